@@ -1,0 +1,27 @@
+# The two commands of the README (run, test) and the benchmarks. Each first runs the set-up,
+# which installs only what is missing and is quick when everything is there.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench setup build clean
+
+setup:
+	@bash scripts/setup.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/mostrova
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/bench_datos
+
+clean:
+	rm -rf $(BUILD)

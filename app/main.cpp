@@ -1,0 +1,21 @@
+// The program's entry. For now it starts the application, makes sure the data folder exists,
+// opens the log and ends; the login and the main window come next.
+#include "data/dmConexion.h"
+#include "data/globales.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+  QApplication::setApplicationName(QStringLiteral("Mostrova"));
+  QApplication app(argc, argv);
+  InicializarGlobales();
+  TdmConnection& dm = DataModule();
+  if (!dm.CargarLibreria()) {
+    QTextStream(stderr) << "No se puede cargar libreria BD.\n";
+    return 1;
+  }
+  EscribirLog(QStringLiteral("Carpeta de datos: ") + CarpetaDatos());
+  QTextStream(stdout) << "Mostrova: carpeta de datos " << CarpetaDatos() << "\n";
+  return 0;
+}

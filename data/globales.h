@@ -1,0 +1,147 @@
+#pragma once
+// The shared-utilities module: the program-wide values and locks, the program folders, the log
+// routines and the routines through which every subsystem reads and writes the local database.
+
+#include "data/ganchos.h"
+#include "data/reloj.h"
+#include "platform/dataset.h"
+#include "platform/excepcion.h"
+#include "platform/json.h"
+#include "platform/multilog.h"
+#include "platform/sqlbd.h"
+
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// --- Program-wide values ---------------------------------------------------------------------
+// Plain variables read by every subsystem without a lock; the login and the settings store set
+// them. Their starting values are the defaults the program runs with before a login.
+
+extern QString UsuarioLogin;  // the login name: user, at sign, realm
+extern QString RealmLogin;    // the account (realm) of the login
+extern bool DebugMesas;       // the per-table order log is written
+
+// The not-found value of the number lookups.
+constexpr int kNoEncontrado = -99999999;
+
+// --- Program-wide locks ----------------------------------------------------------------------
+// Created before the first window; held briefly.
+
+extern QRecursiveMutex CriticalSectionPedidos;          // every write of orders, order items, order stock
+extern QMutex CriticalSectionImpresionCocina;           // the kitchen-order runs, after the orders lock
+extern QMutex CriticalSectionLogComanda;                // the per-table order log files
+extern QRecursiveMutex CriticalSectionArchivoConfiguracion;  // load and save of config.json
+extern QRecursiveMutex CriticalSectionDatosEmpresa;     // copying company and point-of-sale rows
+extern QMutex CriticalSectionEstructuras;               // the table-structure cache
+extern QRecursiveMutex CriticalSectionEjecutarQuery;    // the shared statement-execution routine
+
+// How long the lock-retry loops of the database routines go on before a "database is locked"
+// is handled like any other failure (milliseconds). The pause between attempts is 50 ms.
+extern int iLimiteReintentosBloqueoMs;
+constexpr int kPausaReintentoMs = 50;
+
+// True when a database failure is a lock ("DATABASE IS LOCKED" in its upper-cased message).
+bool EsErrorDeBloqueo(const QString& mensaje);
+
+// --- Start-up ----------------------------------------------------------------------------------
+
+// The module's initialisation: the data and log folders, the three log channels and their
+// opening lines. Runs once before the first window; running it again reopens the log (tests).
+void InicializarGlobales();
+
+// --- Program folders ---------------------------------------------------------------------------
+
+// The per-user data folder ("Mostrova" under the user's local application-data folder), with a
+// trailing separator; not created here.
+QString CarpetaDatos();
+// The folder of the running executable, with a trailing separator.
+QString CarpetaPrograma();
+// The log folder: the data folder + "log/".
+QString CarpetaLog();
+
+// --- Logging -----------------------------------------------------------------------------------
+
+// The logger and its channels: 0 the debug file, 1 the inter-process channel, 2 the report file.
+TLogger& Logger();
+void EscribirLog(const QString& texto);
+void EscribirLogOperacion(const QString& usuario, const QString& operacion, bool exito);
+void EscribirLogTiempo(const QString& texto);
+void EscribirLogTiempoConOrigen(const QString& origen, const QString& metodo, const QString& mensaje);
+void EscribirLogDepuracionEstado(const QString& origen, const QString& mensaje, bool estado);
+void EscribirLogTiempoDetalle(const QString& texto);
+void EscribirLogError(const QString& texto);
+void EnviarLog(const QString& texto);
+void GuardarLogComanda(int mesa, const QString& impresora, const QByteArray& texto);
+// The cleaning GuardarLogComanda applies to a print text (printer control sequences removed).
+QByteArray LimpiarTextoComanda(QByteArray texto);
+// The debug output (silent unless a file is named, as the --debug-log start option does).
+void EstablecerSalidaDepuracion(const QString& archivo);
+// Hooks called when screens open and on notable events; empty.
+void RegistrarVistaPantalla(const QString& clave, const QString& titulo);
+void RegistrarEvento(const QString& categoria, const QString& detalle);
+void RegistrarInicioSesion();
+void RegistrarCierrePrograma();
+class QObject;
+void PrepararFormulario(QObject* formulario);
+
+// Blanks the values of secret columns in a statement before it is logged: the column and value
+// lists of INSERT (and INSERT OR REPLACE), and every column=value pair.
+QString RedactarSQL(const QString& sql);
+// The secret columns (names compared without regard to letter case).
+void EstablecerColumnasSecretas(const QStringList& columnas);
+QStringList ColumnasSecretas();
+
+// --- Database connection -----------------------------------------------------------------------
+
+extern TConexionSQL* ConexionGlobal;
+extern TTransaccionSQL* TransaccionGlobal;
+
+void CrearConexionGlobal();
+bool CrearConexion(TConexionSQL*& conexion);
+void CerrarYLiberarConexion(TConexionSQL*& conexion);
+// Closes (forced) and frees the program-wide connection and its transaction.
+void LiberarConexionGlobal();
+void EjecutarSQLDirecto(TConexionSQL* conexion, const QString& sql);
+bool HayTransaccionAbierta(TConexionSQL* conexion);
+
+// --- Queries and statements ---------------------------------------------------------------------
+
+bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error);
+// Several statements in one transaction under the statement-execution lock: all are stored or
+// none. Lock retries as EjecutarQuery; never raises.
+bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error);
+// Opens the caller's query on the database and fetches all its rows; never raises. True when
+// the query is open.
+bool CargarQueryDesdeFS(const QString& sql, TQuerySQL& query);
+
+int ObtenerMaxValorTablaDesdeFS(const QString& campo, const QString& tabla, const QString& where);
+QVariant ObtenerValorQueryDesdeFS(const QString& sql);
+void ObtenerValorTablaDesdeFS(const QString& campo, const QString& tabla, const QString& where, QString& valor);
+double ObtenerValorTablaRealDesdeFS(const QString& campo, const QString& tabla, const QString& where);
+qint64 ObtenerValorTablaIntDesdeFS(const QString& campo, const QString& tabla, const QString& where);
+bool BuscarPrecioProducto(const QString& codigo, QString& nombre, double& precio);
+void ObtenerPorcentajesImpuestos(const QString& where, QString& lista);
+void ObtenerTiposTablaDesdeFS(const QString& campo, const QString& tabla, const QString& where, QString& lista);
+bool ActualizarUltimaModificacionDML(const QString& tabla, const QString& valor);
+bool ActualizarUltimaModificacionDDL(const QString& tabla, const QString& valor);
+
+// Whether a table of that name exists (compared in lower case); raises on database errors.
+bool ExisteTabla(const QString& tabla);
+
+QString ObtenerTextoJSON(const TJsonValor& objeto, const QString& clave, const QString& defecto);
+double ObtenerNumeroJSON(const TJsonValor& objeto, const QString& clave, double defecto);
+
+// Text in single quotes with inner single quotes doubled, for SQL.
+QString QuotedStr(const QString& texto);
+
+// The JSON upsert of a row into a local table by its key column. Installed by the table-record
+// issue; until then it fails with a clear message.
+using TGanchoUpsertJson =
+    std::function<bool(const QString& tabla, const QString& campoClave, const TJsonValor& nodo, QString& error)>;
+void InstalarUpsertJson(TGanchoUpsertJson gancho);
+bool ActualizarInsertarRegistroLocalJsonTools(const QString& tabla, const QString& campoClave,
+                                              const TJsonValor& nodo, QString& error);

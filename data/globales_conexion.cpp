@@ -1,0 +1,138 @@
+// The program-wide connection, fresh private connections and the direct statement runner.
+#include "data/dmConexion.h"
+#include "data/globales.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <sqlite3.h>
+
+TConexionSQL* ConexionGlobal = nullptr;
+TTransaccionSQL* TransaccionGlobal = nullptr;
+
+namespace {
+
+const char kConfigLegacy[] = "SELECT wxsqlite3_config('sqlcipher', 'legacy', 0);";
+const char kConfigCifrado[] = "SELECT wxsqlite3_config('default:cipher', 'aes128cbc');";
+
+// The cipher configuration and the key, whose failures are ignored: the opening goes on to
+// the connection settings, which fail on a file that the key does not open.
+void AplicarCifrado(TConexionSQL* conexion, const QString& clave) {
+  try {
+    EjecutarSQLDirecto(conexion, QLatin1String(kConfigLegacy));
+    EjecutarSQLDirecto(conexion, QLatin1String(kConfigCifrado));
+    EjecutarSQLDirecto(conexion, QStringLiteral("PRAGMA key=\"") + QString(clave).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                                     QStringLiteral("\";"));
+  } catch (...) {
+  }
+}
+
+// Every database the program writes uses AES-128-CBC; a connection keyed with any other cipher
+// would write pages other builds could not read, so it is refused.
+void ComprobarCifrado(TConexionSQL* conexion) {
+  TQuerySQL q;
+  q.Database = conexion;
+  q.SQL = QStringLiteral("PRAGMA cipher;");
+  q.Open();
+  const QString cifrado = q.Eof() ? QString() : q.Fields(0).AsString();
+  if (cifrado.compare(QLatin1String("aes128cbc"), Qt::CaseInsensitive) != 0)
+    throw Excepcion(QStringLiteral("La base de datos no usa el cifrado aes128cbc (%1)").arg(cifrado));
+}
+
+// Runs one opening pass after another while the database reports itself locked, within the
+// retry bound. Returns the failure that ended the loop (empty on success).
+template <class FPasada>
+QString AbrirConReintentos(FPasada pasada) {
+  QElapsedTimer reloj;
+  reloj.start();
+  for (;;) {
+    try {
+      pasada();
+      return QString();
+    } catch (const std::exception& e) {
+      const QString mensaje = MensajeDe(e);
+      if (!EsErrorDeBloqueo(mensaje) || reloj.elapsed() >= iLimiteReintentosBloqueoMs) return mensaje.isEmpty() ? QStringLiteral("error desconocido") : mensaje;
+      QThread::msleep(kPausaReintentoMs);
+    }
+  }
+}
+
+}  // namespace
+
+void EjecutarSQLDirecto(TConexionSQL* conexion, const QString& sql) {
+  if (!conexion) return;
+  EjecutarSQLEnHandle(conexion->Handle(), sql);
+}
+
+bool HayTransaccionAbierta(TConexionSQL* conexion) {
+  if (!conexion || !conexion->Connected()) return false;
+  // Only the answer: beginning the program-wide transaction here, as a side effect, would keep
+  // a transaction (and its snapshot) open until some later commit.
+  return sqlite3_get_autocommit(conexion->Handle()) == 0;
+}
+
+void LiberarConexionGlobal() {
+  delete TransaccionGlobal;
+  TransaccionGlobal = nullptr;
+  if (ConexionGlobal) ConexionGlobal->Close(true);
+  delete ConexionGlobal;
+  ConexionGlobal = nullptr;
+}
+
+void CrearConexionGlobal() {
+  TdmConnection& dm = DataModule();
+  // A second call replaces both program-wide objects.
+  LiberarConexionGlobal();
+  ConexionGlobal = new TConexionSQL();
+  ConexionGlobal->DatabaseName = dm.ArchivoBaseDatos;
+
+  const QString fallo = AbrirConReintentos([&] {
+    ConexionGlobal->Password = dm.ClaveBD();
+    ConexionGlobal->Close();
+    ConexionGlobal->Open();
+    delete TransaccionGlobal;
+    TransaccionGlobal = new TTransaccionSQL(ConexionGlobal);
+    AplicarCifrado(ConexionGlobal, ConexionGlobal->Password);
+    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA wal_checkpoint(truncate);"));
+    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA journal_mode=WAL;"));
+    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA synchronous = normal;"));
+    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA temp_store = memory;"));
+    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA mmap_size = 30000000000;"));
+    ComprobarCifrado(ConexionGlobal);
+  });
+  if (!fallo.isEmpty()) {
+    EscribirLogError(UsuarioLogin + QStringLiteral(": CrearConexionGlobal") + QStringLiteral(" ERROR:  ") + fallo);
+    throw Excepcion(QStringLiteral("Error al conectar BD Global: ") + fallo);
+  }
+}
+
+bool CrearConexion(TConexionSQL*& conexion) {
+  TdmConnection& dm = DataModule();
+  conexion = new TConexionSQL();
+  if (dm.ArchivoBaseDatos.isEmpty()) return false;
+  conexion->DatabaseName = dm.ArchivoBaseDatos;
+  if (!dm.CargarLibreria()) throw Excepcion(QStringLiteral("No se puede cargar libreria BD."));
+
+  TConexionSQL* c = conexion;
+  QString fallo = AbrirConReintentos([&] {
+    c->Password = dm.ClaveBD();
+    c->Close();
+    c->Open();
+    AplicarCifrado(c, c->Password);
+    EjecutarSQLDirecto(c, QStringLiteral("PRAGMA temp_store = 2;"));
+    EjecutarSQLDirecto(c, QStringLiteral("PRAGMA journal_mode=WAL;"));
+    ComprobarCifrado(c);
+  });
+  if (!fallo.isEmpty()) {
+    fallo += QStringLiteral(": ") + dm.ArchivoBaseDatos;
+    EscribirLogError(UsuarioLogin + QStringLiteral(": CrearConexion") + QStringLiteral(" ERROR:  ") + fallo);
+    throw Excepcion(QStringLiteral("Error al conectar BD: ") + fallo);
+  }
+  return conexion->Connected();
+}
+
+void CerrarYLiberarConexion(TConexionSQL*& conexion) {
+  if (!conexion) return;
+  conexion->Close(false);
+  delete conexion;
+  conexion = nullptr;
+}

@@ -1,0 +1,26 @@
+// Program-wide values and locks of the shared-utilities module.
+#include "data/globales.h"
+
+QString UsuarioLogin;
+QString RealmLogin;
+bool DebugMesas = false;
+
+QRecursiveMutex CriticalSectionPedidos;
+QMutex CriticalSectionImpresionCocina;
+QMutex CriticalSectionLogComanda;
+QRecursiveMutex CriticalSectionArchivoConfiguracion;
+QRecursiveMutex CriticalSectionDatosEmpresa;
+QMutex CriticalSectionEstructuras;
+QRecursiveMutex CriticalSectionEjecutarQuery;
+
+int iLimiteReintentosBloqueoMs = 10000;
+
+bool EsErrorDeBloqueo(const QString& mensaje) {
+  return mensaje.toUpper().contains(QLatin1String("DATABASE IS LOCKED"));
+}
+
+QString QuotedStr(const QString& texto) {
+  QString r = texto;
+  r.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + r + QLatin1Char('\'');
+}

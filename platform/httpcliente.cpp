@@ -1,0 +1,177 @@
+#include "platform/httpcliente.h"
+
+#include "platform/excepcion.h"
+
+#include <QMutex>
+#include <QUrl>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+QMutex g_mutexCA;
+QString g_archivoCA;
+
+void InicializarCurl() {
+  static std::once_flag una;
+  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TEstadoTransferencia {
+  TRespuestaHttp* respuesta;
+};
+
+size_t RecibirCuerpo(char* datos, size_t tam, size_t n, void* usuario) {
+  auto* estado = static_cast<TEstadoTransferencia*>(usuario);
+  estado->respuesta->Cuerpo.append(datos, qsizetype(tam * n));
+  return tam * n;
+}
+
+size_t RecibirCabecera(char* datos, size_t tam, size_t n, void* usuario) {
+  auto* estado = static_cast<TEstadoTransferencia*>(usuario);
+  QByteArray linea(datos, qsizetype(tam * n));
+  while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
+  if (linea.startsWith("HTTP/")) {
+    // A new status line: an interim answer (100 Continue) or a redirect starts over.
+    const int primero = linea.indexOf(' ');
+    const int segundo = primero < 0 ? -1 : linea.indexOf(' ', primero + 1);
+    estado->respuesta->Codigo = primero < 0 ? 0 : linea.mid(primero + 1, segundo < 0 ? -1 : segundo - primero - 1).toInt();
+    estado->respuesta->TextoEstado = segundo < 0 ? QString() : QString::fromLatin1(linea.mid(segundo + 1)).trimmed();
+    estado->respuesta->Cabeceras.clear();
+    return tam * n;
+  }
+  const int dosPuntos = linea.indexOf(':');
+  if (dosPuntos > 0)
+    estado->respuesta->Cabeceras.append({linea.left(dosPuntos).trimmed(), linea.mid(dosPuntos + 1).trimmed()});
+  return tam * n;
+}
+
+struct TLiberarCurl {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct TLiberarLista {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+QByteArray TRespuestaHttp::Cabecera(const QByteArray& nombre) const {
+  for (const auto& [n, v] : Cabeceras)
+    if (n.compare(nombre, Qt::CaseInsensitive) == 0) return v;
+  return {};
+}
+
+void THttpCliente::EstablecerArchivoCA(const QString& archivo) {
+  QMutexLocker l(&g_mutexCA);
+  g_archivoCA = archivo;
+}
+
+QString THttpCliente::ArchivoCA() {
+  QMutexLocker l(&g_mutexCA);
+  return g_archivoCA;
+}
+
+QString TextoEstadoInesperado(int codigo) {
+  return QStringLiteral("Unexpected response status code: %1").arg(codigo);
+}
+
+TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
+  InicializarCurl();
+  std::unique_ptr<CURL, TLiberarCurl> curl(curl_easy_init());
+  if (!curl) throw Excepcion(QStringLiteral("No se pudo iniciar el cliente HTTP"));
+  CURL* c = curl.get();
+
+  TRespuestaHttp respuesta;
+  TEstadoTransferencia estado{&respuesta};
+  const QUrl url(peticion.Url);
+  const QByteArray textoUrl = peticion.Url.toUtf8();
+  const QString host = url.host();
+  const int puerto = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+
+  std::unique_ptr<curl_slist, TLiberarLista> cabeceras;
+  curl_slist* lista = nullptr;
+  bool hayExpect = false;
+  for (const auto& [nombre, valor] : peticion.Cabeceras) {
+    if (nombre.compare("Expect", Qt::CaseInsensitive) == 0) hayExpect = true;
+    const QByteArray linea = valor.isEmpty() ? nombre + ";" : nombre + ": " + valor;
+    lista = curl_slist_append(lista, linea.constData());
+  }
+  // libcurl would add "Expect: 100-continue" to large bodies; the program's peers do not all
+  // answer it, so the body goes at once.
+  if (!hayExpect) lista = curl_slist_append(lista, "Expect:");
+  cabeceras.reset(lista);
+
+  curl_easy_setopt(c, CURLOPT_URL, textoUrl.constData());
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, RecibirCuerpo);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &estado);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, RecibirCabecera);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &estado);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(peticion.TiempoConexionMs));
+  if (peticion.TiempoTotalMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(peticion.TiempoTotalMs));
+  if (peticion.TiempoLecturaMs > 0) {
+    // Silence longer than the read time-out ends the exchange (at least one second: libcurl
+    // measures the transfer speed per second).
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (peticion.TiempoLecturaMs + 999) / 1000)));
+  }
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, peticion.SeguirRedirecciones ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  const QByteArray ca = ArchivoCA().toLocal8Bit();
+  if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+  const QByteArray agente = peticion.AgenteUsuario.toUtf8();
+  if (!agente.isEmpty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agente.constData());
+
+  const QByteArray metodo = peticion.Metodo.toUpper();
+  if (metodo == "GET") {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else if (metodo == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metodo.constData());
+    if (metodo != "DELETE" || !peticion.Cuerpo.isEmpty()) {
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(peticion.Cuerpo.size()));
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, peticion.Cuerpo.constData());
+    }
+  }
+
+  char detalle[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
+  const CURLcode rc = curl_easy_perform(c);
+  if (rc == CURLE_OK) return respuesta;
+
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host));
+    case CURLE_OPERATION_TIMEDOUT: {
+      curl_off_t conectado = 0;
+      curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);
+      if (conectado == 0 && respuesta.Codigo == 0)
+        throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto));
+      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto));
+    }
+    case CURLE_COULDNT_CONNECT:
+      throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto));
+    default: {
+      const QString texto = detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(rc));
+      throw Excepcion(QStringLiteral("Error de comunicación con %1: %2").arg(host, texto));
+    }
+  }
+}
+
+TRespuestaHttp THttpCliente::Get(const TPeticionHttp& peticion) const {
+  TPeticionHttp p = peticion;
+  p.Metodo = "GET";
+  TRespuestaHttp r = Enviar(p);
+  if (r.Codigo != 200) throw Excepcion(TextoEstadoInesperado(r.Codigo));
+  return r;
+}

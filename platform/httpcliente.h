@@ -1,0 +1,54 @@
+#pragma once
+// The program's one HTTP(S) client, on libcurl. Every outside service goes through it.
+// - HTTP/1.1 only; the reason phrase is read from the status line, because callers match
+//   words in it ("UNAUTHORIZED", "HOST NAME RESOLUTION").
+// - Bodies arrive as sent: the caller sets Accept-Encoding itself and inflates what it asked
+//   for; libcurl's own decoding is off.
+// - TLS is always verified; a CA file can be named for tests and private installations.
+// - Transport failures raise an Excepcion whose text callers match:
+//   "Host name resolution for "<host>" failed.", "Connection to <host>:<port> timed out.".
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+using TCabecerasHttp = QList<QPair<QByteArray, QByteArray>>;
+
+struct TPeticionHttp {
+  QByteArray Metodo = "GET";
+  QString Url;
+  TCabecerasHttp Cabeceras;
+  QByteArray Cuerpo;
+  int TiempoConexionMs = 15000;   // connecting
+  int TiempoLecturaMs = 60000;    // silence allowed while sending or receiving
+  int TiempoTotalMs = 0;          // the whole exchange; 0 is no limit
+  bool SeguirRedirecciones = false;
+  QString AgenteUsuario;          // empty sends none
+};
+
+struct TRespuestaHttp {
+  int Codigo = 0;
+  QString TextoEstado;            // the reason phrase of the status line ("OK", "Unauthorized")
+  TCabecerasHttp Cabeceras;       // of the last answer when redirects were followed
+  QByteArray Cuerpo;
+  // The first header of that name, compared without regard to letter case.
+  QByteArray Cabecera(const QByteArray& nombre) const;
+};
+
+class THttpCliente {
+public:
+  // The CA bundle used to verify servers; empty means the system's.
+  static void EstablecerArchivoCA(const QString& archivo);
+  static QString ArchivoCA();
+
+  // Sends the request and returns whatever status arrives; raises on transport failures.
+  TRespuestaHttp Enviar(const TPeticionHttp& peticion) const;
+
+  // GET that accepts only status 200: any other raises
+  // "Unexpected response status code: " + the number.
+  TRespuestaHttp Get(const TPeticionHttp& peticion) const;
+};
+
+// The failure text of a GET answered with another status than 200.
+QString TextoEstadoInesperado(int codigo);

@@ -1,0 +1,68 @@
+#pragma once
+// The program's thin layer over RapidJSON. RapidJSON keeps members in document order and finds
+// the first of duplicate keys, as the program's peers expect; numbers can be written as exact
+// texts ("1500.0000").
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+using TJsonDocumento = rapidjson::Document;
+using TJsonValor = rapidjson::Value;
+
+struct TOpcionesJson {
+  bool PermitirComentarios = false;   // /* */ and // comments, as config files may hold
+  bool NumerosComoTexto = false;      // numbers kept as their exact text (string values)
+};
+
+// True when the text begins with the UTF-8 byte-order mark.
+bool JsonTieneBOM(const QByteArray& texto);
+// Parses a whole text (a leading UTF-8 byte-order mark is skipped). On failure returns false
+// and, when given, fills error with a Spanish description and the offset.
+bool JsonParsear(const QByteArray& texto, TJsonDocumento& doc, QString* error = nullptr,
+                 TOpcionesJson opciones = {});
+
+// Member lookup (first of duplicates); nullptr when missing or when obj is not an object.
+const TJsonValor* JsonMiembro(const TJsonValor& obj, const char* clave);
+const TJsonValor* JsonMiembro(const TJsonValor& obj, const QString& clave);
+bool JsonEsNuloOFalta(const TJsonValor& obj, const QString& clave);
+
+// Readers with defaults: missing or null members give the default.
+QString JsonTexto(const TJsonValor& obj, const QString& clave, const QString& defecto = {});
+double JsonNumero(const TJsonValor& obj, const QString& clave, double defecto = 0);
+qint64 JsonEntero(const TJsonValor& obj, const QString& clave, qint64 defecto = 0);
+bool JsonBooleano(const TJsonValor& obj, const QString& clave, bool defecto = false);
+
+// The text of any scalar value: strings as they are, numbers as their shortest exact text,
+// booleans as "True"/"False"; objects and arrays as compact JSON.
+QString JsonValorComoTexto(const TJsonValor& v);
+// A value serialised as compact JSON text.
+QByteArray JsonSerializar(const TJsonValor& v);
+
+// Writes a JSON text member by member, in the order the caller gives them.
+class TEscritorJson {
+public:
+  TEscritorJson() : m_escritor(m_buffer) {}
+  TEscritorJson& IniciarObjeto() { m_escritor.StartObject(); return *this; }
+  TEscritorJson& TerminarObjeto() { m_escritor.EndObject(); return *this; }
+  TEscritorJson& IniciarArreglo() { m_escritor.StartArray(); return *this; }
+  TEscritorJson& TerminarArreglo() { m_escritor.EndArray(); return *this; }
+  TEscritorJson& Clave(const QString& clave);
+  TEscritorJson& Texto(const QString& valor);
+  TEscritorJson& Entero(qint64 valor) { m_escritor.Int64(valor); return *this; }
+  TEscritorJson& Double(double valor);
+  // A number written exactly as the given text (it must be a valid JSON number).
+  TEscritorJson& NumeroExacto(const QString& texto);
+  TEscritorJson& Booleano(bool valor) { m_escritor.Bool(valor); return *this; }
+  TEscritorJson& Nulo() { m_escritor.Null(); return *this; }
+  // An already serialised JSON value.
+  TEscritorJson& Crudo(const QByteArray& json);
+  QByteArray Resultado() const { return QByteArray(m_buffer.GetString(), int(m_buffer.GetSize())); }
+
+private:
+  rapidjson::StringBuffer m_buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> m_escritor;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// The logger behind the program's log routines: an ordered list of channels, addressed by
+// position, each receiving messages under the logger's lock. Stands in for the log library
+// the program was written against: a file channel and an inter-process channel.
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct TMensajeLog {
+  int Tipo = 0;  // 0 information, 1 error
+  QDateTime Momento;
+  QString Texto;
+};
+
+class TCanalLog {
+public:
+  virtual ~TCanalLog() = default;
+  virtual void Entregar(const TMensajeLog& mensaje) = 0;
+};
+
+// Appends "hh:mm:ss:zzz text" lines to a file, reopening it for every line so that the file can
+// be read while the program runs. Opening writes the session header.
+class TFileChannel : public TCanalLog {
+public:
+  explicit TFileChannel(const QString& archivo) : m_archivo(archivo) {}
+  // Appends the header line "=== Log Session Started at <now> by <application> ===".
+  void Abrir(const QDateTime& ahora, const QString& aplicacion);
+  void Entregar(const TMensajeLog& mensaje) override;
+  const QString& Archivo() const { return m_archivo; }
+
+private:
+  void Escribir(const QByteArray& linea);
+  QString m_archivo;
+};
+
+// Sends each message to a log viewer listening on a local socket of the user's own. While no
+// viewer listens, messages are dropped (one connection attempt per second at most).
+class TIPCChannel : public TCanalLog {
+public:
+  explicit TIPCChannel(const QString& nombre);
+  ~TIPCChannel() override;
+  void Entregar(const TMensajeLog& mensaje) override;
+  // The socket path: the user's runtime folder (or the temporary folder) + the name.
+  const QString& Ruta() const { return m_ruta; }
+
+private:
+  QString m_ruta;
+  int m_fd = -1;
+  qint64 m_ultimoIntento = 0;
+};
+
+class TLogger {
+public:
+  // Channels in order; position 0 is the first added.
+  void AgregarCanal(std::shared_ptr<TCanalLog> canal);
+  void Vaciar();
+  int CantidadCanales() const;
+  std::shared_ptr<TCanalLog> Canal(int posicion) const;
+  // Replaces one channel (tests read the channels through sinks of their own).
+  void ReemplazarCanal(int posicion, std::shared_ptr<TCanalLog> canal);
+
+  // Delivers to one channel; false when there is no channel at that position.
+  bool EnviarA(int posicion, const TMensajeLog& mensaje);
+  // Delivers to every channel.
+  void Enviar(const TMensajeLog& mensaje);
+
+  // The logger's lock: every delivery is made under it, and callers that keep per-channel
+  // state (the timed-line clocks) take it around reading and moving that state.
+  QRecursiveMutex& Lock() { return m_lock; }
+
+private:
+  mutable QRecursiveMutex m_lock;
+  std::vector<std::shared_ptr<TCanalLog>> m_canales;
+};
