@@ -2,6 +2,8 @@
 // The shared-utilities module: the program-wide values and locks, the program folders, the log
 // routines and the routines through which every subsystem reads and writes the local database.
 
+#include "data/currency.h"
+#include "data/fechahora.h"
 #include "data/ganchos.h"
 #include "data/reloj.h"
 #include "platform/dataset.h"
@@ -145,3 +147,11 @@ using TGanchoUpsertJson =
 void InstalarUpsertJson(TGanchoUpsertJson gancho);
 bool ActualizarInsertarRegistroLocalJsonTools(const QString& tabla, const QString& campoClave,
                                               const TJsonValor& nodo, QString& error);
+
+// --- The rest of the module, one header per concern -------------------------------------------
+#include "data/globales_balanza.h"
+#include "data/globales_cifrado.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_sistema.h"
+#include "data/globales_textos.h"
+#include "data/globales_utilidades.h"
