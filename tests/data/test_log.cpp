@@ -1,1 +1,131 @@
-#include <gtest/gtest.h>
+// The log channels, their files and the order log of the tables.
+#include "tests/support/entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+class Log : public EntornoDatos {
+protected:
+  static QByteArray Leer(const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QString Segundos(const char* texto) {
+    QString s = texto;
+    return s.replace('.', QLocale::system().decimalPoint());
+  }
+};
+
+}  // namespace
+
+TEST_F(Log, ArchivosDelDiaDeInicioConSuEncabezado) {
+  TRelojFijo reloj(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30)));
+  InicializarGlobales();
+  const QString debug = CarpetaLog() + "debug-20260309.log";
+  const QString informes = CarpetaLog() + "informes-20260309.log";
+  ASSERT_TRUE(QFile::exists(debug));
+  ASSERT_TRUE(QFile::exists(informes));
+  const QList<QByteArray> lineas = Leer(debug).split('\n');
+  ASSERT_GE(lineas.size(), 4);
+  EXPECT_TRUE(lineas[0].startsWith("=== Log Session Started at ")) << lineas[0].toStdString();
+  EXPECT_TRUE(lineas[0].endsWith(" by Mostrova ==="));
+  EXPECT_EQ(lineas[1], "23:59:30:000 -----------------Initialization---------------");
+  EXPECT_TRUE(lineas[2].startsWith("23:59:30:000 09")) << lineas[2].toStdString();
+  EXPECT_TRUE(lineas[2].endsWith("26 23:59:30"));
+  EXPECT_EQ(lineas[3], "23:59:30:000 ----------------------------------------------");
+
+  // Past midnight the run keeps writing into its start day's files.
+  reloj.Fijar(QDateTime(QDate(2026, 3, 10), QTime(0, 0, 5, 42)));
+  EscribirLog("después de medianoche");
+  EXPECT_TRUE(Leer(debug).contains("00:00:05:042 después de medianoche\n"));
+  EXPECT_FALSE(QFile::exists(CarpetaLog() + "debug-20260310.log"));
+  EscribirLogTiempoDetalle("informe");
+  EXPECT_TRUE(Leer(informes).contains("00:00:05:042 informe \t(0" + Segundos(".0000").toUtf8() + ") Segundos\n"));
+  // A second session appends its own header to the same day's file.
+  reloj.Fijar(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
+  InicializarGlobales();
+  EXPECT_EQ(Leer(debug).count("=== Log Session Started at "), 2);
+}
+
+TEST_F(Log, RelojesDeCadaCanalPorSeparado) {
+  CapturarLog();
+  TRelojFijo reloj(QDateTime(QDate(2026, 1, 2), QTime(10, 0)));
+  EscribirLogTiempo("uno");
+  reloj.Avanzar(1500);
+  EscribirLogTiempo("dos");
+  reloj.Avanzar(250);
+  EscribirLogTiempoDetalle("detalle");  // its own clock: first line
+  reloj.Avanzar(1000);
+  EscribirLogTiempoConOrigen("HTTP", "GET", "/api");
+  EscribirLogDepuracionEstado("HTTP", "token", true);
+  const QStringList t1 = m_canal[1]->Textos();
+  ASSERT_EQ(t1.size(), 4);
+  EXPECT_EQ(t1[0], "uno \t(" + Segundos("0.0000") + ") Segundos");
+  EXPECT_EQ(t1[1], "dos \t(" + Segundos("1.5000") + ") Segundos");
+  EXPECT_EQ(t1[2], "HTTP-GET: /api \t(" + Segundos("1.2500") + ") Segundos");
+  EXPECT_EQ(t1[3], "HTTP-token: T \t(" + Segundos("0.0000") + ") Segundos");
+  EXPECT_EQ(m_canal[2]->Textos(), QStringList{"detalle \t(" + Segundos("0.0000") + ") Segundos"});
+  EXPECT_TRUE(m_canal[0]->Textos().isEmpty());
+  for (const auto& m : m_canal[1]->Mensajes()) EXPECT_EQ(m.Tipo, 1);
+}
+
+TEST_F(Log, OperacionErrorYEnvioATodos) {
+  CapturarLog();
+  EscribirLogOperacion("admin@prueba", "HacerBackup", true);
+  EscribirLogOperacion("admin@prueba", "LimpiarDatosViejos", false);
+  EXPECT_EQ(m_canal[0]->Textos(), (QStringList{"admin@prueba: HacerBackup -1", "admin@prueba: LimpiarDatosViejos 0"}));
+  EscribirLogError("falló algo");
+  EnviarLog("aviso");
+  for (auto& canal : m_canal) {
+    const auto m = canal->Mensajes();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[m.size() - 2].Texto, "falló algo");
+    EXPECT_EQ(m[m.size() - 2].Tipo, 1);
+    EXPECT_EQ(m.back().Texto, "aviso");
+    EXPECT_EQ(m.back().Tipo, 0);
+  }
+}
+
+TEST_F(Log, SinCanalesLasRutinasNoHacenNada) {
+  Logger().Vaciar();
+  EXPECT_NO_THROW(EscribirLog("x"));
+  EXPECT_NO_THROW(EscribirLogTiempo("x"));
+  EXPECT_NO_THROW(EscribirLogError("x"));
+  // With only the first channel, the timed line does not even move its clock.
+  auto solo = std::make_shared<TCanalMemoria>();
+  Logger().AgregarCanal(solo);
+  TRelojFijo reloj(QDateTime(QDate(2026, 1, 2), QTime(10, 0)));
+  EscribirLogTiempo("perdida");
+  auto servidor = std::make_shared<TCanalMemoria>();
+  Logger().AgregarCanal(servidor);
+  reloj.Avanzar(5000);
+  EscribirLogTiempo("primera");
+  EXPECT_EQ(servidor->Textos(), QStringList{"primera \t(" + Segundos("0.0000") + ") Segundos"});
+  EXPECT_TRUE(solo->Textos().isEmpty());
+}
+
+TEST_F(Log, GuardarLogComandaLimpiaElTextoImpreso) {
+  struct Caso {
+    QByteArray entrada;
+    QByteArray salida;
+  };
+  const Caso casos[] = {
+      {QByteArray("\x1B\x40\x1B\x33\x1E" "Mesa 4", 11), "Mesa 4"},                        // the header goes
+      {QByteArray("Sin init\x1B\x40" "x", 11), "Sin initx"},                              // just ESC @
+      {QByteArray("Hola\x1B\x45\x01" "Negrita\x1B\x45\x00" "fin", 20), "HolaNegritafin"},  // listed runs
+      {QByteArray("A\x1B\x45\x02" "B\x1D\x21\x11" "C", 9), QByteArray("A\x1B\x45\x02" "B\x1D\x21\x11" "C", 9)},
+      {QByteArray("corte\x1D\x56\x42\x03", 9), QByteArray("corte\x03", 6)},  // the cut's parameter stays
+  };
+  for (const Caso& c : casos) EXPECT_EQ(LimpiarTextoComanda(c.entrada), c.salida) << c.entrada.toHex().toStdString();
+
+  GuardarLogComanda(4, "Cocina", "nada");
+  EXPECT_FALSE(QFile::exists(CarpetaLog() + "4.log"));
+  DebugMesas = true;
+  GuardarLogComanda(4, "Cocina", QByteArray("\x1B\x40\x1B\x33\x1E" "1 Pizza", 12));
+  GuardarLogComanda(4, "Barra", "2 Cervezas");
+  EXPECT_EQ(Leer(CarpetaLog() + "4.log"), QByteArray("4\r\nCocina\r\n1 Pizza\r\n\r\n4\r\nBarra\r\n2 Cervezas\r\n\r\n"));
+  DebugMesas = false;
+}

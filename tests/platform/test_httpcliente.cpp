@@ -1,1 +1,196 @@
+// The HTTP client against real servers on 127.0.0.1.
+#include "platform/excepcion.h"
+#include "platform/httpcliente.h"
+#include "tests/support/servidor_http.h"
+
+#include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+QByteArray Gzip(const QByteArray& datos) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  QByteArray salida(int(deflateBound(&z, uLong(datos.size()))) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.constData()));
+  z.avail_in = uInt(datos.size());
+  z.next_out = reinterpret_cast<Bytef*>(salida.data());
+  z.avail_out = uInt(salida.size());
+  deflate(&z, Z_FINISH);
+  salida.resize(int(z.total_out));
+  deflateEnd(&z);
+  return salida;
+}
+
+class HttpCliente : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto& s = servidor.Servidor();
+    s.Get("/ok", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("hola " + req.get_header_value("User-Agent"), "text/plain");
+    });
+    s.Get("/privado", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 401;
+      res.set_content("{\"error\":\"no\"}", "application/json");
+    });
+    s.Post("/eco", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 500;
+      res.set_header("X-Metodo", req.method);
+      res.set_content(req.body, "application/json");
+    });
+    s.Get("/comprimido", [](const httplib::Request& req, httplib::Response& res) {
+      const QByteArray cuerpo = Gzip("datos comprimidos");
+      if (req.get_header_value("Accept-Encoding") == "gzip") res.set_header("Content-Encoding", "gzip");
+      res.set_content(std::string(cuerpo.constData(), size_t(cuerpo.size())), "application/octet-stream");
+    });
+    s.Get("/lento", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      res.set_content("tarde", "text/plain");
+    });
+    s.Get("/mover", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+    servidor.Iniciar();
+  }
+  TServidorHttpPrueba servidor;
+  THttpCliente cliente;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int PuertoLibre() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+  socklen_t largo = sizeof dir;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo);
+  ::close(fd);
+  return ntohs(dir.sin_port);
+}
+
+QString TextoDeFallo(const TPeticionHttp& p) {
+  try {
+    THttpCliente().Enviar(p);
+  } catch (const Excepcion& e) {
+    return e.Mensaje();
+  }
+  return "sin fallo";
+}
+
+}  // namespace
+
+TEST_F(HttpCliente, EstadoTextoYCabeceras) {
+  TPeticionHttp p;
+  p.Url = servidor.Url("/ok");
+  p.AgenteUsuario = "Mostrova/prueba";
+  TRespuestaHttp r = cliente.Get(p);
+  EXPECT_EQ(r.Codigo, 200);
+  EXPECT_EQ(r.TextoEstado, "OK");
+  EXPECT_EQ(r.Cuerpo, "hola Mostrova/prueba");
+  EXPECT_EQ(r.Cabecera("content-type"), "text/plain");
+
+  p.Url = servidor.Url("/privado");
+  r = cliente.Enviar(p);
+  EXPECT_EQ(r.Codigo, 401);
+  EXPECT_EQ(r.TextoEstado.toUpper(), "UNAUTHORIZED");
+  EXPECT_EQ(r.Cuerpo, "{\"error\":\"no\"}");
+  try {
+    cliente.Get(p);
+    FAIL();
+  } catch (const Excepcion& e) {
+    EXPECT_EQ(e.Mensaje(), "Unexpected response status code: 401");
+  }
+}
+
+TEST_F(HttpCliente, PostDevuelveElCuerpoCualquieraSeaElEstado) {
+  TPeticionHttp p;
+  p.Metodo = "POST";
+  p.Url = servidor.Url("/eco");
+  p.Cabeceras = {{"Content-Type", "application/json"}};
+  p.Cuerpo = QByteArray(200000, 'x');  // large enough that libcurl would ask for 100-continue
+  const TRespuestaHttp r = cliente.Enviar(p);
+  EXPECT_EQ(r.Codigo, 500);
+  EXPECT_EQ(r.Cabecera("X-Metodo"), "POST");
+  EXPECT_EQ(r.Cuerpo.size(), 200000);
+}
+
+TEST_F(HttpCliente, ElCuerpoLlegaSinDescomprimir) {
+  TPeticionHttp p;
+  p.Url = servidor.Url("/comprimido");
+  p.Cabeceras = {{"Accept-Encoding", "gzip"}};
+  const TRespuestaHttp r = cliente.Get(p);
+  EXPECT_EQ(r.Cabecera("Content-Encoding"), "gzip");
+  EXPECT_TRUE(r.Cuerpo.startsWith("\x1f\x8b"));  // the caller inflates it itself
+}
+
+TEST_F(HttpCliente, RedireccionesSoloCuandoSePiden) {
+  TPeticionHttp p;
+  p.Url = servidor.Url("/mover");
+  EXPECT_EQ(cliente.Enviar(p).Codigo, 302);
+  p.SeguirRedirecciones = true;
+  const TRespuestaHttp r = cliente.Enviar(p);
+  EXPECT_EQ(r.Codigo, 200);
+  EXPECT_TRUE(r.Cuerpo.startsWith("hola"));
+}
+
+TEST_F(HttpCliente, FallosDeTransporte) {
+  TPeticionHttp p;
+  const int puerto = PuertoLibre();
+  p.Url = QString("http://127.0.0.1:%1/").arg(puerto);
+  EXPECT_EQ(TextoDeFallo(p), QString("Connect to 127.0.0.1:%1 failed.").arg(puerto));
+
+  p.Url = servidor.Url("/lento");
+  p.TiempoLecturaMs = 1000;
+  EXPECT_EQ(TextoDeFallo(p), QString("Read timed out from 127.0.0.1:%1.").arg(servidor.Puerto()));
+}
+
+TEST(HttpClienteConexion, TiempoDeConexionAgotado) {
+  // A listener whose accept queue is full and never served: the next handshake hangs.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir), 0);
+  ASSERT_EQ(::listen(fd, 0), 0);
+  socklen_t largo = sizeof dir;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo);
+  const int puerto = ntohs(dir.sin_port);
+  std::vector<int> relleno;
+  for (int i = 0; i < 3; ++i) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(c, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+    relleno.push_back(c);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  TPeticionHttp p;
+  p.Url = QString("http://127.0.0.1:%1/").arg(puerto);
+  p.TiempoConexionMs = 500;
+  EXPECT_EQ(TextoDeFallo(p), QString("Connection to 127.0.0.1:%1 timed out.").arg(puerto));
+  for (int c : relleno) ::close(c);
+  ::close(fd);
+}
+
+TEST(HttpClienteTLS, VerificaSiempreConLaCAIndicada) {
+  QTemporaryDir dir;
+  const TCertificadosPrueba certificados = TCertificadosPrueba::Generar(dir.path());
+  TServidorHttpPrueba servidor(certificados);
+  servidor.Servidor().Get("/seguro", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("cifrado", "text/plain");
+  });
+  servidor.Iniciar();
+  TPeticionHttp p;
+  p.Url = servidor.Url("/seguro");
+
+  THttpCliente::EstablecerArchivoCA(QString());
+  const QString sinCA = TextoDeFallo(p);
+  EXPECT_TRUE(sinCA.startsWith("Error de comunicación con 127.0.0.1")) << sinCA.toStdString();
+
+  THttpCliente::EstablecerArchivoCA(certificados.Ca);
+  const TRespuestaHttp r = THttpCliente().Get(p);
+  EXPECT_EQ(r.Cuerpo, "cifrado");
+  THttpCliente::EstablecerArchivoCA(QString());
+}
