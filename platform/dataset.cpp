@@ -159,10 +159,12 @@ void TDataSet::ReiniciarPosicion() {
 }
 
 void TDataSet::First() {
+  AntesDeNavegar();
   ReiniciarPosicion();
 }
 
 void TDataSet::Last() {
+  AntesDeNavegar();
   const int n = Active() ? RecordCount() : 0;
   if (n == 0) {
     ReiniciarPosicion();
@@ -174,6 +176,7 @@ void TDataSet::Last() {
 }
 
 void TDataSet::Next() {
+  AntesDeNavegar();
   const int n = Active() ? RecordCount() : 0;
   m_bof = false;
   if (m_fila + 1 < n) {
@@ -185,6 +188,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::Prior() {
+  AntesDeNavegar();
   const int n = Active() ? RecordCount() : 0;
   m_eof = false;
   if (n > 0 && m_fila > 0) {
@@ -196,6 +200,7 @@ void TDataSet::Prior() {
 }
 
 bool TDataSet::MoverA(int fila) {
+  AntesDeNavegar();
   if (!Active() || fila < 0 || fila >= RecordCount()) return false;
   m_fila = fila;
   m_eof = false;

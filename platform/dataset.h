@@ -97,13 +97,22 @@ public:
 
   // Value of a column in the current record; a null QVariant is SQL NULL.
   virtual QVariant Valor(int campo) const = 0;
+  // The value of a column in any row (0-based, in the dataset's order) without moving.
+  virtual QVariant ValorEnFila(int fila, int campo) const = 0;
   // Writing is for datasets that allow it; the query dataset raises.
   virtual void EstablecerValor(int campo, const QVariant& valor);
 
 protected:
+  // Called before every move of the current record (a table in edit stores the record first).
+  virtual void AntesDeNavegar() {}
   // Called by implementations when their rows change wholesale (open, close, empty).
   void ReiniciarPosicion();
-  void EstablecerFila(int fila) { m_fila = fila; }
+  // Places the current record without the checks of a move (-1: no record).
+  void EstablecerPosicion(int fila) {
+    m_fila = fila;
+    m_eof = fila < 0;
+    m_bof = fila <= 0;
+  }
 
 private:
   int m_fila = -1;

@@ -268,8 +268,9 @@ void TQuerySQL::ExecSQL() {
   m_filasAfectadas = afectadas;
 }
 
-QVariant TQuerySQL::Valor(int campo) const {
-  const int fila = RecNo();
+QVariant TQuerySQL::Valor(int campo) const { return ValorEnFila(RecNo(), campo); }
+
+QVariant TQuerySQL::ValorEnFila(int fila, int campo) const {
   if (!m_activa || fila < 0 || fila >= int(m_filas.size())) return QVariant();
   if (campo < 0 || campo >= int(m_campos.size())) return QVariant();
   return m_filas[fila][campo];

@@ -88,6 +88,7 @@ public:
   int FieldCount() const override { return int(m_campos.size()); }
   const TDefCampo& DefCampo(int indice) const override { return m_campos.at(indice); }
   QVariant Valor(int campo) const override;
+  QVariant ValorEnFila(int fila, int campo) const override;
 
 private:
   void ComprobarConexion() const;

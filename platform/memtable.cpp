@@ -1,0 +1,566 @@
+#include "platform/memtable.h"
+
+#include "platform/excepcion.h"
+#include "platform/memtable_filtro.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+QString Plegar(const QString& nombre) { return nombre.toCaseFolded(); }
+
+QStringList Partir(const QString& lista) {
+  QStringList r;
+  for (QString p : lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    p = p.trimmed();
+    if (!p.isEmpty()) r << p;
+  }
+  return r;
+}
+
+// One column value as an index key part: null, numbers by value, text (folded when asked).
+QString ParteClave(const QVariant& v, bool sinMayusculas) {
+  if (v.isNull()) return QStringLiteral("\x01");
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = v.toDouble();
+      if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15) return QString::number(qint64(d));
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof buf, d);
+      return QString::fromLatin1(buf, int(r.ptr - buf));
+    }
+    default: return sinMayusculas ? v.toString().toCaseFolded() : v.toString();
+  }
+}
+
+}  // namespace
+
+TMemTable::TMemTable() = default;
+TMemTable::~TMemTable() = default;
+
+// --- Structure -----------------------------------------------------------------------------------
+
+void TMemTable::AddFieldDef(const QString& nombre, TTipoCampo tipo, int tamano, bool requerido) {
+  TDefCampo d;
+  d.Nombre = nombre;
+  d.Tipo = tipo;
+  d.Tamano = tamano;
+  d.Requerido = requerido;
+  FieldDefs.push_back(d);
+}
+
+void TMemTable::CreateTable() {
+  QHash<QString, int> porNombre;
+  for (size_t i = 0; i < FieldDefs.size(); ++i) {
+    const QString clave = Plegar(FieldDefs[i].Nombre);
+    if (FieldDefs[i].Nombre.trimmed().isEmpty()) throw Excepcion(QStringLiteral("Un campo no tiene nombre"));
+    if (porNombre.contains(clave)) throw Excepcion(QStringLiteral("Campo repetido: %1").arg(FieldDefs[i].Nombre));
+    porNombre.insert(clave, int(i));
+  }
+  m_campos = FieldDefs;
+  m_porNombre = porNombre;
+  m_almacen.clear();
+  m_porId.clear();
+  m_edicion = TEstadoDataSet::Navegando;
+  m_buffer.clear();
+  RebuildIndexes();
+  ReconstruirVisibles();
+  ReiniciarPosicion();
+  Avisar();
+}
+
+// --- State ---------------------------------------------------------------------------------------
+
+void TMemTable::Open() {
+  if (m_activa) return;
+  if (m_campos.empty() && !FieldDefs.empty()) CreateTable();
+  m_activa = true;
+  ReconstruirVisibles();
+  ReiniciarPosicion();
+  Avisar();
+}
+
+void TMemTable::Close() {
+  if (m_edicion != TEstadoDataSet::Navegando) Cancel();
+  m_activa = false;
+  m_almacen.clear();
+  m_porId.clear();
+  m_visibles.clear();
+  for (auto& ix : m_indices) ix.Mapa.clear();
+  ReiniciarPosicion();
+  Avisar();
+}
+
+TEstadoDataSet TMemTable::State() const { return m_activa ? m_edicion : TEstadoDataSet::Inactivo; }
+
+void TMemTable::EmptyTable() {
+  if (m_edicion != TEstadoDataSet::Navegando) Cancel();
+  m_almacen.clear();
+  m_porId.clear();
+  m_visibles.clear();
+  for (auto& ix : m_indices) ix.Mapa.clear();
+  ReiniciarPosicion();
+  Avisar();
+}
+
+void TMemTable::ComprobarActiva() const {
+  if (!m_activa) throw Excepcion(QStringLiteral("La tabla en memoria está cerrada"));
+}
+
+void TMemTable::ComprobarNavegando(const char* operacion) const {
+  ComprobarActiva();
+  if (m_edicion != TEstadoDataSet::Navegando)
+    throw Excepcion(QStringLiteral("La tabla en memoria está en edición (%1)").arg(QLatin1String(operacion)));
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+int TMemTable::RecordCount() const { return m_activa ? int(m_visibles.size()) : 0; }
+
+int TMemTable::IndiceCampo(const QString& nombre) const { return m_porNombre.value(Plegar(nombre), -1); }
+
+int TMemTable::Columna(const QString& nombre) const {
+  const int c = IndiceCampo(nombre.trimmed());
+  if (c < 0) throw Excepcion(QStringLiteral("Campo no encontrado: %1").arg(nombre));
+  return c;
+}
+
+std::vector<int> TMemTable::Columnas(const QString& lista) const {
+  std::vector<int> r;
+  for (const QString& n : Partir(lista)) r.push_back(Columna(n));
+  if (r.empty()) throw Excepcion(QStringLiteral("No se indicaron campos"));
+  return r;
+}
+
+TMemTable::TFila* TMemTable::FilaActual() const {
+  const int fila = RecNo();
+  if (!m_activa || fila < 0 || fila >= int(m_visibles.size())) return nullptr;
+  return m_visibles[size_t(fila)];
+}
+
+QVariant TMemTable::Valor(int campo) const {
+  if (campo < 0 || campo >= int(m_campos.size())) return QVariant();
+  if (m_edicion != TEstadoDataSet::Navegando) return m_buffer[size_t(campo)];
+  const TFila* f = FilaActual();
+  return f ? f->Valores[size_t(campo)] : QVariant();
+}
+
+QVariant TMemTable::ValorEnFila(int fila, int campo) const {
+  if (!m_activa || fila < 0 || fila >= int(m_visibles.size()) || campo < 0 || campo >= int(m_campos.size()))
+    return QVariant();
+  return m_visibles[size_t(fila)]->Valores[size_t(campo)];
+}
+
+void TMemTable::EstablecerValor(int campo, const QVariant& valor) {
+  ComprobarActiva();
+  if (campo < 0 || campo >= int(m_campos.size())) throw Excepcion(QStringLiteral("Índice de campo fuera de rango: %1").arg(campo));
+  if (m_edicion == TEstadoDataSet::Navegando)
+    throw Excepcion(QStringLiteral("La tabla en memoria no está en edición"));
+  m_buffer[size_t(campo)] = valor;
+}
+
+// --- Editing -------------------------------------------------------------------------------------
+
+void TMemTable::AntesDeNavegar() {
+  if (m_activa && m_edicion != TEstadoDataSet::Navegando) Post();
+}
+
+void TMemTable::Append() {
+  ComprobarActiva();
+  if (m_edicion != TEstadoDataSet::Navegando) Post();
+  m_buffer.assign(m_campos.size(), QVariant());
+  m_edicion = TEstadoDataSet::Insertando;
+}
+
+void TMemTable::Edit() {
+  ComprobarActiva();
+  if (m_edicion != TEstadoDataSet::Navegando) return;
+  const TFila* f = FilaActual();
+  if (!f) {
+    Append();
+    return;
+  }
+  m_buffer = f->Valores;
+  m_edicion = TEstadoDataSet::Editando;
+}
+
+void TMemTable::Post() {
+  ComprobarActiva();
+  if (m_edicion == TEstadoDataSet::Navegando) return;
+  for (size_t c = 0; c < m_campos.size(); ++c)
+    if (m_campos[c].Requerido && m_buffer[c].isNull())
+      throw Excepcion(QStringLiteral("El campo %1 es obligatorio").arg(m_campos[c].Nombre));
+  TFila* actual = m_edicion == TEstadoDataSet::Editando ? FilaActual() : nullptr;
+  if (m_indicesActivos) {
+    for (const TIndice& ix : m_indices) {
+      if (!ix.Def.Opciones.Primario) continue;
+      auto it = ix.Mapa.constFind(ClaveIndice(ix, m_buffer));
+      if (it == ix.Mapa.constEnd()) continue;
+      for (const TFila* otra : *it)
+        if (otra != actual) throw Excepcion(QStringLiteral("Valor de clave duplicado en el índice %1").arg(ix.Def.Nombre));
+    }
+  }
+  TFila* fila = actual;
+  if (fila) {
+    DesindexarFila(fila);
+    fila->Valores = m_buffer;
+  } else {
+    auto nueva = std::make_unique<TFila>();
+    nueva->Id = m_siguienteId++;
+    nueva->Valores = m_buffer;
+    fila = nueva.get();
+    m_porId.insert(fila->Id, fila);
+    m_almacen.push_back(std::move(nueva));
+  }
+  IndexarFila(fila);
+  const bool nueva = m_edicion == TEstadoDataSet::Insertando;
+  m_edicion = TEstadoDataSet::Navegando;
+  m_buffer.clear();
+  if (m_filtrado && m_filtro) {
+    ReconstruirVisibles();
+  } else if (nueva) {
+    fila->Pos = int(m_visibles.size());
+    m_visibles.push_back(fila);
+  }
+  const int pos = PosicionVisible(fila);
+  EstablecerPosicion(pos >= 0 ? pos : std::min(RecNo(), int(m_visibles.size()) - 1));
+  Avisar();
+}
+
+void TMemTable::Cancel() {
+  m_edicion = TEstadoDataSet::Navegando;
+  m_buffer.clear();
+}
+
+void TMemTable::Delete() {
+  ComprobarNavegando("Delete");
+  TFila* f = FilaActual();
+  if (!f) throw Excepcion(QStringLiteral("No hay registro para borrar"));
+  const int pos = RecNo();
+  DesindexarFila(f);
+  m_porId.remove(f->Id);
+  auto it = std::find_if(m_almacen.begin(), m_almacen.end(), [f](const auto& p) { return p.get() == f; });
+  if (f->Pos >= 0) {
+    m_visibles.erase(m_visibles.begin() + f->Pos);
+    Renumerar(size_t(f->Pos));
+  }
+  if (it != m_almacen.end()) m_almacen.erase(it);
+  EstablecerPosicion(m_visibles.empty() ? -1 : std::min(pos, int(m_visibles.size()) - 1));
+  Avisar();
+}
+
+// --- Finding -------------------------------------------------------------------------------------
+
+int TMemTable::PosicionVisible(const TFila* fila) const { return fila ? fila->Pos : -1; }
+
+void TMemTable::Renumerar(size_t desde) {
+  for (size_t p = desde; p < m_visibles.size(); ++p) m_visibles[p]->Pos = int(p);
+}
+
+bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool sinMayusculas) {
+  ComprobarActiva();
+  AntesDeNavegar();
+  const std::vector<int> cols = Columnas(campos);
+  if (int(cols.size()) != valores.size())
+    throw Excepcion(QStringLiteral("La cantidad de valores no coincide con la de campos"));
+  // An index on exactly these columns with the same case rule answers at once.
+  for (const TIndice& ix : m_indices) {
+    if (!m_indicesActivos || ix.Columnas != cols || ix.Def.Opciones.SinMayusculas != sinMayusculas) continue;
+    std::vector<QVariant> v(m_campos.size());
+    for (size_t k = 0; k < cols.size(); ++k) v[size_t(cols[k])] = valores[int(k)];
+    auto it = ix.Mapa.constFind(ClaveIndice(ix, v));
+    if (it == ix.Mapa.constEnd()) return false;
+    int mejor = -1;
+    for (const TFila* f : *it) {
+      const int p = PosicionVisible(f);
+      if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
+    }
+    if (mejor < 0) return false;
+    EstablecerPosicion(mejor);
+    return true;
+  }
+  for (size_t p = 0; p < m_visibles.size(); ++p) {
+    bool igual = true;
+    for (size_t k = 0; k < cols.size() && igual; ++k) {
+      const QVariant& a = m_visibles[p]->Valores[size_t(cols[k])];
+      const QVariant& b = valores[int(k)];
+      igual = (a.isNull() && b.isNull()) || (!a.isNull() && !b.isNull() && CompararValoresMemoria(a, b, sinMayusculas) == 0);
+    }
+    if (igual) {
+      EstablecerPosicion(int(p));
+      return true;
+    }
+  }
+  return false;
+}
+
+TMarcador TMemTable::GetBookmark() const {
+  const TFila* f = FilaActual();
+  return f ? f->Id : 0;
+}
+
+bool TMemTable::BookmarkValid(TMarcador marcador) const { return m_porId.contains(marcador); }
+
+bool TMemTable::GotoBookmark(TMarcador marcador) {
+  AntesDeNavegar();
+  const TFila* f = m_porId.value(marcador, nullptr);
+  if (!f) return false;
+  const int p = PosicionVisible(f);
+  if (p < 0) return false;
+  EstablecerPosicion(p);
+  return true;
+}
+
+// --- Indexes -------------------------------------------------------------------------------------
+
+QString TMemTable::ClaveIndice(const TIndice& ix, const std::vector<QVariant>& valores) const {
+  if (ix.Columnas.size() == 1) return ParteClave(valores[size_t(ix.Columnas[0])], ix.Def.Opciones.SinMayusculas);
+  QString clave;
+  for (int c : ix.Columnas) {
+    clave += ParteClave(valores[size_t(c)], ix.Def.Opciones.SinMayusculas);
+    clave += QChar(0x1F);
+  }
+  return clave;
+}
+
+void TMemTable::IndexarFila(TFila* fila) {
+  if (!m_indicesActivos) return;
+  for (TIndice& ix : m_indices) ix.Mapa[ClaveIndice(ix, fila->Valores)].push_back(fila);
+}
+
+void TMemTable::DesindexarFila(TFila* fila) {
+  if (!m_indicesActivos) return;
+  for (TIndice& ix : m_indices) {
+    auto it = ix.Mapa.find(ClaveIndice(ix, fila->Valores));
+    if (it == ix.Mapa.end()) continue;
+    auto& v = *it;
+    v.erase(std::remove(v.begin(), v.end(), fila), v.end());
+    if (v.empty()) ix.Mapa.erase(it);
+  }
+}
+
+void TMemTable::AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones) {
+  DeleteIndex(nombre);
+  m_defIndices.push_back({nombre, campos, opciones});
+  RebuildIndexes();
+}
+
+bool TMemTable::DeleteIndex(const QString& nombre) {
+  auto it = std::find_if(m_defIndices.begin(), m_defIndices.end(),
+                         [&](const TDefIndice& d) { return d.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+  if (it == m_defIndices.end()) return false;
+  m_defIndices.erase(it);
+  m_indices.erase(std::remove_if(m_indices.begin(), m_indices.end(),
+                                 [&](const TIndice& ix) { return ix.Def.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; }),
+                  m_indices.end());
+  return true;
+}
+
+bool TMemTable::HasIndex(const QString& nombre) const {
+  return std::any_of(m_defIndices.begin(), m_defIndices.end(),
+                     [&](const TDefIndice& d) { return d.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+}
+
+void TMemTable::RebuildIndexes() {
+  m_indices.clear();
+  for (const TDefIndice& d : m_defIndices) {
+    TIndice ix;
+    ix.Def = d;
+    bool completo = true;
+    for (const QString& n : Partir(d.Campos)) {
+      const int c = IndiceCampo(n);
+      if (c < 0) completo = false;
+      ix.Columnas.push_back(c);
+    }
+    // A definition whose columns are not in the table (yet) is kept and built when they are.
+    if (!completo || ix.Columnas.empty()) continue;
+    if (m_indicesActivos) {
+      ix.Mapa.reserve(qsizetype(m_almacen.size()));
+      for (const auto& f : m_almacen) ix.Mapa[ClaveIndice(ix, f->Valores)].push_back(f.get());
+    }
+    m_indices.push_back(std::move(ix));
+  }
+}
+
+void TMemTable::DisableIndexes() {
+  m_indicesActivos = false;
+  for (auto& ix : m_indices) ix.Mapa.clear();
+}
+
+void TMemTable::EnableIndexes() {
+  if (m_indicesActivos) return;
+  m_indicesActivos = true;
+  RebuildIndexes();
+}
+
+bool TMemTable::FindKey(const QString& indice, const QVariantList& valores) {
+  ComprobarActiva();
+  AntesDeNavegar();
+  for (const TIndice& ix : m_indices) {
+    if (ix.Def.Nombre.compare(indice, Qt::CaseInsensitive) != 0) continue;
+    if (!m_indicesActivos || int(ix.Columnas.size()) != valores.size()) return false;
+    std::vector<QVariant> v(m_campos.size());
+    for (size_t k = 0; k < ix.Columnas.size(); ++k) v[size_t(ix.Columnas[k])] = valores[int(k)];
+    auto it = ix.Mapa.constFind(ClaveIndice(ix, v));
+    if (it == ix.Mapa.constEnd() || it->empty()) return false;
+    int mejor = -1;
+    for (const TFila* f : *it) {
+      const int p = PosicionVisible(f);
+      if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
+    }
+    if (mejor < 0) return false;
+    EstablecerPosicion(mejor);
+    return true;
+  }
+  return false;
+}
+
+// --- Bulk ----------------------------------------------------------------------------------------
+
+void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
+  if (m_edicion != TEstadoDataSet::Navegando) Cancel();
+  DisableControls();
+  const bool indices = m_indicesActivos;
+  try {
+    if (estructura) {
+      FieldDefs = origen.DefinicionesCampos();
+      CreateTable();
+    }
+    if (!m_activa) Open();
+    if (datos) {
+      // The rows are replaced, not added to.
+      m_almacen.clear();
+      m_porId.clear();
+      // Source columns paired by name with ours; missing ones stay null.
+      std::vector<int> pares(m_campos.size(), -1);
+      for (size_t c = 0; c < m_campos.size(); ++c) pares[c] = origen.IndiceCampo(m_campos[c].Nombre);
+      m_indicesActivos = false;
+      const int n = origen.RecordCount();
+      for (int r = 0; r < n; ++r) {
+        auto fila = std::make_unique<TFila>();
+        fila->Id = m_siguienteId++;
+        fila->Valores.resize(m_campos.size());
+        for (size_t c = 0; c < m_campos.size(); ++c)
+          if (pares[c] >= 0) fila->Valores[c] = origen.ValorEnFila(r, pares[c]);
+        m_porId.insert(fila->Id, fila.get());
+        m_almacen.push_back(std::move(fila));
+      }
+      m_indicesActivos = indices;
+      RebuildIndexes();
+      ReconstruirVisibles();
+      ReiniciarPosicion();
+    }
+  } catch (...) {
+    m_indicesActivos = indices;
+    EnableControls();
+    throw;
+  }
+  Avisar();
+  EnableControls();
+}
+
+void TMemTable::SortOn(const QString& campos, bool sinMayusculas) {
+  ComprobarActiva();
+  AntesDeNavegar();
+  const std::vector<int> cols = Columnas(campos);
+  const TFila* actual = FilaActual();
+  std::stable_sort(m_almacen.begin(), m_almacen.end(), [&](const auto& a, const auto& b) {
+    for (int c : cols) {
+      const int r = CompararValoresMemoria(a->Valores[size_t(c)], b->Valores[size_t(c)], sinMayusculas);
+      if (r != 0) return r < 0;
+    }
+    return false;
+  });
+  ReconstruirVisibles();
+  const int p = actual ? PosicionVisible(actual) : -1;
+  if (p >= 0) EstablecerPosicion(p);
+  else ReiniciarPosicion();
+  Avisar();
+}
+
+// --- Filter --------------------------------------------------------------------------------------
+
+void TMemTable::SetFilter(const QString& expresion) {
+  std::unique_ptr<TFiltroMemoria> filtro;
+  if (!expresion.trimmed().isEmpty()) filtro = std::make_unique<TFiltroMemoria>(expresion);
+  m_filtro = std::move(filtro);
+  m_textoFiltro = expresion;
+  if (m_filtrado) {
+    ReconstruirVisibles();
+    ReiniciarPosicion();
+    Avisar();
+  }
+}
+
+void TMemTable::SetFiltered(bool filtrado) {
+  if (m_filtrado == filtrado) return;
+  m_filtrado = filtrado;
+  ReconstruirVisibles();
+  ReiniciarPosicion();
+  Avisar();
+}
+
+void TMemTable::SetFilterCaseInsensitive(bool sinMayusculas) {
+  m_filtroSinMayusculas = sinMayusculas;
+  if (m_filtrado) {
+    ReconstruirVisibles();
+    ReiniciarPosicion();
+    Avisar();
+  }
+}
+
+bool TMemTable::PasaFiltro(const TFila& fila) const {
+  return !m_filtro || m_filtro->Evaluar(fila.Valores, m_filtroSinMayusculas);
+}
+
+void TMemTable::ReconstruirVisibles() {
+  m_visibles.clear();
+  for (const auto& f : m_almacen) f->Pos = -1;
+  if (!m_activa) return;
+  m_visibles.reserve(m_almacen.size());
+  if (m_filtrado && m_filtro) {
+    m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+    for (const auto& f : m_almacen)
+      if (PasaFiltro(*f)) m_visibles.push_back(f.get());
+  } else {
+    for (const auto& f : m_almacen) m_visibles.push_back(f.get());
+  }
+  Renumerar(0);
+}
+
+// --- Attached controls ---------------------------------------------------------------------------
+
+void TMemTable::EnableControls() {
+  if (m_controlesDeshabilitados > 0) --m_controlesDeshabilitados;
+  if (m_controlesDeshabilitados == 0 && m_avisoPendiente) Avisar();
+}
+
+int TMemTable::AgregarObservador(TAviso aviso) {
+  m_observadores.emplace_back(m_siguienteObservador, std::move(aviso));
+  return m_siguienteObservador++;
+}
+
+void TMemTable::QuitarObservador(int id) {
+  m_observadores.erase(std::remove_if(m_observadores.begin(), m_observadores.end(),
+                                      [id](const auto& o) { return o.first == id; }),
+                       m_observadores.end());
+}
+
+void TMemTable::Avisar() {
+  if (m_controlesDeshabilitados > 0) {
+    m_avisoPendiente = true;
+    return;
+  }
+  m_avisoPendiente = false;
+  for (const auto& [id, aviso] : m_observadores)
+    if (aviso) aviso();
+}

@@ -1,0 +1,179 @@
+#pragma once
+// In-memory tables: the working tables of most screens, the HTTP server and the
+// synchronisation. Columns are dynamic (they come from the database) and looked up without
+// regard to letter case; rows can be appended, edited, located, sorted, filtered and found
+// through named indexes. Implements the program's one dataset interface.
+
+#include "platform/dataset.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+enum class TEstadoDataSet { Inactivo, Navegando, Editando, Insertando };
+
+struct TOpcionesIndice {
+  bool Primario = false;      // unique key
+  bool SinMayusculas = false; // text compared without regard to letter case
+};
+
+struct TDefIndice {
+  QString Nombre;
+  QString Campos;  // one or more column names separated by ';' or ','
+  TOpcionesIndice Opciones;
+};
+
+using TMarcador = qint64;  // a bookmark: stays valid while its record exists
+
+class TFiltroMemoria;
+
+class TMemTable : public TDataSet {
+public:
+  TMemTable();
+  ~TMemTable() override;
+  TMemTable(const TMemTable&) = delete;
+  TMemTable& operator=(const TMemTable&) = delete;
+
+  // --- Structure ---
+  std::vector<TDefCampo> FieldDefs;
+  void ClearFieldDefs() { FieldDefs.clear(); }
+  void AddFieldDef(const QString& nombre, TTipoCampo tipo, int tamano = 0, bool requerido = false);
+  // Builds the columns from FieldDefs; the table is left empty and closed.
+  void CreateTable();
+
+  // --- State ---
+  void Open() override;
+  void Close() override;
+  bool Active() const override { return m_activa; }
+  TEstadoDataSet State() const;
+  // Deletes every record (the columns stay).
+  void EmptyTable();
+
+  // --- Rows ---
+  int RecordCount() const override;
+  int FieldCount() const override { return int(m_campos.size()); }
+  const TDefCampo& DefCampo(int indice) const override { return m_campos.at(size_t(indice)); }
+  int IndiceCampo(const QString& nombre) const override;
+  QVariant Valor(int campo) const override;
+  QVariant ValorEnFila(int fila, int campo) const override;
+  void EstablecerValor(int campo, const QVariant& valor) override;
+
+  // --- Editing ---
+  void Append();
+  void Edit();
+  // Stores the record; a required column left null raises "El campo <name> es obligatorio" and a
+  // repeated key of a primary index raises "Valor de clave duplicado en el índice <name>"; the
+  // record stays in edit so the caller can fix it or cancel.
+  void Post();
+  void Cancel();
+  void Delete();
+
+  // --- Finding ---
+  // Moves to the first record whose columns equal the values (several columns separated by ';').
+  bool Locate(const QString& campos, const QVariantList& valores, bool sinMayusculas = false);
+  bool Locate(const QString& campo, const QVariant& valor, bool sinMayusculas = false) {
+    return Locate(campo, QVariantList{valor}, sinMayusculas);
+  }
+  TMarcador GetBookmark() const;
+  bool GotoBookmark(TMarcador marcador);
+  bool BookmarkValid(TMarcador marcador) const;
+
+  // --- Indexes ---
+  std::vector<TDefIndice> IndexDefs() const { return m_defIndices; }
+  void AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones = {});
+  bool DeleteIndex(const QString& nombre);
+  bool HasIndex(const QString& nombre) const;
+  // Rebuilds every index from its definition (also after maintenance was off).
+  void RebuildIndexes();
+  // Index maintenance off during bulk work; on again rebuilds.
+  void DisableIndexes();
+  void EnableIndexes();
+  bool IndexesEnabled() const { return m_indicesActivos; }
+  // Moves to the first record with that key in the named index; false when none (or no index).
+  bool FindKey(const QString& indice, const QVariantList& valores);
+  bool FindKey(const QString& indice, const QVariant& valor) { return FindKey(indice, QVariantList{valor}); }
+
+  // --- Bulk ---
+  // Copies structure and/or rows from another dataset (any implementation).
+  void LoadFromDataSet(TDataSet& origen, bool estructura = true, bool datos = true);
+  // Sorts on a column list (separated by ';' or ','), text without regard to case by default.
+  void SortOn(const QString& campos, bool sinMayusculas = true);
+
+  // --- Filter ---
+  // A filter expression: comparisons (=, <>, <, >, <=, >=), LIKE with '*' as the wildcard,
+  // IS NULL, IS NOT NULL, AND, OR, NOT, parentheses and quoted literals. Setting an expression
+  // that does not parse raises with the reason.
+  void SetFilter(const QString& expresion);
+  QString Filter() const { return m_textoFiltro; }
+  void SetFiltered(bool filtrado);
+  bool Filtered() const { return m_filtrado; }
+  void SetFilterCaseInsensitive(bool sinMayusculas);
+
+  // --- Attached controls ---
+  void DisableControls() { ++m_controlesDeshabilitados; }
+  void EnableControls();
+  bool ControlsDisabled() const { return m_controlesDeshabilitados > 0; }
+  // Called after any change of rows or columns while controls are enabled (grid adapters).
+  using TAviso = std::function<void()>;
+  int AgregarObservador(TAviso aviso);
+  void QuitarObservador(int id);
+
+private:
+  struct TFila {
+    TMarcador Id;
+    std::vector<QVariant> Valores;
+    int Pos = -1;  // position among the visible rows, -1 when the filter hides it
+  };
+  struct TIndice {
+    TDefIndice Def;
+    std::vector<int> Columnas;
+    QHash<QString, std::vector<TFila*>> Mapa;
+  };
+
+  void ComprobarActiva() const;
+  void ComprobarNavegando(const char* operacion) const;
+  int Columna(const QString& nombre) const;  // raises when missing
+  std::vector<int> Columnas(const QString& lista) const;
+  TFila* FilaActual() const;
+  QString ClaveIndice(const TIndice& ix, const std::vector<QVariant>& valores) const;
+  void IndexarFila(TFila* fila);
+  void DesindexarFila(TFila* fila);
+  void ReconstruirVisibles();
+  void Renumerar(size_t desde);
+  bool PasaFiltro(const TFila& fila) const;
+  void Avisar();
+  void AntesDeNavegar() override;
+  int PosicionVisible(const TFila* fila) const;
+
+  std::vector<TDefCampo> m_campos;
+  QHash<QString, int> m_porNombre;  // case-folded name -> column
+  std::deque<std::unique_ptr<TFila>> m_almacen;  // storage, in table order
+  std::vector<TFila*> m_visibles;                // rows passing the filter, in table order
+  QHash<TMarcador, TFila*> m_porId;
+  TMarcador m_siguienteId = 1;
+  bool m_activa = false;
+
+  // The record being edited or appended.
+  TEstadoDataSet m_edicion = TEstadoDataSet::Navegando;
+  std::vector<QVariant> m_buffer;
+
+  std::vector<TDefIndice> m_defIndices;
+  std::vector<TIndice> m_indices;
+  bool m_indicesActivos = true;
+
+  QString m_textoFiltro;
+  bool m_filtrado = false;
+  bool m_filtroSinMayusculas = false;
+  std::unique_ptr<TFiltroMemoria> m_filtro;
+
+  int m_controlesDeshabilitados = 0;
+  bool m_avisoPendiente = false;
+  std::vector<std::pair<int, TAviso>> m_observadores;
+  int m_siguienteObservador = 1;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Filter expressions of the in-memory tables and the value comparison they share with sorting
+// and locating.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Orders two column values: null first, numbers numerically (a text that reads as a number
+// counts as one against a number), texts by their characters, without regard to letter case
+// when asked.
+int CompararValoresMemoria(const QVariant& a, const QVariant& b, bool sinMayusculas);
+
+// A parsed filter expression. Column names are resolved against the table when it is applied.
+class TFiltroMemoria {
+public:
+  // Parses the expression; raises Excepcion("Filtro inválido: ...") when it does not.
+  explicit TFiltroMemoria(const QString& expresion);
+  ~TFiltroMemoria();
+
+  // Resolves the column names (the resolver answers -1 for a missing column, which raises).
+  void Resolver(const std::function<int(const QString&)>& columna);
+  // True when the row (its values by column) passes.
+  bool Evaluar(const std::vector<QVariant>& valores, bool sinMayusculas) const;
+
+  struct TNodo;
+
+private:
+  std::unique_ptr<TNodo> m_raiz;
+};
