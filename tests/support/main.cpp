@@ -1,6 +1,9 @@
 // The tests' entry: the whole run gets a private data folder before anything reads one, so no
 // test ever touches the real user's files.
 #include <QCoreApplication>
+#ifdef MOSTROVA_PRUEBA_VENTANAS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -16,7 +19,12 @@ int main(int argc, char** argv) {
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
   QCoreApplication::setApplicationName(QStringLiteral("Mostrova"));
+#ifdef MOSTROVA_PRUEBA_VENTANAS
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+#else
   QCoreApplication app(argc, argv);
+#endif
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
