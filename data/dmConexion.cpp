@@ -1,14 +1,11 @@
 #include "data/dmConexion.h"
 
 #include "data/globales.h"
+#include "data/globales_secretos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef MOSTROVA_CLAVE_BD
 #define MOSTROVA_CLAVE_BD ""
@@ -64,13 +61,6 @@ QString NombreArchivoRealm(const QString& realm) { return realm.trimmed().toLowe
 
 namespace {
 
-QMutex g_mutexClave;
-QString g_claveFijada;
-QString g_rutaCache;   // the key file last read, and its key
-QString g_claveCache;
-
-const char kArchivoClave[] = "clave_bd";
-
 // An account database: a file of whole pages in the data folder that is none of the program's
 // other files (settings, logs, locks, lists, the WAL companions).
 bool HayBaseDeCuenta(const QString& carpeta) {
@@ -78,7 +68,7 @@ bool HayBaseDeCuenta(const QString& carpeta) {
   const QFileInfoList archivos = QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden);
   for (const QFileInfo& fi : archivos) {
     const QString nombre = fi.fileName().toLower();
-    if (nombre == QLatin1String(kArchivoClave) || nombre.startsWith(QLatin1String("config."))) continue;
+    if (nombre.startsWith(QLatin1String("clave_")) || nombre.startsWith(QLatin1String("config."))) continue;
     if (nombre.endsWith(QLatin1String("-shm")) || nombre.endsWith(QLatin1String("-wal")) ||
         nombre.endsWith(QLatin1String("-journal")))
       continue;
@@ -90,63 +80,19 @@ bool HayBaseDeCuenta(const QString& carpeta) {
   return false;
 }
 
-QString ClaveNueva() {
-  // The documented shape: six lower-case letters followed by two digits.
-  auto* azar = QRandomGenerator::system();
-  QString clave;
-  for (int i = 0; i < 6; ++i) clave += QLatin1Char(char('a' + azar->bounded(26)));
-  for (int i = 0; i < 2; ++i) clave += QLatin1Char(char('0' + azar->bounded(10)));
-  return clave;
-}
-
-QString LeerOCrearArchivoClave() {
-  const QString carpeta = CarpetaDatos();
-  const QString ruta = carpeta + QLatin1String(kArchivoClave);
-  QFile f(ruta);
-  if (f.exists()) {
-    if (!f.open(QIODevice::ReadOnly))
-      throw Excepcion(QStringLiteral("No se puede leer la clave de la base de datos (%1)").arg(ruta));
-    const QString clave = QString::fromUtf8(f.readAll()).trimmed();
-    if (clave.isEmpty()) throw Excepcion(QStringLiteral("La clave de la base de datos está vacía (%1)").arg(ruta));
-    ::chmod(QFile::encodeName(ruta).constData(), S_IRUSR | S_IWUSR);
-    return clave;
-  }
-  if (HayBaseDeCuenta(carpeta))
-    throw Excepcion(QStringLiteral("No se encuentra la clave de la base de datos (%1)").arg(ruta));
-  QDir().mkpath(carpeta);
-  const QString clave = ClaveNueva();
-  const QByteArray nombre = QFile::encodeName(ruta);
-  const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) {
-    // Another process made it first: use that one.
-    if (QFile::exists(ruta)) return LeerOCrearArchivoClave();
-    throw Excepcion(QStringLiteral("No se puede crear la clave de la base de datos (%1)").arg(ruta));
-  }
-  const QByteArray datos = clave.toUtf8() + '\n';
-  const bool escrito = ::write(fd, datos.constData(), size_t(datos.size())) == datos.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!escrito) {
-    QFile::remove(ruta);
-    throw Excepcion(QStringLiteral("No se puede crear la clave de la base de datos (%1)").arg(ruta));
-  }
-  return clave;
+TSecretoInstalacion& SecretoBD() {
+  static TSecretoInstalacion secreto(
+      TDefSecreto{QStringLiteral("clave_bd"), QStringLiteral("la clave de la base de datos"),
+                  // The documented shape: six lower-case letters followed by two digits.
+                  [] { return TextoAlAzar(6, 2); },
+                  // Never a new key beside databases written under the lost one.
+                  [](const QString& carpeta) { return !HayBaseDeCuenta(carpeta); }, {}},
+      QString::fromUtf8(MOSTROVA_CLAVE_BD));
+  return secreto;
 }
 
 }  // namespace
 
-QString ClaveBaseDatos() {
-  QMutexLocker l(&g_mutexClave);
-  if (!g_claveFijada.isEmpty()) return g_claveFijada;
-  const QString deLaCompilacion = QString::fromUtf8(MOSTROVA_CLAVE_BD);
-  if (!deLaCompilacion.isEmpty()) return deLaCompilacion;
-  const QString ruta = CarpetaDatos() + QLatin1String(kArchivoClave);
-  if (ruta == g_rutaCache && QFile::exists(ruta)) return g_claveCache;
-  g_claveCache = LeerOCrearArchivoClave();
-  g_rutaCache = ruta;
-  return g_claveCache;
-}
+QString ClaveBaseDatos() { return SecretoBD().Valor(); }
 
-void EstablecerClaveBaseDatos(const QString& clave) {
-  QMutexLocker l(&g_mutexClave);
-  g_claveFijada = clave;
-}
+void EstablecerClaveBaseDatos(const QString& clave) { SecretoBD().Fijar(clave); }

@@ -55,6 +55,7 @@ public:
   TFechaHora SumarMinutos(int64_t m) const { return SumarMs(m * 60000); }
   TFechaHora SumarHoras(int64_t h) const { return SumarMs(h * 3600000); }
   TFechaHora SumarDias(int64_t d) const { return SumarMs(d * kMsPorDia); }
+  TFechaHora SumarDias(int d) const { return SumarDias(int64_t(d)); }
   // Fractions of a day too (1.5 days), to the nearest millisecond.
   TFechaHora SumarDias(double d) const;
   // Calendar months and years, keeping the day where the month has it (Jan 31 + 1 = Feb 28/29).

@@ -26,6 +26,9 @@
 extern QString UsuarioLogin;  // the login name: user, at sign, realm
 extern QString RealmLogin;    // the account (realm) of the login
 extern bool DebugMesas;       // the per-table order log is written
+extern QString sSimboloMoneda;                 // the company's currency symbol ("$")
+extern int iListaDePreciosPredeterminada;      // the branch's default price list (0 or 1: rPrecioU)
+extern bool bNoVerProductosConPrecioCero;      // the branch hides products whose price is zero
 
 // The not-found value of the number lookups.
 constexpr int kNoEncontrado = -99999999;
@@ -93,8 +96,10 @@ void PrepararFormulario(QObject* formulario);
 // Blanks the values of secret columns in a statement before it is logged: the column and value
 // lists of INSERT (and INSERT OR REPLACE), and every column=value pair.
 QString RedactarSQL(const QString& sql);
-// The secret columns (names compared without regard to letter case).
+// The secret columns (names compared without regard to letter case): the known ones unless a
+// test set its own list.
 void EstablecerColumnasSecretas(const QStringList& columnas);
+void RestablecerColumnasSecretas();
 QStringList ColumnasSecretas();
 
 // --- Database connection -----------------------------------------------------------------------
@@ -140,17 +145,15 @@ double ObtenerNumeroJSON(const TJsonValor& objeto, const QString& clave, double 
 // Text in single quotes with inner single quotes doubled, for SQL.
 QString QuotedStr(const QString& texto);
 
-// The JSON upsert of a row into a local table by its key column. Installed by the table-record
-// issue; until then it fails with a clear message.
-using TGanchoUpsertJson =
-    std::function<bool(const QString& tabla, const QString& campoClave, const TJsonValor& nodo, QString& error)>;
-void InstalarUpsertJson(TGanchoUpsertJson gancho);
-bool ActualizarInsertarRegistroLocalJsonTools(const QString& tabla, const QString& campoClave,
-                                              const TJsonValor& nodo, QString& error);
+// Stores one row received as JSON through its table record (INSERT OR REPLACE), stamping its
+// sync columns so it does not count as waiting for upload. Never raises.
+bool ActualizarInsertarRegistroLocalJsonTools(const QString& Tabla, const QString& CampoClave,
+                                              const TJsonValor& Nodo, QString& Error);
 
 // --- The rest of the module, one header per concern -------------------------------------------
 #include "data/globales_balanza.h"
 #include "data/globales_cifrado.h"
+#include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_sistema.h"
 #include "data/globales_textos.h"

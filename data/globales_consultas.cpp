@@ -1,68 +1,12 @@
 // The statement routine, the query loader and the lookups on the local database.
 #include "data/globales.h"
+#include "data/globales_enlace.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QThread>
 
 namespace {
-
-// Binds a query to the program-wide connection when it is usable, otherwise to a fresh private
-// connection and transaction, which it releases when it goes out of scope.
-class TEnlace {
-public:
-  TEnlace(TQuerySQL& query, const QString& sinConexion = QStringLiteral("No se puede conectar a la BD."))
-      : m_query(query) {
-    if (ConexionGlobal && ConexionGlobal->Connected() && TransaccionGlobal) {
-      m_conexion = ConexionGlobal;
-      m_transaccion = TransaccionGlobal;
-    } else {
-      m_fresca = true;
-      m_transaccionPropia = new TTransaccionSQL();
-      m_transaccion = m_transaccionPropia;
-      const bool ok = CrearConexion(m_conexionPropia);
-      m_conexion = m_conexionPropia;
-      if (!ok) throw Excepcion(sinConexion);
-      m_transaccion->Database = m_conexion;
-    }
-    m_query.Database = m_conexion;
-    m_query.Transaction = m_transaccion;
-  }
-  ~TEnlace() {
-    if (!m_fresca) return;
-    m_query.Database = nullptr;
-    m_query.Transaction = nullptr;
-    delete m_transaccionPropia;
-    CerrarYLiberarConexion(m_conexionPropia);
-  }
-  TEnlace(const TEnlace&) = delete;
-  TEnlace& operator=(const TEnlace&) = delete;
-
-  TConexionSQL* Conexion() const { return m_conexion; }
-  TTransaccionSQL* Transaccion() const { return m_transaccion; }
-
-private:
-  TQuerySQL& m_query;
-  bool m_fresca = false;
-  TConexionSQL* m_conexion = nullptr;
-  TTransaccionSQL* m_transaccion = nullptr;
-  TConexionSQL* m_conexionPropia = nullptr;
-  TTransaccionSQL* m_transaccionPropia = nullptr;
-};
-
-// The lock-retry rule: after a failure, pause 50 ms; a lock repeats within the bound.
-class TReintento {
-public:
-  TReintento() { m_reloj.start(); }
-  // True when the failure should be tried again (after the pause).
-  bool OtraVez(const QString& mensaje) {
-    QThread::msleep(kPausaReintentoMs);
-    return EsErrorDeBloqueo(mensaje) && m_reloj.elapsed() < iLimiteReintentosBloqueoMs;
-  }
-
-private:
-  QElapsedTimer m_reloj;
-};
 
 QString ParteWhere(const QString& where) {
   return where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where;
@@ -389,28 +333,4 @@ QString ObtenerTextoJSON(const TJsonValor& objeto, const QString& clave, const Q
 
 double ObtenerNumeroJSON(const TJsonValor& objeto, const QString& clave, double defecto) {
   return JsonNumero(objeto, clave, defecto);
-}
-
-namespace {
-QMutex g_mutexUpsert;
-TGanchoUpsertJson g_upsert;
-}  // namespace
-
-void InstalarUpsertJson(TGanchoUpsertJson gancho) {
-  QMutexLocker l(&g_mutexUpsert);
-  g_upsert = std::move(gancho);
-}
-
-bool ActualizarInsertarRegistroLocalJsonTools(const QString& tabla, const QString& campoClave, const TJsonValor& nodo,
-                                              QString& error) {
-  TGanchoUpsertJson g;
-  {
-    QMutexLocker l(&g_mutexUpsert);
-    g = g_upsert;
-  }
-  if (!g) {
-    error = QStringLiteral("No hay registros de tabla instalados para guardar %1").arg(tabla);
-    return false;
-  }
-  return g(tabla, campoClave, nodo, error);
 }

@@ -1,5 +1,6 @@
 // Blanking the values of secret columns in statements before they reach a log.
 #include "data/globales.h"
+#include "data/globales_estructuras.h"
 
 #include <QReadWriteLock>
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace {
 
 QReadWriteLock g_lockSecretas;
 QStringList g_secretas;
+bool g_secretasFijadas = false;  // a test set its own list
 
 enum class TTipoToken { Identificador, Cadena, Numero, Simbolo };
 
@@ -130,11 +132,18 @@ std::vector<TTramo> Valores(const QString& sql, const std::vector<TToken>& tk, s
 void EstablecerColumnasSecretas(const QStringList& columnas) {
   QWriteLocker l(&g_lockSecretas);
   g_secretas = columnas;
+  g_secretasFijadas = true;
+}
+
+void RestablecerColumnasSecretas() {
+  QWriteLocker l(&g_lockSecretas);
+  g_secretas.clear();
+  g_secretasFijadas = false;
 }
 
 QStringList ColumnasSecretas() {
   QReadLocker l(&g_lockSecretas);
-  return g_secretas;
+  return g_secretasFijadas ? g_secretas : ColumnasSecretasConocidas();
 }
 
 QString RedactarSQL(const QString& sql) {

@@ -4,6 +4,9 @@
 QString UsuarioLogin;
 QString RealmLogin;
 bool DebugMesas = false;
+QString sSimboloMoneda = QStringLiteral("$");
+int iListaDePreciosPredeterminada = 0;
+bool bNoVerProductosConPrecioCero = false;
 
 QRecursiveMutex CriticalSectionPedidos;
 QMutex CriticalSectionImpresionCocina;

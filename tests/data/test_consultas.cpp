@@ -1,11 +1,26 @@
 // The statement routine, the query loader and the lookups on a real encrypted database.
 #include "tests/support/entorno.h"
 
+#include "data/utabla.h"
+
 #include <QElapsedTimer>
 #include <atomic>
 #include <thread>
 
 namespace {
+
+// A record class for the test: the table model rows, reduced to what the test stores.
+class TModelosPrueba : public TTabla {
+public:
+  TCampoTexto id, idtabla, insertedon, updatedon;
+  const TDescTabla& Descripcion() const override {
+    static const TDescTabla d{"Modelos",
+                              {Columna("id", &TModelosPrueba::id), Columna("idtabla", &TModelosPrueba::idtabla),
+                               Columna("insertedon", &TModelosPrueba::insertedon),
+                               Columna("updatedon", &TModelosPrueba::updatedon)}};
+    return d;
+  }
+};
 
 class Consultas : public EntornoDatos {
 protected:
@@ -237,14 +252,14 @@ TEST_F(Consultas, SellosDeSincronizacionEnModelos) {
     return d;
   };
   InstalarGanchosNube(nube);
-  QString guardado;
-  InstalarUpsertJson([&](const QString& tabla, const QString& clave, const TJsonValor& nodo, QString&) {
-    guardado = tabla + "/" + clave + "/" + JsonTexto(nodo, "idtabla");
-    return true;
+  RegistrarClaseTabla("Modelos", [](const TJsonValor& nodo) -> std::unique_ptr<TTabla> {
+    return CrearRegistroDesdeJson<TModelosPrueba>(nodo);
   });
   EXPECT_TRUE(ActualizarUltimaModificacionDML("Ventas", "s"));
   EXPECT_EQ(filtroPedido, "Modelos {\"idtabla\": \"Ventas\"}");
-  EXPECT_EQ(guardado, "Modelos/id/Ventas");
+  QString guardado;
+  ObtenerValorTablaDesdeFS("id", "Modelos", "idTabla='Ventas'", guardado);
+  EXPECT_EQ(guardado, "m2");
   try {
     ActualizarUltimaModificacionDML("Vacia", "s");
     FAIL();

@@ -1,5 +1,7 @@
 #include "tests/support/entorno.h"
 
+#include "data/utabla.h"
+
 #include <QDir>
 
 QStringList TCanalMemoria::Textos() const {
@@ -34,8 +36,9 @@ void EntornoDatos::TearDown() {
   InstalarGanchosNube(TGanchosNube{});
   InstalarGanchoMensaje({});
   InstalarGanchoTexto({});
-  InstalarUpsertJson({});
-  EstablecerColumnasSecretas({});
+  OlvidarClasesTabla();
+  OlvidarListasColumnas();
+  RestablecerColumnasSecretas();
   RestablecerReloj();
   DataModule().ArchivoBaseDatos.clear();
   RealmLogin.clear();

@@ -1,0 +1,317 @@
+// In-memory copies of local tables.
+#include "data/globales.h"
+#include "data/globales_enlace.h"
+#include "data/globales_memoria.h"
+#include "platform/memtable.h"
+
+#include <QThread>
+
+namespace {
+
+const char* const kIndicesProductos[] = {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"};
+
+QString OrdenDe(const QString& tabla, TUsoSelect uso) {
+  const QString t = tabla.toLower();
+  if (t == QLatin1String("familias")) return QStringLiteral(" ORDER BY sFamilia");
+  if (t == QLatin1String("clientes")) {
+    if (uso == TUsoSelect::Apertura || uso == TUsoSelect::ExportacionJson) return QStringLiteral(" ORDER BY sRazonSocial");
+    return QStringLiteral(" ORDER BY \r\n  CASE\r\n    WHEN sCodCliente = '0' THEN 0\r\n    WHEN sCodCliente = '1' THEN 1\r\n"
+                          "    WHEN sCodCliente = '2' THEN 2\r\n    ELSE 3\r\n  END,\r\n  sRazonSocial ASC");
+  }
+  if (t == QLatin1String("proveedores")) return QStringLiteral(" ORDER BY sRazonSocial");
+  if (t == QLatin1String("vendedores")) return QStringLiteral(" ORDER BY sCodVendedor");
+  if (t == QLatin1String("delivery")) return QStringLiteral(" ORDER BY sCodDelivery");
+  if (t == QLatin1String("webapps")) return QStringLiteral(" ORDER BY sNombre");
+  if (t == QLatin1String("promociones")) return QStringLiteral(" ORDER BY sDescripcion");
+  return QString();
+}
+
+bool EsTablaLocalSinFiltro(const QString& tabla) {
+  const QString t = tabla.toLower();
+  return t == QLatin1String("whitelist") || t == QLatin1String("pending_devices");
+}
+
+// The value of a source field for a target column of its kind; a conversion that fails gives null.
+QVariant ValorPorTipo(TCampo origen, TTipoCampo tipo) {
+  if (origen.IsNull()) return QVariant();
+  try {
+    switch (tipo) {
+      case TTipoCampo::Entero:
+      case TTipoCampo::EnteroLargo: return QVariant(origen.AsInteger());
+      case TTipoCampo::Booleano: return QVariant(origen.AsBoolean());
+      case TTipoCampo::Flotante: return QVariant(origen.AsFloat());
+      case TTipoCampo::Fecha:
+      case TTipoCampo::Hora:
+      case TTipoCampo::FechaHora: return origen.AsVariant();
+      default: return QVariant(origen.AsString());
+    }
+  } catch (...) {
+    return QVariant();
+  }
+}
+
+// Makes sure a table with an id column has the primary index on it.
+void AsegurarIndiceId(TMemTable& datos) {
+  if (datos.IndiceCampo(QStringLiteral("id")) >= 0 && !datos.HasIndex(QStringLiteral("ixdID")))
+    datos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {.Primario = true});
+}
+
+// Re-enables the attached controls however the routine ends.
+struct TControlesDeshabilitados {
+  explicit TControlesDeshabilitados(TMemTable& t) : tabla(t) { tabla.DisableControls(); }
+  ~TControlesDeshabilitados() { tabla.EnableControls(); }
+  TMemTable& tabla;
+};
+
+}  // namespace
+
+QString ColumnaPrecioPredeterminada() {
+  return iListaDePreciosPredeterminada <= 1 ? QStringLiteral("rPrecioU")
+                                            : QStringLiteral("rPrecioU") + QString::number(iListaDePreciosPredeterminada);
+}
+
+QString SelectDeTabla(const QString& tabla, const QString& filtro, TUsoSelect uso, const QString& idList, bool conRG532923) {
+  const bool refresco = uso == TUsoSelect::Refresco;
+  if ((uso == TUsoSelect::Cargador || refresco) && tabla.compare(QLatin1String("Productos"), Qt::CaseInsensitive) == 0) {
+    QString sql = QStringLiteral(
+        "SELECT Productos.*, (SELECT count(1) FROM Productosextendido WHERE Productosextendido.DeletedOn is NULL AND "
+        "Productosextendido.bActivo='T' AND sTipoExtendido IN ('A','O') and "
+        "Productosextendido.idProductoExtendido=Productos.id) as __TieneOpcionales ");
+    if (conRG532923) sql += QStringLiteral(", CASE bRG532923 WHEN 'T' THEN 1 ELSE 0 END AS __TieneRG532923");
+    sql += QStringLiteral(" FROM Productos WHERE ");
+    if (refresco) sql += QStringLiteral("id in(") + idList + QStringLiteral(") AND ");
+    sql += QStringLiteral("DeletedOn IS NULL");
+    if (bNoVerProductosConPrecioCero)
+      sql += QStringLiteral(" AND ((") + ColumnaPrecioPredeterminada() + QStringLiteral(" <> 0) OR (sTipoProducto <> 'P'))");
+    return sql + QStringLiteral(" ORDER BY sNombre");
+  }
+  QString sql = QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("]");
+  const bool sinFiltro = (uso == TUsoSelect::Cargador || refresco) && EsTablaLocalSinFiltro(tabla);
+  if (!sinFiltro) {
+    sql += QStringLiteral(" WHERE ID IS NOT NULL AND (DeletedOn IS NULL or DeletedOn = '' )");
+    if (refresco) sql += QStringLiteral(" AND id in(") + idList + QStringLiteral(")");
+    if (!filtro.isEmpty()) {
+      if (uso == TUsoSelect::ExportacionJson) sql += QStringLiteral("AND ") + filtro;
+      else if (!refresco) sql += QStringLiteral(" AND ") + filtro;
+    }
+  }
+  return sql + OrdenDe(tabla, uso);
+}
+
+bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error) {
+  try {
+    TQuerySQL q;
+    TEnlace enlace(q);
+    q.SQL = sql;
+    // Any failure is tried again, not only a lock: 49 attempts in all.
+    QString mensaje;
+    for (int intentos = 1; intentos < 50 && !q.Active(); ++intentos) {
+      try {
+        q.Open();
+      } catch (const std::exception& e) {
+        mensaje = MensajeDe(e);
+        q.Close();
+        QThread::msleep(kPausaReintentoMs);
+      }
+    }
+    if (!q.Active()) {
+      EscribirLogError(UsuarioLogin + QStringLiteral(": CargarQueryDesdeFS/") + RedactarSQL(sql) + QStringLiteral(" ERROR ") + mensaje);
+      throw Excepcion(QStringLiteral("Error al Cargar query desde FS: ") + mensaje);
+    }
+    CopiarDataSet(destino, q, true);
+    if (error) error->clear();
+    return true;
+  } catch (const std::exception& e) {
+    const QString texto = MensajeDe(e);
+    EscribirLogTiempo(QStringLiteral("Error Cargando query desde FS: ") + texto + QStringLiteral("\r\n") + RedactarSQL(sql));
+    if (error) *error = texto;
+    return false;
+  }
+}
+
+void CargarTablaEnMemoria(const QString& tabla, TMemTable& datos, const QString& filtro) {
+  const bool conRG = datos.IndiceCampo(QStringLiteral("bRG532923")) >= 0 ||
+                     std::any_of(datos.FieldDefs.begin(), datos.FieldDefs.end(),
+                                 [](const TDefCampo& d) { return d.Nombre.compare(QLatin1String("bRG532923"), Qt::CaseInsensitive) == 0; });
+  const QString sql = SelectDeTabla(tabla, filtro, TUsoSelect::Cargador, QString(), conRG);
+  QString error;
+  if (!CargarQueryDesdeFS(sql, datos, &error)) {
+    // A failed load is never an empty table: the caller learns it failed.
+    if (error.startsWith(QLatin1String("Error al Cargar query desde FS: "))) throw Excepcion(error);
+    throw Excepcion(QStringLiteral("Error al Cargar query desde FS: ") + error);
+  }
+}
+
+void CopiarDataSet(TMemTable& destino, TDataSet& origen, bool copiarDatos) {
+  TControlesDeshabilitados controles(destino);
+  if (destino.Active()) destino.EmptyTable();
+  destino.ClearFieldDefs();
+  for (int i = 0; i < origen.FieldCount(); ++i) {
+    const TDefCampo& d = origen.DefCampo(i);
+    if (d.Tipo == TTipoCampo::Texto || d.Tipo == TTipoCampo::Memo || d.Tipo == TTipoCampo::Desconocido)
+      // Shown as text of 256; the values themselves are never cut.
+      destino.AddFieldDef(d.Nombre, TTipoCampo::Texto, 256, d.Requerido);
+    else
+      destino.AddFieldDef(d.Nombre, d.Tipo, d.Tamano, d.Requerido);
+  }
+  destino.DisableIndexes();
+  destino.Close();
+  destino.CreateTable();
+  if (copiarDatos) {
+    destino.Open();
+    std::vector<std::pair<int, int>> pares;  // target column, source column
+    for (int c = 0; c < destino.FieldCount(); ++c) pares.emplace_back(c, origen.IndiceCampo(destino.DefCampo(c).Nombre));
+    const int posicion = origen.RecNo();
+    if (!origen.IsEmpty()) {
+      for (origen.First(); !origen.Eof(); origen.Next()) {
+        destino.Append();
+        for (const auto& [t, o] : pares) {
+          if (o < 0) continue;
+          try {
+            destino.Fields(t).SetValue(ValorPorTipo(origen.Fields(o), destino.DefCampo(t).Tipo));
+          } catch (...) {
+            destino.Fields(t).Clear();
+          }
+        }
+        try {
+          destino.Post();
+        } catch (...) {
+          destino.Cancel();  // the record is skipped
+        }
+      }
+    }
+    if (posicion >= 0) origen.MoverA(posicion);
+    AsegurarIndiceId(destino);
+  }
+  destino.EnableIndexes();
+  destino.RebuildIndexes();
+  destino.First();
+}
+
+void CopiarRegistroADataSetMemoria(TMemTable& destino, TDataSet& origen) {
+  destino.Close();
+  for (int i = 0; i < origen.FieldCount(); ++i) {
+    const TDefCampo& d = origen.DefCampo(i);
+    if (EsCampoVirtual(d.Nombre)) continue;
+    destino.AddFieldDef(d.Nombre, d.Tipo, d.Tamano, d.Requerido);
+  }
+  destino.CreateTable();
+  destino.Open();
+  if (origen.IsEmpty() || origen.RecNo() < 0) return;
+  try {
+    destino.Append();
+    for (int c = 0; c < destino.FieldCount(); ++c) {
+      const int o = origen.IndiceCampo(destino.DefCampo(c).Nombre);
+      if (o >= 0) destino.Fields(c).SetValue(origen.Valor(o));
+    }
+    destino.Post();
+  } catch (...) {
+    destino.Cancel();
+    throw;
+  }
+}
+
+void VaciarTablaEnMemoria(TMemTable& datos) { datos.EmptyTable(); }
+
+bool ClasificarTablaEnMemoria(TMemTable& datos, const QString& campos) {
+  try {
+    datos.SortOn(campos, true);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
+  if (!datos) return false;
+  TControlesDeshabilitados controles(*datos);
+  TMemTable temporal;
+  QString idActual;
+  try {
+    if (datos->Active() && datos->IndiceCampo(QStringLiteral("id")) >= 0) idActual = datos->FieldByName(QStringLiteral("id")).AsString();
+  } catch (...) {
+    idActual.clear();
+  }
+  if (!CreaEstructura(tabla, temporal)) return false;
+  CargarTablaEnMemoria(tabla, temporal);  // a failure here leaves the dataset as it was
+  const bool productos = tabla.compare(QLatin1String("productos"), Qt::CaseInsensitive) == 0;
+  try {
+    if (productos)
+      for (const char* ix : kIndicesProductos) datos->DeleteIndex(QLatin1String(ix));
+    datos->LoadFromDataSet(temporal, true, true);
+    if (!datos->Active()) datos->Open();
+    AsegurarIndiceId(*datos);
+    if (productos) {
+      try {
+        datos->AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
+        datos->AddIndex(QStringLiteral("ixsEan"), QStringLiteral("sEan"), {.SinMayusculas = true});
+        for (int n = 2; n <= 5; ++n)
+          datos->AddIndex(QStringLiteral("ixsEan%1").arg(n), QStringLiteral("sEan%1").arg(n), {.SinMayusculas = true});
+      } catch (const std::exception& e) {
+        EscribirLogError(QStringLiteral("No se puede recrear indicen en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
+      }
+    }
+    datos->EnableIndexes();
+    datos->RebuildIndexes();
+    if (!idActual.isEmpty()) datos->Locate(QStringLiteral("id"), idActual);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("No se puede recargar en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
+  }
+  return true;
+}
+
+bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, TMemTable* datos) {
+  if (!datos || idList.isEmpty()) return false;
+  TControlesDeshabilitados controles(*datos);
+  TMemTable temporal;
+  if (!CreaEstructura(tabla, temporal)) return false;
+  const bool conRG = temporal.IndiceCampo(QStringLiteral("bRG532923")) >= 0;
+  QString error;
+  if (!CargarQueryDesdeFS(SelectDeTabla(tabla, QString(), TUsoSelect::Refresco, idList, conRG), temporal, &error))
+    throw Excepcion(error.startsWith(QLatin1String("Error al Cargar query desde FS: ")) ? error
+                                                                                       : QStringLiteral("Error al Cargar query desde FS: ") + error);
+  const bool productos = tabla.compare(QLatin1String("productos"), Qt::CaseInsensitive) == 0;
+  try {
+    datos->Open();
+    for (temporal.First(); !temporal.Eof(); temporal.Next()) {
+      const QVariant id = temporal.FieldByName(QStringLiteral("id")).AsVariant();
+      if (datos->Locate(QStringLiteral("id"), id)) {
+        datos->Edit();
+        for (int c = 0; c < datos->FieldCount(); ++c) {
+          const QString nombre = datos->DefCampo(c).Nombre;
+          if (nombre.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) continue;
+          if (productos && nombre.compare(QLatin1String("rStock"), Qt::CaseInsensitive) == 0) continue;  // the in-memory stock stays
+          const int o = temporal.IndiceCampo(nombre);
+          if (o >= 0) datos->Fields(c).SetValue(temporal.Valor(o));
+        }
+        datos->Post();
+      } else {
+        datos->Append();
+        for (int c = 0; c < datos->FieldCount(); ++c) {
+          const QString nombre = datos->DefCampo(c).Nombre;
+          if (nombre.startsWith(QLatin1String("__"))) continue;
+          const int o = temporal.IndiceCampo(nombre);
+          if (o >= 0) datos->Fields(c).SetValue(temporal.Valor(o));
+        }
+        datos->Post();
+      }
+    }
+  } catch (const std::exception& e) {
+    if (datos->State() != TEstadoDataSet::Navegando && datos->Active()) datos->Cancel();
+    EscribirLogError(QStringLiteral("No se puede actualizar la tabla en memoria: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
+  }
+  return true;
+}
+
+void RecortarTablaRegistro() {
+  TConexionSQL* conexion = nullptr;
+  try {
+    if (!CrearConexion(conexion)) throw Excepcion(QStringLiteral("No se puede conectar a la BD."));
+    EjecutarSQLDirecto(conexion,
+                       QStringLiteral("DELETE FROM \"Registro\" WHERE \"id\" NOT IN (SELECT \"id\" FROM \"Registro\" ORDER BY "
+                                      "\"fCreacion\" DESC LIMIT 200) AND \"id\" NOT IN (SELECT \"id\" FROM \"Registro\" WHERE "
+                                      "\"Message\" IN ('Login', 'Logout') ORDER BY \"fCreacion\" DESC LIMIT 200)"));
+  } catch (...) {
+  }
+  CerrarYLiberarConexion(conexion);
+}

@@ -1,0 +1,78 @@
+// General utilities: the settings they read, the waits and the system-health histories.
+#include "data/globales.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTimeZone>
+
+bool RangoDeMesas = false;
+int RangoDeMesasDesde = 1;
+int RangoDeMesasHasta = 1;
+int iCantidadDeMesas = 0;
+QString Color = QStringLiteral("Gris azulado");
+int Zoom = 100;
+QString CamaraIP;
+int CamaraPuerto = 0;
+QStringList Impresoras;
+
+// --- Waiting and time -------------------------------------------------------------------------
+
+void Esperar(int Milisegundos) {
+  // The monotonic counter never wraps and never jumps with the wall clock.
+  QElapsedTimer tic;
+  tic.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } while (tic.elapsed() <= qint64(Milisegundos));
+}
+
+qint64 MilisegundosDesde1970() {
+  // The wall-clock reading counted as if it were UTC: local time, no zone offset.
+  const QDateTime ahora = Ahora();
+  return QDateTime(ahora.date(), ahora.time(), QTimeZone::utc()).toMSecsSinceEpoch();
+}
+
+bool EsperarDataSetListo(TDataSet&) { return true; }
+
+// --- System-health histories ------------------------------------------------------------------
+
+namespace {
+
+QMutex g_mutexHistoriales;
+QVector<double> g_temperaturas;
+QVector<double> g_cargas;
+
+void Agregar(QVector<double>& historial, double valor) {
+  QMutexLocker l(&g_mutexHistoriales);
+  historial.append(valor);
+  while (historial.size() > kMaxMuestrasSistema) historial.removeFirst();
+}
+
+double Promedio(const QVector<double>& historial) {
+  QMutexLocker l(&g_mutexHistoriales);
+  if (historial.isEmpty()) return 0;
+  double suma = 0;
+  for (double v : historial) suma += v;
+  return suma / double(historial.size());
+}
+
+QVector<double> Copia(const QVector<double>& historial) {
+  QMutexLocker l(&g_mutexHistoriales);
+  return historial;
+}
+
+}  // namespace
+
+void AgregarMuestraTemperatura(double Valor) { Agregar(g_temperaturas, Valor); }
+void AgregarMuestraCargaCPU(double Valor) { Agregar(g_cargas, Valor); }
+double TemperaturaPromedio() { return Promedio(g_temperaturas); }
+double CargaCPUPromedio() { return Promedio(g_cargas); }
+QVector<double> HistorialTemperatura() { return Copia(g_temperaturas); }
+QVector<double> HistorialCargaCPU() { return Copia(g_cargas); }
+
+void VaciarHistorialesSistema() {
+  QMutexLocker l(&g_mutexHistoriales);
+  g_temperaturas.clear();
+  g_cargas.clear();
+}

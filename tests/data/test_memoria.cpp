@@ -1,0 +1,201 @@
+// In-memory copies of local tables on a real encrypted database.
+#include "tests/support/entorno.h"
+
+#include "data/globales_memoria.h"
+#include "platform/memtable.h"
+
+namespace {
+
+class Memoria : public EntornoDatos {
+protected:
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    AbrirBaseGlobal();
+    Ejecutar("CREATE TABLE Productos (id TEXT(36) NOT NULL, sCodProducto TEXT(20), sNombre TEXT(80), sTipoProducto TEXT(1),"
+             " rPrecioU REAL, rPrecioU2 REAL, rStock REAL, sEan TEXT(20), sEan2 TEXT(20), sEan3 TEXT(20), sEan4 TEXT(20),"
+             " sEan5 TEXT(20), DeletedOn TEXT(24))");
+    Ejecutar("CREATE TABLE Productosextendido (id TEXT(36), idProductoExtendido TEXT(36), sTipoExtendido TEXT(1),"
+             " bActivo TEXT(1), DeletedOn TEXT(24))");
+    Ejecutar("INSERT INTO Productos VALUES ('p1', 'A1', 'Zapallo', 'P', 10, 0, 5, '779A', NULL, NULL, NULL, '779E', NULL),"
+             " ('p2', 'B2', 'Agua', 'P', 0, 3, 7, NULL, '779B', NULL, NULL, NULL, NULL),"
+             " ('p3', 'C3', 'Mano de obra', 'S', 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL),"
+             " ('p4', 'D4', 'Borrado', 'P', 1, 1, 1, NULL, NULL, NULL, NULL, NULL, '2024-01-01T00:00:00.000Z')");
+    Ejecutar("INSERT INTO Productosextendido VALUES ('e1', 'p1', 'A', 'T', NULL), ('e2', 'p1', 'O', 'T', NULL),"
+             " ('e3', 'p1', 'A', 'F', NULL), ('e4', 'p2', 'X', 'T', NULL)");
+    iListaDePreciosPredeterminada = 0;
+    bNoVerProductosConPrecioCero = false;
+  }
+  void TearDown() override {
+    iListaDePreciosPredeterminada = 0;
+    bNoVerProductosConPrecioCero = false;
+    EntornoDatos::TearDown();
+  }
+  static QStringList Columna(TMemTable& t, const char* campo) {
+    QStringList r;
+    for (t.First(); !t.Eof(); t.Next()) r << t.FieldByName(campo).AsString();
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(Memoria, ProductosConSusReglasEIndices) {
+  TMemTable t;
+  ASSERT_TRUE(CreaEstructura("Productos", t));
+  CargarTablaEnMemoria("Productos", t);
+  EXPECT_EQ(Columna(t, "sNombre"), (QStringList{"Agua", "Mano de obra", "Zapallo"}));  // by name, no deleted row
+  ASSERT_TRUE(t.Locate("id", "p1"));
+  EXPECT_EQ(t.FieldByName("__TieneOpcionales").AsInteger(), 2);
+  EXPECT_FALSE(t.FindField("__TieneRG532923").has_value());  // the table has no bRG532923
+
+  bNoVerProductosConPrecioCero = true;
+  iListaDePreciosPredeterminada = 2;
+  CargarTablaEnMemoria("Productos", t);
+  EXPECT_EQ(Columna(t, "id"), (QStringList{"p2", "p3"}));  // p1 has list 2 at zero; a service stays
+
+  bNoVerProductosConPrecioCero = false;
+  ASSERT_TRUE(RecargarTablaEnMemoria("productos", &t));
+  for (const char* ix : {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"})
+    EXPECT_TRUE(t.HasIndex(ix)) << ix;
+  ASSERT_TRUE(t.FindKey("ixsEan", "779a"));  // barcodes without regard to case
+  EXPECT_EQ(t.FieldByName("id").AsString(), "p1");
+  ASSERT_TRUE(t.FindKey("ixsEan5", "779E"));
+  ASSERT_TRUE(t.FindKey("ixsEan2", "779B"));
+  EXPECT_EQ(t.FieldByName("sNombre").AsString(), "Agua");
+  ASSERT_TRUE(t.FindKey("ixsCodProducto", "C3"));
+  EXPECT_FALSE(t.FindKey("ixsCodProducto", "c3"));
+}
+
+TEST_F(Memoria, RecargaQueFallaDejaLaCopiaAnterior) {
+  TMemTable t;
+  ASSERT_TRUE(CreaEstructura("Productos", t));
+  ASSERT_TRUE(RecargarTablaEnMemoria("Productos", &t));
+  ASSERT_TRUE(t.FindKey("ixdID", "p2"));
+  Ejecutar("DROP TABLE Productosextendido");  // the product SELECT now fails
+  EXPECT_THROW(RecargarTablaEnMemoria("Productos", &t), Excepcion);
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_TRUE(t.FindKey("ixdID", "p2"));
+  EXPECT_EQ(t.FieldByName("sNombre").AsString(), "Agua");
+  EXPECT_FALSE(RecargarTablaEnMemoria("Productos", nullptr));
+}
+
+TEST_F(Memoria, ElRefrescoParcialConservaElStockEnMemoria) {
+  TMemTable t;
+  ASSERT_TRUE(CreaEstructura("Productos", t));
+  ASSERT_TRUE(RecargarTablaEnMemoria("Productos", &t));
+  ASSERT_TRUE(t.Locate("id", "p1"));
+  t.Edit();
+  t.FieldByName("rStock").SetValue(99.0);
+  t.Post();
+  Ejecutar("UPDATE Productos SET sNombre = 'Zapallo anco', rStock = 1 WHERE id = 'p1'");
+  Ejecutar("INSERT INTO Productos (id, sCodProducto, sNombre, rPrecioU) VALUES ('p5', 'E5', 'Nuevo', 2)");
+  EXPECT_FALSE(ActualizarRegistrosEnMemoria("Productos", "", &t));
+  ASSERT_TRUE(ActualizarRegistrosEnMemoria("Productos", "'p1','p5'", &t));
+  ASSERT_TRUE(t.Locate("id", "p1"));
+  EXPECT_EQ(t.FieldByName("sNombre").AsString(), "Zapallo anco");
+  EXPECT_DOUBLE_EQ(t.FieldByName("rStock").AsFloat(), 99.0);
+  ASSERT_TRUE(t.Locate("id", "p5"));
+  EXPECT_EQ(t.FieldByName("sNombre").AsString(), "Nuevo");
+  EXPECT_TRUE(t.FieldByName("__TieneOpcionales").IsNull());  // appended without the computed columns
+  EXPECT_TRUE(t.FindKey("ixdID", "p5"));
+}
+
+TEST_F(Memoria, OrdenDeClientesYTablasLocales) {
+  Ejecutar("CREATE TABLE Clientes (id TEXT(36), sCodCliente TEXT(10), sRazonSocial TEXT(80), DeletedOn TEXT(24))");
+  Ejecutar("INSERT INTO Clientes VALUES ('a', '9', 'Alfa', NULL), ('b', '2', 'Beta', NULL), ('c', '0', 'Zeta', NULL),"
+           " ('d', '1', 'Gama', ''), ('e', '5', 'Abeja', NULL), ('f', '7', 'Borrado', 'x')");
+  TMemTable t;
+  CargarTablaEnMemoria("Clientes", t);
+  EXPECT_EQ(Columna(t, "id"), (QStringList{"c", "d", "b", "e", "a"}));
+  CargarTablaEnMemoria("Clientes", t, "sRazonSocial LIKE 'A%'");
+  EXPECT_EQ(Columna(t, "id"), (QStringList{"e", "a"}));
+  EXPECT_TRUE(SelectDeTabla("Clientes", "", TUsoSelect::Apertura).endsWith(" ORDER BY sRazonSocial"));
+  EXPECT_EQ(SelectDeTabla("Impuestos", "x=1", TUsoSelect::ExportacionJson),
+            "SELECT * FROM [Impuestos] WHERE ID IS NOT NULL AND (DeletedOn IS NULL or DeletedOn = '' )AND x=1");
+
+  Ejecutar("CREATE TABLE whitelist (sIP TEXT(40), DeletedOn TEXT(24))");
+  Ejecutar("INSERT INTO whitelist VALUES ('127.0.0.1', 'x'), ('127.0.0.2', NULL)");
+  CargarTablaEnMemoria("whitelist", t);
+  EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST_F(Memoria, CopiaDeDataSets) {
+  Ejecutar("CREATE TABLE Notas (id TEXT(36) NOT NULL, sTexto TEXT(5), iCant INTEGER)");
+  const QString largo(600, QChar('n'));
+  Ejecutar("INSERT INTO Notas VALUES ('1', '" + largo + "', 1), ('2', 'b', 'no es número'), ('3', NULL, 3)");
+  TQuerySQL q;
+  ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Notas ORDER BY id", q));
+  q.MoverA(2);
+  TMemTable t;
+  CopiarDataSet(t, q, true);
+  EXPECT_EQ(q.RecNo(), 2);  // the source is back where it was
+  EXPECT_EQ(t.FieldByName("sTexto").Size(), 256);
+  ASSERT_TRUE(t.Locate("id", "1"));
+  EXPECT_EQ(t.FieldByName("sTexto").AsString(), largo);  // never cut
+  ASSERT_TRUE(t.Locate("id", "2"));
+  EXPECT_TRUE(t.FieldByName("iCant").IsNull());  // a value that does not convert becomes null
+  EXPECT_TRUE(t.HasIndex("ixdID"));
+
+  // A record whose post fails is left out; the others are there.
+  TMemTable destino;
+  destino.AddFieldDef("id", TTipoCampo::Texto, 36, true);
+  destino.CreateTable();
+  destino.Open();
+  TMemTable origen;
+  origen.AddFieldDef("id", TTipoCampo::Texto, 36, true);
+  origen.AddFieldDef("x", TTipoCampo::Entero);
+  origen.CreateTable();
+  origen.Open();
+  TQuerySQL conNulo;
+  ASSERT_TRUE(CargarQueryDesdeFS("SELECT id FROM Notas UNION ALL SELECT NULL", conNulo));
+  CopiarDataSet(destino, conNulo, true);
+  EXPECT_EQ(destino.RecordCount(), 3);
+
+  origen.Append();
+  origen.FieldByName("id").SetValue("r");
+  origen.FieldByName("x").SetValue(4);
+  origen.Post();
+  TMemTable uno;
+  CopiarRegistroADataSetMemoria(uno, origen);
+  EXPECT_EQ(uno.RecordCount(), 1);
+  EXPECT_EQ(uno.FieldByName("x").AsInteger(), 4);
+  EXPECT_TRUE(ClasificarTablaEnMemoria(t, "iCant"));
+  EXPECT_FALSE(ClasificarTablaEnMemoria(t, "noexiste"));
+  VaciarTablaEnMemoria(t);
+  EXPECT_TRUE(t.IsEmpty());
+}
+
+TEST_F(Memoria, ConsultaMalaNoTocaElDestino) {
+  CapturarLog();
+  TMemTable t;
+  CargarTablaEnMemoria("Productos", t);
+  ASSERT_EQ(t.RecordCount(), 3);
+  QString error;
+  EXPECT_FALSE(CargarQueryDesdeFS("SELECT * FROM NoHay", t, &error));
+  EXPECT_EQ(error, "Error al Cargar query desde FS: no such table: NoHay");
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_TRUE(m_canal[0]->Contiene("admin@prueba: CargarQueryDesdeFS/SELECT * FROM NoHay ERROR no such table: NoHay"));
+  EXPECT_TRUE(m_canal[1]->Contiene("Error Cargando query desde FS: Error al Cargar query desde FS: no such table: NoHay"));
+  try {
+    CargarTablaEnMemoria("NoHay", t);
+    FAIL();
+  } catch (const Excepcion& e) {
+    EXPECT_TRUE(e.Mensaje().startsWith("Error al Cargar query desde FS: no such table")) << e.what();
+  }
+  EXPECT_EQ(t.RecordCount(), 3);
+}
+
+TEST_F(Memoria, RecortarTablaRegistro) {
+  Ejecutar("CREATE TABLE Registro (id TEXT(36), Message TEXT(50), fCreacion TEXT(24))");
+  QStringList filas;
+  for (int i = 0; i < 1000; ++i)
+    filas << QString("('%1', '%2', '%3')").arg(i).arg(i % 10 < 3 ? (i % 2 ? "Login" : "Logout") : "Venta")
+                 .arg(QString("2024-01-01T00:%1").arg(i, 4, 10, QChar('0')));
+  Ejecutar("INSERT INTO Registro VALUES " + filas.join(','));
+  RecortarTablaRegistro();
+  const qint64 quedan = ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "");
+  EXPECT_LE(quedan, 400);
+  EXPECT_GE(quedan, 200);
+  EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "Message IN ('Login','Logout')"), 200);
+  EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "id='999'"), 1);
+}
