@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/bench_datos
+	./$(BUILD)/bench/bench_memoria
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,8 @@
 #include "platform/memtable.h"
 
 #include <QThread>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -31,22 +33,45 @@ bool EsTablaLocalSinFiltro(const QString& tabla) {
   return t == QLatin1String("whitelist") || t == QLatin1String("pending_devices");
 }
 
-// The value of a source field for a target column of its kind; a conversion that fails gives null.
-QVariant ValorPorTipo(TCampo origen, TTipoCampo tipo) {
-  if (origen.IsNull()) return QVariant();
-  try {
-    switch (tipo) {
-      case TTipoCampo::Entero:
-      case TTipoCampo::EnteroLargo: return QVariant(origen.AsInteger());
-      case TTipoCampo::Booleano: return QVariant(origen.AsBoolean());
-      case TTipoCampo::Flotante: return QVariant(origen.AsFloat());
-      case TTipoCampo::Fecha:
-      case TTipoCampo::Hora:
-      case TTipoCampo::FechaHora: return origen.AsVariant();
-      default: return QVariant(origen.AsString());
+// A source value as the target column's kind holds it; a conversion that fails gives null.
+QVariant ValorPorTipo(const QVariant& v, TTipoCampo tipo) {
+  if (v.isNull()) return QVariant();
+  const int t = v.typeId();
+  switch (tipo) {
+    case TTipoCampo::Entero:
+    case TTipoCampo::EnteroLargo: {
+      if (t == QMetaType::LongLong) return v;
+      if (t == QMetaType::Double) {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? QVariant(qint64(d)) : QVariant();
+      }
+      bool ok = false;
+      const qint64 n = v.toString().trimmed().toLongLong(&ok);
+      return ok ? QVariant(n) : QVariant();
     }
-  } catch (...) {
-    return QVariant();
+    case TTipoCampo::Booleano: {
+      const QString s = v.toString().trimmed().toUpper();
+      return QVariant(s == QLatin1String("T") || s == QLatin1String("S") || s == QLatin1String("TRUE") || s == QLatin1String("1"));
+    }
+    case TTipoCampo::Flotante: {
+      if (t == QMetaType::Double) return v;
+      if (t == QMetaType::LongLong) return QVariant(v.toDouble());
+      bool ok = false;
+      const double d = v.toString().trimmed().toDouble(&ok);  // C locale: a point
+      return ok ? QVariant(d) : QVariant();
+    }
+    case TTipoCampo::Fecha:
+    case TTipoCampo::Hora:
+    case TTipoCampo::FechaHora: return v;
+    default:
+      if (t == QMetaType::QString) return v;
+      if (t == QMetaType::Double) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+        return QVariant(QString::fromLatin1(buf, int(r.ptr - buf)));
+      }
+      if (t == QMetaType::QByteArray) return QVariant(QString::fromUtf8(v.toByteArray()));
+      return QVariant(v.toString());
   }
 }
 
@@ -162,29 +187,24 @@ void CopiarDataSet(TMemTable& destino, TDataSet& origen, bool copiarDatos) {
     std::vector<std::pair<int, int>> pares;  // target column, source column
     for (int c = 0; c < destino.FieldCount(); ++c) pares.emplace_back(c, origen.IndiceCampo(destino.DefCampo(c).Nombre));
     const int posicion = origen.RecNo();
-    if (!origen.IsEmpty()) {
-      for (origen.First(); !origen.Eof(); origen.Next()) {
-        destino.Append();
-        for (const auto& [t, o] : pares) {
-          if (o < 0) continue;
-          try {
-            destino.Fields(t).SetValue(ValorPorTipo(origen.Fields(o), destino.DefCampo(t).Tipo));
-          } catch (...) {
-            destino.Fields(t).Clear();
-          }
-        }
-        try {
-          destino.Post();
-        } catch (...) {
-          destino.Cancel();  // the record is skipped
-        }
+    const int filas = origen.RecordCount();
+    std::vector<QVariant> valores;
+    for (int r = 0; r < filas; ++r) {
+      valores.assign(size_t(destino.FieldCount()), QVariant());
+      for (const auto& [t, o] : pares) {
+        if (o < 0) continue;
+        valores[size_t(t)] = ValorPorTipo(origen.ValorEnFila(r, o), destino.DefCampo(t).Tipo);
+      }
+      try {
+        destino.AgregarFila(std::move(valores));
+      } catch (...) {
+        // A record that cannot be stored is skipped; the others are copied.
       }
     }
     if (posicion >= 0) origen.MoverA(posicion);
     AsegurarIndiceId(destino);
   }
-  destino.EnableIndexes();
-  destino.RebuildIndexes();
+  destino.EnableIndexes();  // on again: the indexes are built once, now
   destino.First();
 }
 
@@ -238,7 +258,9 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
   try {
     if (productos)
       for (const char* ix : kIndicesProductos) datos->DeleteIndex(QLatin1String(ix));
-    datos->LoadFromDataSet(temporal, true, true);
+    // Index maintenance off while the rows and the index definitions go in; built once at the end.
+    datos->DisableIndexes();
+    datos->TomarDe(temporal);
     if (!datos->Active()) datos->Open();
     AsegurarIndiceId(*datos);
     if (productos) {
@@ -252,9 +274,9 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
       }
     }
     datos->EnableIndexes();
-    datos->RebuildIndexes();
     if (!idActual.isEmpty()) datos->Locate(QStringLiteral("id"), idActual);
   } catch (const std::exception& e) {
+    datos->EnableIndexes();
     EscribirLogError(QStringLiteral("No se puede recargar en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
   }
   return true;

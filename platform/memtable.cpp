@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <future>
 #include <charconv>
 #include <cmath>
 
@@ -205,18 +206,19 @@ void TMemTable::Post() {
       if (!ix.Def.Opciones.Primario) continue;
       auto it = ix.Mapa.constFind(ClaveIndice(ix, m_buffer));
       if (it == ix.Mapa.constEnd()) continue;
-      for (const TFila* otra : *it)
-        if (otra != actual) throw Excepcion(QStringLiteral("Valor de clave duplicado en el índice %1").arg(ix.Def.Nombre));
+      bool repetida = false;
+      it->ParaCada([&](const TFila* otra) { repetida = repetida || otra != actual; });
+      if (repetida) throw Excepcion(QStringLiteral("Valor de clave duplicado en el índice %1").arg(ix.Def.Nombre));
     }
   }
   TFila* fila = actual;
   if (fila) {
     DesindexarFila(fila);
-    fila->Valores = m_buffer;
+    fila->Valores = std::move(m_buffer);
   } else {
     auto nueva = std::make_unique<TFila>();
     nueva->Id = m_siguienteId++;
-    nueva->Valores = m_buffer;
+    nueva->Valores = std::move(m_buffer);
     fila = nueva.get();
     m_porId.insert(fila->Id, fila);
     m_almacen.push_back(std::move(nueva));
@@ -275,15 +277,13 @@ bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool 
   // An index on exactly these columns with the same case rule answers at once.
   for (const TIndice& ix : m_indices) {
     if (!m_indicesActivos || ix.Columnas != cols || ix.Def.Opciones.SinMayusculas != sinMayusculas) continue;
-    std::vector<QVariant> v(m_campos.size());
-    for (size_t k = 0; k < cols.size(); ++k) v[size_t(cols[k])] = valores[int(k)];
-    auto it = ix.Mapa.constFind(ClaveIndice(ix, v));
+    auto it = ix.Mapa.constFind(ClaveBuscada(ix, valores));
     if (it == ix.Mapa.constEnd()) return false;
     int mejor = -1;
-    for (const TFila* f : *it) {
+    it->ParaCada([&](const TFila* f) {
       const int p = PosicionVisible(f);
       if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
-    }
+    });
     if (mejor < 0) return false;
     EstablecerPosicion(mejor);
     return true;
@@ -322,11 +322,34 @@ bool TMemTable::GotoBookmark(TMarcador marcador) {
 
 // --- Indexes -------------------------------------------------------------------------------------
 
+void TMemTable::TFilasClave::Quitar(TFila* f) {
+  if (m_primero == f) {
+    if (m_resto.empty()) {
+      m_primero = nullptr;
+    } else {
+      m_primero = m_resto.front();
+      m_resto.erase(m_resto.begin());
+    }
+    return;
+  }
+  m_resto.erase(std::remove(m_resto.begin(), m_resto.end(), f), m_resto.end());
+}
+
 QString TMemTable::ClaveIndice(const TIndice& ix, const std::vector<QVariant>& valores) const {
   if (ix.Columnas.size() == 1) return ParteClave(valores[size_t(ix.Columnas[0])], ix.Def.Opciones.SinMayusculas);
   QString clave;
   for (int c : ix.Columnas) {
     clave += ParteClave(valores[size_t(c)], ix.Def.Opciones.SinMayusculas);
+    clave += QChar(0x1F);
+  }
+  return clave;
+}
+
+QString TMemTable::ClaveBuscada(const TIndice& ix, const QVariantList& valores) const {
+  if (valores.size() == 1) return ParteClave(valores[0], ix.Def.Opciones.SinMayusculas);
+  QString clave;
+  for (const QVariant& v : valores) {
+    clave += ParteClave(v, ix.Def.Opciones.SinMayusculas);
     clave += QChar(0x1F);
   }
   return clave;
@@ -342,16 +365,17 @@ void TMemTable::DesindexarFila(TFila* fila) {
   for (TIndice& ix : m_indices) {
     auto it = ix.Mapa.find(ClaveIndice(ix, fila->Valores));
     if (it == ix.Mapa.end()) continue;
-    auto& v = *it;
-    v.erase(std::remove(v.begin(), v.end(), fila), v.end());
-    if (v.empty()) ix.Mapa.erase(it);
+    it->Quitar(fila);
+    if (it->empty()) ix.Mapa.erase(it);
   }
 }
 
 void TMemTable::AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones) {
   DeleteIndex(nombre);
   m_defIndices.push_back({nombre, campos, opciones});
-  RebuildIndexes();
+  // Only the new index is built (none while maintenance is off).
+  TIndice ix;
+  if (ConstruirIndice(m_defIndices.back(), ix)) m_indices.push_back(std::move(ix));
 }
 
 bool TMemTable::DeleteIndex(const QString& nombre) {
@@ -370,25 +394,41 @@ bool TMemTable::HasIndex(const QString& nombre) const {
                      [&](const TDefIndice& d) { return d.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
 }
 
+bool TMemTable::ConstruirIndice(const TDefIndice& d, TIndice& ix) const {
+  ix.Def = d;
+  ix.Columnas.clear();
+  ix.Mapa.clear();
+  bool completo = true;
+  for (const QString& n : Partir(d.Campos)) {
+    const int c = IndiceCampo(n);
+    if (c < 0) completo = false;
+    ix.Columnas.push_back(c);
+  }
+  // A definition whose columns are not in the table (yet) is kept and built when they are.
+  if (!completo || ix.Columnas.empty()) return false;
+  if (m_indicesActivos) {
+    ix.Mapa.reserve(qsizetype(m_almacen.size()));
+    for (const auto& f : m_almacen) ix.Mapa[ClaveIndice(ix, f->Valores)].push_back(f.get());
+  }
+  return true;
+}
+
 void TMemTable::RebuildIndexes() {
   m_indices.clear();
-  for (const TDefIndice& d : m_defIndices) {
-    TIndice ix;
-    ix.Def = d;
-    bool completo = true;
-    for (const QString& n : Partir(d.Campos)) {
-      const int c = IndiceCampo(n);
-      if (c < 0) completo = false;
-      ix.Columnas.push_back(c);
-    }
-    // A definition whose columns are not in the table (yet) is kept and built when they are.
-    if (!completo || ix.Columnas.empty()) continue;
-    if (m_indicesActivos) {
-      ix.Mapa.reserve(qsizetype(m_almacen.size()));
-      for (const auto& f : m_almacen) ix.Mapa[ClaveIndice(ix, f->Valores)].push_back(f.get());
-    }
-    m_indices.push_back(std::move(ix));
+  std::vector<TIndice> nuevos(m_defIndices.size());
+  std::vector<char> validos(m_defIndices.size(), 0);
+  // The indexes of a large table are independent of each other and only read the rows: they
+  // are built side by side (the product table has seven).
+  if (m_indicesActivos && m_almacen.size() >= 20000 && m_defIndices.size() > 1) {
+    std::vector<std::future<void>> tareas;
+    for (size_t i = 0; i < m_defIndices.size(); ++i)
+      tareas.push_back(std::async(std::launch::async, [&, i] { validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]); }));
+    for (auto& t : tareas) t.get();
+  } else {
+    for (size_t i = 0; i < m_defIndices.size(); ++i) validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]);
   }
+  for (size_t i = 0; i < nuevos.size(); ++i)
+    if (validos[i]) m_indices.push_back(std::move(nuevos[i]));
 }
 
 void TMemTable::DisableIndexes() {
@@ -408,15 +448,13 @@ bool TMemTable::FindKey(const QString& indice, const QVariantList& valores) {
   for (const TIndice& ix : m_indices) {
     if (ix.Def.Nombre.compare(indice, Qt::CaseInsensitive) != 0) continue;
     if (!m_indicesActivos || int(ix.Columnas.size()) != valores.size()) return false;
-    std::vector<QVariant> v(m_campos.size());
-    for (size_t k = 0; k < ix.Columnas.size(); ++k) v[size_t(ix.Columnas[k])] = valores[int(k)];
-    auto it = ix.Mapa.constFind(ClaveIndice(ix, v));
+    auto it = ix.Mapa.constFind(ClaveBuscada(ix, valores));
     if (it == ix.Mapa.constEnd() || it->empty()) return false;
     int mejor = -1;
-    for (const TFila* f : *it) {
+    it->ParaCada([&](const TFila* f) {
       const int p = PosicionVisible(f);
       if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
-    }
+    });
     if (mejor < 0) return false;
     EstablecerPosicion(mejor);
     return true;
@@ -466,6 +504,45 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
   }
   Avisar();
   EnableControls();
+}
+
+void TMemTable::AgregarFila(std::vector<QVariant> valores) {
+  ComprobarNavegando("AgregarFila");
+  if (valores.size() != m_campos.size()) throw Excepcion(QStringLiteral("La cantidad de valores no coincide con la de campos"));
+  // The same checks as Post, on a record that never becomes the current one.
+  std::swap(m_buffer, valores);
+  m_edicion = TEstadoDataSet::Insertando;
+  const int actual = RecNo();
+  try {
+    Post();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+  EstablecerPosicion(actual >= 0 ? actual : (m_visibles.empty() ? -1 : 0));
+}
+
+void TMemTable::TomarDe(TMemTable& otra) {
+  if (m_edicion != TEstadoDataSet::Navegando) Cancel();
+  if (otra.m_edicion != TEstadoDataSet::Navegando) otra.Cancel();
+  FieldDefs = otra.m_campos;
+  m_campos = std::move(otra.m_campos);
+  m_porNombre = std::move(otra.m_porNombre);
+  m_almacen = std::move(otra.m_almacen);
+  m_porId = std::move(otra.m_porId);
+  m_siguienteId = std::max(m_siguienteId, otra.m_siguienteId);
+  otra.m_campos.clear();
+  otra.m_porNombre.clear();
+  otra.m_almacen.clear();
+  otra.m_porId.clear();
+  otra.m_visibles.clear();
+  otra.m_activa = false;
+  otra.ReiniciarPosicion();
+  m_activa = true;
+  RebuildIndexes();
+  ReconstruirVisibles();
+  ReiniciarPosicion();
+  Avisar();
 }
 
 void TMemTable::SortOn(const QString& campos, bool sinMayusculas) {

@@ -102,6 +102,12 @@ public:
   // --- Bulk ---
   // Copies structure and/or rows from another dataset (any implementation).
   void LoadFromDataSet(TDataSet& origen, bool estructura = true, bool datos = true);
+  // Appends a whole record at once (values in column order), with the checks of Post; the
+  // current record does not move. Faster than Append/field/Post for bulk copies.
+  void AgregarFila(std::vector<QVariant> valores);
+  // Takes over another table's columns and rows (the other is left empty, closed); the index
+  // definitions of this table stay.
+  void TomarDe(TMemTable& otra);
   // Sorts on a column list (separated by ';' or ','), text without regard to case by default.
   void SortOn(const QString& campos, bool sinMayusculas = true);
 
@@ -130,10 +136,30 @@ private:
     std::vector<QVariant> Valores;
     int Pos = -1;  // position among the visible rows, -1 when the filter hides it
   };
+  // The records of one key, in the order they entered; the first is held inline because most
+  // keys of a lookup index have one record, and a heap block per key would double the load time.
+  class TFilasClave {
+  public:
+    void push_back(TFila* f) {
+      if (!m_primero) m_primero = f;
+      else m_resto.push_back(f);
+    }
+    void Quitar(TFila* f);
+    bool empty() const { return m_primero == nullptr; }
+    template <class F>
+    void ParaCada(F f) const {
+      if (m_primero) f(m_primero);
+      for (TFila* x : m_resto) f(x);
+    }
+
+  private:
+    TFila* m_primero = nullptr;
+    std::vector<TFila*> m_resto;
+  };
   struct TIndice {
     TDefIndice Def;
     std::vector<int> Columnas;
-    QHash<QString, std::vector<TFila*>> Mapa;
+    QHash<QString, TFilasClave> Mapa;
   };
 
   void ComprobarActiva() const;
@@ -142,6 +168,8 @@ private:
   std::vector<int> Columnas(const QString& lista) const;
   TFila* FilaActual() const;
   QString ClaveIndice(const TIndice& ix, const std::vector<QVariant>& valores) const;
+  QString ClaveBuscada(const TIndice& ix, const QVariantList& valores) const;
+  bool ConstruirIndice(const TDefIndice& d, TIndice& ix) const;
   void IndexarFila(TFila* fila);
   void DesindexarFila(TFila* fila);
   void ReconstruirVisibles();
