@@ -1,7 +1,10 @@
 // The program's entry. For now it starts the application, makes sure the data folder exists,
-// opens the log and ends; the login and the main window come next.
+// opens the log, enters the table records and the sound player, and ends; the login and the
+// main window come next.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "data/ui/sonido.h"
+#include "records/registros.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -10,6 +13,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Mostrova"));
   QApplication app(argc, argv);
   InicializarGlobales();
+  RegistrarClasesRegistros();
+  InstalarReproductorSonidoMultimedia();
   TdmConnection& dm = DataModule();
   if (!dm.CargarLibreria()) {
     QTextStream(stderr) << "No se puede cargar libreria BD.\n";

@@ -153,6 +153,9 @@ bool ActualizarInsertarRegistroLocalJsonTools(const QString& Tabla, const QStrin
 // --- The rest of the module, one header per concern -------------------------------------------
 #include "data/globales_balanza.h"
 #include "data/globales_cifrado.h"
+#include "data/globales_esquema.h"
+#include "data/globales_eventos.h"
+#include "data/globales_filas.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_sistema.h"

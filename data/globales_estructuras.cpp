@@ -231,6 +231,7 @@ const QStringList& ColumnasSecretasConocidas() {
       QStringLiteral("sshopifytoken"),   QStringLiteral("cloveraccess_token"),
       QStringLiteral("cloverrefresh_token"), QStringLiteral("subscriptionkey"),
       QStringLiteral("apikey"),          QStringLiteral("stoken"),
+      QStringLiteral("mpcode"),          QStringLiteral("scodigoemparejamiento"),
   };
   return columnas;
 }

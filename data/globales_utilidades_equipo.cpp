@@ -1,6 +1,8 @@
 // Computer names, printers, the camera and the supervisor code.
 #include "data/globales.h"
 
+#include <cups/cups.h>
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -59,6 +61,22 @@ QString ObtenerNombreZipActualizacion() {
 
 // --- Devices and operators --------------------------------------------------------------------
 
+namespace {
+// The named printers of this computer: the CUPS destinations (queues and their instances).
+QStringList ImpresorasCups() {
+  cups_dest_t* destinos = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+  QStringList nombres;
+  for (int i = 0; i < n; ++i) {
+    QString nombre = QString::fromUtf8(destinos[i].name);
+    if (destinos[i].instance) nombre += QLatin1Char('/') + QString::fromUtf8(destinos[i].instance);
+    nombres << nombre;
+  }
+  cupsFreeDests(n, destinos);
+  return nombres;
+}
+}  // namespace
+
 void InstalarGanchoImpresorasSistema(std::function<QStringList()> gancho) {
   QMutexLocker l(&g_mutexImpresoras);
   g_impresorasSistema = std::move(gancho);
@@ -70,8 +88,8 @@ QStringList ImpresorasSistema() {
     QMutexLocker l(&g_mutexImpresoras);
     gancho = g_impresorasSistema;
   }
-  if (!gancho) return {};
   try {
+    if (!gancho) return ImpresorasCups();
     return gancho();
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("No se pueden leer las impresoras del sistema: ") + MensajeDe(e));

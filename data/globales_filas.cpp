@@ -1,0 +1,400 @@
+// Local row writes: the current record of a dataset as one INSERT, UPDATE or DELETE.
+#include "data/globales_filas.h"
+
+#include "data/globales.h"
+#include "data/globales_enlace.h"
+#include "data/globales_esquema.h"
+#include "platform/memtable.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QString kClaveEnBlanco = QStringLiteral("Error: Campo Clave para actualizacion de registro en blanco.");
+const QString kErrorDesdeFS = QStringLiteral("Error al actualizar registro desde FS: ");
+
+// A plain identifier goes into a statement as it is; any other name (one read from a file or
+// sent by the cloud) as a quoted identifier, so it can only ever name a table or a column.
+bool EsIdentificadorSimple(const QString& nombre) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(nombre).hasMatch();
+}
+
+QString NombreEnSQL(const QString& nombre) {
+  return EsIdentificadorSimple(nombre) ? nombre : IdentificadorSQL(nombre);
+}
+
+bool EsEntero(TTipoCampo tipo) { return tipo == TTipoCampo::Entero || tipo == TTipoCampo::EnteroLargo; }
+bool EsFlotante(TTipoCampo tipo) { return tipo == TTipoCampo::Flotante || tipo == TTipoCampo::Moneda; }
+
+// The value of a field of the current record as an SQL literal.
+QString ValorSQL(TDataSet& datos, int campo) {
+  TCampo f = datos.Fields(campo);
+  if (f.IsNull()) return QStringLiteral("NULL");
+  const TTipoCampo tipo = f.DataType();
+  if (EsEntero(tipo)) return QString::number(f.AsInteger());
+  if (EsFlotante(tipo)) return FormatearNumeroSQL(f.AsFloat());
+  return QuotedStr(f.AsString());
+}
+
+bool TieneRegistroActual(const TMemTable& datos) {
+  const TEstadoDataSet estado = datos.State();
+  if (estado == TEstadoDataSet::Editando || estado == TEstadoDataSet::Insertando) return true;
+  return datos.Active() && datos.RecNo() >= 0;
+}
+
+void ComprobarRegistroActual(const TMemTable& datos, const QString& tabla) {
+  if (!TieneRegistroActual(datos))
+    throw Excepcion(QStringLiteral("No hay un registro para guardar en la tabla ") + tabla + QLatin1Char('.'));
+}
+
+// The key field of the dataset; raises when the dataset lacks it.
+int IndiceClave(const TDataSet& datos, const QString& campoClave, const QString& tabla) {
+  const int i = datos.IndiceCampo(campoClave);
+  if (i < 0)
+    throw Excepcion(QStringLiteral("Error: el campo clave ") + campoClave + QStringLiteral(" no está en los datos de ") +
+                    tabla + QLatin1Char('.'));
+  return i;
+}
+
+// Sets one field of the current record and stores it (the caller's record keeps its position).
+void EscribirEnRegistro(TMemTable& datos, int campo, const QVariant& valor) {
+  datos.Edit();
+  datos.EstablecerValor(campo, valor);
+  datos.Post();
+}
+
+// A value read from elsewhere in the kind of the destination field.
+QVariant ValorParaCampo(const TDefCampo& def, const QVariant& valor) {
+  if (valor.isNull() || !valor.isValid()) return QVariant();
+  if (EsEntero(def.Tipo)) {
+    bool ok = false;
+    const qint64 n = valor.toLongLong(&ok);
+    if (ok) return n;
+  } else if (EsFlotante(def.Tipo)) {
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    if (ok) return d;
+  } else if (def.Tipo == TTipoCampo::Texto || def.Tipo == TTipoCampo::Memo) {
+    if (valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+  }
+  return valor;
+}
+
+// The error text of a failed statement as it may be logged or shown: the statement inside it
+// with the values of secret columns blanked.
+QString SinSecretos(const QString& error, const QString& sql) {
+  if (sql.isEmpty() || !error.contains(sql)) return error;
+  QString texto = error;
+  texto.replace(sql, RedactarSQL(sql));
+  return texto;
+}
+
+void LogErrorFila(const QString& rutina, const QString& tabla, const QString& campoClave, const QString& error,
+                  const QString& separador = QStringLiteral(" ERROR:  ")) {
+  EscribirLogError(UsuarioLogin + QStringLiteral(": ") + rutina + QLatin1Char('/') + tabla + QLatin1Char('/') + campoClave +
+                   separador + error);
+}
+
+// Copies the stored row whose column Campo equals Valor into the current record of Destino.
+void RefrescarDesdeFS(const QString& tabla, const QString& campo, const QString& valor, TMemTable& destino,
+                      QString& error) {
+  try {
+    TQuerySQL q;
+    TEnlace enlace(q);
+    q.SQL = QStringLiteral("SELECT * FROM ") + NombreEnSQL(tabla) + QStringLiteral(" WHERE ") + NombreEnSQL(campo) +
+            QLatin1Char('=') + QuotedStr(valor);
+    AbrirConReintento(q);
+    if (!q.IsEmpty() && TieneRegistroActual(destino)) {
+      try {
+        destino.Edit();
+        for (int i = 0; i < destino.FieldCount(); ++i) {
+          const int origen = q.IndiceCampo(destino.DefCampo(i).Nombre);
+          if (origen < 0) continue;
+          destino.EstablecerValor(i, ValorParaCampo(destino.DefCampo(i), q.Valor(origen)));
+        }
+        destino.Post();
+      } catch (const std::exception&) {
+        // The record stays as it was; the refresh is a courtesy to the screen.
+        destino.Cancel();
+      }
+    }
+  } catch (const std::exception& e) {
+    error = MensajeDe(e);
+    LogErrorFila(QStringLiteral("ActualizarRegistroDesdeFS"), tabla, valor, error);
+    throw Excepcion(kErrorDesdeFS + error);
+  }
+}
+
+// A JSON member in the kind of the field it fills; raises on a value the field cannot hold.
+QVariant ValorDesdeJson(const TDefCampo& def, const TJsonValor& v) {
+  if (v.IsNull()) return QVariant();
+  auto noValido = [&]() {
+    return Excepcion(QStringLiteral("Valor no válido para el campo ") + def.Nombre + QStringLiteral(": ") +
+                     JsonValorComoTexto(v));
+  };
+  if (EsEntero(def.Tipo)) {
+    if (v.IsBool()) return qint64(v.GetBool() ? 1 : 0);
+    if (v.IsInt64()) return qint64(v.GetInt64());
+    if (v.IsNumber()) {
+      const double d = v.GetDouble();
+      if (std::abs(d) < 9.0e18 && d == std::trunc(d)) return qint64(d);
+      throw noValido();
+    }
+    if (v.IsString()) {
+      const QString t = JsonValorComoTexto(v).trimmed();
+      if (t.isEmpty()) return QVariant();
+      bool ok = false;
+      const qint64 n = t.toLongLong(&ok);
+      if (ok) return n;
+    }
+    throw noValido();
+  }
+  if (EsFlotante(def.Tipo)) {
+    if (v.IsBool()) return v.GetBool() ? 1.0 : 0.0;
+    if (v.IsNumber()) return v.GetDouble();
+    if (v.IsString()) {
+      const QString t = JsonValorComoTexto(v).trimmed();
+      if (t.isEmpty()) return QVariant();
+      bool ok = false;
+      const double d = t.toDouble(&ok);  // QString::toDouble reads a point under every locale
+      if (ok) return d;
+    }
+    throw noValido();
+  }
+  // Text columns; Boolean columns hold 'T' or 'F'.
+  if (v.IsBool()) return v.GetBool() ? QStringLiteral("T") : QStringLiteral("F");
+  return JsonValorComoTexto(v);
+}
+
+// The member for a column: its lower-case name first, then the same name in any letter case.
+const TJsonValor* MiembroDeColumna(const TJsonValor& objeto, const QString& nombre) {
+  if (const TJsonValor* m = JsonMiembro(objeto, nombre)) return m;
+  for (auto it = objeto.MemberBegin(); it != objeto.MemberEnd(); ++it) {
+    const QString clave = QString::fromUtf8(it->name.GetString(), int(it->name.GetStringLength()));
+    if (clave.compare(nombre, Qt::CaseInsensitive) == 0) return &it->value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
+  Error.clear();
+  QString sql;
+  try {
+    ComprobarRegistroActual(Datos, Tabla);
+    const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
+    const QString ahora = FechaAISOUTCSQL(AhoraFH());
+    QString columnas, valores;
+    for (int i = 0; i < Datos.FieldCount(); ++i) {
+      const TDefCampo& def = Datos.DefCampo(i);
+      if (EsCampoVirtual(def.Nombre)) continue;
+      const QString mayus = def.Nombre.toUpper();
+      QString valor;
+      if (mayus == QLatin1String("SOPERADORCREACION")) valor = operador;
+      else if (mayus == QLatin1String("FCREACION") || mayus == QLatin1String("INSERTEDON")) valor = ahora;
+      else valor = ValorSQL(Datos, i);
+      if (!columnas.isEmpty()) {
+        columnas += QStringLiteral(", ");
+        valores += QStringLiteral(", ");
+      }
+      if (!CampoClave.isEmpty() && def.Nombre.compare(CampoClave, Qt::CaseInsensitive) == 0) {
+        if (EsEntero(def.Tipo)) {
+          // The sequence lookup names the table and column in its own statements.
+          if (!EsIdentificadorSimple(Tabla) || !EsIdentificadorSimple(CampoClave))
+            throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + Tabla + QLatin1Char('.') +
+                            CampoClave);
+          const int numero = ObtenerSiguienteSecuencia(CampoClave, Tabla);
+          EscribirEnRegistro(Datos, i, qint64(numero));
+          valor = QString::number(numero);
+        } else if (Datos.Fields(i).IsNull() || Datos.Fields(i).AsString().isEmpty()) {
+          const QString guid = CrearGUID();
+          EscribirEnRegistro(Datos, i, guid);
+          valor = QuotedStr(guid);
+        }
+      }
+      columnas += QLatin1Char(' ') + NombreEnSQL(def.Nombre);
+      valores += QLatin1Char(' ') + valor;
+    }
+    sql = QStringLiteral("INSERT INTO ") + NombreEnSQL(Tabla) + QLatin1Char(' ') + QLatin1Char('(') + columnas +
+          QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+    if (EjecutarQuery(Tabla, sql, Error)) return true;
+    Error = SinSecretos(Error, sql);
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+  }
+  LogErrorFila(QStringLiteral("AgregarRegistroLocal"), Tabla, CampoClave, Error);
+  return false;
+}
+
+bool ActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
+  Error.clear();
+  const QString rutina = QStringLiteral("ActualizarRegistroLocal");
+  QString claveGuardada;  // the key as the record holds it, for the refresh
+  bool claveConocida = false;
+  try {
+    if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+    ComprobarRegistroActual(Datos, Tabla);
+    const int indiceClave = IndiceClave(Datos, CampoClave, Tabla);
+    claveGuardada = Datos.Fields(indiceClave).AsString();
+    claveConocida = true;
+    const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
+    const QString ahora = FechaAISOUTCSQL(AhoraFH());
+    QString pares, valorClave;
+    for (int i = 0; i < Datos.FieldCount(); ++i) {
+      const TDefCampo& def = Datos.DefCampo(i);
+      if (EsCampoVirtual(def.Nombre)) continue;
+      const QString mayus = def.Nombre.toUpper();
+      QString valor;
+      if (mayus == QLatin1String("SOPERADORMODIFICACION")) valor = operador;
+      else if (mayus == QLatin1String("FMODIFICACION")) valor = ahora;
+      else valor = ValorSQL(Datos, i);
+      if (i == indiceClave) {
+        valorClave = valor;
+        continue;
+      }
+      if (!pares.isEmpty()) pares += QStringLiteral(", ");
+      pares += QLatin1Char(' ') + NombreEnSQL(def.Nombre) + QLatin1Char('=') + valor;
+    }
+    const QString sql = QStringLiteral("UPDATE ") + NombreEnSQL(Tabla) + QStringLiteral(" SET ") + pares +
+                        QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) + QLatin1Char('=') + valorClave;
+    if (!EjecutarQuery(Tabla, sql, Error)) {
+      Error = SinSecretos(Error, sql);
+      LogErrorFila(rutina, Tabla, CampoClave, Error);
+      throw Excepcion(Error);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+  }
+  LogErrorFila(rutina, Tabla, CampoClave, Error);
+  EscribirLogTiempo(QStringLiteral("No se puede Actualizar registro local error:") + Error);
+  // The screen must show what is stored, not the values that were refused. The row is found by
+  // the key the update used, whatever its column; the update's own error stays the result.
+  if (claveConocida) {
+    QString errorRefresco;
+    RefrescarDesdeFS(Tabla, CampoClave, claveGuardada, Datos, errorRefresco);
+  }
+  return false;
+}
+
+bool ActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos,
+                                     QString& Error) {
+  Error.clear();
+  try {
+    if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+    ComprobarRegistroActual(Datos, Tabla);
+    const QString clave = Datos.Fields(IndiceClave(Datos, CampoClave, Tabla)).AsString();
+    bool sinFila = true;
+    {
+      TQuerySQL q;
+      TEnlace enlace(q);
+      q.SQL = QStringLiteral("SELECT 1 FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) +
+              QLatin1Char('=') + QuotedStr(clave);
+      try {
+        AbrirConReintento(q);
+      } catch (const std::exception& e) {
+        Error = MensajeDe(e);
+        LogErrorFila(QStringLiteral("ActualizarInsertarRegistroLocal"), Tabla, CampoClave, Error);
+        throw Excepcion(QStringLiteral("Error al Actualizar/Insertar Registro: ") + Error);
+      }
+      sinFila = q.IsEmpty();
+      q.Close();
+    }
+    if (sinFila) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
+    return ActualizarRegistroLocal(Tabla, CampoClave, Datos, Error);
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+    return false;
+  }
+}
+
+bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error) {
+  Error.clear();
+  try {
+    if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+    const QString clave = Datos.Fields(IndiceClave(Datos, CampoClave, Tabla)).AsString();
+    const QString sql = QStringLiteral("DELETE FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") +
+                        NombreEnSQL(CampoClave) + QLatin1Char('=') + QuotedStr(clave);
+    if (EjecutarQuery(Tabla, sql, Error)) return true;
+    throw Excepcion(SinSecretos(Error, sql));
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+    LogErrorFila(QStringLiteral("BorrarRegistroLocal"), Tabla, CampoClave, Error, QStringLiteral("ERROR:  "));
+    return false;
+  }
+}
+
+bool ActualizarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
+  Error.clear();
+  try {
+    const qint64 tipo = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
+                                                    QStringLiteral("idTabla=") + QuotedStr(Tabla));
+    if (tipo == 1) return ActualizarRegistroRemoto(Tabla, CampoClave, Datos, Error);
+    if (tipo == 0 || tipo == 2 || tipo == 3 || tipo == kNoEncontrado) {
+      // The row waits for upload until the synchronisation stamps it again.
+      const int marca = Datos.IndiceCampo(QStringLiteral("updatedon"));
+      if (marca >= 0) {
+        try {
+          EscribirEnRegistro(Datos, marca, QVariant());
+        } catch (const std::exception&) {
+          // A record that cannot be posted keeps its edit, and the update reports the reason.
+        }
+      }
+      return ActualizarRegistroLocal(Tabla, CampoClave, Datos, Error);
+    }
+    Error = QStringLiteral("Tipo de sincronización desconocido (") + QString::number(tipo) +
+            QStringLiteral(") para la tabla ") + Tabla + QStringLiteral("; no se guardó el registro.");
+    return false;
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+    return false;
+  }
+}
+
+bool GuardarJSONEnTablaLocal(const QString& Tabla, const QString& CampoClave, const TJsonValor* Objeto,
+                             QString& Error) {
+  Error.clear();
+  if (!Objeto || !Objeto->IsObject()) {
+    Error = QStringLiteral("No hay un objeto JSON para guardar en la tabla ") + Tabla + QLatin1Char('.');
+    return false;
+  }
+  try {
+    TMemTable datos;
+    if (!CreaEstructura(Tabla, datos))
+      throw Excepcion(QStringLiteral("Error al crear la estructura de la tabla ") + Tabla + QLatin1Char('.'));
+    datos.Open();
+    datos.Append();
+    QString clave = CampoClave;
+    for (int i = 0; i < datos.FieldCount(); ++i) {
+      const TDefCampo& def = datos.DefCampo(i);
+      const QString nombre = def.Nombre.toLower();
+      if (clave.isEmpty() && def.Requerido) clave = nombre;
+      if (const TJsonValor* miembro = MiembroDeColumna(*Objeto, nombre))
+        datos.EstablecerValor(i, ValorDesdeJson(def, *miembro));
+    }
+    datos.Post();
+    return ActualizarInsertarRegistroLocal(Tabla, clave, datos, Error);
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+    return false;
+  }
+}
+
+void ActualizarRegistroDesdeFS(const QString& Tabla, const QString& Id, TMemTable& Destino, QString& Error) {
+  RefrescarDesdeFS(Tabla, QStringLiteral("id"), Id, Destino, Error);
+}
+
+void CopiarRegistroEntreDataSets(bool Editar, TDataSet& Origen, TMemTable& Destino) {
+  if (Editar) Destino.Edit();
+  else Destino.Append();
+  for (int i = 0; i < Destino.FieldCount(); ++i) {
+    const int origen = Origen.IndiceCampo(Destino.DefCampo(i).Nombre);
+    if (origen < 0) continue;
+    Destino.EstablecerValor(i, ValorParaCampo(Destino.DefCampo(i), Origen.Valor(origen)));
+  }
+  Destino.Post();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A loyalty-point movement of a customer. The table lives in the cloud only: the record is sent
+// there as JSON and never read from JSON nor stored locally, so its INSERT finds no column list
+// and always comes out empty.
+
+#include "data/utabla.h"
+
+#include <memory>
+
+class TMovpuntos : public TTabla {
+public:
+  TCampoTexto id, idempresa, idcliente, idmovimiento, stipo;
+  // The sign of the movement (1 or -1), kept as money by the cloud model.
+  TCampoMoneda isumaresta;
+  TCampoEntero ipuntosfidelizacion;
+  TCampoTexto soperadorcreacion, fcreacion, soperadormodificacion, fmodificacion, insertedon, updatedon,
+              deletedon;
+
+  const TDescTabla& Descripcion() const override;
+  // The record as a JSON object for the cloud, as the text that is sent: every column in order,
+  // unset ones as null, numbers with exactly four decimals (2.0000).
+  QByteArray GenerarJson();
+};

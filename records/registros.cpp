@@ -1,0 +1,7 @@
+#include "records/registros.h"
+
+void RegistrarClasesRegistros() {
+  RegistrarRegistrosVentas();
+  RegistrarRegistrosCatalogo();
+  RegistrarRegistrosOperacion();
+}
