@@ -1,0 +1,78 @@
+#include "settings/uimpresoras.h"
+
+#include "settings/uarchivoconfiguracion.h"
+
+#include <optional>
+
+namespace {
+
+// What one protocol text selects: the brand and, where the brand lays out plain text, the line
+// width (a fixed number, or the width setting of that printer).
+enum class TAncho { SinCambio, Fijo, DelAjuste };
+
+struct TProtocolo {
+  const char* Texto;
+  TLazCFMarca Marca;
+  TAncho Ancho;
+  int Caracteres;  // for TAncho::Fijo
+};
+
+constexpr TProtocolo kProtocolosPrincipal[] = {
+    {"EPSON SERIAL", TLazCFMarca::cfMarcaEpson, TAncho::SinCambio, 0},
+    {"EPSON 2DA GEN SERIAL", TLazCFMarca::cfMarcaEpson2daGen, TAncho::SinCambio, 0},
+    {"HASAR SERIAL", TLazCFMarca::cfMarcaHasar, TAncho::SinCambio, 0},
+    {"BEMATECH SERIAL", TLazCFMarca::cfMarcaBematech, TAncho::SinCambio, 0},
+    {"BIXOLON SERIAL", TLazCFMarca::cfMarcaBixolon, TAncho::SinCambio, 0},
+    {"FISCAT SERIAL", TLazCFMarca::cfMarcaFiscat, TAncho::SinCambio, 0},
+    {"PARALELO", TLazCFMarca::cfMarcaLPT, TAncho::SinCambio, 0},
+    {"SERIAL30", TLazCFMarca::cfMarcaCOM, TAncho::Fijo, 30},
+    {"SERIAL40", TLazCFMarca::cfMarcaCOM, TAncho::Fijo, 42},
+    {"SERIAL", TLazCFMarca::cfMarcaCOM, TAncho::DelAjuste, 0},
+    {"ESC/POS", TLazCFMarca::cfMarcaCOMPOS, TAncho::DelAjuste, 0},
+    {"TZPL", TLazCFMarca::cfMarcaCOMZPL, TAncho::DelAjuste, 0},
+};
+
+// The alternative printer is never fiscal; its "SERIAL40" really is 40 characters.
+constexpr TProtocolo kProtocolosAlternativa[] = {
+    {"PARALELO", TLazCFMarca::cfMarcaLPT, TAncho::SinCambio, 0},
+    {"SERIAL30", TLazCFMarca::cfMarcaCOM, TAncho::Fijo, 30},
+    {"SERIAL40", TLazCFMarca::cfMarcaCOM, TAncho::Fijo, 40},
+    {"SERIAL", TLazCFMarca::cfMarcaCOM, TAncho::DelAjuste, 0},
+    {"ESC/POS", TLazCFMarca::cfMarcaCOMPOS, TAncho::DelAjuste, 0},
+    {"TZPL", TLazCFMarca::cfMarcaCOMZPL, TAncho::DelAjuste, 0},
+};
+
+// Applies the row whose text equals the protocol exactly; any other protocol (the HTTP drivers,
+// an empty one) leaves brand and width as they are.
+template <size_t N>
+void AplicarProtocolo(const TProtocolo (&tabla)[N], const QString& protocolo, int anchoAjuste,
+                      TLazCF& driver) {
+  for (const TProtocolo& p : tabla) {
+    if (protocolo != QLatin1String(p.Texto)) continue;
+    driver.SetMarca(p.Marca);
+    if (p.Ancho == TAncho::Fijo) driver.SetCaracteresPorLinea(p.Caracteres);
+    else if (p.Ancho == TAncho::DelAjuste) driver.SetCaracteresPorLinea(anchoAjuste);
+    return;
+  }
+}
+
+bool EsParalelo(const QString& protocolo) { return protocolo == QLatin1String("PARALELO"); }
+
+}  // namespace
+
+bool ConfigurarImpresora(TLazCF& Driver) {
+  AplicarProtocolo(kProtocolosPrincipal, ProtocoloImpresora, AnchoLineaImpresora, Driver);
+  Driver.SetVelocidad(VelocidadSerial);
+  Driver.SetPuerto(PuertoSerial);
+  if (EsParalelo(ProtocoloImpresora)) return true;
+  return !ProtocoloImpresora.trimmed().isEmpty() && !PuertoSerial.trimmed().isEmpty();
+}
+
+bool ConfigurarImpresoraAlternativa(TLazCF& Driver) {
+  AplicarProtocolo(kProtocolosAlternativa, ProtocoloImpresoraAlternativa,
+                   AnchoLineaImpresoraAlternativa, Driver);
+  Driver.SetPuerto(PuertoSerialAlternativa);
+  if (EsParalelo(ProtocoloImpresoraAlternativa)) return UsarImpresoraSerialAlternativa;
+  return !ProtocoloImpresoraAlternativa.trimmed().isEmpty() &&
+         !PuertoSerialAlternativa.trimmed().isEmpty() && UsarImpresoraSerialAlternativa;
+}

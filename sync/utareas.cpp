@@ -1,0 +1,177 @@
+#include "sync/utareas.h"
+
+#include "data/globales.h"
+#include "platform/memtable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+QString AgregarSimboloMoneda(const QString& Importe) {
+  if (sSimboloMoneda == QStringLiteral("€")) return Importe + QLatin1Char(' ') + sSimboloMoneda;
+  return sSimboloMoneda + Importe;
+}
+
+bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto) {
+  static const QString kMarca = QStringLiteral("LEYENDA=");
+  static const QString kSeparador = QStringLiteral(" X ");
+  if (!Texto.startsWith(kMarca)) return false;
+  const qsizetype x = Texto.indexOf(kSeparador, kMarca.size());
+  if (x < 0) return false;
+  Leyenda = Texto.mid(kMarca.size(), x - kMarca.size());
+  Resto = Texto.mid(x + kSeparador.size());
+  return true;
+}
+
+namespace {
+
+bool RevisarLinea(QByteArray linea, const QString& buscado, QString& primero, QString& segundo) {
+  if (linea.endsWith('\r')) linea.chop(1);
+  const QString texto = QString::fromUtf8(linea);
+  const qsizetype pc = texto.indexOf(QLatin1Char(';'));
+  if (pc < 0) return false;
+  const QString segundoCampo = texto.mid(pc + 1).trimmed();
+  if (segundoCampo != buscado) return false;
+  primero = texto.left(pc).trimmed();
+  segundo = segundoCampo;
+  return true;
+}
+
+}  // namespace
+
+bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo) {
+  QFile f(Archivo);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray pendiente;  // an incomplete last line, carried over to the next block
+  for (;;) {
+    const QByteArray bloque = f.read(4096);
+    if (bloque.isEmpty()) break;
+    pendiente += bloque;
+    qsizetype inicio = 0;
+    for (qsizetype nl = pendiente.indexOf('\n'); nl >= 0; nl = pendiente.indexOf('\n', inicio)) {
+      if (RevisarLinea(pendiente.mid(inicio, nl - inicio), Buscado, Primero, Segundo)) return true;
+      inicio = nl + 1;
+    }
+    pendiente.remove(0, inicio);
+  }
+  return !pendiente.isEmpty() && RevisarLinea(pendiente, Buscado, Primero, Segundo);
+}
+
+QString NombreMarcaTarjeta(const QString& Codigo) {
+  static const QHash<QString, QString> kNombres = {
+      {QStringLiteral("maestro"), QStringLiteral("Maestro")},
+      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")},
+      {QStringLiteral("cmr"), QStringLiteral("CMR")},
+      {QStringLiteral("master"), QStringLiteral("Mastercard")},
+      {QStringLiteral("diners"), QStringLiteral("Diners")},
+      {QStringLiteral("argencard"), QStringLiteral("Argencard")},
+      {QStringLiteral("visa"), QStringLiteral("Visa")},
+      {QStringLiteral("debmaster"), QStringLiteral("Mastercard Débito")},
+      {QStringLiteral("debcabal"), QStringLiteral("Cabal Débito")},
+      {QStringLiteral("tarshop"), QStringLiteral("Tarjeta Shopping")},
+      {QStringLiteral("cencosud"), QStringLiteral("Cencosud")},
+      {QStringLiteral("cabal"), QStringLiteral("Cabal")},
+      {QStringLiteral("amex"), QStringLiteral("American Express")},
+      {QStringLiteral("naranja"), QStringLiteral("Naranja")},
+      {QStringLiteral("rapipago"), QStringLiteral("Rapipago")},
+      {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
+      {QStringLiteral("VISA"), QStringLiteral("Visa")},
+      {QStringLiteral("MC"), QStringLiteral("Mastercard")},
+      {QStringLiteral("AMEX"), QStringLiteral("Amex")},
+      {QStringLiteral("DISCOVER"), QStringLiteral("Discover")},
+      {QStringLiteral("DINERS_CLUB"), QStringLiteral("Diners Club")},
+      {QStringLiteral("JCB"), QStringLiteral("JCB")},
+      {QStringLiteral("DEBIT"), QStringLiteral("Débito")},
+      {QStringLiteral("QR"), QStringLiteral("QR")},
+  };
+  return kNombres.value(Codigo, Codigo);
+}
+
+// --- Task threads ----------------------------------------------------------------------------
+
+namespace {
+
+QMutex g_mutexGanchos;
+TGanchoAgregarRegistroRemotoYLocal g_agregarRegistro;
+TGanchosRecalculoStock g_recalculo;
+
+}  // namespace
+
+void InstalarGanchoAgregarRegistroRemotoYLocal(TGanchoAgregarRegistroRemotoYLocal gancho) {
+  QMutexLocker l(&g_mutexGanchos);
+  g_agregarRegistro = std::move(gancho);
+}
+
+void InstalarGanchosRecalculoStock(const TGanchosRecalculoStock& ganchos) {
+  QMutexLocker l(&g_mutexGanchos);
+  g_recalculo = ganchos;
+}
+
+TPostThread::TPostThread(const QString& Tabla_, const QString& CampoClave_, std::unique_ptr<TMemTable> Fila)
+    : Tabla(Tabla_), CampoClave(CampoClave_), m_fila(std::move(Fila)) {}
+
+TPostThread::~TPostThread() { wait(); }
+
+void TPostThread::run() {
+  Terminado = false;
+  try {
+    if (m_fila) {
+      TGanchoAgregarRegistroRemotoYLocal gancho;
+      {
+        QMutexLocker l(&g_mutexGanchos);
+        gancho = g_agregarRegistro;
+      }
+      if (gancho)
+        gancho(Tabla, CampoClave, *m_fila);
+      else
+        EscribirLog(QStringLiteral("TPostThread: el envío de filas a la nube no está disponible (") + Tabla +
+                    QStringLiteral(")"));
+    }
+  } catch (const std::exception& e) {
+    EscribirLogError(UsuarioLogin + QStringLiteral(": TPostThread/") + Tabla + QStringLiteral(" ERROR: ") + MensajeDe(e));
+  } catch (...) {
+    EscribirLogError(UsuarioLogin + QStringLiteral(": TPostThread/") + Tabla + QStringLiteral(" ERROR"));
+  }
+  Terminado = true;
+}
+
+TRecalcularStockThread::TRecalcularStockThread(const QString& Filtro_) : Filtro(Filtro_) {
+  connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TRecalcularStockThread::run() {
+  TGanchosRecalculoStock ganchos;
+  {
+    QMutexLocker l(&g_mutexGanchos);
+    ganchos = g_recalculo;
+  }
+  try {
+    if (Filtro.isEmpty()) {
+      if (ganchos.ActualizarStock)
+        ganchos.ActualizarStock();
+      else
+        EscribirLog(QStringLiteral("TRecalcularStockThread: el recálculo de stock no está disponible"));
+      return;
+    }
+    if (!ganchos.FinalizarRecalculoStock) {
+      EscribirLog(QStringLiteral("TRecalcularStockThread: el recálculo de stock no está disponible"));
+      return;
+    }
+    // The reload of the shared in-memory products table must happen on the main thread.
+    const QString filtro = Filtro;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ganchos, &filtro] {
+          try {
+            ganchos.FinalizarRecalculoStock(filtro);
+          } catch (const std::exception& e) {
+            EscribirLogError(UsuarioLogin + QStringLiteral(": FinalizarRecalculoStock ERROR: ") + MensajeDe(e));
+          }
+        },
+        Qt::BlockingQueuedConnection);
+  } catch (const std::exception& e) {
+    EscribirLogError(UsuarioLogin + QStringLiteral(": TRecalcularStockThread ERROR: ") + MensajeDe(e));
+  }
+}

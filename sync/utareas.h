@@ -1,0 +1,69 @@
+#pragma once
+// Small shared routines that many windows call (the currency symbol on amounts, the legend
+// notation of order lines, a lookup in two-field text files, card brand names) and two task
+// threads: the background upload of one row and the background stock recalculation.
+
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class TMemTable;
+
+// The amount with the company's currency symbol: "$1.234,50"; the euro goes after, with a blank.
+QString AgregarSimboloMoneda(const QString& Importe);
+
+// "LEYENDA=" + legend + " X " + rest: true with both parts; false for any other text.
+bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto);
+
+// The first line "first;second" of the file whose second field (trimmed) equals Buscado.
+// Lines without ";" are skipped; false when none matches or the file cannot be read.
+bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo);
+
+// The display name of a payment provider's card brand code; an unknown code is returned as is.
+QString NombreMarcaTarjeta(const QString& Codigo);
+
+// --- Task threads ----------------------------------------------------------------------------
+
+// The remote-and-local write of one row, installed by the cloud sync. Empty: the row is not sent
+// (logged).
+using TGanchoAgregarRegistroRemotoYLocal =
+    std::function<void(const QString& Tabla, const QString& CampoClave, TMemTable& Fila)>;
+void InstalarGanchoAgregarRegistroRemotoYLocal(TGanchoAgregarRegistroRemotoYLocal gancho);
+
+// Sends one row in the background; its owner polls Terminado.
+class TPostThread : public QThread {
+public:
+  TPostThread(const QString& Tabla, const QString& CampoClave, std::unique_ptr<TMemTable> Fila);
+  ~TPostThread() override;
+  std::atomic<bool> Terminado{false};
+  QString Tabla;
+  QString CampoClave;
+
+protected:
+  void run() override;
+
+private:
+  std::unique_ptr<TMemTable> m_fila;
+};
+
+// The stock recalculation, installed by the stock work: the recalculation from the last stock
+// calculation (run on the calling thread), and the recalculation followed by the reload of the
+// in-memory products table with a filter (run on the main thread). Empty: nothing happens
+// (logged).
+struct TGanchosRecalculoStock {
+  std::function<void()> ActualizarStock;
+  std::function<void(const QString& Filtro)> FinalizarRecalculoStock;
+};
+void InstalarGanchosRecalculoStock(const TGanchosRecalculoStock& ganchos);
+
+// Recalculates the stock in the background and frees itself when it ends.
+class TRecalcularStockThread : public QThread {
+public:
+  explicit TRecalcularStockThread(const QString& Filtro = {});
+  QString Filtro;  // empty: no reload of the products table afterwards
+
+protected:
+  void run() override;
+};

@@ -1,0 +1,55 @@
+// nube-local: the local stand-in of the cloud service (see README.md).
+//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE]
+//   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
+
+#include "platform/excepcion.h"
+#include "tools/nube-local/modelo.h"
+#include "tools/nube-local/servidor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+volatile std::sig_atomic_t g_salir = 0;
+void AlSenal(int) { g_salir = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  auto valor = [&](const QString& nombre, const QString& defecto) {
+    const int i = args.indexOf(nombre);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : defecto;
+  };
+  try {
+    if (args.contains("--escribir-modelos")) {
+      QFile f(valor("--escribir-modelos", QString()));
+      if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Excepcion("No se puede escribir " + f.fileName());
+      f.write(FilasModelosJson());
+      return 0;
+    }
+    TNubeLocal nube(valor("--datos", QStringLiteral("nube-local-datos")), valor("--semilla", QStringLiteral("demo")));
+    nube.Iniciar(valor("--puerto", "3000").toInt(), valor("--puerto-web", "3001").toInt());
+    std::printf("nube-local: API %s  modelos %s  sitio %s\n", qPrintable(nube.UrlBase()), qPrintable(nube.UrlModelo()),
+                qPrintable(nube.UrlSitioWeb()));
+    std::fflush(stdout);
+    std::signal(SIGINT, AlSenal);
+    std::signal(SIGTERM, AlSenal);
+    int vistas = 0;
+    while (!g_salir) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const QStringList p = nube.Peticiones();
+      for (; vistas < p.size(); ++vistas) std::printf("%s\n", qPrintable(p[vistas]));
+      std::fflush(stdout);
+    }
+    nube.Detener();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nube-local: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,283 @@
+#include "tools/nube-local/semillas.h"
+
+#include "platform/excepcion.h"
+#include "tools/nube-local/basenube.h"
+#include "tools/nube-local/modelo.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+#include <initializer_list>
+
+const char* const ClaveDemo = "demo1234";
+
+namespace {
+
+using TValores = std::initializer_list<std::pair<const char*, QVariant>>;
+
+QString Md5(const QString& texto) {
+  return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// Name-based ids: the same seed gives the same ids on every machine.
+QString IdSemilla(const QString& tabla, const QString& nombre) {
+  static const QUuid espacio(QStringLiteral("{0c9a8b7e-6d5f-4e3d-9c2b-1a0f9e8d7c6b}"));
+  return QUuid::createUuidV5(espacio, tabla + '/' + nombre).toString(QUuid::WithoutBraces);
+}
+
+// One row: the given values, plus the company, the audit columns and the stamps where the table
+// has them.
+void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores valores) {
+  const TRecursoNube* r = bd.Recurso(tabla);
+  if (!r) throw Excepcion(QStringLiteral("Tabla desconocida en la semilla: ") + tabla);
+  TFilaNube fila;
+  auto poner = [&](const QString& c, const QVariant& v) {
+    if (!r->Columna(c)) throw Excepcion(QStringLiteral("Columna desconocida en la semilla: %1.%2").arg(tabla, c));
+    for (auto& [n, x] : fila)
+      if (n == c) {
+        x = v;
+        return;
+      }
+    fila.emplace_back(c, v);
+  };
+  if (r->Clave == "id") poner(QStringLiteral("id"), IdSemilla(tabla, nombre));
+  if (r->Columna("idempresa")) poner(QStringLiteral("idempresa"), QString::fromLatin1(IdEmpresaDemo));
+  if (r->Columna("bactivo")) poner(QStringLiteral("bactivo"), QStringLiteral("T"));
+  if (r->Columna("soperadorcreacion")) poner(QStringLiteral("soperadorcreacion"), QStringLiteral("admin"));
+  if (r->Columna("fcreacion")) poner(QStringLiteral("fcreacion"), QString::fromLatin1(SelloInicialModelo));
+  for (const auto& [c, v] : valores) poner(QString::fromLatin1(c), v);
+  bd.Guardar(*r, fila, QString::fromLatin1(SelloInicialModelo));
+}
+
+QString Id(const char* tabla, const QString& nombre) { return IdSemilla(QString::fromLatin1(tabla), nombre); }
+
+// An EAN-13 with its check digit, from twelve digits.
+QString Ean13(const QString& doce) {
+  int suma = 0;
+  for (int i = 0; i < 12; ++i) suma += (doce[i].digitValue()) * (i % 2 ? 3 : 1);
+  return doce + QString::number((10 - suma % 10) % 10);
+}
+
+void Empresa(TBaseNube& bd) {
+  Fila(bd, "Empresas", "demo",
+       {{"id", QString::fromLatin1(IdEmpresaDemo)}, {"srazonsocial", "ALMACEN DEMOSTRACION S.A."},
+        {"snombrefantasia", "Almacén Demo"}, {"sdominio", "demo"}, {"sdomicilio", "Av. Siempreviva 742"},
+        {"scondicioniva", "RESPONSABLE INSCRIPTO"}, {"scuit", "30712345671"}, {"slocalidad", "La Plata"},
+        {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"ssimbolomoneda", "$"}, {"scurrencycode", "ARS"},
+        {"icantidaddecimales", qint64(2)}, {"itimezoneoffset", qint64(-3)}, {"imesesstock", qint64(3)},
+        {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(0)}, {"busardelivery", "F"},
+        {"busarfidelizacion", "F"}, {"finicioactividad", "2020-03-01T03:00:00.000Z"}});
+}
+
+void Sucursal(TBaseNube& bd, int numero, const char* nombre) {
+  Fila(bd, "Sucursales", QString::number(numero),
+       {{"idsucursal", qint64(numero)}, {"sdescripcion", nombre}, {"sdomicilio", "Calle 7 1234"},
+        {"slocalidad", "La Plata"}, {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}});
+  Fila(bd, "Depositos", QString::number(numero),
+       {{"iddeposito", qint64(numero)}, {"sdescripcion", QStringLiteral("DEPOSITO %1").arg(nombre)}});
+}
+
+void PuntoDeVenta(TBaseNube& bd, int idpv, int idsucursal) {
+  // itipo 0: a ticket point of sale, neither fiscal printer nor electronic invoice.
+  Fila(bd, "PuntosVenta", QString::number(idpv),
+       {{"idsucursal", qint64(idsucursal)}, {"idpv", qint64(idpv)}, {"sdescripcion", QStringLiteral("CAJA %1").arg(idpv)},
+        {"itipo", qint64(0)}, {"bfeenproduccion", "F"}, {"busarpantallaalcliente", "F"},
+        {"busarverificadordeprecios", "F"}, {"busarventaypreventaremota", "F"}, {"rtopedescuento", 100.0},
+        {"sdomicilio", "Calle 7 1234"}, {"slocalidad", "La Plata"}, {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}});
+  Fila(bd, "DepositoXPtoVta", QString::number(idpv), {{"iddeposito", qint64(idsucursal)}, {"idpv", qint64(idpv)}});
+  Fila(bd, "Parametros", QString::number(idpv),
+       {{"idpv", qint64(idpv)}, {"smarcafiscal", ""}, {"smodelofiscal", ""}, {"bagruparproductosidenticos", qint64(1)},
+        {"bpuedeeditarpreciounitario", qint64(1)}, {"bpuedeeditarcantidad", qint64(1)},
+        {"bpermitecantidadesnegativas", qint64(0)}, {"idclientegenerico", qint64(1)}, {"sformatofecha", "dd/mm/yyyy"},
+        {"sversion", "35"}, {"isegundosentresincro", qint64(60)}, {"bforzarloginalcerrarcaja", "F"}});
+}
+
+void Operador(TBaseNube& bd, const char* usuario, const char* nombre, const char* activo) {
+  Fila(bd, "Operadores", QString::fromLatin1(usuario),
+       {{"soperador", usuario}, {"sclave", Md5(QString::fromLatin1(ClaveDemo))}, {"snombre", nombre}, {"sapellido", ""},
+        {"semail", QStringLiteral("%1@127.0.0.1").arg(QString::fromLatin1(usuario))}, {"stelefono", ""},
+        {"idrol", Id("Roles", "ADMINISTRADOR")}, {"bactivo", activo}, {"rtopedescuento", 100.0},
+        {"icodigosupervisor", qint64(1234)}, {"idsucursal", qint64(1)}});
+}
+
+void Demo(TBaseNube& bd) {
+  Empresa(bd);
+  Sucursal(bd, 1, "CASA CENTRAL");
+  PuntoDeVenta(bd, 1, 1);
+
+  Fila(bd, "Roles", "ADMINISTRADOR", {{"srol", "ADMINISTRADOR"}, {"sdescripcion", "Acceso total"}});
+  for (const char* p : {"VENTAS", "CAJA", "CIERRE DE CAJA", "PRODUCTOS", "CLIENTES", "STOCK", "COMPRAS", "CONFIGURACION",
+                        "INFORMES", "ANULAR VENTA", "DESCUENTOS"})
+    Fila(bd, "PermisosXRol", QString::fromLatin1(p),
+         {{"idrol", Id("Roles", "ADMINISTRADOR")}, {"sdescripcion", p}, {"spermiso", p}, {"bpermitido", "T"},
+          {"bpuedeeditar", "T"}, {"bpuedeagregar", "T"}, {"bpuedeeliminar", "T"}});
+  Operador(bd, "admin", "Administrador", "T");
+
+  int n = 0;
+  for (const char* v : {"PEREZ", "GOMEZ", "LOPEZ"}) {
+    ++n;
+    Fila(bd, "Vendedores", QString::fromLatin1(v),
+         {{"scodvendedor", QString::number(n)}, {"sapellido", v}, {"snombre", "Vendedor"}, {"bcredito", "F"},
+          {"scodigoemparejamiento", QStringLiteral("%1%1%1%1").arg(n)}, {"idsucursal", qint64(1)}});
+  }
+
+  struct Imp { const char* nombre; double porc; };
+  for (const Imp& i : {Imp{"IVA 21%", 21}, Imp{"IVA 10.5%", 10.5}, Imp{"IVA 27%", 27}, Imp{"EXENTO", 0}})
+    Fila(bd, "Impuestos", QString::fromLatin1(i.nombre),
+         {{"simpuesto", i.nombre}, {"rporc", i.porc}, {"idtipoimpuesto", "IVA"}, {"itipo", qint64(1)}});
+
+  const char* familias[] = {"ALMACEN", "BEBIDAS", "LACTEOS", "FIAMBRERIA", "PANADERIA", "LIMPIEZA"};
+  n = 0;
+  for (const char* f : familias)
+    Fila(bd, "Familias", QString::fromLatin1(f),
+         {{"sfamilia", f}, {"bfavorito", "T"}, {"icanventas", qint64(0)}, {"iorden", qint64(++n)}});
+
+  struct Prod { const char* nombre; int familia; double precio; double iva; };
+  const Prod productos[] = {
+      {"YERBA MATE 1 KG", 0, 4500, 21},      {"AZUCAR 1 KG", 0, 1300, 21},        {"ARROZ LARGO FINO 1 KG", 0, 1600, 21},
+      {"FIDEOS SPAGHETTI 500 G", 0, 1100, 21}, {"ACEITE GIRASOL 1.5 L", 0, 3200, 21}, {"HARINA 000 1 KG", 0, 900, 21},
+      {"CAFE MOLIDO 500 G", 0, 6200, 21},    {"TE EN SAQUITOS X 50", 0, 1400, 21}, {"GALLETITAS DE AGUA", 0, 850, 21},
+      {"DULCE DE LECHE 400 G", 2, 2100, 21}, {"GASEOSA COLA 2.25 L", 1, 2800, 21}, {"GASEOSA LIMA 2.25 L", 1, 2600, 21},
+      {"AGUA MINERAL 2 L", 1, 1100, 21},     {"CERVEZA LATA 473 ML", 1, 1500, 21}, {"JUGO DE NARANJA 1 L", 1, 1700, 21},
+      {"VINO TINTO 750 ML", 1, 4200, 21},    {"SODA SIFON 2 L", 1, 900, 21},       {"LECHE ENTERA 1 L", 2, 1250, 10.5},
+      {"YOGUR BEBIBLE 1 L", 2, 1900, 21},    {"MANTECA 200 G", 2, 2300, 21},       {"QUESO CREMA 290 G", 2, 2600, 21},
+      {"CREMA DE LECHE 200 ML", 2, 1800, 21}, {"JAMON COCIDO 100 G", 3, 1400, 21}, {"SALAME 100 G", 3, 1600, 21},
+      {"PAN LACTAL", 4, 2400, 10.5},         {"FACTURAS X 6", 4, 3000, 10.5},      {"PAN FRANCES X KG", 4, 1800, 10.5},
+      {"LAVANDINA 1 L", 5, 800, 21},         {"DETERGENTE 750 ML", 5, 1500, 21},   {"JABON EN POLVO 800 G", 5, 3100, 21},
+      {"ESPONJA DOBLE FAZ", 5, 600, 21},     {"PAPEL HIGIENICO X 4", 5, 2200, 21}, {"REJILLA DE ALGODON", 5, 700, 21},
+      {"MERMELADA DE DURAZNO 454 G", 0, 1900, 21}, {"ATUN AL NATURAL 170 G", 0, 2300, 21}, {"PURE DE TOMATE 520 G", 0, 950, 21}};
+  n = 0;
+  for (const Prod& p : productos) {
+    ++n;
+    const QString codigo = QString::number(n);
+    Fila(bd, "Productos", codigo,
+         {{"scodproducto", codigo}, {"sean", Ean13(QStringLiteral("779%1").arg(100000000 + n, 9, 10, QLatin1Char('0')))},
+          {"snombre", p.nombre}, {"sdescripcion", p.nombre}, {"rpreciou", p.precio}, {"rcostou", p.precio * 0.6},
+          {"rmargenganancia", 66.6667}, {"rporciva", p.iva}, {"rporcdgr", 0.0}, {"rvalorimpinterno", 0.0},
+          {"rstock", 50.0}, {"rstockminimo", 5.0}, {"idecimales", qint64(0)}, {"stipoproducto", "P"},
+          {"idfamilia", Id("Familias", QString::fromLatin1(familias[p.familia]))}, {"sfamilia", familias[p.familia]},
+          {"bfavorito", n <= 12 ? "T" : "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
+          {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}});
+  }
+  // Sold by weight: a scale label carries its PLU.
+  Fila(bd, "Productos", "QUESO",
+       {{"scodproducto", "1001"}, {"sean", "1001"}, {"snombre", "QUESO DE MAQUINA X KG"}, {"sdescripcion", "QUESO DE MAQUINA"},
+        {"rpreciou", 9800.0}, {"rcostou", 6000.0}, {"rporciva", 21.0}, {"rstock", 12.5}, {"idecimales", qint64(3)},
+        {"stipoproducto", "P"}, {"idfamilia", Id("Familias", "FIAMBRERIA")}, {"sfamilia", "FIAMBRERIA"},
+        {"besfraccionado", "T"}, {"iplunumber", qint64(1001)}, {"splutext", "QUESO MAQUINA"}, {"sunidadumx", "KG"},
+        {"rcantidadumx", 1.0}, {"bfavorito", "T"}, {"bivaexento", "F"}});
+
+  // Promotions: every day, all year.
+  struct Promo { const char* nombre; int tipo; int producto; double cantidad; double porcentaje; };
+  for (const Promo& p : {Promo{"2X1 GASEOSA COLA", 1, 11, 2, 50}, Promo{"3X2 GALLETITAS DE AGUA", 1, 9, 3, 33.3333},
+                         Promo{"20% LECHE ENTERA", 2, 18, 1, 20}})
+    Fila(bd, "Promociones", QString::fromLatin1(p.nombre),
+         {{"sdescripcion", p.nombre}, {"sleyendaticket", p.nombre}, {"itipo", qint64(p.tipo)},
+          {"fvigenciadesde", "2024-01-01T03:00:00.000Z"}, {"fvigenciahasta", "2099-12-31T03:00:00.000Z"},
+          {"blunes", "T"}, {"bmartes", "T"}, {"bmiercoles", "T"}, {"bjueves", "T"}, {"bviernes", "T"}, {"bsabado", "T"},
+          {"bdomingo", "T"}, {"cond1idref", Id("Productos", QString::number(p.producto))}, {"cond1itiporef", qint64(1)},
+          {"cond1rcantidad", p.cantidad}, {"bonif1idref", Id("Productos", QString::number(p.producto))},
+          {"bonif1itiporef", qint64(1)}, {"bonif1rporcentaje", p.porcentaje}, {"idsucursal", qint64(0)},
+          {"ilistadeprecios", qint64(1)}, {"baplicasobreelprecio", "T"}});
+
+  Fila(bd, "TiposCliente", "CONSUMIDOR FINAL", {{"stipocliente", "CONSUMIDOR FINAL"}});
+  Fila(bd, "Clientes", "1",
+       {{"scodcliente", "1"}, {"srazonsocial", "CONSUMIDOR FINAL"}, {"scondicioniva", "CONSUMIDOR FINAL"},
+        {"scuit", ""}, {"sdocumento", "0"}, {"bcredito", "F"}, {"rlimitecredito", 0.0}, {"bfavorito", "T"},
+        {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}});
+  Fila(bd, "Clientes", "2",
+       {{"scodcliente", "2"}, {"srazonsocial", "CLIENTE CUENTA CORRIENTE"}, {"scondicioniva", "CONSUMIDOR FINAL"},
+        {"sdocumento", "20111222"}, {"bcredito", "T"}, {"rlimitecredito", 50000.0}, {"ilistadeprecios", qint64(1)},
+        {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}});
+
+  Fila(bd, "TiposCondVenta", "CDO", {{"scondventa", "CDO"}, {"sdescripcion", "CONTADO"}, {"bcontado", "T"}});
+  Fila(bd, "TiposCondVenta", "CRE", {{"scondventa", "CRE"}, {"sdescripcion", "CUENTA CORRIENTE"}, {"bcontado", "F"}});
+
+  struct Pago { const char* codigo; const char* nombre; int tipo; };
+  for (const Pago& p : {Pago{"EFE", "EFECTIVO", 0}, Pago{"TDE", "TARJETA DE DEBITO", 1}, Pago{"TCR", "TARJETA DE CREDITO", 2},
+                        Pago{"TRA", "TRANSFERENCIA", 5}})
+    Fila(bd, "TiposCondPago", QString::fromLatin1(p.codigo),
+         {{"scondpago", p.codigo}, {"sdescripcion", p.nombre}, {"itipo", qint64(p.tipo)}});
+
+  struct Mov { const char* nombre; int signo; int tipo; };
+  for (const Mov& m : {Mov{"COBRANZA CUENTA CORRIENTE", 1, 7}, Mov{"INGRESO DE EFECTIVO", 1, 1},
+                       Mov{"RETIRO DE EFECTIVO", -1, 2}, Mov{"GASTOS VARIOS", -1, 3}})
+    Fila(bd, "TiposMovCaja", QString::fromLatin1(m.nombre),
+         {{"stipomovcaja", m.nombre}, {"isumaresta", qint64(m.signo)}, {"itipo", qint64(m.tipo)}});
+  for (const Mov& m : {Mov{"INGRESO DE MERCADERIA", 1, 1}, Mov{"EGRESO DE MERCADERIA", -1, 2},
+                       Mov{"AJUSTE DE INVENTARIO", 1, 3}, Mov{"TRANSFERENCIA ENTRE DEPOSITOS", 0, 4}})
+    Fila(bd, "TiposMovStock", QString::fromLatin1(m.nombre),
+         {{"stipomovstock", m.nombre}, {"isumaresta", qint64(m.signo)}, {"itipo", qint64(m.tipo)}});
+
+  for (int valor : {100, 200, 500, 1000, 2000, 10000, 20000})
+    Fila(bd, "Billetes", QString::number(valor),
+         {{"sdescripcion", QStringLiteral("$ %1").arg(valor)}, {"rvalor", double(valor)}});
+}
+
+void VariosPuntosDeVenta(TBaseNube& bd) {
+  Sucursal(bd, 2, "SUCURSAL NORTE");
+  PuntoDeVenta(bd, 2, 1);
+  PuntoDeVenta(bd, 3, 2);
+  PuntoDeVenta(bd, 4, 2);
+}
+
+void MuchosProductos(TBaseNube& bd, int cantidad) {
+  const TRecursoNube* r = bd.Recurso(QStringLiteral("Productos"));
+  for (int i = 1; i <= cantidad; ++i) {
+    const QString codigo = QString::number(100000 + i);
+    TFilaNube f = {{"id", IdSemilla(QStringLiteral("Productos"), codigo)},
+                   {"idempresa", QString::fromLatin1(IdEmpresaDemo)},
+                   {"scodproducto", codigo},
+                   {"sean", Ean13(QStringLiteral("2%1").arg(i, 11, 10, QLatin1Char('0')))},
+                   {"snombre", QStringLiteral("ARTICULO %1").arg(i)},
+                   {"rpreciou", double(100 + i % 5000)},
+                   {"rporciva", 21.0},
+                   {"bactivo", QStringLiteral("T")},
+                   {"idfamilia", Id("Familias", "ALMACEN")},
+                   {"sfamilia", QStringLiteral("ALMACEN")}};
+    bd.Guardar(*r, std::move(f), QString::fromLatin1(SelloInicialModelo));
+  }
+}
+
+void ModeloCambiado(TBaseNube& bd) {
+  QByteArray doc = bd.Documento(QStringLiteral("Productos"));
+  // Before the closing braces of "properties" and of the document.
+  doc.insert(doc.size() - 2, R"(,"snuevacolumna":{"type":"string","required":false,"length":100,)"
+                      R"("postgresql":{"columnName":"snuevacolumna","dataType":"character varying","nullable":"YES"}})");
+  bd.CambiarDocumento(QStringLiteral("Productos"), doc);
+  bd.Ejecutar(QStringLiteral("UPDATE \"Modelos\" SET ultimamodificacionddl = ?, updatedon = ? WHERE idtabla = 'Productos'"),
+              {NuevoSelloNube(), NuevoSelloNube()});
+}
+
+}  // namespace
+
+QStringList SemillasConocidas() {
+  return {"demo", "varios-pv", "ninguno-libre", "usuarios", "productos-25000", "productos-100000", "modelo-cambiado"};
+}
+
+void CargarSemilla(TBaseNube& bd, const QString& semilla) {
+  if (!SemillasConocidas().contains(semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + semilla);
+  std::lock_guard<std::recursive_mutex> g(bd.Cerrojo);
+  bd.Comenzar();
+  // The catalogue of tables, exactly as resources/modelo/modelos.json holds it.
+  TJsonDocumento modelos;
+  JsonParsear(FilasModelosJson(), modelos);
+  const TRecursoNube* rm = bd.Recurso(QStringLiteral("Modelos"));
+  for (const TJsonValor& fila : modelos.GetArray())
+    bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));
+  Demo(bd);
+  if (semilla == "varios-pv" || semilla == "ninguno-libre") VariosPuntosDeVenta(bd);
+  if (semilla == "ninguno-libre")
+    for (int pv = 1; pv <= 4; ++pv)
+      bd.Ejecutar(QStringLiteral("INSERT OR REPLACE INTO _vinculos (idpv, hardid) VALUES (?, ?)"),
+                  {qint64(pv), QStringLiteral("OTRO-EQUIPO-%1").arg(pv)});
+  if (semilla == "usuarios") {
+    Operador(bd, "inactivo", "Operador inactivo", "F");
+    Operador(bd, "sinverificar", "Operador sin verificar", "T");
+    bd.Ejecutar(QStringLiteral("INSERT OR REPLACE INTO _usuarios (usuario, realm, verificado, userid) VALUES (?, ?, 'F', 3)"),
+                {QStringLiteral("sinverificar"), QStringLiteral("demo")});
+  }
+  if (semilla == "productos-25000") MuchosProductos(bd, 25000);
+  if (semilla == "productos-100000") MuchosProductos(bd, 100000);
+  if (semilla == "modelo-cambiado") ModeloCambiado(bd);
+  bd.Confirmar();
+}

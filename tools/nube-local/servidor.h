@@ -1,0 +1,75 @@
+#pragma once
+// nube-local: a stand-in of the cloud service on 127.0.0.1, for tests and for `make run`.
+//
+// Start-up, in short:
+//
+//   TNubeLocal nube(carpeta, "demo");      // carpeta: where its own SQLite file lives
+//   int puerto = nube.Iniciar();           // 0 = a free port; returns the one bound
+//   nube.UrlBase();                        // "http://127.0.0.1:<port>/api/"   (API base)
+//   nube.UrlModelo();                      // "http://127.0.0.1:<port>/model/" (model base)
+//   nube.UrlSitioWeb();                    // "http://127.0.0.1:<web port>/"   (mail host)
+//   ...
+//   nube.Detener();                        // also done by the destructor
+//
+// The rows live in "<carpeta>/nube-local.db" (plain SQLite, no password). A new file is filled
+// with the seed named in the constructor; an existing file is served as it is, so a stand-in
+// restarted on the same folder keeps what points of sale uploaded. Seeds (see README.md):
+//
+//   "demo"              one company (realm "demo"), one branch, one point of sale, admin operator
+//   "varios-pv"         demo plus three points of sale in two branches, all free
+//   "ninguno-libre"     varios-pv with every point of sale bound to another hardware id
+//   "usuarios"          demo plus an inactive ("inactivo") and an unverified ("sinverificar") user
+//   "productos-25000"   demo with 25,000 products (more than one download page)
+//   "productos-100000"  demo with 100,000 products
+//   "modelo-cambiado"   demo whose Productos model has an extra column and an advanced
+//                       structure stamp
+//
+// Demo login: "admin@demo" with the password in README.md (MD5 of it is the operator's sclave).
+//
+// Test controls (thread-safe, callable while serving):
+//   VencerTokens()              every token issued so far answers 401 from now on
+//   FallarSaldoCliente(n)       the next n "Clientes/obtenerSaldoCliente" answers are status 500
+//   VincularPuntoDeVenta(h, p)  binds point of sale p to hardware id h (it stops being free for
+//                               every other hardware id)
+//   Peticiones()                the request lines served so far ("GET /api/Productos"), paths
+//                               only: query values, tokens and passwords are never recorded
+//   CorreosEnviados()           e-mails accepted by the mail call (recipient addresses)
+//   NotificacionesPedidos()     bodies accepted by "Orders/notificarCambioDeEstado"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TNubeLocal {
+public:
+  explicit TNubeLocal(const QString& carpetaDatos, const QString& semilla = QStringLiteral("demo"));
+  ~TNubeLocal();
+  TNubeLocal(const TNubeLocal&) = delete;
+  TNubeLocal& operator=(const TNubeLocal&) = delete;
+
+  // Opens (or creates and seeds) the data file and starts serving the API and the web site on
+  // 127.0.0.1, each on its own thread. puerto 0 and puertoWeb 0 take free ports. Returns the
+  // API port; raises an Excepcion when a port cannot be bound or the seed is unknown.
+  int Iniciar(int puerto = 0, int puertoWeb = 0);
+  // Stops both listeners and waits for their threads. Safe to call twice.
+  void Detener();
+
+  int Puerto() const;
+  int PuertoWeb() const;
+  QString UrlBase() const;
+  QString UrlModelo() const;
+  QString UrlSitioWeb() const;
+
+  void VencerTokens();
+  void FallarSaldoCliente(int veces);
+  void VincularPuntoDeVenta(const QString& hardid, int idpv);
+
+  QStringList Peticiones() const;
+  QStringList CorreosEnviados() const;
+  QStringList NotificacionesPedidos() const;
+
+  struct TEstado;
+
+private:
+  std::unique_ptr<TEstado> m_estado;
+};
