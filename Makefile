@@ -23,6 +23,8 @@ test: build
 bench: build
 	./$(BUILD)/bench/bench_datos
 	./$(BUILD)/bench/bench_memoria
+	./$(BUILD)/bench/bench_busqueda
+	./$(BUILD)/bench/bench_stock
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/ui/sonido.h"
 #include "records/registros.h"
+#include "settings/uajustes_datos.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   InicializarGlobales();
   RegistrarClasesRegistros();
+  InstalarAjustesEnDatos();
   InstalarReproductorSonidoMultimedia();
   TdmConnection& dm = DataModule();
   if (!dm.CargarLibreria()) {

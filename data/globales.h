@@ -151,13 +151,19 @@ bool ActualizarInsertarRegistroLocalJsonTools(const QString& Tabla, const QStrin
                                               const TJsonValor& Nodo, QString& Error);
 
 // --- The rest of the module, one header per concern -------------------------------------------
+#include "data/globales_backup.h"
 #include "data/globales_balanza.h"
+#include "data/globales_busqueda.h"
+#include "data/globales_caja.h"
 #include "data/globales_cifrado.h"
 #include "data/globales_esquema.h"
 #include "data/globales_eventos.h"
 #include "data/globales_filas.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_lectores.h"
+#include "data/globales_retencion.h"
+#include "data/globales_stock.h"
 #include "data/globales_sistema.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"

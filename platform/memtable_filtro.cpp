@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,8 @@ struct TFiltroMemoria::TNodo {
   int columna = -1;  // resolved column
   QVariant literal;
   std::unique_ptr<TNodo> a, b;
+  // LIKE against a literal pattern: compiled once, with and without regard to letter case.
+  std::optional<QRegularExpression> patron, patronSinMayusculas;
 };
 
 namespace {
@@ -291,11 +294,17 @@ private:
   size_t m_pos = 0;
 };
 
+QRegularExpression PatronComo(const QString& patron, bool sinMayusculas);
+
 void ResolverNodo(TNodo* n, const std::function<int(const QString&)>& columna) {
   if (!n) return;
   if (n->tipo == TNodo::Tipo::Campo) {
     n->columna = columna(n->nombre);
     if (n->columna < 0) throw Excepcion(QStringLiteral("Filtro inválido: no existe el campo %1").arg(n->nombre));
+  }
+  if (n->tipo == TNodo::Tipo::Como && n->b && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull()) {
+    n->patron = PatronComo(n->b->literal.toString(), false);
+    n->patronSinMayusculas = PatronComo(n->b->literal.toString(), true);
   }
   ResolverNodo(n->a.get(), columna);
   ResolverNodo(n->b.get(), columna);
@@ -306,18 +315,19 @@ QVariant ValorDe(const TNodo* n, const std::vector<QVariant>& valores) {
   return n->literal;
 }
 
-bool Como(const QString& texto, const QString& patron, bool sinMayusculas) {
+QRegularExpression PatronComo(const QString& patron, bool sinMayusculas) {
   // '*' is any run of characters; '%' too, as typed by people used to SQL. '?' is one.
   QString re;
   for (QChar c : patron) {
     if (c == QLatin1Char('*') || c == QLatin1Char('%')) re += QStringLiteral(".*");
-    else if (c == QLatin1Char('?') || c == QLatin1Char('_')) re += QLatin1Char('.');
+    else if (c == QLatin1Char('?')) re += QLatin1Char('.');
     else re += QRegularExpression::escape(QString(c));
   }
   QRegularExpression expresion(QRegularExpression::anchoredPattern(re),
                                (sinMayusculas ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption) |
                                    QRegularExpression::DotMatchesEverythingOption);
-  return expresion.match(texto).hasMatch();
+  expresion.optimize();
+  return expresion;
 }
 
 bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas) {
@@ -331,7 +341,9 @@ bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinM
       const QVariant v = ValorDe(n->a.get(), valores);
       const QVariant p = ValorDe(n->b.get(), valores);
       if (v.isNull() || p.isNull()) return false;
-      return Como(v.toString(), p.toString(), sinMayusculas);
+      const auto& compilado = sinMayusculas ? n->patronSinMayusculas : n->patron;
+      if (compilado) return compilado->match(v.toString()).hasMatch();
+      return PatronComo(p.toString(), sinMayusculas).match(v.toString()).hasMatch();
     }
     case TNodo::Tipo::Comparar: {
       const QVariant a = ValorDe(n->a.get(), valores);

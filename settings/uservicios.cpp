@@ -140,9 +140,6 @@ quint32 HashDireccionImagen(const QByteArray& Direccion) {
   return h == 0 ? 0xFFFFFFFFu : h;
 }
 
-QString CarpetaCacheImagenes() {
-  return CarpetaDatos() + QStringLiteral("cache_") + NombreArchivoRealm(RealmLogin) + QLatin1Char('/');
-}
 
 QString ArchivoCacheImagen(const QString& Direccion) {
   return CarpetaCacheImagenes() + QString::number(HashDireccionImagen(Direccion.toUtf8())) + QStringLiteral(".png");

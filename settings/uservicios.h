@@ -36,9 +36,6 @@ extern QString PrefijoProxyImagenes;
 // The 32-bit hash that names a cached image: bytes shifted in four bits at a time, the top
 // nibble folded back; 0 becomes 0xFFFFFFFF.
 quint32 HashDireccionImagen(const QByteArray& Direccion);
-// The account's image cache folder: the data folder + "cache_" + the realm in lower case, with
-// a trailing separator.
-QString CarpetaCacheImagenes();
 // The cache file of an image address: the cache folder + the decimal hash + ".png".
 QString ArchivoCacheImagen(const QString& Direccion);
 

@@ -96,18 +96,12 @@ namespace {
 
 QMutex g_mutexGanchos;
 TGanchoAgregarRegistroRemotoYLocal g_agregarRegistro;
-TGanchosRecalculoStock g_recalculo;
 
 }  // namespace
 
 void InstalarGanchoAgregarRegistroRemotoYLocal(TGanchoAgregarRegistroRemotoYLocal gancho) {
   QMutexLocker l(&g_mutexGanchos);
   g_agregarRegistro = std::move(gancho);
-}
-
-void InstalarGanchosRecalculoStock(const TGanchosRecalculoStock& ganchos) {
-  QMutexLocker l(&g_mutexGanchos);
-  g_recalculo = ganchos;
 }
 
 TPostThread::TPostThread(const QString& Tabla_, const QString& CampoClave_, std::unique_ptr<TMemTable> Fila)
@@ -136,42 +130,4 @@ void TPostThread::run() {
     EscribirLogError(UsuarioLogin + QStringLiteral(": TPostThread/") + Tabla + QStringLiteral(" ERROR"));
   }
   Terminado = true;
-}
-
-TRecalcularStockThread::TRecalcularStockThread(const QString& Filtro_) : Filtro(Filtro_) {
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
-
-void TRecalcularStockThread::run() {
-  TGanchosRecalculoStock ganchos;
-  {
-    QMutexLocker l(&g_mutexGanchos);
-    ganchos = g_recalculo;
-  }
-  try {
-    if (Filtro.isEmpty()) {
-      if (ganchos.ActualizarStock)
-        ganchos.ActualizarStock();
-      else
-        EscribirLog(QStringLiteral("TRecalcularStockThread: el recálculo de stock no está disponible"));
-      return;
-    }
-    if (!ganchos.FinalizarRecalculoStock) {
-      EscribirLog(QStringLiteral("TRecalcularStockThread: el recálculo de stock no está disponible"));
-      return;
-    }
-    // The reload of the shared in-memory products table must happen on the main thread.
-    const QString filtro = Filtro;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&ganchos, &filtro] {
-          try {
-            ganchos.FinalizarRecalculoStock(filtro);
-          } catch (const std::exception& e) {
-            EscribirLogError(UsuarioLogin + QStringLiteral(": FinalizarRecalculoStock ERROR: ") + MensajeDe(e));
-          }
-        },
-        Qt::BlockingQueuedConnection);
-  } catch (const std::exception& e) {
-    EscribirLogError(UsuarioLogin + QStringLiteral(": TRecalcularStockThread ERROR: ") + MensajeDe(e));
-  }
 }

@@ -3,6 +3,8 @@
 // notation of order lines, a lookup in two-field text files, card brand names) and two task
 // threads: the background upload of one row and the background stock recalculation.
 
+#include "data/globales_stock.h"
+
 #include <QString>
 #include <QThread>
 #include <atomic>
@@ -48,22 +50,5 @@ private:
   std::unique_ptr<TMemTable> m_fila;
 };
 
-// The stock recalculation, installed by the stock work: the recalculation from the last stock
-// calculation (run on the calling thread), and the recalculation followed by the reload of the
-// in-memory products table with a filter (run on the main thread). Empty: nothing happens
-// (logged).
-struct TGanchosRecalculoStock {
-  std::function<void()> ActualizarStock;
-  std::function<void(const QString& Filtro)> FinalizarRecalculoStock;
-};
-void InstalarGanchosRecalculoStock(const TGanchosRecalculoStock& ganchos);
-
-// Recalculates the stock in the background and frees itself when it ends.
-class TRecalcularStockThread : public QThread {
-public:
-  explicit TRecalcularStockThread(const QString& Filtro = {});
-  QString Filtro;  // empty: no reload of the products table afterwards
-
-protected:
-  void run() override;
-};
+// The background stock recalculation (TRecalcularStockThread, IniciarRecalculoStock) lives with
+// the stock routines of the database module.

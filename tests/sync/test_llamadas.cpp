@@ -214,7 +214,7 @@ TEST(RutinasCompartidas, ArchivoClaveValorEntreBloquesYSinSaltoFinal) {
   EXPECT_FALSE(BuscarEnArchivoClaveValor(dir.filePath(QStringLiteral("no-existe.txt")), QStringLiteral("x"), p, s));
 }
 
-TEST(RutinasCompartidas, HilosDeEnvioYRecalculo) {
+TEST(RutinasCompartidas, HiloDeEnvio) {
   QString tablaRecibida;
   InstalarGanchoAgregarRegistroRemotoYLocal([&](const QString& tabla, const QString& clave, TMemTable&) {
     tablaRecibida = tabla + QLatin1Char('/') + clave;
@@ -228,26 +228,4 @@ TEST(RutinasCompartidas, HilosDeEnvioYRecalculo) {
   }
   EXPECT_EQ(tablaRecibida, QStringLiteral("Ventas/id"));
   InstalarGanchoAgregarRegistroRemotoYLocal({});
-
-  // With a filter the recalculation and the reload run on the main thread.
-  Qt::HANDLE hiloDelGancho = nullptr;
-  QString filtro;
-  bool sinFiltro = false;
-  InstalarGanchosRecalculoStock({[&] { sinFiltro = true; }, [&](const QString& f) {
-                                   filtro = f;
-                                   hiloDelGancho = QThread::currentThreadId();
-                                 }});
-  auto* hilo = new TRecalcularStockThread(QStringLiteral("sCodigo='7790'"));
-  hilo->start();
-  QElapsedTimer t;
-  t.start();
-  while (filtro.isEmpty() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_EQ(filtro, QStringLiteral("sCodigo='7790'"));
-  EXPECT_EQ(hiloDelGancho, QThread::currentThreadId());
-  auto* otro = new TRecalcularStockThread();
-  otro->start();
-  while (!sinFiltro && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_TRUE(sinFiltro);
-  InstalarGanchosRecalculoStock({});
-  QCoreApplication::processEvents();
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Backups of an account's database: the backup zip in the data folder's "backup/" folder, the
+// number of backups kept, the restore over the current files, moving a damaged database aside,
+// the table copies the synchronisation uses to rebuild a table without losing its local rows,
+// and two lookups of unreported CAEA sales.
+//
+// Zip of an account: realm + "yyyymmddhhnnss" + ".zip", entries realm + ".bak" (the database),
+// realm + "_listas.json.bak" and realm + "_pp.json.bak" when those files exist. The database
+// entry is a consistent snapshot taken with SQLite's backup interface into a copy keyed with
+// this installation's key, so it needs no "-wal"/"-shm" companions; a restore still puts back
+// realm + "-shm.bak" and realm + "-wal.bak" entries of zips that carry them. A zip never holds
+// the key, and a restore never touches the key file.
+
+#include <QString>
+#include <functional>
+
+// The settings and the settings-store calls of the backup, installed by the settings store.
+// Empty members take the defaults: keep every backup (9999), the last backup's name kept in
+// memory for this run, and no reload of the settings file (logged).
+struct TGanchosBackup {
+  std::function<int()> CantidadDeBackup;
+  std::function<QString()> NombreUltimoBackup;
+  std::function<void(const QString& nombre)> EstablecerNombreUltimoBackup;
+  // Loads config.json again into the program-wide settings (CrearArchivoConfiguracion).
+  std::function<void()> RecargarConfiguracion;
+};
+void InstalarGanchosBackup(const TGanchosBackup& ganchos);
+
+// The backup folder: the data folder + "backup/".
+QString CarpetaBackup();
+// The name (without folder) of the last backup made: the settings store's value when it is
+// installed, otherwise the one made in this run.
+QString NombreUltimoBackupHecho();
+
+// Makes the backup zip of the open account, keeps the configured number of zips, cleans old
+// data when set and compacts the database. Never raises.
+bool HacerBackup();
+// Restores the zip (empty: the last backup made) over the account's current files, which are
+// kept as ".bak1". The zip is unpacked and checked first: a zip without the account's
+// database, or whose database this installation's key does not open, replaces nothing.
+// Closes the program-wide connection; the caller reopens it. Never raises.
+bool RestaurarBackup(const QString& ArchivoZip);
+// Makes a backup, closes the program-wide connection and moves the database aside as
+// realm + ".bak" (its "-wal" and "-shm" go with it as ".bak-wal" and ".bak-shm"). Raises
+// "No se puede eliminar: " + the path of the file that could not be moved.
+void RenombrarBaseDatosABak();
+
+// Renames the table to table + "-copia" (replacing an older copy) and, except for the sales,
+// sale items and cash movements, empties its change mark so it is downloaded again in full.
+bool HacerCopiaTablaLocal(const QString& Tabla);
+// Inserts the rows of table + "-copia" back into the table, through the columns both share.
+bool RecuperarCopiaTablaLocal(const QString& Tabla);
+
+// Whether an earlier CAEA sale of the same CAEA point of sale (and, when asked, the same point
+// of sale) is still unreported.
+bool ContarCAEASinInformarAnteriores(const QString& IdVenta, bool MismoPV);
+// Writes the ids of those sales to the debug log.
+void LoguearCAEASinInformarAnteriores(const QString& IdVenta, bool MismoPV);
