@@ -25,6 +25,7 @@ bench: build
 	./$(BUILD)/bench/bench_memoria
 	./$(BUILD)/bench/bench_busqueda
 	./$(BUILD)/bench/bench_stock
+	./$(BUILD)/bench/bench_descarga
 
 clean:
 	rm -rf $(BUILD)

@@ -6,6 +6,7 @@
 #include "data/ui/sonido.h"
 #include "records/registros.h"
 #include "settings/uajustes_datos.h"
+#include "sync/usincronizacion.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   InicializarGlobales();
   RegistrarClasesRegistros();
   InstalarAjustesEnDatos();
+  InstalarGanchosSincronizacion();
   InstalarReproductorSonidoMultimedia();
   TdmConnection& dm = DataModule();
   if (!dm.CargarLibreria()) {

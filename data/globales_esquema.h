@@ -67,6 +67,10 @@ int CuentoRegistros(const QString& Tabla);
 // True when a row of the table was not yet sent to the cloud (InsertedOn or UpdatedOn null);
 // false on any failure.
 bool HayCambiosLocalesPendientes(const QString& Tabla);
+// The SQL condition of a row that the cloud has not accepted yet: its InsertedOn or its UpdatedOn
+// is null. Alias, when given, qualifies both columns ("v" gives v.InsertedOn ...). Every
+// statement that selects or counts unsent rows uses this condition.
+QString CondicionFilaPendienteSubida(const QString& Alias = {});
 // True when SQLite's quick integrity check answers exactly "ok"; false otherwise and on failure.
 bool VerificarIntegridadBD();
 

@@ -1,6 +1,8 @@
 // The guarded small queries, the station and model checks, the first-run initialisation of the
 // model and three small lookups.
 #include "data/globales.h"
+
+#include <QRegularExpression>
 #include "data/globales_enlace.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
@@ -190,7 +192,7 @@ int CuentoRegistros(const QString& Tabla) {
 bool HayCambiosLocalesPendientes(const QString& Tabla) {
   try {
     return PrimerEntero(QStringLiteral("SELECT COUNT(1) FROM ") + IdentificadorSQL(Tabla) +
-                            QStringLiteral(" WHERE insertedon IS NULL OR updatedon IS NULL"),
+                            QStringLiteral(" WHERE ") + CondicionFilaPendienteSubida(),
                         QStringLiteral(": HayCambiosLocalesPendientes/") + Tabla + QStringLiteral(" ERROR:  ")) > 0;
   } catch (...) {
     return false;
@@ -317,4 +319,14 @@ QString CodigoErrorEnApi(const QString& Respuesta) {
   } catch (...) {
     return QStringLiteral("Error no identificado.") + Respuesta;
   }
+}
+
+QString CondicionFilaPendienteSubida(const QString& Alias) {
+  static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!Alias.isEmpty() && !simple.match(Alias).hasMatch())
+    throw Excepcion(QStringLiteral("Alias de tabla no válido: ") + Alias);
+  // Unquoted on purpose: SQLite reads an unknown double-quoted name as a text value, which would
+  // make the condition silently false on a table without the columns.
+  const QString p = Alias.isEmpty() ? QString() : Alias + QLatin1Char('.');
+  return QStringLiteral("(") + p + QStringLiteral("InsertedOn IS NULL OR ") + p + QStringLiteral("UpdatedOn IS NULL)");
 }

@@ -149,6 +149,15 @@ QStringList ColumnasSecretas() {
 QString RedactarSQL(const QString& sql) {
   const QStringList secretas = ColumnasSecretas();
   if (secretas.isEmpty() || sql.isEmpty()) return sql;
+  // Most statements name no secret column at all: one case-insensitive scan tells, before the
+  // statement is taken apart.
+  bool nombraAlguna = false;
+  for (const QString& c : secretas)
+    if (sql.contains(c, Qt::CaseInsensitive)) {
+      nombraAlguna = true;
+      break;
+    }
+  if (!nombraAlguna) return sql;
   const std::vector<TToken> tk = Tokenizar(sql);
   std::vector<TTramo> tapar;
 

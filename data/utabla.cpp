@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -300,12 +301,30 @@ QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double p
 }  // namespace
 
 QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& Nodo, bool Reemplazar, QString& CambiosPrecio) {
-  QStringList columnas;
-  CreaEstructuraEnStringList(Tabla, columnas);
+  if (m_tablaMapeada != Tabla) {
+    m_tablaMapeada = Tabla;
+    m_columnasMapeadas.clear();
+    CreaEstructuraEnStringList(Tabla, m_columnasMapeadas);
+    m_preciosLeidos = false;
+    m_precios.clear();
+  }
+  const QStringList& columnas = m_columnasMapeadas;
   const QString mayus = Tabla.toUpper();
   QStringList nombres, valores;
+  // The cloud sends the members in the table's column order: the next member is tried first and
+  // the search of the whole object is the fallback (the first of duplicate keys still wins).
+  auto cursor = Nodo.IsObject() ? Nodo.MemberBegin() : TJsonValor::ConstMemberIterator();
+  const auto fin = Nodo.IsObject() ? Nodo.MemberEnd() : TJsonValor::ConstMemberIterator();
   for (const QString& c : columnas) {
-    const TJsonValor* v = JsonMiembro(Nodo, c);
+    const TJsonValor* v = nullptr;
+    const QByteArray clave = c.toUtf8();
+    if (cursor != fin && cursor->name.GetStringLength() == rapidjson::SizeType(clave.size()) &&
+        std::memcmp(cursor->name.GetString(), clave.constData(), size_t(clave.size())) == 0) {
+      v = &cursor->value;
+      ++cursor;
+    } else {
+      v = JsonMiembro(Nodo, c);
+    }
     if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
     if (v->IsNull()) {
       if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) {
@@ -326,8 +345,15 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
     if (v->IsNumber()) {
       if (mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) {
         try {
-          const double anterior = ObtenerValorTablaRealDesdeFS(QStringLiteral("rPrecioU"), QStringLiteral("Productos"),
-                                                               QStringLiteral("id = ") + QuotedStr(JsonTexto(Nodo, QStringLiteral("id"))));
+          if (!m_preciosLeidos) {
+            // The stored prices, once for the batch (a row not stored yet counts as changed).
+            m_preciosLeidos = true;
+            TQuerySQL q;
+            if (CargarQueryDesdeFS(QStringLiteral("SELECT id, rPrecioU FROM Productos"), q))
+              for (q.First(); !q.Eof(); q.Next())
+                if (!q.Fields(1).IsNull()) m_precios.insert(q.Fields(0).AsString(), q.Fields(1).AsFloat());
+          }
+          const double anterior = m_precios.value(JsonTexto(Nodo, QStringLiteral("id")), double(kNoEncontrado));
           if (anterior != v->GetDouble())
             CambiosPrecio += LineaCambioPrecio(JsonTexto(Nodo, QStringLiteral("scodproducto")),
                                                JsonTexto(Nodo, QStringLiteral("snombre")), v->GetDouble());

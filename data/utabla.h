@@ -11,6 +11,7 @@
 #include "platform/excepcion.h"
 #include "platform/json.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -164,11 +165,20 @@ public:
   QByteArray EscribirJson();
 
   // The INSERT for any table from a JSON object and the table's actual columns (downloaded rows).
+  // One object serves a batch of rows of one table: the table's columns and the stored product
+  // prices are read once per object, not once per row.
   QString GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& Nodo, bool Reemplazar, QString& CambiosPrecio);
 
 protected:
   // The SQL text of a set field.
   QString TextoSQL(const TDescColumna& columna);
+
+private:
+  // What the mapper read for the table it last mapped.
+  QString m_tablaMapeada;
+  QStringList m_columnasMapeadas;
+  bool m_preciosLeidos = false;
+  QHash<QString, double> m_precios;
 };
 
 // A record of no table, on which the JSON mapper of downloaded rows is called.

@@ -197,7 +197,12 @@ TEST(NubeLocal, FiltrosDeLaCondicion) {
 
 TEST(NubeLocal, RechazaLoQueElServicioRechazaria) {
   Nube n("demo");
-  const char* malos[] = {R"({"where":{"nocolumna":1}})", R"({"where":{"idpv":{"raro":1}}})", R"({"where":{"and":{}}})",
+  // A property the model lacks restricts nothing; malformed filters are refused.
+  const auto todos = n.Pedir("GET", QStringLiteral("PuntosVenta"));
+  const auto sinColumna = n.Pedir("GET", "PuntosVenta?filter=" + Codificar(R"({"where":{"nocolumna":1}})"));
+  EXPECT_EQ(sinColumna.Codigo, 200);
+  EXPECT_EQ(sinColumna.Cuerpo, todos.Cuerpo);
+  const char* malos[] = {R"({"where":{"idpv":{"raro":1}}})", R"({"where":{"and":{}}})",
                          R"({"limit":-1})", R"({"order":"idpv SIDEWAYS"})", R"({"where":)", R"({"foo":1})"};
   for (const char* f : malos) {
     SCOPED_TRACE(f);

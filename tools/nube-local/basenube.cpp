@@ -156,7 +156,12 @@ void TraducirCondicion(const TJsonValor& w, const TRecursoNube& r, QString& sql,
       TraducirLista(m->value, clave == "and" ? "and" : "or", r, p, valores);
     } else {
       const TColumnaNube* c = r.Columna(clave);
-      if (!c) throw Malformado(QStringLiteral("Columna desconocida en el filtro: %1").arg(Clave(m->name)));
+      if (!c) {
+        // A property the table's model lacks restricts nothing, as on the service (the point of
+        // sale scopes every movement table by its deposit, and Cajas has none).
+        partes << QStringLiteral("1");
+        continue;
+      }
       if (m->value.IsObject()) {
         if (m->value.MemberCount() != 1) throw Malformado(QStringLiteral("Condición no válida para %1").arg(c->Nombre));
         auto op = m->value.MemberBegin();

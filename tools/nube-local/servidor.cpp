@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <map>
+#include "sync/ucodec.h"
+
 #include <mutex>
 #include <thread>
 
@@ -22,19 +24,11 @@ namespace {
 
 const char* const TipoJson = "application/json; charset=utf-8";  // not re-compressed by the library
 
+// The answers go out as gzip, through the program's own codec.
 QByteArray Gzip(const QByteArray& datos) {
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  QByteArray salida;
-  salida.resize(int(deflateBound(&z, uLong(datos.size()))) + 32);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.constData()));
-  z.avail_in = uInt(datos.size());
-  z.next_out = reinterpret_cast<Bytef*>(salida.data());
-  z.avail_out = uInt(salida.size());
-  deflate(&z, Z_FINISH);
-  salida.resize(int(z.total_out));
-  deflateEnd(&z);
-  return salida;
+  QByteArray z;
+  ComprimirGZip(datos, z);
+  return z;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -405,8 +399,9 @@ void TNubeLocal::TEstado::Rutas() {
         Fallar(res, 500, QStringLiteral("Error interno"), QStringLiteral("ERROR_INTERNO"));
       }
     });
-    // Paths only: query values may carry secrets.
-    s->set_logger([this, s](const httplib::Request& req, const httplib::Response& res) {
+    // Paths only: query values may carry secrets. Recorded once the route has answered but before
+    // the answer is sent, so a client that has its answer finds its request in the record.
+    s->set_post_routing_handler([this, s](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> g(Cerrojo);
       Peticiones << QStringLiteral("%1 %2%3 %4").arg(Q(req.method), s == &Web ? QStringLiteral("web:") : QString(), Q(req.path)).arg(res.status);
     });
