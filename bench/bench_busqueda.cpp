@@ -2,6 +2,7 @@
 // applied to the in-memory table), beside a plain SQLite scan of the same rows for the same words.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "bench/entorno_bench.h"
 #include "data/globales_busqueda.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
@@ -76,14 +77,9 @@ BENCHMARK(BM_RecorridoSQLite)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir raiz;
-  qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath("share")));
+  CarpetaDatosBench(raiz);
   QCoreApplication app(argc, argv);
-  InicializarGlobales();
-  RealmLogin = "bench";
-  UsuarioLogin = "bench@bench";
-  DataModule().CargarLibreria();
-  DataModule().ArchivoBaseDatos = CarpetaDatos() + "bench";
-  CrearConexionGlobal();
+  AbrirBaseBench();
   CrearProductos();
   TMemTable productos;
   g_productos = &productos;

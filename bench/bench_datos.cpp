@@ -3,6 +3,7 @@
 // lock, a dataset and a commit per statement; the goal is to stay within 1.5x of the bare calls.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "bench/entorno_bench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,14 +114,9 @@ BENCHMARK(BM_CrudoEnTransaccion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir raiz;
-  qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath("share")));
+  CarpetaDatosBench(raiz);
   QCoreApplication app(argc, argv);
-  InicializarGlobales();
-  RealmLogin = "bench";
-  UsuarioLogin = "bench@bench";
-  DataModule().CargarLibreria();
-  DataModule().ArchivoBaseDatos = CarpetaDatos() + "bench";
-  CrearConexionGlobal();
+  AbrirBaseBench();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // load within 3x of the plain SELECT, a lookup under 2 microseconds.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "bench/entorno_bench.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
 
@@ -81,14 +82,9 @@ BENCHMARK_CAPTURE(BM_BuscarPorIndice, ean5, "ixsEan5", "783");
 
 int main(int argc, char** argv) {
   QTemporaryDir raiz;
-  qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath("share")));
+  CarpetaDatosBench(raiz);
   QCoreApplication app(argc, argv);
-  InicializarGlobales();
-  RealmLogin = "bench";
-  UsuarioLogin = "bench@bench";
-  DataModule().CargarLibreria();
-  DataModule().ArchivoBaseDatos = CarpetaDatos() + "bench";
-  CrearConexionGlobal();
+  AbrirBaseBench();
   CrearProductos();
   TMemTable productos;
   g_productos = &productos;

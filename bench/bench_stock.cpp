@@ -3,6 +3,7 @@
 // library in the same run, on the same encrypted file.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "bench/entorno_bench.h"
 #include "data/globales_stock.h"
 
 #include <QCoreApplication>
@@ -111,14 +112,9 @@ BENCHMARK(BM_RecorridoCrudo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir raiz;
-  qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath("share")));
+  CarpetaDatosBench(raiz);
   QCoreApplication app(argc, argv);
-  InicializarGlobales();
-  RealmLogin = "bench";
-  UsuarioLogin = "bench@bench";
-  DataModule().CargarLibreria();
-  DataModule().ArchivoBaseDatos = CarpetaDatos() + "bench";
-  CrearConexionGlobal();
+  AbrirBaseBench();
   PrepararDatos();
 
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // The first configuration of a point of sale against the local stand-in of the cloud, on a fresh
 // encrypted database.
 #include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
 
 #include "data/dmConexion.h"
 #include "platform/memtable.h"
@@ -20,12 +21,7 @@ protected:
   void Preparar(const QString& semilla) {
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
     ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    UrlModelosNube = nube->UrlModelo();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
-    EstablecerCredencialesNube("admin@demo", "demo1234");
+    ApuntarClienteANube(*nube);
     RegistrarClasesRegistros();
     InstalarGanchosSincronizacion();
     AbrirBaseGlobal();

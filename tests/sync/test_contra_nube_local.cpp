@@ -1,5 +1,6 @@
 // The cloud client against the local stand-in of the cloud, as a point of sale meets it.
 #include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
 
 #include "settings/variables_configuracion.h"
 #include "sync/ullamadas.h"
@@ -16,11 +17,7 @@ protected:
     EntornoDatos::SetUp();
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
     ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
-    EstablecerCredencialesNube("admin@demo", "demo1234");
+    ApuntarClienteANube(*nube);
   }
   void TearDown() override {
     EstablecerIntentarLoginOnline(false);

@@ -1,6 +1,7 @@
 // Table downloads: the filter texts of each table, and paged downloads into the local tables
 // against the local stand-in of the cloud.
 #include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
 
 #include "records/registros.h"
 #include "settings/variables_configuracion.h"
@@ -110,12 +111,7 @@ protected:
     RegistrarClasesRegistros();
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
     ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    UrlModelosNube = nube->UrlModelo();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
-    EstablecerCredencialesNube("admin@demo", "demo1234");
+    ApuntarClienteANube(*nube);
     guardados = GanchosNube();
     InstalarGanchosDescarga();
     // The catalogue first: the stamps of every other table live in it.

@@ -1,5 +1,6 @@
 // Local tables built from the cloud's model documents.
 #include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
 
 #include "records/registros.h"
 #include "settings/variables_configuracion.h"
@@ -63,12 +64,7 @@ protected:
     RegistrarClasesRegistros();
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
     ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    UrlModelosNube = nube->UrlModelo();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
-    EstablecerCredencialesNube("admin@demo", "demo1234");
+    ApuntarClienteANube(*nube);
     guardados = GanchosNube();
     InstalarGanchosDescarga();
   }

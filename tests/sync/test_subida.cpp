@@ -1,6 +1,7 @@
 // Rows written locally reach the cloud (the local stand-in) one after another, sale items only
 // after their sale, and are stamped locally only when the cloud accepted them.
 #include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
 
 #include "data/ganchos.h"
 #include "data/globales_memoria.h"
@@ -25,11 +26,7 @@ protected:
     VersionParametros = 0;
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
     ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
-    EstablecerCredencialesNube("admin@demo", "demo1234");
+    ApuntarClienteANube(*nube);
     const QString sellos = ", InsertedOn VARCHAR(30), UpdatedOn VARCHAR(30))";
     Ejecutar("CREATE TABLE Ventas (id VARCHAR(50) PRIMARY KEY, idEmpresa VARCHAR(50), rTotal DOUBLE, "
              "sConcepto VARCHAR(200), fCreacion VARCHAR(30)" + sellos);
