@@ -532,6 +532,13 @@ int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
   e.PuertoWeb = ligar(e.Web, puertoWeb);
   e.HiloApi = std::thread([&e] { e.Api.listen_after_bind(); });
   e.HiloWeb = std::thread([&e] { e.Web.listen_after_bind(); });
+  // A stop asked before the servers run would be lost and their threads would never end.
+  for (int i = 0; i < 5000 && (!e.Api.is_running() || !e.Web.is_running()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!e.Api.is_running() || !e.Web.is_running()) {
+    Detener();
+    throw Excepcion(QStringLiteral("La nube local no pudo empezar a atender en 127.0.0.1"));
+  }
   return e.Puerto;
 }
 
