@@ -152,8 +152,9 @@ QString RedactarSQL(const QString& sql) {
   // Most statements name no secret column at all: one case-insensitive scan tells, before the
   // statement is taken apart.
   bool nombraAlguna = false;
+  const QString bajo = sql.toLower();
   for (const QString& c : secretas)
-    if (sql.contains(c, Qt::CaseInsensitive)) {
+    if (bajo.contains(c.toLower())) {
       nombraAlguna = true;
       break;
     }
