@@ -4,7 +4,10 @@
 
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
+#include "tests/support/entorno.h"
 #include "tools/nube-local/servidor.h"
+
+#include <memory>
 
 inline void ApuntarClienteANube(const TNubeLocal& nube) {
   UrlApiNube = nube.UrlBase();
@@ -22,3 +25,19 @@ inline void DesapuntarCliente() {
   UrlApiNube.clear();
   UrlModelosNube.clear();
 }
+
+// A test with the stand-in of the cloud running for it, the client pointed at it.
+class EntornoNube : public EntornoDatos {
+protected:
+  void IniciarNube(const QString& semilla) {
+    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
+    ASSERT_GT(nube->Iniciar(), 0);
+    ApuntarClienteANube(*nube);
+  }
+  void TearDown() override {
+    DesapuntarCliente();
+    nube.reset();
+    EntornoDatos::TearDown();
+  }
+  std::unique_ptr<TNubeLocal> nube;
+};

@@ -16,12 +16,10 @@
 
 namespace {
 
-class ConfiguracionInicialNube : public EntornoDatos {
+class ConfiguracionInicialNube : public EntornoNube {
 protected:
   void Preparar(const QString& semilla) {
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube(semilla);
     RegistrarClasesRegistros();
     InstalarGanchosSincronizacion();
     AbrirBaseGlobal();
@@ -35,13 +33,7 @@ protected:
   void TearDown() override {
     ConfiguracionInicial::InstalarSeleccionarPuntoDeVenta({});
     InstalarGanchoMensaje({});
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    UrlModelosNube.clear();
-    nube.reset();
-    EntornoDatos::TearDown();
+    EntornoNube::TearDown();
   }
   int PeticionesDePuntosDeVenta() const {
     int n = 0;
@@ -55,7 +47,6 @@ protected:
     return v;
   }
 
-  std::unique_ptr<TNubeLocal> nube;
   std::vector<TSolicitudMensaje> mensajes;
 };
 

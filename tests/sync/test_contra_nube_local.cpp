@@ -11,23 +11,12 @@
 
 namespace {
 
-class ContraNubeLocal : public EntornoDatos {
+class ContraNubeLocal : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube("demo");
   }
-  void TearDown() override {
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    nube.reset();
-    EntornoDatos::TearDown();
-  }
-  std::unique_ptr<TNubeLocal> nube;
 };
 
 }  // namespace
@@ -67,12 +56,7 @@ class ContraNubeLocalUsuarios : public ContraNubeLocal {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "usuarios");
-    ASSERT_GT(nube->Iniciar(), 0);
-    UrlApiNube = nube->UrlBase();
-    EstablecerIntentarLoginOnline(true);
-    EstablecerTokenApi(QString());
-    UsuarioLogin = "admin@demo";
+    IniciarNube("usuarios");
   }
 };
 

@@ -104,14 +104,12 @@ TEST(DescargaCodificacion, CaracteresReservadosYNoAscii) {
 
 namespace {
 
-class DescargaContraNube : public EntornoDatos {
+class DescargaContraNube : public EntornoNube {
 protected:
   void Iniciar(const char* semilla) {
     AbrirBaseGlobal();
     RegistrarClasesRegistros();
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube(semilla);
     guardados = GanchosNube();
     InstalarGanchosDescarga();
     // The catalogue first: the stamps of every other table live in it.
@@ -123,13 +121,7 @@ protected:
     Descarga::EstablecerCancelacion({});
     Descarga::EstablecerFilasPorPagina(0);
     InstalarGanchosNube(guardados);
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    UrlModelosNube.clear();
-    nube.reset();
-    EntornoDatos::TearDown();
+    EntornoNube::TearDown();
   }
   int PeticionesDe(const QString& linea) const {
     int n = 0;
@@ -148,7 +140,6 @@ protected:
     EXPECT_TRUE(JsonParsear(r.toUtf8(), d) && d.IsArray() && d.Size() > 0) << r.toStdString();
     return d.IsArray() && d.Size() > 0 ? JsonTexto(d[0], "ultimamodificaciondml") : QString();
   }
-  std::unique_ptr<TNubeLocal> nube;
   TGanchosNube guardados;
 };
 

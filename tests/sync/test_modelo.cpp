@@ -56,29 +56,20 @@ TEST(ModeloIndices, ListasFijas) {
 
 namespace {
 
-class ModeloContraNube : public EntornoDatos {
+class ModeloContraNube : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     AbrirBaseGlobal();
     RegistrarClasesRegistros();
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube("demo");
     guardados = GanchosNube();
     InstalarGanchosDescarga();
   }
   void TearDown() override {
     InstalarGanchosNube(guardados);
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    UrlModelosNube.clear();
-    nube.reset();
-    EntornoDatos::TearDown();
+    EntornoNube::TearDown();
   }
-  std::unique_ptr<TNubeLocal> nube;
   TGanchosNube guardados;
 };
 

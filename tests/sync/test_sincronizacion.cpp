@@ -20,12 +20,10 @@
 
 namespace {
 
-class SincronizacionNube : public EntornoDatos {
+class SincronizacionNube : public EntornoNube {
 protected:
   void Preparar(const QString& semilla) {
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube(semilla);
     RegistrarClasesRegistros();
     InstalarGanchosSincronizacion();
     AbrirBaseGlobal();
@@ -34,13 +32,7 @@ protected:
   }
   void TearDown() override {
     InstalarVentanaPrincipalSincro(nullptr);
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    UrlModelosNube.clear();
-    nube.reset();
-    EntornoDatos::TearDown();
+    EntornoNube::TearDown();
   }
   bool Correr() {
     std::atomic<int> progreso{0};
@@ -56,7 +48,6 @@ protected:
           if (t.contains("ERROR")) std::fprintf(stderr, "%s\n", qPrintable(t));
   }
   QString Valor(const QString& sql) { return ObtenerValorQueryDesdeFS(sql).toString(); }
-  std::unique_ptr<TNubeLocal> nube;
 };
 
 // A main window that only keeps what it was asked.

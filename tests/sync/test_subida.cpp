@@ -15,7 +15,7 @@
 
 namespace {
 
-class Subida : public EntornoDatos {
+class Subida : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
@@ -24,9 +24,7 @@ protected:
     RegistrarClasesRegistros();
     OlvidarListasColumnas();
     VersionParametros = 0;
-    nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", "demo");
-    ASSERT_GT(nube->Iniciar(), 0);
-    ApuntarClienteANube(*nube);
+    IniciarNube("demo");
     const QString sellos = ", InsertedOn VARCHAR(30), UpdatedOn VARCHAR(30))";
     Ejecutar("CREATE TABLE Ventas (id VARCHAR(50) PRIMARY KEY, idEmpresa VARCHAR(50), rTotal DOUBLE, "
              "sConcepto VARCHAR(200), fCreacion VARCHAR(30)" + sellos);
@@ -37,13 +35,8 @@ protected:
              "sInstancia VARCHAR(50), sVersion VARCHAR(50)" + sellos);
   }
   void TearDown() override {
-    EstablecerIntentarLoginOnline(false);
-    EstablecerTokenApi(QString());
-    EstablecerCredencialesNube(QString(), QString());
-    UrlApiNube.clear();
-    nube.reset();
     OlvidarListasColumnas();
-    EntornoDatos::TearDown();
+    EntornoNube::TearDown();
   }
 
   // A sale as the local writer leaves it: InsertedOn stamped, UpdatedOn waiting.
@@ -78,7 +71,6 @@ protected:
     for (const auto& f : doc.GetArray()) ids << JsonTexto(f, "id");
     return ids;
   }
-  std::unique_ptr<TNubeLocal> nube;
 };
 
 }  // namespace
