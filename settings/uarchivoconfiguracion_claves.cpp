@@ -385,6 +385,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Texto("ModoKVS", &ModoKVS, QString()));  // Addresses of outside services.
   c.push_back(Texto("UrlApiNube", &UrlApiNube, QString()));
   c.push_back(Texto("UrlModelosNube", &UrlModelosNube, QString()));
+  c.push_back(Texto("UrlConsultaContribuyente", &UrlConsultaContribuyente, QString()));
   c.push_back(Texto("ServidorCorreo", &ServidorCorreo, QString()));
   c.push_back(Texto("UrlCrearCuenta", &UrlCrearCuenta, QString()));
   c.push_back(Texto("PrefijoProxyImagenes", &PrefijoProxyImagenes, QString()));

@@ -198,6 +198,7 @@ QString ModoKVS;int AnchoLineaImpresora = 42;
 
 QString UrlApiNube;
 QString UrlModelosNube;
+QString UrlConsultaContribuyente;
 QString ServidorCorreo;
 QString UrlCrearCuenta;
 QString ServidorHoraPublico;

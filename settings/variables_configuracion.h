@@ -217,6 +217,7 @@ extern QString ModoKVS;                          // mode of the kitchen video sy
 
 extern QString UrlApiNube;                       // base address of the cloud's REST API
 extern QString UrlModelosNube;                   // base address of the cloud's table model documents
+extern QString UrlConsultaContribuyente;         // base address of the outside taxpayer lookup; empty: no lookup
 extern QString ServidorCorreo;                   // host of the outgoing mail service
 extern QString UrlCrearCuenta;                   // web page where a new account is created
 extern QString ServidorHoraPublico;              // host of the public time service

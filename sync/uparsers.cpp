@@ -2,41 +2,18 @@
 
 #include "data/globales.h"
 #include "data/globales_enlace.h"
+#include "settings/upermisos.h"
 
 #include <QThread>
-
-namespace {
-
-QString ColumnaDeOperacion(const QString& operacion) {
-  if (operacion == QLatin1String("INSERT")) return QStringLiteral("bPuedeAgregar");
-  if (operacion == QLatin1String("DELETE")) return QStringLiteral("bPuedeEliminar");
-  return QStringLiteral("bPuedeEditar");  // "UPDATE" and anything not listed
-}
-
-QString SentenciaPermiso(const QString& tabla, const QString& operacion, const QString& permiso,
-                         const QString& usuario) {
-  const bool conTabla = !tabla.trimmed().isEmpty();
-  const QString columna = conTabla ? ColumnaDeOperacion(operacion) : QStringLiteral("bPermitido");
-  QString sql = QStringLiteral("select ") + columna +
-                QStringLiteral(" from PermisosXRol PXR, Operadores O WHERE O.idRol=PXR.idRol ") +
-                QStringLiteral(" AND O.sOperador=") + QuotedStr(ObtenerUsuarioSinRealm(usuario)) +
-                // A permission row deleted in the cloud no longer applies.
-                QStringLiteral(" and PXR.deletedon is null");
-  if (conTabla)
-    sql += QStringLiteral(" and upper(idTabla)=upper(") + QuotedStr(tabla) + QStringLiteral(")");
-  else
-    sql += QStringLiteral(" and upper(sPermiso)=upper(") + QuotedStr(permiso) + QStringLiteral(")");
-  return sql;
-}
-
-}  // namespace
 
 bool VerificarPermisoConexionPropia(const QString& Tabla, const QString& Operacion, const QString& Permiso,
                                     const QString& Usuario, QString& Error) {
   if (VersionParametros < 14 || Tabla.toUpper() == QLatin1String("REGISTRO")) return true;
   TQuerySQL query;
   TEnlace enlace(query);
-  query.SQL = SentenciaPermiso(Tabla, Operacion, Permiso, Usuario);
+  // The table right first, as the cloud connection asks; the named permission otherwise.
+  query.SQL = Tabla.trimmed().isEmpty() ? SentenciaPermisoNombrado(Permiso, Usuario)
+                                        : SentenciaPermisoTabla(Tabla, Operacion, Usuario);
   for (;;) {
     try {
       query.Open();

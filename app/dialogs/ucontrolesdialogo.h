@@ -1,0 +1,39 @@
+#pragma once
+// Two small self-painted controls of the common dialogs:
+// - TBotonFavorito: the favourite toggle of the dialog headers, a 50 x 50 star lit in the
+//   theme's accent while pressed;
+// - TCheckBoxTema: a check box whose box is tinted with the accent (full while checked, at 0.75
+//   under the mouse, 0.5 while pressed).
+
+#include <QAbstractButton>
+
+class TBotonFavorito : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit TBotonFavorito(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {50, 50}; }
+
+protected:
+  void paintEvent(QPaintEvent* evento) override;
+};
+
+class TCheckBoxTema : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit TCheckBoxTema(const QString& Texto = QString(), QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* evento) override;
+  void enterEvent(QEnterEvent* evento) override;
+  void leaveEvent(QEvent* evento) override;
+
+private:
+  bool Encima_ = false;
+};
+
+class QBoxLayout;
+class QWidget;
+// The row of a dialog header where its buttons go, after the title (a new one when the header
+// has no row of its own).
+QBoxLayout* FilaEncabezado(QWidget* Encabezado);

@@ -1,0 +1,60 @@
+#include "app/dialogs/umotivoeliminacion.h"
+
+#include "app/dialogs/ueliminados_logica.h"
+#include "app/dialogs/ugrilladataset.h"
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaLite.h"
+#include "app/kit/ThemeButton.h"
+#include "data/globales.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+TfrmMotivoEliminacion::TfrmMotivoEliminacion(QWidget* parent) : TfrmBase(parent) {
+  setWindowTitle(QStringLiteral("Motivo de Eliminación"));
+  resize(679, 328);
+  auto* capa = new QVBoxLayout(this);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->setSpacing(0);
+  Header = new TMostrovaLiteFormHeader(this);
+  Header->AsignarTexto(QStringLiteral("MOTIVO DE ELIMINACIÓN"));
+  capa->addWidget(Header);
+  ProductosGrid = new TGrillaDataSet(this);
+  ProductosGrid->setObjectName(QStringLiteral("ProductosGrid"));
+  ProductosGrid->DefinirColumnas({{QStringLiteral("sMotivo"), QStringLiteral("PRODUCTO")}});
+  capa->addWidget(ProductosGrid, 1);
+  Footer = new TMostrovaLiteFormFooter(this);
+  if (Footer->Eliminar) Footer->Eliminar->setVisible(false);
+  capa->addWidget(Footer);
+
+  actGrabar = new QAction(QStringLiteral("Guardar"), this);
+  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(actGrabar);
+  connect(actGrabar, &QAction::triggered, this, &TfrmMotivoEliminacion::actGrabarExecute);
+  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
+  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(actCancelar);
+  connect(actCancelar, &QAction::triggered, this, &TfrmMotivoEliminacion::actCancelarExecute);
+  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
+  if (Footer->Cancelar) connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  connect(ProductosGrid, &TGrillaDataSet::Aceptar, actGrabar, &QAction::trigger);
+  AplicarTemaFormulario(this);
+}
+
+void TfrmMotivoEliminacion::CargarMotivos() {
+  QString error;
+  if (!CargarMotivosEliminacion(Motivos, error)) EscribirLogError(QStringLiteral("TfrmMotivoEliminacion: ") + error);
+  ProductosGrid->Cargar(Motivos);
+}
+
+void TfrmMotivoEliminacion::showEvent(QShowEvent* evento) {
+  TfrmBase::showEvent(evento);
+  CargarMotivos();
+}
+
+void TfrmMotivoEliminacion::actGrabarExecute() {
+  ProductosGrid->SincronizarDataSet();
+  done(mrOk);
+}
+
+void TfrmMotivoEliminacion::actCancelarExecute() { done(mrCancel); }

@@ -1,0 +1,111 @@
+#include "app/kit/udialogos.h"
+
+#include "app/kit/uinputquery.h"
+#include "app/kit/useleccionaopcion.h"
+#include "data/ui/globales_ui.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QThread>
+#include <QProxyStyle>
+
+namespace {
+
+// The style hint that chooses the password character; everything else as the application's
+// style draws it.
+class TEstiloAsteriscos : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* widget,
+                QStyleHintReturn* retorno) const override {
+    if (hint == QStyle::SH_LineEdit_PasswordCharacter) return int(QLatin1Char('*').unicode());
+    return QProxyStyle::styleHint(hint, opcion, widget, retorno);
+  }
+};
+
+}  // namespace
+
+void EnmascararConAsteriscos(QLineEdit* Edit) {
+  if (!Edit) return;
+  // One style for the whole run: widgets do not own the style they are given.
+  static TEstiloAsteriscos* estilo = new TEstiloAsteriscos();
+  Edit->setStyle(estilo);
+  Edit->setEchoMode(QLineEdit::Password);
+}
+
+QString CuadradoRedondeadoSVG(const QColor& Color) {
+  return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">"
+                        "<rect x=\"0\" y=\"0\" width=\"48\" height=\"48\" rx=\"4\" ry=\"4\" fill=\"%1\"/></svg>")
+      .arg(Color.name(QColor::HexRgb));
+}
+
+TTipoDialogo TipoDialogoDesde(TTipoMensaje Tipo) {
+  switch (Tipo) {
+    case TTipoMensaje::Error: return TTipoDialogo::Error;
+    case TTipoMensaje::Advertencia: return TTipoDialogo::Advertencia;
+    case TTipoMensaje::Informacion: return TTipoDialogo::Informacion;
+    case TTipoMensaje::Confirmacion:
+    case TTipoMensaje::Pregunta: return TTipoDialogo::Confirmacion;
+  }
+  return TTipoDialogo::Informacion;
+}
+
+TBotonesDialogo BotonesDialogoDesde(TJuegoBotones Botones) {
+  switch (Botones) {
+    case TJuegoBotones::Ok: return TBotonDialogo::Ok;
+    case TJuegoBotones::OkCancelar:
+    case TJuegoBotones::AbortarReintentarIgnorar:
+    case TJuegoBotones::ReintentarCancelar: return TBotonDialogo::Ok | TBotonDialogo::Cancelar;
+    case TJuegoBotones::SiNo:
+    case TJuegoBotones::SiNoCancelar: return TBotonDialogo::Si | TBotonDialogo::No;
+  }
+  return TBotonDialogo::Ok;
+}
+
+TBoton BotonDesdeResultado(TJuegoBotones Botones, int Resultado) {
+  switch (Botones) {
+    case TJuegoBotones::Ok: return TBoton::Ok;
+    case TJuegoBotones::OkCancelar: return Resultado == mrOk ? TBoton::Ok : TBoton::Cancelar;
+    case TJuegoBotones::SiNo: return Resultado == mrYes ? TBoton::Si : TBoton::No;
+    case TJuegoBotones::SiNoCancelar:
+      if (Resultado == mrYes) return TBoton::Si;
+      if (Resultado == mrNo) return TBoton::No;
+      return TBoton::Cancelar;
+    case TJuegoBotones::AbortarReintentarIgnorar: return Resultado == mrOk ? TBoton::Reintentar : TBoton::Abortar;
+    case TJuegoBotones::ReintentarCancelar: return Resultado == mrOk ? TBoton::Reintentar : TBoton::Cancelar;
+  }
+  return BotonPorDefecto(Botones);
+}
+
+namespace {
+
+// Windows live on the main thread: a question asked from a worker waits there for the answer.
+template <class F>
+auto EnHiloPrincipal(F&& funcion) -> decltype(funcion()) {
+  QCoreApplication* aplicacion = QCoreApplication::instance();
+  if (!aplicacion || QThread::currentThread() == aplicacion->thread()) return funcion();
+  decltype(funcion()) resultado{};
+  QMetaObject::invokeMethod(aplicacion, [&] { resultado = funcion(); }, Qt::BlockingQueuedConnection);
+  return resultado;
+}
+
+}  // namespace
+
+void InstalarDialogos() {
+  InstalarGanchoMensaje([](const TSolicitudMensaje& solicitud) {
+    return EnHiloPrincipal([&] {
+      const int resultado = MostrarMensaje(solicitud.Titulo, solicitud.Texto, TipoDialogoDesde(solicitud.Tipo),
+                                           BotonesDialogoDesde(solicitud.Botones));
+      return BotonDesdeResultado(solicitud.Botones, resultado);
+    });
+  });
+  InstalarGanchoTexto([](const TSolicitudTexto& solicitud) {
+    return EnHiloPrincipal([&]() -> std::optional<QString> {
+      QString texto = solicitud.ValorInicial;
+      if (!IngresarTexto(solicitud.Titulo, solicitud.Texto, texto, solicitud.Oculto)) return std::nullopt;
+      return texto;
+    });
+  });
+  InstalarVentanaSeleccionaOpcion([](const QString& titulo, const QList<TOpcionSeleccion>& opciones) {
+    return EnHiloPrincipal([&] { return MostrarSeleccionaOpcion(titulo, opciones); });
+  });
+}
