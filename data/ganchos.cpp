@@ -11,6 +11,7 @@ QReadWriteLock g_lockGanchos;
 TGanchosNube g_nube;
 TGanchoMensaje g_mensaje;
 TGanchoTexto g_texto;
+TGanchoNumeroYTexto g_numeroYTexto;
 
 [[noreturn]] void NoDisponible(const char* rutina) {
   throw Excepcion(QStringLiteral("La sincronización con la nube no está disponible (%1)")
@@ -94,6 +95,11 @@ void InstalarGanchoTexto(TGanchoTexto gancho) {
   g_texto = std::move(gancho);
 }
 
+void InstalarGanchoNumeroYTexto(TGanchoNumeroYTexto gancho) {
+  QWriteLocker l(&g_lockGanchos);
+  g_numeroYTexto = std::move(gancho);
+}
+
 TBoton BotonPorDefecto(TJuegoBotones botones) {
   switch (botones) {
     case TJuegoBotones::Ok: return TBoton::Ok;
@@ -131,5 +137,16 @@ std::optional<QString> PedirTextoModal(const TSolicitudTexto& solicitud) {
   }
   if (gancho) return gancho(solicitud);
   EscribirLog(QStringLiteral("Pedido de texto sin ventana: %1: %2").arg(solicitud.Titulo, solicitud.Texto));
+  return std::nullopt;
+}
+
+std::optional<TRespuestaNumeroYTexto> PedirNumeroYTextoModal(const TSolicitudTexto& solicitud) {
+  TGanchoNumeroYTexto gancho;
+  {
+    QReadLocker l(&g_lockGanchos);
+    gancho = g_numeroYTexto;
+  }
+  if (gancho) return gancho(solicitud);
+  EscribirLog(QStringLiteral("Pedido de número y texto sin ventana: %1: %2").arg(solicitud.Titulo, solicitud.Texto));
   return std::nullopt;
 }

@@ -64,20 +64,37 @@ struct TSolicitudMensaje {
   QString Texto;
   TTipoMensaje Tipo = TTipoMensaje::Informacion;
   TJuegoBotones Botones = TJuegoBotones::Ok;
+  // What the program's message box was asked for exactly, when the question came through it:
+  // its own kind and button flags (0: none, take Tipo and Botones) and whether Enter answers.
+  // An answerer that is not the message box reads Tipo and Botones only.
+  int TipoVentana = -1;
+  unsigned BotonesVentana = 0;
+  bool AceptarConEnter = true;
 };
+
+// Free text, a number or code typed on the keypad, or a number together with a short text.
+enum class TTipoEntrada { Texto, CodigoNumerico, NumeroYTexto };
 
 struct TSolicitudTexto {
   QString Titulo;
   QString Texto;           // the prompt
   QString ValorInicial;
-  bool Oculto = false;     // a password: typed characters are not shown
+  bool Oculto = false;     // a password or a supervisor code: typed characters are not shown
+  TTipoEntrada Entrada = TTipoEntrada::Texto;
+};
+
+struct TRespuestaNumeroYTexto {
+  QString Numero;
+  QString Texto;
 };
 
 using TGanchoMensaje = std::function<TBoton(const TSolicitudMensaje&)>;
 using TGanchoTexto = std::function<std::optional<QString>(const TSolicitudTexto&)>;
+using TGanchoNumeroYTexto = std::function<std::optional<TRespuestaNumeroYTexto>(const TSolicitudTexto&)>;
 
 void InstalarGanchoMensaje(TGanchoMensaje gancho);
 void InstalarGanchoTexto(TGanchoTexto gancho);
+void InstalarGanchoNumeroYTexto(TGanchoNumeroYTexto gancho);
 
 // The dialog's default answer: No or Cancel where the set has one, otherwise Ok (or Abort).
 TBoton BotonPorDefecto(TJuegoBotones botones);
@@ -87,5 +104,8 @@ TBoton BotonPorDefecto(TJuegoBotones botones);
 TBoton MensajeModal(const TSolicitudMensaje& solicitud);
 TBoton MensajeModal(const QString& titulo, const QString& texto, TTipoMensaje tipo,
                     TJuegoBotones botones = TJuegoBotones::Ok);
-// Asks for a text; nullopt when cancelled (and always while no window is installed).
+// Asks for a text or a keypad code; nullopt when cancelled (and always while no window is
+// installed).
 std::optional<QString> PedirTextoModal(const TSolicitudTexto& solicitud);
+// Asks for a number and a short text together; nullopt when cancelled or with no window.
+std::optional<TRespuestaNumeroYTexto> PedirNumeroYTextoModal(const TSolicitudTexto& solicitud);

@@ -25,6 +25,12 @@
 
 extern QString UsuarioLogin;  // the login name: user, at sign, realm
 extern QString RealmLogin;    // the account (realm) of the login
+extern QString RealmEmpresa;  // the realm: lower case while typed, as typed after a cloud login
+extern QString ClaveLogin;    // the password of the signed-in operator; memory only
+extern QString TokenNube;     // the cloud token of the login; empty when the cloud refused
+extern bool RecordarLogin;    // "Recordar en este equipo" at the last successful login
+extern TFechaHora FechaHoraLogin;  // the moment of the last successful login
+extern bool LoginEnNube;      // the last successful login was accepted by the cloud
 extern bool DebugMesas;       // the per-table order log is written
 extern QString sSimboloMoneda;                 // the company's currency symbol ("$")
 extern int iListaDePreciosPredeterminada;      // the branch's default price list (0 or 1: rPrecioU)

@@ -328,7 +328,10 @@ bool RestaurarBackup(const QString& ArchivoZip) {
 }
 
 void RenombrarBaseDatosABak() {
-  if (!HacerBackup()) return;
+  // A damaged database cannot give a backup; it is still moved aside (and so kept), or the next
+  // login would open the same damaged file again.
+  if (!HacerBackup())
+    EscribirLog(QStringLiteral("RenombrarBaseDatosABak: no se pudo hacer el backup; la base se aparta igual"));
   LiberarConexionGlobal();
   Esperar(300);
   const QString base = DataModule().ArchivoBaseDatos;

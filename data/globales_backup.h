@@ -40,7 +40,8 @@ bool HacerBackup();
 // database, or whose database this installation's key does not open, replaces nothing.
 // Closes the program-wide connection; the caller reopens it. Never raises.
 bool RestaurarBackup(const QString& ArchivoZip);
-// Makes a backup, closes the program-wide connection and moves the database aside as
+// Makes a backup (a damaged database gives none: it is moved aside all the same), closes the
+// program-wide connection and moves the database aside as
 // realm + ".bak" (its "-wal" and "-shm" go with it as ".bak-wal" and ".bak-shm"). Raises
 // "No se puede eliminar: " + the path of the file that could not be moved.
 void RenombrarBaseDatosABak();

@@ -3,6 +3,12 @@
 
 QString UsuarioLogin;
 QString RealmLogin;
+QString RealmEmpresa;
+QString ClaveLogin;
+QString TokenNube;
+bool RecordarLogin = false;
+TFechaHora FechaHoraLogin;
+bool LoginEnNube = false;
 bool DebugMesas = false;
 QString sSimboloMoneda = QStringLiteral("$");
 int iListaDePreciosPredeterminada = 0;

@@ -1,30 +1,23 @@
 #include "app/dialogs/ueliminados.h"
 
+#include "app/dialogs/ucontrolesdialogo.h"
 #include "app/dialogs/ueliminados_logica.h"
 #include "app/dialogs/ugrilladataset.h"
-#include "app/dialogs/ucontrolesdialogo.h"
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
+#include "settings/ui/udynform.h"
 #include "settings/uservicios.h"
+#include "settings/uunidades.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#if __has_include("settings/uunidades.h")
-#include "settings/uunidades.h"
-#define MOSTROVA_CON_UNIDADES 1
-#endif
-#if __has_include("settings/ui/udynform.h")
-#include "settings/ui/udynform.h"
-#define MOSTROVA_CON_DYNFORM 1
-#endif
 
 namespace {
 
@@ -161,14 +154,12 @@ void TfrmEliminados::CargarMotivos() {
 
 void TfrmEliminados::bbtnExportarClick() {
   QString carpeta;
-#ifdef MOSTROVA_CON_UNIDADES
   carpeta = ObtenerUnidadExterna();
   if (carpeta.isEmpty()) {
     QStringList unidades;
     ListarUnidades(unidades);
     if (!unidades.isEmpty()) carpeta = unidades.constFirst().section(QLatin1Char('='), 1);
   }
-#endif
   const QString archivo = ElegirArchivoExportacion ? ElegirArchivoExportacion(this, carpeta) : QString();
   if (archivo.isEmpty()) return;
   try {
@@ -180,7 +171,6 @@ void TfrmEliminados::bbtnExportarClick() {
 }
 
 void TfrmEliminados::sbAgregarProveedorClick() {
-#ifdef MOSTROVA_CON_DYNFORM
   const QString id = NuevoIdMotivo(MotivosEliminacion);
   QStringList definicion = DefinicionMotivoEliminacion(id);
   {
@@ -191,15 +181,11 @@ void TfrmEliminados::sbAgregarProveedorClick() {
         MensajeModal(QStringLiteral("Error"), MensajeErrorMotivo(error), TTipoMensaje::Error);
     }
   }
-#else
-  EscribirLog(QStringLiteral("TfrmEliminados: el editor de registros no está disponible"));
-#endif
   CargarMotivos();
   RefrescarReporte();
 }
 
 void TfrmEliminados::sbEditarProveedorClick() {
-#ifdef MOSTROVA_CON_DYNFORM
   QString clave;
   try {
     clave = cbFamilias->DataSeleccionado();
@@ -224,9 +210,6 @@ void TfrmEliminados::sbEditarProveedorClick() {
   } catch (const std::exception& e) {
     MensajeModal(QStringLiteral("Error"), MensajeErrorMotivo(MensajeDe(e)), TTipoMensaje::Error);
   }
-#else
-  EscribirLog(QStringLiteral("TfrmEliminados: el editor de registros no está disponible"));
-#endif
   CargarMotivos();
   RefrescarReporte();
 }

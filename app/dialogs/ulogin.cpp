@@ -5,21 +5,12 @@
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
 #include "app/kit/iconos.h"
+#include "app/kit/ulavarropas.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "settings/ui/ubackups.h"
 #include "settings/uservicios.h"
 #include "settings/variables_configuracion.h"
-
-#if __has_include("settings/ui/ubackups.h")
-#include "settings/ui/ubackups.h"
-#define MOSTROVA_HAY_RECUPERAR_BACKUP 1
-#endif
-#if __has_include("app/kit/ulavarropas.h")
-#include "app/kit/ulavarropas.h"
-#include <QCheckBox>
-#include <QLineEdit>
-#define MOSTROVA_HAY_LAVARROPAS 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -48,28 +39,16 @@ TVentanaLimpiarDatos g_ventanaLimpiar;
 
 int MostrarRecuperarBackup(QWidget* padre) {
   if (g_ventanaRecuperar) return g_ventanaRecuperar(padre);
-#ifdef MOSTROVA_HAY_RECUPERAR_BACKUP
   TfrmRecuperarBackup ventana(padre);
   AplicarTemaFormulario(&ventana);
   return ventana.exec();
-#else
-  EscribirLog(QStringLiteral("Login: la ventana de recuperar backup no está disponible"));
-  MensajeModal(QStringLiteral("Recuperar Backup"), QStringLiteral("La recuperación desde backup no está disponible."),
-               TTipoMensaje::Informacion);
-  return mrCancel;
-#endif
 }
 
 std::optional<TConfirmacionLimpieza> MostrarLimpiarDatos(QWidget* padre) {
   if (g_ventanaLimpiar) return g_ventanaLimpiar(padre);
-#ifdef MOSTROVA_HAY_LAVARROPAS
   TfrmLavarropas ventana(padre);
   if (ventana.exec() != mrOk) return std::nullopt;
   return TConfirmacionLimpieza{ventana.Edit1->text(), ventana.chkBorrarConfiguracion->isChecked()};
-#else
-  EscribirLog(QStringLiteral("Login: la ventana de limpiar datos no está disponible"));
-  return std::nullopt;
-#endif
 }
 
 // The Linux counterpart of the Windows remote-support tool, in the program folder.
@@ -268,9 +247,14 @@ void TfrmLogin::BloquearCampos() {
 
 void TfrmLogin::FormCreate(const QStringList& Argumentos) {
   AutoLoginPermitido = true;
-  imgLogo->AsignarSVG(ObtenerTema().SVGLogo());
+  imgLogo->AsignarSVG(SVGSplash());
   ConfigurarTema(this, QStringLiteral("Mostrova"), QStringLiteral("Claro"), 100);
   AplicarTemaFormulario(this);
+  // Entrar carries the primary look, Salir the secondary one.
+  btnEntrar->AsignarFondoSVG(ObtenerTema().SVGFondoPrimario());
+  btnEntrar->AsignarColorTexto(ObtenerTema().ColorTextoBotonPrimario);
+  btnSalir->AsignarFondoSVG(ObtenerTema().SVGFondoSecundario());
+  btnSalir->AsignarColorTexto(ObtenerTema().ColorTexto);
   connect(edtUsuario->Edit, &QLineEdit::textChanged, this, &TfrmLogin::edtUsuarioChange);
 
   ClicsInfo = 0;

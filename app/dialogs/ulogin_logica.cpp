@@ -18,16 +18,10 @@
 #include <QPointer>
 #include <memory>
 
-QString RealmEmpresa;
-QString ClaveLogin;
-QString TokenNube;
-bool RecordarLogin = false;
-TFechaHora FechaHoraLogin;
 bool ExisteBaseLocal = false;
 int IntentosFallidosLogin = 0;
 bool CuentaNoVerificada = false;
 bool SalirDelPrograma = false;
-bool LoginEnNube = false;
 
 namespace {
 
@@ -42,23 +36,6 @@ QString ArchivoLogLogin() { return CarpetaLog() + QStringLiteral("login.log"); }
 // an earlier attempt: it goes, so this check never reads another account's operators.
 void SoltarConexionDeOtraCuenta(const QString& Archivo) {
   if (ConexionGlobal && ConexionGlobal->DatabaseName != Archivo) LiberarConexionGlobal();
-}
-
-// The set-aside routine begins with a backup, which a damaged database cannot give; the file is
-// then moved aside here, so that the next login rebuilds the account from the cloud and the
-// damaged file is still kept. Raises "No se puede eliminar: " + the file that could not be moved.
-void ApartarBaseSinBackup(const QString& Base) {
-  if (Base.isEmpty() || !QFileInfo::exists(Base)) return;
-  LiberarConexionGlobal();
-  const QString apartada = Base + QStringLiteral(".bak");
-  for (const char* sufijo : {"", "-wal", "-shm"}) QFile::remove(apartada + QLatin1String(sufijo));
-  if (!QFile::rename(Base, apartada)) throw Excepcion(QStringLiteral("No se puede eliminar: ") + Base);
-  for (const char* sufijo : {"-wal", "-shm"}) {
-    const QString companero = Base + QLatin1String(sufijo);
-    if (QFileInfo::exists(companero) && !QFile::rename(companero, apartada + QLatin1String(sufijo)))
-      throw Excepcion(QStringLiteral("No se puede eliminar: ") + companero);
-  }
-  EscribirLog(QStringLiteral("Base de datos dañada apartada sin backup: ") + apartada);
 }
 
 }  // namespace
@@ -241,7 +218,6 @@ void TLogin::ChequearBaseDeDatos() {
   if (desdeInternet) {
     emit Inicializando(QStringLiteral("Iniciando datos desde Internet..."));
     RenombrarBaseDatosABak();
-    ApartarBaseSinBackup(DataModule().ArchivoBaseDatos);
   }
 }
 

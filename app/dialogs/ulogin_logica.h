@@ -21,18 +21,12 @@ class tSincronizar;
 class TUnicaInstancia;
 
 // --- Login values of the run ---------------------------------------------------------------------
-// (UsuarioLogin and RealmLogin are declared with the shared utilities.)
+// (The program-wide login values are declared with the shared utilities.)
 
-extern QString RealmEmpresa;          // the realm: lower case while typed, as typed after a cloud login
-extern QString ClaveLogin;            // the password of the signed-in operator; memory only
-extern QString TokenNube;             // the cloud token of the login; empty when the cloud refused
-extern bool RecordarLogin;            // "Recordar en este equipo" at the last successful login
-extern TFechaHora FechaHoraLogin;     // the moment of the last successful login
 extern bool ExisteBaseLocal;          // the account's database file existed when the check began
 extern int IntentosFallidosLogin;     // failed attempts since the login window was created
 extern bool CuentaNoVerificada;       // the cloud answered that the account's e-mail is not verified
 extern bool SalirDelPrograma;         // the operator left while the initial synchronisation ran
-extern bool LoginEnNube;              // the last successful login was accepted by the cloud
 
 // --- Codes and texts -----------------------------------------------------------------------------
 

@@ -6,9 +6,11 @@
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
+#include "app/kit/uinfousuarios.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "settings/udatosempresa.h"
+#include "settings/ui/ucolorpicker.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -17,15 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#if __has_include("app/kit/uinfousuarios.h")
-#include "app/kit/uinfousuarios.h"
-#define MOSTROVA_CON_INFOUSUARIOS 1
-#endif
-#if __has_include("settings/ui/ucolorpicker.h")
-#include "settings/ui/ucolorpicker.h"
-#define MOSTROVA_CON_COLORPICKER 1
-#endif
 
 namespace {
 
@@ -351,21 +344,17 @@ void TfrmNuevoCliente::btnEliminarClick() {
 }
 
 void TfrmNuevoCliente::btnPopupClick() {
-#ifdef MOSTROVA_CON_INFOUSUARIOS
   MostrarInfoUsuarios(Auditoria_.OperadorCreacion, Auditoria_.OperadorModificacion, Auditoria_.FechaCreacion,
                       Auditoria_.FechaModificacion);
-#endif
 }
 
 void TfrmNuevoCliente::btnColorClick() {
-#ifdef MOSTROVA_CON_COLORPICKER
   TfrmColorPicker selector(this);
   selector.ColorSeleccionado = ColorCliente;
   if (selector.exec() == mrOk && !selector.ColorSeleccionado.isEmpty()) {
     ColorCliente = selector.ColorSeleccionado;
     PintarBotonColor();
   }
-#endif
 }
 
 void TfrmNuevoCliente::swFavoritoClick() { swFavorito->update(); }

@@ -1,9 +1,9 @@
 // The labelled edits of the Lite set and their number edits.
 #include "app/kit/MostrovaLite.h"
-
 #include "app/kit/MostrovaLite_iconos.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
+#include "app/kit/ukeyboard.h"
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
@@ -15,11 +15,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
-
-#if __has_include("app/kit/ukeyboard.h")
-#include "app/kit/ukeyboard.h"
-#define MOSTROVA_CON_TECLADO 1
-#endif
 
 namespace {
 
@@ -49,21 +44,11 @@ double Acotar(double v, double minimo, double maximo) {
 // --- Opening the keyboard ----------------------------------------------------------------------
 
 void AbrirTecladoLite(QWidget* componente, QLineEdit* destino) {
-#ifdef MOSTROVA_CON_TECLADO
   AbrirTecladoPara(componente, destino);
-#else
-  Q_UNUSED(componente);
-  Q_UNUSED(destino);
-  EscribirLog(QStringLiteral("Teclado en pantalla no disponible"));
-#endif
 }
 
 void AvisarTecladoEnfocado(QLineEdit* edit) {
-#ifdef MOSTROVA_CON_TECLADO
   TecladoEnfocado(edit);
-#else
-  Q_UNUSED(edit);
-#endif
 }
 
 // --- Key filters -------------------------------------------------------------------------------

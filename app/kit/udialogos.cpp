@@ -93,16 +93,34 @@ auto EnHiloPrincipal(F&& funcion) -> decltype(funcion()) {
 void InstalarDialogos() {
   InstalarGanchoMensaje([](const TSolicitudMensaje& solicitud) {
     return EnHiloPrincipal([&] {
-      const int resultado = MostrarMensaje(solicitud.Titulo, solicitud.Texto, TipoDialogoDesde(solicitud.Tipo),
-                                           BotonesDialogoDesde(solicitud.Botones));
+      // A question of the message box itself keeps its own kind and buttons.
+      if (solicitud.BotonesVentana != 0)
+        return BotonDeResultado(MostrarMensajeVentana(solicitud.Titulo, solicitud.Texto,
+                                                      static_cast<TTipoDialogo>(solicitud.TipoVentana),
+                                                      TBotonesDialogo::fromInt(static_cast<int>(solicitud.BotonesVentana)),
+                                                      solicitud.AceptarConEnter));
+      const int resultado = MostrarMensajeVentana(solicitud.Titulo, solicitud.Texto, TipoDialogoDesde(solicitud.Tipo),
+                                                  BotonesDialogoDesde(solicitud.Botones));
       return BotonDesdeResultado(solicitud.Botones, resultado);
     });
   });
   InstalarGanchoTexto([](const TSolicitudTexto& solicitud) {
     return EnHiloPrincipal([&]() -> std::optional<QString> {
       QString texto = solicitud.ValorInicial;
-      if (!IngresarTexto(solicitud.Titulo, solicitud.Texto, texto, solicitud.Oculto)) return std::nullopt;
+      const bool aceptado =
+          solicitud.Entrada == TTipoEntrada::CodigoNumerico
+              ? IngresarCodigoNumericoVentana(solicitud.Titulo, solicitud.Texto, texto, solicitud.Oculto)
+              : IngresarTextoVentana(solicitud.Titulo, solicitud.Texto, texto, solicitud.Oculto);
+      if (!aceptado) return std::nullopt;
       return texto;
+    });
+  });
+  InstalarGanchoNumeroYTexto([](const TSolicitudTexto& solicitud) {
+    return EnHiloPrincipal([&]() -> std::optional<TRespuestaNumeroYTexto> {
+      TRespuestaNumeroYTexto r;
+      if (!IngresarNumeroYTextoVentana(solicitud.Titulo, solicitud.Texto, r.Numero, r.Texto, solicitud.Oculto))
+        return std::nullopt;
+      return r;
     });
   });
   InstalarVentanaSeleccionaOpcion([](const QString& titulo, const QList<TOpcionSeleccion>& opciones) {

@@ -324,6 +324,36 @@ void TfrmInputNumberCode2::reject() { done(mrCancel); }
 // --- The routines ------------------------------------------------------------------------------
 
 bool IngresarTexto(const QString& Titulo, const QString& Etiqueta, QString& Texto, bool Oculto) {
+  TSolicitudTexto solicitud{Titulo, Etiqueta, Texto, Oculto};
+  const std::optional<QString> respuesta = PedirTextoModal(solicitud);
+  if (!respuesta) return false;
+  Texto = *respuesta;
+  return true;
+}
+
+bool IngresarCodigoNumerico(const QString& Titulo, const QString& Mensaje, QString& Valor, bool EsClave) {
+  if (Valor != QLatin1String("1")) Valor.clear();
+  if (EsClave) Valor.clear();
+  TSolicitudTexto solicitud{Titulo, Mensaje, Valor, EsClave, TTipoEntrada::CodigoNumerico};
+  const std::optional<QString> respuesta = PedirTextoModal(solicitud);
+  if (!respuesta) return false;
+  Valor = *respuesta;
+  return true;
+}
+
+bool IngresarNumeroYTexto(const QString& Titulo, const QString& Mensaje, QString& Numero, QString& Texto,
+                          bool EsClave) {
+  Numero.clear();
+  Texto.clear();
+  TSolicitudTexto solicitud{Titulo, Mensaje, QString(), EsClave, TTipoEntrada::NumeroYTexto};
+  const std::optional<TRespuestaNumeroYTexto> respuesta = PedirNumeroYTextoModal(solicitud);
+  if (!respuesta) return false;
+  Numero = respuesta->Numero;
+  Texto = respuesta->Texto;
+  return true;
+}
+
+bool IngresarTextoVentana(const QString& Titulo, const QString& Etiqueta, QString& Texto, bool Oculto) {
   QPointer<TfrmInputQuery> ventana = new TfrmInputQuery(QApplication::activeWindow());
   TLiberarAlSalir liberar(ventana);
   ventana->Preparar(Titulo, Etiqueta, Texto, Oculto);
@@ -332,9 +362,7 @@ bool IngresarTexto(const QString& Titulo, const QString& Etiqueta, QString& Text
   return true;
 }
 
-bool IngresarCodigoNumerico(const QString& Titulo, const QString& Mensaje, QString& Valor, bool EsClave) {
-  if (Valor != QLatin1String("1")) Valor.clear();
-  if (EsClave) Valor.clear();
+bool IngresarCodigoNumericoVentana(const QString& Titulo, const QString& Mensaje, QString& Valor, bool EsClave) {
   QPointer<TfrmInputNumberCode> ventana = new TfrmInputNumberCode(QApplication::activeWindow());
   frmInputNumberCode = ventana;
   struct TLimpiarVariable {
@@ -348,8 +376,8 @@ bool IngresarCodigoNumerico(const QString& Titulo, const QString& Mensaje, QStri
   return true;
 }
 
-bool IngresarNumeroYTexto(const QString& Titulo, const QString& Mensaje, QString& Numero, QString& Texto,
-                          bool EsClave) {
+bool IngresarNumeroYTextoVentana(const QString& Titulo, const QString& Mensaje, QString& Numero, QString& Texto,
+                                 bool EsClave) {
   Numero.clear();
   Texto.clear();
   QPointer<TfrmInputNumberCode2> ventana = new TfrmInputNumberCode2(QApplication::activeWindow());

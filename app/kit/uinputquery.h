@@ -112,6 +112,8 @@ extern TfrmInputNumberCode* frmInputNumberCode;
 extern TfrmInputNumberCode2* frmInputNumberCode2;
 
 // --- The routines ------------------------------------------------------------------------------
+// Each asks through the program's one question seam (PedirTextoModal, PedirNumeroYTextoModal),
+// behind which the kit installs the windows below; tests answer there instead.
 
 // True and Texto replaced when accepted; False and Texto untouched otherwise. Oculto shows the
 // typed characters as "*" (passwords asked through the text seam).
@@ -122,3 +124,9 @@ bool IngresarCodigoNumerico(const QString& Titulo, const QString& Mensaje, QStri
 // True with both values when accepted; False when cancelled, both values then empty.
 bool IngresarNumeroYTexto(const QString& Titulo, const QString& Mensaje, QString& Numero, QString& Texto,
                           bool EsClave = false);
+
+// The windows themselves: each builds its window, shows it modally and frees it.
+bool IngresarTextoVentana(const QString& Titulo, const QString& Etiqueta, QString& Texto, bool Oculto = false);
+bool IngresarCodigoNumericoVentana(const QString& Titulo, const QString& Mensaje, QString& Valor, bool EsClave = false);
+bool IngresarNumeroYTextoVentana(const QString& Titulo, const QString& Mensaje, QString& Numero, QString& Texto,
+                                 bool EsClave = false);

@@ -198,10 +198,74 @@ void Tfrmmessagedlg::actNOExecute() { done(ResultadoNo_); }
 
 void Tfrmmessagedlg::reject() { done(mrCancel); }
 
+TSolicitudMensaje SolicitudDeMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo,
+                                     TBotonesDialogo Botones, bool AceptarConEnter) {
+  TSolicitudMensaje s;
+  s.Titulo = Titulo;
+  s.Texto = Mensaje;
+  switch (Tipo) {
+    case TTipoDialogo::Advertencia: s.Tipo = TTipoMensaje::Advertencia; break;
+    case TTipoDialogo::Error: s.Tipo = TTipoMensaje::Error; break;
+    case TTipoDialogo::Confirmacion: s.Tipo = TTipoMensaje::Confirmacion; break;
+    case TTipoDialogo::Informacion:
+    case TTipoDialogo::Personalizado: s.Tipo = TTipoMensaje::Informacion; break;
+  }
+  const bool si = Botones.testFlag(TBotonDialogo::Si), no = Botones.testFlag(TBotonDialogo::No);
+  const bool cancelar = Botones.testFlag(TBotonDialogo::Cancelar);
+  if (si && no)
+    s.Botones = cancelar ? TJuegoBotones::SiNoCancelar : TJuegoBotones::SiNo;
+  else if (Botones.testFlag(TBotonDialogo::Abortar) || Botones.testFlag(TBotonDialogo::Ignorar))
+    s.Botones = TJuegoBotones::AbortarReintentarIgnorar;
+  else if (Botones.testFlag(TBotonDialogo::Reintentar))
+    s.Botones = TJuegoBotones::ReintentarCancelar;
+  else if (cancelar)
+    s.Botones = TJuegoBotones::OkCancelar;
+  else
+    s.Botones = TJuegoBotones::Ok;
+  s.TipoVentana = static_cast<int>(Tipo);
+  s.BotonesVentana = static_cast<unsigned>(Botones.toInt());
+  s.AceptarConEnter = AceptarConEnter;
+  return s;
+}
+
+int ResultadoDeBoton(TBoton Boton) {
+  switch (Boton) {
+    case TBoton::Ninguno: return mrNone;
+    case TBoton::Ok: return mrOk;
+    case TBoton::Cancelar: return mrCancel;
+    case TBoton::Abortar: return 3;
+    case TBoton::Reintentar: return 4;
+    case TBoton::Ignorar: return 5;
+    case TBoton::Si:
+    case TBoton::SiATodo: return mrYes;
+    case TBoton::No:
+    case TBoton::NoATodo: return mrNo;
+  }
+  return mrNone;
+}
+
+TBoton BotonDeResultado(int Resultado) {
+  switch (Resultado) {
+    case mrOk: return TBoton::Ok;
+    case mrCancel: return TBoton::Cancelar;
+    case 3: return TBoton::Abortar;
+    case 4: return TBoton::Reintentar;
+    case 5: return TBoton::Ignorar;
+    case mrYes: return TBoton::Si;
+    case mrNo: return TBoton::No;
+    default: return TBoton::Ninguno;
+  }
+}
+
 int MostrarMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                    int ContextoAyuda, TBotonDialogo BotonPorDefecto, bool AceptarConEnter) {
   Q_UNUSED(ContextoAyuda);
   Q_UNUSED(BotonPorDefecto);
+  return ResultadoDeBoton(MensajeModal(SolicitudDeMensaje(Titulo, Mensaje, Tipo, Botones, AceptarConEnter)));
+}
+
+int MostrarMensajeVentana(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
+                          bool AceptarConEnter) {
   QPointer<Tfrmmessagedlg> ventana = new Tfrmmessagedlg(QApplication::activeWindow());
   TLiberarAlSalir liberar(ventana);
   ventana->Preparar(Titulo, Mensaje, Tipo, Botones, AceptarConEnter);

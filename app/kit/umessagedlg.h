@@ -3,6 +3,8 @@
 // (the right-hand one answers Enter, the left-hand one Escape). MostrarMensaje builds it for one
 // call, shows it modally and returns the modal result.
 
+#include "data/ganchos.h"
+
 #include <QDialog>
 #include <QFlags>
 #include <QString>
@@ -92,6 +94,18 @@ private:
 // The message box. ContextoAyuda and BotonPorDefecto are accepted and have no effect: Enter
 // always gives the right-hand button's result, Escape the left-hand one's. With AceptarConEnter
 // false, Enter does not close the window.
+// It asks through the program's one question seam (MensajeModal), behind which the kit installs
+// the window (MostrarMensajeVentana); tests answer there instead.
 int MostrarMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                    int ContextoAyuda = 0, TBotonDialogo BotonPorDefecto = TBotonDialogo::Ok,
                    bool AceptarConEnter = true);
+// The window itself: built, shown modally and freed; its modal result.
+int MostrarMensajeVentana(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
+                          bool AceptarConEnter = true);
+
+// The seam's view of a message-box question, and back: the nearest kind and button set for an
+// answerer that is not the window, and the modal result of an answer.
+TSolicitudMensaje SolicitudDeMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo,
+                                     TBotonesDialogo Botones, bool AceptarConEnter);
+int ResultadoDeBoton(TBoton Boton);
+TBoton BotonDeResultado(int Resultado);

@@ -189,8 +189,9 @@ int TfrmBackupExterno::exec() {
 }
 
 void TfrmBackupExterno::CargarBackups() {
-  // The zips of the data folder only: a drive's copies are not copied again.
-  Backups = ListarBackupsCuenta(CarpetaBackup(), RealmLogin);
+  // The zips of the data folder only: a drive's copies are not copied again. The account is the
+  // company's realm (names are matched without regard to letter case).
+  Backups = ListarBackupsCuenta(CarpetaBackup(), RealmEmpresa.isEmpty() ? RealmLogin : RealmEmpresa);
 }
 
 QString TfrmBackupExterno::CarpetaDestino() const {

@@ -45,9 +45,15 @@ void EntregarTeclas() {
 
 class Mensajes : public EntornoDatos {
 protected:
+  // The real windows stand behind the question seam, as in the program.
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    InstalarDialogos();
+  }
   void TearDown() override {
     InstalarGanchoMensaje({});
     InstalarGanchoTexto({});
+    InstalarGanchoNumeroYTexto({});
     EntornoDatos::TearDown();
   }
 };
@@ -389,4 +395,41 @@ TEST_F(Mensajes, IngresarTextoEnterNoAceptaYCanceladoNoCambiaElTexto) {
   });
   EXPECT_TRUE(IngresarTexto("t", "e", texto));
   EXPECT_EQ(texto, QStringLiteral("nuevo"));
+}
+
+// Every question of the kit goes through the one seam, so a test answers it without a window:
+// the message box with its own buttons, the keypad code (masked) and the number with a text.
+TEST_F(Mensajes, LasPreguntasDelKitSeRespondenEnLaCostura) {
+  TSolicitudMensaje vista;
+  InstalarGanchoMensaje([&](const TSolicitudMensaje& s) {
+    vista = s;
+    return TBoton::No;
+  });
+  EXPECT_EQ(MostrarMensaje("Salir", "¿Desea salir?", TTipoDialogo::Confirmacion, TBotonDialogo::Si | TBotonDialogo::No),
+            mrNo);
+  EXPECT_EQ(vista.Botones, TJuegoBotones::SiNo);
+  EXPECT_EQ(vista.Tipo, TTipoMensaje::Confirmacion);
+  EXPECT_EQ(vista.Texto, QStringLiteral("¿Desea salir?"));
+
+  TSolicitudTexto pedido;
+  InstalarGanchoTexto([&](const TSolicitudTexto& s) {
+    pedido = s;
+    return std::optional<QString>(QStringLiteral("4321"));
+  });
+  QString codigo = QStringLiteral("1");
+  EXPECT_TRUE(IngresarCodigoNumerico("Supervisor", "Ingrese el código", codigo, true));
+  EXPECT_EQ(codigo, QStringLiteral("4321"));
+  EXPECT_EQ(pedido.Entrada, TTipoEntrada::CodigoNumerico);
+  EXPECT_TRUE(pedido.Oculto);
+  EXPECT_TRUE(pedido.ValorInicial.isEmpty());  // a secret code never starts filled
+
+  InstalarGanchoNumeroYTexto([](const TSolicitudTexto&) {
+    return std::optional<TRespuestaNumeroYTexto>(TRespuestaNumeroYTexto{"3", "Mesa 4"});
+  });
+  QString numero, texto;
+  EXPECT_TRUE(IngresarNumeroYTexto("Cantidad", "Ingrese", numero, texto));
+  EXPECT_EQ(numero, QStringLiteral("3"));
+  EXPECT_EQ(texto, QStringLiteral("Mesa 4"));
+  InstalarGanchoNumeroYTexto({});
+  EXPECT_FALSE(IngresarNumeroYTexto("Cantidad", "Ingrese", numero, texto));
 }

@@ -36,6 +36,7 @@ void EntornoDatos::TearDown() {
   InstalarGanchosNube(TGanchosNube{});
   InstalarGanchoMensaje({});
   InstalarGanchoTexto({});
+  InstalarGanchoNumeroYTexto({});
   OlvidarClasesTabla();
   OlvidarListasColumnas();
   RestablecerColumnasSecretas();
