@@ -44,16 +44,11 @@ TfrmComentarios::TfrmComentarios(QWidget* parent) : TfrmBase(parent) {
   if (Footer->Eliminar) Footer->Eliminar->setVisible(false);
   capa->addWidget(Footer);
 
-  actGrabar = new QAction(QStringLiteral("Guardar"), this);
-  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
-  addAction(actGrabar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
   connect(actGrabar, &QAction::triggered, this, &TfrmComentarios::actGrabarExecute);
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actCancelar);
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actCancelar, &QAction::triggered, this, &TfrmComentarios::actCancelarExecute);
-  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
-  if (Footer->Cancelar) connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGrabar, actCancelar);
   connect(ProductosGrid, &TGrillaDataSet::Aceptar, actGrabar, &QAction::trigger);
   connect(sbAgregarPromocion, &QAbstractButton::clicked, this, &TfrmComentarios::sbAgregarPromocionClick);
   connect(sbEditarPromocion, &QAbstractButton::clicked, this, &TfrmComentarios::sbEditarPromocionClick);

@@ -170,19 +170,11 @@ TfrmDynForm2::TfrmDynForm2(QWidget* parent) : TfrmBase(parent) {
   capa->addWidget(Footer);
   if (Footer->Eliminar) Footer->Eliminar->setVisible(false);
 
-  actGrabar = new QAction(QStringLiteral("Guardar"), this);
-  actGrabar->setObjectName(QStringLiteral("actGrabar"));
-  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
-  addAction(actGrabar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
   connect(actGrabar, &QAction::triggered, this, &TfrmDynForm2::actGrabarExecute);
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actCancelar);
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actCancelar, &QAction::triggered, this, &TfrmDynForm2::actCancelarExecute);
-
-  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
-  if (Footer->Cancelar) connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGrabar, actCancelar);
   if (Footer->Eliminar) connect(Footer->Eliminar, &QAbstractButton::clicked, this, &TfrmDynForm2::btnEliminarClick);
 }
 

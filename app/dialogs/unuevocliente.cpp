@@ -190,16 +190,11 @@ void TfrmNuevoCliente::FormCreate() {
   }
   if (edtAdicional->Edit) edtAdicional->Edit->setMaxLength(100);
 
-  actGrabar = new QAction(QStringLiteral("Guardar"), this);
-  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
-  addAction(actGrabar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
   connect(actGrabar, &QAction::triggered, this, &TfrmNuevoCliente::actGrabarExecute);
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actCancelar);
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actCancelar, &QAction::triggered, this, &TfrmNuevoCliente::actCancelarExecute);
-  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
-  if (Footer->Cancelar) connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGrabar, actCancelar);
   if (Footer->Eliminar) connect(Footer->Eliminar, &QAbstractButton::clicked, this, &TfrmNuevoCliente::btnEliminarClick);
   connect(btnPopup, &QAbstractButton::clicked, this, &TfrmNuevoCliente::btnPopupClick);
   connect(btnColor, &QAbstractButton::clicked, this, &TfrmNuevoCliente::btnColorClick);

@@ -1,7 +1,10 @@
 #include "app/kit/uformbase.h"
 
+#include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/ThemeButton.h"
 
+#include <QAction>
 #include <QMutex>
 
 namespace {
@@ -27,4 +30,20 @@ void TfrmBase::showEvent(QShowEvent* evento) {
     gancho = g_ganchoTema;
   }
   if (gancho) gancho(this, ModoOscuro);
+}
+
+QAction* CrearAccion(QWidget* Ventana, const QString& Nombre, const QString& Texto, const QList<QKeySequence>& Atajos) {
+  auto* accion = new QAction(Texto, Ventana);
+  accion->setObjectName(Nombre);
+  accion->setShortcuts(Atajos);
+  accion->setShortcutContext(Qt::WindowShortcut);
+  Ventana->addAction(accion);
+  return accion;
+}
+
+void EnlazarFooter(TMostrovaLiteFormFooter* Footer, QAction* Guardar, QAction* Cancelar) {
+  if (!Footer) return;
+  if (Footer->Guardar && Guardar) QObject::connect(Footer->Guardar, &QAbstractButton::clicked, Guardar, &QAction::trigger);
+  if (Footer->Cancelar && Cancelar)
+    QObject::connect(Footer->Cancelar, &QAbstractButton::clicked, Cancelar, &QAction::trigger);
 }

@@ -22,19 +22,10 @@ TfrmInputNumberCode2* frmInputNumberCode2 = nullptr;
 
 namespace {
 
-void EnlazarFooter(TMostrovaLiteFormFooter* Footer, QAction* Guardar, QAction* Cancelar) {
+// A keypad or text dialog deletes nothing.
+void EnlazarFooterSinEliminar(TMostrovaLiteFormFooter* Footer, QAction* Guardar, QAction* Cancelar) {
   if (Footer->Eliminar) Footer->Eliminar->setVisible(false);
-  if (Footer->Guardar) QObject::connect(Footer->Guardar, &QAbstractButton::clicked, Guardar, &QAction::trigger);
-  if (Footer->Cancelar) QObject::connect(Footer->Cancelar, &QAbstractButton::clicked, Cancelar, &QAction::trigger);
-}
-
-QAction* CrearAccion(QWidget* ventana, const QString& nombre, const QKeySequence& atajo) {
-  auto* accion = new QAction(ventana);
-  accion->setObjectName(nombre);
-  accion->setShortcut(atajo);
-  accion->setShortcutContext(Qt::WindowShortcut);
-  ventana->addAction(accion);
-  return accion;
+  EnlazarFooter(Footer, Guardar, Cancelar);
 }
 
 bool EsEnter(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
@@ -81,11 +72,11 @@ TfrmInputQuery::TfrmInputQuery(QWidget* parent) : QDialog(parent) {
   Footer->setObjectName(QStringLiteral("Footer"));
   columna->addWidget(Footer);
 
-  actGuardar = CrearAccion(this, QStringLiteral("actGuardar"), QKeySequence(Qt::Key_F10));
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QKeySequence(Qt::Key_Escape));
+  actGuardar = CrearAccion(this, QStringLiteral("actGuardar"), QString(), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QString(), {QKeySequence(Qt::Key_Escape)});
   connect(actGuardar, &QAction::triggered, this, &TfrmInputQuery::actGuardarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmInputQuery::actCancelarExecute);
-  EnlazarFooter(Footer, actGuardar, actCancelar);
+  EnlazarFooterSinEliminar(Footer, actGuardar, actCancelar);
   AplicarTemaFormulario(this);
 }
 
@@ -173,11 +164,11 @@ TfrmInputNumberCode::TfrmInputNumberCode(QWidget* parent) : TfrmBase(parent) {
   Footer->setObjectName(QStringLiteral("Footer"));
   columna->addWidget(Footer);
 
-  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QKeySequence(Qt::Key_F10));
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QKeySequence(Qt::Key_Escape));
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QString(), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QString(), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmInputNumberCode::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmInputNumberCode::actCancelarExecute);
-  EnlazarFooter(Footer, actGrabar, actCancelar);
+  EnlazarFooterSinEliminar(Footer, actGrabar, actCancelar);
 }
 
 void TfrmInputNumberCode::Preparar(const QString& Titulo, const QString& Mensaje, const QString& Valor, bool EsClave) {
@@ -274,11 +265,11 @@ TfrmInputNumberCode2::TfrmInputNumberCode2(QWidget* parent) : TfrmBase(parent) {
   Footer->setObjectName(QStringLiteral("Footer"));
   columna->addWidget(Footer);
 
-  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QKeySequence(Qt::Key_F10));
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QKeySequence(Qt::Key_Escape));
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QString(), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QString(), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmInputNumberCode2::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmInputNumberCode2::actCancelarExecute);
-  EnlazarFooter(Footer, actGrabar, actCancelar);
+  EnlazarFooterSinEliminar(Footer, actGrabar, actCancelar);
 }
 
 void TfrmInputNumberCode2::Preparar(const QString& Titulo, const QString& Mensaje, bool EsClave) {

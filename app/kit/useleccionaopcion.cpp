@@ -38,17 +38,11 @@ TfrmSeleccionaOpcion::TfrmSeleccionaOpcion(QWidget* parent) : TfrmBase(parent) {
   if (Footer->Eliminar) Footer->Eliminar->setVisible(false);
   if (Footer->Cancelar) Footer->Cancelar->setVisible(false);
 
-  actGrabar = new QAction(this);
-  actGrabar->setObjectName(QStringLiteral("actGrabar"));
-  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
-  addAction(actGrabar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QString(), {QKeySequence(Qt::Key_F10)});
   connect(actGrabar, &QAction::triggered, this, &TfrmSeleccionaOpcion::actGrabarExecute);
-  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
   // Escape is taken by an action that does nothing: the picker stays open.
-  actCancelar = new QAction(this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actCancelar);
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QString(), {QKeySequence(Qt::Key_Escape)});
+  EnlazarFooter(Footer, actGrabar, nullptr);
 
   connect(MostrovaLiteListBox1, &TMostrovaLiteListBox::OnSelectItem, this,
           &TfrmSeleccionaOpcion::MostrovaLiteListBox1SelectItem);

@@ -48,14 +48,6 @@ TThemeButton* CrearBoton(QWidget* Padre, const QString& Texto, bool Primario) {
   return b;
 }
 
-QAction* CrearAccion(QWidget* Ventana, const QString& Nombre, const QString& Texto, const QKeySequence& Atajo) {
-  auto* a = new QAction(Texto, Ventana);
-  a->setObjectName(Nombre);
-  a->setShortcut(Atajo);
-  Ventana->addAction(a);
-  return a;
-}
-
 void Error(const QString& Texto) { MensajeModal(kTituloError, Texto, TTipoMensaje::Error); }
 
 void Informacion(const QString& Texto) { MensajeModal(kTituloInformacion, Texto, TTipoMensaje::Informacion); }
@@ -153,8 +145,8 @@ TfrmBackupExterno::TfrmBackupExterno(QWidget* parent) : TfrmBase(parent) {
   capa->addWidget(Header);
   capa->addLayout(cuerpo, 1);
 
-  actCopiar = CrearAccion(this, QStringLiteral("actCopiar"), QStringLiteral("Copiar"), QKeySequence(Qt::Key_F10));
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(Qt::Key_Escape));
+  actCopiar = CrearAccion(this, QStringLiteral("actCopiar"), QStringLiteral("Copiar"), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actCopiar, &QAction::triggered, this, &TfrmBackupExterno::actCopiarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmBackupExterno::actCancelarExecute);
   connect(btnCopiar, &QAbstractButton::clicked, actCopiar, &QAction::trigger);
@@ -273,8 +265,8 @@ TfrmRecuperarBackup::TfrmRecuperarBackup(QWidget* parent) : TfrmBase(parent) {
   capa->addWidget(Header);
   capa->addLayout(cuerpo, 1);
 
-  actRecuperar = CrearAccion(this, QStringLiteral("actRecuperar"), QStringLiteral("Recuperar"), QKeySequence(Qt::Key_F10));
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(Qt::Key_Escape));
+  actRecuperar = CrearAccion(this, QStringLiteral("actRecuperar"), QStringLiteral("Recuperar"), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actRecuperar, &QAction::triggered, this, &TfrmRecuperarBackup::actRecuperarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmRecuperarBackup::actCancelarExecute);
   connect(btnRecuperar, &QAbstractButton::clicked, actRecuperar, &QAction::trigger);

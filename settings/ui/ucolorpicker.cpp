@@ -100,18 +100,12 @@ TfrmColorPicker::TfrmColorPicker(QWidget* parent) : TfrmBase(parent) {
   principal->addLayout(cuerpo);
   principal->addWidget(Footer);
 
-  actOK = new QAction(QStringLiteral("OK"), this);
-  actOK->setObjectName(QStringLiteral("actOK"));
-  actOK->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F10)});
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actOK);
-  addAction(actCancelar);
+  actOK = CrearAccion(this, QStringLiteral("actOK"), QStringLiteral("OK"),
+                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actOK, &QAction::triggered, this, &TfrmColorPicker::actOKExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmColorPicker::actCancelarExecute);
-  connect(Footer->Guardar, &QAbstractButton::clicked, actOK, &QAction::trigger);
-  connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actOK, actCancelar);
 
   AplicarTemaFormulario(this);
 }

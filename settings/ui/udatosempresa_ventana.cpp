@@ -72,18 +72,11 @@ TfrmDatosEmpresa::TfrmDatosEmpresa(QWidget* parent) : TfrmBase(parent) {
   principal->addStretch(1);
   principal->addWidget(Footer);
 
-  actGuardar = new QAction(QStringLiteral("Guardar"), this);
-  actGuardar->setObjectName(QStringLiteral("actGuardar"));
-  actGuardar->setShortcut(QKeySequence(Qt::Key_F10));
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actGuardar);
-  addAction(actCancelar);
+  actGuardar = CrearAccion(this, QStringLiteral("actGuardar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGuardar, &QAction::triggered, this, &TfrmDatosEmpresa::GuardarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmDatosEmpresa::CancelarExecute);
-  connect(Footer->Guardar, &QAbstractButton::clicked, actGuardar, &QAction::trigger);
-  connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGuardar, actCancelar);
 
   AplicarTemaFormulario(this);
 }

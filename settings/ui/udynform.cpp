@@ -98,19 +98,11 @@ TfrmDynForm::TfrmDynForm(QWidget* parent) : TfrmBase(parent), m_disposicion(Esca
   Footer->setObjectName(QStringLiteral("Footer"));
   raiz->addWidget(Footer);
 
-  actGrabar = new QAction(QStringLiteral("Ok"), this);
-  actGrabar->setObjectName(QStringLiteral("actGrabar"));
-  actGrabar->setShortcut(QKeySequence(Qt::Key_F10));
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actGrabar);
-  addAction(actCancelar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Ok"), {QKeySequence(Qt::Key_F10)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmDynForm::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmDynForm::actCancelarExecute);
-
-  if (Footer->Guardar) connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
-  if (Footer->Cancelar) connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGrabar, actCancelar);
   if (Footer->Eliminar) {
     connect(Footer->Eliminar, &QAbstractButton::clicked, this, &TfrmDynForm::btnEliminarClick);
     Footer->Eliminar->hide();

@@ -83,18 +83,12 @@ TfrmSeleccionarPV::TfrmSeleccionarPV(TMemTable& Tabla, QWidget* parent)
   principal->addStretch(1);
   principal->addWidget(Footer);
 
-  actGrabar = new QAction(QStringLiteral("OK"), this);
-  actGrabar->setObjectName(QStringLiteral("actGrabar"));
-  actGrabar->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  actCancelar = new QAction(QStringLiteral("Cancelar"), this);
-  actCancelar->setObjectName(QStringLiteral("actCancelar"));
-  actCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-  addAction(actGrabar);
-  addAction(actCancelar);
+  actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"),
+                          {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmSeleccionarPV::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmSeleccionarPV::actCancelarExecute);
-  connect(Footer->Guardar, &QAbstractButton::clicked, actGrabar, &QAction::trigger);
-  connect(Footer->Cancelar, &QAbstractButton::clicked, actCancelar, &QAction::trigger);
+  EnlazarFooter(Footer, actGrabar, actCancelar);
   connect(dblcbPuntosVenta, &QComboBox::currentIndexChanged, this, &TfrmSeleccionarPV::dblcbPuntosVentaSelect);
 
   AplicarTemaFormulario(this);
