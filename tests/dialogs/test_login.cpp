@@ -9,6 +9,7 @@
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
 #include "data/dmConexion.h"
+#include "data/globales_backup.h"
 #include "data/uunicainstancia.h"
 #include "records/registros.h"
 #include "settings/uarchivoconfiguracion.h"
@@ -372,6 +373,50 @@ TEST_F(LoginPrueba, BaseDanadaOfreceBackupYLuegoInternet) {
   EXPECT_FALSE(QFile::exists(archivo)) << Textos().toStdString();
   EXPECT_TRUE(QFile::exists(archivo + ".bak"));
   EXPECT_EQ(IntentosFallidosLogin, 1);
+}
+
+// A damaged database with a backup zip: the login offers the last backup, puts it back, and the
+// operator logs in from the restored local table. The zip is read with the system's unzip, so
+// its layout is the standard one.
+TEST_F(LoginPrueba, BaseDanadaSeRecuperaDelUltimoBackup) {
+  IniciarNube("demo");
+  EscribirConfiguracion();
+  DesapuntarCliente();
+  ASSERT_NO_FATAL_FAILURE(CrearCuentaDemo());
+  nube->Detener();
+  ASSERT_TRUE(HacerBackup());
+  const QString zip = CarpetaBackup() + NombreUltimoBackupHecho();
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+  EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n')).contains(QStringLiteral("demo.bak")));
+
+  LiberarConexionGlobal();
+  const QString archivo = CarpetaDatos() + "demo";
+  for (const QString& extra : {archivo + "-wal", archivo + "-shm"}) QFile::remove(extra);
+  {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(4096, 'z'));
+  }
+  mensajes.clear();
+  respuesta = [](const TSolicitudMensaje& s) { return s.Botones == TJuegoBotones::SiNo ? TBoton::Si : TBoton::Ok; };
+  TLogin login;
+  QSignalSpy cerrar(&login, &TLogin::Cerrar);
+  login.Entrar("admin@demo", "demo1234");
+  QStringList preguntas;
+  for (const auto& m : mensajes)
+    if (m.Titulo == kTituloErrorGrave) preguntas << m.Texto;
+  EXPECT_EQ(preguntas, QStringList({"La base de datos aparentemente esta corrupta. ¿Desea recuperar los datos desde el último "
+                                    "backup?"}))
+      << Textos().toStdString();
+  EXPECT_TRUE(QFile::exists(archivo + ".bak1"));  // the damaged file is kept beside the restored one
+  // The next attempt reads the restored operators.
+  mensajes.clear();
+  login.Entrar("admin@demo", "demo1234");
+  ASSERT_FALSE(cerrar.isEmpty()) << Textos().toStdString();
+  EXPECT_EQ(cerrar.last().at(0).toInt(), mrOk) << Textos().toStdString();
 }
 
 // Names refused before any database or cloud access, and the first login of a new account on
