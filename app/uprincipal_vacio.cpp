@@ -1,0 +1,1 @@
+// Keeps the library non-empty while the main window has no source of its own.
