@@ -59,7 +59,8 @@ const QStringList& TablasSincronizadas() {
       "productosextendido", "productosxproveedor", "promociones", "proveedores",   "puntosventa",
       "registro",       "renglones",         "roles",            "secuencias",     "stockenfecha",
       "sucursales",     "tiposcliente",      "tiposcondpago",    "tiposcondventa", "tiposmovcaja",
-      "tiposmovstock",  "vendedores",        "ventas",           "ventasitems",    "ventasstock"};
+      "tiposmovstock",  "vendedores",        "ventas",           "ventasitems",    "ventasstock",
+      "webapps"};
   return tablas;
 }
 

@@ -16,6 +16,7 @@
 #include "records/movstock.h"
 #include "records/movstockitems.h"
 #include "records/notificaciones.h"
+#include "records/webapps.h"
 #include "records/operadores.h"
 #include "records/permisosxrol.h"
 #include "records/proveedores.h"
@@ -54,5 +55,6 @@ void RegistrarRegistrosOperacion() {
   Registrar<TImpuestosxcompra>("Impuestosxcompra");
   Registrar<TRegistro>("Registro");
   Registrar<TNotificaciones>("Notificaciones");
+  Registrar<TWebapps>("WebApps");
   Registrar<TArchivos>("Archivos");
 }

@@ -30,8 +30,8 @@ TEST(ModeloNube, FilasDeModelosCubrenCadaTablaEnOrdenDeSincronizacion) {
     EXPECT_TRUE(sello.match(JsonTexto(fila, QStringLiteral("ultimamodificacionddl"))).hasMatch()) << qPrintable(t);
   }
   // Every synchronised table of the program, plus the two write-only ones, exactly once.
-  EXPECT_EQ(orden.size(), 52);
-  EXPECT_EQ(QSet<QString>(orden.begin(), orden.end()).size(), 52);
+  EXPECT_EQ(orden.size(), 53);
+  EXPECT_EQ(QSet<QString>(orden.begin(), orden.end()).size(), 53);
   for (const QString& t : TablasSincronizadas())
     EXPECT_TRUE(orden.contains(t, Qt::CaseInsensitive)) << qPrintable(t);
   for (const char* t : {"PuntosVenta", "DepositoXPtoVta", "VentasItems", "Configuracion", "Modelos"})

@@ -50,6 +50,7 @@
 #include "records/tiposmovcaja.h"
 #include "records/tiposmovstock.h"
 #include "records/vendedores.h"
+#include "records/webapps.h"
 #include "records/ventas.h"
 #include "records/ventasitems.h"
 #include "records/ventasstock.h"
@@ -110,6 +111,7 @@ const std::vector<TTablaModelo>& TablasDelModelo() {
       {"Billetes", 1, Desc<TBilletes>()},
       {"Archivos", 1, Desc<TArchivos>()},
       {"Notificaciones", 1, Desc<TNotificaciones>()},
+      {"WebApps", 1, Desc<TWebapps>()},
       {"FPErrores", 1, Desc<TFperrores>()},
       {"Configuracionkiosco", 1, Desc<TConfiguracionkiosco>()},
       {"Secuencias", 0, Desc<TSecuencias>()},

@@ -211,6 +211,13 @@ void Demo(TBaseNube& bd) {
   for (int valor : {100, 200, 500, 1000, 2000, 10000, 20000})
     Fila(bd, "Billetes", QString::number(valor),
          {{"sdescripcion", QStringLiteral("$ %1").arg(valor)}, {"rvalor", double(valor)}});
+
+  // The header bar's web-app buttons (addresses of the stand-in's own web server).
+  struct App { const char* nombre; const char* url; };
+  qint64 orden = 1;
+  for (const App& a : {App{"Panel", "http://127.0.0.1/panel"}, App{"Reportes", "127.0.0.1/reportes"}})
+    Fila(bd, "WebApps", QString::fromLatin1(a.nombre),
+         {{"snombre", a.nombre}, {"surl", a.url}, {"iorden", orden++}, {"bactivo", "T"}});
 }
 
 void VariosPuntosDeVenta(TBaseNube& bd) {
