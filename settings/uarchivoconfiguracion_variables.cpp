@@ -199,6 +199,8 @@ QString ModoKVS;int AnchoLineaImpresora = 42;
 QString UrlApiNube;
 QString UrlModelosNube;
 QString UrlConsultaContribuyente;
+QString ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
+QString ServidorFavicon = QStringLiteral("https://www.google.com");
 QString ServidorCorreo;
 QString UrlCrearCuenta;
 QString ServidorHoraPublico;
