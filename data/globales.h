@@ -31,6 +31,11 @@ extern QString TokenNube;     // the cloud token of the login; empty when the cl
 extern bool RecordarLogin;    // "Recordar en este equipo" at the last successful login
 extern TFechaHora FechaHoraLogin;  // the moment of the last successful login
 extern bool LoginEnNube;      // the last successful login was accepted by the cloud
+extern bool ModoDesarrollo;   // the company row's bModoDesarrollo is "T"
+extern bool SinPermisoStock;  // the operator may not see stock (permission "actStock" refused)
+// Set only while the pending-document variant of the charge runs (Ctrl+F10): the charge must
+// issue a PSP document.
+extern bool gbGrabarPSP;
 extern bool DebugMesas;       // the per-table order log is written
 extern QString sSimboloMoneda;                 // the company's currency symbol ("$")
 extern int iListaDePreciosPredeterminada;      // the branch's default price list (0 or 1: rPrecioU)

@@ -1,0 +1,95 @@
+#include "app/uarranque.h"
+
+#include "app/dialogs/uinstalar_pv.h"
+#include "app/dialogs/ulogin.h"
+#include "app/kit/uformbase.h"
+#include "app/kit/ukit.h"
+#include "app/umain.h"
+#include "data/dmConexion.h"
+#include "data/globales.h"
+#include "data/ui/sonido.h"
+#include "data/uunicainstancia.h"
+#include "records/registros.h"
+#include "settings/uajustes_datos.h"
+#include "settings/variables_configuracion.h"
+#include "sync/usincronizacion.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <memory>
+
+void InstalarGanchosPrograma() {
+  RegistrarClasesRegistros();
+  InstalarAjustesEnDatos();
+  InstalarGanchosSincronizacion();
+  InstalarReproductorSonidoMultimedia();
+  InstalarKit();
+  InstalarSeleccionarPV();
+  // The main window's network threads reach the outside: only the program starts them.
+  TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
+  e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };
+  e.IniciarHilosLogin = [](TfrmMain& v) { v.IniciarHiloArchivos(); };
+  e.IniciarFavicon = [](TfrmMain& v, int Boton, const QString& Direccion) { v.IniciarFaviconWebApp(Boton, Direccion); };
+}
+
+void FinalizarGlobales() {
+  EscribirLog(QStringLiteral("------------------Finalization----------------"));
+  EscribirLog(Ahora().toString(QStringLiteral("dd/MM/yy HH:mm:ss")));
+  EscribirLog(QStringLiteral("----------------------------------------------"));
+  Impresoras.clear();
+  Balanzas.clear();
+  UsuarioLogin.clear();
+  RealmLogin.clear();
+  ClaveLogin.clear();
+  TokenNube.clear();
+  LoginEnNube = false;
+  ConectadoANube = false;
+  // The program-wide locks are objects of static storage: they are destroyed when the process
+  // ends, after this sequence has joined every thread the main window owned.
+}
+
+int EjecutarArranque(const TPasosArranque& Pasos) {
+  // The guard only exists here; the login names it after the account once the realm is known.
+  auto guardia = std::make_unique<TUnicaInstancia>();
+  UnicaInstancia = guardia.get();
+  auto terminar = [&](int codigo) {
+    LiberarConexionGlobal();
+    guardia->BorrarArchivoBloqueo();
+    UnicaInstancia = nullptr;
+    FinalizarGlobales();
+    return codigo;
+  };
+
+  TdmConnection& dm = DataModule();
+  if (!dm.CargarLibreria()) {
+    QTextStream(stderr) << "No se puede cargar libreria BD.\n";
+    return terminar(1);
+  }
+  EscribirLog(QStringLiteral("Carpeta de datos: ") + CarpetaDatos());
+
+  auto login = std::make_unique<TfrmLogin>(nullptr, Pasos.Argumentos);
+  const int resultado = Pasos.MostrarLogin ? Pasos.MostrarLogin(*login) : login->exec();
+  if (resultado != mrOk) {
+    login.reset();
+    EscribirLog(QStringLiteral("Inicio cancelado"));
+    return terminar(0);
+  }
+  EscribirLog(QStringLiteral("Sesión iniciada: ") + UsuarioLogin);
+
+  int codigo = 0;
+  {
+    auto ventana = std::make_unique<TfrmMain>(nullptr, Pasos.Argumentos);
+    ventana->MostrarLogin(login.get());
+    login.reset();
+    codigo = Pasos.Ejecutar ? Pasos.Ejecutar(*ventana) : QApplication::exec();
+  }
+  return terminar(codigo);
+}
+
+int EjecutarPrograma(int argc, char** argv) {
+  QApplication::setApplicationName(QStringLiteral("Mostrova"));
+  QApplication app(argc, argv);
+  InicializarGlobales();
+  InstalarGanchosPrograma();
+  return EjecutarArranque();
+}

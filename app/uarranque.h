@@ -1,0 +1,31 @@
+#pragma once
+// The program's start-up and shut-down: the application and the hooks every subsystem installs,
+// the single-instance guard, the data module, the login, the main window and the message loop,
+// and at the end the release of what the shared module prepared.
+
+#include <QStringList>
+#include <functional>
+
+class TfrmLogin;
+class TfrmMain;
+
+// The steps the start-up runs that tests replace: showing the login (its modal result), and
+// the message loop with the main window on screen (its exit code).
+struct TPasosArranque {
+  std::function<int(TfrmLogin& Login)> MostrarLogin;
+  std::function<int(TfrmMain& Ventana)> Ejecutar;
+  QStringList Argumentos;  // the command line (the application's when empty)
+};
+
+// Installs the hooks of every subsystem (table records, settings, sync, sound, kit, windows).
+void InstalarGanchosPrograma();
+// The sequence after the application exists: guard, data module, login, main window, loop,
+// lock file deleted, shared values released. Returns the exit code.
+int EjecutarArranque(const TPasosArranque& Pasos = {});
+// The whole program: the application, then EjecutarArranque.
+int EjecutarPrograma(int argc, char** argv);
+
+// The shut-down of the shared module, after the main window and its threads have ended: the
+// closing banner in the log, the network-printer and scale lists emptied, the point-of-sale
+// values reset.
+void FinalizarGlobales();

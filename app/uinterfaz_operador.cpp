@@ -1,0 +1,326 @@
+#include "app/uinterfaz_operador.h"
+
+#include "app/ucomandos.h"
+#include "data/globales.h"
+#include "settings/udatosempresa.h"
+#include "settings/udefaults.h"
+#include "settings/ui/upermisos_ui.h"
+#include "settings/upermisos.h"
+#include "settings/variables_configuracion.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QWidget>
+
+
+namespace {
+
+using TMiembroAccion = QPointer<QAction> TControlesVentaPrincipal::*;
+
+const struct {
+  const char* Nombre;
+  TMiembroAccion Miembro;
+} kAcciones[] = {
+    {"actMainDescuentos", &TControlesVentaPrincipal::actMainDescuentos},
+    {"actMainCambiarLista", &TControlesVentaPrincipal::actMainCambiarLista},
+    {"actMainMesa", &TControlesVentaPrincipal::actMainMesa},
+    {"actPaywaySettlement", &TControlesVentaPrincipal::actPaywaySettlement},
+    {"actPedidosPorProveedor", &TControlesVentaPrincipal::actPedidosPorProveedor},
+    {"actListadoPedidosPorProveedor", &TControlesVentaPrincipal::actListadoPedidosPorProveedor},
+    {"actIVAVentas", &TControlesVentaPrincipal::actIVAVentas},
+    {"actConfigOpciones", &TControlesVentaPrincipal::actConfigOpciones},
+    {"actNuevoProducto", &TControlesVentaPrincipal::actNuevoProducto},
+    {"actEditarProducto", &TControlesVentaPrincipal::actEditarProducto},
+    {"actMainNuevoCliente", &TControlesVentaPrincipal::actMainNuevoCliente},
+    {"actNuevaCompra", &TControlesVentaPrincipal::actNuevaCompra},
+    {"actMainCierreDelDia", &TControlesVentaPrincipal::actMainCierreDelDia},
+    {"actNuevaTransferenciaStock", &TControlesVentaPrincipal::actNuevaTransferenciaStock},
+    {"actNuevoMovStock", &TControlesVentaPrincipal::actNuevoMovStock},
+    {"actInventario", &TControlesVentaPrincipal::actInventario},
+    {"actVentasReImprimirEnLaComandera", &TControlesVentaPrincipal::actVentasReImprimirEnLaComandera},
+    {"actVentasReimprimirTicket", &TControlesVentaPrincipal::actVentasReimprimirTicket},
+    {"actMainImprimirVenta", &TControlesVentaPrincipal::actMainImprimirVenta},
+    {"actImprimirGuardarTicket", &TControlesVentaPrincipal::actImprimirGuardarTicket},
+    {"actClienteDNI", &TControlesVentaPrincipal::actClienteDNI},
+    {"actMainCambiarCliente", &TControlesVentaPrincipal::actMainCambiarCliente},
+};
+
+void Visible(QWidget* w, bool v) {
+  if (w) w->setVisible(v);
+}
+void Visible(QAction* a, bool v) {
+  if (a) a->setVisible(v);
+}
+void Habilitada(QAction* a, bool v) {
+  if (a) a->setEnabled(v);
+}
+
+// Shown as far as the widget itself is concerned (its window may not be on screen yet).
+bool Mostrado(const QWidget* w) { return w && !w->isHidden(); }
+
+bool Permitido(const QString& Tabla, const QString& Operacion, const QString& Permiso) {
+  QString error;
+  return VerificarPermiso(Tabla, Operacion, Permiso, error);
+}
+bool Permitido(const QString& Permiso) { return Permitido(QString(), QString(), Permiso); }
+
+bool ConteoPositivo(const QString& sql) {
+  const QVariant v = ObtenerValorQueryDesdeFS(sql);
+  return v.isValid() && v.toLongLong() > 0;
+}
+
+bool ProveedoresSinProductos() {
+  try {
+    return ExisteTabla(QStringLiteral("ProductosXProveedor")) && EsTablaVacia(QStringLiteral("ProductosXProveedor"));
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("ConfigurarInterfaz ProductosXProveedor: ") + MensajeDe(e));
+    return false;
+  }
+}
+
+}  // namespace
+
+void TomarAcciones(TControlesVentaPrincipal& Controles, QObject* Ventana) {
+  if (!Ventana) return;
+  for (const auto& a : kAcciones)
+    Controles.*(a.Miembro) = Ventana->findChild<QAction*>(QLatin1String(a.Nombre));
+}
+
+// --- The computations --------------------------------------------------------------------------
+
+QStringList TextosListasDePrecios(int Cantidad) {
+  QStringList textos;
+  for (int i = 1; i <= Cantidad; ++i) textos << QStringLiteral("LISTA PRECIOS ") + QString::number(i) + QStringLiteral(" (F7)");
+  return textos;
+}
+
+bool EsMonotributo(const QString& CondicionIVA) {
+  return CondicionIVA.toUpper() == QLatin1String("RESPONSABLE MONOTRIBUTO");
+}
+
+bool VerCambiarLista(int CantidadListas, int ListaPredeterminada, bool Permiso) {
+  return CantidadListas > 1 && ListaPredeterminada == 0 && Permiso;
+}
+
+QString TextoMesa(int NumeroMesa) {
+  if (NumeroMesa > 0) return QStringLiteral("Mesa ") + QString::number(NumeroMesa) + QStringLiteral(" (F9)");
+  return QStringLiteral("Mostrador (F9)");
+}
+
+std::optional<bool> VisibilidadMesa(int CantidadDeMesas, bool UsaDelivery) {
+  if (CantidadDeMesas > 0) return true;
+  if (UsaDelivery) return std::nullopt;
+  return false;
+}
+
+bool VerClienteDNI(bool HayPromocionDNI, const QString& Realm) {
+  if (HayPromocionDNI) return true;
+  const QString r = Realm.toLower();
+  return r == QLatin1String("quirvenzadelsauce") || r == QLatin1String("boticadelsauce");
+}
+
+TSupervisores CalcularSupervisores() {
+  TSupervisores s;
+  try {
+    if (!ExisteTablaCampo(QStringLiteral("Operadores"), QStringLiteral("iCodigoSupervisor"))) return s;
+    s.Hay = ConteoPositivo(QStringLiteral(
+        "SELECT COUNT(*) FROM Operadores WHERE iCodigoSupervisor not null AND LENGTH(iCodigoSupervisor)>1 "
+        "AND iCodigoSupervisor <> 0"));
+    if (s.Hay)
+      s.OperadorEs = ConteoPositivo(QStringLiteral("SELECT COUNT(*) FROM Operadores WHERE sOperador=") +
+                                       QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin)) +
+                                       QStringLiteral(" and iCodigoSupervisor not null and LENGTH(iCodigoSupervisor)>1"));
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("CalcularSupervisores: ") + MensajeDe(e));
+    s = {};
+  }
+  return s;
+}
+
+bool LeerModoDesarrollo() {
+  try {
+    if (!ExisteTablaCampo(QStringLiteral("Empresas"), QStringLiteral("bModoDesarrollo"))) return false;
+    QString valor;
+    ObtenerValorTablaDesdeFS(QStringLiteral("bModoDesarrollo"), QStringLiteral("Empresas"), QString(), valor);
+    return valor == QLatin1String("T");
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("LeerModoDesarrollo: ") + MensajeDe(e));
+    return false;
+  }
+}
+
+bool HayPromocionClienteDNI() {
+  try {
+    if (!ExisteTabla(QStringLiteral("Promociones")) || !ExisteTabla(QStringLiteral("TiposCliente"))) return false;
+    return ConteoPositivo(QStringLiteral(
+        "SELECT COUNT(*) FROM Promociones JOIN TiposCliente ON TiposCliente.id=Promociones.Cond1idRef "
+        "WHERE Promociones.iTipo=0 AND Promociones.bActivo='T' AND Promociones.DeletedOn IS NULL "
+        "AND TiposCliente.sTipoCliente LIKE '%.txt'"));
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("HayPromocionClienteDNI: ") + MensajeDe(e));
+    return false;
+  }
+}
+
+// --- The routines ---------------------------------------------------------------------------------
+
+void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
+  // 1. Developer mode.
+  ModoDesarrollo = LeerModoDesarrollo();
+
+  // 2. The price lists, with the sale's current one selected; filling the combo does not count
+  // as the operator choosing a list.
+  if (c.sbListaPrecios) {
+    const QSignalBlocker bloqueo(c.sbListaPrecios);
+    c.sbListaPrecios->clear();
+    c.sbListaPrecios->addItems(TextosListasDePrecios(iCantidadListasDePrecios));
+    const int indice = iListaDePreciosActual - 1;
+    c.sbListaPrecios->setCurrentIndex(indice >= 0 && indice < c.sbListaPrecios->count() ? indice : -1);
+  }
+
+  // 3. The company name.
+  if (c.lblEmpresa) c.lblEmpresa->setText(sRazonSocial);
+
+  // 4. A monotributo company shows no net and tax figures.
+  const bool monotributo = EsMonotributo(sCondicionIVA);
+  if (monotributo) {
+    if (c.OcultarImpuestos) {
+      c.OcultarImpuestos();
+    } else {
+      Visible(c.pnlTotalNeto, false);
+      Visible(c.pnlTotalImpuestos, false);
+    }
+  }
+
+  // 5. No discount column: the unit-price title takes its place at the right edge.
+  if (c.lblTitDescuento) {
+    c.lblTitDescuento->setVisible(false);
+    if (c.lblTitPrecioU)
+      c.lblTitPrecioU->move(c.lblTitDescuento->x() + c.lblTitDescuento->width() - c.lblTitPrecioU->width(),
+                            c.lblTitPrecioU->y());
+  }
+
+  // 6. Discounts only with a discount cap.
+  const bool tope = TieneTopeDescuento();
+  Visible(c.actMainDescuentos, tope);
+  Visible(c.pnlTotalDescuentos, tope);
+
+  // 7. The totals block is as tall as its visible panels.
+  if (c.pnlTotales) {
+    int altura = c.pnlTotal ? c.pnlTotal->height() : 0;
+    for (QWidget* p : {c.pnlTotalNeto.data(), c.pnlTotalDescuentos.data(), c.pnlTotalImpuestos.data()})
+      if (Mostrado(p)) altura += p->height();
+    c.pnlTotales->setFixedHeight(altura);
+  }
+
+  // 8. Changing the price list.
+  const bool cambiarLista = VerCambiarLista(iCantidadListasDePrecios, iListaDePreciosPredeterminada,
+                                            Permitido(QStringLiteral("actMainCambiarLista")));
+  Visible(c.actMainCambiarLista, cambiarLista);
+  Visible(c.lblClienteListaPrecio, cambiarLista || bClienteSobrescribePreciosDeSucursal);
+  Visible(c.sbListaDePrecio, cambiarLista || bClienteSobrescribePreciosDeSucursal);
+  Visible(c.sbListaPrecios, cambiarLista);
+
+  // 9. Kitchen-order printing.
+  Visible(c.sbImpirmirComanda, UsarImpresoraPOSComanda && MostrarImprimirComandas);
+
+  // 10. Tables.
+  const int mesa = c.NumeroMesaActual ? c.NumeroMesaActual() : 0;
+  if (iCantidadDeMesas > 0) {
+    Visible(c.sbCambioDeMesa, mesa > 0);
+    if (c.actMainMesa) c.actMainMesa->setText(TextoMesa(mesa));
+  } else {
+    Visible(c.sbCambioDeMesa, false);
+    if (c.dbgVentas) c.dbgVentas->setColumnHidden(kColumnaMesaVentas, true);
+    Visible(c.sbComensales, false);
+  }
+  if (const std::optional<bool> verMesa = VisibilidadMesa(iCantidadDeMesas, bUsarDelivery)) Visible(c.actMainMesa, *verMesa);
+
+  // 11. Without supplier products the two supplier-product entries go.
+  if (ProveedoresSinProductos()) {
+    Visible(c.actPedidosPorProveedor, false);
+    Visible(c.actListadoPedidosPorProveedor, false);
+  }
+
+  // 12. Barcode-only lookup: the panel offers no products and the advertising shows.
+  if (c.PanelOfreceProductos) c.PanelOfreceProductos(!BuscarSoloCodigoDeBarras);
+  Visible(c.imgPropaganda, BuscarSoloCodigoDeBarras);
+
+  // 13. The table bar.
+  Visible(c.vsBarraMesas, MostrarBarraDeMesas && iCantidadDeMesas > 0);
+
+  // 14. The sale screen's own refreshes, then the operator.
+  if (c.RepintarBarraMesas) c.RepintarBarraMesas();
+  if (c.HabilitarRubros) c.HabilitarRubros();
+  if (c.ActualizarCaptionGrabar) c.ActualizarCaptionGrabar();
+  AcomodarInterfazAlOperador(c);
+
+  // 15. Payway batch closing.
+  Visible(c.actPaywaySettlement, c.PaywayConfigurado && c.PaywayConfigurado());
+}
+
+void AcomodarInterfazAlOperador(TControlesVentaPrincipal& c) {
+  Visible(c.actIVAVentas, Permitido(QStringLiteral("actVerVentas")));
+
+  const bool opciones = Permitido(QStringLiteral("actConfigOpciones"));
+  Visible(c.actConfigOpciones, opciones);
+  Visible(c.btnOpcionesEncabezado, opciones);
+
+  const bool nuevoProducto = Permitido(QStringLiteral("Productos"), QStringLiteral("INSERT"), QString());
+  Visible(c.sbAgregarProducto, nuevoProducto);
+  Habilitada(c.actNuevoProducto, nuevoProducto);
+
+  const bool editarProducto = Permitido(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString());
+  Visible(c.sbEditarProducto, editarProducto);
+  Habilitada(c.actEditarProducto, editarProducto);
+
+  const bool nuevoCliente = Permitido(QStringLiteral("Clientes"), QStringLiteral("INSERT"), QString());
+  Visible(c.actMainNuevoCliente, nuevoCliente);
+  Habilitada(c.actMainNuevoCliente, nuevoCliente);
+
+  Visible(c.sbEditClient, Permitido(QStringLiteral("Clientes"), QStringLiteral("UPDATE"), QString()));
+  Visible(c.actNuevaCompra, Permitido(QStringLiteral("Compras"), QStringLiteral("INSERT"), QString()));
+  Visible(c.actMainCierreDelDia, Permitido(QStringLiteral("Cierra_Caja")));
+
+  const bool movStock = Permitido(QStringLiteral("MovStock"), QStringLiteral("INSERT"), QString());
+  Visible(c.actNuevaTransferenciaStock, movStock);
+  Visible(c.actNuevoMovStock, movStock);
+
+  Habilitada(c.actInventario, Permitido(QStringLiteral("actInventario")));
+  SinPermisoStock = !Permitido(QStringLiteral("actStock"));
+  for (QAction* a : {c.actVentasReImprimirEnLaComandera.data(), c.actVentasReimprimirTicket.data(),
+                     c.actMainImprimirVenta.data(), c.actImprimirGuardarTicket.data()})
+    Habilitada(a, Permitido(QStringLiteral("actReimprimirTicket")));
+
+  // 1. The supervisor flags, from nothing on every run.
+  const TSupervisores s = CalcularSupervisores();
+  if (c.HaySupervisores) *c.HaySupervisores = s.Hay;
+  if (c.OperadorEsSupervisor) *c.OperadorEsSupervisor = s.OperadorEs;
+  HayOperadoresConCodigoSupervisor = s.Hay;
+
+  // 2. The stock column of the product grid.
+  if (c.ProductosGrid && c.ProductosGrid->model() && c.ProductosGrid->model()->columnCount() > 3)
+    c.ProductosGrid->setColumnHidden(kColumnaStockProductos, SinPermisoStock);
+
+  // 3. The bottom button bar.
+  if (c.pnlBottom) c.pnlBottom->setVisible(!OcultarBotones);
+
+  // 4. The customer document command.
+  const bool dni = VerClienteDNI(HayPromocionClienteDNI(), RealmLogin);
+  Visible(c.actClienteDNI, dni);
+  Visible(c.sbDNICliente, dni);
+
+  // 5. A fixed default customer.
+  const bool cambiarCliente = !NoPermitirCambiarElClientePredeterminado;
+  Visible(c.sbCambiarCliente, cambiarCliente);
+  Visible(c.sbNuevoCliente, cambiarCliente);
+  Habilitada(c.actMainCambiarCliente, cambiarCliente);
+
+  // 6. The role's action permissions over the window; commands without a handler stay off.
+  if (c.Comandos) c.Comandos->AplicarSeguridad();
+  else if (c.Ventana) AcomodarSeguridad(c.Ventana);
+}

@@ -1,0 +1,628 @@
+// The main window's creation, the login hand-over, the first show and the shared parts: the
+// tables by name, the actions by name, the worker threads and the synchronisation's interface.
+#include "app/umain.h"
+
+#include "app/dialogs/ulogin.h"
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/iconos.h"
+#include "app/kit/usplash.h"
+#include "app/kit/MostrovaLite.h"
+#include "data/globales.h"
+#include "app/kit/ThemeButton.h"
+#include "settings/udatosempresa.h"
+#include "settings/udefaults.h"
+#include "settings/variables_configuracion.h"
+#include "sync/uhilos_red.h"
+#include "sync/unube.h"
+#include "sync/uventanaprincipal.h"
+#include "app/ucomandos.h"
+#include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/uventanas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::atomic<bool> ConectadoANube{false};
+bool CerrandoParaActualizar = false;
+double FactorEscalaPantalla = 1.0;
+
+namespace {
+TfrmMain* g_ventanaPrincipal = nullptr;
+
+// Below this many free bytes on the data drive the disk-full icon shows.
+constexpr qint64 kEspacioMinimoDisco = 250000000;
+
+const char* const kSVGEstado =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><circle cx=\"12\" cy=\"12\" r=\"8\" "
+    "fill=\"#000000\"/></svg>";
+
+// The synchronisation's side of the window: answers while the window lives.
+class TSincroMain : public TVentanaPrincipalSincro {
+public:
+  explicit TSincroMain(TfrmMain* v) : m_v(v) {}
+  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
+  // A companion shares its table's rows, so there is nothing to detach or attach.
+  void DesacoplarAdjunta(TMemTable&, TMemTable&) override {}
+  void AcoplarAdjunta(TMemTable&, TMemTable&) override {}
+  void ConfigurarInterfaz() override {
+    if (m_v) m_v->ConfigurarInterfaz();
+  }
+  void HabilitarRubros() override {
+    if (m_v && m_v->Enlaces.HabilitarRubros) m_v->Enlaces.HabilitarRubros(*m_v);
+  }
+  void CargarPanelAccesoRapido(bool) override {
+    if (m_v && m_v->Enlaces.CargarPanelAccesoRapido) m_v->Enlaces.CargarPanelAccesoRapido(*m_v);
+  }
+
+private:
+  QPointer<TfrmMain> m_v;
+};
+
+}  // namespace
+
+TfrmMain* VentanaPrincipalActual() { return g_ventanaPrincipal; }
+
+bool ArgumentoPantallaCompleta(const QStringList& Argumentos) {
+  for (int i = 1; i < Argumentos.size(); ++i) {
+    const QString& a = Argumentos.at(i);
+    if (a == QLatin1String("--fullscreen") || a == QLatin1String("-F") || a == QLatin1String("-fullscreen")) return true;
+  }
+  return false;
+}
+
+TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
+  static TEnlaces e;
+  return e;
+}
+
+TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos)
+    : TfrmBase(parent), Argumentos(argumentos.isEmpty() ? QCoreApplication::arguments() : argumentos) {
+  setObjectName(QStringLiteral("frmMain"));
+  Enlaces = EnlacesPredeterminados();
+  g_ventanaPrincipal = this;
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  if (!m_cerrado) FormClose();
+  if (!m_destruido) FormDestroy();
+  if (g_ventanaPrincipal == this) g_ventanaPrincipal = nullptr;
+}
+
+// --- Creation ---------------------------------------------------------------------------------
+
+void TfrmMain::FormCreate() {
+  Creando = true;
+  CargarFuentes();
+  ConfigurarIconosTema();
+  EscribirLog(QStringLiteral("OnCreate Main"));
+  ConstruirComponentes();
+  CrearPiezas();
+
+  for (TImagenSVG* i : {imgPedidosWeb, imgPedidosWebNO, imgPedidosLan, imgPedidosLanNO, imgWifi, imgRedCableada,
+                        imgClover, imgSpooler, imgTimerTask})
+    i->hide();
+  const qint64 libres = EspacioLibreDisco();
+  imgDiscFull->setVisible(libres > 0 && libres < kEspacioMinimoDisco);
+  imgDiscFull->setToolTip(QStringLiteral("Poco espacio en disco"));
+
+  ConectadoANube = true;
+
+  // The background picture behind the quick-access buttons: blurred and whitened.
+  const QString fondo = CarpetaPrograma() + QStringLiteral("background.jpg");
+  if (QFile::exists(fondo)) {
+    QImage original(fondo);
+    if (!original.isNull()) {
+      const QSize pantalla = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 800);
+      QImage chica = original.scaled(qMax(1, pantalla.width() / 50), qMax(1, pantalla.height() / 50), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+      ImagenFondo = chica.scaled(pantalla, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+      QPainter p(&ImagenFondo);
+      p.fillRect(ImagenFondo.rect(), QColor(255, 255, 255, 100));
+    }
+  }
+
+  tmrComandera.setObjectName(QStringLiteral("tmrComandera"));
+  tmrComandera.setInterval(30000);
+  Reloj->tmrSegundos.start();
+
+  if (QScreen* s = QGuiApplication::primaryScreen()) FactorEscalaPantalla = s->logicalDotsPerInch() / 96.0;
+
+  imgLock->show();
+  imgLock->setFixedWidth(20);
+  imgLock->setToolTip(QStringLiteral("Conexión segura"));
+
+  if (Enlaces.IniciarHilosCreacion) Enlaces.IniciarHilosCreacion(*this);
+
+  TotalVenta = 0;
+  CantidadAAgregar = 10000;
+  TipoOperacionVenta = 0;
+
+  // The sales-tab commands that need a selected sale stay hidden until one is selected.
+  for (const char* nombre : {"actVentasReImprimirEnLaComandera", "actVentasReimprimirTicket", "actVentasAnularVenta",
+                             "actVentasExportarVentas", "actVentasExportarVentasItems", "actMainImprimirVenta",
+                             "actConvertirPendienteAFE", "actInformarCAEA", "actEnviarPorMail"})
+    Accion(QString::fromLatin1(nombre))->setVisible(false);
+
+  Servicios->IniciarScanner();
+  UltimoInicioInformarCAEA = Ahora().addDays(-1);
+  Reloj->UltimoInicioInformarCAEA = TFechaHora::DesdeQDateTime(UltimoInicioInformarCAEA);
+  Servicios->IniciarCashlogy();
+
+  ObtenerTema().AlturaFuenteBase = QFontMetrics(font()).height();
+  AplicarTema();
+  InstalarSincro();
+}
+
+void TfrmMain::ConstruirComponentes() {
+  resize(1280, 800);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  raiz->setSpacing(0);
+
+  MostrovaLiteHeaderMain = new TMostrovaHeader(this);
+  MostrovaLiteHeaderMain->setObjectName(QStringLiteral("MostrovaLiteHeaderMain"));
+  raiz->addWidget(MostrovaLiteHeaderMain);
+
+  auto panel = [this](const char* nombre) {
+    auto* w = new QWidget(this);
+    w->setObjectName(QString::fromLatin1(nombre));
+    w->setAutoFillBackground(true);
+    return w;
+  };
+  auto etiqueta = [this](const char* nombre, QWidget* padre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+  };
+
+  auto* cuerpo = new QHBoxLayout();
+  cuerpo->setContentsMargins(8, 8, 8, 8);
+  pnlLeftClient = panel("pnlLeftClient");
+  auto* izquierda = new QVBoxLayout(pnlLeftClient);
+  pnlCliente = panel("pnlCliente");
+  pnlCliente->setMinimumHeight(70);
+  auto* cliente = new QVBoxLayout(pnlCliente);
+  lblEmpresa = etiqueta("lblEmpresa", pnlCliente);
+  QFont fe = lblEmpresa->font();
+  fe.setBold(true);
+  fe.setPointSizeF(fe.pointSizeF() * 1.4);
+  lblEmpresa->setFont(fe);
+  cliente->addWidget(lblEmpresa);
+  lblDireccion = etiqueta("lblDireccion", pnlCliente);
+  cliente->addWidget(lblDireccion);
+  izquierda->addWidget(pnlCliente);
+  pnlPRDSup = panel("pnlPRDSup");
+  pnlPRDSup->setMinimumHeight(40);
+  izquierda->addWidget(pnlPRDSup);
+  pnlListProductos = panel("pnlListProductos");
+  pnlListProductos->setMinimumSize(520, 400);
+  izquierda->addWidget(pnlListProductos, 1);
+  cuerpo->addWidget(pnlLeftClient, 3);
+
+  pnlAccesoRapido = panel("pnlAccesoRapido");
+  auto* derecha = new QVBoxLayout(pnlAccesoRapido);
+  auto* reloj = new QHBoxLayout();
+  lblReloj = etiqueta("lblReloj", pnlAccesoRapido);
+  QFont fr = lblReloj->font();
+  fr.setPointSizeF(fr.pointSizeF() * 2.2);
+  lblReloj->setFont(fr);
+  lblFecha = etiqueta("lblFecha", pnlAccesoRapido);
+  reloj->addWidget(lblReloj);
+  reloj->addWidget(lblFecha, 1);
+  derecha->addLayout(reloj);
+  pnlBotonesRapidos = panel("pnlBotonesRapidos");
+  derecha->addWidget(pnlBotonesRapidos, 1);
+  cuerpo->addWidget(pnlAccesoRapido, 2);
+  raiz->addLayout(cuerpo, 1);
+
+  // The status bar: operator, point of sale, sync progress and the status icons.
+  auto* estado = new QWidget(this);
+  estado->setObjectName(QStringLiteral("pnlEstado"));
+  auto* barra = new QHBoxLayout(estado);
+  barra->setContentsMargins(8, 2, 8, 2);
+  pnlOperador = etiqueta("pnlOperador", estado);
+  barra->addWidget(pnlOperador);
+  lblPuntoDeVenta = etiqueta("lblPuntoDeVenta", estado);
+  barra->addWidget(lblPuntoDeVenta);
+  lblInfo = etiqueta("lblInfo", estado);
+  barra->addWidget(lblInfo, 1);
+  pnlSincro = new QWidget(estado);
+  pnlSincro->setObjectName(QStringLiteral("pnlSincro"));
+  auto* sincro = new QHBoxLayout(pnlSincro);
+  sincro->setContentsMargins(0, 0, 0, 0);
+  pbSincro = new QProgressBar(pnlSincro);
+  pbSincro->setObjectName(QStringLiteral("pbSincro"));
+  pbSincro->setMaximumWidth(160);
+  pbSincro->setTextVisible(false);
+  sincro->addWidget(pbSincro);
+  barra->addWidget(pnlSincro);
+  auto icono = [&](TImagenSVG*& i, const char* nombre) {
+    i = new TImagenSVG(estado);
+    i->setObjectName(QString::fromLatin1(nombre));
+    i->setFixedSize(20, 20);
+    i->AsignarSVG(QString::fromLatin1(kSVGEstado));
+    barra->addWidget(i);
+  };
+  icono(imgPedidosWeb, "imgPedidosWeb");
+  icono(imgPedidosWebNO, "imgPedidosWebNO");
+  icono(imgPedidosLan, "imgPedidosLan");
+  icono(imgPedidosLanNO, "imgPedidosLanNO");
+  icono(imgNoInternet, "imgNoInternet");
+  icono(imgClover, "imgClover");
+  icono(imgCliSiTef, "imgCliSiTef");
+  icono(imgWifi, "imgWifi");
+  icono(imgRedCableada, "imgRedCableada");
+  icono(imgTimerTask, "imgTimerTask");
+  icono(imgSpooler, "imgSpooler");
+  icono(imgDiscFull, "imgDiscFull");
+  icono(imgLock, "imgLock");
+  imgNoInternet->hide();
+  imgCliSiTef->hide();
+  lblReloj1 = etiqueta("lblReloj1", estado);
+  lblFecha1 = etiqueta("lblFecha1", estado);
+  lblReloj1->hide();
+  lblFecha1->hide();
+  imgEmpresaLogo = new TImagenSVG(pnlCliente);
+  imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
+  imgEmpresaLogo->hide();
+  raiz->addWidget(estado);
+
+  pnlOcultos = new QWidget(this);
+  pnlOcultos->setObjectName(QStringLiteral("pnlOcultos"));
+  pnlOcultos->hide();
+}
+
+QAction* TfrmMain::Accion(const QString& Nombre) {
+  for (QAction* a : findChildren<QAction*>())
+    if (a->objectName().compare(Nombre, Qt::CaseInsensitive) == 0) return a;
+  auto* a = new QAction(this);
+  a->setObjectName(Nombre);
+  a->setVisible(false);
+  a->setEnabled(false);
+  addAction(a);
+  return a;
+}
+
+QWidget* TfrmMain::Dialogo(const QString& Nombre) const {
+  for (const TDialogoPrincipal& d : Dialogos)
+    if (d.Nombre == Nombre) return d.Ventana;
+  return nullptr;
+}
+
+void TfrmMain::ConfigurarInterfaz() {
+  lblEmpresa->setText(sNombreFantasiaEmpresa.isEmpty() ? sRazonSocialEmpresa : sNombreFantasiaEmpresa);
+  if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
+  else CalcularSupervisores();
+  // The role's permissions, then the commands without a handler or window are disabled again.
+  if (Comandos) Comandos->AplicarSeguridad();
+}
+
+void TfrmMain::CalcularSupervisores() {
+  HaySupervisores = false;
+  OperadorEsSupervisor = false;
+  try {
+    if (!ExisteTablaCampo(QStringLiteral("Operadores"), QStringLiteral("iCodigoSupervisor"))) return;
+    HaySupervisores = ObtenerValorQueryDesdeFS(QStringLiteral(
+                          "SELECT count(*) FROM Operadores WHERE iCodigoSupervisor not null AND "
+                          "LENGTH(iCodigoSupervisor)>1 AND iCodigoSupervisor <> 0"))
+                          .toInt() > 0;
+    if (HaySupervisores) {
+      const QString usuario = UsuarioLogin.section(QLatin1Char('@'), 0, 0);
+      OperadorEsSupervisor = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Operadores WHERE sOperador=") +
+                                                      QuotedStr(usuario) +
+                                                      QStringLiteral(" and iCodigoSupervisor not null and "
+                                                                     "LENGTH(iCodigoSupervisor)>1"))
+                                 .toInt() > 0;
+    }
+  } catch (...) {
+    HaySupervisores = false;
+    OperadorEsSupervisor = false;
+  }
+  HayOperadoresConCodigoSupervisor = HaySupervisores;
+}
+
+// --- The login hand-over and the first show ------------------------------------------------------
+
+void TfrmMain::MostrarLogin(TfrmLogin* Login) {
+  if (Login) {
+    if (Login->edtUsuario) UsuarioLogin = Login->TextoUsuario().isEmpty() ? UsuarioLogin : Login->TextoUsuario();
+  }
+  m_login.clear();
+  Incializar();
+  try {
+    Servicios->IniciarHilosDeFondo();
+  } catch (...) {
+    EscribirLog(QStringLiteral("Error al iniciar los hilos de fondo"));
+  }
+  if (Enlaces.IniciarHilosLogin) {
+    try {
+      Enlaces.IniciarHilosLogin(*this);
+    } catch (...) {
+      EscribirLog(QStringLiteral("Error al iniciar el hilo de archivos"));
+    }
+  }
+  show();
+}
+
+void TfrmMain::showEvent(QShowEvent* evento) {
+  TfrmBase::showEvent(evento);
+  if (!m_mostrada) {
+    m_mostrada = true;
+    FormShow();
+  }
+}
+
+void TfrmMain::FormShow() {
+  EscribirLog(QStringLiteral("Mainform Show"));
+  if (m_login) {
+    EscribirLog(QStringLiteral("Mainform Show/exit"));
+    return;
+  }
+  RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+  ActualizarPV();
+  try {
+    CrearTablaPedidosItemsEliminados();
+    CrearTablaMotivosEliminacion();
+    CrearTablaComentarios();
+    CrearTablaWhitelist();
+    CrearTablaPendingDevices();
+    ActualizarEstructuraBD();
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("Error al crear las tablas locales: ") + QString::fromUtf8(e.what()));
+  }
+  if (MostrovaLiteHeaderMain->btnActualizaciones) MostrovaLiteHeaderMain->btnActualizaciones->hide();
+  Inicializado = true;
+  Reloj->Inicializado = true;
+  Reloj->tmrSincronizarTimer();
+  Creando = false;
+  QTimer::singleShot(0, this, &TfrmMain::IniciarDespuesDeMostrar);
+  setWindowTitle(QStringLiteral("Mostrova ") + VersionPrograma);
+}
+
+void TfrmMain::ActualizarPV() {
+  QString texto = sDescripcionSucursal + QStringLiteral(" [") + QString::number(idSucursal) + QStringLiteral("] - ") +
+                  sDescripcionPV + QStringLiteral("[") + QString::number(idPV) + QStringLiteral("]");
+  if (!bFEEnProduccion) texto += QStringLiteral(" Factura Electronica en Homologación");
+  lblPuntoDeVenta->setText(texto);
+  lblDireccion->setText(sDomicilio + QStringLiteral(" / ") + sLocalidad);
+  if (Enlaces.HabilitarRubros) Enlaces.HabilitarRubros(*this);
+}
+
+void TfrmMain::IniciarDespuesDeMostrar() {
+  if (m_splash) {
+    m_splash->deleteLater();
+    m_splash.clear();
+  }
+  if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
+  if (!m_servidoresIniciados) {
+    m_servidoresIniciados = true;
+    Servicios->IniciarServidores();
+  }
+  RestaurarPosicionVentana();
+  Servicios->IniciarSpooler();
+}
+
+// --- Tables by name -----------------------------------------------------------------------------
+
+QStringList TfrmMain::NombresTablasEnMemoria() const {
+  return {QStringLiteral("Impuestos"),        QStringLiteral("TiposMovStock"),   QStringLiteral("PuntosVenta"),
+          QStringLiteral("Empresas"),         QStringLiteral("Depositos"),       QStringLiteral("Operadores"),
+          QStringLiteral("Productos"),        QStringLiteral("ProductosAtach"),  QStringLiteral("ProductosExtendido"),
+          QStringLiteral("ProductosExtendidoAtach"), QStringLiteral("tblVentasstock"), QStringLiteral("Clientes"),
+          QStringLiteral("Vendedores"),       QStringLiteral("Delivery"),        QStringLiteral("WebApps"),
+          QStringLiteral("tblRenglones"),     QStringLiteral("tblMovCaja"),      QStringLiteral("tblMovStock"),
+          QStringLiteral("tblMovStockItems"), QStringLiteral("tblVentas"),       QStringLiteral("tblVentasItems"),
+          QStringLiteral("tblPedidos"),       QStringLiteral("FPErrores"),       QStringLiteral("Promociones"),
+          QStringLiteral("Proveedores")};
+}
+
+TMemTable* TfrmMain::TablaEnMemoria(const QString& Nombre) {
+  const QString n = Nombre.trimmed().toLower();
+  struct Par {
+    const char* Nombre;
+    TMemTable* Tabla;
+  };
+  const Par pares[] = {
+      {"impuestos", &Impuestos},         {"tiposmovstock", &TiposMovStock},
+      {"puntosventa", &PuntosVenta},     {"empresas", &Empresas},
+      {"depositos", &Depositos},         {"operadores", &Operadores},
+      {"productos", &Productos},         {"productosatach", ProductosAtach},
+      {"productosextendido", &ProductosExtendido}, {"productosextendidoatach", ProductosExtendidoAtach},
+      {"tblventasstock", &tblVentasstock}, {"ventasstock", &tblVentasstock},
+      {"clientes", &Clientes},           {"vendedores", &Vendedores},
+      {"delivery", &Delivery},           {"webapps", &WebApps},
+      {"tblrenglones", &tblRenglones},   {"renglones", &tblRenglones},
+      {"tblmovcaja", &tblMovCaja},       {"movcaja", &tblMovCaja},
+      {"tblmovstock", &tblMovStock},     {"movstock", &tblMovStock},
+      {"tblmovstockitems", &tblMovStockItems}, {"movstockitems", &tblMovStockItems},
+      {"tblventas", &tblVentas},         {"ventas", &tblVentas},
+      {"tblventasitems", &tblVentasItems}, {"ventasitems", &tblVentasItems},
+      {"tblpedidos", &tblPedidos},       {"pedidos", &tblPedidos},
+      {"fperrores", &FPErrores},         {"promociones", &Promociones},
+      {"proveedores", &Proveedores},
+  };
+  for (const Par& p : pares)
+    if (n == QLatin1String(p.Nombre)) return p.Tabla;
+  return nullptr;
+}
+
+// --- The synchronisation's interface --------------------------------------------------------------
+
+void TfrmMain::InstalarSincro() {
+  m_sincro = std::make_shared<TSincroMain>(this);
+  InstalarVentanaPrincipalSincro(m_sincro);
+}
+
+void TfrmMain::QuitarSincro() {
+  if (m_sincro && VentanaPrincipal() == m_sincro) InstalarVentanaPrincipalSincro(nullptr);
+  m_sincro.reset();
+}
+
+// --- Worker threads -------------------------------------------------------------------------------
+
+void TfrmMain::RegistrarHilo(QThread* Hilo, std::function<void()> Detener) {
+  if (!Hilo) return;
+  m_hilos.append(QPointer<QThread>(Hilo));
+  m_detener.append(std::move(Detener));
+}
+
+bool TfrmMain::DetenerHilos(int LimiteMs) {
+  for (int i = 0; i < m_hilos.size(); ++i)
+    if (QThread* h = m_hilos.at(i)) {
+      h->requestInterruption();
+      h->quit();
+      if (m_detener.at(i)) m_detener.at(i)();
+    }
+  QDeadlineTimer limite(LimiteMs);
+  bool todos = true;
+  for (const QPointer<QThread>& h : m_hilos) {
+    // A thread may be waiting on a synchronised call to this thread: keep answering them.
+    while (h && h->isRunning() && !limite.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (h) h->wait(QDeadlineTimer(20));
+    }
+    if (h && h->isRunning()) {
+      EscribirLog(QStringLiteral("Un hilo no terminó a tiempo: ") + h->objectName());
+      todos = false;
+    }
+  }
+  for (int i = m_hilos.size() - 1; i >= 0; --i)
+    if (!m_hilos.at(i) || m_hilos.at(i)->isFinished()) {
+      m_hilos.removeAt(i);
+      m_detener.removeAt(i);
+    }
+  return todos;
+}
+
+// --- The pieces beside the window -------------------------------------------------------------
+
+void TfrmMain::CrearPiezas() {
+  Comandos = new TComandosPrincipales(this);
+  Comandos->HayFabricaVentana = [](const QString& n) { return ::HayFabricaVentana(n); };
+  Comandos->CrearVentana = [this](const QString& n) -> QDialog* {
+    QWidget* w = ::CrearVentana(n, this);
+    if (auto* d = qobject_cast<QDialog*>(w)) return d;
+    delete w;
+    return nullptr;
+  };
+  Comandos->pnlListProductos = pnlListProductos;
+  Comandos->pnlAccesoRapido = pnlAccesoRapido;
+  Comandos->pnlLeftClient = pnlLeftClient;
+  Comandos->pnlClient = pnlCliente;
+  Comandos->pnlOculto = pnlOcultos;
+  Comandos->NumeroMesaActual = [this] { return NumeroMesaActual; };
+  Comandos->MostrarInfo = [this](const QString& t) { lblInfo->setText(t); };
+  Comandos->Crear();
+  connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
+
+  Servicios = new TServiciosPrincipal(this);
+  connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {
+    if (auto* i = findChild<TImagenSVG*>(nombre)) {
+      i->setVisible(e.Visible);
+      i->setToolTip(e.Hint);
+    }
+  });
+
+  Reloj = new TRelojPrincipal(this);
+  EnlazarReloj();
+  Comandos->DetenerSincro = [this] { Reloj->DetenerSincro(); };
+}
+
+void TfrmMain::EnlazarReloj() {
+  TControlesReloj& c = Reloj->Controles;
+  c.lblReloj = lblReloj;
+  c.lblReloj1 = lblReloj1;
+  c.lblFecha = lblFecha;
+  c.lblFecha1 = lblFecha1;
+  c.lblSincro = lblInfo;
+  c.BarraSincro = pbSincro;
+  c.pnlSincro = pnlSincro;
+  c.imgNoInternet = imgNoInternet;
+  c.imgWifi = imgWifi;
+  c.imgRedCableada = imgRedCableada;
+  c.Encabezado = MostrovaLiteHeaderMain;
+  Reloj->ConfigurarInterfaz = [this] { ConfigurarInterfaz(); };
+  Reloj->SincronizacionManual = [this] { return Accion(QStringLiteral("actSincronizacionManual"))->isChecked(); };
+  Reloj->ModoOffline = [this] { return Accion(QStringLiteral("actMainModoOffline"))->isChecked(); };
+  Reloj->IniciarInformarCAEA = [this] { Servicios->IniciarInformarCAEA(); };
+  Reloj->DetenerInformarCAEA = [this] { Servicios->DetenerInformarCAEA(); };
+  Reloj->IniciarConectorLAN = [this] { Servicios->IniciarConectorLAN(); };
+  Reloj->DetenerConectorLAN = [this] { Servicios->DetenerConectorLAN(); };
+  Reloj->VigilarConectores = [this] { Servicios->VigilarConectores(); };
+  Reloj->LeerEstadoApi = [this]() -> std::optional<TLecturaApi> {
+    if (!HiloConexionApi) return std::nullopt;
+    TLecturaApi l;
+    l.Estado = HiloConexionApi->Estado;
+    l.Inicio = HiloConexionApi->Inicio;
+    l.UltimaConexion = HiloConexionApi->UltimaConexion;
+    return l;
+  };
+  Reloj->LeerHoraInternet = [this]() -> std::optional<TLecturaHoraInternet> {
+    if (!HiloHoraInternet) return std::nullopt;
+    TLecturaHoraInternet l;
+    l.HoraInternet = HiloHoraInternet->HoraInternet();
+    l.IPPublica = HiloHoraInternet->IPPublica();
+    return l;
+  };
+  Reloj->CargarNotificaciones = [this] {
+    if (Enlaces.CargarNotificaciones) Enlaces.CargarNotificaciones(*this);
+  };
+}
+
+// --- Network threads ---------------------------------------------------------------------------
+
+void TfrmMain::IniciarHilosRed() {
+  if (!HiloHoraInternet) {
+    auto* h = new TCheckInternetTime(this);
+    h->setObjectName(QStringLiteral("TCheckInternetTime"));
+    HiloHoraInternet = h;
+    RegistrarHilo(h, [h] { h->Detener(); });
+    h->start();
+  }
+  if (!HiloConexionApi) {
+    auto* h = new TCheckAPIConnection(UrlBaseApi(), this);
+    h->setObjectName(QStringLiteral("TCheckAPIConnection"));
+    HiloConexionApi = h;
+    RegistrarHilo(h, [h] { h->Detener(); });
+    h->start();
+  }
+}
+
+void TfrmMain::IniciarHiloArchivos() {
+  if (HiloArchivos && HiloArchivos->isRunning()) return;
+  auto* h = new TArchivosThread(this);
+  h->setObjectName(QStringLiteral("TArchivosThread"));
+  HiloArchivos = h;
+  RegistrarHilo(h, [h] { h->Detener(); });
+  h->start();
+}
+
+void TfrmMain::IniciarFaviconWebApp(int Boton, const QString& Direccion) {
+  auto* h = new TFaviconThread(Direccion, this);
+  h->setObjectName(QStringLiteral("TFaviconThread"));
+  connect(h, &TFaviconThread::IconoDisponible, this, [this, Boton](const QString& archivo) {
+    TBotonColorEncabezado* b = Boton == 1 ? MostrovaLiteHeaderMain->btnWebApps1
+                               : Boton == 2 ? MostrovaLiteHeaderMain->btnWebApps2
+                                            : MostrovaLiteHeaderMain->btnWebApps3;
+    if (b) b->setIcon(QIcon(archivo));
+  }, Qt::QueuedConnection);
+  connect(h, &QThread::finished, h, &QObject::deleteLater);
+  RegistrarHilo(h, [h] { h->Detener(); });
+  h->start();
+}

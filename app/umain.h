@@ -1,0 +1,258 @@
+#pragma once
+// The main window: the sale screen's frame, its in-memory tables, its start-up and its closing.
+// Other subsystems reach the shared in-memory tables through it (by name, see TablaEnMemoria);
+// the synchronisation reaches it through TVentanaPrincipalSincro, which the window installs
+// while it exists.
+//
+// The window's implementation is split by concern: umain.cpp (creation, the login hand-over,
+// the first show), umain_inicializar.cpp (Incializar and the tables), umain_cerrar.cpp (closing),
+// umain_aspecto.cpp (look, fonts, web-app buttons, window position).
+
+#include "app/kit/uformbase.h"
+#include "platform/memtable.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QRecursiveMutex>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QThread;
+class TfrmLogin;
+class TfrmSplash;
+class TImagenSVG;
+class TMostrovaHeader;
+class TListaImagenesSVG;
+class TVentanaPrincipalSincro;
+class TComandosPrincipales;
+class TServiciosPrincipal;
+class TRelojPrincipal;
+class TCheckAPIConnection;
+class TCheckInternetTime;
+class TArchivosThread;
+
+// Set while the cloud answers this session: when the main window is created and after a cloud
+// login or a token renewal; cleared by the clock after a token error. Balance queries to the
+// cloud run only while it is set.
+extern std::atomic<bool> ConectadoANube;
+// Set by the update installation: the close then asks nothing and shows no countdown.
+extern bool CerrandoParaActualizar;
+// The screen's pixels per inch over 96, computed when the main window is created.
+extern double FactorEscalaPantalla;
+
+// Whether the command line asks for kiosk mode ("--fullscreen" or "-F").
+bool ArgumentoPantallaCompleta(const QStringList& Argumentos);
+
+// One window the main window holds for the life of the program (number input, line editor...):
+// its factory name and the window, nullptr while nobody installed the factory.
+struct TDialogoPrincipal {
+  QString Nombre;
+  QWidget* Ventana = nullptr;
+};
+
+class TfrmMain : public TfrmBase {
+  Q_OBJECT
+public:
+  // Argumentos: the program's command line (QCoreApplication::arguments() when empty).
+  explicit TfrmMain(QWidget* parent = nullptr, const QStringList& Argumentos = {});
+  ~TfrmMain() override;
+
+  // --- Start-up ---
+  // The after-construction hand-over: reads the login's user name, runs Incializar, starts the
+  // background threads and shows the window. Login may be null (the login already ended).
+  void MostrarLogin(TfrmLogin* Login);
+  // The one-time initialisation behind the splash; does nothing when already initialised.
+  void Incializar();
+  void ActualizarPV();
+  void FormShow();
+  // The start call queued by the first show: splash away, sale cleared, position restored,
+  // spooler, seller code.
+  void IniciarDespuesDeMostrar();
+
+  // --- Look ---
+  void CargarFuentes();
+  void RemoverFuentes();
+  void ConfigurarIconosTema();
+  void AplicarTema();
+  void RestaurarPosicionVentana();
+  void CargarBotonesWebApps();
+  // The address a web-app row opens: trimmed, "https://" prefixed when it has no scheme.
+  static QString DireccionWebApp(const QString& Url);
+
+  // --- Closing (run by closeEvent in this order; public so tests can drive them) ---
+  bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy();
+
+  // --- In-memory tables ---
+  TMemTable Impuestos, TiposMovStock, PuntosVenta, Empresas, Depositos, Operadores, Productos, ProductosExtendido,
+      tblVentasstock, Clientes, Vendedores, Delivery, WebApps, tblRenglones, tblMovCaja, tblMovStock, tblMovStockItems,
+      tblVentas, tblVentasItems, tblPedidos, FPErrores, Promociones, Proveedores;
+  // The companions share the rows of their table (one storage, as an attached copy does): the
+  // synchronisation's partial refresh of a companion is a refresh of the table itself.
+  TMemTable* ProductosAtach = &Productos;
+  TMemTable* ProductosExtendidoAtach = &ProductosExtendido;
+  // A table by its component name or its table name (letter case ignored); nullptr when none.
+  TMemTable* TablaEnMemoria(const QString& Nombre);
+  // The names TablaEnMemoria answers, in the order of the start-up.
+  QStringList NombresTablasEnMemoria() const;
+
+  // --- State of the start-up ---
+  bool Creando = false;
+  bool Inicializado = false;
+  QRecursiveMutex CriticalSectionMain;  // numbering of new sale lines
+  QDateTime UltimoInicioInformarCAEA;
+  bool PantallaCompletaPorArgumento = false;
+  QStringList Argumentos;
+  // The sale state the window resets at creation (money in ten-thousandths).
+  qint64 TotalVenta = 0;
+  qint64 CantidadAAgregar = 10000;
+  int TipoOperacionVenta = 0;
+  int NumeroMesaActual = 0;
+  QString idVendedorActual;
+
+  // --- Controls ---
+  TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
+  QWidget* pnlPRDSup = nullptr;
+  QWidget* pnlLeftClient = nullptr;
+  QWidget* pnlCliente = nullptr;
+  QWidget* pnlListProductos = nullptr;
+  QWidget* pnlAccesoRapido = nullptr;
+  QWidget* pnlSincro = nullptr;
+  QWidget* pnlBotonesRapidos = nullptr;
+  QWidget* pnlOcultos = nullptr;
+  QLabel* pnlOperador = nullptr;
+  QLabel* lblPuntoDeVenta = nullptr;
+  QLabel* lblDireccion = nullptr;
+  QLabel* lblEmpresa = nullptr;
+  QLabel* lblInfo = nullptr;
+  QLabel* lblReloj = nullptr;
+  QLabel* lblReloj1 = nullptr;
+  QLabel* lblFecha = nullptr;
+  QLabel* lblFecha1 = nullptr;
+  QProgressBar* pbSincro = nullptr;
+  TImagenSVG* imgPedidosWeb = nullptr;
+  TImagenSVG* imgPedidosWebNO = nullptr;
+  TImagenSVG* imgNoInternet = nullptr;
+  TImagenSVG* imgClover = nullptr;
+  TImagenSVG* imgLock = nullptr;
+  TImagenSVG* imgPedidosLan = nullptr;
+  TImagenSVG* imgPedidosLanNO = nullptr;
+  TImagenSVG* imgCliSiTef = nullptr;
+  TImagenSVG* imgWifi = nullptr;
+  TImagenSVG* imgRedCableada = nullptr;
+  TImagenSVG* imgTimerTask = nullptr;
+  TImagenSVG* imgSpooler = nullptr;
+  TImagenSVG* imgDiscFull = nullptr;
+  TImagenSVG* imgEmpresaLogo = nullptr;
+  TListaImagenesSVG* BGRASVGImageList1 = nullptr;  // minus, plus, delete, edit
+  QImage ImagenFondo;
+
+  // The window's actions by object name (the commands' module creates most of them); an
+  // action the window needs and nobody created is made here, hidden until its owner shows it.
+  QAction* Accion(const QString& Nombre);
+
+  // The windows created once at start-up, in the order they are created.
+  QList<TDialogoPrincipal> Dialogos;
+  QWidget* Dialogo(const QString& Nombre) const;
+
+  // --- The pieces beside the window (owned by it) ---
+  TComandosPrincipales* Comandos = nullptr;  // actions, menus, frame handlers
+  TServiciosPrincipal* Servicios = nullptr;  // services, devices, connectors, their icons
+  TRelojPrincipal* Reloj = nullptr;          // tmrSegundos, tmrSincronizar, notices
+  QTimer tmrComandera;                       // the kitchen-order check (30 s)
+
+  // --- Network threads of the window ---
+  QPointer<TCheckInternetTime> HiloHoraInternet;
+  QPointer<TCheckAPIConnection> HiloConexionApi;
+  QPointer<TArchivosThread> HiloArchivos;
+  // The internet-time and cloud-reachability threads (window creation).
+  void IniciarHilosRed();
+  // The file-download thread (after login; it ends by itself after its pass).
+  void IniciarHiloArchivos();
+  // The favicon of web-app button i (1 to 3).
+  void IniciarFaviconWebApp(int Boton, const QString& Direccion);
+
+  // --- Worker threads ---
+  // A thread the window started (or a service's thread): asked to stop and joined, with a
+  // bound, before the shared database connection closes.
+  void RegistrarHilo(QThread* Hilo, std::function<void()> Detener = {});
+  // Requests every registered thread to stop and waits for each, up to LimiteMs in all,
+  // answering its synchronised calls to the main thread meanwhile. True when all ended.
+  bool DetenerHilos(int LimiteMs);
+  int LimiteEsperaHilosMs = 10000;
+  // The pause after the connection closes (2000 ms in the program; tests set 0).
+  int EsperaAlCerrarMs = 2000;
+
+  // --- Seams of the pieces built beside the window ---
+  // Each is called where the start-up or the closing needs it; empty: nothing happens.
+  // The program installs the network ones (TfrmMain's own IniciarHilosRed...); tests leave
+  // them empty so that nothing leaves the machine.
+  struct TEnlaces {
+    std::function<void(TfrmMain&)> ConfigurarInterfaz;      // settings and operator (4.103)
+    std::function<void(TfrmMain&)> IniciarHilosCreacion;    // internet time, cloud reachability
+    std::function<void(TfrmMain&)> IniciarHilosLogin;       // file download
+    std::function<void(TfrmMain&, int, const QString&)> IniciarFavicon;  // web-app button i, address
+    std::function<void(TfrmMain&)> LimpiarVenta;            // the sale screen's clearing
+    std::function<void(TfrmMain&)> CargarPanelAccesoRapido;
+    std::function<void(TfrmMain&)> CargarNotificaciones;
+    std::function<void(TfrmMain&)> HabilitarRubros;
+  };
+  TEnlaces Enlaces;
+  // The program-wide slot every new main window starts from (the program's start-up fills it).
+  static TEnlaces& EnlacesPredeterminados();
+
+  // Operator flags the close reads (the operator adaptation computes them).
+  bool HaySupervisores = false;
+  bool OperadorEsSupervisor = false;
+  // The supervisor flags from the operators table, as the operator adaptation defines them.
+  void CalcularSupervisores();
+
+  // The sale total and the current seller's name, as the closing writes them.
+  double TotalDeLaVenta() const;
+  QString NombreVendedorActual();
+
+public slots:
+  void ConfigurarInterfaz();
+
+protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+
+private:
+  void FormCreate();
+  void ConstruirComponentes();
+  void CrearDialogos();
+  void CrearTablaEnPaso(int Paso, const QString& Texto, TMemTable* Tabla, const QString& Estructura, bool Cargar);
+  void PasoSplash(int Paso, const QString& Texto);
+  void IndexarProductos();
+  void InstalarSincro();
+  void QuitarSincro();
+  void LiberarDialogos();
+
+  QPointer<TfrmSplash> m_splash;
+  QPointer<TfrmLogin> m_login;
+  bool m_mostrada = false;
+  bool m_cerrado = false;
+  bool m_destruido = false;
+  bool m_servidoresIniciados = false;
+  void CrearPiezas();
+  void EnlazarReloj();
+  QList<QPointer<QThread>> m_hilos;
+  QList<std::function<void()>> m_detener;
+  std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
+  QStringList m_fuentesRegistradas;
+  int m_fuenteVictorMono = -1;
+};
+
+// The main window while it exists (nullptr before it is created and after it is freed).
+TfrmMain* VentanaPrincipalActual();

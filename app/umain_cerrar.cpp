@@ -1,0 +1,176 @@
+// Closing the main window: the close query (confirmation or kiosk countdown, supervisor code,
+// deletion reasons of the lines on screen), then stopping what runs and closing the database,
+// then releasing what the window created.
+#include "app/umain.h"
+
+#include "app/dialogs/umotivoeliminacion.h"
+#include "app/kit/usplash.h"
+#include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/uventanas.h"
+#include "data/globales.h"
+#include "settings/ui/utimer.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "settings/variables_configuracion.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QCloseEvent>
+#include <QThread>
+
+double TfrmMain::TotalDeLaVenta() const { return double(TotalVenta) / 10000.0; }
+
+QString TfrmMain::NombreVendedorActual() {
+  if (!Vendedores.Active() || Vendedores.IsEmpty()) return QString();
+  if (!idVendedorActual.isEmpty()) Vendedores.Locate(QStringLiteral("id"), idVendedorActual, true);
+  auto campo = [&](const char* c) {
+    return Vendedores.IndiceCampo(QString::fromLatin1(c)) >= 0 ? Vendedores.FieldByName(QString::fromLatin1(c)).AsString()
+                                                                : QString();
+  };
+  return campo("sNombre") + QStringLiteral(" ") + campo("sApellido");
+}
+
+bool TfrmMain::FormCloseQuery() {
+  {
+    TArchivoConfiguracion configuracion;
+    configuracion.GuardarConfig();
+  }
+  const int renglones = tblRenglones.Active() ? tblRenglones.RecordCount() : 0;
+  bool puedeCerrar = true;
+  if (!CerrandoParaActualizar) {
+    if (PantallaCompletaPorArgumento || ArgumentoPantallaCompleta(Argumentos)) {
+      TfrmTimer cuenta(this);
+      cuenta.EstablecerTiempo(30);
+      const int r = EjecutarModal(cuenta);
+      puedeCerrar = r == mrTimerReiniciar || r == mrTimerApagar || r == mrTimerSuspender;
+    } else {
+      const QString pregunta = renglones == 0
+                                   ? QStringLiteral("¿Confirma que desea salir?")
+                                   : QStringLiteral("¿Confirma que desea salir?. Los items cargados se eliminarán uno a uno.");
+      puedeCerrar = MensajeModal(QStringLiteral("Confirmación"), pregunta, TTipoMensaje::Confirmacion,
+                                 TJuegoBotones::SiNo) == TBoton::Si;
+    }
+  }
+
+  if (puedeCerrar && PedirCodigoDeSupervisorAlSalir) {
+    CalcularSupervisores();
+    if (HaySupervisores && !OperadorEsSupervisor) {
+      TSolicitudTexto s;
+      s.Titulo = QStringLiteral("Código de Supervisor");
+      s.Texto = QStringLiteral("Para poder salir de Mostrova, ingrese el código de Supervisor:");
+      s.Oculto = true;
+      s.Entrada = TTipoEntrada::CodigoNumerico;
+      const std::optional<QString> codigo = PedirTextoModal(s);
+      if (!codigo) {
+        puedeCerrar = false;
+      } else {
+        bool valido = false;
+        try {
+          valido = VerificarCodigoSupervisor(*codigo);
+        } catch (const std::exception& e) {
+          EscribirLog(QStringLiteral("VerificarCodigoSupervisor: ") + QString::fromUtf8(e.what()));
+        }
+        if (!valido) {
+          MensajeModal(QStringLiteral("Error"), QStringLiteral("El código de supervisor ingresado no es válido."),
+                       TTipoMensaje::Error);
+          puedeCerrar = false;
+        }
+      }
+    }
+  }
+  if (!puedeCerrar) return false;
+
+  const double total = TotalDeLaVenta();
+  if (renglones > 0) tblRenglones.First();
+
+  if (renglones > 0 && UsarMotivosEliminacionMostrador && NumeroMesaActual == 0) {
+    TfrmMotivoEliminacion motivos(this);
+    if (EjecutarModal(motivos) != mrOk || !motivos.Motivos.Active() || motivos.Motivos.IsEmpty()) return false;
+    const QString idMotivo = motivos.Motivos.FieldByName(QStringLiteral("id")).AsString();
+    const QString vendedor = NombreVendedorActual();
+    const QString ahora = FechaAISOUTC(TFechaHora::DesdeQDateTime(Ahora()));
+    for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
+      const QString linea =
+          tblRenglones.IndiceCampo(QStringLiteral("sNombre")) >= 0 ? tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString() : QString();
+      const QString sql =
+          QStringLiteral("INSERT INTO PedidosItemsEliminados ('id', 'idMotivo', 'sOperador', 'sVendedor', 'iMesa', "
+                         "'fEliminacion', 'InsertedOn', 'sLinea')VALUES (") +
+          QuotedStr(CrearGUID()) + QLatin1Char(',') + QuotedStr(idMotivo) + QLatin1Char(',') + QuotedStr(UsuarioLogin) +
+          QLatin1Char(',') + QuotedStr(vendedor) + QLatin1Char(',') + QString::number(NumeroMesaActual) + QLatin1Char(',') +
+          QuotedStr(ahora) + QLatin1Char(',') + QuotedStr(ahora) + QLatin1Char(',') + QuotedStr(linea) + QLatin1Char(')');
+      QString error;
+      if (!EjecutarQuery(QStringLiteral("PedidosItemsEliminados"), sql, error))
+        EscribirLog(QStringLiteral("Error al registrar un renglón eliminado: ") + error);
+    }
+  }
+
+  if (renglones > 0) SumarVentasEliminadasCaja(renglones, total);
+  RemoverFuentes();
+  return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* evento) {
+  if (m_cerrado) {
+    evento->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    evento->ignore();
+    return;
+  }
+  FormClose();
+  evento->accept();
+  TfrmBase::closeEvent(evento);
+}
+
+void TfrmMain::FormClose() {
+  if (m_cerrado) return;
+  m_cerrado = true;
+  auto paso = [](const char* nombre, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      EscribirLog(QStringLiteral("FormClose ") + QString::fromLatin1(nombre) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+      EscribirLog(QStringLiteral("FormClose ") + QString::fromLatin1(nombre));
+    }
+  };
+  Reloj->tmrSegundos.stop();
+  Reloj->tmrSincronizar.stop();
+  tmrComandera.stop();
+  // Connectors, services and every worker thread are stopped and joined, within one bound each,
+  // so that none is still using the shared connection when it closes. The cash machine's
+  // finalise runs first, because it runs in a thread of its own.
+  paso("cashlogy", [this] { Servicios->FinalizarCashlogy(); });
+  paso("servicios", [this] { Servicios->DetenerTodo(LimiteEsperaHilosMs); });
+  paso("sincronizacion", [this] {
+    CancelarSincronizacion = true;
+    Reloj->DetenerSincro();
+    Reloj->EsperarFinSincro(LimiteEsperaHilosMs);
+  });
+  paso("hilos", [this] { DetenerHilos(LimiteEsperaHilosMs); });
+  paso("ventana", [this] { QuitarSincro(); });
+  paso("conexion", [] { LiberarConexionGlobal(); });
+  paso("espera", [this] {
+    if (EsperaAlCerrarMs > 0) Esperar(EsperaAlCerrarMs);
+  });
+}
+
+void TfrmMain::FormDestroy() {
+  if (m_destruido) return;
+  m_destruido = true;
+  delete m_splash.data();
+  RemoverFuentes();
+  ImagenFondo = QImage();
+  QuitarSincro();
+  LiberarDialogos();
+}
+
+void TfrmMain::LiberarDialogos() {
+  for (TDialogoPrincipal& d : Dialogos) {
+    // The windows without a parent (the payment window) are this window's to free.
+    if (d.Ventana && !d.Ventana->parent()) delete d.Ventana;
+    d.Ventana = nullptr;
+  }
+  Dialogos.clear();
+}

@@ -1,0 +1,230 @@
+// The main window's one-time initialisation behind the splash: the dialogs it keeps, the
+// in-memory tables other subsystems read through it, the interface and the devices.
+#include "app/umain.h"
+
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/uaviso.h"
+#include "app/kit/usplash.h"
+#include "app/ucomandos.h"
+#include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/uventanas.h"
+#include "data/globales.h"
+#include "data/globales_memoria.h"
+#include "settings/upermisos.h"
+#include "settings/variables_configuracion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+void Bombear() { QCoreApplication::processEvents(); }
+}  // namespace
+
+void TfrmMain::PasoSplash(int Paso, const QString& Texto) {
+  if (!m_splash) return;
+  if (Paso < 0) m_splash->AsignarPaso(m_splash->ProgressBar1->Valor(), Texto);
+  else m_splash->AsignarPaso(Paso, Texto);
+}
+
+// One step of the table list: the splash label, the table's structure from the local table of
+// that name, and its rows when asked. A table that cannot be given its structure (missing and
+// not in the cloud's model) stays closed and empty; the start goes on without it. A load that
+// fails raises and ends the remaining steps.
+void TfrmMain::CrearTablaEnPaso(int Paso, const QString& Texto, TMemTable* Tabla, const QString& Estructura, bool Cargar) {
+  PasoSplash(-1, Texto);
+  Bombear();
+  if (Tabla && !Estructura.isEmpty()) {
+    if (Tabla->Active()) Tabla->Close();
+    if (CreaEstructura(Estructura, *Tabla)) {
+      if (Cargar) CargarTablaEnMemoria(Estructura, *Tabla);
+      else Tabla->Open();
+    } else {
+      EscribirLog(QStringLiteral("Incializar: sin estructura para ") + Estructura);
+    }
+  }
+  PasoSplash(Paso, Texto);
+}
+
+void TfrmMain::IndexarProductos() {
+  try {
+    Productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
+    Productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
+    for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
+      Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
+    Productos.RebuildIndexes();
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("Error al crear los índices de Productos: ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+  }
+}
+
+void TfrmMain::CrearDialogos() {
+  for (const char* nombre : {"TfrmInputNumber", "TfrmEditarRenglon", "TfrmSeleccionaMesa", "TfrmDelivery", "TfrmAviso",
+                             "TfrmPagar", "TfrmCobrar", "TfrmNuevaCompra"}) {
+    const QString n = QString::fromLatin1(nombre);
+    if (Dialogo(n)) continue;
+    QWidget* padre = n == QLatin1String("TfrmCobrar") ? nullptr : this;
+    QWidget* v = nullptr;
+    if (n == QLatin1String("TfrmAviso") && !HayFabricaVentana(n)) v = new TfrmAviso(padre);
+    else v = CrearVentana(n, padre);
+    if (v) {
+      if (v->isWindow()) v->setWindowFlag(Qt::Window, true);
+      AplicarTemaFormulario(v);
+      if (!padre) v->setParent(nullptr);
+    }
+    Dialogos.append({n, v});
+  }
+}
+
+void TfrmMain::Incializar() {
+  if (Inicializado) return;
+  m_splash = new TfrmSplash(nullptr);
+  m_splash->AsignarRango(0, 30);
+  m_splash->AsignarPaso(0, QString());
+  m_splash->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Inicializado = true;
+  const QDateTime inicio = Ahora();
+
+  try {
+    QDir().mkpath(CarpetaLog());
+    QDir().mkpath(CarpetaDatos() + QStringLiteral("cache_") + RealmLogin);
+    Reloj->InicioInicializacion = TFechaHora::DesdeQDateTime(inicio);
+    Reloj->tmrSegundos.start();
+    tmrComandera.start();
+    RecortarTablaRegistro();
+    CrearDialogos();
+    pnlOperador->setText(QStringLiteral("Usuario: ") + UsuarioLogin);
+    ConfigurarInterfaz();
+
+    pbSincro->hide();
+    Accion(QStringLiteral("actMainPantallaCompleta"))->setCheckable(true);
+    Accion(QStringLiteral("actMainPantallaCompleta"))->setChecked(fullscreen);
+    Accion(QStringLiteral("actMainModoOffline"))->setCheckable(true);
+    Accion(QStringLiteral("actMainModoOffline"))->setChecked(offline);
+    QAction* manual = Accion(QStringLiteral("actSincronizacionManual"));
+    manual->setCheckable(true);
+    manual->setChecked(sincromanual);
+    manual->setEnabled(!offline);
+
+    // 1..8
+    PasoSplash(-1, QStringLiteral("Impuestos"));
+    if (LimpiarDatosAlIniciar) globales::LimpiarDatosViejos(DiasDatosALimpiar);
+    CrearTablaEnPaso(1, QStringLiteral("Impuestos"), &Impuestos, QStringLiteral("Impuestos"), true);
+    CrearTablaEnPaso(2, QStringLiteral("TiposMovStock"), &TiposMovStock, QStringLiteral("TiposMovStock"), true);
+    CrearTablaEnPaso(3, QStringLiteral("PuntosVenta"), &PuntosVenta, QStringLiteral("PuntosVenta"), true);
+    if (PuntosVenta.Active() && !PuntosVenta.IsEmpty()) PuntosVenta.First();
+    CrearTablaEnPaso(4, QStringLiteral("Empresas"), &Empresas, QStringLiteral("Empresas"), true);
+    CrearTablaEnPaso(5, QStringLiteral("Depositos"), &Depositos, QStringLiteral("Depositos"), true);
+    Accion(QStringLiteral("actMovStockPedidoReposicion"))->setVisible(Depositos.Active() && Depositos.RecordCount() > 1);
+    CrearTablaEnPaso(6, QStringLiteral("Operadores"), &Operadores, QStringLiteral("Operadores"), true);
+    CrearTablaEnPaso(7, QStringLiteral("Productos"), &Productos, QStringLiteral("Productos"), true);
+    if (Productos.Active() && !Productos.IsEmpty()) {
+      Productos.First();
+      IndexarProductos();
+    }
+    CrearTablaEnPaso(8, QStringLiteral("ProductosExtendido"), &ProductosExtendido, QStringLiteral("Productosextendido"), true);
+    // 9..15
+    CrearTablaEnPaso(9, QStringLiteral("PedidosStock"), nullptr, {}, false);
+    CrearTablaEnPaso(10, QStringLiteral("VentasStock"), &tblVentasstock, QStringLiteral("Ventasstock"), false);
+    CrearTablaEnPaso(11, QStringLiteral("Secuencias"), nullptr, {}, false);
+    Clientes.SetFilterCaseInsensitive(true);
+    CrearTablaEnPaso(12, QStringLiteral("Clientes"), &Clientes, QStringLiteral("Clientes"), true);
+    if (Clientes.Active() && !Clientes.IsEmpty()) Clientes.First();
+    CrearTablaEnPaso(13, QStringLiteral("Vendedores"), &Vendedores, QStringLiteral("Vendedores"), true);
+    if (Vendedores.Active() && !Vendedores.IsEmpty()) Vendedores.First();
+    CrearTablaEnPaso(14, QStringLiteral("Delivery"), &Delivery, QStringLiteral("Delivery"), true);
+    if (Delivery.Active() && !Delivery.IsEmpty()) Delivery.First();
+    // The web apps come from a table that older accounts lack: no table, no buttons.
+    bool hayWebApps = false;
+    try {
+      hayWebApps = ExisteTabla(QStringLiteral("WebApps"));
+    } catch (...) {
+    }
+    CrearTablaEnPaso(15, QStringLiteral("WebApps"), hayWebApps ? &WebApps : nullptr, QStringLiteral("WebApps"), true);
+    if (WebApps.Active() && !WebApps.IsEmpty()) WebApps.First();
+    // 16..22: the working tables of the sale on screen, opened empty.
+    CrearTablaEnPaso(16, QStringLiteral("Renglones"), &tblRenglones, QStringLiteral("Renglones"), false);
+    CrearTablaEnPaso(17, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
+    CrearTablaEnPaso(18, QStringLiteral("MovStock"), &tblMovStock, QStringLiteral("MovStock"), false);
+    CrearTablaEnPaso(19, QStringLiteral("MovStockItems"), &tblMovStockItems, QStringLiteral("MovStockItems"), false);
+    CrearTablaEnPaso(20, QStringLiteral("Ventas"), &tblVentas, QStringLiteral("Ventas"), false);
+    CrearTablaEnPaso(21, QStringLiteral("VentasItems"), &tblVentasItems, QStringLiteral("VentasItems"), false);
+    CrearTablaEnPaso(22, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
+    // 23: the promotions list needs model version 8 and the operator's right to edit them.
+    {
+      QAction* promociones = Accion(QStringLiteral("actListPromociones"));
+      bool visible = VersionParametros >= 8;
+      if (visible) {
+        QString error;
+        visible = VerificarPermiso(QStringLiteral("Promociones"), QStringLiteral("INSERT"), QString(), error) ||
+                  VerificarPermiso(QStringLiteral("Promociones"), QStringLiteral("UPDATE"), QString(), error);
+      }
+      promociones->setVisible(visible);
+      promociones->setEnabled(visible);
+      if (LimpiarPedidosAlIniciar) EliminarPedidosViejosSegunConfiguracion();
+    }
+    CrearTablaEnPaso(23, QStringLiteral("Pedidos"), &tblPedidos, QStringLiteral("Pedidos"), false);
+    CrearTablaEnPaso(24, QStringLiteral("PedidosItems"), nullptr, {}, false);
+    CrearTablaEnPaso(25, QStringLiteral("FPErrores"), &FPErrores, QStringLiteral("FPErrores"), true);
+    CrearTablaEnPaso(26, QStringLiteral("Promociones"), &Promociones, QStringLiteral("Promociones"), true);
+    CrearTablaEnPaso(27, QStringLiteral("Proveedores"), &Proveedores, QStringLiteral("Proveedores"), true);
+    PasoSplash(-1, QStringLiteral("Depositos"));
+    {
+      QAction* transferencia = Accion(QStringLiteral("actNuevaTransferenciaStock"));
+      transferencia->setVisible(false);
+      if (CuentoRegistros(QStringLiteral("Depositos")) > 1) transferencia->setVisible(true);
+    }
+    PasoSplash(28, QStringLiteral("Depositos"));
+
+    // 29: panels and menus.
+    PasoSplash(-1, QStringLiteral("Terminando..."));
+    Bombear();
+    Comandos->CreoMenusEnConfiguracion();
+    if (Enlaces.CargarPanelAccesoRapido) Enlaces.CargarPanelAccesoRapido(*this);
+    if (Enlaces.CargarNotificaciones) Enlaces.CargarNotificaciones(*this);
+    PasoSplash(29, QStringLiteral("Terminando..."));
+
+    const QDateTime ahora = Ahora();
+    lblReloj->setText(ahora.toString(QStringLiteral("HH:mm")));
+    lblReloj1->setText(lblReloj->text());
+    lblFecha->setText(FechaEnLetras(TFechaHora::DesdeQDateTime(ahora)));
+    lblFecha1->setText(lblFecha->text());
+
+    AplicarTema();
+    if (fullscreen) Comandos->PantallaCompleta(true);
+    Servicios->IniciarAlInicializar();
+
+    if (PantallaCompletaPorArgumento || ArgumentoPantallaCompleta(Argumentos)) {
+      PantallaCompletaPorArgumento = true;
+      setWindowFlag(Qt::FramelessWindowHint, true);
+      setWindowState(windowState() | Qt::WindowMaximized);
+      QAction* completa = Accion(QStringLiteral("actMainPantallaCompleta"));
+      completa->setEnabled(false);
+      completa->setVisible(false);
+    }
+    CargarBotonesWebApps();
+    PasoSplash(30, QStringLiteral("Terminado"));
+    Bombear();
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("Error en Incializar: ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    EscribirLog(QStringLiteral("Error en Incializar"));
+  }
+  try {
+    ConfigurarInterfaz();
+    if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
+  } catch (...) {
+    EscribirLog(QStringLiteral("Error al adaptar la interfaz"));
+  }
+  QApplication::restoreOverrideCursor();
+  Bombear();
+  Bombear();
+  Reloj->tmrSincronizar.stop();
+  Reloj->tmrSincronizar.start();
+  EscribirLog(QStringLiteral("Incializar: ") + QString::number(inicio.msecsTo(Ahora())) + QStringLiteral(" ms"));
+}

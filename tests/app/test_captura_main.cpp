@@ -1,0 +1,76 @@
+// Renders the main window after a login through the local stand-in of the cloud to
+// build/capturas/main.png, so that a reviewer can see the themed sale screen.
+#include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
+
+#include "app/dialogs/ulogin_logica.h"
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/fuentes.h"
+#include "app/umain.h"
+#include "data/dmConexion.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "records/registros.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+class CapturaMain : public EntornoNube {
+protected:
+  void TearDown() override {
+    InstalarVentanaPrincipalSincro(nullptr);
+    LiberarConexionGlobal();
+    EntornoNube::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
+  RegistrarClasesRegistros();
+  InstalarGanchosSincronizacion();
+  RealmLogin.clear();
+  DataModule().ArchivoBaseDatos.clear();
+  ::CargarFuentes();
+  IniciarNube("demo");
+  const QByteArray seccion = "{\"UrlApiNube\": \"" + nube->UrlBase().toUtf8() + "\", \"UrlModelosNube\": \"" +
+                             nube->UrlModelo().toUtf8() + "\"}";
+  {
+    QFile f(ArchivoConfiguracionPrincipal());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
+  }
+  DesapuntarCliente();
+  TLogin login;
+  login.EsperaAlFinalizarMs = 0;
+  QSignalSpy cerrar(&login, &TLogin::Cerrar);
+  login.Entrar("admin@demo", "demo1234");
+  QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
+  ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+
+  TfrmMain v(nullptr, {"mostrova"});
+  v.EsperaAlCerrarMs = 0;
+  v.MostrarLogin(nullptr);
+  v.resize(1280, 800);
+  ASSERT_TRUE(v.isVisible());
+  QCoreApplication::processEvents();
+  const QImage imagen = v.grab().toImage();
+  ASSERT_FALSE(imagen.isNull());
+  bool variado = false;
+  for (int y = 0; y < imagen.height() && !variado; y += 5)
+    for (int x = 0; x < imagen.width(); x += 5)
+      if (imagen.pixel(x, y) != imagen.pixel(0, 0)) {
+        variado = true;
+        break;
+      }
+  EXPECT_TRUE(variado);
+  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
+  QDir().mkpath(carpeta);
+  EXPECT_TRUE(imagen.save(carpeta + "/main.png"));
+  v.FormClose();
+}

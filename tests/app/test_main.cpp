@@ -1,0 +1,359 @@
+// The main window over a real account: the demo account logged in through the local stand-in of
+// the cloud, then the window created, initialised, used by the synchronisation and closed.
+#include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
+
+#include "app/dialogs/ulogin_logica.h"
+#include "app/dialogs/umotivoeliminacion.h"
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/usplash.h"
+#include "app/umain.h"
+#include "app/uventanas.h"
+#include "data/dmConexion.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "data/globales_esquema.h"
+#include "records/registros.h"
+#include "settings/ui/utimer.h"
+#include "settings/variables_configuracion.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+constexpr int kEsperaSincronizacionMs = 240000;
+
+class MainPrueba : public EntornoNube {
+protected:
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    RegistrarClasesRegistros();
+    InstalarGanchosSincronizacion();
+    RealmLogin.clear();
+    UsuarioLogin.clear();
+    DataModule().ArchivoBaseDatos.clear();
+    TokenNube.clear();
+    LoginEnNube = false;
+    CerrandoParaActualizar = false;
+    CancelarSincronizacion = false;  // a window closed by an earlier test set it
+    UsarMotivosEliminacionMostrador = false;
+    PedirCodigoDeSupervisorAlSalir = false;
+    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+      mensajes.push_back(s);
+      return respuesta ? respuesta(s) : BotonPorDefecto(s.Botones);
+    });
+    IniciarNube("demo");
+    const QString url = nube->UrlBase(), modelo = nube->UrlModelo();
+    QByteArray seccion = "{\"UrlApiNube\": \"" + url.toUtf8() + "\", \"UrlModelosNube\": \"" + modelo.toUtf8() + "\"}";
+    QFile f(ArchivoConfiguracionPrincipal());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
+    f.close();
+    DesapuntarCliente();
+    ASSERT_NO_FATAL_FAILURE(Ingresar());
+  }
+  void TearDown() override {
+    InstalarEjecutorModal({});
+    InstalarVentanaPrincipalSincro(nullptr);
+    LiberarConexionGlobal();
+    EntornoNube::TearDown();
+  }
+
+  void Ingresar() {
+    TLogin login;
+    login.EsperaAlFinalizarMs = 0;
+    QSignalSpy cerrar(&login, &TLogin::Cerrar);
+    login.Entrar("admin@demo", "demo1234");
+    QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, kEsperaSincronizacionMs);
+    ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+    ASSERT_GT(CuentoRegistros("Productos"), 0) << DataModule().ArchivoBaseDatos.toStdString();
+    mensajes.clear();
+  }
+
+  // A window past its start, on screen non-modally; the caller frees it.
+  std::unique_ptr<TfrmMain> Crear(const QStringList& argumentos = {"mostrova"}) {
+    if (!ConexionGlobal) CrearConexionGlobal();
+    auto v = std::make_unique<TfrmMain>(nullptr, argumentos);
+    v->EsperaAlCerrarMs = 0;
+    v->MostrarLogin(nullptr);
+    QCoreApplication::processEvents();
+    return v;
+  }
+  void Cerrar(std::unique_ptr<TfrmMain>& v) {
+    v->FormClose();
+    v.reset();
+    CrearConexionGlobal();
+  }
+
+  std::vector<TSolicitudMensaje> mensajes;
+  std::function<TBoton(const TSolicitudMensaje&)> respuesta;
+};
+
+// A worker that keeps using the shared connection until it is asked to stop, and notes whether
+// the connection was still open when it ended.
+class HiloConBase : public QThread {
+public:
+  std::atomic<bool> ConexionAbiertaAlTerminar{false};
+  std::atomic<int> Vueltas{0};
+
+protected:
+  void run() override {
+    while (!isInterruptionRequested()) {
+      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Productos"));
+      ++Vueltas;
+      msleep(5);
+    }
+    ConexionAbiertaAlTerminar = ConexionGlobal != nullptr;
+  }
+};
+
+}  // namespace
+
+// The start reaches the window with the shared tables loaded and indexed, the working tables of
+// the sale open and empty, the synchronisation's interface installed; closing removes it.
+TEST_F(MainPrueba, ArranqueCargaLasTablasYConectaLaSincronizacion) {
+  auto v = Crear();
+  EXPECT_EQ(v->objectName(), "frmMain");
+  EXPECT_EQ(VentanaPrincipalActual(), v.get());
+  EXPECT_TRUE(v->Inicializado);
+  EXPECT_FALSE(v->Creando);
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_TRUE(v->windowTitle().startsWith("Mostrova "));
+  EXPECT_EQ(v->pnlOperador->text(), "Usuario: admin@demo");
+  for (const char* t : {"Impuestos", "PuntosVenta", "Empresas", "Depositos", "Operadores", "Productos", "Clientes"}) {
+    TMemTable* tabla = v->TablaEnMemoria(t);
+    ASSERT_NE(tabla, nullptr) << t;
+    EXPECT_TRUE(tabla->Active()) << t;
+    EXPECT_EQ(tabla->RecordCount(), CuentoRegistros(t)) << t;
+  }
+  EXPECT_GT(v->Productos.RecordCount(), 0);
+  for (const char* ix : {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"})
+    EXPECT_TRUE(v->Productos.HasIndex(ix)) << ix;
+  for (TMemTable* t : {&v->tblRenglones, &v->tblMovCaja, &v->tblVentas, &v->tblVentasItems}) {
+    EXPECT_TRUE(t->Active());
+    EXPECT_EQ(t->RecordCount(), 0);
+  }
+  // The splash goes with the queued start call.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TfrmSplash*>(w), nullptr);
+
+  // The synchronisation finds the tables by name; the companion shares the products' rows.
+  auto s = VentanaPrincipal();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->TablaEnMemoria("PRODUCTOS"), &v->Productos);
+  EXPECT_EQ(s->TablaEnMemoria("ProductosAtach"), &v->Productos);
+  EXPECT_EQ(s->TablaEnMemoria("Productosextendido"), &v->ProductosExtendido);
+  EXPECT_EQ(s->TablaEnMemoria("NoExiste"), nullptr);
+  // A partial refresh through the companion reaches the products themselves.
+  const QString id = v->Productos.FieldByName("id").AsString();
+  Ejecutar("UPDATE Productos SET sNombre = 'CAMBIADO POR LA NUBE' WHERE id = " + QuotedStr(id));
+  AsignarTablaEnMemoria("Productos", QuotedStr(id));
+  ASSERT_TRUE(v->Productos.Locate("id", id));
+  EXPECT_EQ(v->Productos.FieldByName("sNombre").AsString(), "CAMBIADO POR LA NUBE");
+
+  // A second initialisation does nothing: a new product stays out of the copy.
+  const int antes = v->Productos.RecordCount();
+  Ejecutar("INSERT INTO Productos (id, sNombre) VALUES ('00000000-0000-0000-0000-00000000abcd', 'NUEVO')");
+  v->Incializar();
+  EXPECT_EQ(v->Productos.RecordCount(), antes);
+
+  Cerrar(v);
+  EXPECT_EQ(VentanaPrincipal(), nullptr);
+  EXPECT_EQ(VentanaPrincipalActual(), nullptr);
+}
+
+// One or two deposits, the model version of the promotions list, the web-app buttons (no table:
+// none; four rows: three, with the scheme completed).
+TEST_F(MainPrueba, DepositosVersionYBotonesWebApps) {
+  if (ExisteTabla("WebApps")) Ejecutar("DROP TABLE WebApps");  // an account older than the web apps
+  Ejecutar("DELETE FROM Depositos WHERE rowid NOT IN (SELECT min(rowid) FROM Depositos)");
+  ASSERT_EQ(CuentoRegistros("Depositos"), 1);
+  VersionParametros = 7;
+  {
+    auto v = Crear();
+    EXPECT_FALSE(v->Accion("actMovStockPedidoReposicion")->isVisible());
+    EXPECT_FALSE(v->Accion("actNuevaTransferenciaStock")->isVisible());
+    EXPECT_FALSE(v->Accion("actListPromociones")->isVisible());
+    EXPECT_FALSE(v->WebApps.Active());
+    EXPECT_TRUE(v->MostrovaLiteHeaderMain->btnWebApps1->isHidden());
+    Cerrar(v);
+  }
+  Ejecutar("INSERT INTO Depositos (id, sDescripcion) VALUES ('00000000-0000-0000-0000-0000000000d2', 'Segundo')");
+  Ejecutar("CREATE TABLE WebApps (id TEXT(36), sNombre TEXT(50), sURL TEXT(200), DeletedOn TEXT(24))");
+  Ejecutar("INSERT INTO WebApps VALUES ('a1', 'A', '  ejemplo.com.ar/a ', NULL), ('a2', 'B', 'http://127.0.0.1/b', NULL),"
+           " ('a3', 'C', 'https://c.test', NULL), ('a4', 'D', 'd.test', NULL), ('a5', 'E', 'e.test', '2024-01-01')");
+  VersionParametros = 8;
+  {
+    auto v = Crear();
+    EXPECT_TRUE(v->Accion("actMovStockPedidoReposicion")->isVisible());
+    EXPECT_TRUE(v->Accion("actNuevaTransferenciaStock")->isVisible());
+    EXPECT_TRUE(v->Accion("actListPromociones")->isVisible());
+    EXPECT_EQ(v->WebApps.RecordCount(), 4);
+    TMostrovaHeader* h = v->MostrovaLiteHeaderMain;
+    EXPECT_FALSE(h->btnWebApps1->isHidden());
+    EXPECT_FALSE(h->btnWebApps3->isHidden());
+    EXPECT_EQ(h->btnWebApps1->toolTip(), "https://ejemplo.com.ar/a");
+    EXPECT_EQ(h->btnWebApps2->toolTip(), "http://127.0.0.1/b");
+    EXPECT_EQ(h->btnWebApps3->toolTip(), "https://c.test");
+    Cerrar(v);
+  }
+}
+
+// The kiosk option hides the full-screen command even with the setting off.
+TEST_F(MainPrueba, OpcionPantallaCompletaOcultaElComando) {
+  fullscreen = false;
+  auto v = Crear({"mostrova", "--fullscreen"});
+  EXPECT_TRUE(v->PantallaCompletaPorArgumento);
+  EXPECT_FALSE(v->Accion("actMainPantallaCompleta")->isVisible());
+  EXPECT_FALSE(v->Accion("actMainPantallaCompleta")->isEnabled());
+  Cerrar(v);
+}
+
+// Closing: the short or the long question; three lines and a reason give three audit rows and 3
+// more deleted sales in the open box; a cancelled reason keeps the window and writes nothing.
+TEST_F(MainPrueba, CerrarConRenglonesYMotivo) {
+  auto v = Crear();
+  ASSERT_TRUE(v->tblRenglones.Active());
+  ASSERT_TRUE(ExisteTabla("PedidosItemsEliminados"));
+  ASSERT_GT(CuentoRegistros("MotivosEliminacion"), 0);
+
+  respuesta = [](const TSolicitudMensaje&) { return TBoton::No; };
+  EXPECT_FALSE(v->FormCloseQuery());
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Texto, "¿Confirma que desea salir?");
+  EXPECT_EQ(mensajes[0].Titulo, "Confirmación");
+
+  int numero = 0;
+  for (const char* nombre : {"COCA COLA", "PAPAS 'FRITAS'", "ALFAJOR"}) {
+    v->tblRenglones.Append();
+    for (int i = 0; i < v->tblRenglones.FieldCount(); ++i)
+      if (v->tblRenglones.DefCampo(i).Requerido) v->tblRenglones.EstablecerValor(i, QString::number(++numero));
+    v->tblRenglones.FieldByName("sNombre").SetAsString(nombre);
+    v->tblRenglones.Post();
+  }
+  v->TotalVenta = 15000000;  // 1500
+  UsarMotivosEliminacionMostrador = true;
+  respuesta = [](const TSolicitudMensaje&) { return TBoton::Si; };
+  mensajes.clear();
+
+  // The reason window is answered Cancel: nothing is written, the window stays.
+  InstalarEjecutorModal([](QDialog&) { return mrCancel; });
+  EXPECT_FALSE(v->FormCloseQuery());
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Texto, "¿Confirma que desea salir?. Los items cargados se eliminarán uno a uno.");
+  EXPECT_EQ(CuentoRegistros("PedidosItemsEliminados"), 0);
+
+  // Now a reason is chosen.
+  QString motivo;
+  InstalarEjecutorModal([&](QDialog& d) {
+    auto* m = qobject_cast<TfrmMotivoEliminacion*>(&d);
+    if (!m) return mrCancel;
+    m->CargarMotivos();
+    m->Motivos.Last();
+    motivo = m->Motivos.FieldByName("id").AsString();
+    return mrOk;
+  });
+  const QString caja = ObtenerIdCajaAbierta();
+  const double antes = ObtenerValorQueryDesdeFS("SELECT IFNULL(rCanVentasEliminadas,0) FROM Cajas WHERE id = " + QuotedStr(caja)).toDouble();
+  EXPECT_TRUE(v->FormCloseQuery());
+  EXPECT_EQ(CuentoRegistros("PedidosItemsEliminados"), 3);
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT count(*) FROM PedidosItemsEliminados WHERE idMotivo = " + QuotedStr(motivo) +
+                                     " AND sOperador = 'admin@demo' AND iMesa = 0")
+                .toInt(),
+            3);
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT sLinea FROM PedidosItemsEliminados WHERE sLinea LIKE 'PAPAS%'").toString(),
+            "PAPAS 'FRITAS'");
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT count(DISTINCT id) FROM PedidosItemsEliminados").toInt(), 3);
+  const double despues = ObtenerValorQueryDesdeFS("SELECT rCanVentasEliminadas FROM Cajas WHERE id = " + QuotedStr(caja)).toDouble();
+  EXPECT_DOUBLE_EQ(despues - antes, 3.0);
+  Cerrar(v);
+}
+
+// The supervisor code: cancel or a wrong code refuses; a supervisor closes without being asked.
+TEST_F(MainPrueba, CodigoDeSupervisorAlSalir) {
+  auto v = Crear();
+  if (!ExisteTablaCampo("Operadores", "iCodigoSupervisor")) Ejecutar("ALTER TABLE Operadores ADD COLUMN iCodigoSupervisor INTEGER");
+  Ejecutar("UPDATE Operadores SET iCodigoSupervisor = NULL");
+  Ejecutar("INSERT INTO Operadores (id, sOperador, iCodigoSupervisor) VALUES ('00000000-0000-0000-0000-0000000000e1', 'jefe', 4321)");
+  PedirCodigoDeSupervisorAlSalir = true;
+  respuesta = [](const TSolicitudMensaje&) { return TBoton::Si; };
+  std::vector<TSolicitudTexto> pedidos;
+  std::optional<QString> codigo;
+  InstalarGanchoTexto([&](const TSolicitudTexto& s) {
+    pedidos.push_back(s);
+    return codigo;
+  });
+  EXPECT_FALSE(v->FormCloseQuery());
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Titulo, "Código de Supervisor");
+  EXPECT_EQ(pedidos[0].Texto, "Para poder salir de Mostrova, ingrese el código de Supervisor:");
+  EXPECT_TRUE(pedidos[0].Oculto);
+  mensajes.clear();
+  codigo = "1111";
+  EXPECT_FALSE(v->FormCloseQuery());
+  ASSERT_FALSE(mensajes.empty());
+  EXPECT_EQ(mensajes.back().Texto, "El código de supervisor ingresado no es válido.");
+  codigo = "4321";
+  EXPECT_TRUE(v->FormCloseQuery());
+  // The operator with a code of their own is not asked.
+  Ejecutar("UPDATE Operadores SET iCodigoSupervisor = 9876 WHERE sOperador = 'admin'");
+  pedidos.clear();
+  EXPECT_TRUE(v->FormCloseQuery());
+  EXPECT_TRUE(pedidos.empty());
+  InstalarGanchoTexto({});
+  PedirCodigoDeSupervisorAlSalir = false;
+  Cerrar(v);
+}
+
+// Kiosk mode asks nothing: the countdown decides. Cancelar keeps the window; the countdown run
+// out presses Apagar and lets it close.
+TEST_F(MainPrueba, ModoKioscoLaCuentaRegresivaDecide) {
+  auto v = Crear({"mostrova", "-F"});
+  int cuentas = 0;
+  InstalarEjecutorModal([&](QDialog& d) {
+    auto* t = qobject_cast<TfrmTimer*>(&d);
+    if (!t) return mrCancel;
+    ++cuentas;
+    EXPECT_EQ(t->Total(), 30);
+    return mrCancel;
+  });
+  EXPECT_FALSE(v->FormCloseQuery());
+  InstalarEjecutorModal([&](QDialog& d) {
+    auto* t = qobject_cast<TfrmTimer*>(&d);
+    if (!t) return mrCancel;
+    ++cuentas;
+    t->show();
+    t->Timer1.stop();
+    for (int i = 0; i < 30 && t->isVisible(); ++i) t->Timer1Timer();
+    return t->result();
+  });
+  EXPECT_TRUE(v->FormCloseQuery());
+  EXPECT_EQ(cuentas, 2);
+  EXPECT_TRUE(mensajes.empty());
+  Cerrar(v);
+}
+
+// Every worker thread the window holds is stopped and joined before the shared connection
+// closes, even one that keeps querying it.
+TEST_F(MainPrueba, LosHilosTerminanAntesDeCerrarLaBase) {
+  auto v = Crear();
+  auto* hilo = new HiloConBase();
+  v->RegistrarHilo(hilo);
+  hilo->start();
+  QTRY_VERIFY(hilo->Vueltas > 0);
+  v->FormClose();
+  EXPECT_TRUE(hilo->isFinished());
+  EXPECT_TRUE(hilo->ConexionAbiertaAlTerminar);
+  EXPECT_EQ(ConexionGlobal, nullptr);
+  EXPECT_EQ(VentanaPrincipal(), nullptr);
+  delete hilo;
+  v.reset();
+}
