@@ -12,6 +12,7 @@
 #include "records/registros.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
+#include "sync/unube.h"
 #include "sync/usincronizacion.h"
 
 #include <QApplication>

@@ -287,7 +287,8 @@ void AcomodarInterfazAlOperador(TControlesVentaPrincipal& c) {
   Visible(c.actMainCierreDelDia, Permitido(QStringLiteral("Cierra_Caja")));
 
   const bool movStock = Permitido(QStringLiteral("MovStock"), QStringLiteral("INSERT"), QString());
-  Visible(c.actNuevaTransferenciaStock, movStock);
+  // A transfer needs two deposits to move stock between: the right alone does not show it.
+  Visible(c.actNuevaTransferenciaStock, movStock && CuentoRegistros(QStringLiteral("Depositos")) > 1);
   Visible(c.actNuevoMovStock, movStock);
 
   Habilitada(c.actInventario, Permitido(QStringLiteral("actInventario")));

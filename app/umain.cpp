@@ -4,22 +4,23 @@
 
 #include "app/dialogs/ulogin.h"
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/ThemeButton.h"
 #include "app/kit/iconos.h"
 #include "app/kit/usplash.h"
-#include "app/kit/MostrovaLite.h"
+#include "app/ucomandos.h"
+#include "app/uinterfaz_operador.h"
+#include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/uventanas.h"
 #include "data/globales.h"
-#include "app/kit/ThemeButton.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"
 #include "settings/variables_configuracion.h"
 #include "sync/uhilos_red.h"
 #include "sync/unube.h"
 #include "sync/uventanaprincipal.h"
-#include "app/ucomandos.h"
-#include "app/ureloj_principal.h"
-#include "app/uservicios_principal.h"
-#include "app/uventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-std::atomic<bool> ConectadoANube{false};
 bool CerrandoParaActualizar = false;
 double FactorEscalaPantalla = 1.0;
 
@@ -306,34 +306,25 @@ QWidget* TfrmMain::Dialogo(const QString& Nombre) const {
 }
 
 void TfrmMain::ConfigurarInterfaz() {
-  lblEmpresa->setText(sNombreFantasiaEmpresa.isEmpty() ? sRazonSocialEmpresa : sNombreFantasiaEmpresa);
+  // The screen follows the settings and the operator; the sale screen's own controls join the
+  // set as they are built, and a control it does not have yet is skipped.
+  TControlesVentaPrincipal c;
+  c.Ventana = this;
+  c.Comandos = Comandos;
+  c.lblEmpresa = lblEmpresa;
+  c.HaySupervisores = &HaySupervisores;
+  c.OperadorEsSupervisor = &OperadorEsSupervisor;
+  TomarAcciones(c, this);
+  ::ConfigurarInterfaz(c);
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
-  else CalcularSupervisores();
   // The role's permissions, then the commands without a handler or window are disabled again.
   if (Comandos) Comandos->AplicarSeguridad();
 }
 
 void TfrmMain::CalcularSupervisores() {
-  HaySupervisores = false;
-  OperadorEsSupervisor = false;
-  try {
-    if (!ExisteTablaCampo(QStringLiteral("Operadores"), QStringLiteral("iCodigoSupervisor"))) return;
-    HaySupervisores = ObtenerValorQueryDesdeFS(QStringLiteral(
-                          "SELECT count(*) FROM Operadores WHERE iCodigoSupervisor not null AND "
-                          "LENGTH(iCodigoSupervisor)>1 AND iCodigoSupervisor <> 0"))
-                          .toInt() > 0;
-    if (HaySupervisores) {
-      const QString usuario = UsuarioLogin.section(QLatin1Char('@'), 0, 0);
-      OperadorEsSupervisor = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Operadores WHERE sOperador=") +
-                                                      QuotedStr(usuario) +
-                                                      QStringLiteral(" and iCodigoSupervisor not null and "
-                                                                     "LENGTH(iCodigoSupervisor)>1"))
-                                 .toInt() > 0;
-    }
-  } catch (...) {
-    HaySupervisores = false;
-    OperadorEsSupervisor = false;
-  }
+  const TSupervisores s = ::CalcularSupervisores();
+  HaySupervisores = s.Hay;
+  OperadorEsSupervisor = s.OperadorEs;
   HayOperadoresConCodigoSupervisor = HaySupervisores;
 }
 

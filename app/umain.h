@@ -40,10 +40,7 @@ class TCheckAPIConnection;
 class TCheckInternetTime;
 class TArchivosThread;
 
-// Set while the cloud answers this session: when the main window is created and after a cloud
-// login or a token renewal; cleared by the clock after a token error. Balance queries to the
-// cloud run only while it is set.
-extern std::atomic<bool> ConectadoANube;
+// ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
 extern bool CerrandoParaActualizar;
 // The screen's pixels per inch over 96, computed when the main window is created.
@@ -198,7 +195,7 @@ public:
   // The program installs the network ones (TfrmMain's own IniciarHilosRed...); tests leave
   // them empty so that nothing leaves the machine.
   struct TEnlaces {
-    std::function<void(TfrmMain&)> ConfigurarInterfaz;      // settings and operator (4.103)
+    std::function<void(TfrmMain&)> ConfigurarInterfaz;      // the screen adapted to the settings and the operator
     std::function<void(TfrmMain&)> IniciarHilosCreacion;    // internet time, cloud reachability
     std::function<void(TfrmMain&)> IniciarHilosLogin;       // file download
     std::function<void(TfrmMain&, int, const QString&)> IniciarFavicon;  // web-app button i, address

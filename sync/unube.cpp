@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cmath>
 
+std::atomic<bool> ConectadoANube{false};
+
 namespace {
 
 struct TEstadoLoginNube {

@@ -9,6 +9,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <atomic>
+
+// Set while the cloud answers this session: when the main window is created and after a cloud
+// login or a token renewal; cleared by the clock after a token error. Balance queries to the
+// cloud run only while it is set.
+extern std::atomic<bool> ConectadoANube;
 
 // --- Cloud login state -----------------------------------------------------------------------
 // Whole-value replacements under a lock: a reader on any thread sees the old or the new value.
