@@ -9,6 +9,7 @@
 #include "app/kit/ThemeButton.h"
 #include "app/kit/iconos.h"
 #include "app/kit/usplash.h"
+#include "app/uactualizador.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/ureloj_principal.h"
@@ -163,6 +164,14 @@ void TfrmMain::FormCreate() {
   UltimoInicioInformarCAEA = Ahora().addDays(-1);
   Reloj->UltimoInicioInformarCAEA = TFechaHora::DesdeQDateTime(UltimoInicioInformarCAEA);
   Servicios->IniciarCashlogy();
+
+  // The updater announces a newer package through the header's notice.
+  TConfiguracionActualizador actualizador = ConfiguracionActualizadorPrograma();
+  QPointer<TfrmMain> yo(this);
+  actualizador.NuevaVersionDisponible = [yo] {
+    if (yo) QMetaObject::invokeMethod(yo, [yo] { if (yo && yo->Reloj) yo->Reloj->AvisoNuevaVersion(); }, Qt::QueuedConnection);
+  };
+  IniciarActualizador(actualizador);
 
   ObtenerTema().AlturaFuenteBase = QFontMetrics(font()).height();
   AplicarTema();

@@ -386,6 +386,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Texto("UrlApiNube", &UrlApiNube, QString()));
   c.push_back(Texto("UrlModelosNube", &UrlModelosNube, QString()));
   c.push_back(Texto("UrlConsultaContribuyente", &UrlConsultaContribuyente, QString()));
+  c.push_back(Texto("UrlActualizaciones", &UrlActualizaciones, QString()));
   c.push_back(Texto("ServidorHoraInternet", &ServidorHoraInternet, QStringLiteral("https://worldtimeapi.org")));
   c.push_back(Texto("ServidorFavicon", &ServidorFavicon, QStringLiteral("https://www.google.com")));
   c.push_back(Texto("ServidorCorreo", &ServidorCorreo, QString()));

@@ -199,6 +199,7 @@ QString ModoKVS;int AnchoLineaImpresora = 42;
 QString UrlApiNube;
 QString UrlModelosNube;
 QString UrlConsultaContribuyente;
+QString UrlActualizaciones;
 QString ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
 QString ServidorFavicon = QStringLiteral("https://www.google.com");
 QString ServidorCorreo;

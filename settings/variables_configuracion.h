@@ -219,6 +219,7 @@ extern QString UrlApiNube;                       // base address of the cloud's 
 extern QString UrlModelosNube;                   // base address of the cloud's table model documents
 extern QString ServidorHoraInternet;             // the public time service (internet clock check)
 extern QString ServidorFavicon;                  // the favicon service of the web-app buttons
+extern QString UrlActualizaciones;               // the updater's download site (a plain web folder); empty: none
 extern QString UrlConsultaContribuyente;         // base address of the outside taxpayer lookup; empty: no lookup
 extern QString ServidorCorreo;                   // host of the outgoing mail service
 extern QString UrlCrearCuenta;                   // web page where a new account is created

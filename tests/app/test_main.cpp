@@ -7,7 +7,9 @@
 #include "app/dialogs/umotivoeliminacion.h"
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/usplash.h"
+#include "app/uactualizador.h"
 #include "app/umain.h"
+#include "app/ureloj_principal.h"
 #include "app/uventanas.h"
 #include "data/dmConexion.h"
 #include "settings/uarchivoconfiguracion.h"
@@ -215,6 +217,25 @@ TEST_F(MainPrueba, OpcionPantallaCompletaOcultaElComando) {
   EXPECT_FALSE(v->Accion("actMainPantallaCompleta")->isVisible());
   EXPECT_FALSE(v->Accion("actMainPantallaCompleta")->isEnabled());
   Cerrar(v);
+}
+
+// The window hands the updater this program's package, the setting's download site and the data
+// folder; the updater's new-version event becomes the header's notice.
+TEST_F(MainPrueba, ElActualizadorRecibeSuConfiguracionYAvisaLaVersionNueva) {
+  UrlActualizaciones = QStringLiteral("http://127.0.0.1:1/descargas/");
+  TConfiguracionActualizador recibida;
+  InstalarActualizador([&](const TConfiguracionActualizador& c) { recibida = c; });
+  auto v = Crear();
+  InstalarActualizador({});
+  EXPECT_EQ(recibida.UrlOrigen, UrlActualizaciones);
+  EXPECT_EQ(recibida.ArchivoOrigen, ObtenerNombreZipActualizacion());
+  EXPECT_EQ(recibida.CarpetaLocal, CarpetaDatos());
+  EXPECT_EQ(recibida.ArchivoVersiones, QStringLiteral("update.ini"));
+  ASSERT_TRUE(recibida.NuevaVersionDisponible);
+  recibida.NuevaVersionDisponible();
+  QTRY_COMPARE(v->Reloj->AvisoActual().Tipo, TTipoAviso::NuevaVersion);
+  Cerrar(v);
+  UrlActualizaciones.clear();
 }
 
 // Closing: the short or the long question; three lines and a reason give three audit rows and 3
