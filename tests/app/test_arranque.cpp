@@ -35,12 +35,7 @@ class Arranque : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    RealmLogin.clear();
-    UsuarioLogin.clear();
-    DataModule().ArchivoBaseDatos.clear();
-    CancelarSincronizacion = false;
+    PrepararIngreso();
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s.Texto);
       return TBoton::Si;

@@ -37,15 +37,8 @@ class MainPrueba : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    RealmLogin.clear();
-    UsuarioLogin.clear();
-    DataModule().ArchivoBaseDatos.clear();
-    TokenNube.clear();
-    LoginEnNube = false;
+    PrepararIngreso();
     CerrandoParaActualizar = false;
-    CancelarSincronizacion = false;  // a window closed by an earlier test set it
     UsarMotivosEliminacionMostrador = false;
     PedirCodigoDeSupervisorAlSalir = false;
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {

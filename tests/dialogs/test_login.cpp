@@ -49,17 +49,10 @@ class LoginPrueba : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    // Nothing of the fixture's account is left for the login to find.
-    RealmLogin.clear();
-    UsuarioLogin.clear();
-    DataModule().ArchivoBaseDatos.clear();
+    PrepararIngreso();
     lastuser.clear();
     lastpass.clear();
-    TokenNube.clear();
     ClaveLogin.clear();
-    LoginEnNube = false;
     RecordarLogin = false;
     UnicaInstancia = new TUnicaInstancia();
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {

@@ -2,8 +2,11 @@
 // Points the cloud client at a local stand-in of the cloud as the demo account's point of sale,
 // and back to nothing afterwards.
 
+#include "data/dmConexion.h"
+#include "records/registros.h"
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
+#include "sync/usincronizacion.h"
 #include "tests/support/entorno.h"
 #include "tools/nube-local/servidor.h"
 
@@ -38,6 +41,18 @@ protected:
     DesapuntarCliente();
     nube.reset();
     EntornoDatos::TearDown();
+  }
+  // A login from nothing: the record classes and the synchronisation's hooks in place, and no
+  // account, database path or cloud token of the fixture left for the login to find.
+  void PrepararIngreso() {
+    RegistrarClasesRegistros();
+    InstalarGanchosSincronizacion();
+    RealmLogin.clear();
+    UsuarioLogin.clear();
+    DataModule().ArchivoBaseDatos.clear();
+    TokenNube.clear();
+    LoginEnNube = false;
+    CancelarSincronizacion = false;  // a window closed by an earlier test may have set it
   }
   std::unique_ptr<TNubeLocal> nube;
 };
