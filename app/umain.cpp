@@ -583,6 +583,34 @@ void TfrmMain::EnlazarReloj() {
   Reloj->CargarNotificaciones = [this] {
     if (Enlaces.CargarNotificaciones) Enlaces.CargarNotificaciones(*this);
   };
+  // The header's notice: its title label shows the text, a click runs the notice's command.
+  connect(Reloj, &TRelojPrincipal::AvisoEncabezado, this, &TfrmMain::MostrarAvisoEncabezado);
+  if (MostrovaLiteHeaderMain && MostrovaLiteHeaderMain->Titulo) {
+    MostrovaLiteHeaderMain->Titulo->installEventFilter(this);
+    MostrovaLiteHeaderMain->Titulo->setCursor(Qt::PointingHandCursor);
+  }
+}
+
+void TfrmMain::MostrarAvisoEncabezado(const TAvisoEncabezado& Aviso) {
+  if (!MostrovaLiteHeaderMain) return;
+  if (QLabel* titulo = MostrovaLiteHeaderMain->Titulo) {
+    titulo->setText(Aviso.Texto);
+    titulo->setToolTip(Aviso.Hint);
+    QPalette paleta = titulo->palette();
+    paleta.setColor(QPalette::WindowText, Aviso.Color.value_or(QColor(Qt::white)));
+    titulo->setPalette(paleta);
+    titulo->setVisible(Aviso.Visible);
+  }
+  if (Aviso.MostrarBotonActualizaciones && MostrovaLiteHeaderMain->btnActualizaciones)
+    MostrovaLiteHeaderMain->btnActualizaciones->setVisible(true);
+}
+
+bool TfrmMain::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Evento->type() == QEvent::MouseButtonRelease && MostrovaLiteHeaderMain && Objeto == MostrovaLiteHeaderMain->Titulo) {
+    Reloj->ClickAviso();
+    return true;
+  }
+  return TfrmBase::eventFilter(Objeto, Evento);
 }
 
 // --- Network threads ---------------------------------------------------------------------------

@@ -33,6 +33,7 @@ class TImagenSVG;
 class TMostrovaHeader;
 class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
+struct TAvisoEncabezado;
 class TComandosPrincipales;
 class TServiciosPrincipal;
 class TRelojPrincipal;
@@ -220,8 +221,11 @@ public:
 
 public slots:
   void ConfigurarInterfaz();
+  // Shows, hides and recolours the header's notice.
+  void MostrarAvisoEncabezado(const TAvisoEncabezado& Aviso);
 
 protected:
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
 

@@ -6,6 +6,7 @@
 #include "app/dialogs/ulogin_logica.h"
 #include "app/dialogs/umotivoeliminacion.h"
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/ThemeButton.h"
 #include "app/kit/usplash.h"
 #include "app/uactualizador.h"
 #include "app/umain.h"
@@ -227,6 +228,9 @@ TEST_F(MainPrueba, ElActualizadorRecibeSuConfiguracionYAvisaLaVersionNueva) {
   ASSERT_TRUE(recibida.NuevaVersionDisponible);
   recibida.NuevaVersionDisponible();
   QTRY_COMPARE(v->Reloj->AvisoActual().Tipo, TTipoAviso::NuevaVersion);
+  EXPECT_TRUE(v->MostrovaLiteHeaderMain->Titulo->isVisibleTo(v.get()));
+  EXPECT_EQ(v->MostrovaLiteHeaderMain->Titulo->text(), QStringLiteral("Nueva versión disponible para descargar."));
+  EXPECT_TRUE(v->MostrovaLiteHeaderMain->btnActualizaciones->isVisibleTo(v.get()));
   Cerrar(v);
   UrlActualizaciones.clear();
 }
