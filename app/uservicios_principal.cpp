@@ -18,11 +18,6 @@
 #include <exception>
 #include <mutex>
 
-QString CloverUrlSandbox = QStringLiteral("https://apisandbox.dev.clover.com/");
-QString CloverUrlProduccion = QStringLiteral("https://api.clover.com/");
-QString CliSiTefServidorSSL1;
-QString CliSiTefServidorSSL2;
-QString CUITSoftwareHouse;
 
 namespace {
 

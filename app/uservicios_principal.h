@@ -16,6 +16,7 @@
 // to the main thread (queued) before they touch the icon state.
 
 #include "app/ureloj_principal.h"
+#include "settings/variables_configuracion.h"
 
 #include <QHash>
 #include <QObject>
@@ -112,14 +113,9 @@ std::optional<TServicio> ServicioInstalado(const QString& Nombre);
 // Removes every service (tests).
 void QuitarTodosLosServicios();
 
-// --- Addresses left to this installation ------------------------------------------------------
-// Values the services need that are fixed per installation; empty means not known.
+// The addresses the services need per installation (CloverUrlSandbox, CloverUrlProduccion,
+// CliSiTefServidorSSL1/2, CUITSoftwareHouse) are settings of config.json.
 
-extern QString CloverUrlSandbox;            // Clover API in the sandbox
-extern QString CloverUrlProduccion;         // Clover API in production
-extern QString CliSiTefServidorSSL1;        // the SiTef service's TLS addresses (port 443)
-extern QString CliSiTefServidorSSL2;
-extern QString CUITSoftwareHouse;           // the software house's CUIT sent to SiTef
 
 inline const QString kCloverIdAplicacion = QStringLiteral("com.mostrova.desktop:3.0.2");
 inline const QString kCloverIdAplicacionRemota = QStringLiteral("KQ4RTW2MZB9HC");

@@ -387,6 +387,11 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Texto("UrlModelosNube", &UrlModelosNube, QString()));
   c.push_back(Texto("UrlConsultaContribuyente", &UrlConsultaContribuyente, QString()));
   c.push_back(Texto("UrlActualizaciones", &UrlActualizaciones, QString()));
+  c.push_back(Texto("CloverUrlSandbox", &CloverUrlSandbox, QStringLiteral("https://apisandbox.dev.clover.com/")));
+  c.push_back(Texto("CloverUrlProduccion", &CloverUrlProduccion, QStringLiteral("https://api.clover.com/")));
+  c.push_back(Texto("CliSiTefServidorSSL1", &CliSiTefServidorSSL1, QString()));
+  c.push_back(Texto("CliSiTefServidorSSL2", &CliSiTefServidorSSL2, QString()));
+  c.push_back(Texto("CUITSoftwareHouse", &CUITSoftwareHouse, QString()));
   c.push_back(Texto("ServidorHoraInternet", &ServidorHoraInternet, QStringLiteral("https://worldtimeapi.org")));
   c.push_back(Texto("ServidorFavicon", &ServidorFavicon, QStringLiteral("https://www.google.com")));
   c.push_back(Texto("ServidorCorreo", &ServidorCorreo, QString()));

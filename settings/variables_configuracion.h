@@ -219,6 +219,11 @@ extern QString UrlApiNube;                       // base address of the cloud's 
 extern QString UrlModelosNube;                   // base address of the cloud's table model documents
 extern QString ServidorHoraInternet;             // the public time service (internet clock check)
 extern QString ServidorFavicon;                  // the favicon service of the web-app buttons
+extern QString CloverUrlSandbox;                 // the card terminal's cloud API in its sandbox
+extern QString CloverUrlProduccion;              // the card terminal's cloud API in production
+extern QString CliSiTefServidorSSL1;             // the SiTef service's TLS addresses (port 443)
+extern QString CliSiTefServidorSSL2;
+extern QString CUITSoftwareHouse;                // the software house's CUIT sent to SiTef
 extern QString UrlActualizaciones;               // the updater's download site (a plain web folder); empty: none
 extern QString UrlConsultaContribuyente;         // base address of the outside taxpayer lookup; empty: no lookup
 extern QString ServidorCorreo;                   // host of the outgoing mail service
