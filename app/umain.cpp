@@ -12,6 +12,7 @@
 #include "app/uactualizador.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
+#include "app/ured.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
@@ -557,6 +558,10 @@ void TfrmMain::EnlazarReloj() {
   c.imgWifi = imgWifi;
   c.imgRedCableada = imgRedCableada;
   c.Encabezado = MostrovaLiteHeaderMain;
+  c.IconosApi = CrearIconosApi(this);
+  c.IconosWifi = CrearIconosWifi(this);
+  c.IconosRed = CrearIconosRed(this);
+  Reloj->LeerEstadoRed = [] { return std::optional<TEstadoRed>(LeerEstadoRed()); };
   Reloj->ConfigurarInterfaz = [this] { ConfigurarInterfaz(); };
   Reloj->SincronizacionManual = [this] { return Accion(QStringLiteral("actSincronizacionManual"))->isChecked(); };
   Reloj->ModoOffline = [this] { return Accion(QStringLiteral("actMainModoOffline"))->isChecked(); };
