@@ -270,6 +270,11 @@ TBotonColorEncabezado::TBotonColorEncabezado(QWidget* parent) : QToolButton(pare
   setMinimumWidth(42);
   setAutoRaise(true);
   setAttribute(Qt::WA_Hover);
+  // A globe until the web app's own picture arrives.
+  IconoSVG = QStringLiteral(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\"><g fill=\"none\" "
+      "stroke=\"#000000\" stroke-width=\"1.6\"><circle cx=\"12\" cy=\"12\" r=\"9\"/><ellipse cx=\"12\" cy=\"12\" rx=\"4\" "
+      "ry=\"9\"/><path d=\"M3 12h18M5 7h14M5 17h14\"/></g></svg>");
 }
 
 QColor TBotonColorEncabezado::ColorActual() const {
@@ -289,7 +294,13 @@ void TBotonColorEncabezado::paintEvent(QPaintEvent*) {
   pintor.setRenderHint(QPainter::Antialiasing);
   const QColor color = ColorActual();
   QRect area = rect().adjusted(10, 0, -10, 0);
-  if (!IconoSVG.isEmpty()) {
+  // A picture given to the button (a web app's favicon) wins over the drawn icon.
+  if (!icon().isNull()) {
+    const int lado = 24;
+    const int x = text().isEmpty() ? area.center().x() - lado / 2 : area.left();
+    icon().paint(&pintor, QRect(x, (height() - lado) / 2, lado, lado));
+    area.setLeft(x + lado + 6);
+  } else if (!IconoSVG.isEmpty()) {
     const int lado = 24;
     const int x = text().isEmpty() ? area.center().x() - lado / 2 : area.left();
     PintarSVG(pintor, ColorearSVG(IconoSVG, color), QRectF(x, (height() - lado) / 2.0, lado, lado));

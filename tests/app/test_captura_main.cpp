@@ -4,6 +4,7 @@
 #include "tests/sync/nube_prueba.h"
 
 #include "app/dialogs/ulogin_logica.h"
+#include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/fuentes.h"
 #include "app/umain.h"
@@ -58,6 +59,10 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   v.MostrarLogin(nullptr);
   v.resize(1280, 800);
   ASSERT_TRUE(v.isVisible());
+  // The demo account's two web apps are on the header.
+  EXPECT_EQ(v.WebApps.RecordCount(), 2);
+  EXPECT_FALSE(v.MostrovaLiteHeaderMain->btnWebApps1->isHidden());
+  EXPECT_FALSE(v.MostrovaLiteHeaderMain->btnWebApps2->isHidden());
   QCoreApplication::processEvents();
   const QImage imagen = v.grab().toImage();
   ASSERT_FALSE(imagen.isNull());
