@@ -86,6 +86,9 @@ TLogger& Logger();
 void EscribirLog(const QString& texto);
 void EscribirLogOperacion(const QString& usuario, const QString& operacion, bool exito);
 void EscribirLogTiempo(const QString& texto);
+// The live log viewer would take an EscribirLogTiempo line now (lines are dropped while none
+// listens): a caller skips building an expensive line otherwise.
+bool LogTiempoEscuchado();
 void EscribirLogTiempoConOrigen(const QString& origen, const QString& metodo, const QString& mensaje);
 void EscribirLogDepuracionEstado(const QString& origen, const QString& mensaje, bool estado);
 void EscribirLogTiempoDetalle(const QString& texto);

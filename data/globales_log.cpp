@@ -65,7 +65,7 @@ QString SufijoTiempo(QDateTime& reloj, const QDateTime& ahora) {
 void LineaConTiempo(int canal, QDateTime& reloj, const QString& texto) {
   try {
     QMutexLocker l(&g_logger.Lock());
-    if (g_logger.CantidadCanales() <= canal) return;
+    if (g_logger.CantidadCanales() <= canal || !g_logger.Escuchando(canal)) return;
     TMensajeLog m = Mensaje(1, texto);
     m.Texto += SufijoTiempo(reloj, m.Momento);
     g_logger.EnviarA(canal, m);
@@ -123,6 +123,14 @@ void EscribirLogOperacion(const QString& usuario, const QString& operacion, bool
 }
 
 void EscribirLogTiempo(const QString& texto) { LineaConTiempo(kCanalServidor, g_relojServidor, texto); }
+
+bool LogTiempoEscuchado() {
+  try {
+    return g_logger.Escuchando(kCanalServidor);
+  } catch (...) {
+    return false;
+  }
+}
 
 void EscribirLogTiempoConOrigen(const QString& origen, const QString& metodo, const QString& mensaje) {
   try {

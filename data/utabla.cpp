@@ -306,6 +306,8 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
     m_tablaMapeada = Tabla;
     m_columnasMapeadas.clear();
     CreaEstructuraEnStringList(Tabla, m_columnasMapeadas);
+    m_columnasMapeadasUtf8.clear();
+    for (const QString& c : m_columnasMapeadas) m_columnasMapeadasUtf8 << c.toUtf8();
     m_preciosLeidos = false;
     m_precios.clear();
   }
@@ -316,9 +318,10 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
   // the search of the whole object is the fallback (the first of duplicate keys still wins).
   auto cursor = Nodo.IsObject() ? Nodo.MemberBegin() : TJsonValor::ConstMemberIterator();
   const auto fin = Nodo.IsObject() ? Nodo.MemberEnd() : TJsonValor::ConstMemberIterator();
-  for (const QString& c : columnas) {
+  for (qsizetype i = 0; i < columnas.size(); ++i) {
+    const QString& c = columnas[i];
     const TJsonValor* v = nullptr;
-    const QByteArray clave = c.toUtf8();
+    const QByteArray& clave = m_columnasMapeadasUtf8[i];
     if (cursor != fin && cursor->name.GetStringLength() == rapidjson::SizeType(clave.size()) &&
         std::memcmp(cursor->name.GetString(), clave.constData(), size_t(clave.size())) == 0) {
       v = &cursor->value;
@@ -375,7 +378,7 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
                       QStringLiteral(" (") + nombres.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                       valores.join(QLatin1Char(',')) + QStringLiteral(")");
   // The log names the table and the row, never the values of secret columns.
-  EscribirLogTiempo(QStringLiteral("SQL: ") + RedactarSQL(sql));
+  if (LogTiempoEscuchado()) EscribirLogTiempo(QStringLiteral("SQL: ") + RedactarSQL(sql));
   return sql;
 }
 

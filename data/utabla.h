@@ -177,6 +177,7 @@ private:
   // What the mapper read for the table it last mapped.
   QString m_tablaMapeada;
   QStringList m_columnasMapeadas;
+  QList<QByteArray> m_columnasMapeadasUtf8;  // the same names, as the JSON keys compare
   bool m_preciosLeidos = false;
   QHash<QString, double> m_precios;
 };

@@ -57,6 +57,11 @@ qint64 MsMonotono() {
 }
 }  // namespace
 
+bool TIPCChannel::Escuchando() const {
+  if (m_fd >= 0 || m_ultimoIntento == 0) return true;
+  return MsMonotono() - m_ultimoIntento >= 1000;
+}
+
 void TIPCChannel::Entregar(const TMensajeLog& mensaje) {
   if (m_fd < 0) {
     const qint64 ahora = MsMonotono();
@@ -112,6 +117,13 @@ std::shared_ptr<TCanalLog> TLogger::Canal(int posicion) const {
 void TLogger::ReemplazarCanal(int posicion, std::shared_ptr<TCanalLog> canal) {
   QMutexLocker l(&m_lock);
   if (posicion >= 0 && posicion < int(m_canales.size())) m_canales[size_t(posicion)] = std::move(canal);
+}
+
+bool TLogger::Escuchando(int posicion) const {
+  QMutexLocker l(&m_lock);
+  if (posicion < 0 || posicion >= int(m_canales.size())) return false;
+  const auto& canal = m_canales[size_t(posicion)];
+  return canal && canal->Escuchando();
 }
 
 bool TLogger::EnviarA(int posicion, const TMensajeLog& mensaje) {

@@ -19,6 +19,9 @@ class TCanalLog {
 public:
   virtual ~TCanalLog() = default;
   virtual void Entregar(const TMensajeLog& mensaje) = 0;
+  // False while a message given now would be dropped anyway, so that a caller can skip building
+  // an expensive line. Most channels always take their messages.
+  virtual bool Escuchando() const { return true; }
 };
 
 // Appends "hh:mm:ss:zzz text" lines to a file, reopening it for every line so that the file can
@@ -43,6 +46,8 @@ public:
   explicit TIPCChannel(const QString& nombre);
   ~TIPCChannel() override;
   void Entregar(const TMensajeLog& mensaje) override;
+  // A viewer is connected, or the next message would try to reach one.
+  bool Escuchando() const override;
   // The socket path: the user's runtime folder (or the temporary folder) + the name.
   const QString& Ruta() const { return m_ruta; }
 
@@ -64,6 +69,8 @@ public:
 
   // Delivers to one channel; false when there is no channel at that position.
   bool EnviarA(int posicion, const TMensajeLog& mensaje);
+  // The channel at that position exists and would take a message now.
+  bool Escuchando(int posicion) const;
   // Delivers to every channel.
   void Enviar(const TMensajeLog& mensaje);
 

@@ -1,9 +1,14 @@
 // The log channels, their files and the order log of the tables.
+#include "platform/multilog.h"
 #include "tests/support/entorno.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLocale>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -128,4 +133,30 @@ TEST_F(Log, GuardarLogComandaLimpiaElTextoImpreso) {
   GuardarLogComanda(4, "Barra", "2 Cervezas");
   EXPECT_EQ(Leer(CarpetaLog() + "4.log"), QByteArray("4\r\nCocina\r\n1 Pizza\r\n\r\n4\r\nBarra\r\n2 Cervezas\r\n\r\n"));
   DebugMesas = false;
+}
+
+// The live viewer's channel: with nobody listening a refused attempt makes it report that it is
+// not listening (so callers skip building their lines) until the next attempt is due; a viewer
+// on the socket gets the line.
+TEST_F(Log, CanalDelVisorSoloEscuchaConVisor) {
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(carpeta.isValid());
+  qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+  TIPCChannel canal(QStringLiteral("visor_prueba"));
+  ASSERT_TRUE(canal.Ruta().startsWith(carpeta.path()));
+  EXPECT_TRUE(canal.Escuchando());  // never tried yet
+  canal.Entregar(TMensajeLog{1, QDateTime::currentDateTime(), QStringLiteral("nadie escucha")});
+  EXPECT_FALSE(canal.Escuchando());
+
+  QLocalServer visor;
+  ASSERT_TRUE(visor.listen(canal.Ruta()));
+  TIPCChannel conectado(QStringLiteral("visor_prueba"));
+  conectado.Entregar(TMensajeLog{1, QDateTime::currentDateTime(), QStringLiteral("hola visor")});
+  EXPECT_TRUE(conectado.Escuchando());
+  ASSERT_TRUE(visor.waitForNewConnection(5000));
+  QLocalSocket* s = visor.nextPendingConnection();
+  ASSERT_NE(s, nullptr);
+  if (s->bytesAvailable() == 0) s->waitForReadyRead(5000);
+  EXPECT_TRUE(s->readAll().contains("hola visor"));
+  qunsetenv("XDG_RUNTIME_DIR");
 }
