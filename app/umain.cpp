@@ -325,10 +325,10 @@ void TfrmMain::ConfigurarInterfaz() {
   c.HaySupervisores = &HaySupervisores;
   c.OperadorEsSupervisor = &OperadorEsSupervisor;
   TomarAcciones(c, this);
-  ::ConfigurarInterfaz(c);
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
-  // The role's permissions, then the commands without a handler or window are disabled again.
-  if (Comandos) Comandos->AplicarSeguridad();
+  // Its last step is the role's permission pass, after which the commands without a handler or
+  // window are disabled again.
+  ::ConfigurarInterfaz(c);
 }
 
 void TfrmMain::CalcularSupervisores() {

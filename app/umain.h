@@ -6,7 +6,7 @@
 //
 // The window's implementation is split by concern: umain.cpp (creation, the login hand-over,
 // the first show), umain_inicializar.cpp (Incializar and the tables), umain_cerrar.cpp (closing),
-// umain_aspecto.cpp (look, fonts, web-app buttons, window position).
+// umain_tema.cpp (fonts, theme colours, web-app buttons, window position).
 
 #include "app/kit/uformbase.h"
 #include "platform/memtable.h"

@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+bool EsZipDeCuenta(const QString& NombreArchivo, const QString& Realm) {
+  const QRegularExpression patron(QStringLiteral("^") + QRegularExpression::escape(Realm) + QStringLiteral("\\d{14}\\.zip$"),
+                                  QRegularExpression::CaseInsensitiveOption);
+  return patron.match(NombreArchivo).hasMatch();
+}
+
 namespace {
 
 QMutex g_mutexGanchos;
@@ -106,11 +112,9 @@ bool CopiarBaseConsistente(const QString& Destino, QString& error) {
 // The backup zips of the account in the backup folder: realm + 14 digits + ".zip" (letter case
 // not minded), in text order, which is their age order.
 QStringList ZipsDeLaCuenta(const QString& realm) {
-  const QRegularExpression patron(QStringLiteral("^") + QRegularExpression::escape(realm) + QStringLiteral("\\d{14}\\.zip$"),
-                                  QRegularExpression::CaseInsensitiveOption);
   QStringList r;
   for (const QString& n : QDir(CarpetaBackup()).entryList(QDir::Files))
-    if (patron.match(n).hasMatch()) r << n;
+    if (EsZipDeCuenta(n, realm)) r << n;
   std::sort(r.begin(), r.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   return r;
 }

@@ -28,6 +28,9 @@ void InstalarGanchosBackup(const TGanchosBackup& ganchos);
 
 // The backup folder: the data folder + "backup/".
 QString CarpetaBackup();
+// A backup zip of the account: the realm + the 14 digits of its timestamp + ".zip", letter case
+// not minded ("tienda2…" zips are not "tienda" zips).
+bool EsZipDeCuenta(const QString& NombreArchivo, const QString& Realm);
 // The name (without folder) of the last backup made: the settings store's value when it is
 // installed, otherwise the one made in this run.
 QString NombreUltimoBackupHecho();

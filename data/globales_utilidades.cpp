@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QThread>
 #include <QTimeZone>
 
 bool RangoDeMesas = false;
@@ -75,4 +76,14 @@ void VaciarHistorialesSistema() {
   QMutexLocker l(&g_mutexHistoriales);
   g_temperaturas.clear();
   g_cargas.clear();
+}
+
+void EnHiloPrincipal(const std::function<void()>& f) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    f();
+    return;
+  }
+  if (QCoreApplication::closingDown()) return;
+  QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
 }

@@ -170,3 +170,16 @@ QStringList ArgumentosNavegador(const QString& Url, const QRect& Geometria, bool
 // its process id; 0 when nothing was started.
 qint64 AbrirNavegadorEnMonitores(const QString& Url, int Reserva, bool PantallaCompleta, bool SegundoMonitor,
                                  const QList<QRect>& Monitores);
+
+// --- The main thread ------------------------------------------------------------------------
+
+// Runs f on the main thread and waits for it: directly when already there or when there is no
+// application object; not at all while the application is closing down.
+void EnHiloPrincipal(const std::function<void()>& f);
+// The same for a function with a result (a default-constructed one when it did not run).
+template <class F>
+auto EnHiloPrincipalConResultado(F&& f) -> decltype(f()) {
+  decltype(f()) resultado{};
+  EnHiloPrincipal([&] { resultado = f(); });
+  return resultado;
+}

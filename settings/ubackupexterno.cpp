@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -21,12 +20,7 @@ QString ConBarraFinal(const QString& Ruta) {
 
 bool EsBackupDeCuenta(const QString& NombreArchivo, const QString& Realm) {
   const QString realm = NombreArchivoRealm(Realm);
-  if (realm.isEmpty()) return false;
-  // Realm + exactly the 14 digits of the timestamp: "tienda2" zips are not "tienda" zips.
-  const QRegularExpression patron(
-      QStringLiteral("^") + QRegularExpression::escape(realm) + QStringLiteral("\\d{14}\\.zip$"),
-      QRegularExpression::CaseInsensitiveOption);
-  return patron.match(NombreArchivo).hasMatch();
+  return !realm.isEmpty() && EsZipDeCuenta(NombreArchivo, realm);
 }
 
 bool CompararNombresDescendente(const QString& A, const QString& B) {

@@ -58,16 +58,6 @@ struct TTablaCambiada {
 
 // --- Main thread ---------------------------------------------------------------------------------
 
-void EnHiloPrincipal(const std::function<void()>& f) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    f();
-    return;
-  }
-  if (QCoreApplication::closingDown()) return;
-  QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
-}
-
 void AsignarTablaEnMemoria(const QString& Tabla, const QString& Ids) {
   EnVentana([&](TVentanaPrincipalSincro& v) {
     TMemTable* tabla = v.TablaEnMemoria(Tabla);

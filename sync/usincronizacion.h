@@ -69,9 +69,7 @@ private:
 // refresh and the progress.
 bool Sincronizacion(std::atomic<int>& Progreso, tSincronizar* Hilo);
 
-// Runs f on the main thread and waits for it (directly when already there or when there is no
-// application object).
-void EnHiloPrincipal(const std::function<void()>& f);
+// EnHiloPrincipal (run on the main thread and wait) is with the shared utilities.
 
 // Main-thread work on the main window's in-memory copies; nothing without a main window, and
 // their own failures are ignored.

@@ -5,37 +5,6 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
-
-TBotonFavorito::TBotonFavorito(QWidget* parent) : QAbstractButton(parent) {
-  setCheckable(true);
-  setFixedSize(50, 50);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
-  setToolTip(QStringLiteral("Favorito"));
-}
-
-void TBotonFavorito::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const TMostrovaTheme& tema = ObtenerTema();
-  const QPointF centro(width() / 2.0, height() / 2.0);
-  const double radioExterno = qMin(width(), height()) * 0.36;
-  const double radioInterno = radioExterno * 0.45;
-  QPainterPath estrella;
-  for (int i = 0; i < 10; ++i) {
-    const double angulo = -M_PI / 2 + i * M_PI / 5;
-    const double r = i % 2 == 0 ? radioExterno : radioInterno;
-    const QPointF punto(centro.x() + r * qCos(angulo), centro.y() + r * qSin(angulo));
-    if (i == 0) estrella.moveTo(punto);
-    else estrella.lineTo(punto);
-  }
-  estrella.closeSubpath();
-  const QColor color = isChecked() ? tema.ColorAcento : tema.ColorTextoSecundario;
-  p.setPen(QPen(color, 2));
-  p.setBrush(isChecked() ? QBrush(color) : Qt::NoBrush);
-  p.drawPath(estrella);
-}
 
 TCheckBoxTema::TCheckBoxTema(const QString& Texto, QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);

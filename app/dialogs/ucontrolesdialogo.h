@@ -1,21 +1,9 @@
 #pragma once
-// Two small self-painted controls of the common dialogs:
-// - TBotonFavorito: the favourite toggle of the dialog headers, a 50 x 50 star lit in the
-//   theme's accent while pressed;
+// A small self-painted control of the common dialogs:
 // - TCheckBoxTema: a check box whose box is tinted with the accent (full while checked, at 0.75
 //   under the mouse, 0.5 while pressed).
 
 #include <QAbstractButton>
-
-class TBotonFavorito : public QAbstractButton {
-  Q_OBJECT
-public:
-  explicit TBotonFavorito(QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {50, 50}; }
-
-protected:
-  void paintEvent(QPaintEvent* evento) override;
-};
 
 class TCheckBoxTema : public QAbstractButton {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include "app/dialogs/ucontrolesdialogo.h"
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "data/globales.h"
 #include "platform/memtable.h"
@@ -146,7 +147,7 @@ TfrmDynForm2::TfrmDynForm2(QWidget* parent) : TfrmBase(parent) {
   Header = new TMostrovaLiteFormHeader(this);
   Header->setObjectName(QStringLiteral("Header"));
   QBoxLayout* capaHeader = FilaEncabezado(Header);
-  swFavorito = new TBotonFavorito(Header);
+  swFavorito = new TInterruptorFavorito(Header);
   swFavorito->setObjectName(QStringLiteral("swFavorito"));
   swFavorito->setVisible(false);
   capaHeader->addWidget(swFavorito);

@@ -15,7 +15,7 @@ class QAction;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
-class TBotonFavorito;
+class TInterruptorFavorito;
 class TMemTable;
 class TMostrovaLiteFormFooter;
 class TMostrovaLiteFormHeader;
@@ -89,7 +89,7 @@ public:
   QWidget* BuscarControl(const QString& NombreCampo) const;
 
   TMostrovaLiteFormHeader* Header = nullptr;
-  TBotonFavorito* swFavorito = nullptr;
+  TInterruptorFavorito* swFavorito = nullptr;
   QScrollArea* MainPanel = nullptr;
   TMostrovaLiteFormFooter* Footer = nullptr;
   QAction* actGrabar = nullptr;

@@ -5,6 +5,7 @@
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "app/kit/uinfousuarios.h"
 #include "data/globales.h"
@@ -99,7 +100,7 @@ void TfrmNuevoCliente::FormCreate() {
   btnPopup->setFixedSize(40, 40);
   btnPopup->AsignarFondoSVG(ObtenerTema().SVGFondoPrimario());
   btnPopup->setVisible(false);
-  swFavorito = new TBotonFavorito(Header);
+  swFavorito = new TInterruptorFavorito(Header);
   swFavorito->setObjectName(QStringLiteral("swFavorito"));
   capaHeader->addWidget(btnColor);
   capaHeader->addWidget(btnPopup);

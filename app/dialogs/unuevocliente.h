@@ -11,7 +11,7 @@
 #include <QString>
 
 class QAction;
-class TBotonFavorito;
+class TInterruptorFavorito;
 class TCheckBoxTema;
 class TMostrovaLiteComboBox;
 class TMostrovaLiteFormFooter;
@@ -41,7 +41,7 @@ public:
   void MostrarCampos(const TDatosCliente& Datos);
 
   TMostrovaLiteFormHeader* Header = nullptr;
-  TBotonFavorito* swFavorito = nullptr;
+  TInterruptorFavorito* swFavorito = nullptr;
   TThemeButton* btnColor = nullptr;
   TThemeButton* btnPopup = nullptr;
   TMostrovaLiteMaterialEdit* edtCodigo = nullptr;

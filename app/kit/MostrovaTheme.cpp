@@ -72,34 +72,17 @@ void TMostrovaTheme::AplicarPaletaClara() {
 }
 
 void TMostrovaTheme::AplicarPaletaOscura() {
-  ColorAcento = C("#ec7543");
+  // The dark palette is the light one with darker surfaces, lighter text and its own selection.
+  AplicarPaletaClara();
   ColorTexto = C("#e1e1e1");
   ColorTextoSecundario = C("#555555");
-  AcentoRGBA50 = QStringLiteral("rgba(255,138,72,0.5)");
-  AcentoRGBA75 = QStringLiteral("rgba(255,138,72,0.75)");
-  AcentoRGBA100 = QStringLiteral("rgba(255,138,72,1)");
-  ColorPeligro = C("#ff0000");
   ColorBorde = C("#1f1f1f");
   ColorDivisor = C("#1f1f1f");
-  ColorEncabezado = C("#ec7543");
-  ColorAcentoOscuro = C("#bf430f");
-  ColorBlanco = C("#ffffff");
-  ColorLogo = QColor(255, 255, 255, 175);
-  ColorBotonPrimario = C("#ec7543");
-  ColorTextoBotonPrimario = C("#ffffff");
   ColorFondo = C("#121212");
-  ColorResaltado = C("#f77c00");
-  FuenteTitulos = QStringLiteral("Roboto Medium");
-  Fuente = QStringLiteral("Roboto");
-  ColorDestacado = C("#d6b656");
-  ColorFondoEtiqueta = C("#ffffff");
-  ColorTextoEtiqueta = C("#000000");
   ColorFondoListaAlterno = C("#272727");
   ColorFondoLista = C("#181818");
   ColorBordeSeleccion = C("#b984fa");
   ColorSeleccion = C("#251f2d");
-  ColorFondoSecundario = C("#ffffff");
-  ColorIcono = C("#000000");
 }
 
 QString TMostrovaTheme::SVGFondoPrimario() const { return ColorearSVG(SVGCuadradoRedondeado(), ColorBotonPrimario); }

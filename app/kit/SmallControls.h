@@ -73,6 +73,17 @@ protected:
 
 // A label that raises OnTextChanged after it took a new text (only through this class: a call
 // through a plain QLabel pointer is not seen).
+// The favourite switch of the editors' headers: an on/off slider painted in the theme's colours.
+class TInterruptorFavorito : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit TInterruptorFavorito(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* evento) override;
+};
+
 class TChangeLabel : public QLabel {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)

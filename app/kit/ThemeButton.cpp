@@ -1,5 +1,7 @@
 #include "app/kit/ThemeButton.h"
 
+#include "app/kit/iconos.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -10,19 +12,12 @@ namespace {
 
 constexpr int kLadoIcono = 24;
 
-void DibujarSVG(QPainter& p, const QString& svg, const QRectF& destino) {
-  if (svg.isEmpty() || destino.isEmpty()) return;
-  QSvgRenderer renderer(svg.toUtf8());
-  if (!renderer.isValid()) return;
-  renderer.render(&p, destino);
-}
-
 // The background shape stretched with its 4-pixel border kept: corners drawn at their size, edges
 // stretched along, the middle stretched both ways (the rounded corners stay round on any size).
 void DibujarSVGEnNueve(QPainter& p, const QString& svg, const QRect& destino, qreal dpr) {
   constexpr int kCorte = 4;
   if (svg.isEmpty() || destino.isEmpty()) return;
-  QSvgRenderer renderer(svg.toUtf8());
+  QSvgRenderer renderer(AdaptarSVGParaQt(svg).toUtf8());
   if (!renderer.isValid()) return;
   QSize base = renderer.defaultSize();
   if (base.isEmpty()) base = QSize(48, 48);
@@ -135,7 +130,7 @@ void TThemeButton::paintEvent(QPaintEvent*) {
     const int total = icono + separacion + anchoTexto;
     int x = qMax(0, (width() - total) / 2);
     if (conIcono) {
-      DibujarSVG(p, IconoSvg_, QRectF(x, (height() - icono) / 2.0, icono, icono));
+      PintarSVG(p, IconoSvg_, QRectF(x, (height() - icono) / 2.0, icono, icono));
       x += icono + separacion;
     }
     if (conTexto) {

@@ -4,9 +4,7 @@
 #include "app/kit/useleccionaopcion.h"
 #include "data/ui/globales_ui.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QThread>
 #include <QProxyStyle>
 
 namespace {
@@ -30,12 +28,6 @@ void EnmascararConAsteriscos(QLineEdit* Edit) {
   static TEstiloAsteriscos* estilo = new TEstiloAsteriscos();
   Edit->setStyle(estilo);
   Edit->setEchoMode(QLineEdit::Password);
-}
-
-QString CuadradoRedondeadoSVG(const QColor& Color) {
-  return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">"
-                        "<rect x=\"0\" y=\"0\" width=\"48\" height=\"48\" rx=\"4\" ry=\"4\" fill=\"%1\"/></svg>")
-      .arg(Color.name(QColor::HexRgb));
 }
 
 TTipoDialogo TipoDialogoDesde(TTipoMensaje Tipo) {
@@ -76,23 +68,10 @@ TBoton BotonDesdeResultado(TJuegoBotones Botones, int Resultado) {
   return BotonPorDefecto(Botones);
 }
 
-namespace {
-
-// Windows live on the main thread: a question asked from a worker waits there for the answer.
-template <class F>
-auto EnHiloPrincipal(F&& funcion) -> decltype(funcion()) {
-  QCoreApplication* aplicacion = QCoreApplication::instance();
-  if (!aplicacion || QThread::currentThread() == aplicacion->thread()) return funcion();
-  decltype(funcion()) resultado{};
-  QMetaObject::invokeMethod(aplicacion, [&] { resultado = funcion(); }, Qt::BlockingQueuedConnection);
-  return resultado;
-}
-
-}  // namespace
 
 void InstalarDialogos() {
   InstalarGanchoMensaje([](const TSolicitudMensaje& solicitud) {
-    return EnHiloPrincipal([&] {
+    return EnHiloPrincipalConResultado([&] {
       // A question of the message box itself keeps its own kind and buttons.
       if (solicitud.BotonesVentana != 0)
         return BotonDeResultado(MostrarMensajeVentana(solicitud.Titulo, solicitud.Texto,
@@ -105,7 +84,7 @@ void InstalarDialogos() {
     });
   });
   InstalarGanchoTexto([](const TSolicitudTexto& solicitud) {
-    return EnHiloPrincipal([&]() -> std::optional<QString> {
+    return EnHiloPrincipalConResultado([&]() -> std::optional<QString> {
       QString texto = solicitud.ValorInicial;
       const bool aceptado =
           solicitud.Entrada == TTipoEntrada::CodigoNumerico
@@ -116,7 +95,7 @@ void InstalarDialogos() {
     });
   });
   InstalarGanchoNumeroYTexto([](const TSolicitudTexto& solicitud) {
-    return EnHiloPrincipal([&]() -> std::optional<TRespuestaNumeroYTexto> {
+    return EnHiloPrincipalConResultado([&]() -> std::optional<TRespuestaNumeroYTexto> {
       TRespuestaNumeroYTexto r;
       if (!IngresarNumeroYTextoVentana(solicitud.Titulo, solicitud.Texto, r.Numero, r.Texto, solicitud.Oculto))
         return std::nullopt;
@@ -124,6 +103,6 @@ void InstalarDialogos() {
     });
   });
   InstalarVentanaSeleccionaOpcion([](const QString& titulo, const QList<TOpcionSeleccion>& opciones) {
-    return EnHiloPrincipal([&] { return MostrarSeleccionaOpcion(titulo, opciones); });
+    return EnHiloPrincipalConResultado([&] { return MostrarSeleccionaOpcion(titulo, opciones); });
   });
 }

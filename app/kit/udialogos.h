@@ -29,9 +29,6 @@ TBoton BotonDesdeResultado(TJuegoBotones Botones, int Resultado);
 
 // --- Shared pieces -----------------------------------------------------------------------------
 
-// The 48 x 48 rounded square (corner radius 4) of the dialog buttons, filled with a colour.
-QString CuadradoRedondeadoSVG(const QColor& Color);
-
 // Shows typed characters of the edit as "*".
 void EnmascararConAsteriscos(QLineEdit* Edit);
 

@@ -1,17 +1,17 @@
 #include "app/kit/umessagedlg.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
 #include "app/kit/uformbase.h"
+#include "app/kit/iconos.h"
 #include "app/kit/udialogos.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,25 +53,6 @@ QString IconoMensajeSVG(TTipoDialogo Tipo) {
          figura + signo + QStringLiteral("</svg>");
 }
 
-// --- TVisorSVG ---------------------------------------------------------------------------------
-
-TVisorSVG::TVisorSVG(QWidget* parent) : QWidget(parent) {}
-
-void TVisorSVG::AsignarSVG(const QString& Svg) {
-  Svg_ = Svg;
-  update();
-}
-
-void TVisorSVG::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(255, 255, 255, 128));
-  if (Svg_.isEmpty()) return;
-  QSvgRenderer dibujo(Svg_.toUtf8());
-  if (!dibujo.isValid()) return;
-  const int lado = qMax(0, qMin(width(), height()) - 24);
-  dibujo.render(&p, QRectF((width() - lado) / 2.0, (height() - lado) / 2.0, lado, lado));
-}
-
 // --- Tfrmmessagedlg ----------------------------------------------------------------------------
 
 Tfrmmessagedlg::Tfrmmessagedlg(QWidget* parent) : QDialog(parent) {
@@ -83,8 +64,11 @@ Tfrmmessagedlg::Tfrmmessagedlg(QWidget* parent) : QDialog(parent) {
   columna->setContentsMargins(0, 0, 0, 0);
   columna->setSpacing(0);
 
-  BCSVGViewer1 = new TVisorSVG(this);
+  // The icon centred over a half-transparent white strip.
+  BCSVGViewer1 = new TImagenSVG(this);
   BCSVGViewer1->setObjectName(QStringLiteral("BCSVGViewer1"));
+  BCSVGViewer1->AsignarFondo(QColor(255, 255, 255, 128));
+  BCSVGViewer1->AsignarMargenes(12, 12, 12, 12);
   BCSVGViewer1->setFixedHeight(kAltoIconos);
   columna->addWidget(BCSVGViewer1);
 
@@ -178,8 +162,8 @@ void Tfrmmessagedlg::Preparar(const QString& Titulo, const QString& Mensaje, TTi
   }
 
   AplicarTemaFormulario(this);
-  btnYES->AsignarFondoSVG(CuadradoRedondeadoSVG(kVerdeSi));
-  btnNO->AsignarFondoSVG(CuadradoRedondeadoSVG(kRojoNo));
+  btnYES->AsignarFondoSVG(ColorearSVG(SVGCuadradoRedondeado(), kVerdeSi));
+  btnNO->AsignarFondoSVG(ColorearSVG(SVGCuadradoRedondeado(), kRojoNo));
   btnYES->AsignarColorTexto(Qt::white);
   btnNO->AsignarColorTexto(Qt::white);
 }

@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QWidget;
+class TImagenSVG;
 class TThemeButton;
 
 // The dialog kinds (ordinals as stored and passed around by callers).
@@ -42,21 +43,6 @@ inline constexpr int kAltoMensajeLargo = 300;
 // The icon of the strip: an octagon for errors, a triangle for every other kind.
 QString IconoMensajeSVG(TTipoDialogo Tipo);
 
-// A self-painting strip that draws an SVG centred over a half-transparent white background.
-class TVisorSVG : public QWidget {
-  Q_OBJECT
-public:
-  explicit TVisorSVG(QWidget* parent = nullptr);
-  void AsignarSVG(const QString& Svg);
-  QString SVG() const { return Svg_; }
-
-protected:
-  void paintEvent(QPaintEvent* evento) override;
-
-private:
-  QString Svg_;
-};
-
 class Tfrmmessagedlg : public QDialog {
   Q_OBJECT
 public:
@@ -70,7 +56,7 @@ public:
   int ResultadoSi() const { return ResultadoSi_; }
   int ResultadoNo() const { return ResultadoNo_; }
 
-  TVisorSVG* BCSVGViewer1 = nullptr;
+  TImagenSVG* BCSVGViewer1 = nullptr;  // the icon strip
   QLabel* Label1 = nullptr;  // the message
   QLabel* Label2 = nullptr;  // the heading, always the product name
   QWidget* Panel1 = nullptr;

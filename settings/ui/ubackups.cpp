@@ -52,6 +52,25 @@ void Error(const QString& Texto) { MensajeModal(kTituloError, Texto, TTipoMensaj
 
 void Informacion(const QString& Texto) { MensajeModal(kTituloInformacion, Texto, TTipoMensaje::Informacion); }
 
+// The windows' frame: the header across the top, then the body's widgets (with their stretch)
+// and the buttons at the bottom right, cancel before accept.
+void MontarVentana(QWidget* Ventana, QWidget* Encabezado, std::initializer_list<std::pair<QWidget*, int>> Cuerpo,
+                   QWidget* Cancelar, QWidget* Aceptar) {
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  pie->addWidget(Cancelar);
+  pie->addWidget(Aceptar);
+  auto* cuerpo = new QVBoxLayout;
+  cuerpo->setContentsMargins(16, 16, 16, 16);
+  for (const auto& [widget, estiramiento] : Cuerpo) cuerpo->addWidget(widget, estiramiento);
+  cuerpo->addLayout(pie);
+  auto* capa = new QVBoxLayout(Ventana);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->setSpacing(0);
+  capa->addWidget(Encabezado);
+  capa->addLayout(cuerpo, 1);
+}
+
 }  // namespace
 
 // --- TfrmBackup --------------------------------------------------------------------------------
@@ -131,19 +150,7 @@ TfrmBackupExterno::TfrmBackupExterno(QWidget* parent) : TfrmBase(parent) {
   btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
   btnCopiar->setEnabled(false);
 
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  pie->addWidget(btnCancelar);
-  pie->addWidget(btnCopiar);
-  auto* cuerpo = new QVBoxLayout;
-  cuerpo->setContentsMargins(16, 16, 16, 16);
-  cuerpo->addWidget(lbUnidades, 1);
-  cuerpo->addLayout(pie);
-  auto* capa = new QVBoxLayout(this);
-  capa->setContentsMargins(0, 0, 0, 0);
-  capa->setSpacing(0);
-  capa->addWidget(Header);
-  capa->addLayout(cuerpo, 1);
+  MontarVentana(this, Header, {{lbUnidades, 1}}, btnCancelar, btnCopiar);
 
   actCopiar = CrearAccion(this, QStringLiteral("actCopiar"), QStringLiteral("Copiar"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
@@ -247,23 +254,8 @@ TfrmRecuperarBackup::TfrmRecuperarBackup(QWidget* parent) : TfrmBase(parent) {
   btnRecuperar = CrearBoton(this, QStringLiteral("Recuperar"), true);
   btnRecuperar->setObjectName(QStringLiteral("btnRecuperar"));
 
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  pie->addWidget(btnCancelar);
-  pie->addWidget(btnRecuperar);
-  auto* cuerpo = new QVBoxLayout;
-  cuerpo->setContentsMargins(16, 16, 16, 16);
-  cuerpo->addWidget(lblRealm);
-  cuerpo->addWidget(lblUnidades);
-  cuerpo->addWidget(lbUnidades, 1);
-  cuerpo->addWidget(lblArchivos);
-  cuerpo->addWidget(lbArchivos, 2);
-  cuerpo->addLayout(pie);
-  auto* capa = new QVBoxLayout(this);
-  capa->setContentsMargins(0, 0, 0, 0);
-  capa->setSpacing(0);
-  capa->addWidget(Header);
-  capa->addLayout(cuerpo, 1);
+  MontarVentana(this, Header, {{lblRealm, 0}, {lblUnidades, 0}, {lbUnidades, 1}, {lblArchivos, 0}, {lbArchivos, 2}},
+                btnCancelar, btnRecuperar);
 
   actRecuperar = CrearAccion(this, QStringLiteral("actRecuperar"), QStringLiteral("Recuperar"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});

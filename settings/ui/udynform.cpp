@@ -5,6 +5,7 @@
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
@@ -30,36 +31,6 @@ double EscalaPantalla() {
 }  // namespace
 
 // --- Favourite switch ------------------------------------------------------------------------
-
-TInterruptorFavorito::TInterruptorFavorito(QWidget* parent) : QAbstractButton(parent) {
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setToolTip(QStringLiteral("Favorito"));
-}
-
-QSize TInterruptorFavorito::sizeHint() const { return {40, 22}; }
-
-void TInterruptorFavorito::paintEvent(QPaintEvent*) {
-  const TMostrovaTheme& tema = ObtenerTema();
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF pista = QRectF(rect()).adjusted(1, 3, -1, -3);
-  const double radio = pista.height() / 2;
-  const QColor fondo = isChecked() ? tema.ColorAcento : tema.ColorBorde;
-  p.setPen(Qt::NoPen);
-  p.setBrush(isEnabled() ? fondo : fondo.lighter(130));
-  p.drawRoundedRect(pista, radio, radio);
-  const double d = pista.height() - 4;
-  const double x = isChecked() ? pista.right() - 2 - d : pista.left() + 2;
-  p.setBrush(tema.ColorBlanco.isValid() ? tema.ColorBlanco : QColor(Qt::white));
-  p.drawEllipse(QRectF(x, pista.top() + 2, d, d));
-  if (hasFocus()) {
-    p.setPen(QPen(tema.ColorBordeSeleccion.isValid() ? tema.ColorBordeSeleccion : tema.ColorAcento, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(pista.adjusted(-1, -1, 1, 1), radio + 1, radio + 1);
-  }
-}
 
 // --- Window ----------------------------------------------------------------------------------
 

@@ -34,16 +34,7 @@ class QTableView;
 class TMostrovaLiteFormHeader;
 class TMostrovaLiteFormFooter;
 class TThemeButton;
-
-// The header's favourite switch: an on/off slider painted in the theme's colours.
-class TInterruptorFavorito : public QAbstractButton {
-public:
-  explicit TInterruptorFavorito(QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-
-protected:
-  void paintEvent(QPaintEvent* evento) override;
-};
+class TInterruptorFavorito;
 
 // What the editor keeps about each input it built.
 struct TControlDynForm {

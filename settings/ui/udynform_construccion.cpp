@@ -5,6 +5,7 @@
 
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"

@@ -5,6 +5,7 @@
 #include "settings/ui/udynform.h"
 
 #include "app/kit/MostrovaLite.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "app/kit/uinfousuarios.h"
 #include "data/globales.h"

@@ -4,6 +4,7 @@
 #include "app/dialogs/udynform2.h"
 
 #include "app/dialogs/ucontrolesdialogo.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/MostrovaLite.h"
 #include "data/globales.h"
 #include "platform/memtable.h"

@@ -4,6 +4,7 @@
 #include "app/dialogs/unuevocliente.h"
 
 #include "app/dialogs/ucontrolesdialogo.h"
+#include "app/kit/SmallControls.h"
 #include "app/dialogs/unuevocliente_logica.h"
 #include "app/dialogs/upadron.h"
 #include "app/kit/MostrovaLite.h"

@@ -3,6 +3,7 @@
 // results through their real modal path (ended from inside the event loop).
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
+#include "app/kit/iconos.h"
 #include "app/kit/udialogos.h"
 #include "app/kit/uinputquery.h"
 #include "app/kit/umessagedlg.h"

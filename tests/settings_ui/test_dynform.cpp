@@ -2,6 +2,7 @@
 // encrypted database where its lookups and the caller's rows need one.
 
 #include "app/kit/MostrovaLite.h"
+#include "app/kit/SmallControls.h"
 #include "app/kit/ThemeButton.h"
 #include "data/globales_memoria.h"
 #include "settings/udatosempresa.h"

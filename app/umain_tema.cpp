@@ -1,6 +1,5 @@
-// The main window's look: its private fonts, the icon list coloured by the theme, the theme
-// applied to its panels and status icons, the web-app buttons of the header, the restored
-// window position.
+// How TfrmMain paints itself: its fonts and theme-coloured icon list, the theme on its panels
+// and status icons, the header's web-app buttons, and where the window reopens.
 #include "app/umain.h"
 
 #include "app/kit/MostrovaHeader.h"
