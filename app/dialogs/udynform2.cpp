@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
@@ -289,8 +288,7 @@ void TfrmDynForm2::Preparar(const QString& Titulo, TMemTable* DataSet, int Modo)
   Header->AsignarTexto(Titulo);
   adjustSize();
   if (width() < kAnchoMinimo) resize(kAnchoMinimo, height());
-  if (QScreen* pantalla = QGuiApplication::primaryScreen())
-    move(pantalla->availableGeometry().center() - rect().center());
+  CentrarEnPantalla(this);
 }
 
 QWidget* TfrmDynForm2::BuscarControl(const QString& NombreCampo) const {

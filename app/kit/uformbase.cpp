@@ -5,7 +5,9 @@
 #include "app/kit/ThemeButton.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMutex>
+#include <QScreen>
 
 namespace {
 QMutex g_mutexGancho;
@@ -46,4 +48,20 @@ void EnlazarFooter(TMostrovaLiteFormFooter* Footer, QAction* Guardar, QAction* C
   if (Footer->Guardar && Guardar) QObject::connect(Footer->Guardar, &QAbstractButton::clicked, Guardar, &QAction::trigger);
   if (Footer->Cancelar && Cancelar)
     QObject::connect(Footer->Cancelar, &QAbstractButton::clicked, Cancelar, &QAction::trigger);
+}
+
+void CentrarEnPantalla(QWidget* Ventana) {
+  if (!Ventana) return;
+  QScreen* pantalla = Ventana->screen() ? Ventana->screen() : QGuiApplication::primaryScreen();
+  if (!pantalla) return;
+  Ventana->move(pantalla->availableGeometry().center() - QPoint(Ventana->width() / 2, Ventana->height() / 2));
+}
+
+void CentrarSobre(QWidget* Ventana, QWidget* Referencia) {
+  if (!Ventana) return;
+  if (Referencia && Referencia->isVisible()) {
+    Ventana->move(Referencia->geometry().center() - QPoint(Ventana->width() / 2, Ventana->height() / 2));
+    return;
+  }
+  CentrarEnPantalla(Ventana);
 }

@@ -31,6 +31,10 @@ protected:
 // A window command: an action with its name, caption and shortcuts, added to the window so that
 // its shortcuts work while the window is active. The caller binds its triggered signal.
 QAction* CrearAccion(QWidget* Ventana, const QString& Nombre, const QString& Texto, const QList<QKeySequence>& Atajos);
+// Centres the window on the available area of its screen (the primary one when it has none).
+void CentrarEnPantalla(QWidget* Ventana);
+// Centres it over the reference window when that is visible, on the screen otherwise.
+void CentrarSobre(QWidget* Ventana, QWidget* Referencia);
 // The dialog footer's GUARDAR and CANCELAR run the window's accept and cancel commands.
 void EnlazarFooter(TMostrovaLiteFormFooter* Footer, QAction* Guardar, QAction* Cancelar);
 

@@ -1,6 +1,7 @@
 #include "app/kit/ukeyboard.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/uformbase.h"
 #include "data/globales.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
@@ -8,11 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -358,8 +357,7 @@ TfrmKeyboard::TfrmKeyboard(QWidget* parent)
 
   resize(qMax(KeyboardWidth, 650), qMax(KeyboardHeight, 250));
   BCKeyboard1->AplicarEstilo(height() / 12);
-  if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-    move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  CentrarEnPantalla(this);
 }
 
 void TfrmKeyboard::AsignarEditDestino(QLineEdit* Edit) {

@@ -1,12 +1,11 @@
 #include "app/kit/usplash.h"
 
 #include "app/kit/iconos.h"
+#include "app/kit/uformbase.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TBarraProgresoSplash::TBarraProgresoSplash(QWidget* parent) : QWidget(parent) { setFixedHeight(7); }
@@ -69,8 +68,7 @@ TfrmSplash::TfrmSplash(QWidget* parent)
   capas->addWidget(Label1);
   capas->addWidget(ProgressBar1);
 
-  if (QScreen* pantalla = QGuiApplication::primaryScreen())
-    move(pantalla->availableGeometry().center() - rect().center());
+  CentrarEnPantalla(this);
 }
 
 void TfrmSplash::AsignarRango(int Minimo, int Maximo) { ProgressBar1->AsignarRango(Minimo, Maximo); }

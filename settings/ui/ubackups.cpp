@@ -12,11 +12,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,16 +24,6 @@ namespace {
 const QString kTituloError = QStringLiteral("Error");
 const QString kTituloInformacion = QStringLiteral("Información");
 const QString kTituloRecuperar = QStringLiteral("Recuperar desde Backup");
-
-void CentrarEn(QWidget* Ventana, QWidget* Referencia) {
-  if (Referencia && Referencia->isVisible()) {
-    Ventana->move(Referencia->geometry().center() - QPoint(Ventana->width() / 2, Ventana->height() / 2));
-    return;
-  }
-  QScreen* pantalla = Ventana->screen() ? Ventana->screen() : QGuiApplication::primaryScreen();
-  if (!pantalla) return;
-  Ventana->move(pantalla->availableGeometry().center() - QPoint(Ventana->width() / 2, Ventana->height() / 2));
-}
 
 TThemeButton* CrearBoton(QWidget* Padre, const QString& Texto, bool Primario) {
   const TMostrovaTheme& tema = ObtenerTema();
@@ -116,7 +104,7 @@ int TfrmBackup::DeleteOldBackups(const QString& Carpeta, int Dias) {
 
 void TfrmBackup::showEvent(QShowEvent* evento) {
   TfrmBase::showEvent(evento);
-  CentrarEn(this, parentWidget());
+  CentrarSobre(this, parentWidget());
   if (!m_hecho) Timer1->start();
 }
 
@@ -183,7 +171,7 @@ int TfrmBackupExterno::exec() {
     setResult(mrCancel);
     return mrCancel;
   }
-  CentrarEn(this, parentWidget());
+  CentrarSobre(this, parentWidget());
   return TfrmBase::exec();
 }
 
@@ -270,7 +258,7 @@ TfrmRecuperarBackup::TfrmRecuperarBackup(QWidget* parent) : TfrmBase(parent) {
 void TfrmRecuperarBackup::showEvent(QShowEvent* evento) {
   TfrmBase::showEvent(evento);
   FormShow();
-  CentrarEn(this, nullptr);
+  CentrarSobre(this, nullptr);
 }
 
 void TfrmRecuperarBackup::FormShow() {

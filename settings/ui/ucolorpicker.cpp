@@ -7,11 +7,9 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 const QStringList& ColoresPaleta() {
@@ -113,8 +111,7 @@ TfrmColorPicker::TfrmColorPicker(QWidget* parent) : TfrmBase(parent) {
 void TfrmColorPicker::showEvent(QShowEvent* evento) {
   TfrmBase::showEvent(evento);
   FormShow();
-  QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (pantalla) move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  CentrarEnPantalla(this);
 }
 
 void TfrmColorPicker::FormShow() { Shape1->AsignarColor(QColor(ColorSeleccionado.trimmed())); }

@@ -7,9 +7,7 @@
 #include "platform/memtable.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -17,13 +15,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Inicializar Punto de Venta");
 const QString kEncabezado = QStringLiteral("CONFIGURAR SUCURSAL Y PUNTO DE VENTA");
-
-void CentrarEnPantalla(QWidget* Ventana) {
-  QScreen* pantalla = Ventana->screen() ? Ventana->screen() : QGuiApplication::primaryScreen();
-  if (!pantalla) return;
-  const QRect area = pantalla->availableGeometry();
-  Ventana->move(area.center() - QPoint(Ventana->width() / 2, Ventana->height() / 2));
-}
 
 }  // namespace
 
