@@ -251,8 +251,6 @@ private:
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;
   std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
-  QStringList m_fuentesRegistradas;
-  int m_fuenteVictorMono = -1;
 };
 
 // The main window while it exists (nullptr before it is created and after it is freed).

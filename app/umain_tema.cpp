@@ -3,13 +3,12 @@
 #include "app/umain.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/fuentes.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/iconos.h"
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
-#include <QFile>
-#include <QFontDatabase>
 #include <QProgressBar>
 #include <QPalette>
 
@@ -37,23 +36,10 @@ void Fondo(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-void TfrmMain::CargarFuentes() {
-  for (const char* nombre : {"Roboto.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf"}) {
-    const QString archivo = CarpetaPrograma() + QString::fromLatin1(nombre);
-    if (!QFile::exists(archivo) || m_fuentesRegistradas.contains(archivo)) continue;
-    const int id = QFontDatabase::addApplicationFont(archivo);
-    if (id >= 0) m_fuentesRegistradas << QString::number(id);
-  }
-  const QString victor = CarpetaPrograma() + QStringLiteral("Victor Mono");
-  if (m_fuenteVictorMono < 0 && QFile::exists(victor)) m_fuenteVictorMono = QFontDatabase::addApplicationFont(victor);
-}
+// The program's fonts live in its fonts folder (registered once per run, whoever asks first).
+void TfrmMain::CargarFuentes() { ::CargarFuentes(); }
 
-void TfrmMain::RemoverFuentes() {
-  for (const QString& id : std::as_const(m_fuentesRegistradas)) QFontDatabase::removeApplicationFont(id.toInt());
-  m_fuentesRegistradas.clear();
-  if (m_fuenteVictorMono >= 0) QFontDatabase::removeApplicationFont(m_fuenteVictorMono);
-  m_fuenteVictorMono = -1;
-}
+void TfrmMain::RemoverFuentes() { QuitarFuentes(); }
 
 void TfrmMain::ConfigurarIconosTema() {
   if (!BGRASVGImageList1) {

@@ -6,8 +6,11 @@
 
 // The fonts folder beside the executable.
 QString CarpetaFuentes();
-// Registers every .ttf file of the folder; a missing folder or a file that cannot be loaded is
-// logged and skipped. The number of fonts registered.
+// Registers every .ttf file of the folder (a file registered before is not added again); a
+// missing folder or a file that cannot be loaded is logged and skipped. The number of the
+// folder's fonts that are registered.
 int RegistrarFuentes(const QString& Carpeta);
 // RegistrarFuentes of CarpetaFuentes().
 int CargarFuentes();
+// Unregisters every font registered in this run.
+void QuitarFuentes();
