@@ -8,6 +8,7 @@ int CodeBarFormato = 1;
 int CodeBarDecimales = 2;
 QString CodeBarCodigoDeSuma = QStringLiteral("99998");
 bool bUsarPrecioNeto = false;
+int TipoOperacion = 0;
 // RangoDeMesas, RangoDeMesasDesde, RangoDeMesasHasta and iCantidadDeMesas are defined with the
 // general utilities, which read them too.
 

@@ -14,6 +14,7 @@ TFechaHora UltimaSincronizacion;
 TFechaHora UltimaCorridaSincronizacion;
 bool PermitirCantNegativas = false;
 bool HayOperadoresConCodigoSupervisor = false;
+bool OperadorEsSupervisor = false;
 bool PreguntarAntesDeAceptarDispositivo = true;
 TFechaHora FechaHoraTokenMP;
 QString UserAgent;
@@ -114,6 +115,7 @@ void EstablecerValoresLogin() {
   bUsarVerificadorDePrecios = false;
   LimiteDePesoBalanza = 15;
   HayOperadoresConCodigoSupervisor = false;
+  OperadorEsSupervisor = false;
   iMesesStock = 1;
   bUsarPickupWeb = false;
   bUsarDeliveryWeb = false;

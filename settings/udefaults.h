@@ -14,6 +14,7 @@ extern TFechaHora UltimaSincronizacion;         // the last synchronisation; nul
 extern TFechaHora UltimaCorridaSincronizacion;  // the last synchronisation run; set by the synchronisation
 extern bool PermitirCantNegativas;              // negative quantities may be added to a sale
 extern bool HayOperadoresConCodigoSupervisor;   // set when the main window applies the operator's rights
+extern bool OperadorEsSupervisor;               // the logged-in operator has a supervisor code; set with the one above
 extern bool PreguntarAntesDeAceptarDispositivo; // ask before a new waiters' app device is paired
 extern TFechaHora FechaHoraTokenMP;             // when the payment provider's access token was taken
 extern QString UserAgent;                       // the User-Agent of the program's HTTP requests
