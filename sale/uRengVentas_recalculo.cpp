@@ -1,0 +1,299 @@
+// The recompute of a sale line (OnChangeData): quantity and price from the panel, the stock
+// rule, the panel's colours and captions, and every amount of the line's row with the company's
+// rounding; and the ticket-maximum check.
+#include "sale/uRengVentas.h"
+
+#include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "data/globales_esquema.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_textos.h"
+#include "platform/memtable.h"
+#include "sale/urengventas_calculo.h"
+#include "sale/uventaencurso.h"
+#include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+using namespace calculo_renglon;
+
+namespace {
+
+void Log(const QString& texto) { EscribirLog(texto); }
+
+Currency Truncar(Currency c) { return Currency::DesdeBruto(c.Bruto() / Currency::kEscala * Currency::kEscala); }
+
+QString TF(bool valor) { return valor ? QStringLiteral("T") : QStringLiteral("F"); }
+
+}  // namespace
+
+void TRengVentas::Recalcular() { OnChangeData(); }
+
+void TRengVentas::Refrescar() {
+  OnChangeData();
+  m_venta.SincronizarRenglonConPedido(*m_tabla);
+}
+
+void TRengVentas::OnChangeData() {
+  if (m_actualizando) return;
+  // 1.
+  Log(QStringLiteral("========== OnChangeData() =========="));
+  Log(QStringLiteral("Producto: ") + m_concepto);
+  Log(QStringLiteral("Tipo producto: ") + m_tipoProducto);
+  Log(QStringLiteral("fPrecioUnit (precio unitario): ") + T(m_price));
+  Log(QStringLiteral("fCantidad: ") + T(m_quantity));
+  Log(QStringLiteral("fPorcDGR: ") + T(m_porcDGR));
+
+  const Currency cantidadInicial = m_quantity;
+  bool cambioPrecio = false;
+
+  // 2.
+  m_concepto = EsServicioODepartamento() ? m_panel.TextoNombre : m_panel.CaptionProducto;
+
+  // 3. The quantity from the edit, then the stock rule: a quantity above the stock this line may
+  // still take is clamped in this same pass, edit and row alike.
+  if (m_panel.ValorCantidad != m_quantity) m_quantity = m_panel.ValorCantidad;
+  if (NoPermitirVentasSinStock && !EsServicioODepartamento()) {
+    Currency disponible = m_venta.ObtenerStockDisponible(idProducto, idRengVentas);
+    if (disponible < Currency()) disponible = Currency();
+    if (m_quantity > disponible) {
+      m_quantity = m_esFraccionado ? disponible : Truncar(disponible);
+      m_panel.ValorCantidad = m_quantity;
+    }
+  }
+
+  // 4.
+  if (EditarPrecioUnitario) {
+    const Currency v = RD(LD(m_panel.ValorPrecio));
+    if (v != m_price) {
+      m_price = v;
+      cambioPrecio = true;
+    }
+  }
+
+  // 5.
+  if (ImpuestoInternoPorc > Currency() && m_tipoProducto.trimmed().toUpper() == QLatin1String("U")) {
+    Log(QStringLiteral("Es tipo U con fPorcInterno > 0"));
+    Log(QStringLiteral("fPorcInterno: ") + T(ImpuestoInternoPorc));
+    m_impuestoInterno = A4(LD(m_price) * LD(ImpuestoInternoPorc) / 100.0L);
+    Log(QStringLiteral("fValorImpInterno calculado: ") + T(m_impuestoInterno));
+  }
+
+  // 6. A whole-unit product sells whole units (truncated, not rounded); the edit shows them.
+  if (!m_esFraccionado) {
+    m_quantity = Truncar(m_quantity);
+    m_panel.ValorCantidad = m_quantity;
+  }
+  const bool cambioCantidad = m_quantity != cantidadInicial;
+
+  // 7. The panel.
+  if (LocalizarFila()) RefrescarPanel();
+
+  // 8. to 17. The row.
+  if (LocalizarFila()) EscribirFila();
+
+  // 18.
+  if (cambioPrecio) DispararCambioPrecio();
+  if (cambioCantidad && OnChangeQuantity) OnChangeQuantity(*this);
+}
+
+void TRengVentas::RefrescarPanel() {
+  const QString tipo = m_tipoProducto.trimmed().toUpper();
+  int color = kColorTemaRenglon;
+  if ((tipo == QLatin1String("P") || tipo == QLatin1String("I")) && !SinPermisoStock && m_quantity > m_stock)
+    color = kColorRenglonRojo;
+  if (Devolucion == TTipoDevolucion::tdDevolver) color = kColorRenglonRojo;
+  else if (Devolucion == TTipoDevolucion::tdAgregar) color = kColorRenglonVerde;
+  m_panel.Color = color;
+
+  const bool promocion = !m_promotionPorc.EsCero() || !m_promotionValue.EsCero() || PromocionAplicaSobreElPrecio;
+  m_panel.MarcaPromocion = promocion ? QStringLiteral("P") : QString();
+  m_panel.MarcaPromocionVisible = promocion;
+
+  Currency total = m_quantity.Multiplicar(m_price);
+  if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
+  m_panel.TextoTotal = FormatearCurrency(total);
+  AvisarRefresco();
+}
+
+void TRengVentas::EscribirFila() {
+  TMemTable& t = *m_tabla;
+  const long double q = LD(m_quantity);
+  const long double p = LD(m_price);
+  const long double ii = LD(m_impuestoInterno);
+  const long double iva = LD(m_porcIVA) / 100.0L;
+  try {
+    t.Edit();
+    // 9.
+    EscribirSiExiste(t, QStringLiteral("sPromocion"), sPromocion);
+    EscribirSiExiste(t, QStringLiteral("sMediosPago"), sMediosPago);
+    EscribirSiExiste(t, QStringLiteral("rCantidad"), m_quantity.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rPrecioU"), m_price.ADouble());
+
+    // 10. The net.
+    Currency neto;
+    if (bUsarPrecioNeto) {
+      neto = RD(q * p);
+      Log(QStringLiteral("UsarPrecioNeto=true, rNeto = (cantidad * precio) + adicionales = (") + T(m_quantity) +
+          QStringLiteral(" * ") + T(m_price) + QStringLiteral(") + 0 = ") + T(neto));
+    } else {
+      Log(QStringLiteral("UsarPrecioNeto=false, calculando con IVA"));
+      neto = RD(((p - ii) / (1.0L + iva)) * q);
+    }
+    Log(QStringLiteral("rNeto final: ") + T(neto));
+    EscribirSiExiste(t, QStringLiteral("rNeto"), neto.ADouble());
+
+    // 11.
+    const Currency subtotal = RD(p * q);
+    const Currency impInternos = RD(ii * q);
+    const Currency netoInternos = RD(LD(subtotal) - LD(impInternos));
+    Log(QStringLiteral("rSubtotal: ") + T(subtotal));
+    Log(QStringLiteral("rImpInternos: ") + T(impInternos));
+    Log(QStringLiteral("rNetoInternos: ") + T(netoInternos));
+
+    // 12. Perceptions.
+    Currency iibb, percepcionIVA;
+    if (gbGrabarPSP) {
+      Log(QStringLiteral("gbGrabarPSP está activo - IIBB y Percepciones en 0"));
+    } else {
+      const long double dgr = LD(m_porcDGR) / 100.0L;
+      Log(QStringLiteral("Cálculo IIBB normal:"));
+      Log(QStringLiteral("  Base: (rNeto + rImpInternos) = (") + T(neto) + QStringLiteral(" + ") + T(impInternos) +
+          QStringLiteral(") = ") + T(neto + impInternos));
+      Log(QStringLiteral("  Porcentaje DGR: ") + T(m_porcDGR) + QStringLiteral("%"));
+      iibb = RD((LD(neto) + LD(impInternos)) * dgr);
+      Log(QStringLiteral("  IIBB calculado: ") + T(iibb));
+      if (m_venta.CondicionIVACliente() == QLatin1String("No Categorizado")) {
+        Log(QStringLiteral("Cliente NO CATEGORIZADO:"));
+        percepcionIVA = RD(LD(netoInternos) * 10.5L / 100.0L);
+        Log(QStringLiteral("  rPercepcionIVA (10.5% sobre rNetoInternos): ") + T(percepcionIVA));
+        iibb = RD(LD(subtotal) * dgr);
+        Log(QStringLiteral("  IIBB recalculado sobre subtotal: ") + T(iibb));
+      }
+    }
+    const Currency retenciones = RD(LD(iibb) + LD(percepcionIVA));
+    Log(QStringLiteral("IIBB FINAL: ") + T(iibb));
+    Log(QStringLiteral("rPercepcionIVA FINAL: ") + T(percepcionIVA));
+    Log(QStringLiteral("rRetenciones (Percepción + IIBB): ") + T(retenciones));
+    EscribirSiExiste(t, QStringLiteral("rSubtotal"), subtotal.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rImpInternos"), impInternos.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rNetoInternos"), netoInternos.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rPercepcionIVA"), percepcionIVA.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rIIBB"), iibb.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rRetenciones"), retenciones.ADouble());
+
+    // 13. RG 5329/23.
+    if (sPais.trimmed().toLower() == QLatin1String("argentina")) {
+      auto rg = t.FindField(QStringLiteral("__TieneRG532923"));
+      if (rg && !rg->IsNull() && rg->AsInteger() > 0) {
+        if (m_porcIVA == Currency(21))
+          EscribirSiExiste(t, QStringLiteral("__ValorRG532923"), A4(LD(neto) * 3.0L / 100.0L).ADouble());
+        else if (m_porcIVA == Currency::DesdeBruto(105000))
+          EscribirSiExiste(t, QStringLiteral("__ValorRG532923"), A4(LD(neto) * 1.5L / 100.0L).ADouble());
+      }
+    }
+
+    // 14. Promotion and discount.
+    Currency promociones = RD(LD(neto) * LD(m_promotionPorc) / 100.0L);
+    Currency descuentos, impuestos, total, valorIVA;
+    Log(QStringLiteral("DISCOUNT_CALC - Calculando descuento para ") + m_concepto);
+    Log(QStringLiteral("  discount%: ") + T(m_discount));
+    Log(QStringLiteral("  rNeto: ") + T(neto));
+    const bool descuentoTotal = m_discount == Currency(100);
+    Currency ivaLinea;
+    if (descuentoTotal) {
+      promociones = Currency();
+      ivaLinea = RD(LD(neto) * iva);
+      impuestos = RD(q * ii + LD(ivaLinea) + LD(retenciones));
+      valorIVA = ivaLinea;
+      descuentos = neto + promociones + impuestos;
+      total = Currency();
+      Log(QStringLiteral("  rPromociones: ") + T(promociones));
+      Log(QStringLiteral("  rDescuentos calculado: ") + T(descuentos));
+    } else {
+      promociones = RD(LD(promociones) + LD(m_promotionValue));
+      Log(QStringLiteral("  rPromociones: ") + T(promociones));
+      Log(QStringLiteral("  Base para descuento (neto): ") + T(neto - promociones));
+      descuentos = RD((LD(neto) - LD(promociones)) * LD(m_discount) / 100.0L);
+      Log(QStringLiteral("  rDescuentos calculado: ") + T(descuentos));
+      ivaLinea = RD((LD(neto) - LD(promociones) - LD(descuentos)) * iva);
+      // Written with net prices too: the VAT totals by rate and the documents read it.
+      valorIVA = ivaLinea;
+      impuestos = RD(q * ii + LD(ivaLinea) + LD(retenciones));
+      total = RD(LD(neto) - LD(promociones) - LD(descuentos) + LD(impuestos));
+    }
+    Log(QStringLiteral("Componentes de rImpuestos:"));
+    Log(QStringLiteral("  IVA: ") + T(ivaLinea));
+    Log(QStringLiteral("  Imp.Internos: ") + T(A4(q * ii)));
+    Log(QStringLiteral("  Retenciones: ") + T(retenciones));
+    Log(QStringLiteral("  TOTAL rImpuestos: ") + T(impuestos));
+
+    if (!descuentoTotal) {
+      // 15. Prices with VAT: the rounding of net and VAT apart may leave the total a few cents
+      // off quantity x price; up to five cents a unit the difference goes into the VAT.
+      if (!bUsarPrecioNeto && promociones.EsCero() && descuentos.EsCero()) {
+        const Currency objetivo = m_quantity.Multiplicar(m_price);
+        const Currency diferencia = objetivo - total;
+        const Currency tolerancia = m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500));
+        if (!diferencia.EsCero() && diferencia.Abs() <= tolerancia) {
+          Log(QStringLiteral("REDONDEO_FIX - Ajustando de ") + T(total) + QStringLiteral(" a ") + T(objetivo));
+          valorIVA += diferencia;
+          impuestos += diferencia;
+          total = objetivo;
+        }
+      }
+      // 16.
+      if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
+      EscribirSiExiste(t, QStringLiteral("rValorImpInterno"), m_impuestoInterno.ADouble());
+    }
+    Log(QStringLiteral("TOTAL_CALC - rTotal: ") + T(total));
+    EscribirSiExiste(t, QStringLiteral("rPromociones"), promociones.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rDescuentos"), descuentos.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rValorIVA"), valorIVA.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rImpuestos"), impuestos.ADouble());
+    EscribirSiExiste(t, QStringLiteral("rTotal"), total.ADouble());
+
+    // 17.
+    EscribirSiExiste(t, QStringLiteral("rStock"), m_stock.ADouble());
+    if (VersionParametros >= 22) {
+      EscribirSiExiste(t, QStringLiteral("sLeyendaTicket"), m_leyendaTicket);
+      EscribirSiExiste(t, QStringLiteral("bPromocionConImpuestos"), TF(PromocionConImpuestos));
+      EscribirSiExiste(t, QStringLiteral("idPromocion"), m_idPromocion);
+    }
+    EscribirSiExiste(t, QStringLiteral("sNombre"), m_concepto);
+    EscribirSiExiste(t, QStringLiteral("sIDRenglonPadre"), idRenglonPadre);
+    EscribirSiExiste(t, QStringLiteral("bEsAdicional"), TF(bEsAdicional));
+    EscribirSiExiste(t, QStringLiteral("sComentario"), m_comentario);
+    t.Post();
+  } catch (const std::exception& e) {
+    // The row keeps its previous values; the line keeps its own.
+    if (t.State() != TEstadoDataSet::Navegando) t.Cancel();
+    EscribirLogError(QStringLiteral("TRengVentas.OnChangeData (") + m_concepto + QStringLiteral("): ") + MensajeDe(e));
+  }
+  Log(QStringLiteral("========== FIN OnChangeData() =========="));
+}
+
+bool TRengVentas::SuperaMontoMaximoTicket() {
+  if (rMontoMaximoTicket == 0) return false;
+  const double maximo = rMontoMaximoTicket;
+  const bool supera = m_price.ADouble() > maximo || m_quantity.Multiplicar(m_price).ADouble() > maximo;
+  if (!supera) return false;
+  if (LocalizarFila())
+    MensajeModal(QCoreApplication::applicationName(),
+                 QStringLiteral("El precio supera el monto maximo del ticket. Revise el renglon ") +
+                     LeerTexto(*m_tabla, QStringLiteral("sNombre")),
+                 TTipoMensaje::Error, TJuegoBotones::Ok);
+  return true;
+}
+
+void TRengVentas::DispararCambioPrecio() {
+  if (!OnChangePrice) return;
+  try {
+    OnChangePrice(*this);
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("OnChangePrice: ") + MensajeDe(e));
+  } catch (...) {
+  }
+}

@@ -1,0 +1,204 @@
+// The sale in progress: its lines by name, their deferred release, its hooks, the nesting of
+// add-on lines, the stock still available for a line, and the reset.
+#include "sale/uventaencurso.h"
+
+#include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "data/globales_memoria.h"
+#include "platform/memtable.h"
+#include "records/giftcards.h"
+#include "sale/urengventas_calculo.h"
+#include "settings/udatosempresa.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+using namespace calculo_renglon;
+
+TVentaEnCurso::TVentaEnCurso(const TTablasVenta& Tablas, IVistaVenta* Vista, QObject* parent)
+    : QObject(parent),
+      Productos(Tablas.Productos),
+      Clientes(Tablas.Clientes),
+      Vendedores(Tablas.Vendedores),
+      Operadores(Tablas.Operadores),
+      Promociones(Tablas.Promociones),
+      ProductosExtendido(Tablas.ProductosExtendido),
+      tblRenglones(Tablas.tblRenglones),
+      m_vista(Vista) {
+  SolicitudBroadcast = AhoraFH();
+}
+
+TVentaEnCurso::~TVentaEnCurso() {
+  // Released without telling a view that may already be gone.
+  m_vista = nullptr;
+  m_orden.clear();
+  m_porLiberar.clear();
+  m_renglones.clear();
+}
+
+// --- The lines ------------------------------------------------------------------------------------
+
+QString TVentaEnCurso::NombreRenglon(const QString& idRenglonOProducto) {
+  return QStringLiteral("RengVentas") + QString(idRenglonOProducto).remove(QLatin1Char('-'));
+}
+
+QString TVentaEnCurso::NombreRenglonDeFila(TDataSet& Fila) const {
+  const QString columna = bAgruparProductosIdenticos ? QStringLiteral("idProducto") : QStringLiteral("idRenglon");
+  auto campo = Fila.FindField(columna);
+  if (!campo || campo->IsNull()) return {};
+  return NombreRenglon(campo->AsString());
+}
+
+TRengVentas* TVentaEnCurso::Renglon(const QString& Nombre) const {
+  if (Nombre.isEmpty()) return nullptr;
+  for (TRengVentas* r : m_orden)
+    if (r->Name().compare(Nombre, Qt::CaseInsensitive) == 0) return r;
+  return nullptr;
+}
+
+TRengVentas* TVentaEnCurso::RenglonDeFila(TDataSet& Fila) const { return Renglon(NombreRenglonDeFila(Fila)); }
+
+TRengVentas* TVentaEnCurso::CrearRenglon(const QString& Nombre, bool EditarPrecioUnitario, bool ShowDiscount,
+                                         bool EditarCantidades, bool PuedeEditar) {
+  if (Nombre.isEmpty() || Renglon(Nombre))
+    throw Excepcion(QStringLiteral("Ya hay un renglón con el nombre ") + Nombre + QStringLiteral(" en la venta."));
+  auto renglon = std::make_unique<TRengVentas>(*this, tblRenglones, EditarPrecioUnitario, ShowDiscount,
+                                               EditarCantidades, PuedeEditar);
+  TRengVentas* r = renglon.get();
+  r->m_nombreComponente = Nombre;
+  m_renglones.push_back(std::move(renglon));
+  m_orden.push_back(r);
+  Vista().RenglonCreado(Nombre, r->BasePanel());
+  return r;
+}
+
+void TVentaEnCurso::QuitarRenglon(TRengVentas& Renglon) {
+  auto it = std::find(m_orden.begin(), m_orden.end(), &Renglon);
+  if (it == m_orden.end()) return;
+  m_orden.erase(it);
+  Renglon.m_eliminado = true;
+  Renglon.m_panel.Visible = false;
+  Renglon.m_panel.EliminarHabilitado = false;
+  Vista().RenglonOcultado(Renglon.Name());
+  auto propio = std::find_if(m_renglones.begin(), m_renglones.end(), [&](const auto& p) { return p.get() == &Renglon; });
+  if (propio != m_renglones.end()) {
+    m_porLiberar.push_back(std::move(*propio));
+    m_renglones.erase(propio);
+  }
+  if (!m_liberacionPendiente) {
+    m_liberacionPendiente = true;
+    QMetaObject::invokeMethod(this, [this] { LiberarPendientes(); }, Qt::QueuedConnection);
+  }
+}
+
+void TVentaEnCurso::LiberarPendientes() {
+  m_liberacionPendiente = false;
+  std::vector<std::unique_ptr<TRengVentas>> liberar;
+  liberar.swap(m_porLiberar);
+  for (const auto& r : liberar) Vista().RenglonLiberado(r->Name());
+}
+
+// --- Hooks ----------------------------------------------------------------------------------------
+
+void TVentaEnCurso::SincronizarRenglonConPedido(TMemTable& Renglones) {
+  if (Ganchos.SincronizarRenglonConPedido) Ganchos.SincronizarRenglonConPedido(Renglones);
+}
+
+void TVentaEnCurso::EliminarRenglon(TRengVentas& Renglon) {
+  if (Ganchos.EliminarRenglon) {
+    Ganchos.EliminarRenglon(Renglon);
+    return;
+  }
+  EscribirLog(QStringLiteral("Eliminar renglón ") + Renglon.Name() +
+              QStringLiteral(": la eliminación de renglones no está disponible; el renglón queda en la venta"));
+}
+
+// --- Add-on lines ---------------------------------------------------------------------------------
+
+namespace {
+QString TextoBool(bool valor) { return valor ? QStringLiteral("True") : QStringLiteral("False"); }
+}  // namespace
+
+void TVentaEnCurso::VincularAdicionalesAnidados() {
+  EscribirLog(QStringLiteral("=== VincularAdicionalesAnidados INICIO ==="));
+  EscribirLog(QStringLiteral("ComponentCount: ") + QString::number(m_orden.size()));
+  int encontrados = 0;
+  const std::vector<TRengVentas*> renglones = m_orden;
+  for (size_t i = 0; i < renglones.size(); ++i) {
+    TRengVentas* r = renglones[i];
+    ++encontrados;
+    EscribirLog(QStringLiteral("Renglon #") + QString::number(i) + QStringLiteral(": ") + r->Name() +
+                QStringLiteral(" | bEsAdicional=") + TextoBool(r->bEsAdicional) + QStringLiteral(" | idRenglonPadre=") +
+                r->idRenglonPadre + QStringLiteral(" | idRengVentas=") + r->idRengVentas +
+                QStringLiteral(" | RecordCurrent=") + QString::number(r->RecordCurrent));
+    if (!r->bEsAdicional || r->idRenglonPadre.isEmpty()) continue;
+    r->OcultarPanel();
+    for (TRengVentas* padre : renglones) {
+      if (padre == r) continue;
+      if (padre->idRengVentas == r->idRenglonPadre || QString::number(padre->RecordCurrent) == r->idRenglonPadre) {
+        padre->AgregarAdicionalAnidado(r->Nombre(), r->Quantity(), r->Quantity().Multiplicar(r->Price()));
+        break;
+      }
+    }
+  }
+  EscribirLog(QStringLiteral("Total renglones encontrados: ") + QString::number(encontrados));
+  EscribirLog(QStringLiteral("=== VincularAdicionalesAnidados FIN ==="));
+}
+
+void TVentaEnCurso::CargarAdicionalesExistentesEnLista(TRengVentas* Renglon) {
+  if (!Renglon) return;
+  const QString propio = QString::number(Renglon->RecordCurrent);
+  const QString clave = Renglon->idRengVentas.isEmpty() ? propio : Renglon->idRengVentas;
+  for (TRengVentas* r : m_orden) {
+    if (r == Renglon || !r->bEsAdicional) continue;
+    if (r->idRenglonPadre != clave && r->idRenglonPadre != propio) continue;
+    if (Renglon->ExisteAdicional(r->idProducto)) continue;
+    Renglon->Adicionales.push_back(std::make_unique<TProductoOpcional>(
+        r->Nombre(), r->idProducto, QString(), r->Quantity().ADouble(), QStringLiteral("P"), QString(), QString(),
+        QString(), 0, 0));
+  }
+}
+
+// --- The customer ---------------------------------------------------------------------------------
+
+QString TVentaEnCurso::CondicionIVACliente() const {
+  if (!Clientes.Active() || Clientes.IsEmpty()) return {};
+  return LeerTexto(Clientes, QStringLiteral("sCondicionIVA"));
+}
+
+// --- Reset ----------------------------------------------------------------------------------------
+
+void TVentaEnCurso::Reiniciar() {
+  GiftCardAplicada.reset();
+  if (tblRenglones.Active()) VaciarTablaEnMemoria(tblRenglones);
+  const std::vector<TRengVentas*> renglones = m_orden;
+  for (TRengVentas* r : renglones) QuitarRenglon(*r);
+
+  CantidadAAgregar = Currency(1);
+  PrecioAAgregar = Currency();
+  CantidadYaIndicada = false;
+  idProductoBuscado.clear();
+  VentaACredito = false;
+  idClienteVenta.clear();
+  idClienteBuscado.clear();
+  DNIAfiliado.clear();
+  NombreAfiliado.clear();
+  CodigoAfiliado.clear();
+  TotalVenta = TotalNeto = TotalImpuestos = TotalDescuentos = TotalPromociones = TotalDescuentosConIVA =
+      TotalPromocionesConIVA = TotalPercepcionRG532923 = Currency();
+  idPedidoDelivery.clear();
+  PedidoDeliveryEnPreparacion = false;
+  PorcentajeDescuentoGlobal = PorcentajePromocionEfectivo = PorcentajePromocionDebito = Currency();
+  LeyendaPromocionEfectivo.clear();
+  LeyendaPromocionDebito.clear();
+  PorcentajePromocionCliente = Currency();
+  ProporcionPromocionCliente = Currency(1);
+  ContadorRenglones = 0;
+  PedidoLANPendiente = false;
+  AplicandoPromociones = PromocionesCongeladas = AgregandoRenglon = ProcesoEnCurso = ProcesandoEnter = false;
+  OrigenBroadcast.clear();
+  SolicitudBroadcast = AhoraFH();
+  UltimoBroadcast = TFechaHora();
+  BroadcastLibre = true;
+  TipoOperacion = 0;
+}

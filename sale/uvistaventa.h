@@ -1,0 +1,35 @@
+#pragma once
+// The sale screen as the sale in progress sees it: one interface that passes plain values. Its
+// default implementation does nothing, so the sale runs (and is tested) without a window. The
+// window implements it and draws each line from the values it is given.
+
+#include "sale/upanelrenglon.h"
+
+#include <QString>
+
+class IVistaVenta {
+public:
+  virtual ~IVistaVenta() = default;
+
+  // A line was created under its name; its panel shows these values.
+  virtual void RenglonCreado(const QString& Nombre, const TPanelRenglon& Panel) {
+    (void)Nombre;
+    (void)Panel;
+  }
+  // A line's panel changed (after each refresh of the recompute, a nested row, a name).
+  virtual void RenglonRefrescado(const QString& Nombre, const TPanelRenglon& Panel) {
+    (void)Nombre;
+    (void)Panel;
+  }
+  // A line's panel is hidden (a deleted line, an add-on line shown nested).
+  virtual void RenglonOcultado(const QString& Nombre) { (void)Nombre; }
+  // A line was released: its panel goes with it.
+  virtual void RenglonLiberado(const QString& Nombre) { (void)Nombre; }
+  // After an edit of a line's panel, once the event is over: when the quantity and price edits
+  // no longer show these values, the focus goes back to the product search box when it had it
+  // and shows, else to the line's quantity edit when it had it and can take it.
+  virtual void RestaurarFocoRenglon(const QString& Nombre, const TPanelRenglon& Panel) {
+    (void)Nombre;
+    (void)Panel;
+  }
+};
