@@ -1,12 +1,81 @@
 #include "platform/json.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace {
 constexpr char kBOM[] = "\xEF\xBB\xBF";
+
+// Hands the reader's events to the document, stopping the parse once the nesting goes deeper
+// than the bound.
+class TLimiteProfundidad {
+public:
+  TLimiteProfundidad(TJsonDocumento& doc, int maximo) : m_doc(doc), m_maximo(maximo) {}
+  bool Excedido() const { return m_excedido; }
+
+  bool Null() { return m_doc.Null(); }
+  bool Bool(bool b) { return m_doc.Bool(b); }
+  bool Int(int i) { return m_doc.Int(i); }
+  bool Uint(unsigned i) { return m_doc.Uint(i); }
+  bool Int64(int64_t i) { return m_doc.Int64(i); }
+  bool Uint64(uint64_t i) { return m_doc.Uint64(i); }
+  bool Double(double d) { return m_doc.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copiar) { return m_doc.RawNumber(s, n, copiar); }
+  bool String(const char* s, rapidjson::SizeType n, bool copiar) { return m_doc.String(s, n, copiar); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copiar) { return m_doc.Key(s, n, copiar); }
+  bool StartObject() { return Entrar() && m_doc.StartObject(); }
+  bool EndObject(rapidjson::SizeType miembros) { --m_nivel; return m_doc.EndObject(miembros); }
+  bool StartArray() { return Entrar() && m_doc.StartArray(); }
+  bool EndArray(rapidjson::SizeType elementos) { --m_nivel; return m_doc.EndArray(elementos); }
+
+private:
+  bool Entrar() {
+    if (++m_nivel <= m_maximo) return true;
+    m_excedido = true;
+    return false;
+  }
+  TJsonDocumento& m_doc;
+  int m_maximo;
+  int m_nivel = 0;
+  bool m_excedido = false;
+};
+
+// Feeds the document from the text; the document keeps its old value when this fails.
+template <unsigned Banderas>
+struct TLectorJson {
+  const char* Datos;
+  size_t Largo;
+  int Maximo;
+  rapidjson::ParseResult Resultado;
+  bool Excedido = false;
+
+  bool operator()(TJsonDocumento& doc) {
+    rapidjson::MemoryStream memoria(Datos, Largo);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> flujo(memoria);
+    TLimiteProfundidad limite(doc, Maximo);
+    rapidjson::Reader lector;
+    Resultado = lector.Parse<Banderas | rapidjson::kParseIterativeFlag>(flujo, limite);
+    Excedido = limite.Excedido();
+    return !Resultado.IsError();
+  }
+};
+
+template <unsigned Banderas>
+bool Leer(const char* datos, size_t largo, int maximo, TJsonDocumento& doc, QString& motivo, size_t& posicion) {
+  TLectorJson<Banderas> lector{datos, largo, maximo, {}};
+  doc.Populate(lector);
+  if (!lector.Resultado.IsError()) return true;
+  posicion = lector.Resultado.Offset();
+  motivo = lector.Excedido ? QStringLiteral("más de %1 niveles de anidamiento").arg(maximo)
+                           : QString::fromUtf8(rapidjson::GetParseError_En(lector.Resultado.Code()));
+  return false;
 }
+}  // namespace
 
 bool JsonTieneBOM(const QByteArray& texto) { return texto.startsWith(kBOM); }
 
@@ -14,23 +83,24 @@ bool JsonParsear(const QByteArray& texto, TJsonDocumento& doc, QString* error, T
   const int inicio = JsonTieneBOM(texto) ? 3 : 0;
   const char* datos = texto.constData() + inicio;
   const size_t largo = size_t(texto.size() - inicio);
+  const int maximo = std::max(opciones.ProfundidadMaxima, 1);
   constexpr unsigned base = rapidjson::kParseFullPrecisionFlag;
+  constexpr unsigned comentarios = rapidjson::kParseCommentsFlag;
+  constexpr unsigned numeros = rapidjson::kParseNumbersAsStringsFlag;
+  QString motivo;
+  size_t posicion = 0;
+  bool ok;
   if (opciones.PermitirComentarios && opciones.NumerosComoTexto)
-    doc.Parse<base | rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag>(datos, largo);
+    ok = Leer<base | comentarios | numeros>(datos, largo, maximo, doc, motivo, posicion);
   else if (opciones.PermitirComentarios)
-    doc.Parse<base | rapidjson::kParseCommentsFlag>(datos, largo);
+    ok = Leer<base | comentarios>(datos, largo, maximo, doc, motivo, posicion);
   else if (opciones.NumerosComoTexto)
-    doc.Parse<base | rapidjson::kParseNumbersAsStringsFlag>(datos, largo);
+    ok = Leer<base | numeros>(datos, largo, maximo, doc, motivo, posicion);
   else
-    doc.Parse<base>(datos, largo);
-  if (doc.HasParseError()) {
-    if (error)
-      *error = QStringLiteral("JSON inválido en la posición %1: %2")
-                   .arg(qulonglong(doc.GetErrorOffset()) + inicio)
-                   .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc.GetParseError())));
-    return false;
-  }
-  return true;
+    ok = Leer<base>(datos, largo, maximo, doc, motivo, posicion);
+  if (!ok && error)
+    *error = QStringLiteral("JSON inválido en la posición %1: %2").arg(qulonglong(posicion) + inicio).arg(motivo);
+  return ok;
 }
 
 const TJsonValor* JsonMiembro(const TJsonValor& obj, const char* clave) {

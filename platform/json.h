@@ -13,15 +13,25 @@
 using TJsonDocumento = rapidjson::Document;
 using TJsonValor = rapidjson::Value;
 
+// The deepest nesting of arrays and objects a text may have by default. No document the program
+// reads comes near it; walking a document recursively (copying it, writing it out) stays well
+// within any thread's stack at this depth.
+inline constexpr int kJsonProfundidadMaxima = 512;
+
 struct TOpcionesJson {
   bool PermitirComentarios = false;   // /* */ and // comments, as config files may hold
   bool NumerosComoTexto = false;      // numbers kept as their exact text (string values)
+  int ProfundidadMaxima = kJsonProfundidadMaxima;  // deeper texts are refused as invalid
 };
 
 // True when the text begins with the UTF-8 byte-order mark.
 bool JsonTieneBOM(const QByteArray& texto);
-// Parses a whole text (a leading UTF-8 byte-order mark is skipped). On failure returns false
-// and, when given, fills error with a Spanish description and the offset.
+// Parses a whole text (a leading UTF-8 byte-order mark is skipped). Every text from outside
+// (answers of services, files, request bodies) is read through here: the parser works on a
+// heap stack rather than recursing, so no depth of nesting can exhaust the thread's stack, and a
+// text nested deeper than opciones.ProfundidadMaxima is refused. Never raises. On failure
+// returns false, leaves doc as it was and, when given, fills error with a Spanish description
+// that begins "JSON inválido en la posición N: ".
 bool JsonParsear(const QByteArray& texto, TJsonDocumento& doc, QString* error = nullptr,
                  TOpcionesJson opciones = {});
 
