@@ -120,16 +120,18 @@ void TRengVentas::SetidPromocion(const QString& valor) {
 
 void TRengVentas::SetDescPromocion(const QString& valor) {
   if (m_actualizando) return;
-  m_panel.HintPromocion = valor;
-  if (valor == m_descPromocion) return;
+  const QString nuevo = valor;  // the value may be the previous text itself
+  m_panel.HintPromocion = nuevo;
+  if (nuevo == m_descPromocion) return;
   m_descPromocionAnterior = m_descPromocion;
-  m_descPromocion = valor;
+  m_descPromocion = nuevo;
 }
 
 void TRengVentas::SetLeyendaTicket(const QString& valor) {
   if (m_actualizando || valor == m_leyendaTicket) return;
+  const QString nuevo = valor;
   m_leyendaTicketAnterior = m_leyendaTicket;
-  m_leyendaTicket = valor;
+  m_leyendaTicket = nuevo;
 }
 
 void TRengVentas::SetrPorcDGR(Currency valor) {

@@ -55,7 +55,8 @@ void TRengVentas::OnChangeData() {
   // 3. The quantity from the edit, then the stock rule: a quantity above the stock this line may
   // still take is clamped in this same pass, edit and row alike.
   if (m_panel.ValorCantidad != m_quantity) m_quantity = m_panel.ValorCantidad;
-  if (NoPermitirVentasSinStock && !EsServicioODepartamento()) {
+  // (A line whose product is not set yet, while it is being built, has no stock to compare.)
+  if (NoPermitirVentasSinStock && !EsServicioODepartamento() && !idProducto.isEmpty()) {
     Currency disponible = m_venta.ObtenerStockDisponible(idProducto, idRengVentas);
     if (disponible < Currency()) disponible = Currency();
     if (m_quantity > disponible) {
