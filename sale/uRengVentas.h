@@ -276,6 +276,8 @@ private:
   bool EsServicioODepartamento() const;  // types "S" and "U": no stock rule, editable name
   bool LocalizarFila();
   void RefrescarPanel();
+  void RefrescarFranja();
+  QString TextoOpciones() const;
   void EscribirFila();
   void AvisarRefresco();
   void AplicarPrecio(Currency valor, bool moverSinPromocion);

@@ -112,6 +112,7 @@ void TRengVentas::RefrescarPanel() {
   const bool promocion = !m_promotionPorc.EsCero() || !m_promotionValue.EsCero() || PromocionAplicaSobreElPrecio;
   m_panel.MarcaPromocion = promocion ? QStringLiteral("P") : QString();
   m_panel.MarcaPromocionVisible = promocion;
+  RefrescarFranja();
 
   Currency total = m_quantity.Multiplicar(m_price);
   if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;

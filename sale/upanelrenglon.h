@@ -21,6 +21,19 @@ struct TFilaAdicionalAnidado {
   QString TextoImporte;   // FormatearCurrency of the amount
 };
 
+// The strip under a line's name: its promotion, its discount and its options, each a chip.
+struct TFranjaRenglon {
+  bool Visible = false;  // built the first time one of the chips shows, then only shown or hidden
+  bool PromocionVisible = false;
+  QString DescripcionPromocion;
+  QString ImportePromocion;  // "(-" amount ")"
+  bool DescuentoVisible = false;
+  QString TextoDescuento;    // "Descuento 10,00%"
+  QString ImporteDescuento;  // "(-" amount ")"
+  bool OpcionesVisible = false;
+  QString TextoOpciones;     // "Opcionales: MUZZARELLA, 2,00 X ACEITUNAS"
+};
+
 struct TPanelRenglon {
   // The edits.
   Currency ValorCantidad;
@@ -47,6 +60,8 @@ struct TPanelRenglon {
   bool NombreEditable = false;   // the name edit instead of the name label
   bool EliminarHabilitado = true;
   bool OpcionesVisible = false;  // the options button
+
+  TFranjaRenglon Franja;
 
   // Add-on lines nested in this one, in the order they were hung.
   std::vector<TFilaAdicionalAnidado> Anidados;

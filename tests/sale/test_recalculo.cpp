@@ -200,3 +200,45 @@ TEST_F(Recalculo, RenglonSinFilaConservaSusValores) {
   EXPECT_EQ(r->Quantity(), Currency(5));
   EXPECT_EQ(tblRenglones.RecordCount(), 0);
 }
+
+TEST_F(Recalculo, FranjaDePromocionDescuentoYOpciones) {
+  TRengVentas* r = AgregarRenglon("100", Currency(3));
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->BasePanel().Franja.Visible);
+  const QString coma = SeparadorDecimal();
+
+  // Amounts with VAT for a final consumer.
+  r->SetDiscount(Currency(10));
+  const TFranjaRenglon& f = r->BasePanel().Franja;
+  EXPECT_TRUE(f.Visible);
+  EXPECT_TRUE(f.DescuentoVisible);
+  EXPECT_FALSE(f.PromocionVisible);
+  EXPECT_EQ(f.TextoDescuento, "Descuento 10" + coma + "00%");
+  EXPECT_EQ(f.ImporteDescuento, "(-" + FormatearCurrency(Currency(3)) + ")");
+  r->SetPromotionPorc(Currency(5));
+  EXPECT_TRUE(f.PromocionVisible);
+  EXPECT_EQ(f.DescripcionPromocion, "Se está aplicando una Promoción");
+  EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("1.5")) + ")");
+
+  // Net amounts when customer and company are both registered taxpayers.
+  ElegirCliente("3");
+  r->Recalcular();
+  EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("1.2397")) + ")");
+
+  // The options, a quantity of 1 without its number; an option taken off is not listed.
+  r->Opcionales.push_back(std::make_unique<TProductoOpcional>("Muzzarella", "o1", "", 1, "P", "", "", "", 0, 0));
+  r->Opcionales.push_back(std::make_unique<TProductoOpcional>("Aceitunas", "o2", "", 2, "P", "", "", "", 0, 0));
+  r->Opcionales.push_back(std::make_unique<TProductoOpcional>("Anchoas", "o3", "", 1, "P", "", "", "", 0, 0));
+  r->Opcionales.back()->bEliminar = true;
+  r->Recalcular();
+  EXPECT_TRUE(f.OpcionesVisible);
+  EXPECT_EQ(f.TextoOpciones, "Opcionales: MUZZARELLA, 2" + coma + "00 X ACEITUNAS");
+
+  // A whole discount shows no discount chip.
+  r->SetDiscount(Currency(100));
+  EXPECT_FALSE(f.DescuentoVisible);
+  r->SetPromotionPorc(Currency());
+  r->Opcionales.clear();
+  r->Recalcular();
+  EXPECT_FALSE(f.Visible);
+}
