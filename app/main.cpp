@@ -1,4 +1,11 @@
 // The program's entry: everything happens in the start-up sequence.
 #include "app/uarranque.h"
+#include "app/uversion.h"
 
-int main(int argc, char* argv[]) { return EjecutarPrograma(argc, argv); }
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+  // Set before anything reads it: the login's version line, the log's banner, the event rows.
+  QCoreApplication::setApplicationVersion(VersionDeEstaCompilacion());
+  return EjecutarPrograma(argc, argv);
+}

@@ -5,6 +5,7 @@
 #include "app/kit/uformbase.h"
 #include "app/kit/ukit.h"
 #include "app/umain.h"
+#include "app/usenales.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "data/ui/sonido.h"
@@ -18,6 +19,11 @@
 #include <QApplication>
 #include <QTextStream>
 #include <memory>
+
+namespace {
+// A signal asked the program to end; the start-up stops at its next step.
+bool g_cierrePedido = false;
+}  // namespace
 
 void InstalarGanchosPrograma() {
   RegistrarClasesRegistros();
@@ -75,6 +81,10 @@ int EjecutarArranque(const TPasosArranque& Pasos) {
     EscribirLog(QStringLiteral("Inicio cancelado"));
     return terminar(0);
   }
+  if (g_cierrePedido) {
+    EscribirLog(QStringLiteral("Inicio cancelado"));
+    return terminar(0);
+  }
   EscribirLog(QStringLiteral("Sesión iniciada: ") + UsuarioLogin);
 
   int codigo = 0;
@@ -87,10 +97,25 @@ int EjecutarArranque(const TPasosArranque& Pasos) {
   return terminar(codigo);
 }
 
+void AtenderSenalDeCierre() {
+  g_cierrePedido = true;
+  if (TfrmMain* ventana = VentanaPrincipalActual()) {
+    ventana->CerrarPorSenal();
+    return;
+  }
+  // Before the main window: the login (or a question over it) is dismissed, which ends the start.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
+    else modal->close();
+  }
+  QCoreApplication::quit();
+}
+
 int EjecutarPrograma(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Mostrova"));
   QApplication app(argc, argv);
   InicializarGlobales();
   InstalarGanchosPrograma();
+  InstalarCierrePorSenales([](int) { AtenderSenalDeCierre(); });
   return EjecutarArranque();
 }

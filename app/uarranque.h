@@ -22,7 +22,10 @@ void InstalarGanchosPrograma();
 // The sequence after the application exists: guard, data module, login, main window, loop,
 // lock file deleted, shared values released. Returns the exit code.
 int EjecutarArranque(const TPasosArranque& Pasos = {});
-// The whole program: the application, then EjecutarArranque.
+// What a closing signal does: closes the main window the orderly way, or before it exists,
+// dismisses the login, so that EjecutarArranque returns and deletes the lock file.
+void AtenderSenalDeCierre();
+// The whole program: the application, the closing signals, then EjecutarArranque.
 int EjecutarPrograma(int argc, char** argv);
 
 // The shut-down of the shared module, after the main window and its threads have ended: the

@@ -90,6 +90,11 @@ public:
   bool FormCloseQuery();
   void FormClose();
   void FormDestroy();
+  // The close a signal asks for (SIGTERM, SIGINT, SIGHUP): the windows open over this one are
+  // dismissed, then the window closes as a forced close does, asking nothing; the message loop
+  // ends once it is closed.
+  void CerrarPorSenal();
+  bool CerrandoPorSenal = false;
 
   // --- In-memory tables ---
   TMemTable Impuestos, TiposMovStock, PuntosVenta, Empresas, Depositos, Operadores, Productos, ProductosExtendido,

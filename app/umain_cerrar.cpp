@@ -15,7 +15,9 @@
 #include "sync/usincronizacion.h"
 #include "sync/uventanaprincipal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QThread>
 
 double TfrmMain::TotalDeLaVenta() const { return double(TotalVenta) / 10000.0; }
@@ -36,6 +38,13 @@ bool TfrmMain::FormCloseQuery() {
     configuracion.GuardarConfig();
   }
   const int renglones = tblRenglones.Active() ? tblRenglones.RecordCount() : 0;
+  if (CerrandoPorSenal) {
+    // Nobody is at the screen to answer: the lines on it are counted as deleted, as any close does.
+    const double total = TotalDeLaVenta();
+    if (renglones > 0) SumarVentasEliminadasCaja(renglones, total);
+    RemoverFuentes();
+    return true;
+  }
   bool puedeCerrar = true;
   if (!CerrandoParaActualizar) {
     if (PantallaCompletaPorArgumento || ArgumentoPantallaCompleta(Argumentos)) {
@@ -121,6 +130,20 @@ void TfrmMain::closeEvent(QCloseEvent* evento) {
   FormClose();
   evento->accept();
   TfrmBase::closeEvent(evento);
+}
+
+void TfrmMain::CerrarPorSenal() {
+  CerrandoPorSenal = true;
+  // A modal window runs a loop of its own: it is dismissed first, and the close is tried again
+  // once that loop has returned to its caller.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
+    else modal->close();
+    QTimer::singleShot(50, this, [this] { CerrarPorSenal(); });
+    return;
+  }
+  close();
+  QCoreApplication::quit();
 }
 
 void TfrmMain::FormClose() {

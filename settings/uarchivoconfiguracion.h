@@ -65,6 +65,10 @@ public:
   double LeerDecimal(const QString& Nombre, double Defecto) const;
   // Whether the current section holds the key.
   bool TieneClave(const QString& Nombre) const;
+  // An installation value: the current section's when it holds the key, else "local"'s.
+  QString LeerTextoInstalacion(const QString& Nombre, const QString& Defecto) const;
+  // An installation value into "local", and into the current section when it holds its own.
+  void EscribirValorInstalacion(const QString& Nombre, const QString& Valor);
 
   // The document; exists only inside one load, default-file creation or save.
   std::unique_ptr<TJSONConfig> Config;
@@ -153,7 +157,13 @@ TGanchosArchivoConfiguracion GanchosArchivoConfiguracion();
 enum TMarcaClave : unsigned {
   kClaveSoloLectura = 1,      // read, never written by the store (other writers own it)
   kClaveSecreta = 2,          // stored in the protected form, never logged
-  kClaveEscritaComoNumero = 4 // an integer written through EscribirNumero
+  kClaveEscritaComoNumero = 4, // an integer written through EscribirNumero
+  // An installation value (the address of an outside service): it belongs to the computer, not to
+  // an account, so it lives in "local", where a fresh installation and its set-up tools put it.
+  // It is read from the account's section when that section names its own, otherwise from
+  // "local"; it is written into "local", and into the account's section only when that section
+  // already names its own (so re-pointing "local" reaches every account that did not choose).
+  kClaveInstalacion = 8
 };
 
 using TVariableClave = std::variant<bool*, QString*, int*, double*, TFechaHora*, QStringList*>;

@@ -133,11 +133,22 @@ bool TArchivoConfiguracion::TieneClave(const QString& Nombre) const {
   return seccion && JsonMiembro(*seccion, Nombre) != nullptr;
 }
 
+QString TArchivoConfiguracion::LeerTextoInstalacion(const QString& Nombre, const QString& Defecto) const {
+  if (!Config) return Defecto;
+  if (TieneClave(Nombre)) return LeerTexto(Nombre, Defecto);
+  return Config->GetValue(Ruta(QStringLiteral("local"), Nombre), Defecto);
+}
+
 // --- Writers --------------------------------------------------------------------------------------
 
 void TArchivoConfiguracion::EscribirValor(const QString& Nombre, const QString& Valor) {
   Config->SetValue(Ruta(Seccion, Nombre), Valor);
   if (Seccion != QLatin1String("local")) Config->SetValue(Ruta(QStringLiteral("local"), Nombre), Valor);
+}
+
+void TArchivoConfiguracion::EscribirValorInstalacion(const QString& Nombre, const QString& Valor) {
+  if (TieneClave(Nombre)) EscribirValor(Nombre, Valor);
+  else Config->SetValue(Ruta(QStringLiteral("local"), Nombre), Valor);
 }
 
 void TArchivoConfiguracion::EscribirNumero(const QString& Nombre, double Valor) {
@@ -153,7 +164,8 @@ void TArchivoConfiguracion::LeerConfiguracion() {
     } else if (auto v = std::get_if<bool*>(&k.Variable)) {
       **v = LeerInterruptor(k.Nombre, std::get<bool>(k.Defecto));
     } else if (auto v = std::get_if<QString*>(&k.Variable)) {
-      const QString leido = LeerTexto(k.Nombre, std::get<QString>(k.Defecto));
+      const QString leido = (k.Marcas & kClaveInstalacion) ? LeerTextoInstalacion(k.Nombre, std::get<QString>(k.Defecto))
+                                                           : LeerTexto(k.Nombre, std::get<QString>(k.Defecto));
       **v = (k.Marcas & kClaveSecreta) ? RevelarValor(leido) : leido;
     } else if (auto v = std::get_if<int*>(&k.Variable)) {
       **v = LeerEntero(k.Nombre, std::get<int>(k.Defecto));
@@ -176,7 +188,9 @@ void TArchivoConfiguracion::EscribirConfiguracion() {
     } else if (auto v = std::get_if<bool*>(&k.Variable)) {
       EscribirValor(k.Nombre, BoolATF(**v));
     } else if (auto v = std::get_if<QString*>(&k.Variable)) {
-      EscribirValor(k.Nombre, (k.Marcas & kClaveSecreta) ? EncriptarTexto(**v) : **v);
+      const QString texto = (k.Marcas & kClaveSecreta) ? EncriptarTexto(**v) : **v;
+      if (k.Marcas & kClaveInstalacion) EscribirValorInstalacion(k.Nombre, texto);
+      else EscribirValor(k.Nombre, texto);
     } else if (auto v = std::get_if<int*>(&k.Variable)) {
       if (k.Marcas & kClaveEscritaComoNumero) EscribirNumero(k.Nombre, **v);
       else EscribirValor(k.Nombre, QString::number(**v));

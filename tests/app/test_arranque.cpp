@@ -81,14 +81,7 @@ TEST_F(Arranque, LoginCanceladoTerminaSinVentanaNiBloqueo) {
 
 TEST_F(Arranque, LoginConLaNubeLlegaALaVentanaPrincipal) {
   IniciarNube("demo");
-  const QByteArray seccion = "{\"UrlApiNube\": \"" + nube->UrlBase().toUtf8() + "\", \"UrlModelosNube\": \"" +
-                             nube->UrlModelo().toUtf8() + "\"}";
-  {
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
-  }
-  DesapuntarCliente();
+  ApuntarConfiguracionComoInstalacion();
   QString bloqueo;
   int productos = -1;
   bool ventanaOK = false;

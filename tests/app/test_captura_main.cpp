@@ -39,14 +39,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   DataModule().ArchivoBaseDatos.clear();
   ::CargarFuentes();
   IniciarNube("demo");
-  const QByteArray seccion = "{\"UrlApiNube\": \"" + nube->UrlBase().toUtf8() + "\", \"UrlModelosNube\": \"" +
-                             nube->UrlModelo().toUtf8() + "\"}";
-  {
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
-  }
-  DesapuntarCliente();
+  ApuntarConfiguracionComoInstalacion();
   TLogin login;
   login.EsperaAlFinalizarMs = 0;
   QSignalSpy cerrar(&login, &TLogin::Cerrar);

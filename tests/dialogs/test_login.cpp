@@ -72,14 +72,6 @@ protected:
     EntornoNube::TearDown();
   }
 
-  // config.json pointing every section the login reads at the stand-in.
-  void EscribirConfiguracion() {
-    const QString url = nube->UrlBase(), modelo = nube->UrlModelo();
-    QByteArray seccion = "{\"UrlApiNube\": \"" + url.toUtf8() + "\", \"UrlModelosNube\": \"" + modelo.toUtf8() + "\"}";
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
-  }
 
   // The first login of admin@demo through the logic, waiting for the initial synchronisation.
   void CrearCuentaDemo() {
@@ -158,7 +150,7 @@ TEST(LoginPiezas, NombreRealmDigestosYOpciones) {
 // the tables, the settings are loaded and the window closes with OK.
 TEST_F(LoginPrueba, PrimerIngresoCreaLaCuentaSincronizaYEntrega) {
   IniciarNube("demo");
-  EscribirConfiguracion();
+  ApuntarConfiguracionComoInstalacion();
   DesapuntarCliente();  // the login reads the cloud's address from the settings file
   const QString archivo = CarpetaDatos() + "demo";
   ASSERT_FALSE(QFile::exists(archivo));
@@ -220,7 +212,7 @@ TEST_F(LoginPrueba, PrimerIngresoCreaLaCuentaSincronizaYEntrega) {
 // (model check) and succeeds. Then, with the cloud stopped, the local table decides every case.
 TEST_F(LoginPrueba, CuentaExistenteDecideLaTablaLocal) {
   IniciarNube("usuarios");
-  EscribirConfiguracion();
+  ApuntarConfiguracionComoInstalacion();
   DesapuntarCliente();
   ASSERT_NO_FATAL_FAILURE(CrearCuentaDemo());
   ASSERT_EQ(Valor("SELECT bActivo FROM Operadores WHERE sOperador = 'inactivo'"), "F");
@@ -339,7 +331,7 @@ TEST_F(LoginPrueba, CuentaExistenteDecideLaTablaLocal) {
 // aside so that the next login of admin rebuilds it from the cloud.
 TEST_F(LoginPrueba, BaseDanadaOfreceBackupYLuegoInternet) {
   IniciarNube("demo");
-  EscribirConfiguracion();
+  ApuntarConfiguracionComoInstalacion();
   DesapuntarCliente();
   ASSERT_NO_FATAL_FAILURE(CrearCuentaDemo());
   nube->Detener();
@@ -373,7 +365,7 @@ TEST_F(LoginPrueba, BaseDanadaOfreceBackupYLuegoInternet) {
 // its layout is the standard one.
 TEST_F(LoginPrueba, BaseDanadaSeRecuperaDelUltimoBackup) {
   IniciarNube("demo");
-  EscribirConfiguracion();
+  ApuntarConfiguracionComoInstalacion();
   DesapuntarCliente();
   ASSERT_NO_FATAL_FAILURE(CrearCuentaDemo());
   nube->Detener();
@@ -445,7 +437,7 @@ TEST_F(LoginPrueba, NombresInvalidosYPrimerIngresoSinAdmin) {
 // them at creation and logs in by itself unless Shift+Ctrl were held.
 TEST_F(LoginPrueba, OpcionesDeInicioYClaveRecordada) {
   IniciarNube("demo");
-  EscribirConfiguracion();
+  ApuntarConfiguracionComoInstalacion();
   DesapuntarCliente();
   ASSERT_NO_FATAL_FAILURE(CrearCuentaDemo());
   nube->Detener();

@@ -250,12 +250,21 @@ TEST_F(ArchivoConfiguracionAlmacen, GuardarConservaOtrasSeccionesYEscribeSeccion
     EXPECT_EQ(Valor(doc, "prueba", "KeyboardWidth"), "812");  // read only: kept as it was
     for (const QString& s : c.seccionesEscritas) EXPECT_EQ(Valor(doc, s, "Zoom"), "125") << s.toStdString();
     if (c.seccionesEscritas.size() == 2) {
-      // The account's section and "local" hold the same values.
+      // The account's section and "local" hold the same values, but for the installation values,
+      // which only "local" holds while the account names none of its own.
+      QStringList instalacion;
+      for (const auto& k : CatalogoClaves())
+        if (k.Marcas & kClaveInstalacion) instalacion << k.Nombre;
+      ASSERT_TRUE(instalacion.contains("UrlApiNube"));
       const TJsonValor& local = *JsonMiembro(doc, "local");
       const TJsonValor& prueba = *JsonMiembro(doc, "prueba");
       EXPECT_GT(local.MemberCount(), 200u);
-      for (auto m = local.MemberBegin(); m != local.MemberEnd(); ++m)
-        EXPECT_EQ(JsonTexto(prueba, m->name.GetString()), JsonValorComoTexto(m->value)) << m->name.GetString();
+      for (auto m = local.MemberBegin(); m != local.MemberEnd(); ++m) {
+        if (instalacion.contains(QString::fromUtf8(m->name.GetString())))
+          EXPECT_EQ(JsonMiembro(prueba, m->name.GetString()), nullptr) << m->name.GetString();
+        else
+          EXPECT_EQ(JsonTexto(prueba, m->name.GetString()), JsonValorComoTexto(m->value)) << m->name.GetString();
+      }
     } else {
       EXPECT_EQ(Valor(doc, "prueba", "Zoom"), "");
     }
@@ -274,6 +283,47 @@ TEST_F(ArchivoConfiguracionAlmacen, UnaCuentaNoLeeDeLocal) {
   Cargar();
   EXPECT_EQ(Zoom, 150);
   EXPECT_FALSE(UsarSonidos);
+}
+
+// The address of an outside service belongs to the installation: a fresh installation's set-up
+// puts it in "local", every account without an address of its own reads it from there, and a
+// save keeps it there, so re-pointing "local" reaches those accounts. An account that names its
+// own address keeps it.
+TEST_F(ArchivoConfiguracionAlmacen, DireccionesDeServiciosSonDeLaInstalacion) {
+  struct Caso {
+    const char* nombre;
+    QByteArray cuenta;      // members of the account's section
+    const char* leida;      // UrlApiNube after the first load
+    const char* trasRepuntar;  // after "local" is pointed elsewhere and the file loaded again
+  };
+  const Caso casos[] = {
+      {"sin direccion propia", "", "http://127.0.0.1:1/api/", "http://127.0.0.1:2/api/"},
+      {"con direccion propia", "\"UrlApiNube\": \"http://127.0.0.1:9/api/\"", "http://127.0.0.1:9/api/",
+       "http://127.0.0.1:9/api/"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EscribirArchivo(Principal(), "{\"local\": {\"UrlApiNube\": \"http://127.0.0.1:1/api/\", \"Zoom\": \"150\"},"
+                                 " \"prueba\": {" + c.cuenta + "}}");
+    for (int i = 1; i <= 5; ++i) QFile::remove(ArchivoConfiguracionCopia(i));
+    QFile::remove(ArchivoConfiguracionRespaldoSimple());
+    UrlApiNube.clear();
+    Cargar();
+    EXPECT_EQ(UrlApiNube, c.leida);
+    EXPECT_EQ(Zoom, 100);  // an ordinary key is still the account's alone
+    ASSERT_TRUE(Guardar());
+    TJsonDocumento doc = LeerJSONEstricto(Principal());
+    EXPECT_EQ(Valor(doc, "local", "UrlApiNube"), c.leida);
+    EXPECT_EQ(JsonMiembro(*JsonMiembro(doc, "prueba"), "UrlApiNube") != nullptr, !c.cuenta.isEmpty());
+
+    // What the stand-in's --apuntar-config does on the next `make run`: "local" only.
+    QByteArray texto = LeerArchivo(Principal());
+    texto.replace("http://127.0.0.1:1/api/", "http://127.0.0.1:2/api/");
+    EscribirArchivo(Principal(), texto);
+    UrlApiNube.clear();
+    Cargar();
+    EXPECT_EQ(UrlApiNube, c.trasRepuntar);
+  }
 }
 
 // --- The keys -------------------------------------------------------------------------------------

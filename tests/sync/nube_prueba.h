@@ -8,6 +8,8 @@
 #include "sync/unube.h"
 #include "sync/usincronizacion.h"
 #include "tests/support/entorno.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "tools/nube-local/apuntar.h"
 #include "tools/nube-local/servidor.h"
 
 #include <memory>
@@ -53,6 +55,13 @@ protected:
     TokenNube.clear();
     LoginEnNube = false;
     CancelarSincronizacion = false;  // a window closed by an earlier test may have set it
+  }
+  // config.json pointed at the stand-in exactly as `nube-local --apuntar-config` does it (the
+  // "local" section only), and the client's globals cleared: the login must find the cloud the
+  // way a fresh installation does.
+  void ApuntarConfiguracionComoInstalacion() {
+    ApuntarConfiguracionANube(ArchivoConfiguracionPrincipal(), *nube);
+    DesapuntarCliente();
   }
   std::unique_ptr<TNubeLocal> nube;
 };

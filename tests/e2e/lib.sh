@@ -1,0 +1,107 @@
+# Shared steps of the end-to-end runs: the real program, started as `make run` starts it
+# (tools/run-demo.sh: the cloud stand-in and the mostrova executable), on a temporary data folder,
+# in a virtual X server, driven with xdotool as a person would drive it.
+# Sourced by the runs; they set BUILD (the build folder) and call the functions below.
+
+set -euo pipefail
+
+e2e_falla() {
+  echo "FALLA: $*" >&2
+  if [ -n "${E2E_DATOS:-}" ]; then
+    echo "--- log del programa ---" >&2
+    tail -n 60 "$E2E_DATOS"/log/debug-*.log 2>/dev/null >&2 || true
+    echo "--- salida de run-demo ---" >&2
+    tail -n 30 "$E2E_TMP/run-demo.out" 2>/dev/null >&2 || true
+  fi
+  exit 1
+}
+
+# A fresh home, data folder and X server; everything is removed when the run ends.
+e2e_iniciar() {
+  E2E_TMP="$(mktemp -d /tmp/mostrova-e2e.XXXXXX)"
+  export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  E2E_DATOS="$XDG_DATA_HOME/Mostrova"
+  E2E_PID_PROGRAMA=""
+  E2E_PID_DEMO=""
+  Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PID_X=$!
+  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
+  [ -s "$E2E_TMP/display" ] || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  export QT_QPA_PLATFORM=xcb
+  unset QT_QPA_PLATFORMTHEME
+  trap e2e_terminar EXIT
+}
+
+e2e_terminar() {
+  if [ -n "$E2E_PID_DEMO" ] && kill -0 "$E2E_PID_DEMO" 2>/dev/null; then
+    kill -KILL "$E2E_PID_PROGRAMA" 2>/dev/null || true
+    kill -TERM "$E2E_PID_DEMO" 2>/dev/null || true
+    wait "$E2E_PID_DEMO" 2>/dev/null || true
+  fi
+  kill "$E2E_PID_X" 2>/dev/null || true
+  wait "$E2E_PID_X" 2>/dev/null || true
+  [ -n "${E2E_CONSERVAR:-}" ] && echo "conservado: $E2E_TMP" >&2 || rm -rf "$E2E_TMP"
+}
+
+# Starts `tools/run-demo.sh BUILD [arguments of the program]` and waits for the program's process.
+e2e_arrancar() {
+  "$E2E_FUENTE/tools/run-demo.sh" "$BUILD" "$@" >"$E2E_TMP/run-demo.out" 2>&1 &
+  E2E_PID_DEMO=$!
+  E2E_PID_PROGRAMA=""
+  for _ in $(seq 300); do
+    E2E_PID_PROGRAMA="$(pgrep -P "$E2E_PID_DEMO" -x mostrova || true)"
+    [ -n "$E2E_PID_PROGRAMA" ] && break
+    kill -0 "$E2E_PID_DEMO" 2>/dev/null || e2e_falla "run-demo.sh terminó antes de arrancar el programa"
+    sleep 0.1
+  done
+  [ -n "$E2E_PID_PROGRAMA" ] || e2e_falla "el programa no arrancó"
+}
+
+# The id of the visible window whose title matches the pattern, waiting up to the seconds given.
+e2e_ventana() {
+  local patron="$1" segundos="${2:-60}" id=""
+  for _ in $(seq $((segundos * 5))); do
+    id="$(xdotool search --onlyvisible --name "$patron" 2>/dev/null | head -1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# Types the login into the login window as a person does: the user field has the focus. A third
+# argument names a screenshot of the login window taken before typing.
+e2e_ingresar() {
+  local usuario="$1" clave="$2" captura="${3:-}" id
+  id="$(e2e_ventana '^Mostrova - Acceso$' 60)" || e2e_falla "no apareció la ventana de acceso"
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  sleep 0.5
+  [ -z "$captura" ] || e2e_captura "$captura"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 30 "$usuario"
+  xdotool key Tab
+  xdotool type --delay 30 "$clave"
+  xdotool key Return
+}
+
+# Writes a screenshot of the whole screen into BUILD/capturas/NOMBRE.png.
+e2e_captura() {
+  mkdir -p "$BUILD/capturas"
+  import -display "$DISPLAY" -window root "$BUILD/capturas/$1.png"
+}
+
+# Sends a signal to the program and waits for it (and run-demo.sh) to end.
+e2e_senal() {
+  local senal="$1"
+  kill -s "$senal" "$E2E_PID_PROGRAMA"
+  for _ in $(seq 300); do
+    kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null && e2e_falla "el programa sigue corriendo 30 s después de $senal"
+  wait "$E2E_PID_DEMO" 2>/dev/null || true
+  E2E_PID_DEMO=""
+}
