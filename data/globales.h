@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 // --- Program-wide values ---------------------------------------------------------------------
@@ -118,14 +119,49 @@ QStringList ColumnasSecretas();
 
 // --- Database connection -----------------------------------------------------------------------
 
+// The program-wide connection and its transaction, for the thread that opened them (the main
+// thread). Other threads never use them: they work on a connection of their own (below).
 extern TConexionSQL* ConexionGlobal;
 extern TTransaccionSQL* TransaccionGlobal;
 
 void CrearConexionGlobal();
+// A fresh private connection to the account's database, opened, keyed and set up; the caller
+// owns it. Raises SinBase when no database is named (ArchivoBaseDatos empty), "No se puede
+// cargar libreria BD." when the library cannot be loaded and "Error al conectar BD: " + the
+// failure otherwise. The one place that creates connection objects.
+std::unique_ptr<TConexionSQL> CrearConexionPropia(const QString& SinBase = QStringLiteral("No se puede conectar a la BD."));
+// The same with the fixed signature: False with a closed connection when no database is named;
+// nothing is handed over when it raises. The caller releases it with CerrarYLiberarConexion.
 bool CrearConexion(TConexionSQL*& conexion);
 void CerrarYLiberarConexion(TConexionSQL*& conexion);
-// Closes (forced) and frees the program-wide connection and its transaction.
+// Closes (forced) and frees the program-wide connection and its transaction, and closes every
+// other thread's own connection, waiting for the routine that is using one to finish with it.
 void LiberarConexionGlobal();
+
+// The connection a routine of the calling thread works on, held for as long as the routine uses
+// it. While the program-wide connection is open: ConexionGlobal and TransaccionGlobal on the
+// thread that opened them; on any other thread a connection of that thread alone to the same
+// file (same key, write-ahead log) with a transaction of its own, opened on first use and kept
+// until the thread ends or LiberarConexionGlobal closes it. So a thread never reads another
+// thread's uncommitted rows, and its statements never join another thread's transaction.
+// Conexion() is null while there is no program-wide connection: the routine then opens a
+// private one for the call. Raises "Error al conectar BD: " + the failure when the thread's
+// own connection cannot be opened.
+class TConexionDelHilo {
+public:
+  TConexionDelHilo();
+  ~TConexionDelHilo();
+  TConexionDelHilo(const TConexionDelHilo&) = delete;
+  TConexionDelHilo& operator=(const TConexionDelHilo&) = delete;
+
+  TConexionSQL* Conexion() const { return m_conexion; }
+  TTransaccionSQL* Transaccion() const { return m_transaccion; }
+
+private:
+  TConexionSQL* m_conexion = nullptr;
+  TTransaccionSQL* m_transaccion = nullptr;
+  QRecursiveMutex* m_uso = nullptr;
+};
 void EjecutarSQLDirecto(TConexionSQL* conexion, const QString& sql);
 bool HayTransaccionAbierta(TConexionSQL* conexion);
 

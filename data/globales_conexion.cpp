@@ -1,15 +1,27 @@
 // The program-wide connection, fresh private connections and the direct statement runner.
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "data/globales_conexion_interna.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 TConexionSQL* ConexionGlobal = nullptr;
 TTransaccionSQL* TransaccionGlobal = nullptr;
 
 namespace {
+
+// The owners of the program-wide objects; ConexionGlobal and TransaccionGlobal observe them.
+std::unique_ptr<TConexionSQL> g_conexionGlobal;
+std::unique_ptr<TTransaccionSQL> g_transaccionGlobal;
+
+std::atomic<bool> g_globalAbierta{false};
+std::atomic<std::thread::id> g_hiloGlobal{};
+std::atomic<quint64> g_generacion{0};
 
 const char kConfigLegacy[] = "SELECT wxsqlite3_config('sqlcipher', 'legacy', 0);";
 const char kConfigCifrado[] = "SELECT wxsqlite3_config('default:cipher', 'aes128cbc');";
@@ -71,10 +83,13 @@ bool HayTransaccionAbierta(TConexionSQL* conexion) {
 }
 
 void LiberarConexionGlobal() {
-  delete TransaccionGlobal;
+  g_globalAbierta = false;
+  ++g_generacion;
+  ConexionInterna::CerrarConexionesDeHilos();
+  g_transaccionGlobal.reset();
   TransaccionGlobal = nullptr;
-  if (ConexionGlobal) ConexionGlobal->Close(true);
-  delete ConexionGlobal;
+  if (g_conexionGlobal) g_conexionGlobal->Close(true);
+  g_conexionGlobal.reset();
   ConexionGlobal = nullptr;
 }
 
@@ -82,15 +97,17 @@ void CrearConexionGlobal() {
   TdmConnection& dm = DataModule();
   // A second call replaces both program-wide objects.
   LiberarConexionGlobal();
-  ConexionGlobal = new TConexionSQL();
+  g_hiloGlobal = std::this_thread::get_id();
+  g_conexionGlobal = std::make_unique<TConexionSQL>();
+  ConexionGlobal = g_conexionGlobal.get();
   ConexionGlobal->DatabaseName = dm.ArchivoBaseDatos;
 
   const QString fallo = AbrirConReintentos([&] {
     ConexionGlobal->Password = dm.ClaveBD();
     ConexionGlobal->Close();
     ConexionGlobal->Open();
-    delete TransaccionGlobal;
-    TransaccionGlobal = new TTransaccionSQL(ConexionGlobal);
+    g_transaccionGlobal = std::make_unique<TTransaccionSQL>(ConexionGlobal);
+    TransaccionGlobal = g_transaccionGlobal.get();
     AplicarCifrado(ConexionGlobal, ConexionGlobal->Password);
     EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA wal_checkpoint(truncate);"));
     EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA journal_mode=WAL;"));
@@ -103,36 +120,58 @@ void CrearConexionGlobal() {
     EscribirLogError(UsuarioLogin + QStringLiteral(": CrearConexionGlobal") + QStringLiteral(" ERROR:  ") + fallo);
     throw Excepcion(QStringLiteral("Error al conectar BD Global: ") + fallo);
   }
+  ++g_generacion;
+  g_globalAbierta = true;
 }
 
-bool CrearConexion(TConexionSQL*& conexion) {
+void ConexionInterna::AbrirConexionPropia(TConexionSQL& c, const QString& sinBase) {
   TdmConnection& dm = DataModule();
-  conexion = new TConexionSQL();
-  if (dm.ArchivoBaseDatos.isEmpty()) return false;
-  conexion->DatabaseName = dm.ArchivoBaseDatos;
+  c.Close();
+  if (dm.ArchivoBaseDatos.isEmpty()) throw Excepcion(sinBase);
+  c.DatabaseName = dm.ArchivoBaseDatos;
   if (!dm.CargarLibreria()) throw Excepcion(QStringLiteral("No se puede cargar libreria BD."));
 
-  TConexionSQL* c = conexion;
   QString fallo = AbrirConReintentos([&] {
-    c->Password = dm.ClaveBD();
-    c->Close();
-    c->Open();
-    AplicarCifrado(c, c->Password);
-    EjecutarSQLDirecto(c, QStringLiteral("PRAGMA temp_store = 2;"));
-    EjecutarSQLDirecto(c, QStringLiteral("PRAGMA journal_mode=WAL;"));
-    ComprobarCifrado(c);
+    c.Password = dm.ClaveBD();
+    c.Close();
+    c.Open();
+    AplicarCifrado(&c, c.Password);
+    EjecutarSQLDirecto(&c, QStringLiteral("PRAGMA temp_store = 2;"));
+    EjecutarSQLDirecto(&c, QStringLiteral("PRAGMA journal_mode=WAL;"));
+    ComprobarCifrado(&c);
   });
   if (!fallo.isEmpty()) {
+    c.Close();
     fallo += QStringLiteral(": ") + dm.ArchivoBaseDatos;
     EscribirLogError(UsuarioLogin + QStringLiteral(": CrearConexion") + QStringLiteral(" ERROR:  ") + fallo);
     throw Excepcion(QStringLiteral("Error al conectar BD: ") + fallo);
   }
+}
+
+bool ConexionInterna::GlobalAbierta() { return g_globalAbierta.load(); }
+bool ConexionInterna::EsHiloDeLaGlobal() { return g_hiloGlobal.load() == std::this_thread::get_id(); }
+quint64 ConexionInterna::Generacion() { return g_generacion.load(); }
+
+std::unique_ptr<TConexionSQL> CrearConexionPropia(const QString& sinBase) {
+  auto conexion = std::make_unique<TConexionSQL>();
+  ConexionInterna::AbrirConexionPropia(*conexion, sinBase);
+  return conexion;
+}
+
+bool CrearConexion(TConexionSQL*& conexion) {
+  conexion = nullptr;
+  // Without a database there is nothing to fail: the caller gets the closed object it frees.
+  if (DataModule().ArchivoBaseDatos.isEmpty()) {
+    conexion = std::make_unique<TConexionSQL>().release();
+    return false;
+  }
+  conexion = CrearConexionPropia().release();
   return conexion->Connected();
 }
 
 void CerrarYLiberarConexion(TConexionSQL*& conexion) {
   if (!conexion) return;
   conexion->Close(false);
-  delete conexion;
+  std::unique_ptr<TConexionSQL> propia(conexion);
   conexion = nullptr;
 }

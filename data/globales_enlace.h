@@ -1,7 +1,8 @@
 #pragma once
-// How the database routines bind a query: to the program-wide connection when it is usable,
-// otherwise to a fresh private connection and transaction that last for the one call; and the
-// lock-retry rule they share.
+// How the database routines bind a query: to the calling thread's connection (the program-wide
+// one on its own thread) while the program-wide connection is open, otherwise to a fresh
+// private connection and transaction that last for the one call; and the lock-retry rule they
+// share.
 
 #include "data/globales.h"
 
@@ -13,24 +14,14 @@ class TEnlace {
 public:
   explicit TEnlace(TQuerySQL& query, const QString& sinConexion = QStringLiteral("No se puede conectar a la BD."))
       : m_query(query) {
-    if (ConexionGlobal && ConexionGlobal->Connected() && TransaccionGlobal) {
-      m_conexion = ConexionGlobal;
-      m_transaccion = TransaccionGlobal;
+    if (m_delHilo.Conexion()) {
+      m_conexion = m_delHilo.Conexion();
+      m_transaccion = m_delHilo.Transaccion();
     } else {
-      m_transaccionPropia = std::make_unique<TTransaccionSQL>();
-      TConexionSQL* nueva = nullptr;
-      bool ok = false;
-      try {
-        ok = CrearConexion(nueva);
-      } catch (...) {
-        delete nueva;
-        throw;
-      }
-      m_conexionPropia.reset(nueva);
-      if (!ok) throw Excepcion(sinConexion);
-      m_conexion = nueva;
+      m_conexionPropia = CrearConexionPropia(sinConexion);
+      m_transaccionPropia = std::make_unique<TTransaccionSQL>(m_conexionPropia.get());
+      m_conexion = m_conexionPropia.get();
       m_transaccion = m_transaccionPropia.get();
-      m_transaccion->Database = m_conexion;
     }
     m_query.Database = m_conexion;
     m_query.Transaction = m_transaccion;
@@ -51,6 +42,8 @@ public:
 
 private:
   TQuerySQL& m_query;
+  // The thread's connection, held while the query is bound to it (see TConexionDelHilo).
+  TConexionDelHilo m_delHilo;
   TConexionSQL* m_conexion = nullptr;
   TTransaccionSQL* m_transaccion = nullptr;
   std::unique_ptr<TConexionSQL> m_conexionPropia;

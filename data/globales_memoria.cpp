@@ -326,14 +326,12 @@ bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, T
 }
 
 void RecortarTablaRegistro() {
-  TConexionSQL* conexion = nullptr;
   try {
-    if (!CrearConexion(conexion)) throw Excepcion(QStringLiteral("No se puede conectar a la BD."));
-    EjecutarSQLDirecto(conexion,
+    const std::unique_ptr<TConexionSQL> conexion = CrearConexionPropia();
+    EjecutarSQLDirecto(conexion.get(),
                        QStringLiteral("DELETE FROM \"Registro\" WHERE \"id\" NOT IN (SELECT \"id\" FROM \"Registro\" ORDER BY "
                                       "\"fCreacion\" DESC LIMIT 200) AND \"id\" NOT IN (SELECT \"id\" FROM \"Registro\" WHERE "
                                       "\"Message\" IN ('Login', 'Logout') ORDER BY \"fCreacion\" DESC LIMIT 200)"));
   } catch (...) {
   }
-  CerrarYLiberarConexion(conexion);
 }

@@ -3,6 +3,7 @@
 
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
+#include "sync/ucodigos_sincro.h"
 #include "sync/ucodec.h"
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
@@ -17,21 +18,16 @@ namespace Modelo {
 
 namespace {
 
-// The shared connection when it is open, otherwise a connection of its own for this work.
+// The calling thread's connection while the program-wide one is open, otherwise a connection of
+// its own for this work.
 class TConexionModelo {
 public:
   TConexionModelo() {
-    if (ConexionGlobal && ConexionGlobal->Connected()) {
-      m_conexion = ConexionGlobal;
-    } else {
-      TConexionSQL* nueva = nullptr;
-      if (!CrearConexion(nueva) || !nueva) throw Excepcion(QStringLiteral("No se puede conectar a la BD."));
-      m_conexion = nueva;
-      m_propia = true;
+    m_conexion = m_delHilo.Conexion();
+    if (!m_conexion) {
+      m_propia = CrearConexionPropia();
+      m_conexion = m_propia.get();
     }
-  }
-  ~TConexionModelo() {
-    if (m_propia) CerrarYLiberarConexion(m_conexion);
   }
   TConexionModelo(const TConexionModelo&) = delete;
   TConexionModelo& operator=(const TConexionModelo&) = delete;
@@ -44,15 +40,17 @@ public:
   }
   void Confirmar() {
     if (!HayTransaccionAbierta(m_conexion)) return;
-    if (m_conexion == ConexionGlobal && TransaccionGlobal && TransaccionGlobal->Active())
-      TransaccionGlobal->Commit();
+    TTransaccionSQL* transaccion = m_delHilo.Transaccion();
+    if (m_conexion == m_delHilo.Conexion() && transaccion && transaccion->Active())
+      transaccion->Commit();
     else
       EjecutarSQLDirecto(m_conexion, QStringLiteral("COMMIT"));
   }
 
 private:
+  TConexionDelHilo m_delHilo;
+  std::unique_ptr<TConexionSQL> m_propia;
   TConexionSQL* m_conexion = nullptr;
-  bool m_propia = false;
 };
 
 QString NumeroComoTexto(double valor) {
@@ -196,11 +194,8 @@ QString ObtenerEstructuraTablaDesdeApi(const QString& Tabla) {
         DescomprimirGZip(r.Cuerpo, inflado);
         texto = QString::fromUtf8(inflado);
       }
-      if (RazonContiene(r, "HOST NAME RESOLUTION")) throw Excepcion(r.TextoEstado);
-      if (RazonContiene(r, "UNAUTHORIZED")) {
-        EstablecerTokenApi(QString());
-        throw Excepcion(r.TextoEstado);
-      }
+      if (RazonNoAutorizada(r)) EstablecerTokenApi(QString());
+      FallarPorRazon(r);
       return texto;
     } catch (const std::exception& e) {
       EscribirLogError(UsuarioNube() + QStringLiteral(": ObtenerEstructuraTablaDesdeApi/") + Tabla +
@@ -285,7 +280,7 @@ void CreaTablaDesdeApi(const QString& Tabla) {
   if (!EsIdentificadorTablaValido(Tabla))
     throw Excepcion(QStringLiteral("Nombre de tabla no válido: ") + Tabla.left(64));
   EscribirLogTiempo(QStringLiteral("Creando Tabla (") + Tabla + QStringLiteral(") desde API "));
-  InsertarRegistro(11, QStringLiteral("Creando Tabla (") + Tabla + QStringLiteral(") desde API"));
+  InsertarRegistro(CodigoRegistro::CreacionTabla, QStringLiteral("Creando Tabla (") + Tabla + QStringLiteral(") desde API"));
 
   // The table must be one of the cloud's catalogue before anything is created for it; the row
   // also carries the structure stamp stored at the end.
@@ -323,7 +318,7 @@ void CreaTablaDesdeApi(const QString& Tabla) {
     }
   }
   EscribirLogTiempo(QStringLiteral("Tabla (") + Tabla + QStringLiteral(") desde API - Creada"));
-  InsertarRegistro(11, QStringLiteral("Tabla (") + Tabla + QStringLiteral(") desde API - Creada"));
+  InsertarRegistro(CodigoRegistro::CreacionTabla, QStringLiteral("Tabla (") + Tabla + QStringLiteral(") desde API - Creada"));
 }
 
 }  // namespace Modelo
