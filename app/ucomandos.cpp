@@ -275,6 +275,19 @@ const TDefinicionComando* BuscarComando(const QString& Nombre) {
 
 const QList<TComandoVentana>& TablaComandosVentana() { return kComandosVentana; }
 
+const QStringList& ComandosDeVentaElegida() {
+  static const QStringList nombres = {QStringLiteral("actVentasReImprimirEnLaComandera"),
+                                      QStringLiteral("actVentasReimprimirTicket"),
+                                      QStringLiteral("actAnularVenta"),
+                                      QStringLiteral("actExportarVentas"),
+                                      QStringLiteral("actExportarVentasItems"),
+                                      QStringLiteral("actMainImprimirVenta"),
+                                      QStringLiteral("actConvertirPSPaFV"),
+                                      QStringLiteral("actInformarCAEA"),
+                                      QStringLiteral("actVentasEnviarPorCorreo")};
+  return nombres;
+}
+
 const TComandoVentana* BuscarComandoVentana(const QString& Nombre) {
   for (const auto& c : kComandosVentana)
     if (Nombre == QLatin1String(c.Nombre)) return &c;
@@ -384,6 +397,7 @@ QMenu* TComandosPrincipales::CrearMenu(const QString& Nombre, const QList<TItemM
     switch (i.Tipo) {
       case TItemMenu::Accion:
         if (QAction* a = m_acciones.value(QLatin1String(i.Nombre))) pila.last()->addAction(a);
+        else EscribirLogError(Nombre + QStringLiteral(": comando desconocido: ") + QLatin1String(i.Nombre));
         break;
       case TItemMenu::Separador:
         pila.last()->addSeparator();

@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -53,6 +54,12 @@ struct TDefinicionComando {
 const QList<TDefinicionComando>& TablaComandos();
 // nullptr when the name is not a command.
 const TDefinicionComando* BuscarComando(const QString& Nombre);
+// The property (true) of the dead action the main window answers for a name that is no action:
+// hidden, disabled, and written to the error log when it is made.
+inline constexpr char kPropiedadComandoDesconocido[] = "ComandoDesconocido";
+// The sales-tab commands that act on the sale chosen in the sales grid: hidden while none is
+// chosen (at start-up and whenever the grid's current row changes).
+const QStringList& ComandosDeVentaElegida();
 
 // A command that opens a window of another subsystem: the factory's name for the window, the
 // screen key and title reported while it is open ("" when none is reported), and whether the

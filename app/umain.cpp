@@ -153,13 +153,10 @@ void TfrmMain::FormCreate() {
 
   TotalVenta = 0;
   CantidadAAgregar = 10000;
-  TipoOperacionVenta = 0;
+  TipoOperacion = 0;
 
   // The sales-tab commands that need a selected sale stay hidden until one is selected.
-  for (const char* nombre : {"actVentasReImprimirEnLaComandera", "actVentasReimprimirTicket", "actVentasAnularVenta",
-                             "actVentasExportarVentas", "actVentasExportarVentasItems", "actMainImprimirVenta",
-                             "actConvertirPendienteAFE", "actInformarCAEA", "actEnviarPorMail"})
-    Accion(QString::fromLatin1(nombre))->setVisible(false);
+  for (const QString& nombre : ComandosDeVentaElegida()) Accion(nombre)->setVisible(false);
 
   Servicios->IniciarScanner();
   UltimoInicioInformarCAEA = Ahora().addDays(-1);
@@ -301,8 +298,13 @@ void TfrmMain::ConstruirComponentes() {
 QAction* TfrmMain::Accion(const QString& Nombre) {
   for (QAction* a : findChildren<QAction*>())
     if (a->objectName().compare(Nombre, Qt::CaseInsensitive) == 0) return a;
+  // A name that is no command is a misspelling or a command missing from the table: the
+  // caller gets a dead action (hidden, disabled) rather than a null one, and the fault is
+  // written to the error log once, when the dead action is made.
+  EscribirLogError(QStringLiteral("TfrmMain.Accion: comando desconocido: ") + Nombre);
   auto* a = new QAction(this);
   a->setObjectName(Nombre);
+  a->setProperty(kPropiedadComandoDesconocido, true);
   a->setVisible(false);
   a->setEnabled(false);
   addAction(a);
@@ -322,8 +324,6 @@ void TfrmMain::ConfigurarInterfaz() {
   c.Ventana = this;
   c.Comandos = Comandos;
   c.lblEmpresa = lblEmpresa;
-  c.HaySupervisores = &HaySupervisores;
-  c.OperadorEsSupervisor = &OperadorEsSupervisor;
   TomarAcciones(c, this);
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
   // Its last step is the role's permission pass, after which the commands without a handler or
@@ -333,9 +333,8 @@ void TfrmMain::ConfigurarInterfaz() {
 
 void TfrmMain::CalcularSupervisores() {
   const TSupervisores s = ::CalcularSupervisores();
-  HaySupervisores = s.Hay;
+  HayOperadoresConCodigoSupervisor = s.Hay;
   OperadorEsSupervisor = s.OperadorEs;
-  HayOperadoresConCodigoSupervisor = HaySupervisores;
 }
 
 // --- The login hand-over and the first show ------------------------------------------------------
@@ -543,6 +542,8 @@ void TfrmMain::CrearPiezas() {
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
   Comandos->DetenerSincro = [this] { Reloj->DetenerSincro(); };
+  // F12: allows the synchronisation again and starts a run unless one is under way.
+  Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
 }
 
 void TfrmMain::EnlazarReloj() {

@@ -120,6 +120,22 @@ TEST_F(Comandos, LosAtajosSonLosDeLaTablaYCadaAccionEsHijaConSuNombre) {
     EXPECT_EQ(ventana.findChildren<QAction*>(QLatin1String(d.Nombre)).size(), 1) << d.Nombre;
 }
 
+// The names other pieces hand over as lists are commands of the table, and every item of every
+// menu that is not a menu entry of its own names a command.
+TEST_F(Comandos, LasListasYLosMenusNombranComandosDeLaTabla) {
+  for (const QString& nombre : ComandosDeVentaElegida())
+    EXPECT_NE(BuscarComando(nombre), nullptr) << nombre.toStdString();
+  QList<const QList<TItemMenu>*> menus{&ItemsMenuConfiguracion()};
+  for (const char* m : {"PopupMenuVentas", "PopupMenuMovStock", "PopupMenuCajas", "PopupMenuCompras", "PopupMenuPagos",
+                        "PopupMenuMovCaja"})
+    menus.append(&ItemsMenu(QLatin1String(m)));
+  for (const QList<TItemMenu>* items : menus)
+    for (const TItemMenu& i : *items)
+      if (i.Tipo == TItemMenu::Accion) {
+        EXPECT_NE(BuscarComando(QLatin1String(i.Nombre)), nullptr) << i.Nombre;
+      }
+}
+
 TEST_F(Comandos, MarcasDeDisenoYTextosDeLasCategorias) {
   const struct {
     const char* accion;
