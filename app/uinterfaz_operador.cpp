@@ -297,11 +297,10 @@ void AcomodarInterfazAlOperador(TControlesVentaPrincipal& c) {
                      c.actMainImprimirVenta.data(), c.actImprimirGuardarTicket.data()})
     Habilitada(a, Permitido(QStringLiteral("actReimprimirTicket")));
 
-  // 1. The supervisor flags, from nothing on every run.
+  // 1. The program-wide supervisor flags, from nothing on every run.
   const TSupervisores s = CalcularSupervisores();
-  if (c.HaySupervisores) *c.HaySupervisores = s.Hay;
-  if (c.OperadorEsSupervisor) *c.OperadorEsSupervisor = s.OperadorEs;
   HayOperadoresConCodigoSupervisor = s.Hay;
+  OperadorEsSupervisor = s.OperadorEs;
 
   // 2. The stock column of the product grid.
   if (c.ProductosGrid && c.ProductosGrid->model() && c.ProductosGrid->model()->columnCount() > 3)

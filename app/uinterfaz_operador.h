@@ -53,11 +53,6 @@ struct TControlesVentaPrincipal {
   QPointer<QTableView> ProductosGrid;
   QPointer<QWidget> pnlBottom;
 
-  // Where the supervisor flags go (the window keeps them); HayOperadoresConCodigoSupervisor is
-  // always set.
-  bool* HaySupervisores = nullptr;
-  bool* OperadorEsSupervisor = nullptr;
-
   // Hooks into the sale screen and later subsystems.
   std::function<int()> NumeroMesaActual;           // 0: no table open on screen
   std::function<void()> OcultarImpuestos;          // without it the net and tax panels are hidden here
@@ -90,7 +85,7 @@ std::optional<bool> VisibilidadMesa(int CantidadDeMesas, bool UsaDelivery);
 bool VerClienteDNI(bool HayPromocionDNI, const QString& Realm);
 
 struct TSupervisores {
-  bool Hay = false;        // HaySupervisores
+  bool Hay = false;        // HaySupervisores: HayOperadoresConCodigoSupervisor
   bool OperadorEs = false; // OperadorEsSupervisor
 };
 // From the operators table: some operator has a code longer than one character and other than 0,

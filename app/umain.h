@@ -119,7 +119,6 @@ public:
   // The sale state the window resets at creation (money in ten-thousandths).
   qint64 TotalVenta = 0;
   qint64 CantidadAAgregar = 10000;
-  int TipoOperacionVenta = 0;
   int NumeroMesaActual = 0;
   QString idVendedorActual;
 
@@ -214,10 +213,8 @@ public:
   // The program-wide slot every new main window starts from (the program's start-up fills it).
   static TEnlaces& EnlacesPredeterminados();
 
-  // Operator flags the close reads (the operator adaptation computes them).
-  bool HaySupervisores = false;
-  bool OperadorEsSupervisor = false;
-  // The supervisor flags from the operators table, as the operator adaptation defines them.
+  // The program-wide supervisor flags (HayOperadoresConCodigoSupervisor and OperadorEsSupervisor,
+  // settings/udefaults.h) from the operators table, as the operator adaptation defines them.
   void CalcularSupervisores();
 
   // The sale total and the current seller's name, as the closing writes them.

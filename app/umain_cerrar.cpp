@@ -11,6 +11,7 @@
 #include "data/globales.h"
 #include "settings/ui/utimer.h"
 #include "settings/uarchivoconfiguracion.h"
+#include "settings/udefaults.h"
 #include "settings/variables_configuracion.h"
 #include "sync/usincronizacion.h"
 #include "sync/uventanaprincipal.h"
@@ -63,7 +64,7 @@ bool TfrmMain::FormCloseQuery() {
 
   if (puedeCerrar && PedirCodigoDeSupervisorAlSalir) {
     CalcularSupervisores();
-    if (HaySupervisores && !OperadorEsSupervisor) {
+    if (HayOperadoresConCodigoSupervisor && !OperadorEsSupervisor) {
       TSolicitudTexto s;
       s.Titulo = QStringLiteral("Código de Supervisor");
       s.Texto = QStringLiteral("Para poder salir de Mostrova, ingrese el código de Supervisor:");

@@ -78,6 +78,7 @@ protected:
     ArmarPantalla();
   }
   void TearDown() override {
+    HayOperadoresConCodigoSupervisor = OperadorEsSupervisor = false;
     VersionParametros = 0;
     UsuarioLogin.clear();
     RealmLogin.clear();
@@ -129,8 +130,6 @@ protected:
     productos.setColumnCount(6);
     c.ProductosGrid = new QTableView(&ventana);
     c.ProductosGrid->setModel(&productos);
-    c.HaySupervisores = &haySupervisores;
-    c.OperadorEsSupervisor = &operadorEsSupervisor;
   }
 
   // Everything the routines may set, as one comparable text.
@@ -144,7 +143,7 @@ protected:
     e << QString::number(c.sbListaPrecios->count()) << QString::number(c.sbListaPrecios->currentIndex())
       << c.lblEmpresa->text() << QString::number(c.dbgVentas->isColumnHidden(kColumnaMesaVentas))
       << QString::number(c.ProductosGrid->isColumnHidden(kColumnaStockProductos))
-      << QString::number(haySupervisores) << QString::number(operadorEsSupervisor) << QString::number(SinPermisoStock)
+      << QString::number(HayOperadoresConCodigoSupervisor) << QString::number(OperadorEsSupervisor) << QString::number(SinPermisoStock)
       << QString::number(ModoDesarrollo);
     return e.join('|');
   }
@@ -153,7 +152,6 @@ protected:
   TComandosPrincipales* comandos = nullptr;
   TControlesVentaPrincipal c;
   QStandardItemModel ventas, productos;
-  bool haySupervisores = true, operadorEsSupervisor = true;
 };
 
 }  // namespace
@@ -292,10 +290,11 @@ TEST_F(InterfazOperador, CodigosDeSupervisor) {
     const TSupervisores s = CalcularSupervisores();
     EXPECT_EQ(s.Hay, k.hay);
     EXPECT_EQ(s.OperadorEs, k.es);
+    HayOperadoresConCodigoSupervisor = !k.hay;
+    OperadorEsSupervisor = !k.es;
     AcomodarInterfazAlOperador(c);
-    EXPECT_EQ(haySupervisores, k.hay);
-    EXPECT_EQ(operadorEsSupervisor, k.es);
     EXPECT_EQ(HayOperadoresConCodigoSupervisor, k.hay);
+    EXPECT_EQ(OperadorEsSupervisor, k.es);
   }
   // Without the column both are false.
   Ejecutar("DROP TABLE Operadores");
@@ -389,7 +388,7 @@ TEST_F(InterfazOperador, DosPasadasDejanLaMismaPantalla) {
   EXPECT_EQ(Estado(), primera);
 
   EXPECT_TRUE(ModoDesarrollo);
-  EXPECT_TRUE(haySupervisores && operadorEsSupervisor);
+  EXPECT_TRUE(HayOperadoresConCodigoSupervisor && OperadorEsSupervisor);
   EXPECT_EQ(ofrece, QList<bool>({false, false}));
   EXPECT_FALSE(c.imgPropaganda->isHidden());
   EXPECT_FALSE(c.sbImpirmirComanda->isHidden());
