@@ -10,7 +10,9 @@
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
+#include "data/globales_carpetas.h"
 #include "data/globales_memoria.h"
+#include "data/globales_retencion.h"
 #include "settings/upermisos.h"
 #include "settings/variables_configuracion.h"
 
@@ -92,7 +94,7 @@ void TfrmMain::Incializar() {
 
   try {
     QDir().mkpath(CarpetaLog());
-    QDir().mkpath(CarpetaDatos() + QStringLiteral("cache_") + RealmLogin);
+    (void)CrearCarpetaPrivada(CarpetaCacheImagenes());  // the account's one cache, whatever the realm's case
     Reloj->InicioInicializacion = TFechaHora::DesdeQDateTime(inicio);
     Reloj->tmrSegundos.start();
     tmrComandera.start();

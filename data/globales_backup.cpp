@@ -3,6 +3,7 @@
 
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "data/globales_carpetas.h"
 #include "data/globales_retencion.h"
 
 #include <QDir>
@@ -32,6 +33,20 @@ TGanchosBackup Ganchos() {
 }
 
 QString Realm() { return NombreArchivoRealm(RealmLogin); }
+
+// The open account's database as these routines may copy, replace or move it: the data
+// module's file when it is the data folder + the file-name form of a valid realm. Empty, and
+// logged, otherwise: a realm such as "clave_bd" or "log" names the installation's own files,
+// which no repair may touch.
+QString BaseDeLaCuenta(const QString& rutina) {
+  const QString base = DataModule().ArchivoBaseDatos;
+  if (RealmValido(RealmLogin) && !base.isEmpty() &&
+      QDir::cleanPath(base) == QDir::cleanPath(CarpetaDatos() + Realm()) && !QFileInfo(base).isDir())
+    return base;
+  EscribirLogError(UsuarioLogin + QStringLiteral(": ") + rutina + QStringLiteral(" ERROR: ") + base +
+                   QStringLiteral(" no es la base de datos de la cuenta"));
+  return QString();
+}
 
 int CantidadDeBackupActual() {
   const TGanchosBackup g = Ganchos();
@@ -176,8 +191,12 @@ bool HacerBackup() {
   bool resultado = false;
   try {
     const QString carpeta = CarpetaBackup();
-    QDir().mkdir(carpeta);  // one level: the data folder exists
     const QString realm = Realm();
+    if (!realm.isEmpty() && BaseDeLaCuenta(QStringLiteral("HacerBackup")).isEmpty()) {
+      EscribirLogOperacion(UsuarioLogin, QStringLiteral("HacerBackup"), false);
+      return false;
+    }
+    if (!CrearCarpetaPrivada(carpeta)) EscribirLogError(UsuarioLogin + QStringLiteral(": HacerBackup ERROR: ") + carpeta);
 
     if (!realm.isEmpty()) {
       const QString marca = AhoraFH().AQDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -200,6 +219,7 @@ bool HacerBackup() {
         EscribirLogOperacion(UsuarioLogin, QStringLiteral("HacerBackup"), false);
         return false;
       }
+      (void)HacerPrivado(carpeta + nombreZip);  // already so under the program's creation mask
       EstablecerUltimoBackup(nombreZip);
     }
 
@@ -247,8 +267,9 @@ bool RestaurarBackup(const QString& ArchivoZip) {
 
     const QString realm = Realm();
     const QString datos = CarpetaDatos();
-    const QString base = DataModule().ArchivoBaseDatos;
-    if (realm.isEmpty() || base.isEmpty()) return false;
+    if (realm.isEmpty() || DataModule().ArchivoBaseDatos.isEmpty()) return false;
+    const QString base = BaseDeLaCuenta(QStringLiteral("RestaurarBackup"));
+    if (base.isEmpty()) return false;
     auto fallo = [&](const QString& motivo) {
       EscribirLogError(UsuarioLogin + QStringLiteral(": RestaurarBackup/") + zip + QStringLiteral(" ERROR: ") + motivo);
       return false;
@@ -310,6 +331,8 @@ bool RestaurarBackup(const QString& ArchivoZip) {
       if (RenombrarReemplazando(p.extraido, p.destino) || CopiarArchivo(p.extraido, p.destino)) colocados << p.destino;
       else ok = false;
     }
+    // The zip may come from another computer with its own permissions.
+    for (const QString& c : colocados) (void)HacerPrivado(c);
     if (!ok) {
       for (const QString& c : colocados) QFile::remove(c);
       devolverApartados();
@@ -320,6 +343,7 @@ bool RestaurarBackup(const QString& ArchivoZip) {
       const QString e = BuscarArchivo(temporal.path(), realm + QLatin1String(sufijo));
       if (!e.isEmpty() && !RenombrarReemplazando(e, datos + realm + QLatin1String(sufijo)))
         CopiarArchivo(e, datos + realm + QLatin1String(sufijo));
+      if (!e.isEmpty()) (void)HacerPrivado(datos + realm + QLatin1String(sufijo));
     }
     EscribirLogOperacion(UsuarioLogin, QStringLiteral("RestaurarBackup"), true);
     return true;
@@ -332,6 +356,9 @@ bool RestaurarBackup(const QString& ArchivoZip) {
 }
 
 void RenombrarBaseDatosABak() {
+  const QString archivo = DataModule().ArchivoBaseDatos;
+  if (!archivo.isEmpty() && QFileInfo::exists(archivo) && BaseDeLaCuenta(QStringLiteral("RenombrarBaseDatosABak")).isEmpty())
+    throw Excepcion(QStringLiteral("No se puede apartar ") + archivo + QStringLiteral(": no es la base de datos de la cuenta"));
   // A damaged database cannot give a backup; it is still moved aside (and so kept), or the next
   // login would open the same damaged file again.
   if (!HacerBackup())

@@ -10,6 +10,11 @@
 // this installation's key, so it needs no "-wal"/"-shm" companions; a restore still puts back
 // realm + "-shm.bak" and realm + "-wal.bak" entries of zips that carry them. A zip never holds
 // the key, and a restore never touches the key file.
+//
+// These routines touch only the account's own database: the data module's file must be the data
+// folder + the file-name form of a valid realm (RealmValido); otherwise nothing is copied,
+// replaced or moved, and the refusal is logged. The zips, the backup folder and the restored
+// files are the user's alone (0600, 0700).
 
 #include <QString>
 #include <functional>
@@ -36,17 +41,21 @@ bool EsZipDeCuenta(const QString& NombreArchivo, const QString& Realm);
 QString NombreUltimoBackupHecho();
 
 // Makes the backup zip of the open account, keeps the configured number of zips, cleans old
-// data when set and compacts the database. Never raises.
+// data when set and compacts the database. False, with nothing done, when the data module's
+// file is not the account's database. Never raises.
 bool HacerBackup();
 // Restores the zip (empty: the last backup made) over the account's current files, which are
 // kept as ".bak1". The zip is unpacked and checked first: a zip without the account's
-// database, or whose database this installation's key does not open, replaces nothing.
-// Closes the program-wide connection; the caller reopens it. Never raises.
+// database, or whose database this installation's key does not open, replaces nothing; nor
+// does a data module's file that is not the account's database. Closes the program-wide
+// connection; the caller reopens it. Never raises.
 bool RestaurarBackup(const QString& ArchivoZip);
 // Makes a backup (a damaged database gives none: it is moved aside all the same), closes the
 // program-wide connection and moves the database aside as
 // realm + ".bak" (its "-wal" and "-shm" go with it as ".bak-wal" and ".bak-shm"). Raises
-// "No se puede eliminar: " + the path of the file that could not be moved.
+// "No se puede eliminar: " + the path of the file that could not be moved, and
+// "No se puede apartar " + the path + ": no es la base de datos de la cuenta" (before anything
+// is done) when the data module's file is not the account's database.
 void RenombrarBaseDatosABak();
 
 // Renames the table to table + "-copia" (replacing an older copy) and, except for the sales,

@@ -1,5 +1,6 @@
 // The log channels and the routines that write to them.
 #include "data/globales.h"
+#include "data/globales_carpetas.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,9 +92,10 @@ void EstablecerSalidaDepuracion(const QString& archivo) {
 
 void InicializarGlobales() {
   const QDateTime inicio = Ahora();
-  QDir().mkpath(CarpetaDatos());
+  // Before the first file is written: the data folder and what it holds are the user's alone.
+  const QStringList noPrivadas = ProtegerCarpetaDatos();
   QString carpeta = CarpetaLog();
-  QDir().mkpath(carpeta);
+  (void)CrearCarpetaPrivada(carpeta);  // a log folder that cannot be made leaves the files beside
   if (!QDir(carpeta).exists()) carpeta.clear();
   const QString dia = inicio.toString(QStringLiteral("yyyyMMdd"));
 
@@ -113,6 +115,7 @@ void InicializarGlobales() {
   EscribirLog(QStringLiteral("-----------------Initialization---------------"));
   EscribirLog(FechaHoraMascara(inicio));
   EscribirLog(QStringLiteral("----------------------------------------------"));
+  for (const QString& ruta : noPrivadas) EscribirLogError(QStringLiteral("No se pudo hacer privado: ") + ruta);
 }
 
 void EscribirLog(const QString& texto) { LineaEnCanal(kCanalDebug, texto); }

@@ -61,18 +61,6 @@ TNombreLogin SepararNombreLogin(const QString& Nombre) {
   return r;
 }
 
-bool RealmValido(const QString& Realm) {
-  const QString r = Realm.trimmed();
-  if (r.isEmpty() || r.size() > 100 || r.startsWith(QLatin1Char('.'))) return false;
-  for (const QChar c : r) {
-    const bool ascii = c.unicode() < 128;
-    if (ascii && (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_')))
-      continue;
-    return false;
-  }
-  return true;
-}
-
 QString DigestoClave(const QString& Clave) {
   return QString::fromLatin1(QCryptographicHash::hash(Clave.toUtf8(), QCryptographicHash::Md5).toHex());
 }

@@ -9,6 +9,7 @@
 // the protected form of EncriptarTexto. Digests are compared in constant time and never logged.
 
 #include "data/fechahora.h"
+#include "data/globales_carpetas.h"
 
 #include <QObject>
 #include <QString>
@@ -75,10 +76,8 @@ struct TNombreLogin {
   QString Realm;
 };
 TNombreLogin SepararNombreLogin(const QString& Nombre);
-// Whether a realm can name a file of the data folder: letters, digits, '.', '-' and '_' only,
-// not beginning with '.', at most 100 characters. Anything else could point the database, the
-// lock file or a restore outside the data folder.
-bool RealmValido(const QString& Realm);
+// Whether a realm can name the account's file in the data folder: RealmValido, declared with
+// the data folder's names (data/globales_carpetas.h).
 // The MD5 digest of the password's UTF-8 bytes as 32 lower-case hexadecimal digits.
 QString DigestoClave(const QString& Clave);
 // Exact, case-sensitive comparison of two digests whose time does not depend on where they

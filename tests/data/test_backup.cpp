@@ -211,6 +211,60 @@ TEST_F(Backup, BaseDaniadaSeApartaConSusCompanerosYSuBackup) {
   EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT count(*) FROM T").toInt(), 2);
 }
 
+// A realm naming one of the installation's own files, or a data module's file that is not the
+// account's database: the backup, the restore and the set-aside refuse before anything is
+// copied, replaced or moved, whatever a damaged-database question was answered.
+TEST_F(Backup, SoloLaBaseDeLaCuentaSeCopiaRestauraOAparta) {
+  AbrirBaseGlobal();
+  Ejecutar("CREATE TABLE T (x)");
+  Ejecutar("INSERT INTO T VALUES ('propia')");
+  ASSERT_TRUE(HacerBackup());
+  const QString zip = CarpetaBackup() + NombreUltimoBackupHecho();
+  LiberarConexionGlobal();
+  const QString d = CarpetaDatos();
+  Escribir(d + "clave_bd", "la-clave-de-la-instalacion\n");
+  Escribir(d + "config.json", "{\"local\": {}}");
+  Escribir(d + "notif.json", "[]");
+  Escribir(d + "prueba.lck", "1\r\n");
+  Escribir(d + "prueba_listas.json", "{}");
+
+  struct Caso {
+    const char* realm;
+    QString archivo;  // the data module's file
+  };
+  const Caso casos[] = {
+      {"clave_bd", d + "clave_bd"},       {"CONFIG.JSON", d + "config.json"},
+      {"log", d + "log"},                 {"backup", d + "backup"},
+      {"prueba.lck", d + "prueba.lck"},   {"prueba_listas.json", d + "prueba_listas.json"},
+      {"prueba", d + "notif.json"},       {"prueba", d + "clave_bd"},
+      {"../Mostrova/clave_bd", d + "../Mostrova/clave_bd"},
+  };
+  const QMap<QString, QByteArray> antes = FotoCarpeta(d, {"log"});
+  ASSERT_TRUE(antes.contains("clave_bd"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.realm);
+    RealmLogin = c.realm;
+    DataModule().ArchivoBaseDatos = c.archivo;
+    EXPECT_FALSE(HacerBackup());
+    EXPECT_FALSE(RestaurarBackup(zip));
+    EXPECT_FALSE(RestaurarBackup(QString()));
+    try {
+      RenombrarBaseDatosABak();
+      ADD_FAILURE() << "se apartó " << c.archivo.toStdString();
+    } catch (const Excepcion& e) {
+      EXPECT_TRUE(e.Mensaje().contains("no es la base de datos de la cuenta")) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(FotoCarpeta(d, {"log"}), antes);
+  }
+
+  // The account itself is served as before.
+  RealmLogin = "Prueba";
+  DataModule().ArchivoBaseDatos = d + "prueba";
+  EXPECT_TRUE(RestaurarBackup(zip));
+  AbrirBaseGlobal();
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT x FROM T").toString(), "propia");
+}
+
 TEST_F(Backup, CopiaDeTablaMarcaElModeloYRecuperaLasColumnasComunes) {
   AbrirBaseGlobal();
   Ejecutar("CREATE TABLE Modelos (idTabla TEXT, UltimaModificacionDML TEXT)");

@@ -3,6 +3,8 @@
 #include "data/utabla.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 QStringList TCanalMemoria::Textos() const {
   QStringList r;
@@ -63,6 +65,29 @@ void EntornoDatos::AbrirBaseGlobal() {
 void EntornoDatos::Ejecutar(const QString& sql) {
   QString error;
   ASSERT_TRUE(EjecutarQuery(QString(), sql, error)) << error.toStdString();
+}
+
+QMap<QString, QByteArray> FotoCarpeta(const QString& Carpeta, const QStringList& SinContenido) {
+  QMap<QString, QByteArray> foto;
+  QDirIterator it(Carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = it.next();
+    const QFileInfo fi(ruta);
+    const QString relativa = QDir(Carpeta).relativeFilePath(ruta);
+    bool sinContenido = false;
+    for (const QString& c : SinContenido) sinContenido = sinContenido || relativa.startsWith(c + QLatin1Char('/'));
+    if (sinContenido) continue;
+    if (fi.isSymLink()) {
+      foto.insert(relativa, "<enlace> " + fi.symLinkTarget().toUtf8());
+    } else if (fi.isDir()) {
+      foto.insert(relativa, "<carpeta>");
+    } else {
+      QFile f(ruta);
+      foto.insert(relativa, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegible>"));
+    }
+  }
+  return foto;
 }
 
 TRelojFijo::TRelojFijo(const QDateTime& inicio) : m_ahora(std::make_shared<QDateTime>(inicio)) {

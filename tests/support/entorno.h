@@ -4,6 +4,7 @@
 #include "data/dmConexion.h"
 #include "data/globales.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +52,12 @@ protected:
   std::unique_ptr<QTemporaryDir> m_dir;
   std::shared_ptr<TCanalMemoria> m_canal[3];
 };
+
+// Every file and folder under a folder (symbolic links included, not followed), by its path
+// relative to it: a file's bytes, "<carpeta>" for a folder, "<enlace> " + target for a link. What
+// lies inside the folders named in SinContenido (such as the log, which grows while the test
+// runs) is left out; the folders themselves are not.
+QMap<QString, QByteArray> FotoCarpeta(const QString& Carpeta, const QStringList& SinContenido = {});
 
 // Fixes the clock at a moment that moves only when the test says so.
 class TRelojFijo {
