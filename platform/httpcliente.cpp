@@ -151,19 +151,20 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host));
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host), TTipoFallo::NombreNoResuelto);
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t conectado = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);
       if (conectado == 0 && respuesta.Codigo == 0)
-        throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto));
-      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto));
+        throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto),
+                        TTipoFallo::TiempoAgotadoConexion);
+      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto), TTipoFallo::TiempoAgotadoLectura);
     }
     case CURLE_COULDNT_CONNECT:
-      throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto));
+      throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto), TTipoFallo::Conexion);
     default: {
       const QString texto = detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(rc));
-      throw Excepcion(QStringLiteral("Error de comunicación con %1: %2").arg(host, texto));
+      throw Excepcion(QStringLiteral("Error de comunicación con %1: %2").arg(host, texto), TTipoFallo::Conexion);
     }
   }
 }
@@ -172,6 +173,6 @@ TRespuestaHttp THttpCliente::Get(const TPeticionHttp& peticion) const {
   TPeticionHttp p = peticion;
   p.Metodo = "GET";
   TRespuestaHttp r = Enviar(p);
-  if (r.Codigo != 200) throw Excepcion(TextoEstadoInesperado(r.Codigo));
+  if (r.Codigo != 200) throw Excepcion(TextoEstadoInesperado(r.Codigo), TTipoFallo::EstadoHttp, r.Codigo);
   return r;
 }

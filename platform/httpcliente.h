@@ -1,12 +1,16 @@
 #pragma once
 // The program's one HTTP(S) client, on libcurl. Every outside service goes through it.
-// - HTTP/1.1 only; the reason phrase is read from the status line, because callers match
-//   words in it ("UNAUTHORIZED", "HOST NAME RESOLUTION").
+// - HTTP/1.1 only; the reason phrase is read from the status line, because the cloud's callers
+//   test words in it ("UNAUTHORIZED", "HOST NAME RESOLUTION").
 // - Bodies arrive as sent: the caller sets Accept-Encoding itself and inflates what it asked
 //   for; libcurl's own decoding is off.
 // - TLS is always verified; a CA file can be named for tests and private installations.
-// - Transport failures raise an Excepcion whose text callers match:
-//   "Host name resolution for "<host>" failed.", "Connection to <host>:<port> timed out.".
+// - Transport failures raise an Excepcion that carries its kind (callers ask the kind, the texts
+//   are for operators and logs):
+//     NombreNoResuelto        "Host name resolution for "<host>" failed."
+//     TiempoAgotadoConexion   "Connection to <host>:<port> timed out."
+//     TiempoAgotadoLectura    "Read timed out from <host>:<port>."
+//     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ..."
 
 #include <QByteArray>
 #include <QList>
@@ -45,8 +49,8 @@ public:
   // Sends the request and returns whatever status arrives; raises on transport failures.
   TRespuestaHttp Enviar(const TPeticionHttp& peticion) const;
 
-  // GET that accepts only status 200: any other raises
-  // "Unexpected response status code: " + the number.
+  // GET that accepts only status 200: any other raises "Unexpected response status code: " + the
+  // number, of kind EstadoHttp with that status.
   TRespuestaHttp Get(const TPeticionHttp& peticion) const;
 };
 

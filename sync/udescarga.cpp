@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/utabla.h"
 #include "settings/variables_configuracion.h"
+#include "sync/ucodigos_sincro.h"
 #include "sync/umodelo.h"
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
@@ -12,6 +13,7 @@
 #include "platform/memtable.h"
 
 #include <QMutex>
+#include <QStringList>
 
 #include <atomic>
 
@@ -33,49 +35,8 @@ bool Cancelado() {
 }
 
 const QString kSinDatosRemotos = QStringLiteral("Error al cargar datos remotos para estado de sincronizacion");
-
-// The comma-separated point-of-sale numbers of the branch, kept to plain integers: the list is
-// written into a JSON filter.
-QString ListaPuntosDeVenta() {
-  QStringList numeros;
-  for (const QString& parte : PuntosDeVentaInicializados().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const qint64 n = parte.trimmed().toLongLong(&ok);
-    if (ok) numeros << QString::number(n);
-  }
-  return numeros.join(QLatin1Char(','));
-}
-
-QString Combinar(const QString& filtro, const QString& condicion) {
-  if (filtro.isEmpty()) return condicion;
-  return QStringLiteral("{\"and\": [") + filtro + QLatin1Char(',') + condicion + QStringLiteral("]}");
-}
-
-QString CondicionPuntosDeVenta() {
-  return QStringLiteral("{\"idpv\":{\"inq\": [") + ListaPuntosDeVenta() + QStringLiteral("]}}");
-}
-
-QString TextoJson(const QString& texto) {
-  TEscritorJson e;
-  e.Texto(texto);
-  return QString::fromUtf8(e.Resultado());
-}
-
-QString MiembrosPagina(int limite, int saltear) {
-  return QStringLiteral("\"limit\":%1,\"skip\":%2,\"order\":\"insertedon ASC\"").arg(limite).arg(saltear);
-}
-
-QString ArmarQuery(const QString& where, bool paginar, int limite, int saltear) {
-  const bool conCondicion = !where.trimmed().isEmpty();
-  if (paginar) {
-    const QString p = MiembrosPagina(limite, saltear);
-    return QStringLiteral("?filter=") +
-           CodificarElementoQuery(conCondicion ? QStringLiteral("{\"where\":") + where + QLatin1Char(',') + p + QLatin1Char('}')
-                                               : QLatin1Char('{') + p + QLatin1Char('}'));
-  }
-  if (!conCondicion) return QString();
-  return QStringLiteral("?filter=") + CodificarElementoQuery(QStringLiteral("{\"where\":") + where + QLatin1Char('}'));
-}
+const QString kSinFilas = QStringLiteral("La nube no envió filas: ");
+const QString kSinToken = QStringLiteral("No hay token establecido");
 
 void ValidarTabla(const QString& tabla) {
   if (!Modelo::EsIdentificadorTablaValido(tabla))
@@ -87,11 +48,18 @@ QString LineaCuerpo(const QString& cuerpo) {
   return QStringLiteral("  Response Body (primeros 2000 chars): ") + cuerpo.left(2000);
 }
 
-// One GET of a page: the body as read (short bodies "[]", gzip inflated) and the data stamp header.
+// One GET of a page: the body as read (gzip inflated) and the data stamp header.
 struct TPagina {
   QString Cuerpo;
   QString Sello;
 };
+
+// The body of a page. A short body is read as it came, so that an empty answer is told apart
+// from an empty list.
+QString LeerCuerpoPagina(const QByteArray& cuerpo) {
+  if (cuerpo.size() <= 10) return QString::fromUtf8(cuerpo);
+  return LeerCuerpoDescargado(cuerpo);
+}
 
 TPagina Descargar(const THttpCliente& cliente, const QString& url) {
   QString errorLogin;
@@ -100,8 +68,9 @@ TPagina Descargar(const THttpCliente& cliente, const QString& url) {
   AgregarCabecerasGzip(p, "application/json");
   AgregarAutorizacion(p, TokenApi());
   const TRespuestaHttp r = cliente.Get(p);
+  FallarPorRazon(r);
   TPagina pagina;
-  pagina.Cuerpo = LeerCuerpoDescargado(r.Cuerpo);
+  pagina.Cuerpo = LeerCuerpoPagina(r.Cuerpo);
   pagina.Sello = QString::fromUtf8(r.Cabecera("Ultima-Modificacion-DML")).trimmed();
   if (pagina.Sello.isEmpty())
     EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML no encontrado en respuesta"));
@@ -110,8 +79,71 @@ TPagina Descargar(const THttpCliente& cliente, const QString& url) {
   return pagina;
 }
 
-bool EsNoAutorizado(const QString& mensaje) {
-  return EsFallo401(mensaje) || mensaje.toUpper().contains(QLatin1String("UNAUTHORIZED"));
+// Why a parsed page is not a list of rows: the message of an error body when it has one.
+QString RazonSinFilas(const TJsonDocumento& doc) {
+  if (doc.IsObject()) {
+    const TJsonValor* error = JsonMiembro(doc, "error");
+    const TJsonValor* mensaje = error && error->IsObject() ? JsonMiembro(*error, "message") : nullptr;
+    if (mensaje && mensaje->IsString() && mensaje->GetStringLength() > 0) return JsonValorComoTexto(*mensaje);
+    if (error && error->IsString() && error->GetStringLength() > 0) return JsonValorComoTexto(*error);
+    return QStringLiteral("la respuesta es un objeto, no una lista de filas");
+  }
+  return QStringLiteral("la respuesta no es una lista de filas");
+}
+
+// A page is a list of rows; anything else (an empty answer, an error body, any other value)
+// fails the download, so that it is never taken for a table without rows.
+void ExigirLista(const QString& cuerpo, const TJsonDocumento& filas) {
+  if (cuerpo.trimmed().isEmpty()) throw Excepcion(kSinFilas + QStringLiteral("la respuesta está vacía"));
+  if (!filas.IsArray()) throw Excepcion(kSinFilas + RazonSinFilas(filas));
+}
+
+// What the paging loop asks of each form of download.
+struct TFormaDescarga {
+  // The query of the page that skips that many rows; the form writes its log line.
+  std::function<QString(int Saltear)> Query;
+  // Parses a page's body; raises "Error de JSON: " + message after the form's log lines.
+  std::function<void(const TPagina& Pagina, const QString& Url, TJsonDocumento& Filas)> Parsear;
+  // Every page that arrived as a list (maybe empty) with its data stamp header; false stops the
+  // download (it was cancelled).
+  std::function<bool(TJsonDocumento& Filas, const QString& Sello)> AlRecibir;
+  // Writes the form's lines for a failed page and gives the text the download raises.
+  std::function<QString(const std::exception& Fallo, const QString& Url, const QString& UltimoCuerpo)> AlFallar;
+};
+
+// The one paging loop of both downloads: page after page until an empty one (a table that is not
+// paged has one page). A page refused with 401 leads to a new login and the same page again, up
+// to kReintentos401 refusals in a row; that last refusal, like every other failure, raises the
+// form's text with the failure's kind, so the caller logs it and keeps the table's stamp.
+void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
+  const bool paginar = EsTablaPaginada(Tabla);
+  const THttpCliente cliente;
+  int saltear = 0;
+  int rechazos401 = 0;
+  QString ultimoCuerpo;
+  for (;;) {
+    const QString url = UrlBaseApi() + NombreRecursoApi(Tabla) + forma.Query(saltear);
+    TJsonDocumento filas;
+    QString sello;
+    try {
+      const TPagina pagina = Descargar(cliente, url);
+      ultimoCuerpo = pagina.Cuerpo;
+      sello = pagina.Sello;
+      if (!pagina.Cuerpo.trimmed().isEmpty()) forma.Parsear(pagina, url, filas);
+      ExigirLista(pagina.Cuerpo, filas);
+    } catch (const std::exception& e) {
+      const QString texto = forma.AlFallar(e, url, ultimoCuerpo);
+      if (EsNoAutorizado(e) && ++rechazos401 < kReintentos401) {
+        RenovarTokenTras401();
+        continue;  // the same page again
+      }
+      throw ExcepcionConCausa(texto, e);
+    }
+    rechazos401 = 0;
+    const bool vacia = filas.Empty();
+    if (!forma.AlRecibir(filas, sello) || vacia || !paginar) return;
+    saltear += g_filasPorPagina.load();
+  }
 }
 
 // Writes one page's statements in one transaction. When the transaction fails for a row's
@@ -176,83 +208,6 @@ void EstablecerCancelacion(std::function<bool()> cancelada) {
 void EstablecerFilasPorPagina(int filas) { g_filasPorPagina = filas > 0 ? filas : kFilasPorPagina; }
 int FilasPorPagina() { return g_filasPorPagina.load(); }
 
-bool EsTablaPaginada(const QString& Tabla) {
-  static const QStringList paginadas = {"ventas",  "ventasitems", "compras", "comprasitems", "movstock",
-                                        "movstockitems", "movcaja", "cajas", "productos", "stockenfecha"};
-  return paginadas.contains(Tabla.toLower());
-}
-
-QString CodificarElementoQuery(const QString& Texto) {
-  static const QByteArray reservados = "\"#%&+/:;<=>?@[\\]^_`{|}~";
-  const QByteArray utf8 = Texto.toUtf8();
-  QByteArray salida;
-  salida.reserve(utf8.size() * 2);
-  static const char* hex = "0123456789ABCDEF";
-  for (char c : utf8) {
-    const uint8_t b = uint8_t(c);
-    if (b <= 32 || b >= 127 || reservados.contains(c)) {
-      salida += '%';
-      salida += hex[b >> 4];
-      salida += hex[b & 15];
-    } else {
-      salida += c;
-    }
-  }
-  return QString::fromLatin1(salida);
-}
-
-QString FiltroAlcanceTabla(const QString& Tabla, const QString& Filtro) {
-  const QString t = Tabla.toUpper();
-  const QString S = QString::number(idSucursal);
-  const QString D = QString::number(idDeposito);
-  static const QStringList porSucursal = {"DELIVERY", "PUNTOSVENTA", "SUCURSALES", "COMPRAS", "COMPRASITEMS", "IMPUESTOSXCOMPRA"};
-  static const QStringList porDeposito = {"CAJAS", "MOVSTOCKITEMS", "STOCKENFECHA"};
-  static const QStringList porPunto = {"MOVCAJA", "PARAMETROS", "VENTAS", "VENTASITEMS"};
-  if (porSucursal.contains(t)) return Combinar(Filtro, QStringLiteral("{\"idsucursal\":") + S + QLatin1Char('}'));
-  if (porDeposito.contains(t)) return Combinar(Filtro, QStringLiteral("{\"iddeposito\":") + D + QLatin1Char('}'));
-  if (porPunto.contains(t)) return Combinar(Filtro, CondicionPuntosDeVenta());
-  if (t == QLatin1String("VENTASSTOCK")) {
-    if (Filtro.isEmpty()) return QStringLiteral("{\"iddeposito\":") + D + QLatin1Char('}');
-    return Combinar(Filtro, CondicionPuntosDeVenta());
-  }
-  if (t == QLatin1String("MOVSTOCK"))
-    return Combinar(Filtro, QStringLiteral("{\"or\":[{\"iddeporigen\":") + D + QStringLiteral("}, {\"iddepdestino\":") + D +
-                                QStringLiteral("}]}"));
-  return Filtro;
-}
-
-QString FiltroFechaMovimientos(const QString& Tabla, const QString& Filtro) {
-  static const QStringList movimientos = {"CAJAS",   "MOVCAJA",      "MOVSTOCK",         "MOVSTOCKITEMS",
-                                          "VENTAS",  "VENTASITEMS",  "VENTASSTOCK",      "COMPRAS",
-                                          "COMPRASITEMS", "IMPUESTOSXCOMPRA", "STOCKENFECHA"};
-  if (SincronizarTodo || !movimientos.contains(Tabla.toUpper())) return Filtro;
-  // The bound keeps its apostrophes inside the JSON string, as the cloud compares it.
-  const QString cota = QStringLiteral("{\"insertedon\": {\"gt\":") + TextoJson(FechaInicioMesesStockISO()) + QStringLiteral("}}");
-  return Combinar(Filtro, cota);
-}
-
-void ConstruirFiltroSincronizacion(const QString& Tabla, const QString& Desde, int Saltear, QString& Query, bool Paginar,
-                                   int Limite) {
-  const QString alcance = FiltroAlcanceTabla(Tabla, QString());
-  QString where;
-  if (!Desde.isEmpty()) {
-    const QString t = TextoJson(Desde);
-    const QString d = QStringLiteral("{\"or\": [{\"insertedon\": {\"gt\":") + t + QStringLiteral("}}, {\"updatedon\": {\"gt\":") + t +
-                      QStringLiteral("}}]}");
-    where = alcance.isEmpty() ? d : QStringLiteral("{\"and\": [") + alcance + QStringLiteral(", ") + d + QStringLiteral("]}");
-  } else {
-    const QString m = FiltroFechaMovimientos(Tabla, QString());
-    if (!alcance.isEmpty() && !m.isEmpty()) where = QStringLiteral("{\"and\": [") + alcance + QStringLiteral(", ") + m + QStringLiteral("]}");
-    else where = alcance.isEmpty() ? m : alcance;
-  }
-  Query = ArmarQuery(where, Paginar, Limite, Saltear);
-}
-
-QString ConstruirQueryCompleta(const QString& Tabla, const QString& Filtro, int Saltear) {
-  const QString where = FiltroFechaMovimientos(Tabla, FiltroAlcanceTabla(Tabla, Filtro));
-  return ArmarQuery(where, EsTablaPaginada(Tabla), g_filasPorPagina.load(), Saltear);
-}
-
 void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino) {
   QString error;
   if (JsonParsear(Cuerpo.toUtf8(), Destino, &error)) return;
@@ -275,54 +230,39 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
   TJsonDocumento resultado;
   resultado.SetArray();
   const bool paginar = EsTablaPaginada(Tabla);
-  const THttpCliente cliente;
-  int saltear = 0;
-  int rechazos401 = 0;
-  QString ultimoCuerpo;
   const QString prefijo = UsuarioLogin + QStringLiteral(": ObtenerDatosTablaDesdeApi/") + Tabla;
-  for (;;) {
+  TFormaDescarga forma;
+  forma.Query = [&](int saltear) {
     const QString query = ConstruirQueryCompleta(Tabla, Filtro, saltear);
     EscribirLogTiempo(prefijo + QStringLiteral(" Filtro: ") + query + QStringLiteral(" ; Paginar: ") +
                       (paginar ? QStringLiteral("Si") : QStringLiteral("No")));
-    const QString url = UrlBaseApi() + NombreRecursoApi(Tabla) + query;
-    TJsonDocumento pagina;
-    try {
-      const TPagina p = Descargar(cliente, url);
-      ultimoCuerpo = p.Cuerpo;
-      QString error;
-      if (!JsonParsear(p.Cuerpo.toUtf8(), pagina, &error)) {
-        EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla + QStringLiteral("):") +
-                          error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
-        EscribirLogError(prefijo + QStringLiteral(" ERROR JSON Parse: ") + error);
-        EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
-        EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(p.Cuerpo.size()));
-        EscribirLogError(LineaCuerpo(p.Cuerpo));
-        EscribirLogError(QStringLiteral("  bUseGZip: True"));
-        EscribirLogError(QStringLiteral("  Condicion: ") + Filtro);
-        throw Excepcion(QStringLiteral("Error de JSON: ") + error);
-      }
-    } catch (const std::exception& e) {
-      const QString mensaje = MensajeDe(e);
-      EscribirLogError(prefijo + QLatin1Char('/') + Filtro + QStringLiteral(" ERROR ") + mensaje);
-      if (mensaje == QLatin1String("No hay token establecido")) throw;
-      // No name resolution: the cloud is out of reach, the caller gets no rows.
-      if (mensaje.toUpper().contains(QLatin1String("HOST NAME RESOLUTION"))) return TJsonDocumento(rapidjson::kArrayType);
-      if (EsNoAutorizado(mensaje)) {
-        if (++rechazos401 >= kReintentos401) {
-          EstablecerTokenApi(kLoginFallido);
-          return TJsonDocumento(rapidjson::kArrayType);
-        }
-        RenovarTokenTras401();
-        continue;  // the same page again
-      }
-      throw Excepcion(QStringLiteral("Error al descargar: ") + mensaje + QStringLiteral("\r\n") + ultimoCuerpo.left(2000));
-    }
-    rechazos401 = 0;
-    if (!pagina.IsArray() || pagina.Empty()) break;
-    AgregarElementosJson(pagina, resultado);
-    if (!paginar) break;
-    saltear += g_filasPorPagina.load();
-  }
+    return query;
+  };
+  forma.Parsear = [&](const TPagina& p, const QString& url, TJsonDocumento& filas) {
+    QString error;
+    if (JsonParsear(p.Cuerpo.toUtf8(), filas, &error)) return;
+    EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla + QStringLiteral("):") +
+                      error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
+    EscribirLogError(prefijo + QStringLiteral(" ERROR JSON Parse: ") + error);
+    EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
+    EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(p.Cuerpo.size()));
+    EscribirLogError(LineaCuerpo(p.Cuerpo));
+    EscribirLogError(QStringLiteral("  bUseGZip: True"));
+    EscribirLogError(QStringLiteral("  Condicion: ") + Filtro);
+    throw Excepcion(QStringLiteral("Error de JSON: ") + error);
+  };
+  forma.AlRecibir = [&](TJsonDocumento& filas, const QString&) {
+    AgregarElementosJson(filas, resultado);
+    return true;
+  };
+  forma.AlFallar = [&](const std::exception& e, const QString&, const QString& ultimoCuerpo) {
+    const QString mensaje = MensajeDe(e);
+    EscribirLogError(prefijo + QLatin1Char('/') + Filtro + QStringLiteral(" ERROR ") + mensaje);
+    // Without a token the caller hears exactly that.
+    if (mensaje == kSinToken) return mensaje;
+    return QStringLiteral("Error al descargar: ") + mensaje + QStringLiteral("\r\n") + ultimoCuerpo.left(2000);
+  };
+  RecorrerPaginas(Tabla, forma);
   return resultado;
 }
 
@@ -333,55 +273,44 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
   Resultado.SetArray();
   SelloDatos.clear();
   const bool paginar = EsTablaPaginada(Tabla);
-  const THttpCliente cliente;
   int paginas = 0;
-  int saltear = 0;
-  int rechazos401 = 0;
   const QString prefijo = UsuarioLogin + QStringLiteral(": ObtenerDatosTablaDesdeApi/") + Tabla;
-  for (;;) {
+  TFormaDescarga forma;
+  forma.Query = [&](int saltear) {
     QString query;
     ConstruirFiltroSincronizacion(Tabla, Desde, saltear, query, paginar, g_filasPorPagina.load());
     EscribirLogTiempo(prefijo + QStringLiteral(" Filtro: ") + query);
-    const QString url = UrlBaseApi() + NombreRecursoApi(Tabla) + query;
-    TJsonDocumento pagina;
-    try {
-      const TPagina p = Descargar(cliente, url);
-      if (SelloDatos.isEmpty() && !p.Sello.isEmpty()) {
-        if (!ISOAFecha(p.Sello).EsNula()) {
-          SelloDatos = p.Sello;
-          EscribirLogTiempo(QStringLiteral("Timestamp del header validado: ") + SelloDatos);
-        } else {
-          EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML inválido, será ignorado: ") + p.Sello +
-                            QStringLiteral(" Error: no es una fecha ISO-8601"));
-        }
+    return query;
+  };
+  forma.Parsear = [](const TPagina& p, const QString&, TJsonDocumento& filas) { ProcesarRespuestaJson(p.Cuerpo, filas); };
+  forma.AlRecibir = [&](TJsonDocumento& filas, const QString& sello) {
+    if (SelloDatos.isEmpty() && !sello.isEmpty()) {
+      if (!ISOAFecha(sello).EsNula()) {
+        SelloDatos = sello;
+        EscribirLogTiempo(QStringLiteral("Timestamp del header validado: ") + SelloDatos);
+      } else {
+        EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML inválido, será ignorado: ") + sello +
+                          QStringLiteral(" Error: no es una fecha ISO-8601"));
       }
-      ProcesarRespuestaJson(p.Cuerpo, pagina);
-    } catch (const std::exception& e) {
-      const QString mensaje = MensajeDe(e);
-      EscribirLogError(prefijo + QStringLiteral(" ERROR ") + mensaje);
-      EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
-      EscribirLogError(QStringLiteral("  bUseGZip: True"));
-      if (EsNoAutorizado(mensaje) && ++rechazos401 < kReintentos401) {
-        EstablecerTokenApi(kLoginFallido);
-        RenovarTokenTras401();
-        continue;  // the same page again
-      }
-      throw Excepcion(QStringLiteral("Error al descargar: ") + mensaje);
     }
-    rechazos401 = 0;
-    if (!pagina.IsArray() || pagina.Empty()) break;
-    AgregarElementosJson(pagina, Resultado);
-    if (++paginas >= kPaginasPorLote) {
-      int grabadas = 0;
-      Grabar(Tabla, Resultado, NotaCambios, nullptr, &grabadas);
-      if (FilasGrabadas) *FilasGrabadas += grabadas;
-      Resultado.SetArray();
-      paginas = 0;
-      if (Cancelado()) break;
-    }
-    if (!paginar) break;
-    saltear += g_filasPorPagina.load();
-  }
+    if (filas.Empty()) return true;
+    AgregarElementosJson(filas, Resultado);
+    if (++paginas < kPaginasPorLote) return true;
+    int grabadas = 0;
+    Grabar(Tabla, Resultado, NotaCambios, nullptr, &grabadas);
+    if (FilasGrabadas) *FilasGrabadas += grabadas;
+    Resultado.SetArray();
+    paginas = 0;
+    return !Cancelado();
+  };
+  forma.AlFallar = [&](const std::exception& e, const QString& url, const QString&) {
+    const QString mensaje = MensajeDe(e);
+    EscribirLogError(prefijo + QStringLiteral(" ERROR ") + mensaje);
+    EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
+    EscribirLogError(QStringLiteral("  bUseGZip: True"));
+    return QStringLiteral("Error al descargar: ") + mensaje;
+  };
+  RecorrerPaginas(Tabla, forma);
 }
 
 int GrabarFilasApiEnTabla(const QString& Tabla, const TJsonValor& Filas, QString& NotaCambios) {
@@ -414,7 +343,13 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
         EscribirLogTiempo(QStringLiteral("Error de JSON / CargarTablaDesdeApi (") + Tabla + QStringLiteral("):") + error);
         throw Excepcion(QStringLiteral("Error de JSON: ") + error);
       }
-      if (!filas.IsArray() || filas.Empty()) throw Excepcion(kSinDatosRemotos);
+      if (!filas.IsArray()) {
+        // An error body in place of the catalogue row: its message says why.
+        EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla + QStringLiteral(" Modelos: ") +
+                         kSinFilas + RazonSinFilas(filas));
+        throw Excepcion(kSinDatosRemotos);
+      }
+      if (filas.Empty()) throw Excepcion(kSinDatosRemotos);
       remoto = JsonTexto(filas[0], QStringLiteral("ultimamodificaciondml"));
     } else {
       remoto = QStringLiteral("--");
@@ -426,9 +361,9 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
   if (local == remoto) return 0;
 
   QString tipoTexto;
-  int tipo = 1;
+  int tipo = TipoSincro::DesdeNube;  // a table without a local Modelos row
   if (Tabla.toUpper() == QLatin1String("RENGLONES")) {
-    tipo = 0;
+    tipo = TipoSincro::SoloLocal;
   } else if (ExisteTabla(QStringLiteral("Modelos"))) {
     ObtenerValorTablaDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
                              QStringLiteral("idTabla = ") + QuotedStr(Tabla), tipoTexto);
@@ -436,7 +371,7 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
     const int leido = tipoTexto.trimmed().toInt(&ok);
     if (ok) tipo = leido;
   }
-  if (tipo != 1 && tipo != 3) return 0;
+  if (!TipoSincro::SeDescarga(tipo)) return 0;
 
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") desde API "));
   TJsonDocumento filas;
@@ -451,7 +386,7 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
     total = enLotes + GrabarFilasApiEnTablaConIds(Tabla, filas, NotaCambios, Ids);
   }
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
-  if (total > 0) InsertarRegistro(15, QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
+  if (total > 0) InsertarRegistro(CodigoRegistro::DescargaTabla, QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
   if (total > 0 && !Cancelado()) {
     QString nuevo = selloCabecera;
     if (!nuevo.isEmpty()) {
@@ -473,7 +408,7 @@ int SincronizarTabla(const QString& Tabla, QString& NotaCambios, QString& Ids, c
   } catch (const std::exception& e) {
     const QString mensaje = MensajeDe(e);
     EscribirLogTiempo(QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
-    InsertarRegistro(6, QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
+    InsertarRegistro(CodigoRegistro::ErrorSincronizacion, QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
     EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla +
                      QStringLiteral(" ERROR Sincronizando Tabla: ") + mensaje);
     return -1;

@@ -20,15 +20,19 @@ namespace Descarga {
 inline constexpr int kFilasPorPagina = 20000;
 // Pages accumulated before the incremental download writes them to the local table.
 inline constexpr int kPaginasPorLote = 10;
-// How often the same page is asked for again after a 401 answer and a new login.
+// The refusals (status 401) of one page in a row: after each but the last a new login and the
+// same page again; the last one fails the download.
 inline constexpr int kReintentos401 = 3;
 
 // True for the tables fetched page by page (name compared without regard to case).
 bool EsTablaPaginada(const QString& Tabla);
 
 // The scope condition of the table combined with Filtro (see the table of scopes in the source).
+// Filtro is empty or a JSON object or array; anything else raises
+// "Filtro de descarga no válido: " + why.
 QString FiltroAlcanceTabla(const QString& Tabla, const QString& Filtro);
-// The lower time bound of movement tables combined with Filtro, unless SincronizarTodo is on.
+// The lower time bound of movement tables combined with Filtro, unless SincronizarTodo is on;
+// Filtro as above.
 QString FiltroFechaMovimientos(const QString& Tabla, const QString& Filtro);
 // The query ("?filter=" + encoded JSON, or empty) of one page of the incremental download.
 void ConstruirFiltroSincronizacion(const QString& Tabla, const QString& Desde, int Saltear, QString& Query,
@@ -43,14 +47,23 @@ void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino);
 // Appends a copy of every element of Origen (an array) to Destino (an array).
 void AgregarElementosJson(const TJsonValor& Origen, TJsonDocumento& Destino);
 
-// Full download: every row of the table matching the JSON filter, all pages joined. An empty
-// array on host-resolution failure or an unauthorised answer; raises "No hay token establecido"
-// without a token, "Error al descargar: " + cause on other failures.
+// Both downloads ask page after page until an empty page (one page for a table that is not
+// paged). Every page must be a JSON list of rows: an empty answer, an error body or any other
+// value fails the download with "La nube no envió filas: " + the error body's message (or what
+// the answer was), so that a failure is never taken for a table without rows. A page refused
+// with status 401 gets a new login and is asked for again, up to kReintentos401 refusals in a
+// row; the last refusal fails like any other failure. Failures keep their kind
+// (EsNoAutorizado, EsNombreNoResuelto).
+
+// Full download: every row of the table matching the JSON filter, all pages joined. Raises
+// "No hay token establecido" without a token, "Error al descargar: " + cause + CR LF + the last
+// body on any other failure.
 TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Filtro = {});
 
 // Incremental download from the since-stamp. Rows are written to the local table every
 // kPaginasPorLote pages; the rows of the last, incomplete batch are returned (Resultado), and
-// the first valid "Ultima-Modificacion-DML" header goes to SelloDatos.
+// the first valid "Ultima-Modificacion-DML" header goes to SelloDatos. Raises
+// "Error al descargar: " + cause; the batches written before the failure stay written.
 void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QString& NotaCambios,
                                QString& SelloDatos, TJsonDocumento& Resultado, int* FilasGrabadas = nullptr);
 

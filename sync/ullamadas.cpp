@@ -15,10 +15,6 @@ QString Hoy() { return Ahora().date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 bool EsDeHoy(const QString& fecha) { return fecha.left(10) == Hoy(); }
 
-bool EsFalloDeToken(const QString& mensaje) {
-  return mensaje.toUpper().contains(QLatin1String("UNAUTHORIZED")) || mensaje.contains(QLatin1String("code: 401"));
-}
-
 // The daily fetches: two attempts; an unauthorized failure drops the token so that the second
 // attempt logs in again.
 void DescargaDiaria(const QString& rutina, const std::function<void()>& intento) {
@@ -28,9 +24,9 @@ void DescargaDiaria(const QString& rutina, const std::function<void()>& intento)
       return;
     } catch (const std::exception& e) {
       const QString mensaje = MensajeDe(e);
-      if (mensaje.toUpper().contains(QLatin1String("HOST NAME RESOLUTION"))) {
+      if (EsNombreNoResuelto(e)) {
         EscribirLogError(UsuarioNube() + QStringLiteral(": ") + rutina + QStringLiteral(" ERROR (host) ") + mensaje);
-      } else if (EsFalloDeToken(mensaje)) {
+      } else if (EsNoAutorizado(e)) {
         EscribirLogError(UsuarioNube() + QStringLiteral(": ") + rutina + QStringLiteral(" ERROR (unauthorized) ") + mensaje);
         EstablecerTokenApi(QString());
       } else {
@@ -57,7 +53,7 @@ bool NotificarCambioDeEstado(const QString& IdOrder, int Estado, QString& Mensaj
     EscribirLogTiempo(QStringLiteral("Enviar...\r\n") + QString::fromUtf8(p.Cuerpo));
     const TRespuestaHttp r = THttpCliente().Enviar(p);
     EscribirLogTiempo(QStringLiteral("Recibir...\r\n") + QString::fromUtf8(r.Cuerpo));
-    if (RazonContiene(r, "HOST NAME RESOLUTION") || RazonContiene(r, "UNAUTHORIZED")) throw Excepcion(r.TextoEstado);
+    FallarPorRazon(r);
     TJsonDocumento doc;
     if (JsonParsear(r.Cuerpo, doc) && doc.IsObject()) {
       const TJsonValor* estado = JsonMiembro(doc, "estado");
@@ -66,10 +62,9 @@ bool NotificarCambioDeEstado(const QString& IdOrder, int Estado, QString& Mensaj
       if (mensaje && mensaje->IsString()) Mensaje = JsonValorComoTexto(*mensaje);
     }
   } catch (const std::exception& e) {
-    const QString texto = MensajeDe(e).toUpper();
-    if (texto.contains(QLatin1String("HOST NAME RESOLUTION")) || texto.contains(QLatin1String("UNAUTHORIZED"))) {
+    if (EsNombreNoResuelto(e) || EsNoAutorizado(e)) {
       Mensaje = QStringLiteral("Error de conexión, intente nuevamente.");
-      if (texto.contains(QLatin1String("UNAUTHORIZED"))) EstablecerTokenApi(QString());
+      if (EsNoAutorizado(e)) EstablecerTokenApi(QString());
     }
     throw;
   }
@@ -85,7 +80,7 @@ void ObtenerTokenClima() {
     AgregarCabecerasJson(p);
     AgregarAutorizacion(p, TokenApi());
     const TRespuestaHttp r = THttpCliente().Get(p);
-    if (RazonContiene(r, "HOST NAME RESOLUTION") || RazonContiene(r, "UNAUTHORIZED")) throw Excepcion(r.TextoEstado);
+    FallarPorRazon(r);
     TJsonDocumento doc;
     QString error;
     if (!JsonParsear(r.Cuerpo, doc, &error)) throw Excepcion(QStringLiteral("Error de JSON: ") + error);
@@ -106,7 +101,7 @@ void ObtenerBilletes() {
     cuerpo.IniciarObjeto().Clave(QStringLiteral("pais")).Texto(sPais.trimmed().toLower()).TerminarObjeto();
     p.Cuerpo = cuerpo.Resultado();
     const TRespuestaHttp r = THttpCliente().Enviar(p);
-    if (RazonContiene(r, "HOST NAME RESOLUTION") || RazonContiene(r, "UNAUTHORIZED")) throw Excepcion(r.TextoEstado);
+    FallarPorRazon(r);
     // An error answer is not a banknote list: it is not kept.
     if (r.Codigo < 200 || r.Codigo > 299) throw Excepcion(TextoEstadoInesperado(r.Codigo));
     TJsonDocumento doc;

@@ -173,10 +173,25 @@ void AgregarAutorizacion(TPeticionHttp& p, const QString& token) {
   p.Cabeceras << qMakePair(QByteArray("Authorization"), token.toUtf8());
 }
 
-bool EsFallo401(const QString& mensaje) { return mensaje.contains(QLatin1String("code: 401")); }
+bool RazonNombreNoResuelto(const TRespuestaHttp& r) {
+  return r.TextoEstado.toUpper().contains(QLatin1String("HOST NAME RESOLUTION"));
+}
 
-bool RazonContiene(const TRespuestaHttp& r, const char* palabras) {
-  return r.TextoEstado.toUpper().contains(QLatin1String(palabras));
+bool RazonNoAutorizada(const TRespuestaHttp& r) { return r.TextoEstado.toUpper().contains(QLatin1String("UNAUTHORIZED")); }
+
+void FallarNombreNoResuelto(const TRespuestaHttp& r) { throw Excepcion(r.TextoEstado, TTipoFallo::NombreNoResuelto); }
+
+void FallarNoAutorizada(const TRespuestaHttp& r) { throw Excepcion(r.TextoEstado, TTipoFallo::EstadoHttp, 401); }
+
+void FallarPorRazon(const TRespuestaHttp& r) {
+  if (RazonNombreNoResuelto(r)) FallarNombreNoResuelto(r);
+  if (RazonNoAutorizada(r)) FallarNoAutorizada(r);
+}
+
+bool EsNoAutorizado(const TRespuestaHttp& r) { return r.Codigo == 401 || RazonNoAutorizada(r); }
+
+bool EsNoAutorizado(const std::exception& e) {
+  return TipoFalloDe(e) == TTipoFallo::EstadoHttp && CodigoHttpDe(e) == 401;
 }
 
 bool EsPaginaHtml(const QByteArray& cuerpo) {
@@ -193,16 +208,14 @@ void RenovarTokenTras401() {
 
 namespace {
 
-// A failed attempt of the login: its text and, when an error body was read, its description.
+// A failed attempt of the login: its text, its kind and, when an error body was read, its
+// description.
 struct TFalloLogin {
   QString Texto;
+  TTipoFallo Tipo = TTipoFallo::General;
   bool ConDescripcion = false;
   QString Descripcion;
 };
-
-bool EsTiempoAgotadoConexion(const QString& texto) {
-  return texto.startsWith(QLatin1String("Connection to ")) && texto.endsWith(QLatin1String(" timed out."));
-}
 
 }  // namespace
 
@@ -274,12 +287,13 @@ QString ObtenerToken(const QString& Usuario, const QString& Clave, QString& Erro
       }
     } catch (const std::exception& e) {
       fallo.Texto = MensajeDe(e);
+      fallo.Tipo = TipoFalloDe(e);
     }
     Error = fallo.Texto;
     if (fallo.ConDescripcion && fallo.Descripcion.toLower() != kLoginFallido)
       throw Excepcion(QStringLiteral("Error en conexion al servidor: ") + Error);
-    if (EsTiempoAgotadoConexion(fallo.Texto))
-      throw Excepcion(QStringLiteral("Error en conexion al servidor: ") + Error);
+    if (fallo.Tipo == TTipoFallo::TiempoAgotadoConexion)
+      throw Excepcion(QStringLiteral("Error en conexion al servidor: ") + Error, fallo.Tipo);
     return token;
   }
   return QString();

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <exception>
 
 // Set while the cloud answers this session: when the main window is created and after a cloud
 // login or a token renewal; cleared by the clock after a token error. Balance queries to the
@@ -58,6 +59,13 @@ QString DescripcionErrorEnApi(const QString& Respuesta);
 // The downloaded-body rule: 10 bytes or fewer are "[]", a gzip body is inflated, anything else
 // is taken as UTF-8 text.
 QString LeerCuerpoDescargado(const QByteArray& cuerpo);
+
+// --- Failures --------------------------------------------------------------------------------
+
+// The one answer to "did the cloud refuse the login or its token": a failure of status 401 (a
+// GET answered 401, or an answer whose reason phrase says UNAUTHORIZED). Every operation of this
+// subsystem that drops the token and logs in again asks this.
+bool EsNoAutorizado(const std::exception& e);
 
 // --- Operations ------------------------------------------------------------------------------
 

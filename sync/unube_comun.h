@@ -13,10 +13,18 @@ void AgregarCabecerasJson(TPeticionHttp& p);
 void AgregarCabecerasGzip(TPeticionHttp& p, const QByteArray& contentEncoding);
 // "Authorization": the token itself, with no scheme word.
 void AgregarAutorizacion(TPeticionHttp& p, const QString& token);
-// A GET failure text that carries status 401.
-bool EsFallo401(const QString& mensaje);
-// The upper-cased reason phrase holds the words.
-bool RazonContiene(const TRespuestaHttp& r, const char* palabras);
+// The reason-phrase tests of the cloud's answers: the upper-cased phrase holds
+// "HOST NAME RESOLUTION", or "UNAUTHORIZED".
+bool RazonNombreNoResuelto(const TRespuestaHttp& r);
+bool RazonNoAutorizada(const TRespuestaHttp& r);
+// The failures those tests raise, with the reason phrase as text: of kind NombreNoResuelto, and of
+// kind EstadoHttp 401 (a phrase that says UNAUTHORIZED is a refusal whatever the number).
+[[noreturn]] void FallarNombreNoResuelto(const TRespuestaHttp& r);
+[[noreturn]] void FallarNoAutorizada(const TRespuestaHttp& r);
+// Both tests in that order: raises what the phrase names; returns when it names neither.
+void FallarPorRazon(const TRespuestaHttp& r);
+// An answer that refuses the token: status 401, or a reason phrase with "UNAUTHORIZED".
+bool EsNoAutorizado(const TRespuestaHttp& r);
 // A body that is an HTML page ("<!DOCTYPE html>" and more).
 bool EsPaginaHtml(const QByteArray& cuerpo);
 // Drops the token and logs in again with the kept credentials; the result becomes the token.

@@ -6,18 +6,6 @@
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
 
-namespace {
-
-void FallarPorRazon(const TRespuestaHttp& r) {
-  if (RazonContiene(r, "HOST NAME RESOLUTION")) throw Excepcion(r.TextoEstado);
-  if (RazonContiene(r, "UNAUTHORIZED")) {
-    EstablecerTokenApi(QString());
-    throw Excepcion(r.TextoEstado);
-  }
-}
-
-}  // namespace
-
 void ObtenerDatosDesdeApi(const QString& Ruta, QString& Datos) {
   Datos.clear();
   const THttpCliente cliente;
@@ -30,6 +18,7 @@ void ObtenerDatosDesdeApi(const QString& Ruta, QString& Datos) {
       AgregarAutorizacion(p, TokenApi());
       const TRespuestaHttp r = cliente.Get(p);
       Datos = LeerCuerpoDescargado(r.Cuerpo);
+      if (RazonNoAutorizada(r)) EstablecerTokenApi(QString());
       FallarPorRazon(r);
       return;
     } catch (const std::exception& e) {
@@ -37,7 +26,7 @@ void ObtenerDatosDesdeApi(const QString& Ruta, QString& Datos) {
       EscribirLogError(UsuarioNube() + QStringLiteral(": ObtenerDatosDesdeApi/") + RutaParaLog(Ruta) +
                        QStringLiteral(" ERROR: ") + mensaje);
       Datos.clear();
-      if (!EsFallo401(mensaje)) throw Excepcion(QStringLiteral("Error al descargar: ") + mensaje);
+      if (!EsNoAutorizado(e)) throw ExcepcionConCausa(QStringLiteral("Error al descargar: ") + mensaje, e);
       RenovarTokenTras401();
     }
   }
@@ -50,6 +39,7 @@ void ObtenerValorTablaDesdeApi(const QString& Campo, const QString& Tabla, const
   const QString linea = UsuarioNube() + QStringLiteral(": ObtenerValorTablaDesdeApi/") + Campo + QStringLiteral("/") +
                         Tabla + QStringLiteral("/") + Condicion;
   for (int intento = 0; intento < 3; ++intento) {
+    bool registrado = false;  // the reason-phrase tests write their own line
     try {
       QString errorLogin;
       AsegurarToken(errorLogin);
@@ -58,24 +48,22 @@ void ObtenerValorTablaDesdeApi(const QString& Campo, const QString& Tabla, const
       AgregarAutorizacion(p, TokenApi());
       const TRespuestaHttp r = cliente.Get(p);
       Resultado = QString::fromUtf8(r.Cuerpo);
-      if (RazonContiene(r, "HOST NAME RESOLUTION")) {
+      if (RazonNombreNoResuelto(r)) {
         EscribirLogError(linea + QStringLiteral(" ERROR (host) ") + r.TextoEstado);
-        throw Excepcion(r.TextoEstado);
+        registrado = true;
+        FallarNombreNoResuelto(r);
       }
-      if (RazonContiene(r, "UNAUTHORIZED")) {
+      if (RazonNoAutorizada(r)) {
         EscribirLogError(linea + QStringLiteral(" ERROR (unauthorized) ") + r.TextoEstado);
-        EstablecerTokenApi(QString());
-        throw Excepcion(r.TextoEstado);
+        registrado = true;
+        FallarNoAutorizada(r);
       }
       return;
     } catch (const std::exception& e) {
-      const QString mensaje = MensajeDe(e);
       Resultado.clear();
-      if (!mensaje.toUpper().contains(QLatin1String("UNAUTHORIZED")) &&
-          !mensaje.toUpper().contains(QLatin1String("HOST NAME RESOLUTION")))
-        EscribirLogError(linea + QStringLiteral(" ERROR: ") + mensaje);
+      if (!registrado) EscribirLogError(linea + QStringLiteral(" ERROR: ") + MensajeDe(e));
       // A rejected token is dropped so the next attempt logs in again.
-      if (EsFallo401(mensaje)) EstablecerTokenApi(QString());
+      if (EsNoAutorizado(e)) EstablecerTokenApi(QString());
     }
   }
 }
@@ -102,14 +90,14 @@ void ObtenerDatosDesdeUrl(const QString& Url, QString& Datos) {
       } else {
         Datos = QString::fromUtf8(r.Cuerpo);
       }
-      if (RazonContiene(r, "HOST NAME RESOLUTION") || RazonContiene(r, "UNAUTHORIZED")) throw Excepcion(r.TextoEstado);
+      FallarPorRazon(r);
       return;
     } catch (const std::exception& e) {
       const QString mensaje = MensajeDe(e);
       EscribirLogError(UsuarioNube() + QStringLiteral(": ObtenerDatosDesdeUrl/") + RutaParaLog(Url) +
                        QStringLiteral(" ERROR: ") + mensaje);
       Datos.clear();
-      throw Excepcion(QStringLiteral("Error al descargar: ") + mensaje);
+      throw ExcepcionConCausa(QStringLiteral("Error al descargar: ") + mensaje, e);
     }
   }
 }

@@ -14,6 +14,8 @@
 #include "sync/uventanaprincipal.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 
 std::atomic<bool> CancelarSincronizacion{false};
@@ -21,21 +23,7 @@ TFechaHora UltimasNotificaciones;
 
 namespace {
 
-bool Cancelada() { return CancelarSincronizacion.load(); }
-
-QString Texto(TDataSet& datos, const QString& campo) {
-  const auto f = datos.FindField(campo);
-  return f ? f->AsString() : QString();
-}
-int Entero(TDataSet& datos, const QString& campo) {
-  const auto f = datos.FindField(campo);
-  return f && !f->IsNull() ? int(f->AsInteger()) : 0;
-}
-
 bool Es(const QString& t, const char* nombre) { return t.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; }
-
-// The tables whose local rows are the only ones: a rebuild puts them back and never downloads them.
-bool EsTablaDeMovimientosLocales(const QString& t) { return Es(t, "Ventas") || Es(t, "VentasItems") || Es(t, "MovCaja"); }
 
 void EnVentana(const std::function<void(TVentanaPrincipalSincro&)>& f) {
   try {
@@ -48,11 +36,6 @@ void EnVentana(const std::function<void(TVentanaPrincipalSincro&)>& f) {
   } catch (...) {
   }
 }
-
-struct TTablaCambiada {
-  QString Tabla;
-  QString Ids;
-};
 
 }  // namespace
 
@@ -136,231 +119,6 @@ QList<int> OrdenDeSincronizacion(const QStringList& Tablas, bool ProductosLocalV
   return orden;
 }
 
-// --- The run ----------------------------------------------------------------------------------------
-
-bool Sincronizacion(std::atomic<int>& Progreso, tSincronizar* Hilo) {
-  bool resultado = false;
-  try {
-    QString error;
-    AsegurarToken(error);
-    if (TokenApiVacio()) return false;
-  } catch (const std::exception& e) {
-    EscribirLogError(UsuarioNube() + QStringLiteral(": SincronizarConAPI ERROR: ") + MensajeDe(e));
-    return false;
-  } catch (...) {
-    return false;
-  }
-
-  TMemTable remoto, local;
-  std::vector<TTablaCambiada> cambiadas;
-  InsertarRegistro(5, QStringLiteral("Inciando Sincronizacion"));
-  QString t;
-  const QString login = UsuarioNube();
-  try {
-    Progreso = 0;
-    int contador = 0;
-    const QString modelos = QStringLiteral("Modelos");
-    if (!ExisteTabla(modelos) || EsTablaVacia(modelos)) {
-      EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
-      return false;
-    }
-
-    EscribirLog(QStringLiteral("Antes de CargarTablaDesdeApi Modelos"));
-    Descarga::CargarTablaDesdeApi(modelos, remoto);
-    if (!remoto.Active()) remoto.Open();
-    EscribirLog(QStringLiteral("Despues de CargarTablaDesdeApi Modelos, registros: ") +
-                QString::number(remoto.RecordCount()));
-
-    QStringList nombres;
-    for (remoto.First(); !remoto.Eof(); remoto.Next()) nombres << Texto(remoto, QStringLiteral("idTabla"));
-    QList<int> orden;
-    EscribirLog(QStringLiteral("Antes de mover Productos"));
-    try {
-      const bool productosVacia = !ExisteTabla(QStringLiteral("Productos")) || EsTablaVacia(QStringLiteral("Productos"));
-      orden = OrdenDeSincronizacion(nombres, productosVacia);
-    } catch (const std::exception& e) {
-      EscribirLogError(login + QStringLiteral(": Error moviendo Productos/Impuestos en Modelos: ") + MensajeDe(e));
-      orden.clear();
-      for (int i = 0; i < nombres.size(); ++i) orden << i;
-    }
-
-    bool hayError = false;
-    bool notificaciones = false;
-    if (nombres.contains(QStringLiteral("PuntosVenta"), Qt::CaseInsensitive) && ExisteTabla(QStringLiteral("PuntosVenta"))) {
-      QString nota, ids;
-      Descarga::SincronizarTabla(QStringLiteral("PuntosVenta"), nota, ids, QString(), QString());
-    }
-
-    const int filas = nombres.isEmpty() ? 1 : int(nombres.size());
-    for (int k = 0; k < orden.size() && !Cancelada(); ++k) {
-      remoto.MoverA(orden[k]);
-      t = nombres[orden[k]];
-      const bool esClientes = Es(t, "clientes");
-      if (esClientes) EnVentana([](TVentanaPrincipalSincro& v) { v.DesconectarEventoClientes(); });
-
-      ++contador;
-      Progreso = contador * 100 / filas;
-      if (Hilo) Hilo->AvisarProgreso(int(nombres.size()) - contador);
-
-      const bool existia = ExisteTabla(t);
-      if (!existia) Modelo::CreaTablaDesdeApi(t);
-      if (!FechaHoraInicioPrograma.EsNula() && FechaHoraInicioPrograma.MsHasta(AhoraFH()) < 60000)
-        Modelo::CreaIndices(t);
-
-      const int tipoRemoto = Entero(remoto, QStringLiteral("iTipoSincro"));
-      if ((tipoRemoto == 2 || tipoRemoto == 3) && existia) {
-        if (!CargarTablaEnApi(t, Cancelada)) hayError = true;
-      }
-
-      CargarTablaEnMemoria(modelos, local);
-      const QString empresa = Texto(remoto, QStringLiteral("idEmpresa"));
-      QString dmlLocal, ddlLocal;
-      int tipoLocal = 0;
-      for (local.First(); !local.Eof(); local.Next()) {
-        if (Texto(local, QStringLiteral("idEmpresa")) == empresa &&
-            Texto(local, QStringLiteral("idTabla")).compare(t, Qt::CaseInsensitive) == 0) {
-          dmlLocal = Texto(local, QStringLiteral("UltimaModificacionDML"));
-          ddlLocal = Texto(local, QStringLiteral("UltimaModificacionDDL"));
-          tipoLocal = Entero(local, QStringLiteral("iTipoSincro"));
-          break;
-        }
-      }
-      const QString dmlRemoto = Texto(remoto, QStringLiteral("UltimaModificacionDML"));
-      const QString ddlRemoto = Texto(remoto, QStringLiteral("UltimaModificacionDDL"));
-      const TFechaHora fDmlLocal = SelloModelo(dmlLocal, false), fDmlRemoto = SelloModelo(dmlRemoto, true);
-      const TFechaHora fDdlLocal = SelloModelo(ddlLocal, false);
-      TFechaHora fDdlRemoto = SelloModelo(ddlRemoto, true);
-      if (Es(t, "MODELOS") && fDdlLocal.EsNula() && fDdlRemoto == TFechaHora::DesdeMs(TFechaHora::kMsPorDia))
-        fDdlRemoto = TFechaHora();
-
-      if (fDdlLocal < fDdlRemoto && !(tipoLocal != 0 && HayCambiosLocalesPendientes(t))) {
-        // A failed copy leaves the table as it was: rebuilding it now would put back an older copy.
-        if (!HacerCopiaTablaLocal(t)) {
-          hayError = true;
-        } else {
-          if (!ExisteTabla(t)) Modelo::CreaTablaDesdeApi(t);
-          if (tipoLocal == 0 || tipoLocal == 2 || EsTablaDeMovimientosLocales(t)) {
-            if (!RecuperarCopiaTablaLocal(t)) {
-              EscribirLogError(login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
-              hayError = true;
-            }
-          }
-          if (tipoLocal != 0 && !EsTablaDeMovimientosLocales(t)) {
-            // The rebuilt table is empty: its download starts from the beginning, not from the
-            // stamp the old table had.
-            QString nota, ids;
-            const int r = Descarga::SincronizarTabla(t, nota, ids, QString(), QString());
-            if (r == -1) hayError = true;
-            else if (r > 0) cambiadas.push_back({t, ids});
-            if (Es(t, "productos")) {
-              QString errorStock;
-              if (!EjecutarQuery(QStringLiteral("Productos"),
-                                 QStringLiteral("update Productos set rStock = (select rStock from \"Productos-copia\" "
-                                                "where Productos.id = \"Productos-copia\".id)"),
-                                 errorStock)) {
-                EscribirLogError(login + QStringLiteral(": SincronizarConAPI ERROR al conservar el stock: ") + errorStock);
-                hayError = true;
-              }
-            }
-          }
-        }
-        RehacerTablaEnMemoria(t);
-      }
-
-      if (fDmlLocal < fDmlRemoto && (tipoRemoto == 1 || tipoRemoto == 3)) {
-        QString nota, ids;
-        const int r = Descarga::SincronizarTabla(t, nota, ids, dmlLocal, dmlRemoto);
-        if (r == -1) hayError = true;
-        else if (r > 0) cambiadas.push_back({t, ids});
-        if (!nota.isEmpty()) {
-          GuardarNotificacionDesdeSincro(t, nota);
-          notificaciones = true;
-        }
-      }
-
-      if (hayError) break;
-      if (esClientes) EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
-    }
-    t.clear();
-
-    EscribirLogTiempo(QStringLiteral("Reviso tablas actualizadas y refresco las que son en memoria"));
-    bool afectaStock = false;
-    if (!Cancelada()) {
-      for (const TTablaCambiada& c : cambiadas) {
-        const QString& n = c.Tabla;
-        CreaEstructuraEnStringList(n);
-        if (Es(n, "ventasitems") || Es(n, "movstockitems") || Es(n, "ventas") || Es(n, "movstock") ||
-            Es(n, "compras") || Es(n, "comprasitems"))
-          afectaStock = true;
-        if (Es(n, "empresas") || Es(n, "puntosventa")) {
-          CargarDatosPOSEmpresas();
-          CargarDatosPOSPuntosVenta();
-          CargarDatosPOSSucursales();
-        } else if (Es(n, "sucursales")) {
-          CargarDatosPOSSucursales();
-          EnVentana([](TVentanaPrincipalSincro& v) { v.ConfigurarInterfaz(); });
-        } else if (Es(n, "depositoxptovta")) {
-          CargarDatosPOSDepositoXPtoVta();
-        } else if (Es(n, "parametros")) {
-          CargarDatosPOSParametros();
-        } else if (Es(n, "operadores")) {
-          CargarDatosPOSOperadores();
-        }
-        if (Es(n, "productos") || Es(n, "familias") || Es(n, "tiposmovcaja") || Es(n, "clientes"))
-          EnVentana([](TVentanaPrincipalSincro& v) { v.CargarPanelAccesoRapido(false); });
-        if (Es(n, "productos")) EnVentana([](TVentanaPrincipalSincro& v) { v.HabilitarRubros(); });
-        if (Hilo) {
-          Hilo->SetTabla(n);
-          Hilo->SetIds(c.Ids);
-        }
-        AsignarTablaEnMemoria(n, c.Ids);
-      }
-    }
-
-    if (afectaStock && !Cancelada()) {
-      const QString fecha = fUltimoCalculodeStock.AQDateTime().toUTC().toString(Qt::ISODateWithMs);
-      if (fUltimoCalculodeStock.MsHasta(AhoraFH()) / TFechaHora::kMsPorDia > 2)
-        EscribirLogTiempo(QStringLiteral("Se deberia calcular stock pero es mucho tiempo, ultimo calculo") + fecha);
-      else if (VentanaPrincipal())
-        EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) en frmMain desde ") + fecha);
-      else
-        EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) desde ") + fecha);
-    }
-
-    resultado = !hayError;
-
-    auto paso = [](const QString& nombre, const std::function<void()>& f) {
-      EscribirLogTiempo(nombre);
-      try {
-        f();
-      } catch (...) {
-      }
-    };
-    paso(QStringLiteral("Registrar Fin Sincronización"), [&] {
-      if (hayError) InsertarRegistro(6, QStringLiteral("Fin Sincronizacion con al menos un error"));
-      else InsertarRegistro(5, QStringLiteral("Fin Sincronizacion"));
-    });
-    paso(QStringLiteral("Registrar UltimaSincronizacion"), [&] {
-      if (!Cancelada() && !hayError) UltimaSincronizacion = AhoraFH();
-    });
-    paso(QStringLiteral("Registrar UltimasNotificaciones"), [&] {
-      if (notificaciones) UltimasNotificaciones = AhoraFH();
-    });
-    paso(QStringLiteral("Cargar Registro"), [&] {
-      if (!Cancelada()) CargarTablaEnApi(QStringLiteral("Registro"), Cancelada);
-    });
-    paso(QStringLiteral("Cerrar MemTableOnline"), [&] { remoto.Close(); });
-  } catch (const std::exception& e) {
-    EscribirLogError(login + QStringLiteral(": SincronizarConAPI ERROR en tabla [") + t + QStringLiteral("] ") + MensajeDe(e));
-    EscribirLogTiempo(QStringLiteral("Sincro con error en tabla [") + t + QStringLiteral("]: ") + MensajeDe(e));
-    resultado = false;
-  } catch (...) {
-    resultado = false;
-  }
-  EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
-  return resultado;
-}
-
 // --- The thread ---------------------------------------------------------------------------------------
 
 tSincronizar::tSincronizar(TAvisosSincronizacion Avisos, bool Iniciar, bool LiberarAlTerminar)
@@ -376,8 +134,27 @@ tSincronizar::tSincronizar(TAvisosSincronizacion Avisos, bool Iniciar, bool Libe
 }
 
 tSincronizar::~tSincronizar() {
-  wait();
+  if (isRunning()) {
+    // Destroyed while running: no report reaches a caller that is letting the object go.
+    QObject::disconnect(this, &QThread::finished, this, nullptr);
+    Detener(-1);
+  }
   EscribirLogTiempo(QStringLiteral("(Thread) Destroy"));
+}
+
+bool tSincronizar::Detener(int LimiteMs) {
+  CancelarSincronizacion = true;
+  requestInterruption();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return LimiteMs < 0 ? wait() : wait(QDeadlineTimer(LimiteMs));
+  // The run may be waiting on a synchronised call to this thread (its state, its progress, the
+  // main window's copies): those calls are answered while it winds down.
+  const QDeadlineTimer limite(LimiteMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(LimiteMs));
+  while (isRunning() && !limite.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    wait(QDeadlineTimer(5));
+  }
+  return !isRunning();
 }
 
 QString tSincronizar::Tabla() const {
@@ -433,5 +210,5 @@ void InstalarGanchosSincronizacion() {
   InstalarGanchosSubida();
   InstalarGanchoConfiguracionInicial();
   // A cancelled run stops the downloads between rows and batches, leaving their stamps.
-  Descarga::EstablecerCancelacion([] { return CancelarSincronizacion.load(); });
+  Descarga::EstablecerCancelacion([] { return SincronizacionCancelada(); });
 }

@@ -38,7 +38,16 @@ public:
   // Starts the run at once unless Iniciar is false (then start() it). With LiberarAlTerminar the
   // object deletes itself after OnTerminado.
   explicit tSincronizar(TAvisosSincronizacion Avisos = {}, bool Iniciar = true, bool LiberarAlTerminar = true);
+  // Destroyed while running, it stops the run as Detener does, with no limit, and reports
+  // nothing more (no OnTerminado).
   ~tSincronizar() override;
+
+  // Asks the run to stop (CancelarSincronizacion and the thread's interruption: the run ends at
+  // the next table, batch, page or row) and waits for the thread, at most LimiteMs (-1: no
+  // limit). On the main thread it keeps answering the main thread's queued and blocking calls
+  // while it waits, so that a run waiting on one of them can end: stopping a run never
+  // deadlocks. True when the thread ended.
+  bool Detener(int LimiteMs = -1);
 
   std::atomic<bool> Resultado{false};  // true when no table failed; false before and after a failed run
   std::atomic<int> Progreso{0};        // percent, 0 to 100
@@ -65,9 +74,13 @@ private:
   QString m_tabla, m_ids;
 };
 
-// The run itself; true when no table failed. Hilo (may be null) receives the table and ids to
-// refresh and the progress.
+// The run itself, in the steps of the run's description; true when no table failed. Hilo (may be
+// null) receives the table and ids to refresh and the progress.
 bool Sincronizacion(std::atomic<int>& Progreso, tSincronizar* Hilo);
+
+// True when the run should stop: CancelarSincronizacion is set, or the calling thread was asked
+// to stop (tSincronizar::Detener).
+bool SincronizacionCancelada();
 
 // EnHiloPrincipal (run on the main thread and wait) is with the shared utilities.
 

@@ -9,6 +9,7 @@
 #include "platform/httpcliente.h"
 #include "platform/json.h"
 #include "platform/memtable.h"
+#include "sync/ucodigos_sincro.h"
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
 #include "sync/utareas.h"
@@ -121,12 +122,12 @@ enum class TDesenlace { Exito, Reintentar, Fallo };
 // failure; returns only when the next attempt should follow.
 void TratarRespuestaFallida(const TRespuestaHttp& r, const QString& linea, const QByteArray& cuerpoLog,
                             bool conCuerpoEnFallo) {
-  if (RazonContiene(r, "HOST NAME RESOLUTION")) {
+  if (RazonNombreNoResuelto(r)) {
     EscribirLogError(linea + QStringLiteral(" ERROR:  ") + r.TextoEstado);
-    throw Excepcion(r.TextoEstado);
+    FallarNombreNoResuelto(r);
   }
   // A rejected token is renewed and the write tried again, whatever words the reason phrase uses.
-  if (r.Codigo == 401 || RazonContiene(r, "UNAUTHORIZED")) {
+  if (EsNoAutorizado(r)) {
     RenovarTokenTras401();
     return;
   }
@@ -143,8 +144,6 @@ void TratarRespuestaFallida(const TRespuestaHttp& r, const QString& linea, const
     throw Excepcion(fallo);
   }
 }
-
-bool EsFalloDeNombre(const QString& texto) { return texto.toUpper().contains(QLatin1String("HOST NAME RESOLUTION")); }
 
 QString SinRespuestaValida(int codigo) {
   return QStringLiteral("Sin respuesta válida del servidor (código %1)").arg(codigo);
@@ -213,7 +212,7 @@ bool AgregarRegistroRemoto(const QString& Tabla, const QString& CampoClave, TMem
       TratarRespuestaFallida(r, linea, cuerpoLog, true);
     } catch (const std::exception& e) {
       Error = MensajeDe(e);
-      if (!EsFalloDeNombre(Error)) return false;
+      if (!EsNombreNoResuelto(e)) return false;
     }
   }
   if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
@@ -242,8 +241,8 @@ bool ActualizarRegistroRemotoApi(const QString& Tabla, const QString& CampoClave
         Error.clear();
         return true;
       }
-      if (RazonContiene(r, "HOST NAME RESOLUTION")) throw Excepcion(r.TextoEstado);
-      if (r.Codigo == 401 || RazonContiene(r, "UNAUTHORIZED")) {
+      if (RazonNombreNoResuelto(r)) FallarNombreNoResuelto(r);
+      if (EsNoAutorizado(r)) {
         RenovarTokenTras401();
         continue;
       }
@@ -263,7 +262,7 @@ bool ActualizarRegistroRemotoApi(const QString& Tabla, const QString& CampoClave
     } catch (const std::exception& e) {
       Error = MensajeDe(e);
       EscribirLogError(linea + QStringLiteral(" ERROR:  ") + Error);
-      if (!EsFalloDeNombre(Error)) return false;
+      if (!EsNombreNoResuelto(e)) return false;
     }
   }
   if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
@@ -296,7 +295,7 @@ bool AgregarRegistroRemotoJSONTools(const QString& Tabla, const QString& Json, Q
       TratarRespuestaFallida(r, linea, QByteArrayLiteral("(cuerpo JSON dado)"), false);
     } catch (const std::exception& e) {
       Error = MensajeDe(e);
-      if (!EsFalloDeNombre(Error)) return false;
+      if (!EsNombreNoResuelto(e)) return false;
     }
   }
   if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
@@ -313,7 +312,7 @@ bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable&
     Error = MensajeDe(e);
     return false;
   }
-  if (tipo == 1) {
+  if (tipo == TipoSincro::DesdeNube) {
     if (AgregarRegistroRemoto(Tabla, CampoClave, Datos, Error)) return true;
     // The cloud refused the row: the pending insert of the caller's table is cancelled.
     try {
@@ -324,7 +323,7 @@ bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable&
     }
     return false;
   }
-  if (tipo == kNoEncontrado || tipo == 0 || tipo == 2 || tipo == 3) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
+  if (tipo == kNoEncontrado || tipo == TipoSincro::SoloLocal || TipoSincro::SeSube(tipo)) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
   Error = QStringLiteral("Tipo de sincronización desconocido (%1) en tabla: ").arg(tipo) + Tabla;
   return false;
 }
@@ -338,7 +337,7 @@ void AgregarRegistroRemotoYLocal(const QString& Tabla, const QString& CampoClave
       const QString texto = QStringLiteral("Error al insertar registro en tabla remota (") + Tabla +
                             QStringLiteral(") - ERROR: ") + Error;
       EscribirLogTiempo(texto);
-      InsertarRegistro(14, texto);
+      InsertarRegistro(CodigoRegistro::ErrorRegistroRemoto, texto);
       return;
     }
     const int indiceMarca = Datos.IndiceCampo(QStringLiteral("updatedon"));
@@ -367,7 +366,7 @@ void AgregarRegistroRemotoYLocal(const QString& Tabla, const QString& CampoClave
       const QString texto = QStringLiteral("Error al actualizar registro en tabla local (") + Tabla +
                             QStringLiteral(") - ERROR: ") + Error;
       EscribirLogTiempo(texto);
-      InsertarRegistro(16, texto);
+      InsertarRegistro(CodigoRegistro::ErrorRegistroLocal, texto);
     }
   } catch (const std::exception& e) {
     Error = MensajeDe(e);
@@ -431,7 +430,7 @@ bool CargarTablaEnApi(const QString& Tabla, const std::function<bool()>& Cancela
   const QString inicio = QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en API (") + QString::number(n) +
                          QStringLiteral(") registros.");
   EscribirLogTiempo(inicio);
-  if (n > 0 && !esRegistro) InsertarRegistro(13, inicio);
+  if (n > 0 && !esRegistro) InsertarRegistro(CodigoRegistro::SubidaTabla, inicio);
 
   filas.First();
   while (!filas.Eof()) {
@@ -449,7 +448,7 @@ bool CargarTablaEnApi(const QString& Tabla, const std::function<bool()>& Cancela
 
   const QString fin = QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en API - Terminado");
   EscribirLogTiempo(fin);
-  if (n > 0 && !esRegistro) InsertarRegistro(13, fin);
+  if (n > 0 && !esRegistro) InsertarRegistro(CodigoRegistro::SubidaTabla, fin);
   return true;
 }
 

@@ -72,10 +72,11 @@ int PuertoLibre() {
   return ntohs(dir.sin_port);
 }
 
-QString TextoDeFallo(const TPeticionHttp& p) {
+QString TextoDeFallo(const TPeticionHttp& p, TTipoFallo* tipo = nullptr) {
   try {
     THttpCliente().Enviar(p);
   } catch (const Excepcion& e) {
+    if (tipo) *tipo = e.Tipo();
     return e.Mensaje();
   }
   return "sin fallo";
@@ -103,6 +104,12 @@ TEST_F(HttpCliente, EstadoTextoYCabeceras) {
     FAIL();
   } catch (const Excepcion& e) {
     EXPECT_EQ(e.Mensaje(), "Unexpected response status code: 401");
+    EXPECT_EQ(e.Tipo(), TTipoFallo::EstadoHttp);
+    EXPECT_EQ(e.CodigoHttp(), 401);
+    // A message put before it keeps the kind, for a caller further up.
+    const Excepcion envuelta = ExcepcionConCausa("Error al descargar: " + e.Mensaje(), e);
+    EXPECT_EQ(envuelta.Tipo(), TTipoFallo::EstadoHttp);
+    EXPECT_EQ(envuelta.CodigoHttp(), 401);
   }
 }
 
@@ -141,11 +148,14 @@ TEST_F(HttpCliente, FallosDeTransporte) {
   TPeticionHttp p;
   const int puerto = PuertoLibre();
   p.Url = QString("http://127.0.0.1:%1/").arg(puerto);
-  EXPECT_EQ(TextoDeFallo(p), QString("Connect to 127.0.0.1:%1 failed.").arg(puerto));
+  TTipoFallo tipo = TTipoFallo::General;
+  EXPECT_EQ(TextoDeFallo(p, &tipo), QString("Connect to 127.0.0.1:%1 failed.").arg(puerto));
+  EXPECT_EQ(tipo, TTipoFallo::Conexion);
 
   p.Url = servidor.Url("/lento");
   p.TiempoLecturaMs = 1000;
-  EXPECT_EQ(TextoDeFallo(p), QString("Read timed out from 127.0.0.1:%1.").arg(servidor.Puerto()));
+  EXPECT_EQ(TextoDeFallo(p, &tipo), QString("Read timed out from 127.0.0.1:%1.").arg(servidor.Puerto()));
+  EXPECT_EQ(tipo, TTipoFallo::TiempoAgotadoLectura);
 }
 
 TEST(HttpClienteConexion, TiempoDeConexionAgotado) {
@@ -169,7 +179,9 @@ TEST(HttpClienteConexion, TiempoDeConexionAgotado) {
   TPeticionHttp p;
   p.Url = QString("http://127.0.0.1:%1/").arg(puerto);
   p.TiempoConexionMs = 500;
-  EXPECT_EQ(TextoDeFallo(p), QString("Connection to 127.0.0.1:%1 timed out.").arg(puerto));
+  TTipoFallo tipo = TTipoFallo::General;
+  EXPECT_EQ(TextoDeFallo(p, &tipo), QString("Connection to 127.0.0.1:%1 timed out.").arg(puerto));
+  EXPECT_EQ(tipo, TTipoFallo::TiempoAgotadoConexion);
   for (int c : relleno) ::close(c);
   ::close(fd);
 }

@@ -1,5 +1,6 @@
 // The synchronisation run against the local stand-in of the cloud, on a fresh encrypted database.
 #include "tests/support/entorno.h"
+#include "tests/support/intermediario_http.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "data/globales_memoria.h"
@@ -14,7 +15,10 @@
 #include "tools/nube-local/servidor.h"
 
 #include <QCoreApplication>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -143,6 +147,90 @@ TEST_F(SincronizacionNube, PrimeraCorridaEnSuHiloDescargaTodo) {
   EXPECT_GT(CuentoRegistros("Productos"), 30);
   if (ExisteTabla("Registro")) {
     EXPECT_EQ(Valor("SELECT count(*) FROM Registro WHERE code = 5 AND message = 'Fin Sincronizacion'"), "1");
+  }
+}
+
+// The first run against a cloud whose product table answers an error body with status 200: the
+// run fails (the login reports that as its synchronisation failure), no product is stored, the
+// table's stamp does not move, and the error log carries the body's message.
+TEST_F(SincronizacionNube, PrimeraCorridaConUnaTablaQueNoEsListaFalla) {
+  Preparar("demo");
+  TIntermediarioHttpPrueba intermediario(nube->Puerto());
+  intermediario.Responder("GET", "/api/Productos", 200, R"({"error":{"message":"Base de datos no disponible"}})");
+  intermediario.Iniciar();
+  UrlApiNube = intermediario.Url("/api/");
+  ASSERT_TRUE(InicializarModelo());
+
+  std::atomic<int> progreso{0};
+  EXPECT_FALSE(Sincronizacion(progreso, nullptr));
+  EXPECT_FALSE(intermediario.Interceptadas().isEmpty());
+  ASSERT_TRUE(ExisteTabla("Productos"));
+  EXPECT_EQ(CuentoRegistros("Productos"), 0);
+  EXPECT_EQ(Valor("SELECT ifnull(UltimaModificacionDML, '') FROM Modelos WHERE idTabla = 'Productos'"), "");
+  bool registrado = false;
+  for (const QString& linea : m_canal[1]->Textos()) registrado = registrado || linea.contains("Base de datos no disponible");
+  EXPECT_TRUE(registrado);
+  if (ExisteTabla("Registro")) {
+    EXPECT_EQ(Valor("SELECT count(*) FROM Registro WHERE code = 5 AND message = 'Fin Sincronizacion'"), "0");
+  }
+}
+
+// Stopping a run from the main thread while the run waits on a blocking call to the main thread
+// (its state change) ends both: the stop keeps answering the main thread's calls. A deadlock
+// would hang the test, so a watchdog ends the program with a message instead.
+TEST_F(SincronizacionNube, DetenerMientrasEsperaAlHiloPrincipalNoSeBloquea) {
+  struct TGuardian {
+    std::mutex m;
+    std::condition_variable cv;
+    bool listo = false;
+    std::thread hilo;
+    TGuardian() {
+      hilo = std::thread([this] {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(60), [this] { return listo; })) {
+          std::fprintf(stderr, "Detener una sincronización quedó bloqueado\n");
+          std::abort();
+        }
+      });
+    }
+    ~TGuardian() {
+      {
+        std::lock_guard<std::mutex> l(m);
+        listo = true;
+      }
+      cv.notify_all();
+      hilo.join();
+    }
+  };
+  CancelarSincronizacion = false;
+  for (const bool porDestructor : {false, true}) {
+    SCOPED_TRACE(porDestructor ? "destructor" : "Detener");
+    std::vector<bool> estados;
+    bool terminado = false;
+    TAvisosSincronizacion avisos;
+    avisos.OnEstado = [&](bool e) { estados.push_back(e); };
+    avisos.OnTerminado = [&](tSincronizar&) { terminado = true; };
+    auto* hilo = new tSincronizar(avisos, true, false);
+    // The run reports its state first, through a blocking call this thread does not answer yet.
+    while (!hilo->Estado()) QThread::msleep(1);
+    QThread::msleep(50);
+    {
+      TGuardian guardian;
+      if (porDestructor) {
+        delete hilo;
+      } else {
+        EXPECT_TRUE(hilo->Detener(30000));
+        EXPECT_TRUE(hilo->isFinished());
+        EXPECT_TRUE(CancelarSincronizacion.load());
+        delete hilo;
+      }
+    }
+    // Both calls of the state were answered while the stop waited.
+    EXPECT_EQ(estados, (std::vector<bool>{true, false}));
+    if (porDestructor) {
+      EXPECT_FALSE(terminado);  // no report comes from an object its owner let go
+    }
+    CancelarSincronizacion = false;
   }
 }
 
