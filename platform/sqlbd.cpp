@@ -1,6 +1,7 @@
 #include "platform/sqlbd.h"
 
 #include "platform/excepcion.h"
+#include "platform/sqlbd_pruebas.h"
 
 #include <sqlite3.h>
 
@@ -29,10 +30,73 @@ QString MensajeSQLite(sqlite3* db) {
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("conexión cerrada");
 }
 
+// The write-failure seam (platform/sqlbd_pruebas.h). Off unless a test arms it.
+std::atomic<bool> g_seamArmado{false};
+std::atomic<int> g_seamFallarEn{0};
+std::atomic<int> g_seamContadas{0};
+
+// Counts a prepared write statement while the seam is armed; raises when it is the one to fail.
+void ContarEscritura(sqlite3_stmt* st) {
+  if (!g_seamArmado.load() || sqlite3_stmt_readonly(st)) return;
+  const int n = ++g_seamContadas;
+  if (n == g_seamFallarEn.load()) {
+    sqlite3_finalize(st);
+    throw Excepcion(QString::fromUtf8(PruebasSQL::kFalloEscrituraProvocado));
+  }
+}
+
+// The direct runner while the seam is armed: statement by statement, as sqlite3_exec runs them,
+// so that each write is counted.
+void EjecutarContando(sqlite3* db, const QByteArray& texto) {
+  TBloqueoHandle bloqueo(db);
+  const char* resto = texto.constData();
+  const char* fin = texto.constData() + texto.size();
+  while (resto < fin) {
+    sqlite3_stmt* st = nullptr;
+    const char* siguiente = nullptr;
+    if (sqlite3_prepare_v2(db, resto, int(fin - resto), &st, &siguiente) != SQLITE_OK)
+      throw Excepcion(QStringLiteral("Query failed: ") + MensajeSQLite(db));
+    resto = siguiente;
+    if (!st) continue;
+    try {
+      ContarEscritura(st);
+    } catch (const std::exception& e) {
+      throw Excepcion(QStringLiteral("Query failed: ") + QString::fromUtf8(e.what()));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      const QString mensaje = MensajeSQLite(db);
+      sqlite3_finalize(st);
+      throw Excepcion(QStringLiteral("Query failed: ") + mensaje);
+    }
+    sqlite3_finalize(st);
+  }
+}
+
 }  // namespace
+
+void PruebasSQL::ArmarFalloEscritura(int n) {
+  g_seamArmado = false;
+  g_seamContadas = 0;
+  g_seamFallarEn = n > 0 ? n : 0;
+  g_seamArmado = true;
+}
+
+void PruebasSQL::DesarmarFalloEscritura() {
+  g_seamArmado = false;
+  g_seamFallarEn = 0;
+}
+
+int PruebasSQL::EscriturasContadas() { return g_seamContadas.load(); }
 
 void EjecutarSQLEnHandle(sqlite3* db, const QString& sql) {
   if (!db) throw Excepcion(QStringLiteral("Query failed: conexión cerrada"));
+  if (g_seamArmado.load()) {
+    EjecutarContando(db, sql.toUtf8());
+    return;
+  }
   char* error = nullptr;
   const QByteArray texto = sql.toUtf8();
   const int rc = sqlite3_exec(db, texto.constData(), nullptr, nullptr, &error);
@@ -254,6 +318,7 @@ void TQuerySQL::ExecSQL() {
       throw Excepcion(MensajeSQLite(db));
     resto = siguiente;
     if (!st) continue;  // blanks or a comment
+    ContarEscritura(st);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }

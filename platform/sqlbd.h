@@ -99,6 +99,9 @@ private:
   qint64 m_filasAfectadas = 0;
 };
 
+// Tests make the n-th write statement of ExecSQL and of the direct runner fail on demand through
+// the write-failure seam (platform/sqlbd_pruebas.h); the program never arms it.
+
 // Runs one or more statements on a raw handle through sqlite3_exec; raises
 // "Query failed: " + SQLite's message, always releasing SQLite's message buffer.
 void EjecutarSQLEnHandle(sqlite3* db, const QString& sql);

@@ -1,6 +1,7 @@
 // The SQL layer on its own: a plain (unencrypted) file is enough to check the dataset.
 #include "platform/excepcion.h"
 #include "platform/sqlbd.h"
+#include "platform/sqlbd_pruebas.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -131,6 +132,53 @@ TEST_F(SQLBD, NombreVacioNoAbreUnaBaseTemporal) {
   TConexionSQL c;
   EXPECT_THROW(c.Open(), Excepcion);
   EXPECT_FALSE(c.Connected());
+}
+
+// The write-failure seam: only write statements count, through a query and through the direct
+// runner alike; the n-th does not run and fails as SQLite's own failure would, and disarmed
+// nothing fails.
+TEST_F(SQLBD, ElFalloDeEscrituraProvocadoCuentaSoloEscrituras) {
+  auto cuenta = [&] {
+    TQuerySQL q;
+    q.Database = &conexion;
+    q.SQL = "SELECT count(*) FROM Productos WHERE id LIKE 'x%'";
+    q.Open();
+    return q.Fields(0).AsInteger();
+  };
+  PruebasSQL::ArmarFalloEscritura(3);
+  TTransaccionSQL t(&conexion);
+  TQuerySQL q;
+  q.Database = &conexion;
+  q.Transaction = &t;
+  q.SQL = "INSERT INTO Productos (id) VALUES ('x1'); SELECT 1; UPDATE Productos SET iStock = 4 WHERE id = 'x1';"
+          " INSERT INTO Productos (id) VALUES ('x2'); INSERT INTO Productos (id) VALUES ('x3')";
+  try {
+    q.ExecSQL();
+    FAIL() << "the third write ran";
+  } catch (const Excepcion& e) {
+    EXPECT_EQ(e.Mensaje(), PruebasSQL::kFalloEscrituraProvocado);
+  }
+  EXPECT_EQ(PruebasSQL::EscriturasContadas(), 3);  // BEGIN and the SELECT are not writes
+  EXPECT_EQ(cuenta(), 1);
+  t.Rollback();
+  EXPECT_EQ(cuenta(), 0);
+
+  PruebasSQL::ArmarFalloEscritura(2);
+  try {
+    conexion.ExecuteDirect("INSERT INTO Productos (id) VALUES ('x4'); INSERT INTO Productos (id) VALUES ('x5');"
+                           " INSERT INTO Productos (id) VALUES ('x6')");
+    FAIL() << "the second direct write ran";
+  } catch (const Excepcion& e) {
+    EXPECT_EQ(e.Mensaje(), QString("Query failed: ") + PruebasSQL::kFalloEscrituraProvocado);
+  }
+  EXPECT_EQ(cuenta(), 1);  // the direct runner commits statement by statement, as sqlite3_exec does
+
+  PruebasSQL::DesarmarFalloEscritura();
+  q.SQL = "INSERT INTO Productos (id) VALUES ('x7'); INSERT INTO Productos (id) VALUES ('x8')";
+  EXPECT_NO_THROW(q.ExecSQL());
+  t.Commit();
+  EXPECT_EQ(cuenta(), 3);
+  EXPECT_EQ(PruebasSQL::EscriturasContadas(), 2);  // counting stopped with the disarming
 }
 
 TEST(TipoDeclarado, SeLeeComoLaCapaDeDatos) {
