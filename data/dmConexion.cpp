@@ -1,6 +1,7 @@
 #include "data/dmConexion.h"
 
 #include "data/globales.h"
+#include "data/globales_carpetas.h"
 #include "data/globales_secretos.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ QString TdmConnection::ClaveBD() {
 bool TdmConnection::CargarLibreria() {
   if (m_libreria) return true;
   try {
-    if (!QDir(CarpetaDatos()).exists() && !QDir().mkpath(CarpetaDatos())) return false;
+    if (!QDir(CarpetaDatos()).exists() && !CrearCarpetaPrivada(CarpetaDatos())) return false;
     // The library is linked into the program, so there is no file to look for.
     m_libreria = true;
     return true;
@@ -83,8 +84,7 @@ bool HayBaseDeCuenta(const QString& carpeta) {
 TSecretoInstalacion& SecretoBD() {
   static TSecretoInstalacion secreto(
       TDefSecreto{QStringLiteral("clave_bd"), QStringLiteral("la clave de la base de datos"),
-                  // The documented shape: six lower-case letters followed by two digits.
-                  [] { return TextoAlAzar(6, 2); },
+                  [] { return ClaveAlAzar(); },
                   // Never a new key beside databases written under the lost one.
                   [](const QString& carpeta) { return !HayBaseDeCuenta(carpeta); }, {}},
       QString::fromUtf8(MOSTROVA_CLAVE_BD));

@@ -101,8 +101,7 @@ QByteArray Transformar(const QByteArray& datos, const QByteArray& frase, bool ci
 TSecretoInstalacion& SecretoTextos() {
   static TSecretoInstalacion secreto(
       TDefSecreto{QStringLiteral("clave_textos"), QStringLiteral("la clave de cifrado de textos"),
-                  // The documented shape: four lower-case letters followed by nine digits.
-                  [] { return TextoAlAzar(4, 9); }, {},
+                  [] { return ClaveAlAzar(); }, {},
                   [](const QString& ruta) {
                     // Values encrypted under a lost phrase can no longer be read; say so once.
                     if (QFile::exists(CarpetaDatos() + QStringLiteral("config.json")))

@@ -25,8 +25,8 @@ QByteArray DesencriptarBytes(const QByteArray& datos, const QByteArray& frase);
 // The pass phrase of this installation: the one set with EstablecerClaveCifradoTextos when
 // there is one, else the configure-time setting when the build has one, otherwise the phrase
 // file "clave_textos" in the data folder (readable by the user alone), generated on first use
-// as four lower-case letters followed by nine digits. Raises when the file cannot be read or
-// created.
+// by ClaveAlAzar. A phrase already in the file, or given at configure time, is used as it is,
+// whatever its shape. Raises when the file cannot be read or created.
 QString ClaveCifradoTextos();
 // Sets the phrase for this process (tests; an installation moving its phrase). Empty restores
 // the normal source.

@@ -1,20 +1,36 @@
 #include "data/globales_secretos.h"
 
 #include "data/globales.h"
+#include "data/globales_carpetas.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
+#include <cerrno>
 #include <fcntl.h>
+#include <openssl/crypto.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString TextoAlAzar(int letras, int digitos) {
-  auto* azar = QRandomGenerator::system();
-  QString texto;
-  for (int i = 0; i < letras; ++i) texto += QLatin1Char(char('a' + azar->bounded(26)));
-  for (int i = 0; i < digitos; ++i) texto += QLatin1Char(char('0' + azar->bounded(10)));
-  return texto;
+QString ClaveAlAzar() {
+  constexpr size_t kBytes = 32;
+  unsigned char bytes[kBytes];
+  size_t llenos = 0;
+  while (llenos < kBytes) {
+    const ssize_t n = ::getrandom(bytes + llenos, kBytes - llenos, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      OPENSSL_cleanse(bytes, sizeof bytes);
+      throw Excepcion(QStringLiteral("No se puede generar una clave al azar"));
+    }
+    llenos += size_t(n);
+  }
+  QByteArray crudo(reinterpret_cast<const char*>(bytes), int(kBytes));
+  const QString clave =
+      QString::fromLatin1(crudo.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+  OPENSSL_cleanse(bytes, sizeof bytes);
+  OPENSSL_cleanse(crudo.data(), size_t(crudo.size()));
+  return clave;
 }
 
 TSecretoInstalacion::TSecretoInstalacion(TDefSecreto definicion, QString deLaCompilacion)
@@ -47,12 +63,13 @@ QString TSecretoInstalacion::LeerOCrear(const QString& carpeta, int intentos) {
     if (!f.open(QIODevice::ReadOnly)) throw Excepcion(QStringLiteral("No se puede leer %1 (%2)").arg(descripcion, ruta));
     const QString valor = QString::fromUtf8(f.readAll()).trimmed();
     if (valor.isEmpty()) throw Excepcion(QStringLiteral("%1 está vacía (%2)").arg(mayuscula, ruta));
-    ::chmod(QFile::encodeName(ruta).constData(), S_IRUSR | S_IWUSR);
+    // An older installation's file may be readable by others; it is read all the same.
+    (void)HacerPrivado(ruta);
     return valor;
   }
   if (m_def.PuedeCrearse && !m_def.PuedeCrearse(carpeta))
     throw Excepcion(QStringLiteral("No se encuentra %1 (%2)").arg(descripcion, ruta));
-  QDir().mkpath(carpeta);
+  if (!CrearCarpetaPrivada(carpeta)) throw Excepcion(QStringLiteral("No se puede crear %1 (%2)").arg(descripcion, ruta));
   const QString valor = m_def.Generar();
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {

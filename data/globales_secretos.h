@@ -37,5 +37,8 @@ private:
   QString m_valorCache;
 };
 
-// Random letters then digits from the system's generator ("abcdef12").
-QString TextoAlAzar(int letras, int digitos);
+// A new secret of the installation: 256 bits from the operating system's random source
+// (getrandom), written as 43 characters of unpadded Base64url ("A-Z", "a-z", "0-9", "-", "_"), so
+// it goes unchanged into a quoted SQL text, a file and a JSON value. Raises "No se puede generar
+// una clave al azar" when the system gives no random bytes.
+QString ClaveAlAzar();

@@ -122,7 +122,7 @@ TEST_F(Cifrado, FraseGeneradaEnLaCarpetaDeDatos) {
   const QString frase = ClaveCifradoTextos();
   if (!QFile::exists(ruta)) GTEST_SKIP() << "la compilación fija su propia frase";
 
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{4}[0-9]{9}$")).match(frase).hasMatch()) << frase.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$")).match(frase).hasMatch()) << frase.toStdString();
   struct stat st;
   ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -1,10 +1,13 @@
 // The database connection on real encrypted files in a temporary data folder.
 #include "tests/support/entorno.h"
 
+#include "data/globales_secretos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -112,7 +115,60 @@ TEST_F(Conexion, LaClaveVaEnUnArchivoSoloDelUsuario) {
   EXPECT_EQ(QFile::permissions(archivoClave) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
-  EXPECT_TRUE(QRegularExpression("^[a-z]{6}[0-9]{2}$").match(ClaveBaseDatos()).hasMatch());
+  // 256 bits from the system's random source, as 43 characters of Base64url.
+  const QString clave = ClaveBaseDatos();
+  EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_-]{43}$").match(clave).hasMatch()) << clave.toStdString();
+  EXPECT_EQ(QByteArray::fromBase64(clave.toLatin1(), QByteArray::Base64UrlEncoding).size(), 32);
+  QFile f(archivoClave);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), clave.toLatin1() + "\n");
+}
+
+// A key of an earlier installation, whatever its shape, is used as it stands: the database it
+// wrote still opens, and the file is not rewritten.
+TEST_F(Conexion, LaClaveDeUnaInstalacionAnteriorSeUsaTalCual) {
+  ASSERT_TRUE(QDir().mkpath(CarpetaDatos()));
+  const QString archivoClave = CarpetaDatos() + "clave_bd";
+  {
+    QFile f(archivoClave);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("abcdef12\n");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DataModule().ArchivoBaseDatos).constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  for (const char* sql : {"PRAGMA cipher='aes128cbc'", "PRAGMA key='abcdef12'", "CREATE TABLE t (x TEXT)",
+                          "INSERT INTO t VALUES ('de antes')"})
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close_v2(db);
+
+  EXPECT_EQ(ClaveBaseDatos(), "abcdef12");
+  AbrirBaseGlobal();
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT x FROM t").toString(), "de antes");
+  QFile f(archivoClave);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "abcdef12\n");
+}
+
+// A value fixed when the program was configured wins and writes no file; without one, each
+// installation generates its own once and keeps it.
+TEST_F(Conexion, ClaveDeLaCompilacionOGeneradaUnaVezPorInstalacion) {
+  const TDefSecreto def{QStringLiteral("clave_prueba"), QStringLiteral("la clave de prueba"), [] { return ClaveAlAzar(); }, {}, {}};
+  TSecretoInstalacion configurada(def, QStringLiteral("abcdef12"));
+  EXPECT_EQ(configurada.Valor(), "abcdef12");
+  EXPECT_FALSE(QFile::exists(CarpetaDatos() + "clave_prueba"));
+
+  TSecretoInstalacion generada(def, QString());
+  const QString primera = generada.Valor();
+  EXPECT_EQ(primera.size(), 43);
+  EXPECT_EQ(generada.Valor(), primera);
+  EXPECT_EQ(TSecretoInstalacion(def, QString()).Valor(), primera);  // read back from the file
+  ASSERT_TRUE(QFile::remove(CarpetaDatos() + "clave_prueba"));
+  EXPECT_NE(TSecretoInstalacion(def, QString()).Valor(), primera);  // another installation
+  QSet<QString> vistas;
+  for (int i = 0; i < 64; ++i) vistas.insert(ClaveAlAzar());
+  EXPECT_EQ(vistas.size(), 64);
 }
 
 TEST_F(Conexion, SinArchivoDeClaveJuntoABasesExistentesNoCreaOtra) {
