@@ -103,12 +103,8 @@ void AtenderSenalDeCierre() {
     ventana->CerrarPorSenal();
     return;
   }
-  // Before the main window: the login (or a question over it) is dismissed, which ends the start.
-  if (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
-    else modal->close();
-  }
-  QCoreApplication::quit();
+  // Before the main window: the login (and any question over it) is dismissed, which ends the start.
+  DescartarModalesYLuego(QCoreApplication::instance(), [] { QCoreApplication::quit(); });
 }
 
 int EjecutarPrograma(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "app/dialogs/umotivoeliminacion.h"
 #include "app/kit/usplash.h"
 #include "app/ureloj_principal.h"
+#include "app/usenales.h"
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
@@ -16,9 +17,8 @@
 #include "sync/usincronizacion.h"
 #include "sync/uventanaprincipal.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
+#include <QCoreApplication>
 #include <QThread>
 
 double TfrmMain::TotalDeLaVenta() const { return double(TotalVenta) / 10000.0; }
@@ -135,16 +135,10 @@ void TfrmMain::closeEvent(QCloseEvent* evento) {
 
 void TfrmMain::CerrarPorSenal() {
   CerrandoPorSenal = true;
-  // A modal window runs a loop of its own: it is dismissed first, and the close is tried again
-  // once that loop has returned to its caller.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-    if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
-    else modal->close();
-    QTimer::singleShot(50, this, [this] { CerrarPorSenal(); });
-    return;
-  }
-  close();
-  QCoreApplication::quit();
+  DescartarModalesYLuego(this, [this] {
+    close();
+    QCoreApplication::quit();
+  });
 }
 
 void TfrmMain::FormClose() {

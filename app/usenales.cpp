@@ -2,7 +2,10 @@
 
 #include "data/globales.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <atomic>
@@ -53,6 +56,18 @@ void InstalarCierrePorSenales(std::function<void(int)> AlRecibir) {
   sigemptyset(&accion.sa_mask);
   accion.sa_flags = SA_RESTART;
   for (const int s : kSenales) sigaction(s, &accion, nullptr);
+}
+
+void DescartarModalesYLuego(QObject* Contexto, std::function<void()> Despues) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialogo = qobject_cast<QDialog*>(modal)) dialogo->reject();
+    else modal->close();
+    QTimer::singleShot(50, Contexto, [Contexto, Despues = std::move(Despues)]() mutable {
+      DescartarModalesYLuego(Contexto, std::move(Despues));
+    });
+    return;
+  }
+  Despues();
 }
 
 void QuitarCierrePorSenales() {
