@@ -76,16 +76,20 @@ public:
     return ssize_t(n);
   }
 
+  // Writes everything or fails, within the answer's deadline, whatever the size of the call.
   ssize_t write(const char* ptr, size_t size) override {
     if (!m_escribiendo) {
       m_escribiendo = true;
       m_limiteEscritura = TReloj::now() + m_limites.PlazoRespuesta;
     }
-    if (!is_writable()) return -1;
-    for (;;) {
-      const ssize_t n = ::send(m_socket, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n >= 0 || errno != EINTR) return n;
+    size_t enviados = 0;
+    while (enviados < size) {
+      if (!is_writable()) return -1;
+      const ssize_t n = ::send(m_socket, ptr + enviados, size - enviados, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) enviados += size_t(n);
+      else if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     }
+    return ssize_t(size);
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {

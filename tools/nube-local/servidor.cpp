@@ -2,6 +2,7 @@
 
 #include "platform/excepcion.h"
 #include "tools/nube-local/basenube.h"
+#include "tools/nube-local/conexion.h"
 #include "tools/nube-local/modelo.h"
 #include "tools/nube-local/semillas.h"
 
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QUuid>
-#include <httplib.h>
 #include <rapidjson/writer.h>
 #include <zlib.h>
 
@@ -64,7 +64,7 @@ struct TSesion {
 struct TNubeLocal::TEstado {
   QString Carpeta, Semilla;
   std::unique_ptr<TBaseNube> Bd;
-  httplib::Server Api, Web;
+  TServidorNube Api, Web;
   std::thread HiloApi, HiloWeb;
   int Puerto = 0, PuertoWeb = 0;
   qint64 Inicio = 0;
@@ -101,8 +101,10 @@ struct TNubeLocal::TEstado {
     return true;
   }
   bool LeerCuerpo(const httplib::Request& req, httplib::Response& res, TJsonDocumento& doc) {
-    if (!JsonParsear(QByteArray::fromStdString(req.body), doc) || !doc.IsObject()) {
-      Fallar(res, 400, QStringLiteral("El cuerpo no es un objeto JSON"), QStringLiteral("CUERPO_INVALIDO"));
+    QString error;
+    if (!JsonParsear(QByteArray::fromStdString(req.body), doc, &error) || !doc.IsObject()) {
+      const QString motivo = error.isEmpty() ? QString() : QStringLiteral(": ") + error;
+      Fallar(res, 400, QStringLiteral("El cuerpo no es un objeto JSON") + motivo, QStringLiteral("CUERPO_INVALIDO"));
       return false;
     }
     return true;
@@ -509,6 +511,11 @@ TNubeLocal::TNubeLocal(const QString& carpetaDatos, const QString& semilla) : m_
 }
 
 TNubeLocal::~TNubeLocal() { Detener(); }
+
+void TNubeLocal::EstablecerLimites(const TLimitesConexion& limites) {
+  m_estado->Api.EstablecerLimites(limites);
+  m_estado->Web.EstablecerLimites(limites);
+}
 
 int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
   TEstado& e = *m_estado;

@@ -36,6 +36,8 @@
 //   CorreosEnviados()           e-mails accepted by the mail call (recipient addresses)
 //   NotificacionesPedidos()     bodies accepted by "Orders/notificarCambioDeEstado"
 
+#include "tools/nube-local/limites.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -51,6 +53,9 @@ public:
   // 127.0.0.1, each on its own thread. puerto 0 and puertoWeb 0 take free ports. Returns the
   // API port; raises an Excepcion when a port cannot be bound or the seed is unknown.
   int Iniciar(int puerto = 0, int puertoWeb = 0);
+  // What each connection is allowed (see limites.h); before Iniciar only. Without a call the
+  // defaults of TLimitesConexion apply.
+  void EstablecerLimites(const TLimitesConexion& limites);
   // Stops both listeners and waits for their threads. Safe to call twice.
   void Detener();
 
