@@ -109,6 +109,9 @@ bool InicializarConfiguracion() {
     TJsonDocumento doc;
     QString errorJson;
     if (!JsonParsear(datos.toUtf8(), doc, &errorJson)) throw Excepcion(QStringLiteral("Error de JSON: ") + errorJson);
+    // An error body is not "no free point of sale": the operator is not told to unbind one.
+    if (!doc.IsArray())
+      throw Excepcion(QStringLiteral("La nube no envió la lista de puntos de venta: ") + DescripcionErrorEnApi(datos));
     if (doc.IsArray() && doc.Size() > 0) {
       if (!CreaEstructuraDesdeJson(datos, lista)) throw Excepcion(QStringLiteral("Error de JSON en puntos de venta"));
       Descarga::CargarTablaDesdeJson(datos, lista);

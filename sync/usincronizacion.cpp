@@ -139,6 +139,7 @@ tSincronizar::~tSincronizar() {
     QObject::disconnect(this, &QThread::finished, this, nullptr);
     Detener(-1);
   }
+  wait();  // a thread in its last steps (it already said it finished) is let end
   EscribirLogTiempo(QStringLiteral("(Thread) Destroy"));
 }
 

@@ -1,6 +1,7 @@
 // The first configuration of a point of sale against the local stand-in of the cloud, on a fresh
 // encrypted database.
 #include "tests/support/entorno.h"
+#include "tests/support/intermediario_http.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "data/dmConexion.h"
@@ -162,6 +163,23 @@ TEST_F(ConfiguracionInicialNube, SinPuntosLibresMuestraElHardwareIdYFalla) {
 }
 
 // A point of sale bound to this very device is free for it; bound to another device it is not.
+// An error body in place of the list is a failure with its message in the error log, not the
+// operator's "no free point of sale" notice.
+TEST_F(ConfiguracionInicialNube, CuerpoDeErrorEnLugarDeLaListaFallaSinAvisoEngannoso) {
+  Preparar("demo");
+  CapturarLog();
+  TIntermediarioHttpPrueba intermediario(nube->Puerto());
+  intermediario.Responder("GET", "/api/Sucursales/TodosLosPuntoDeVenta", 200,
+                          R"({"error":{"message":"Servicio no disponible","code":"X"}})");
+  intermediario.Iniciar();
+  UrlApiNube = intermediario.Url("/api/");
+  EXPECT_FALSE(ConfiguracionInicial::InicializarConfiguracion());
+  EXPECT_EQ(intermediario.Interceptadas().size(), 1);
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_EQ(CuentoRegistros("Configuracion"), 0);
+  EXPECT_TRUE(m_canal[1]->Contiene("La nube no envió la lista de puntos de venta: Servicio no disponible"));
+}
+
 TEST_F(ConfiguracionInicialNube, UnPuntoVinculadoAOtroEquipoDejaDeEstarLibre) {
   Preparar("varios-pv");
   for (int pv : {1, 2, 3}) nube->VincularPuntoDeVenta("otro-equipo", pv);
