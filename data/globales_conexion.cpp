@@ -50,6 +50,32 @@ void ComprobarCifrado(TConexionSQL* conexion) {
     throw Excepcion(QStringLiteral("La base de datos no usa el cifrado aes128cbc (%1)").arg(cifrado));
 }
 
+// The first value a statement answers, as text.
+QString Respuesta(TConexionSQL* conexion, const QString& sql) {
+  TQuerySQL q;
+  q.Database = conexion;
+  q.SQL = sql;
+  q.Open();
+  return q.Eof() || q.FieldCount() == 0 ? QString() : q.Fields(0).AsString();
+}
+
+// The write-ahead log is what lets a thread read while another writes. SQLite answers the mode
+// it is in, which stays the old one when it declines (a file system without shared memory), or
+// fails (a file it cannot write); either way the opening fails.
+void FijarRegistroWAL(TConexionSQL* conexion) {
+  const QString sinWAL = QStringLiteral("La base de datos no admite el registro de escritura anticipada (journal_mode=WAL)");
+  QString modo;
+  try {
+    modo = Respuesta(conexion, QStringLiteral("PRAGMA journal_mode=WAL;"));
+  } catch (const std::exception& e) {
+    const QString mensaje = MensajeDe(e);
+    if (EsErrorDeBloqueo(mensaje)) throw;  // the opening tries again
+    throw Excepcion(sinWAL + QStringLiteral(": ") + mensaje);
+  }
+  if (modo.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    throw Excepcion(sinWAL + QStringLiteral("; quedó en el modo \"%1\"").arg(modo));
+}
+
 // Runs one opening pass after another while the database reports itself locked, within the
 // retry bound. Returns the failure that ended the loop (empty on success).
 template <class FPasada>
@@ -110,8 +136,8 @@ void CrearConexionGlobal() {
     TransaccionGlobal = g_transaccionGlobal.get();
     AplicarCifrado(ConexionGlobal, ConexionGlobal->Password);
     EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA wal_checkpoint(truncate);"));
-    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA journal_mode=WAL;"));
-    EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA synchronous = normal;"));
+    FijarRegistroWAL(ConexionGlobal);
+    ConexionInterna::FijarSincronicoNormal(ConexionGlobal);
     EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA temp_store = memory;"));
     EjecutarSQLDirecto(ConexionGlobal, QStringLiteral("PRAGMA mmap_size = 30000000000;"));
     ComprobarCifrado(ConexionGlobal);
@@ -137,7 +163,7 @@ void ConexionInterna::AbrirConexionPropia(TConexionSQL& c, const QString& sinBas
     c.Open();
     AplicarCifrado(&c, c.Password);
     EjecutarSQLDirecto(&c, QStringLiteral("PRAGMA temp_store = 2;"));
-    EjecutarSQLDirecto(&c, QStringLiteral("PRAGMA journal_mode=WAL;"));
+    FijarRegistroWAL(&c);
     ComprobarCifrado(&c);
   });
   if (!fallo.isEmpty()) {
@@ -146,6 +172,13 @@ void ConexionInterna::AbrirConexionPropia(TConexionSQL& c, const QString& sinBas
     EscribirLogError(UsuarioLogin + QStringLiteral(": CrearConexion") + QStringLiteral(" ERROR:  ") + fallo);
     throw Excepcion(QStringLiteral("Error al conectar BD: ") + fallo);
   }
+}
+
+void ConexionInterna::FijarSincronicoNormal(TConexionSQL* conexion) {
+  EjecutarSQLDirecto(conexion, QStringLiteral("PRAGMA synchronous = normal;"));
+  const QString valor = Respuesta(conexion, QStringLiteral("PRAGMA synchronous;"));
+  if (valor != QLatin1String("1"))
+    throw Excepcion(QStringLiteral("La base de datos no admite synchronous = normal; quedó en el valor \"%1\"").arg(valor));
 }
 
 bool ConexionInterna::GlobalAbierta() { return g_globalAbierta.load(); }

@@ -88,7 +88,12 @@ TConexionDelHilo::TConexionDelHilo() {
       r.Transaccion.Rollback();
       r.Generacion = 0;
       ConexionInterna::AbrirConexionPropia(r.Conexion, QStringLiteral("No se puede conectar a la BD."));
-      EjecutarSQLDirecto(&r.Conexion, QStringLiteral("PRAGMA synchronous = normal;"));
+      try {
+        ConexionInterna::FijarSincronicoNormal(&r.Conexion);
+      } catch (const std::exception& e) {
+        r.Conexion.Close(true);
+        throw Excepcion(QStringLiteral("Error al conectar BD: ") + MensajeDe(e));
+      }
       r.Generacion = generacion;
     }
     if (!r.Conexion.Connected()) return;

@@ -12,6 +12,8 @@ namespace ConexionInterna {
 // Opens Conexion (an object that may have been open before) on the account's database as
 // CrearConexionPropia does; the same failures.
 void AbrirConexionPropia(TConexionSQL& Conexion, const QString& SinBase);
+// Sets synchronous = normal and reads it back; raises a Spanish text when SQLite keeps another.
+void FijarSincronicoNormal(TConexionSQL* Conexion);
 
 // True while the program-wide connection is open and set up; read from any thread.
 bool GlobalAbierta();
