@@ -231,6 +231,8 @@ public:
   Currency Stock() const { return m_stock; }
 
   // --- The recompute ---
+  // Never raises: an amount that cannot be computed is logged and the row keeps its values. The
+  // events it fires (OnChangePrice, OnChangeQuantity) run after the row is written.
   void OnChangeData();
   void Recalcular();
   // The recompute, then the sale's line-changed hook with the lines table.

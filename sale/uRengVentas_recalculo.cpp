@@ -90,7 +90,11 @@ void TRengVentas::OnChangeData() {
   const bool cambioCantidad = m_quantity != cantidadInicial;
 
   // 7. The panel.
-  if (LocalizarFila()) RefrescarPanel();
+  try {
+    if (LocalizarFila()) RefrescarPanel();
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("TRengVentas.OnChangeData (") + m_concepto + QStringLiteral("): ") + MensajeDe(e));
+  }
 
   // 8. to 17. The row.
   if (LocalizarFila()) EscribirFila();
