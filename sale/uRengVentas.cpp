@@ -74,8 +74,9 @@ void TRengVentas::AvisarRefresco() {
 void TRengVentas::SetComentario(const QString& valor) {
   if (valor == m_comentario) return;
   m_comentario = valor;
-  m_panel.CaptionProducto =
-      m_comentario.isEmpty() ? m_nombreOriginal : m_nombreOriginal + QStringLiteral(" (") + m_comentario + QStringLiteral(")");
+  m_panel.CaptionProducto = m_comentario.isEmpty()
+                                ? m_nombreOriginal
+                                : m_nombreOriginal + QStringLiteral(" (") + m_comentario + QStringLiteral(")");
   Refrescar();
 }
 

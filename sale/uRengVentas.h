@@ -104,7 +104,7 @@ struct TPromocionTipo0 {
   QString sDescripcion;
   QString sLeyendaTicket;
   bool bAplicaSobreElPrecio = false;
-  double rImporte = 0;     // the promotion's amount on one line (only in a line's copy)
+  double rImporte = 0;  // the promotion's amount on one line (only in a line's copy)
 };
 
 // A promotion that spans several lines (kind 6 by family or by promotion text). It owns its list,

@@ -56,8 +56,8 @@ void TRengVentas::RefrescarFranja() {
   // Amounts with VAT when prices include it, unless customer and company are both registered
   // taxpayers, who read net amounts.
   const long double iva = LD(m_porcIVA) / 100.0L;
-  const bool conIVA =
-      !bUsarPrecioNeto && !(EsResponsableInscripto(m_venta.CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA));
+  const bool conIVA = !bUsarPrecioNeto &&
+                      !(EsResponsableInscripto(m_venta.CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA));
   const long double factor = conIVA ? 1.0L + iva : 1.0L;
   const long double q = LD(m_quantity);
   const long double p = LD(m_price);

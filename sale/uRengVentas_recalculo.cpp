@@ -300,6 +300,5 @@ void TRengVentas::DispararCambioPrecio() {
     OnChangePrice(*this);
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("OnChangePrice: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
 }

@@ -31,33 +31,33 @@ struct TFranjaRenglon {
   QString TextoDescuento;    // "Descuento 10,00%"
   QString ImporteDescuento;  // "(-" amount ")"
   bool OpcionesVisible = false;
-  QString TextoOpciones;     // "Opcionales: MUZZARELLA, 2,00 X ACEITUNAS"
+  QString TextoOpciones;  // "Opcionales: MUZZARELLA, 2,00 X ACEITUNAS"
 };
 
 struct TPanelRenglon {
   // The edits.
   Currency ValorCantidad;
   Currency ValorPrecio;
-  QString TextoNombre;           // the name edit of products of types "S" and "U"
-  int DecimalesCantidad = 4;     // 0 for a whole-unit product, 4 for a fractional one
+  QString TextoNombre;        // the name edit of products of types "S" and "U"
+  int DecimalesCantidad = 4;  // 0 for a whole-unit product, 4 for a fractional one
 
   // Captions.
-  QString CaptionProducto;       // the product-name label: the name, and " (comment)" with one
-  QString CodigoProducto;        // the code label
-  QString TextoTotal;            // quantity x price formatted, negative for a returned item
+  QString CaptionProducto;  // the product-name label: the name, and " (comment)" with one
+  QString CodigoProducto;   // the code label
+  QString TextoTotal;       // quantity x price formatted, negative for a returned item
   int Color = kColorTemaRenglon;
-  QString MarcaPromocion;        // "P" while the line has a promotion, empty otherwise
+  QString MarcaPromocion;  // "P" while the line has a promotion, empty otherwise
   bool MarcaPromocionVisible = false;
   QString HintPromocion;
 
   // Which controls are shown and enabled.
-  bool Visible = true;           // the whole panel (an add-on line shows only nested)
+  bool Visible = true;  // the whole panel (an add-on line shows only nested)
   bool CantidadHabilitada = true;
   bool MenosHabilitado = true;
   bool MasHabilitado = true;
-  bool PrecioVisible = false;    // the line has a price edit
+  bool PrecioVisible = false;  // the line has a price edit
   bool PrecioHabilitado = false;
-  bool NombreEditable = false;   // the name edit instead of the name label
+  bool NombreEditable = false;  // the name edit instead of the name label
   bool EliminarHabilitado = true;
   bool OpcionesVisible = false;  // the options button
 

@@ -80,14 +80,16 @@ void TVentaEnCurso::QuitarRenglon(TRengVentas& Renglon) {
   Renglon.m_panel.Visible = false;
   Renglon.m_panel.EliminarHabilitado = false;
   Vista().RenglonOcultado(Renglon.Name());
-  auto propio = std::find_if(m_renglones.begin(), m_renglones.end(), [&](const auto& p) { return p.get() == &Renglon; });
+  auto propio =
+      std::find_if(m_renglones.begin(), m_renglones.end(), [&](const auto& p) { return p.get() == &Renglon; });
   if (propio != m_renglones.end()) {
     m_porLiberar.push_back(std::move(*propio));
     m_renglones.erase(propio);
   }
   if (!m_liberacionPendiente) {
     m_liberacionPendiente = true;
-    QMetaObject::invokeMethod(this, [this] { LiberarPendientes(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { LiberarPendientes(); }, Qt::QueuedConnection);
   }
 }
 
@@ -153,9 +155,9 @@ void TVentaEnCurso::CargarAdicionalesExistentesEnLista(TRengVentas* Renglon) {
     if (r == Renglon || !r->bEsAdicional) continue;
     if (r->idRenglonPadre != clave && r->idRenglonPadre != propio) continue;
     if (Renglon->ExisteAdicional(r->idProducto)) continue;
-    Renglon->Adicionales.push_back(std::make_unique<TProductoOpcional>(
-        r->Nombre(), r->idProducto, QString(), r->Quantity().ADouble(), QStringLiteral("P"), QString(), QString(),
-        QString(), 0, 0));
+    Renglon->Adicionales.push_back(std::make_unique<TProductoOpcional>(r->Nombre(), r->idProducto, QString(),
+                                                                       r->Quantity().ADouble(), QStringLiteral("P"),
+                                                                       QString(), QString(), QString(), 0, 0));
   }
 }
 

@@ -69,8 +69,8 @@ public:
   // --- The lines ---
   // Creates a line over the current row of tblRenglones under the given name and tells the view.
   // Raises when a line of that name is already in the sale.
-  TRengVentas* CrearRenglon(const QString& Nombre, bool EditarPrecioUnitario, bool ShowDiscount,
-                            bool EditarCantidades, bool PuedeEditar);
+  TRengVentas* CrearRenglon(const QString& Nombre, bool EditarPrecioUnitario, bool ShowDiscount, bool EditarCantidades,
+                            bool PuedeEditar);
   // The lines of the sale, in creation order (a deleted line has left it).
   const std::vector<TRengVentas*>& Renglones() const { return m_orden; }
   // The line of that name; nullptr when none.

@@ -15,25 +15,27 @@ struct TCasoRecalculo {
   const char* nombre;
   const char* producto;
   const char* cantidad;
-  const char* precio = "0";  // 0: the list price
-  std::function<void()> antes = {};                 // program-wide values, before the line
-  std::function<void(TRengVentas&)> despues = {};   // the line's own values, then a recompute
+  const char* precio = "0";                        // 0: the list price
+  std::function<void()> antes = {};                // program-wide values, before the line
+  std::function<void(TRengVentas&)> despues = {};  // the line's own values, then a recompute
   // Expected row: rCantidad, rNeto, rSubtotal, rImpInternos, rNetoInternos, rPercepcionIVA, rIIBB,
   // rRetenciones, rPromociones, rDescuentos, rValorIVA, rImpuestos, rValorImpInterno, rTotal.
   std::vector<const char*> fila;
-  const char* rg = nullptr;     // __ValorRG532923; nullptr: left null
-  const char* ajuste = nullptr; // the REDONDEO_FIX line expected; nullptr: none
+  const char* rg = nullptr;      // __ValorRG532923; nullptr: left null
+  const char* ajuste = nullptr;  // the REDONDEO_FIX line expected; nullptr: none
 };
 
-const char* const kColumnas[] = {"rCantidad", "rNeto", "rSubtotal", "rImpInternos", "rNetoInternos", "rPercepcionIVA",
-                                 "rIIBB", "rRetenciones", "rPromociones", "rDescuentos", "rValorIVA", "rImpuestos",
-                                 "rValorImpInterno", "rTotal"};
+const char* const kColumnas[] = {"rCantidad",      "rNeto",      "rSubtotal",        "rImpInternos", "rNetoInternos",
+                                 "rPercepcionIVA", "rIIBB",      "rRetenciones",     "rPromociones", "rDescuentos",
+                                 "rValorIVA",      "rImpuestos", "rValorImpInterno", "rTotal"};
 
 class Recalculo : public EntornoVenta {};
 
 }  // namespace
 
 TEST_F(Recalculo, CadaColumnaDelRenglon) {
+  // One case a row.
+  // clang-format off
   const std::vector<TCasoRecalculo> casos = {
       {"3 x 10.00 al 21 %", "100", "3", "0", {}, {},
        {"3", "24.79", "30", "0", "30", "0", "0", "0", "0", "0", "5.21", "5.21", "0", "30"}, "0.7437"},
@@ -91,6 +93,7 @@ TEST_F(Recalculo, CadaColumnaDelRenglon) {
       {"devolución: total negativo", "100", "3", "0", [] { TipoOperacion = 1; }, {},
        {"3", "24.79", "30", "0", "30", "0", "0", "0", "0", "0", "5.21", "5.21", "0", "-30"}, "0.7437"},
   };
+  // clang-format on
   for (const TCasoRecalculo& c : casos) {
     SCOPED_TRACE(c.nombre);
     iCantidadDecimales = 2;
@@ -111,7 +114,8 @@ TEST_F(Recalculo, CadaColumnaDelRenglon) {
     Log().Limpiar();
     r->Recalcular();
     for (size_t i = 0; i < std::size(kColumnas); ++i)
-      EXPECT_EQ(Columna(*r, QString::fromLatin1(kColumnas[i])).ATexto(4).toStdString(), M(c.fila[i]).ATexto(4).toStdString())
+      EXPECT_EQ(Columna(*r, QString::fromLatin1(kColumnas[i])).ATexto(4).toStdString(),
+                M(c.fila[i]).ATexto(4).toStdString())
           << kColumnas[i];
     IrAFila(*r);
     if (c.rg) {

@@ -80,8 +80,8 @@ TEST_F(Setters, PorcentajeMenorQueElImporteVuelveALaDescripcionAnterior) {
   // An amount below the percentage's amount on one unit is raised to it.
   TRengVentas* otro = Renglon();
   ASSERT_NE(otro, nullptr);
-  otro->SetPromotionPorc(Currency(20));          // 2.00 a unit
-  otro->SetPromotionValue(M("1.21"));            // 1.00 without VAT: raised to 2.00
+  otro->SetPromotionPorc(Currency(20));  // 2.00 a unit
+  otro->SetPromotionValue(M("1.21"));    // 1.00 without VAT: raised to 2.00
   EXPECT_EQ(otro->PromotionValue(), Currency(2));
   EXPECT_TRUE(otro->PromotionPorc().EsCero());
   // The surcharge replaces whatever is on the line, and marks the amount as taxed.
@@ -96,7 +96,12 @@ TEST_F(Setters, PromocionDePrecioBajoCero) {
     std::function<void(TRengVentas&)> fijar;
     bool conLineaDeLog;
   } const casos[] = {
-      {"porcentaje", [](TRengVentas& r) { r.TopeDescuento = Currency(200); r.SetPromotionPorc(Currency(150)); }, false},
+      {"porcentaje",
+       [](TRengVentas& r) {
+         r.TopeDescuento = Currency(200);
+         r.SetPromotionPorc(Currency(150));
+       },
+       false},
       {"importe", [](TRengVentas& r) { r.SetPromotionValue(M("72.6")); }, true},  // 60 net: 20 a unit
       {"recargo", [](TRengVentas& r) { r.SetPromotionValueRecargo(M("72.6")); }, true},
   };

@@ -216,9 +216,10 @@ TEST_F(Venta, OpcionesContadasEnLaTabla) {
 
 TEST_F(Venta, DepartamentoNuncaMuestraOpciones) {
   // A department product with extended rows of its own.
-  Ejecutar(QStringLiteral("INSERT INTO Productosextendido (id, stipoextendido, idproducto, idproductoextendido, "
-                          "rcantidad, bactivo) VALUES ('55555555-0000-0000-0000-000000000900', 'O', '%1', '%2', 1, 'T')")
-               .arg(IdProducto("100"), IdProducto("400")));
+  Ejecutar(
+      QStringLiteral("INSERT INTO Productosextendido (id, stipoextendido, idproducto, idproductoextendido, "
+                     "rcantidad, bactivo) VALUES ('55555555-0000-0000-0000-000000000900', 'O', '%1', '%2', 1, 'T')")
+          .arg(IdProducto("100"), IdProducto("400")));
   TRengVentas* rubro = AgregarRenglon("400", Currency(1), Currency(100));
   ASSERT_NE(rubro, nullptr);
   IrAFila(*rubro);
@@ -253,7 +254,8 @@ TEST_F(Venta, AdicionalesAnidadosYEnLaLista) {
   EXPECT_EQ(filas[1].TextoImporte, FormatearCurrency(Currency(50)));
   EXPECT_TRUE(pizza->BasePanel().ContenedorAnidadosVisible);
   EXPECT_TRUE(Log().Contiene("=== VincularAdicionalesAnidados INICIO ==="));
-  EXPECT_TRUE(Log().Contiene("Renglon #1: RengVentas2 | bEsAdicional=True | idRenglonPadre=1 | idRengVentas=2 | RecordCurrent=2"));
+  EXPECT_TRUE(Log().Contiene(
+      "Renglon #1: RengVentas2 | bEsAdicional=True | idRenglonPadre=1 | idRengVentas=2 | RecordCurrent=2"));
   EXPECT_TRUE(Log().Contiene("Total renglones encontrados: 4"));
   // The orphan is shown nowhere but stays in the sale: its row is there for the totals.
   IrAFila(*huerfano);
@@ -292,8 +294,8 @@ TEST_F(Venta, TablaLocalAntiguaSoloConLasColumnasDelModelo) {
   const struct {
     const char* columna;
     const char* valor;
-  } escritas[] = {{"rSubtotal", "100"}, {"rImpInternos", "0"}, {"rNetoInternos", "100"}, {"rPercepcionIVA", "10.5"},
-                  {"rIIBB", "3"},       {"rRetenciones", "13.5"}, {"rValorIVA", "9.5"},   {"rTotal", "113.5"}};
+  } escritas[] = {{"rSubtotal", "100"}, {"rImpInternos", "0"},    {"rNetoInternos", "100"}, {"rPercepcionIVA", "10.5"},
+                  {"rIIBB", "3"},       {"rRetenciones", "13.5"}, {"rValorIVA", "9.5"},     {"rTotal", "113.5"}};
   for (const auto& e : escritas) EXPECT_EQ(Columna(*r, e.columna).ATexto(4), M(e.valor).ATexto(4)) << e.columna;
   EXPECT_EQ(Texto(*r, "sComentario"), "molida");
   EXPECT_EQ(Texto(*r, "sIDRenglonPadre"), "5");

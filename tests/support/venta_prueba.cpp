@@ -19,8 +19,8 @@ namespace {
 
 // The tables the sale reads, created exactly as the synchronisation creates a missing table: the
 // statement built from the cloud's model document, then the table's indexes.
-const char* const kTablas[] = {"Productos", "Productosextendido", "Clientes", "Vendedores",
-                               "Operadores", "Promociones", "Renglones"};
+const char* const kTablas[] = {"Productos",  "Productosextendido", "Clientes", "Vendedores",
+                               "Operadores", "Promociones",        "Renglones"};
 
 void CrearDesdeModelo(const QString& tabla) {
   const QString sql = Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla)));
@@ -106,7 +106,8 @@ void EntornoVenta::SetUp() {
     Ejecutar(QStringLiteral("INSERT INTO Productosextendido (id, idempresa, stipoextendido, idproducto, "
                             "idproductoextendido, rcantidad, bactivo) VALUES ('55555555-0000-0000-0000-000000000%1', "
                             "%2, 'O', '%3', '%4', 1, 'T')")
-                 .arg(QString::fromLatin1(opcion), empresa, IdProducto(QString::fromLatin1(opcion)), IdProducto(QStringLiteral("600"))));
+                 .arg(QString::fromLatin1(opcion), empresa, IdProducto(QString::fromLatin1(opcion)),
+                      IdProducto(QStringLiteral("600"))));
   struct {
     const char* codigo;
     const char* nombre;
@@ -120,23 +121,28 @@ void EntornoVenta::SetUp() {
                  .arg(IdCliente(QString::fromLatin1(c.codigo)), empresa, QString::fromLatin1(c.codigo),
                       QString::fromLatin1(c.nombre), QString::fromLatin1(c.condicion)));
   Ejecutar(QStringLiteral("INSERT INTO Vendedores (id, idempresa, scodvendedor, sapellido, snombre, bactivo) VALUES "
-                          "('66666666-0000-0000-0000-000000000001', %1, '1', 'GOMEZ', 'ANA', 'T')").arg(empresa));
+                          "('66666666-0000-0000-0000-000000000001', %1, '1', 'GOMEZ', 'ANA', 'T')")
+               .arg(empresa));
   Ejecutar(QStringLiteral("INSERT INTO Operadores (id, idempresa, soperador, snombre, rtopedescuento) VALUES "
-                          "('77777777-0000-0000-0000-000000000001', %1, 'admin', 'ADMIN', 100)").arg(empresa));
+                          "('77777777-0000-0000-0000-000000000001', %1, 'admin', 'ADMIN', 100)")
+               .arg(empresa));
   Ejecutar(QStringLiteral("INSERT INTO Promociones (id, idempresa, sdescripcion, sleyendaticket, itipo, bactivo, "
                           "fvigenciadesde, fvigenciahasta, cond1itiporef, cond1idref, bonif1rporcentaje) VALUES "
                           "('88888888-0000-0000-0000-000000000001', %1, 'DESCUENTO CLIENTE', 'DTO CLIENTE', 0, 'T', "
                           "'2026-01-01T00:00:00.000Z', '2026-12-31T00:00:00.000Z', 0, '%2', 5)")
-              .arg(empresa, IdCliente(QStringLiteral("3"))));
+               .arg(empresa, IdCliente(QStringLiteral("3"))));
 
   // The in-memory tables, as the main window loads them.
   const struct {
     const char* tabla;
     TMemTable* destino;
     bool cargar;
-  } memoria[] = {{"Operadores", &Operadores, true},   {"Productos", &Productos, true},
-                 {"Productosextendido", &ProductosExtendido, true}, {"Clientes", &Clientes, true},
-                 {"Vendedores", &Vendedores, true},   {"Promociones", &Promociones, true},
+  } memoria[] = {{"Operadores", &Operadores, true},
+                 {"Productos", &Productos, true},
+                 {"Productosextendido", &ProductosExtendido, true},
+                 {"Clientes", &Clientes, true},
+                 {"Vendedores", &Vendedores, true},
+                 {"Promociones", &Promociones, true},
                  {"Renglones", &tblRenglones, false}};
   Clientes.SetFilterCaseInsensitive(true);
   for (const auto& m : memoria) {
@@ -152,8 +158,8 @@ void EntornoVenta::SetUp() {
   ElegirCliente(QStringLiteral("1"));
   Vendedores.First();
 
-  venta = std::make_unique<TVentaEnCurso>(TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones,
-                                                       ProductosExtendido, tblRenglones});
+  venta = std::make_unique<TVentaEnCurso>(
+      TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones});
   Log().Limpiar();
 }
 
@@ -187,7 +193,9 @@ TRengVentas* EntornoVenta::AgregarRenglon(const QString& Codigo, Currency Cantid
     ADD_FAILURE() << "no product " << Codigo.toStdString();
     return nullptr;
   }
-  auto moneda = [this](const char* c) { return Currency::DesdeDouble(Productos.FieldByName(QString::fromLatin1(c)).AsFloat()); };
+  auto moneda = [this](const char* c) {
+    return Currency::DesdeDouble(Productos.FieldByName(QString::fromLatin1(c)).AsFloat());
+  };
   auto texto = [this](const char* c) { return Productos.FieldByName(QString::fromLatin1(c)).AsString(); };
   const int numero = ++venta->ContadorRenglones;
   const Currency precio = Precio.EsCero() ? moneda("rPrecioU") : Precio;
@@ -221,7 +229,7 @@ TRengVentas* EntornoVenta::AgregarRenglon(const QString& Codigo, Currency Cantid
   r->SetImpuestoInterno(moneda("rValorImpInterno"));
   r->idProducto = texto("id");
   r->TopeDescuentoPromociones = r->TopDiscount;
-  r->Devolucion = TipoOperacion == 1 ? TTipoDevolucion::tdDevolver
+  r->Devolucion = TipoOperacion == 1   ? TTipoDevolucion::tdDevolver
                   : TipoOperacion == 2 ? TTipoDevolucion::tdAgregar
                                        : TTipoDevolucion::tdNormal;
   (void)r->TieneOpcionales();
