@@ -395,7 +395,10 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
       nuevo = FechaAISOUTC(AhoraFH());
       EscribirLogTiempo(QStringLiteral("Usando timestamp de PC como fallback: ") + nuevo);
     }
-    ActualizarUltimaModificacionDML(Tabla, nuevo);
+    // The rows are stored; a stamp that could not be stored only makes the next run ask again.
+    if (!ActualizarUltimaModificacionDML(Tabla, nuevo))
+      EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla +
+                       QStringLiteral(" no se pudo guardar la marca de datos ") + nuevo);
   }
   return total;
 }

@@ -1,14 +1,12 @@
+// The synchronisation thread, the main-thread work on the main window's copies, the stamps and
+// order of the catalogue, and the hooks; the run itself is in usincronizacion_corrida.cpp.
 #include "sync/usincronizacion.h"
 
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
-#include "settings/udatosempresa.h"
-#include "settings/udefaults.h"
 #include "sync/uconfiguracioninicial.h"
 #include "sync/udescarga.h"
-#include "sync/umodelo.h"
-#include "sync/unotificaciones.h"
 #include "sync/unube.h"
 #include "sync/usubida.h"
 #include "sync/uventanaprincipal.h"

@@ -233,7 +233,10 @@ bool RefrescarTablasCambiadas(const TCorrida& c) {
   if (Cancelada()) return false;
   for (const TTablaCambiada& cambio : c.Cambiadas) {
     const QString& n = cambio.Tabla;
-    CreaEstructuraEnStringList(n);
+    QString errorColumnas;
+    if (!CreaEstructuraEnStringList(n, &errorColumnas))
+      EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al refrescar las columnas de [") + n +
+                       QStringLiteral("]: ") + errorColumnas);
     if (Es(n, "ventasitems") || Es(n, "movstockitems") || Es(n, "ventas") || Es(n, "movstock") || Es(n, "compras") ||
         Es(n, "comprasitems"))
       afectaStock = true;
