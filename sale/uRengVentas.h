@@ -32,7 +32,7 @@ class TVentaEnCurso;
 class TGrupoOpcional;  // an option group of the line editor
 
 enum class TTipoDevolucion { tdNormal, tdDevolver, tdAgregar };
-enum class TSeccionRenglon { srCantidad, srPrecio, srDescuento, srComentario, srOpcionales, srAdicionales };
+// TSeccionRenglon is with the panel's values (sale/upanelrenglon.h).
 
 class TRengVentas;
 // A click on one part of a line.

@@ -80,7 +80,11 @@ bool TRengVentas::ExisteAdicional(const QString& Clave) const { return Contiene(
 
 void TRengVentas::AgregarAdicionalAnidado(const QString& Nombre, Currency Cantidad, Currency Importe) {
   m_panel.ContenedorAnidadosVisible = true;
-  m_panel.Anidados.push_back({Nombre, TextoCantidadAnidada(Cantidad), FormatearCurrency(Importe)});
+  TFilaAdicionalAnidado fila;
+  fila.Nombre = Nombre;
+  fila.TextoCantidad = TextoCantidadAnidada(Cantidad);
+  fila.TextoImporte = FormatearCurrency(Importe);
+  m_panel.Anidados.push_back(fila);
   AvisarRefresco();
 }
 

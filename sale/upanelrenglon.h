@@ -14,8 +14,13 @@ inline constexpr int kColorTemaRenglon = -1;
 inline constexpr int kColorRenglonRojo = 0xFEA1A1;   // returned item, or more than the stock
 inline constexpr int kColorRenglonVerde = 0xA0FEA3;  // item added in an exchange
 
-// One add-on line shown nested inside its parent's panel.
+// The parts of a line a click reports (a control's Tag is the ordinal).
+enum class TSeccionRenglon { srCantidad, srPrecio, srDescuento, srComentario, srOpcionales, srAdicionales };
+
+// One add-on line shown nested inside its parent's panel; a click on any of its labels is the
+// line's section srAdicionales.
 struct TFilaAdicionalAnidado {
+  TSeccionRenglon Seccion = TSeccionRenglon::srAdicionales;
   QString Nombre;
   QString TextoCantidad;  // "1", "2" for whole quantities, "2,50" in the "0.00" format otherwise
   QString TextoImporte;   // FormatearCurrency of the amount

@@ -121,7 +121,9 @@ public:
   QString idClienteBuscado;
   QString DNIAfiliado;
   QString NombreAfiliado;
-  QString CodigoAfiliado;  // also read as DatosAfiliado
+  QString CodigoAfiliado;
+  // The affiliate data the promotions and the charge read: the affiliate code.
+  const QString& DatosAfiliado() const { return CodigoAfiliado; }
   Currency TotalVenta, TotalNeto, TotalImpuestos, TotalDescuentos, TotalPromociones, TotalDescuentosConIVA,
       TotalPromocionesConIVA, TotalPercepcionRG532923;
   int NumeroMesaActual = 0;

@@ -249,6 +249,7 @@ TEST_F(Venta, AdicionalesAnidadosYEnLaLista) {
   ASSERT_EQ(filas.size(), 2u);
   EXPECT_EQ(filas[0].Nombre, "GASEOSA COLA 500");
   EXPECT_EQ(filas[0].TextoCantidad, "1");
+  EXPECT_EQ(filas[0].Seccion, TSeccionRenglon::srAdicionales);
   EXPECT_EQ(filas[0].TextoImporte, FormatearCurrency(Currency(10)));
   EXPECT_EQ(filas[1].TextoCantidad, QStringLiteral("2") + SeparadorDecimal() + QStringLiteral("50"));
   EXPECT_EQ(filas[1].TextoImporte, FormatearCurrency(Currency(50)));
