@@ -3,6 +3,8 @@
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
+//   --respuesta-tabla RECURSO=ARCHIVO         every row listing of RECURSO answers with the bytes
+//                                             of ARCHIVO as they are (for runs against a bad cloud)
 
 #include "platform/excepcion.h"
 #include "platform/json.h"
@@ -38,6 +40,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     TNubeLocal nube(valor("--datos", QStringLiteral("nube-local-datos")), valor("--semilla", QStringLiteral("demo")));
+    if (args.contains("--respuesta-tabla")) {
+      const QString par = valor("--respuesta-tabla", QString());
+      QFile f(par.section('=', 1));
+      if (par.section('=', 0, 0).isEmpty() || !f.open(QIODevice::ReadOnly))
+        throw Excepcion("--respuesta-tabla quiere RECURSO=ARCHIVO legible: " + par);
+      nube.ResponderTablaCon(par.section('=', 0, 0), f.readAll());
+    }
     nube.Iniciar(valor("--puerto", "3000").toInt(), valor("--puerto-web", "3001").toInt());
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains("--apuntar-config")) ApuntarConfiguracionANube(valor("--apuntar-config", QString()), nube);

@@ -71,6 +71,7 @@ struct TNubeLocal::TEstado {
   mutable std::mutex Cerrojo;
   std::map<QString, TSesion> Sesiones;
   int FallasSaldo = 0;
+  std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
   QStringList Peticiones, Correos, Notificaciones;
 
   void Responder(const httplib::Request& req, httplib::Response& res, const QByteArray& cuerpo, bool siempreGzip = false) {
@@ -230,6 +231,14 @@ void TNubeLocal::TEstado::Listar(const httplib::Request& req, httplib::Response&
   if (!r) {
     Fallar(res, 404, QStringLiteral("No existe el recurso ") + recurso, QStringLiteral("NOT_FOUND"));
     return;
+  }
+  {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    auto fija = RespuestasFijas.find(recurso.toLower());
+    if (fija != RespuestasFijas.end()) {
+      Responder(req, res, fija->second);
+      return;
+    }
   }
   TJsonDocumento filtro;
   TConsultaNube c;
@@ -573,6 +582,10 @@ void TNubeLocal::FallarSaldoCliente(int veces) {
 }
 void TNubeLocal::VincularPuntoDeVenta(const QString& hardid, int idpv) {
   m_estado->Bd->Ejecutar(QStringLiteral("INSERT OR REPLACE INTO _vinculos (idpv, hardid) VALUES (?, ?)"), {qint64(idpv), hardid});
+}
+void TNubeLocal::ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->RespuestasFijas[recurso.toLower()] = cuerpo;
 }
 QStringList TNubeLocal::Peticiones() const {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);

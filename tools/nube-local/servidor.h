@@ -31,6 +31,8 @@
 //   FallarSaldoCliente(n)       the next n "Clientes/obtenerSaldoCliente" answers are status 500
 //   VincularPuntoDeVenta(h, p)  binds point of sale p to hardware id h (it stops being free for
 //                               every other hardware id)
+//   ResponderTablaCon(r, b)     every row listing of resource r answers 200 with the bytes b as
+//                               they are (a page a faulty or hostile cloud could send)
 //   Peticiones()                the request lines served so far ("GET /api/Productos"), paths
 //                               only: query values, tokens and passwords are never recorded
 //   CorreosEnviados()           e-mails accepted by the mail call (recipient addresses)
@@ -68,6 +70,7 @@ public:
   void VencerTokens();
   void FallarSaldoCliente(int veces);
   void VincularPuntoDeVenta(const QString& hardid, int idpv);
+  void ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo);
 
   QStringList Peticiones() const;
   QStringList CorreosEnviados() const;

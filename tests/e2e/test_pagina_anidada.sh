@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A cloud whose page of a table is nested 200,000 levels deep: the first synchronisation after the
+# login refuses the page as invalid JSON and the program keeps running (the parser once recursed
+# per level until the synchronisation thread's stack ran out), then closes in order.
+#   test_pagina_anidada.sh SOURCE_DIR BUILD_DIR
+E2E_FUENTE="$(cd "$1" && pwd)"
+BUILD="$(cd "$2" && pwd)"
+source "$E2E_FUENTE/tests/e2e/lib.sh"
+
+e2e_iniciar
+mkdir -p "$E2E_DATOS"
+
+# The stand-in, started here to give it the page; run-demo.sh then only runs the program.
+hondo="$E2E_TMP/familias.json"
+{ head -c 200000 /dev/zero | tr '\0' '['; head -c 200000 /dev/zero | tr '\0' ']'; } >"$hondo"
+"$BUILD/tools/nube-local/nube-local" --puerto 0 --puerto-web 0 --datos "$E2E_TMP/nube" --semilla demo \
+  --apuntar-config "$E2E_DATOS/config.json" --respuesta-tabla "Familias=$hondo" >"$E2E_TMP/nube.log" 2>&1 &
+pid_nube=$!
+terminar() {
+  e2e_terminar
+  kill "$pid_nube" 2>/dev/null || true
+  wait "$pid_nube" 2>/dev/null || true
+}
+trap terminar EXIT
+for _ in $(seq 100); do
+  grep -q "nube-local: API" "$E2E_TMP/nube.log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "nube-local: API" "$E2E_TMP/nube.log" || e2e_falla "nube-local no arrancó: $(cat "$E2E_TMP/nube.log")"
+
+MOSTROVA_SIN_NUBE_LOCAL=1 e2e_arrancar
+e2e_ingresar "admin@demo" "demo1234"
+
+rechazo=""
+for _ in $(seq 600); do
+  grep -q "GET /api/Familias" "$E2E_TMP/nube.log" && grep -qs "más de 512 niveles de anidamiento" "$E2E_DATOS"/log/*.log &&
+    { rechazo=1; break; }
+  kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó al recibir la página anidada"
+  sleep 0.2
+done
+[ -n "$rechazo" ] || e2e_falla "el log no muestra el rechazo de la página anidada"
+grep -qs "JSON inválido en la posición 512" "$E2E_DATOS"/log/*.log || e2e_falla "el rechazo no da la posición"
+sleep 3
+kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó después del rechazo"
+e2e_captura "e2e_pagina_anidada"
+
+e2e_senal TERM
+grep -q "Finalization" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el programa no terminó en orden"
+echo "1 passed, 0 failed"
