@@ -94,7 +94,7 @@ void TfrmMain::Incializar() {
 
   try {
     QDir().mkpath(CarpetaLog());
-    (void)CrearCarpetaPrivada(CarpetaCacheImagenes());  // the account's one cache, whatever the realm's case
+    CrearCarpetaPrivada(CarpetaCacheImagenes());  // the account's one cache, whatever the realm's case
     Reloj->InicioInicializacion = TFechaHora::DesdeQDateTime(inicio);
     Reloj->tmrSegundos.start();
     tmrComandera.start();

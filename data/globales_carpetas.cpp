@@ -104,7 +104,8 @@ bool RealmValido(const QString& Realm) {
 
 bool CrearCarpetaPrivada(const QString& Carpeta) {
   if (Carpeta.isEmpty() || !QDir().mkpath(Carpeta)) return false;
-  return HacerPrivado(Carpeta);
+  if (!HacerPrivado(Carpeta)) EscribirLogError(QStringLiteral("No se pudo hacer privada la carpeta ") + Carpeta);
+  return true;
 }
 
 bool HacerPrivado(const QString& Ruta) {
@@ -129,7 +130,8 @@ QStringList ProtegerCarpetaDatos() {
     // Without a per-user folder the data lives beside the executable: that folder and its
     // program files are not this routine's to change.
     if (carpeta == CarpetaPrograma()) return fallidas;
-    if (!CrearCarpetaPrivada(carpeta)) return {carpeta};
+    if (!QDir().mkpath(carpeta)) return {carpeta};
+    if (!HacerPrivado(carpeta)) fallidas << carpeta;
     HacerPrivadoElContenido(carpeta, fallidas, 0);
   } catch (...) {
     fallidas << CarpetaDatos();

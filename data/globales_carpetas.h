@@ -33,8 +33,9 @@ bool RealmValido(const QString& Realm);
 // folder is 0700 and every file it writes there 0600.
 
 // Makes the folder and its missing parents; the folder itself is then made user-only (0700),
-// parents follow the process's creation mask. True when the folder exists and is private.
-[[nodiscard]] bool CrearCarpetaPrivada(const QString& Carpeta);
+// parents follow the process's creation mask. True when the folder exists: one that cannot be
+// made private (a file system without Unix permissions) is still used, and that is logged.
+bool CrearCarpetaPrivada(const QString& Carpeta);
 // Takes every permission of the group and of others from an existing file (which keeps or gets
 // the user's read and write: 0600) or folder (0700). A symbolic link is left as it is and never
 // followed. True when the path is private afterwards; false when it is missing or cannot be
@@ -44,6 +45,6 @@ bool RealmValido(const QString& Realm);
 // so that every file and folder the program makes from then on is private; creates the data
 // folder when it is missing; and tightens one left by an older installation: the folder, every
 // folder inside it and every file (symbolic links are not followed, what belongs to another
-// user is left). The result lists the paths that could not be made private (empty when all
-// were). Never raises.
+// user is left). The result lists the paths that could not be made private, the data folder
+// alone when it cannot be created (empty when all went well). Never raises.
 QStringList ProtegerCarpetaDatos();

@@ -95,8 +95,7 @@ void InicializarGlobales() {
   // Before the first file is written: the data folder and what it holds are the user's alone.
   const QStringList noPrivadas = ProtegerCarpetaDatos();
   QString carpeta = CarpetaLog();
-  (void)CrearCarpetaPrivada(carpeta);  // a log folder that cannot be made leaves the files beside
-  if (!QDir(carpeta).exists()) carpeta.clear();
+  if (!CrearCarpetaPrivada(carpeta)) carpeta.clear();  // the files then go beside the folder
   const QString dia = inicio.toString(QStringLiteral("yyyyMMdd"));
 
   {
@@ -115,7 +114,11 @@ void InicializarGlobales() {
   EscribirLog(QStringLiteral("-----------------Initialization---------------"));
   EscribirLog(FechaHoraMascara(inicio));
   EscribirLog(QStringLiteral("----------------------------------------------"));
-  for (const QString& ruta : noPrivadas) EscribirLogError(QStringLiteral("No se pudo hacer privado: ") + ruta);
+  // A file system without Unix permissions fails on every path: one line says so.
+  if (!noPrivadas.isEmpty())
+    EscribirLogError(QStringLiteral("No se pudieron hacer privados %1 archivos o carpetas de los datos, entre ellos %2")
+                         .arg(noPrivadas.size())
+                         .arg(noPrivadas.first()));
 }
 
 void EscribirLog(const QString& texto) { LineaEnCanal(kCanalDebug, texto); }

@@ -69,7 +69,7 @@ QString TSecretoInstalacion::LeerOCrear(const QString& carpeta, int intentos) {
   }
   if (m_def.PuedeCrearse && !m_def.PuedeCrearse(carpeta))
     throw Excepcion(QStringLiteral("No se encuentra %1 (%2)").arg(descripcion, ruta));
-  if (!CrearCarpetaPrivada(carpeta)) throw Excepcion(QStringLiteral("No se puede crear %1 (%2)").arg(descripcion, ruta));
+  CrearCarpetaPrivada(carpeta);  // a missing folder fails the creation below
   const QString valor = m_def.Generar();
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
