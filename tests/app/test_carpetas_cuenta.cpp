@@ -1,6 +1,6 @@
 // The files and folders of an account typed in capitals: the login and the main window's start
 // name every one of them in the account's lower-case file-name form, so admin@DEMO works in the
-// same database, lock, backups and image cache as admin@demo.
+// same database, lock, backups and image cache as admin@demo; and all of them are private.
 #include "tests/support/ingreso_prueba.h"
 
 #include "app/umain.h"
@@ -44,7 +44,13 @@ TEST_F(CarpetasCuenta, UnRealmEnMayusculasUsaLosArchivosDeLaCuenta) {
   EXPECT_TRUE(nombres.contains(QStringLiteral("demo")));
   EXPECT_TRUE(QFileInfo(d + QStringLiteral("cache_demo")).isDir()) << nombres.join(' ').toStdString();
   for (const QString& n : nombres) EXPECT_FALSE(n.contains(QStringLiteral("DEMO"))) << n.toStdString();
-  struct stat st;
-  ASSERT_EQ(::stat(QFile::encodeName(d + QStringLiteral("cache_demo")).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Everything the login and the window's start wrote (database, settings and their copies,
+  // lock, logs, cache) is the user's alone.
+  for (const QString& n : nombres) {
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(d + n).constData(), &st), 0) << n.toStdString();
+    EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0700u : 0600u) << n.toStdString();
+  }
+  EXPECT_TRUE(nombres.contains(QStringLiteral("config.json")));
+  EXPECT_TRUE(nombres.contains(QStringLiteral("demo.lck")));
 }
