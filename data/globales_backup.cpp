@@ -35,11 +35,13 @@ TGanchosBackup Ganchos() {
 QString Realm() { return NombreArchivoRealm(RealmLogin); }
 
 // The open account's database as these routines may copy, replace or move it: the data
-// module's file when it is the data folder + the file-name form of a valid realm. Empty, and
+// module's file when it is the data folder + the file-name form of a valid realm (or, when the
+// routine allows it and the data module names no file yet, that path itself). Empty, and
 // logged, otherwise: a realm such as "clave_bd" or "log" names the installation's own files,
 // which no repair may touch.
-QString BaseDeLaCuenta(const QString& rutina) {
-  const QString base = DataModule().ArchivoBaseDatos;
+QString BaseDeLaCuenta(const QString& rutina, bool sinArchivoAbierto = false) {
+  QString base = DataModule().ArchivoBaseDatos;
+  if (base.isEmpty() && sinArchivoAbierto) base = CarpetaDatos() + Realm();
   if (RealmValido(RealmLogin) && !base.isEmpty() &&
       QDir::cleanPath(base) == QDir::cleanPath(CarpetaDatos() + Realm()) && !QFileInfo(base).isDir())
     return base;
@@ -267,8 +269,9 @@ bool RestaurarBackup(const QString& ArchivoZip) {
 
     const QString realm = Realm();
     const QString datos = CarpetaDatos();
-    if (realm.isEmpty() || DataModule().ArchivoBaseDatos.isEmpty()) return false;
-    const QString base = BaseDeLaCuenta(QStringLiteral("RestaurarBackup"));
+    if (realm.isEmpty()) return false;
+    // The login window's restore names the account before any login has opened its file.
+    const QString base = BaseDeLaCuenta(QStringLiteral("RestaurarBackup"), true);
     if (base.isEmpty()) return false;
     auto fallo = [&](const QString& motivo) {
       EscribirLogError(UsuarioLogin + QStringLiteral(": RestaurarBackup/") + zip + QStringLiteral(" ERROR: ") + motivo);

@@ -47,8 +47,10 @@ bool HacerBackup();
 // Restores the zip (empty: the last backup made) over the account's current files, which are
 // kept as ".bak1". The zip is unpacked and checked first: a zip without the account's
 // database, or whose database this installation's key does not open, replaces nothing; nor
-// does a data module's file that is not the account's database. Closes the program-wide
-// connection; the caller reopens it. Never raises.
+// does a data module's file that is not the account's database. While the data module names
+// no file (the login window's restore, before any login) the database is the data folder + the
+// realm's file-name form. Closes the program-wide connection; the caller reopens it. Never
+// raises.
 bool RestaurarBackup(const QString& ArchivoZip);
 // Makes a backup (a damaged database gives none: it is moved aside all the same), closes the
 // program-wide connection and moves the database aside as

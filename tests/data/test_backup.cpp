@@ -238,6 +238,7 @@ TEST_F(Backup, SoloLaBaseDeLaCuentaSeCopiaRestauraOAparta) {
       {"prueba.lck", d + "prueba.lck"},   {"prueba_listas.json", d + "prueba_listas.json"},
       {"prueba", d + "notif.json"},       {"prueba", d + "clave_bd"},
       {"../Mostrova/clave_bd", d + "../Mostrova/clave_bd"},
+      {"clave_bd", QString()},  // the login window's restore, before any login
   };
   const QMap<QString, QByteArray> antes = FotoCarpeta(d, {"log"});
   ASSERT_TRUE(antes.contains("clave_bd"));
@@ -250,15 +251,19 @@ TEST_F(Backup, SoloLaBaseDeLaCuentaSeCopiaRestauraOAparta) {
     EXPECT_FALSE(RestaurarBackup(QString()));
     try {
       RenombrarBaseDatosABak();
-      ADD_FAILURE() << "se apartó " << c.archivo.toStdString();
+      if (!c.archivo.isEmpty()) ADD_FAILURE() << "se apartó " << c.archivo.toStdString();
     } catch (const Excepcion& e) {
       EXPECT_TRUE(e.Mensaje().contains("no es la base de datos de la cuenta")) << e.Mensaje().toStdString();
     }
     EXPECT_EQ(FotoCarpeta(d, {"log"}), antes);
   }
 
-  // The account itself is served as before.
+  // The account itself is served as before, also from the login window's restore, which
+  // names the account before any login has opened its file.
   RealmLogin = "Prueba";
+  DataModule().ArchivoBaseDatos.clear();
+  EXPECT_TRUE(RestaurarBackup(zip));
+  EXPECT_TRUE(QFileInfo::exists(d + "prueba.bak1"));
   DataModule().ArchivoBaseDatos = d + "prueba";
   EXPECT_TRUE(RestaurarBackup(zip));
   AbrirBaseGlobal();
