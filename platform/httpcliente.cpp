@@ -151,14 +151,16 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host), TTipoFallo::NombreNoResuelto);
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host),
+                      TTipoFallo::NombreNoResuelto);
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t conectado = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);
       if (conectado == 0 && respuesta.Codigo == 0)
         throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto),
                         TTipoFallo::TiempoAgotadoConexion);
-      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto), TTipoFallo::TiempoAgotadoLectura);
+      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto),
+                      TTipoFallo::TiempoAgotadoLectura);
     }
     case CURLE_COULDNT_CONNECT:
       throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto), TTipoFallo::Conexion);

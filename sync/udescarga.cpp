@@ -241,8 +241,8 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
   forma.Parsear = [&](const TPagina& p, const QString& url, TJsonDocumento& filas) {
     QString error;
     if (JsonParsear(p.Cuerpo.toUtf8(), filas, &error)) return;
-    EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla + QStringLiteral("):") +
-                      error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
+    EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla +
+                      QStringLiteral("):") + error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
     EscribirLogError(prefijo + QStringLiteral(" ERROR JSON Parse: ") + error);
     EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
     EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(p.Cuerpo.size()));
@@ -282,7 +282,9 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
     EscribirLogTiempo(prefijo + QStringLiteral(" Filtro: ") + query);
     return query;
   };
-  forma.Parsear = [](const TPagina& p, const QString&, TJsonDocumento& filas) { ProcesarRespuestaJson(p.Cuerpo, filas); };
+  forma.Parsear = [](const TPagina& p, const QString&, TJsonDocumento& filas) {
+    ProcesarRespuestaJson(p.Cuerpo, filas);
+  };
   forma.AlRecibir = [&](TJsonDocumento& filas, const QString& sello) {
     if (SelloDatos.isEmpty() && !sello.isEmpty()) {
       if (!ISOAFecha(sello).EsNula()) {
@@ -345,8 +347,8 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
       }
       if (!filas.IsArray()) {
         // An error body in place of the catalogue row: its message says why.
-        EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla + QStringLiteral(" Modelos: ") +
-                         kSinFilas + RazonSinFilas(filas));
+        EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla +
+                         QStringLiteral(" Modelos: ") + kSinFilas + RazonSinFilas(filas));
         throw Excepcion(kSinDatosRemotos);
       }
       if (filas.Empty()) throw Excepcion(kSinDatosRemotos);
@@ -386,7 +388,9 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
     total = enLotes + GrabarFilasApiEnTablaConIds(Tabla, filas, NotaCambios, Ids);
   }
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
-  if (total > 0) InsertarRegistro(CodigoRegistro::DescargaTabla, QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
+  if (total > 0)
+    InsertarRegistro(CodigoRegistro::DescargaTabla,
+                     QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
   if (total > 0 && !Cancelado()) {
     QString nuevo = selloCabecera;
     if (!nuevo.isEmpty()) {
@@ -411,7 +415,8 @@ int SincronizarTabla(const QString& Tabla, QString& NotaCambios, QString& Ids, c
   } catch (const std::exception& e) {
     const QString mensaje = MensajeDe(e);
     EscribirLogTiempo(QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
-    InsertarRegistro(CodigoRegistro::ErrorSincronizacion, QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
+    InsertarRegistro(CodigoRegistro::ErrorSincronizacion,
+                     QStringLiteral("Error Sincronizando Tabla (") + Tabla + QStringLiteral("): ") + mensaje);
     EscribirLogError(UsuarioLogin + QStringLiteral(": ActualizarTablaDesdeApi/") + Tabla +
                      QStringLiteral(" ERROR Sincronizando Tabla: ") + mensaje);
     return -1;

@@ -32,17 +32,20 @@ QString NumeroJson(qint64 n) {
 
 // {"campo":valor} and {"campo": valor}: the blank after the colon is part of some conditions.
 QString Condicion(const char* campo, const QString& valor, bool blanco = false) {
-  return QLatin1Char('{') + TextoJson(QLatin1String(campo)) + (blanco ? QStringLiteral(": ") : QStringLiteral(":")) + valor +
-         QLatin1Char('}');
+  return QLatin1Char('{') + TextoJson(QLatin1String(campo)) + (blanco ? QStringLiteral(": ") : QStringLiteral(":")) +
+         valor + QLatin1Char('}');
 }
 
 // {"y": [a,b]} as the scope and time bound combine a filter, and {"y": [a, b]} as the
 // incremental download joins scope and condition.
 QString Y(const QString& a, const QString& b, bool blancoEntre) {
-  return QStringLiteral("{\"and\": [") + a + (blancoEntre ? QStringLiteral(", ") : QStringLiteral(",")) + b + QStringLiteral("]}");
+  return QStringLiteral("{\"and\": [") + a + (blancoEntre ? QStringLiteral(", ") : QStringLiteral(",")) + b +
+         QStringLiteral("]}");
 }
 
-QString Combinar(const QString& filtro, const QString& condicion) { return filtro.isEmpty() ? condicion : Y(filtro, condicion, false); }
+QString Combinar(const QString& filtro, const QString& condicion) {
+  return filtro.isEmpty() ? condicion : Y(filtro, condicion, false);
+}
 
 // The comma-separated point-of-sale numbers of the branch, kept to plain integers.
 QString ListaPuntosDeVenta() {
@@ -64,12 +67,14 @@ QString CondicionDeposito() { return Condicion("iddeposito", NumeroJson(idDeposi
 
 QString CondicionDepositosMovimiento() {
   const QString d = NumeroJson(idDeposito);
-  return QStringLiteral("{\"or\":[") + Condicion("iddeporigen", d) + QStringLiteral(", ") + Condicion("iddepdestino", d) +
-         QStringLiteral("]}");
+  return QStringLiteral("{\"or\":[") + Condicion("iddeporigen", d) + QStringLiteral(", ") +
+         Condicion("iddepdestino", d) + QStringLiteral("]}");
 }
 
 // {"campo": {"gt":"desde"}}
-QString PosteriorA(const char* campo, const QString& desde) { return Condicion(campo, Condicion("gt", TextoJson(desde)), true); }
+QString PosteriorA(const char* campo, const QString& desde) {
+  return Condicion(campo, Condicion("gt", TextoJson(desde)), true);
+}
 
 // A filter from a caller: empty, or a JSON object or array. Anything else would change the
 // structure of the condition it is combined with.
@@ -84,9 +89,12 @@ void ValidarFiltro(const QString& filtro) {
 QString MiembrosPagina(int limite, int saltear) {
   TEscritorJson e;
   e.IniciarObjeto()
-      .Clave(QStringLiteral("limit")).Entero(limite)
-      .Clave(QStringLiteral("skip")).Entero(saltear)
-      .Clave(QStringLiteral("order")).Texto(QStringLiteral("insertedon ASC"))
+      .Clave(QStringLiteral("limit"))
+      .Entero(limite)
+      .Clave(QStringLiteral("skip"))
+      .Entero(saltear)
+      .Clave(QStringLiteral("order"))
+      .Texto(QStringLiteral("insertedon ASC"))
       .TerminarObjeto();
   const QString objeto = Escrito(e);
   return objeto.mid(1, objeto.size() - 2);  // the members, without the braces
@@ -109,8 +117,8 @@ QString ArmarQuery(const QString& where, bool paginar, int limite, int saltear) 
 }  // namespace
 
 bool EsTablaPaginada(const QString& Tabla) {
-  static const QStringList paginadas = {"ventas",  "ventasitems", "compras", "comprasitems", "movstock",
-                                        "movstockitems", "movcaja", "cajas", "productos", "stockenfecha"};
+  static const QStringList paginadas = {"ventas",        "ventasitems", "compras", "comprasitems", "movstock",
+                                        "movstockitems", "movcaja",     "cajas",   "productos",    "stockenfecha"};
   return paginadas.contains(Tabla.toLower());
 }
 
@@ -136,29 +144,31 @@ QString CodificarElementoQuery(const QString& Texto) {
 QString FiltroAlcanceTabla(const QString& Tabla, const QString& Filtro) {
   ValidarFiltro(Filtro);
   const QString t = Tabla.toUpper();
-  static const QStringList porSucursal = {"DELIVERY", "PUNTOSVENTA", "SUCURSALES", "COMPRAS", "COMPRASITEMS", "IMPUESTOSXCOMPRA"};
+  static const QStringList porSucursal = {"DELIVERY", "PUNTOSVENTA",  "SUCURSALES",
+                                          "COMPRAS",  "COMPRASITEMS", "IMPUESTOSXCOMPRA"};
   static const QStringList porDeposito = {"CAJAS", "MOVSTOCKITEMS", "STOCKENFECHA"};
   static const QStringList porPunto = {"MOVCAJA", "PARAMETROS", "VENTAS", "VENTASITEMS"};
   if (porSucursal.contains(t)) return Combinar(Filtro, CondicionSucursal());
   if (porDeposito.contains(t)) return Combinar(Filtro, CondicionDeposito());
   if (porPunto.contains(t)) return Combinar(Filtro, CondicionPuntosDeVenta());
-  if (t == QLatin1String("VENTASSTOCK")) return Filtro.isEmpty() ? CondicionDeposito() : Combinar(Filtro, CondicionPuntosDeVenta());
+  if (t == QLatin1String("VENTASSTOCK"))
+    return Filtro.isEmpty() ? CondicionDeposito() : Combinar(Filtro, CondicionPuntosDeVenta());
   if (t == QLatin1String("MOVSTOCK")) return Combinar(Filtro, CondicionDepositosMovimiento());
   return Filtro;
 }
 
 QString FiltroFechaMovimientos(const QString& Tabla, const QString& Filtro) {
   ValidarFiltro(Filtro);
-  static const QStringList movimientos = {"CAJAS",   "MOVCAJA",      "MOVSTOCK",         "MOVSTOCKITEMS",
-                                          "VENTAS",  "VENTASITEMS",  "VENTASSTOCK",      "COMPRAS",
+  static const QStringList movimientos = {"CAJAS",        "MOVCAJA",          "MOVSTOCK",    "MOVSTOCKITEMS",
+                                          "VENTAS",       "VENTASITEMS",      "VENTASSTOCK", "COMPRAS",
                                           "COMPRASITEMS", "IMPUESTOSXCOMPRA", "STOCKENFECHA"};
   if (SincronizarTodo || !movimientos.contains(Tabla.toUpper())) return Filtro;
   // The bound keeps its apostrophes inside the JSON string, as the cloud compares it.
   return Combinar(Filtro, PosteriorA("insertedon", FechaInicioMesesStockISO()));
 }
 
-void ConstruirFiltroSincronizacion(const QString& Tabla, const QString& Desde, int Saltear, QString& Query, bool Paginar,
-                                   int Limite) {
+void ConstruirFiltroSincronizacion(const QString& Tabla, const QString& Desde, int Saltear, QString& Query,
+                                   bool Paginar, int Limite) {
   const QString alcance = FiltroAlcanceTabla(Tabla, QString());
   QString where;
   if (!Desde.isEmpty()) {

@@ -177,7 +177,9 @@ bool RazonNombreNoResuelto(const TRespuestaHttp& r) {
   return r.TextoEstado.toUpper().contains(QLatin1String("HOST NAME RESOLUTION"));
 }
 
-bool RazonNoAutorizada(const TRespuestaHttp& r) { return r.TextoEstado.toUpper().contains(QLatin1String("UNAUTHORIZED")); }
+bool RazonNoAutorizada(const TRespuestaHttp& r) {
+  return r.TextoEstado.toUpper().contains(QLatin1String("UNAUTHORIZED"));
+}
 
 void FallarNombreNoResuelto(const TRespuestaHttp& r) { throw Excepcion(r.TextoEstado, TTipoFallo::NombreNoResuelto); }
 

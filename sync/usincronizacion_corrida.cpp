@@ -37,18 +37,18 @@ int Entero(TDataSet& datos, const QString& campo) {
 bool Es(const QString& t, const char* nombre) { return t.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; }
 
 // The tables whose local rows are the only ones: a rebuild puts them back and never downloads them.
-bool EsTablaDeMovimientosLocales(const QString& t) { return Es(t, "Ventas") || Es(t, "VentasItems") || Es(t, "MovCaja"); }
+bool EsTablaDeMovimientosLocales(const QString& t) {
+  return Es(t, "Ventas") || Es(t, "VentasItems") || Es(t, "MovCaja");
+}
 
 void EnVentana(const std::function<void(TVentanaPrincipalSincro&)>& f) {
   try {
     EnHiloPrincipal([&] {
       try {
         if (auto v = VentanaPrincipal()) f(*v);
-      } catch (...) {
-      }
+      } catch (...) {}
     });
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 struct TTablaCambiada {
@@ -62,8 +62,8 @@ struct TCorrida {
   std::atomic<int>& Progreso;
   tSincronizar* Hilo;
   QString Login = UsuarioNube();
-  TMemTable Remoto;  // the cloud's catalogue
-  TMemTable Local;   // the local catalogue, reloaded for each table
+  TMemTable Remoto;     // the cloud's catalogue
+  TMemTable Local;      // the local catalogue, reloaded for each table
   QStringList Nombres;  // idTabla of the remote catalogue's rows, in the cloud's order
   std::vector<TTablaCambiada> Cambiadas;
   QString Tabla;  // the table under way, for the failure lines
@@ -86,8 +86,7 @@ bool HayToken() {
     return !TokenApiVacio();
   } catch (const std::exception& e) {
     EscribirLogError(UsuarioNube() + QStringLiteral(": SincronizarConAPI ERROR: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
   return false;
 }
 
@@ -96,7 +95,8 @@ void CargarCatalogoRemoto(TCorrida& c) {
   EscribirLog(QStringLiteral("Antes de CargarTablaDesdeApi Modelos"));
   Descarga::CargarTablaDesdeApi(kModelos, c.Remoto);
   if (!c.Remoto.Active()) c.Remoto.Open();
-  EscribirLog(QStringLiteral("Despues de CargarTablaDesdeApi Modelos, registros: ") + QString::number(c.Remoto.RecordCount()));
+  EscribirLog(QStringLiteral("Despues de CargarTablaDesdeApi Modelos, registros: ") +
+              QString::number(c.Remoto.RecordCount()));
   for (c.Remoto.First(); !c.Remoto.Eof(); c.Remoto.Next()) c.Nombres << Texto(c.Remoto, QStringLiteral("idTabla"));
 }
 
@@ -116,7 +116,8 @@ QList<int> OrdenarCatalogo(const TCorrida& c) {
 
 // Step 7: the points of sale first, with the stamps read by the download itself.
 void SincronizarPuntosDeVenta(const TCorrida& c) {
-  if (!c.Nombres.contains(QStringLiteral("PuntosVenta"), Qt::CaseInsensitive) || !ExisteTabla(QStringLiteral("PuntosVenta")))
+  if (!c.Nombres.contains(QStringLiteral("PuntosVenta"), Qt::CaseInsensitive) ||
+      !ExisteTabla(QStringLiteral("PuntosVenta")))
     return;
   QString nota, ids;
   Descarga::SincronizarTabla(QStringLiteral("PuntosVenta"), nota, ids, QString(), QString());
@@ -274,8 +275,7 @@ void InformarStock(bool afectaStock) {
     EscribirLogTiempo(QStringLiteral("Se deberia calcular stock pero es mucho tiempo, ultimo calculo") + fecha);
   else if (VentanaPrincipal())
     EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) en frmMain desde ") + fecha);
-  else
-    EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) desde ") + fecha);
+  else EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) desde ") + fecha);
 }
 
 // Step 12: each closing step with its timed line; their own failures are ignored.
@@ -284,11 +284,11 @@ void PasosDeCierre(TCorrida& c) {
     EscribirLogTiempo(nombre);
     try {
       f();
-    } catch (...) {
-    }
+    } catch (...) {}
   };
   paso(QStringLiteral("Registrar Fin Sincronización"), [&] {
-    if (c.HayError) InsertarRegistro(CodigoRegistro::ErrorSincronizacion, QStringLiteral("Fin Sincronizacion con al menos un error"));
+    if (c.HayError)
+      InsertarRegistro(CodigoRegistro::ErrorSincronizacion, QStringLiteral("Fin Sincronizacion con al menos un error"));
     else InsertarRegistro(CodigoRegistro::Sincronizacion, QStringLiteral("Fin Sincronizacion"));
   });
   paso(QStringLiteral("Registrar UltimaSincronizacion"), [&] {

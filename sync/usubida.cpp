@@ -323,7 +323,8 @@ bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable&
     }
     return false;
   }
-  if (tipo == kNoEncontrado || tipo == TipoSincro::SoloLocal || TipoSincro::SeSube(tipo)) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
+  if (tipo == kNoEncontrado || tipo == TipoSincro::SoloLocal || TipoSincro::SeSube(tipo))
+    return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
   Error = QStringLiteral("Tipo de sincronización desconocido (%1) en tabla: ").arg(tipo) + Tabla;
   return false;
 }

@@ -25,12 +25,14 @@ protected:
     CapturarLog();
     AbrirBaseGlobal();
     RegistrarClasesRegistros();
-    Ejecutar("CREATE TABLE Modelos (id TEXT PRIMARY KEY, idEmpresa TEXT, idTabla TEXT, iTipoSincro INTEGER, "
-             "UltimaModificacionDML TEXT, UltimaModificacionDDL TEXT)");
+    Ejecutar(
+        "CREATE TABLE Modelos (id TEXT PRIMARY KEY, idEmpresa TEXT, idTabla TEXT, iTipoSincro INTEGER, "
+        "UltimaModificacionDML TEXT, UltimaModificacionDDL TEXT)");
     Ejecutar("INSERT INTO Modelos VALUES ('m1', 'e1', 'Familias', 1, '" + kSelloLocal + "', '')");
     Ejecutar("CREATE TABLE Familias (id TEXT PRIMARY KEY, sDescripcion TEXT, InsertedOn TEXT, UpdatedOn TEXT)");
-    Ejecutar("INSERT INTO Familias VALUES ('f1', 'Bebidas', '2023-01-01', '2023-01-01'), "
-             "('f2', 'Almacén', '2023-01-01', '2023-01-01')");
+    Ejecutar(
+        "INSERT INTO Familias VALUES ('f1', 'Bebidas', '2023-01-01', '2023-01-01'), "
+        "('f2', 'Almacén', '2023-01-01', '2023-01-01')");
 
     httplib::Server& s = m_servidor.Servidor();
     s.Post("/api/Users/login", [this](const httplib::Request&, httplib::Response& r) {

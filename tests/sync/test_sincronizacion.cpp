@@ -15,12 +15,12 @@
 #include "tools/nube-local/servidor.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace {
 
@@ -168,7 +168,8 @@ TEST_F(SincronizacionNube, PrimeraCorridaConUnaTablaQueNoEsListaFalla) {
   EXPECT_EQ(CuentoRegistros("Productos"), 0);
   EXPECT_EQ(Valor("SELECT ifnull(UltimaModificacionDML, '') FROM Modelos WHERE idTabla = 'Productos'"), "");
   bool registrado = false;
-  for (const QString& linea : m_canal[1]->Textos()) registrado = registrado || linea.contains("Base de datos no disponible");
+  for (const QString& linea : m_canal[1]->Textos())
+    registrado = registrado || linea.contains("Base de datos no disponible");
   EXPECT_TRUE(registrado);
   if (ExisteTabla("Registro")) {
     EXPECT_EQ(Valor("SELECT count(*) FROM Registro WHERE code = 5 AND message = 'Fin Sincronizacion'"), "0");
