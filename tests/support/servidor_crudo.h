@@ -1,0 +1,33 @@
+#pragma once
+// A TCP listener on 127.0.0.1 that answers every HTTP request with the same bytes, written as
+// given: for answers an HTTP library would not send, such as a status line whose reason phrase
+// is not the standard one.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+class TServidorCrudoPrueba {
+public:
+  // respuesta: the whole answer (status line, headers, blank line, body); the connection is
+  // closed after it.
+  explicit TServidorCrudoPrueba(QByteArray respuesta);
+  ~TServidorCrudoPrueba();
+
+  // Binds a free port on 127.0.0.1 and serves on a thread of its own; the port.
+  int Iniciar();
+  QString Url(const QString& ruta = QStringLiteral("/")) const;
+  // Requests answered so far.
+  int Peticiones() const { return m_peticiones.load(); }
+
+private:
+  void Atender(int conexion);
+
+  QByteArray m_respuesta;
+  int m_escucha = -1;
+  int m_puerto = 0;
+  std::atomic<bool> m_fin{false};
+  std::atomic<int> m_peticiones{0};
+  std::thread m_hilo;
+};
