@@ -15,7 +15,8 @@ if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
     --datos "$nube" --semilla demo --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
+  # Up to a minute: a loaded machine (a test run beside other builds) starts it slowly.
+  for _ in $(seq 600); do
     grep -q "nube-local: API" "$nube/nube-local.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { cat "$nube/nube-local.log" >&2; exit 1; }
     sleep 0.1

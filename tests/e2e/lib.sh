@@ -9,9 +9,9 @@ e2e_falla() {
   echo "FALLA: $*" >&2
   if [ -n "${E2E_DATOS:-}" ]; then
     echo "--- log del programa ---" >&2
-    tail -n 60 "$E2E_DATOS"/log/debug-*.log 2>/dev/null >&2 || true
+    tail -n 60 "$E2E_DATOS"/log/debug-*.log >&2 2>/dev/null || true
     echo "--- salida de run-demo ---" >&2
-    tail -n 30 "$E2E_TMP/run-demo.out" 2>/dev/null >&2 || true
+    tail -n 30 "$E2E_TMP/run-demo.out" >&2 2>/dev/null || true
   fi
   exit 1
 }
