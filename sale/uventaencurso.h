@@ -43,6 +43,12 @@ struct TGanchosVenta {
   // The deletion of a line (supervisor code, reason, record, kitchen, order, row). Empty: the
   // request is logged and the line stays.
   std::function<void(TRengVentas& Renglon)> EliminarRenglon;
+  // The promotions engine over the lines, ending in the totals. Empty: only the totals are
+  // recomputed (CalcularTotales); no promotion is applied.
+  std::function<void()> AplicarPromociones;
+  // After the seller changed: the open table's or delivery's order takes the seller, and the
+  // seller is shown (CambioVendedor). Empty: only CambioVendedor runs.
+  std::function<void()> ActualizarVendedorEnPedido;
 };
 
 class TVentaEnCurso : public QObject {
@@ -88,6 +94,64 @@ public:
   // --- Hooks ---
   void SincronizarRenglonConPedido(TMemTable& Renglones);
   void EliminarRenglon(TRengVentas& Renglon);
+
+  // The promotions engine (TGanchosVenta::AplicarPromociones) and the seller-changed hook.
+  void AplicarPromociones();
+  void ActualizarVendedorEnPedido();
+
+  // --- Totals (sale/utotalesventa.cpp) ---
+  // The eight totals from the rows of tblRenglones, with the RG 5329/23 perception of a
+  // registered company selling to a registered customer (exact, case-sensitive
+  // "Responsable Inscripto"; 3000 or more, lowering TotalVenta for a return or an exchange).
+  // Never raises: a row that cannot be read is logged ("Error al calcular totales: ") and shown,
+  // the totals keep what was summed before it and get no perception. The table's current row
+  // and its controls are restored in every case.
+  void CalcularTotales();
+  // The caption of the discounts label: minus the discounts and promotions of the lines, with
+  // VAT unless prices are net or customer and company are both registered; formatted with the
+  // company decimals. Never raises (a failure is logged and gives what was summed).
+  QString ObtenerLabelDescuentos();
+
+  // --- Global discount, payment coefficient, discount caps (sale/promotions/) ---
+  // F6: asks the percentage through the view's number input and applies it to every line
+  // (above 100 is refused with a message). Never raises: a failure is shown.
+  void actMainDescuentosExecute();
+  // Every line's Discount := the percentage, each line refreshed.
+  void AplicarDescuentoGlobal(double Porcentaje);
+  // Every line's price (and promotion amount) scaled by the payment plan's coefficient; the
+  // price before it kept in PrecioSinCoeficiente. ResetearCoeficiente puts those prices back.
+  void AplicarCoeficiente(double Coeficiente);
+  void ResetearCoeficiente();
+  // The logged-in operator's cap from Operadores; 100 when the operator or the cap is missing.
+  // Never raises.
+  long double LimiteDescuentoOperador();
+  // True when no line's discount exceeds the product's, the customer's, the operator's or the
+  // point of sale's cap. A missing or null product or customer cap refuses every discount other
+  // than 0. Raises the database failures of the cap lookups.
+  bool RevisarLimitesDescuento();
+
+  // --- Price list (sale/promotions/ulistaprecios.cpp) ---
+  // The screen follows iListaDePreciosActual (the view's ListaDePreciosMostrada).
+  void CambiaLista();
+
+  // --- Sale condition, price list, seller (sale/ucondicionventa.cpp, sale/uvendedorventa.cpp) ---
+  void actMainCambiarCondVentaExecute();  // F5
+  void MostrarCondicionDeVenta();
+  void actMainCambiarListaExecute();      // F7
+  void CargarComboVendedores();
+  // The operator picked the seller of that id in the combo.
+  void sbVendedorChange(const QString& idVendedor);
+  void CambioVendedor();
+  void actMainVendedorExecute();          // F8
+  // The waiter's code on the keypad ("Ingrese el código del mesero"), asked again after a code no
+  // seller has, until an empty answer or Cancel; nothing while Creando is set. With no seller
+  // holding a code it is F8. Raises the database failure of the count of codes.
+  void actCodigoVendedorExecute();
+
+  // --- Customer display (sale/udisplaycliente.cpp) ---
+  // Asks for a customer-display update: the origin and the time of the request are kept and
+  // logged; the one-second clock sends.
+  void BroadcastCustomerDisplay(const QString& Origen);
 
   // --- Options and add-ons ---
   // Hangs every add-on line under its parent (its own panel hidden, a nested row in the parent).

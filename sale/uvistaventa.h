@@ -3,6 +3,8 @@
 // default implementation does nothing, so the sale runs (and is tested) without a window. The
 // window implements it and draws each line from the values it is given.
 
+#include "sale/uencabezadoventa.h"
+#include "sale/uentradanumero.h"
 #include "sale/upanelrenglon.h"
 
 #include <QString>
@@ -31,5 +33,33 @@ public:
   virtual void RestaurarFocoRenglon(const QString& Nombre, const TPanelRenglon& Panel) {
     (void)Nombre;
     (void)Panel;
+  }
+
+  // --- The header of the sale ---
+  // The price list the sale is priced from changed (or is shown again).
+  virtual void ListaDePreciosMostrada(const TEstadoListaPrecios& Estado) { (void)Estado; }
+  // The sale condition label: its text, colour (kColorTemaTexto or RGB) and weight.
+  virtual void CondicionDeVentaMostrada(const QString& Texto, int Color, bool Negrita) {
+    (void)Texto;
+    (void)Color;
+    (void)Negrita;
+  }
+  // The seller label's text (empty without sellers).
+  virtual void VendedorMostrado(const QString& Texto) { (void)Texto; }
+  // The seller combo's items, in the sellers' order; the combo then selects the item whose data
+  // is idSeleccionado. Selecting an item here is not the operator's change of seller.
+  virtual void ComboVendedoresCargado(const TItemsVendedores& Items, const QString& idSeleccionado) {
+    (void)Items;
+    (void)idSeleccionado;
+  }
+  // The combo selects the item whose data is that seller's id.
+  virtual void VendedorSeleccionado(const QString& idVendedor) { (void)idVendedor; }
+
+  // --- Dialogs ---
+  // The number-input dialog of the global discount, prepared with these values; modal. The
+  // default answers Cancel.
+  virtual TRespuestaNumero PedirNumeroDescuento(const TSolicitudNumero& Solicitud) {
+    (void)Solicitud;
+    return {};
   }
 };

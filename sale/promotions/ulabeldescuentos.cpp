@@ -1,0 +1,52 @@
+// The caption of the totals' discounts label: what the discounts and promotions of the lines take
+// off the sale, as a negative amount, with VAT where the customer sees prices with VAT.
+#include "sale/uventaencurso.h"
+
+#include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_textos.h"
+#include "platform/memtable.h"
+#include "sale/uposiciontabla.h"
+
+namespace {
+
+// The IVA condition of the sale's customer: the row of idClienteVenta when it is set and found,
+// otherwise the current row. Read without moving the customers' cursor (its row is the sale's
+// customer).
+QString CondicionIVADeCliente(TMemTable& Clientes, const QString& idClienteVenta, const QString& condicionActual) {
+  if (idClienteVenta.isEmpty() || !Clientes.Active()) return condicionActual;
+  const int colId = Clientes.IndiceCampo(QStringLiteral("id"));
+  const int colCondicion = Clientes.IndiceCampo(QStringLiteral("sCondicionIVA"));
+  if (colId < 0 || colCondicion < 0) return condicionActual;
+  for (int fila = 0; fila < Clientes.RecordCount(); ++fila)
+    if (Clientes.ValorEnFila(fila, colId).toString() == idClienteVenta)
+      return Clientes.ValorEnFila(fila, colCondicion).toString();
+  return condicionActual;
+}
+
+}  // namespace
+
+QString TVentaEnCurso::ObtenerLabelDescuentos() {
+  Currency promociones, descuentos;
+  try {
+    // 1. and 2.
+    const QString condicion = CondicionIVADeCliente(Clientes, idClienteVenta, CondicionIVACliente());
+    const bool sinIVA = bUsarPrecioNeto || (EsResponsableInscripto(condicion) && EsResponsableInscripto(sCondicionIVA));
+    // 3.
+    if (tblRenglones.Active()) {
+      TPosicionGuardada posicion(tblRenglones);
+      for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
+        const double factor =
+            sinIVA ? 1.0 : 1.0 + tblRenglones.FieldByName(QStringLiteral("rPorcIVA")).AsFloat() / 100.0;
+        descuentos += Currency::DesdeDouble(tblRenglones.FieldByName(QStringLiteral("rDescuentos")).AsFloat() * factor);
+        promociones +=
+            Currency::DesdeDouble(tblRenglones.FieldByName(QStringLiteral("rPromociones")).AsFloat() * factor);
+      }
+    }
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("Error al obtener el total de descuentos: ") + MensajeDe(e));
+  }
+  // 4.
+  return FormatearCurrency(-(promociones + descuentos));
+}

@@ -1,0 +1,76 @@
+// The totals of the sale in progress, summed from the rows the lines wrote, and the promotions
+// run that recomputes them (only the totals while the promotions engine is not installed).
+#include "sale/uventaencurso.h"
+
+#include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "data/globales_fiscal.h"
+#include "platform/memtable.h"
+#include "sale/uposiciontabla.h"
+
+namespace {
+
+const char* const kResponsableInscripto = "Responsable Inscripto";
+// The perception is charged from this amount up.
+const Currency kMinimoPercepcion = Currency(3000);
+
+// A real column, as money: rounded to four decimals at each addition.
+Currency Real(TDataSet& t, const char* columna) {
+  return Currency::DesdeDouble(t.FieldByName(QString::fromLatin1(columna)).AsFloat());
+}
+
+}  // namespace
+
+void TVentaEnCurso::CalcularTotales() {
+  // 1.
+  TotalVenta = TotalNeto = TotalImpuestos = TotalDescuentos = TotalPromociones = TotalDescuentosConIVA =
+      TotalPromocionesConIVA = TotalPercepcionRG532923 = Currency();
+  if (!tblRenglones.Active()) return;
+
+  // The exact test of the Part: the condition written otherwise ("RESPONSABLE INSCRIPTO")
+  // charges no perception.
+  const bool ambosInscriptos = sCondicionIVA == QLatin1String(kResponsableInscripto) &&
+                               CondicionIVACliente() == QLatin1String(kResponsableInscripto);
+  try {
+    // 2. and 6.
+    TPosicionGuardada posicion(tblRenglones);
+    // 3.
+    for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
+      TotalVenta += Real(tblRenglones, "rTotal");
+      TotalImpuestos += Real(tblRenglones, "rImpuestos");
+      TotalNeto += Real(tblRenglones, "rNeto");
+      const double descuentos = tblRenglones.FieldByName(QStringLiteral("rDescuentos")).AsFloat();
+      const double promociones = tblRenglones.FieldByName(QStringLiteral("rPromociones")).AsFloat();
+      const double factorIVA = 1.0 + tblRenglones.FieldByName(QStringLiteral("rPorcIVA")).AsFloat() / 100.0;
+      TotalDescuentos += Currency::DesdeDouble(descuentos);
+      TotalDescuentosConIVA += Currency::DesdeDouble(descuentos * factorIVA);
+      TotalPromociones += Currency::DesdeDouble(promociones);
+      TotalPromocionesConIVA += Currency::DesdeDouble(promociones * factorIVA);
+      if (ambosInscriptos) TotalPercepcionRG532923 += Real(tblRenglones, "__ValorRG532923");
+    }
+  } catch (const std::exception& e) {
+    // The totals keep what was summed; steps 4 and 5 are skipped.
+    const QString texto = QStringLiteral("Error al calcular totales: ") + MensajeDe(e);
+    EscribirLogError(texto);
+    MensajeModal(QStringLiteral("Error"), texto, TTipoMensaje::Error, TJuegoBotones::Ok);
+    return;
+  }
+
+  // 4.
+  TotalPercepcionRG532923 = TotalPercepcionRG532923.Abs();
+  if (TotalPercepcionRG532923 < kMinimoPercepcion) TotalPercepcionRG532923 = Currency();
+  // 5. A return or an exchange gives the perception back.
+  if (ambosInscriptos) {
+    if (TipoOperacion == 1 || TipoOperacion == 2) TotalVenta -= TotalPercepcionRG532923;
+    else TotalVenta += TotalPercepcionRG532923;
+    TotalImpuestos += TotalPercepcionRG532923;
+  }
+}
+
+void TVentaEnCurso::AplicarPromociones() {
+  if (Ganchos.AplicarPromociones) {
+    Ganchos.AplicarPromociones();
+    return;
+  }
+  CalcularTotales();
+}
