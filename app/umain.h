@@ -159,8 +159,9 @@ public:
   TListaImagenesSVG* BGRASVGImageList1 = nullptr;  // minus, plus, delete, edit
   QImage ImagenFondo;
 
-  // The window's actions by object name (the commands' module creates most of them); an
-  // action the window needs and nobody created is made here, hidden until its owner shows it.
+  // The window's actions by object name, in any case (the commands' module creates them). A name
+  // no action carries is a fault: it is written to the error log and answered with a dead action,
+  // hidden and disabled, carrying the property kPropiedadComandoDesconocido (app/ucomandos.h).
   QAction* Accion(const QString& Nombre);
 
   // The windows created once at start-up, in the order they are created.

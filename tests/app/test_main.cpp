@@ -9,13 +9,15 @@
 #include "app/kit/ThemeButton.h"
 #include "app/kit/usplash.h"
 #include "app/uactualizador.h"
+#include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/ureloj_principal.h"
 #include "app/uventanas.h"
 #include "data/dmConexion.h"
-#include "settings/uarchivoconfiguracion.h"
 #include "data/globales_esquema.h"
 #include "records/registros.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "settings/udefaults.h"
 #include "settings/ui/utimer.h"
 #include "settings/variables_configuracion.h"
 #include "sync/usincronizacion.h"
@@ -374,4 +376,78 @@ TEST_F(MainPrueba, LosHilosTerminanAntesDeCerrarLaBase) {
   EXPECT_EQ(VentanaPrincipal(), nullptr);
   delete hilo;
   v.reset();
+}
+
+// F12 runs the synchronisation the way the minute timer would, under the same one-run guard: a
+// second press while the first run is under way starts nothing; the run ends with its closing
+// row and the time of the last synchronisation.
+TEST_F(MainPrueba, SincronizarConF12CorreUnaSolaVez) {
+  auto v = Crear();
+  QAction* f12 = v->Accion("actConfigSincronizar");
+  ASSERT_TRUE(f12->isEnabled());
+  ASSERT_EQ(v->Reloj->CorridasIniciadas(), 0);  // the first show does not run one yet
+  auto filas = [](const char* mensaje) {
+    return ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Registro WHERE code = 5 AND message = '") +
+                                    mensaje + "'")
+        .toInt();
+  };
+  const int inicios = filas("Inciando Sincronizacion"), fines = filas("Fin Sincronizacion");
+  UltimaSincronizacion = TFechaHora();
+
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+  QTest::keyClick(v.get(), Qt::Key_F12);
+  ASSERT_EQ(v->Reloj->CorridasIniciadas(), 1);
+  EXPECT_TRUE(v->Reloj->SincronizacionEnCurso());
+  // The run cannot end before this thread answers its calls: both presses fall inside it.
+  QTest::keyClick(v.get(), Qt::Key_F12);
+  f12->trigger();
+  EXPECT_EQ(v->Reloj->CorridasIniciadas(), 1);
+
+  QTRY_VERIFY_WITH_TIMEOUT(!v->Reloj->SincronizacionEnCurso() && v->Reloj->UltimoResultadoSincro().has_value(),
+                           kEsperaSincronizacionMs);
+  EXPECT_EQ(v->Reloj->UltimoResultadoSincro(), std::optional<bool>(true));
+  EXPECT_EQ(v->Reloj->CorridasIniciadas(), 1);
+  EXPECT_EQ(filas("Inciando Sincronizacion"), inicios + 1);
+  EXPECT_EQ(filas("Fin Sincronizacion"), fines + 1);
+  EXPECT_FALSE(UltimaSincronizacion.EsNula());
+
+  // Once it ended, the next press runs again.
+  QTest::keyClick(v.get(), Qt::Key_F12);
+  EXPECT_EQ(v->Reloj->CorridasIniciadas(), 2);
+  QTRY_VERIFY_WITH_TIMEOUT(!v->Reloj->SincronizacionEnCurso(), kEsperaSincronizacionMs);
+  Cerrar(v);
+}
+
+// Every name the window asks for on its way to the screen is a command of the table; a name
+// that is none is logged as an error and answered with a dead action.
+TEST_F(MainPrueba, CadaComandoQuePideLaVentanaEstaEnLaTabla) {
+  CapturarLog();
+  auto v = Crear();
+  v->ConfigurarInterfaz();
+  for (QAction* a : v->findChildren<QAction*>()) {
+    SCOPED_TRACE(a->objectName().toStdString());
+    EXPECT_FALSE(a->property(kPropiedadComandoDesconocido).toBool());
+  }
+  for (const QString& nombre : ComandosDeVentaElegida()) {
+    SCOPED_TRACE(nombre.toStdString());
+    EXPECT_FALSE(v->Accion(nombre)->isVisible());
+  }
+  auto errores = [this] {
+    int n = 0;
+    for (const TMensajeLog& m : m_canal[0]->Mensajes())
+      n += m.Tipo == 1 && m.Texto.contains(QLatin1String("comando desconocido: actNoExiste"));
+    return n;
+  };
+  EXPECT_EQ(errores(), 0);
+
+  QAction* muerta = v->Accion("actNoExiste");
+  ASSERT_NE(muerta, nullptr);
+  EXPECT_TRUE(muerta->property(kPropiedadComandoDesconocido).toBool());
+  EXPECT_FALSE(muerta->isVisible());
+  EXPECT_FALSE(muerta->isEnabled());
+  EXPECT_EQ(errores(), 1);
+  EXPECT_EQ(v->Accion("actnoexiste"), muerta);  // one dead action, one error line
+  EXPECT_EQ(errores(), 1);
+  Cerrar(v);
 }
