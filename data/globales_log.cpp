@@ -2,6 +2,7 @@
 #include "data/globales.h"
 #include "data/globales_carpetas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -105,10 +106,13 @@ void InicializarGlobales() {
     g_relojInformes = QDateTime();
     auto debug = std::make_shared<TFileChannel>(carpeta + QStringLiteral("debug-") + dia + QStringLiteral(".log"));
     auto informes = std::make_shared<TFileChannel>(carpeta + QStringLiteral("informes-") + dia + QStringLiteral(".log"));
-    debug->Abrir(inicio, QStringLiteral("Mostrova"));
+    // The banner names the build, so a log read later tells which program wrote it.
+    const QString version = QCoreApplication::applicationVersion();
+    const QString programa = version.isEmpty() ? QStringLiteral("Mostrova") : QStringLiteral("Mostrova ") + version;
+    debug->Abrir(inicio, programa);
     g_logger.AgregarCanal(debug);
     g_logger.AgregarCanal(std::make_shared<TIPCChannel>(QStringLiteral("mostrova_log_server")));
-    informes->Abrir(inicio, QStringLiteral("Mostrova"));
+    informes->Abrir(inicio, programa);
     g_logger.AgregarCanal(informes);
   }
   EscribirLog(QStringLiteral("-----------------Initialization---------------"));

@@ -397,6 +397,7 @@ void TLogin::FinSincronizacionInicial(int Pendientes) { emit ProgresoVisible(Pen
 
 void TLogin::SincronizacionInicialTerminada(bool Exito) {
   SincroInicial = nullptr;
+  EscribirLog(Exito ? QStringLiteral("Sincronización inicial terminada") : QStringLiteral("Sincronización inicial fallida"));
   const bool aceptado = m_aceptadoConSincronizacion;
   m_aceptadoConSincronizacion = false;
   if (Exito && aceptado && !SalirDelPrograma) {

@@ -49,13 +49,7 @@ protected:
       return respuesta ? respuesta(s) : BotonPorDefecto(s.Botones);
     });
     IniciarNube("demo");
-    const QString url = nube->UrlBase(), modelo = nube->UrlModelo();
-    QByteArray seccion = "{\"UrlApiNube\": \"" + url.toUtf8() + "\", \"UrlModelosNube\": \"" + modelo.toUtf8() + "\"}";
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
-    f.close();
-    DesapuntarCliente();
+    ApuntarConfiguracionComoInstalacion();
     ASSERT_NO_FATAL_FAILURE(Ingresar());
   }
   void TearDown() override {
