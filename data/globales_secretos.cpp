@@ -3,7 +3,6 @@
 #include "data/globales.h"
 #include "data/globales_carpetas.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
