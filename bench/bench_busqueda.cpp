@@ -22,16 +22,13 @@ int g_filasMemoria = 0, g_filasSqlite = 0;
 TMemTable* g_productos = nullptr;
 
 void CrearProductos() {
-  QString error;
-  EjecutarQuery("Productos",
+  EjecutarBench("Productos",
                 "CREATE TABLE Productos (id TEXT(36) NOT NULL PRIMARY KEY, sCodProducto TEXT(20), sNombre TEXT(80),"
                 " sTipoProducto TEXT(1), rPrecioU REAL, bActivo TEXT(1), sEan TEXT(20), sEan2 TEXT(20), sEan3 TEXT(20),"
-                " sEan4 TEXT(20), sEan5 TEXT(20), DeletedOn TEXT(24))",
-                error);
-  EjecutarQuery("Productosextendido",
+                " sEan4 TEXT(20), sEan5 TEXT(20), DeletedOn TEXT(24))");
+  EjecutarBench("Productosextendido",
                 "CREATE TABLE Productosextendido (id TEXT(36), idProductoExtendido TEXT(36), sTipoExtendido TEXT(1),"
-                " bActivo TEXT(1), DeletedOn TEXT(24))",
-                error);
+                " bActivo TEXT(1), DeletedOn TEXT(24))");
   static const char* marcas[] = {"Coca Cola", "Pepsi Cola", "Coca Light", "Agua Mineral", "Galletitas", "Cola de carpintero"};
   QStringList lote;
   for (int i = 0; i < kProductos; ++i)
@@ -39,7 +36,7 @@ void CrearProductos() {
                 .arg(i)
                 .arg(marcas[i % 6])
                 .arg(i % 500);
-  EjecutarQueriesEnTransaccion("Productos", lote, error);
+  EjecutarLoteBench("Productos", lote);
 }
 
 void BM_BusquedaEnMemoria(benchmark::State& state) {
@@ -63,7 +60,10 @@ void BM_RecorridoSQLite(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     TQuerySQL q;
-    CargarQueryDesdeFS(sql, q);
+    if (!CargarQueryDesdeFS(sql, q)) {
+      state.SkipWithError("la consulta falló");
+      break;
+    }
     g_filasSqlite = q.RecordCount();
     g_sqlite = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }

@@ -25,9 +25,8 @@ QString Insercion(int i) {
 }
 
 void PrepararTabla() {
-  QString error;
-  EjecutarQuery("Movimientos", "DROP TABLE IF EXISTS Movimientos", error);
-  EjecutarQuery("Movimientos", "CREATE TABLE Movimientos (id VARCHAR(36), sDetalle VARCHAR(80), rImporte DOUBLE PRECISION)", error);
+  EjecutarBench("Movimientos", "DROP TABLE IF EXISTS Movimientos");
+  EjecutarBench("Movimientos", "CREATE TABLE Movimientos (id VARCHAR(36), sDetalle VARCHAR(80), rImporte DOUBLE PRECISION)");
 }
 
 // A bare connection to the same file with the same cipher and settings as the program's.
@@ -53,8 +52,7 @@ void BM_EjecutarQueryUnaPorSentencia(benchmark::State& state) {
     PrepararTabla();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    QString error;
-    for (int i = 0; i < kFilas; ++i) EjecutarQuery("Movimientos", Insercion(i), error);
+    for (int i = 0; i < kFilas; ++i) EjecutarBench("Movimientos", Insercion(i));
     Registrar(state, "query", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
 }
@@ -82,8 +80,7 @@ void BM_EjecutarQueriesEnTransaccion(benchmark::State& state) {
     PrepararTabla();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    QString error;
-    EjecutarQueriesEnTransaccion("Movimientos", sqls, error);
+    EjecutarLoteBench("Movimientos", sqls);
     Registrar(state, "transaccion", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
 }

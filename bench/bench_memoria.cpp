@@ -19,17 +19,14 @@ double g_select = 0, g_carga = 0;
 TMemTable* g_productos = nullptr;
 
 void CrearProductos() {
-  QString error;
-  EjecutarQuery("Productos",
+  EjecutarBench("Productos",
                 "CREATE TABLE Productos (id TEXT(36) NOT NULL PRIMARY KEY, sCodProducto TEXT(20), sNombre TEXT(80),"
                 " sTipoProducto TEXT(1), rPrecioU REAL, rStock REAL, sEan TEXT(20), sEan2 TEXT(20), sEan3 TEXT(20),"
-                " sEan4 TEXT(20), sEan5 TEXT(20), sFamilia TEXT(50), DeletedOn TEXT(24))",
-                error);
-  EjecutarQuery("Productosextendido",
+                " sEan4 TEXT(20), sEan5 TEXT(20), sFamilia TEXT(50), DeletedOn TEXT(24))");
+  EjecutarBench("Productosextendido",
                 "CREATE TABLE Productosextendido (id TEXT(36), idProductoExtendido TEXT(36), sTipoExtendido TEXT(1),"
-                " bActivo TEXT(1), DeletedOn TEXT(24))",
-                error);
-  EjecutarQuery("Productosextendido", "CREATE INDEX ix_pe ON Productosextendido (idProductoExtendido)", error);
+                " bActivo TEXT(1), DeletedOn TEXT(24))");
+  EjecutarBench("Productosextendido", "CREATE INDEX ix_pe ON Productosextendido (idProductoExtendido)");
   QStringList lote;
   for (int i = 0; i < kProductos; ++i) {
     lote << QString("INSERT INTO Productos VALUES ('%1', 'C%1', 'Producto %1', 'P', %2.5, 10, '779%1', '780%1', '781%1',"
@@ -38,14 +35,17 @@ void CrearProductos() {
                 .arg(i % 500)
                 .arg(i % 40);
   }
-  EjecutarQueriesEnTransaccion("Productos", lote, error);
+  EjecutarLoteBench("Productos", lote);
 }
 
 void BM_SelectPlano(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     TQuerySQL q;
-    CargarQueryDesdeFS(SelectDeTabla("Productos", QString(), TUsoSelect::Cargador), q);
+    if (!CargarQueryDesdeFS(SelectDeTabla("Productos", QString(), TUsoSelect::Cargador), q)) {
+      state.SkipWithError("la consulta falló");
+      break;
+    }
     benchmark::DoNotOptimize(q.RecordCount());
     g_select = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }

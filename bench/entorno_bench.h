@@ -6,7 +6,11 @@
 #include "data/globales.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 // Points the data folder into the temporary folder; call before the QCoreApplication exists.
 inline void CarpetaDatosBench(const QTemporaryDir& raiz) {
@@ -21,4 +25,21 @@ inline void AbrirBaseBench(const QString& realm = QStringLiteral("bench")) {
   DataModule().CargarLibreria();
   DataModule().ArchivoBaseDatos = CarpetaDatos() + NombreArchivoRealm(realm);
   CrearConexionGlobal();
+}
+
+// A statement of a set-up that fails ends the program with its text: a benchmark over a table
+// that was never created or filled would time nothing.
+[[noreturn]] inline void FalloPreparacionBench(const QString& error) {
+  std::fprintf(stderr, "La preparación del benchmark falló: %s\n", qPrintable(error));
+  std::exit(2);
+}
+
+inline void EjecutarBench(const QString& tabla, const QString& sql) {
+  QString error;
+  if (!EjecutarQuery(tabla, sql, error)) FalloPreparacionBench(error);
+}
+
+inline void EjecutarLoteBench(const QString& tabla, const QStringList& sqls) {
+  QString error;
+  if (!EjecutarQueriesEnTransaccion(tabla, sqls, error)) FalloPreparacionBench(error);
 }
