@@ -57,7 +57,7 @@ public:
   QString Token() {
     if (m_token.isEmpty()) {
       TJsonDocumento d;
-      JsonParsear(Login(QStringLiteral("admin@demo"), QString::fromLatin1(ClaveDemo)).Cuerpo, d);
+      EXPECT_TRUE(JsonParsear(Login(QStringLiteral("admin@demo"), QString::fromLatin1(ClaveDemo)).Cuerpo, d));
       m_token = JsonTexto(d, QStringLiteral("id"));
     }
     return m_token;

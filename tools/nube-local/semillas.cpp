@@ -267,7 +267,9 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla) {
   bd.Comenzar();
   // The catalogue of tables, exactly as resources/modelo/modelos.json holds it.
   TJsonDocumento modelos;
-  JsonParsear(FilasModelosJson(), modelos);
+  QString error;
+  if (!JsonParsear(FilasModelosJson(), modelos, &error) || !modelos.IsArray())
+    throw Excepcion(QStringLiteral("El catálogo de modelos no es una lista JSON: ") + error);
   const TRecursoNube* rm = bd.Recurso(QStringLiteral("Modelos"));
   for (const TJsonValor& fila : modelos.GetArray())
     bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));

@@ -279,7 +279,8 @@ void TNubeLocal::TEstado::Guardar(const httplib::Request& req, httplib::Response
   // An update by key keeps the columns the body leaves out.
   if (!clave.isEmpty()) {
     TJsonDocumento previo;
-    JsonParsear(Bd->FilaJson(*r, clave), previo);
+    // A stored row that does not read back counts as a row without columns.
+    if (!JsonParsear(Bd->FilaJson(*r, clave), previo)) previo.SetObject();
     TFilaNube completa = Bd->FilaDesdeJson(*r, previo);
     for (const auto& [n, v] : fila)
       for (auto& [m, x] : completa)
@@ -458,7 +459,7 @@ void TNubeLocal::TEstado::Rutas() {
     }
     const TRecursoNube* r = Bd->Recurso(QStringLiteral("Billetes"));
     TJsonDocumento f;
-    JsonParsear(R"({"where":{"bactivo":"T"},"order":"rvalor ASC"})", f);
+    (void)JsonParsear(R"({"where":{"bactivo":"T"},"order":"rvalor ASC"})", f);  // a constant, valid text
     Responder(req, res, Bd->SeleccionarJson(*r, Bd->TraducirFiltro(f, *r)));
   });
   Api.Get("/api/Sucursales/TodosLosPuntoDeVenta", [this](const httplib::Request& req, httplib::Response& res) { PuntosDeVenta(req, res); });
