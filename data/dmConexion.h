@@ -14,7 +14,7 @@ public:
   // folder exists. True when it is (or already was).
   bool CargarLibreria();
   // Deletes the account's lock file and loads the library; never used by the program itself.
-  bool Conectar(const QString& realm, QString& error);
+  [[nodiscard]] bool Conectar(const QString& realm, QString& error);
   // The same as EjecutarSQLDirecto.
   void ExecSQL3(TConexionSQL* conexion, const QString& sql);
   void RxTextHolder1ExpandMacros() {}

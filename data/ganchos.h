@@ -47,9 +47,9 @@ int ActualizarTablaDesdeApi(const QString& tabla, QString& salida1, QString& sal
 TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& tabla, const QString& filtroJson);
 QString ObtenerDatosDesdeApi(const QString& ruta);
 bool InicializarConfiguracion();
-bool ActualizarRegistroRemoto(const QString& tabla, const QString& campoClave, TDataSet& datos, QString& error);
+[[nodiscard]] bool ActualizarRegistroRemoto(const QString& tabla, const QString& campoClave, TDataSet& datos, QString& error);
 // Given no record it does nothing and returns true, whatever is installed.
-bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error);
+[[nodiscard]] bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error);
 
 // --- Modal messages and questions ------------------------------------------------------------
 

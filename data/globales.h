@@ -132,7 +132,7 @@ void CrearConexionGlobal();
 std::unique_ptr<TConexionSQL> CrearConexionPropia(const QString& SinBase = QStringLiteral("No se puede conectar a la BD."));
 // The same with the fixed signature: False with a closed connection when no database is named;
 // nothing is handed over when it raises. The caller releases it with CerrarYLiberarConexion.
-bool CrearConexion(TConexionSQL*& conexion);
+[[nodiscard]] bool CrearConexion(TConexionSQL*& conexion);
 void CerrarYLiberarConexion(TConexionSQL*& conexion);
 // Closes (forced) and frees the program-wide connection and its transaction, and closes every
 // other thread's own connection, waiting for the routine that is using one to finish with it.
@@ -167,13 +167,13 @@ bool HayTransaccionAbierta(TConexionSQL* conexion);
 
 // --- Queries and statements ---------------------------------------------------------------------
 
-bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error);
+[[nodiscard]] bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error);
 // Several statements in one transaction under the statement-execution lock: all are stored or
 // none. Lock retries as EjecutarQuery; never raises.
-bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error);
+[[nodiscard]] bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error);
 // Opens the caller's query on the database and fetches all its rows; never raises. True when
 // the query is open.
-bool CargarQueryDesdeFS(const QString& sql, TQuerySQL& query);
+[[nodiscard]] bool CargarQueryDesdeFS(const QString& sql, TQuerySQL& query);
 
 int ObtenerMaxValorTablaDesdeFS(const QString& campo, const QString& tabla, const QString& where);
 QVariant ObtenerValorQueryDesdeFS(const QString& sql);
@@ -183,7 +183,7 @@ qint64 ObtenerValorTablaIntDesdeFS(const QString& campo, const QString& tabla, c
 bool BuscarPrecioProducto(const QString& codigo, QString& nombre, double& precio);
 void ObtenerPorcentajesImpuestos(const QString& where, QString& lista);
 void ObtenerTiposTablaDesdeFS(const QString& campo, const QString& tabla, const QString& where, QString& lista);
-bool ActualizarUltimaModificacionDML(const QString& tabla, const QString& valor);
+[[nodiscard]] bool ActualizarUltimaModificacionDML(const QString& tabla, const QString& valor);
 bool ActualizarUltimaModificacionDDL(const QString& tabla, const QString& valor);
 
 // Whether a table of that name exists (compared in lower case); raises on database errors.
@@ -197,7 +197,7 @@ QString QuotedStr(const QString& texto);
 
 // Stores one row received as JSON through its table record (INSERT OR REPLACE), stamping its
 // sync columns so it does not count as waiting for upload. Never raises.
-bool ActualizarInsertarRegistroLocalJsonTools(const QString& Tabla, const QString& CampoClave,
+[[nodiscard]] bool ActualizarInsertarRegistroLocalJsonTools(const QString& Tabla, const QString& CampoClave,
                                               const TJsonValor& Nodo, QString& Error);
 
 // --- The rest of the module, one header per concern -------------------------------------------

@@ -43,7 +43,7 @@ QString NombreUltimoBackupHecho();
 // Makes the backup zip of the open account, keeps the configured number of zips, cleans old
 // data when set and compacts the database. False, with nothing done, when the data module's
 // file is not the account's database. Never raises.
-bool HacerBackup();
+[[nodiscard]] bool HacerBackup();
 // Restores the zip (empty: the last backup made) over the account's current files, which are
 // kept as ".bak1". The zip is unpacked and checked first: a zip without the account's
 // database, or whose database this installation's key does not open, replaces nothing; nor
@@ -51,7 +51,7 @@ bool HacerBackup();
 // no file (the login window's restore, before any login) the database is the data folder + the
 // realm's file-name form. Closes the program-wide connection; the caller reopens it. Never
 // raises.
-bool RestaurarBackup(const QString& ArchivoZip);
+[[nodiscard]] bool RestaurarBackup(const QString& ArchivoZip);
 // Makes a backup (a damaged database gives none: it is moved aside all the same), closes the
 // program-wide connection and moves the database aside as
 // realm + ".bak" (its "-wal" and "-shm" go with it as ".bak-wal" and ".bak-shm"). Raises
@@ -62,9 +62,9 @@ void RenombrarBaseDatosABak();
 
 // Renames the table to table + "-copia" (replacing an older copy) and, except for the sales,
 // sale items and cash movements, empties its change mark so it is downloaded again in full.
-bool HacerCopiaTablaLocal(const QString& Tabla);
+[[nodiscard]] bool HacerCopiaTablaLocal(const QString& Tabla);
 // Inserts the rows of table + "-copia" back into the table, through the columns both share.
-bool RecuperarCopiaTablaLocal(const QString& Tabla);
+[[nodiscard]] bool RecuperarCopiaTablaLocal(const QString& Tabla);
 
 // Whether an earlier CAEA sale of the same CAEA point of sale (and, when asked, the same point
 // of sale) is still unreported.

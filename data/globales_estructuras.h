@@ -14,7 +14,7 @@ class TMemTable;
 // not exist gives an empty list and True. Never raises: a failure is logged, the previous list
 // stays, and error (when given) carries the message ("No se puede conectar a la BD." or
 // "Error al Cargar Crear Estructura En String List: " + the database's message).
-bool CreaEstructuraEnStringList(const QString& Tabla, QString* error = nullptr);
+[[nodiscard]] bool CreaEstructuraEnStringList(const QString& Tabla, QString* error = nullptr);
 // A fresh column list of any table, owned by the caller (lower-case names in table order).
 bool CreaEstructuraEnStringList(const QString& Tabla, QStringList& Lista);
 // Gives an in-memory table the columns of a table plus the working columns of the sale screen,

@@ -24,24 +24,24 @@ class TMemTable;
 // InsertedOn) take the logged-in operator and now, whatever the record holds. An integer key takes
 // the table's next sequence number; a text key without a value takes a new GUID; either is
 // written back into the record.
-bool AgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
+[[nodiscard]] bool AgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
 // UPDATE of the current record by its key, stamping sOperadorModificacion and fModificacion.
 // When the update fails the record is refreshed from the database, so it shows what is stored;
 // a refresh that itself fails raises "Error al actualizar registro desde FS: " + the reason.
-bool ActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
+[[nodiscard]] bool ActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
 // UPDATE when a row with the record's key exists, INSERT otherwise.
-bool ActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos,
+[[nodiscard]] bool ActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos,
                                      QString& Error);
 // DELETE of the row with the record's key (a real delete; soft deletes are the caller's).
-bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error);
+[[nodiscard]] bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error);
 // Update by the table's sync kind (Modelos.iTipoSincro): kind 1 goes to the cloud
 // (ActualizarRegistroRemoto); kinds 0, 2, 3 and a table without a Modelos row are written locally
 // with updatedon emptied, so the row waits for upload; any other kind writes nothing (false).
-bool ActualizarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
+[[nodiscard]] bool ActualizarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
 // Writes one JSON object as a row of the table: the members whose names are columns of the
 // table give the values (lower-case names first, then any letter case). An empty CampoClave
 // takes the table's first required column. False when Objeto is missing or not an object.
-bool GuardarJSONEnTablaLocal(const QString& Tabla, const QString& CampoClave, const TJsonValor* Objeto,
+[[nodiscard]] bool GuardarJSONEnTablaLocal(const QString& Tabla, const QString& CampoClave, const TJsonValor* Objeto,
                              QString& Error);
 
 // Copies the stored row whose id is Id into Destino's current record (fields of the same name).

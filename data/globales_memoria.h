@@ -22,7 +22,7 @@ QString ColumnaPrecioPredeterminada();
 // Opens the query and copies its columns and rows into the in-memory table. Any failure is tried
 // again after 50 ms, 49 attempts in all; then both failure lines are logged, the destination is
 // left as it was, error (when given) carries the message, and the result is false. Never raises.
-bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error = nullptr);
+[[nodiscard]] bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error = nullptr);
 
 // Loads a table into an in-memory table; raises "Error al Cargar query desde FS: " + the
 // reason when the query cannot be loaded (the table is then left as it was).

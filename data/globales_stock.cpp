@@ -227,8 +227,10 @@ bool ActualizarStock(TFechaHora Desde) {
     const bool ok = RecalcularStock(W);
     if (ok) {
       QString error;
-      EjecutarQuery(QStringLiteral("PARAMETROS"), QStringLiteral("UPDATE Parametros SET fUltimoCalculodeStock=") + FechaAISOUTCSQL(T),
-                    error);  // a failure here is logged by EjecutarQuery and not reported
+      // Dropped on purpose: EjecutarQuery logs a failure, and the stamp kept in memory below
+      // still spares this run a second recalculation; the next one writes the row again.
+      (void)EjecutarQuery(QStringLiteral("PARAMETROS"),
+                          QStringLiteral("UPDATE Parametros SET fUltimoCalculodeStock=") + FechaAISOUTCSQL(T), error);
       GuardarUltimoCalculoStock(T);
     }
     return ok;

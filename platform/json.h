@@ -32,7 +32,7 @@ bool JsonTieneBOM(const QByteArray& texto);
 // text nested deeper than opciones.ProfundidadMaxima is refused. Never raises. On failure
 // returns false, leaves doc as it was and, when given, fills error with a Spanish description
 // that begins "JSON inválido en la posición N: ".
-bool JsonParsear(const QByteArray& texto, TJsonDocumento& doc, QString* error = nullptr,
+[[nodiscard]] bool JsonParsear(const QByteArray& texto, TJsonDocumento& doc, QString* error = nullptr,
                  TOpcionesJson opciones = {});
 
 // Member lookup (first of duplicates); nullptr when missing or when obj is not an object.

@@ -312,7 +312,8 @@ void CreaTablaDesdeApi(const QString& Tabla) {
     // Failures of the two stores leave the table usable; the next run stores them again.
     try {
       ActualizarUltimaModificacionDDL(Tabla, JsonTexto(filaModelos[0], QStringLiteral("ultimamodificacionddl")));
-      ActualizarUltimaModificacionDML(Tabla, QString());
+      if (!ActualizarUltimaModificacionDML(Tabla, QString()))
+        EscribirLogTiempo(QStringLiteral("Tabla (") + Tabla + QStringLiteral(") desde API - sellos: no se guardó el sello de datos"));
     } catch (const std::exception& e) {
       EscribirLogTiempo(QStringLiteral("Tabla (") + Tabla + QStringLiteral(") desde API - sellos: ") + MensajeDe(e));
     }

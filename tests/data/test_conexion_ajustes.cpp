@@ -90,7 +90,7 @@ TEST_F(ConexionAjustes, SinRegistroWALNoSeAbre) {
     EXPECT_EQ(e.Mensaje(), "Error al conectar BD: " + motivo + ": " + archivo) << e.what();
   }
   TConexionSQL* c = nullptr;
-  EXPECT_THROW(CrearConexion(c), Excepcion);
+  EXPECT_THROW((void)CrearConexion(c), Excepcion);
   EXPECT_EQ(c, nullptr);  // nothing was handed over to leak
 }
 

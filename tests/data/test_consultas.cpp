@@ -38,7 +38,7 @@ protected:
   struct TBloqueo {
     TConexionSQL* c = nullptr;
     TBloqueo() {
-      CrearConexion(c);
+      EXPECT_TRUE(CrearConexion(c));
       EjecutarSQLDirecto(c, "BEGIN IMMEDIATE");
     }
     void Soltar() {
@@ -248,7 +248,7 @@ TEST_F(Consultas, SellosDeSincronizacionEnModelos) {
   nube.ObtenerDatosTablaDesdeApi = [&](const QString& tabla, const QString& filtro) {
     filtroPedido = tabla + " " + filtro;
     TJsonDocumento d;
-    JsonParsear(filtro.contains("Vacia") ? "[]" : "[{\"id\":\"m2\",\"idtabla\":\"Ventas\"}]", d);
+    EXPECT_TRUE(JsonParsear(filtro.contains("Vacia") ? "[]" : "[{\"id\":\"m2\",\"idtabla\":\"Ventas\"}]", d));
     return d;
   };
   InstalarGanchosNube(nube);
@@ -261,7 +261,7 @@ TEST_F(Consultas, SellosDeSincronizacionEnModelos) {
   ObtenerValorTablaDesdeFS("id", "Modelos", "idTabla='Ventas'", guardado);
   EXPECT_EQ(guardado, "m2");
   try {
-    ActualizarUltimaModificacionDML("Vacia", "s");
+    (void)ActualizarUltimaModificacionDML("Vacia", "s");  // raises
     FAIL();
   } catch (const Excepcion& e) {
     EXPECT_EQ(e.Mensaje(), "Error al Actaulizar Modelo DML desde FS: Error al cargar datos remotos para estado de sincronizacion");

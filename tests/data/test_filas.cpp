@@ -169,7 +169,7 @@ TEST_F(Filas, FallosDeClaveYDeTabla) {
   EXPECT_TRUE(EnLog("admin@prueba: ActualizarInsertarRegistroLocal/NoExiste/id ERROR:  "));
   // A refused update whose refresh cannot read the table either leaves as an exception.
   try {
-    ActualizarRegistroLocal("NoExiste", "id", t, error);
+    (void)ActualizarRegistroLocal("NoExiste", "id", t, error);  // raises
     ADD_FAILURE() << "sin excepción";
   } catch (const Excepcion& e) {
     EXPECT_TRUE(e.Mensaje().startsWith("Error al actualizar registro desde FS: ")) << e.Mensaje().toStdString();

@@ -14,7 +14,7 @@ TEST_F(Ganchos, SinNubeCadaLlamadaFallaConMensajeClaro) {
       [] { ObtenerDatosTablaDesdeApi("Modelos", "{}"); },
       [] { ObtenerDatosDesdeApi("Clientes/obtenerSaldoCliente?idcliente=1"); },
       [] { InicializarConfiguracion(); },
-      [&] { ActualizarRegistroRemoto("Productos", "id", ds, error); },
+      [&] { (void)ActualizarRegistroRemoto("Productos", "id", ds, error); },
   };
   for (const auto& llamada : llamadas) {
     try {

@@ -26,7 +26,8 @@ TEST_F(Concurrencia, RefrescoDeColumnasMientrasSeArmanSentencias) {
   std::atomic<int> refrescos{0};
   std::thread refrescador([&] {
     while (!fin) {
-      CreaEstructuraEnStringList("Ventasstock");
+      // Only the refreshing matters here; the main thread's statements show what it left.
+      (void)CreaEstructuraEnStringList("Ventasstock");
       ++refrescos;
     }
   });
