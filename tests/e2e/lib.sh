@@ -25,6 +25,7 @@ e2e_iniciar() {
   E2E_DATOS="$XDG_DATA_HOME/Mostrova"
   E2E_PID_PROGRAMA=""
   E2E_PID_DEMO=""
+  E2E_PID_NUBE=""
   Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PID_X=$!
   for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
@@ -41,9 +42,28 @@ e2e_terminar() {
     kill -TERM "$E2E_PID_DEMO" 2>/dev/null || true
     wait "$E2E_PID_DEMO" 2>/dev/null || true
   fi
+  if [ -n "$E2E_PID_NUBE" ]; then
+    kill "$E2E_PID_NUBE" 2>/dev/null || true
+    wait "$E2E_PID_NUBE" 2>/dev/null || true
+  fi
   kill "$E2E_PID_X" 2>/dev/null || true
   wait "$E2E_PID_X" 2>/dev/null || true
   [ -n "${E2E_CONSERVAR:-}" ] && echo "conservado: $E2E_TMP" >&2 || rm -rf "$E2E_TMP"
+}
+
+# Starts the stand-in here, with one table answering the bytes of a file (RECURSO ARCHIVO), the
+# settings pointed at it; the program is then started with MOSTROVA_SIN_NUBE_LOCAL=1 e2e_arrancar.
+e2e_nube_con_respuesta() {
+  mkdir -p "$E2E_DATOS"
+  "$BUILD/tools/nube-local/nube-local" --puerto 0 --puerto-web 0 --datos "$E2E_TMP/nube" --semilla demo \
+    --apuntar-config "$E2E_DATOS/config.json" --respuesta-tabla "$1=$2" >"$E2E_TMP/nube.log" 2>&1 &
+  E2E_PID_NUBE=$!
+  for _ in $(seq 600); do
+    grep -q "nube-local: API" "$E2E_TMP/nube.log" 2>/dev/null && return 0
+    kill -0 "$E2E_PID_NUBE" 2>/dev/null || break
+    sleep 0.1
+  done
+  e2e_falla "nube-local no arrancó: $(cat "$E2E_TMP/nube.log")"
 }
 
 # Starts `tools/run-demo.sh BUILD [arguments of the program]` and waits for the program's process.

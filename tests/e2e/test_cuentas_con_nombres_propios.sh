@@ -24,8 +24,9 @@ e2e_senal TERM
 [ -s "$E2E_DATOS/clave_bd" ] || e2e_falla "no hay clave de la base"
 antes="$(huellas)"
 
-for realm in clave_bd clave_textos config.json config_backup.json config.back1 log backup notif.json \
-             demo.lck demo-wal demo-shm demo.bak CLAVE_BD; do
+# One name of each kind (the routines' own tests take the whole table): the keys, the settings
+# file and its backups, the folders, another account's lock and write-ahead files, capitals.
+for realm in clave_bd clave_textos config.json config.back1 log demo.lck demo-wal CLAVE_BD; do
   e2e_arrancar
   e2e_ingresar "admin@$realm" "cualquiera"
   # The refusal is a message over the login window.

@@ -9,25 +9,11 @@ BUILD="$(cd "$2" && pwd)"
 source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
-mkdir -p "$E2E_DATOS"
 
-# The stand-in, started here to give it the page; run-demo.sh then only runs the program.
+# The stand-in gives the page; run-demo.sh then only runs the program.
 pagina="$E2E_TMP/productos.json"
 printf '%s' '{"error":{"statusCode":500,"message":"Base de datos no disponible","code":"ERROR_INTERNO"}}' >"$pagina"
-"$BUILD/tools/nube-local/nube-local" --puerto 0 --puerto-web 0 --datos "$E2E_TMP/nube" --semilla demo \
-  --apuntar-config "$E2E_DATOS/config.json" --respuesta-tabla "Productos=$pagina" >"$E2E_TMP/nube.log" 2>&1 &
-pid_nube=$!
-terminar() {
-  e2e_terminar
-  kill "$pid_nube" 2>/dev/null || true
-  wait "$pid_nube" 2>/dev/null || true
-}
-trap terminar EXIT
-for _ in $(seq 100); do
-  grep -q "nube-local: API" "$E2E_TMP/nube.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "nube-local: API" "$E2E_TMP/nube.log" || e2e_falla "nube-local no arrancó: $(cat "$E2E_TMP/nube.log")"
+e2e_nube_con_respuesta Productos "$pagina"
 
 MOSTROVA_SIN_NUBE_LOCAL=1 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
