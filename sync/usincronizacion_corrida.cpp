@@ -73,7 +73,7 @@ struct TCorrida {
 
 // The four stamps of a table: the local catalogue's and the cloud's, data and structure.
 struct TSellosTabla {
-  QString DmlLocal, DmlRemoto;
+  QString DmlLocal, DmlRemoto, DdlLocal;
   TFechaHora FechaDmlLocal, FechaDmlRemoto, FechaDdlLocal, FechaDdlRemoto;
   int TipoLocal = TipoSincro::SoloLocal;
 };
@@ -133,7 +133,7 @@ TSellosTabla LeerSellos(TCorrida& c, const QString& t) {
     if (Texto(c.Local, QStringLiteral("idEmpresa")) == empresa &&
         Texto(c.Local, QStringLiteral("idTabla")).compare(t, Qt::CaseInsensitive) == 0) {
       s.DmlLocal = Texto(c.Local, QStringLiteral("UltimaModificacionDML"));
-      ddlLocal = Texto(c.Local, QStringLiteral("UltimaModificacionDDL"));
+      ddlLocal = s.DdlLocal = Texto(c.Local, QStringLiteral("UltimaModificacionDDL"));
       s.TipoLocal = Entero(c.Local, QStringLiteral("iTipoSincro"));
       break;
     }
@@ -148,6 +148,43 @@ TSellosTabla LeerSellos(TCorrida& c, const QString& t) {
   return s;
 }
 
+// The tables whose local rows a rebuild puts back from the copy (the others are downloaded again).
+bool ConservaFilasLocales(const QString& t, int tipoLocal) {
+  return tipoLocal == TipoSincro::SoloLocal || tipoLocal == TipoSincro::HaciaNube || EsTablaDeMovimientosLocales(t);
+}
+
+// A rebuild whose restore failed is undone: the new table goes, the copy becomes the table again
+// and the old structure stamp comes back, so the rows stay where they were and the next run
+// rebuilds again. Without this the next rebuild would drop the copy that holds them.
+void DeshacerReconstruccion(const TCorrida& c, const QString& t, const QString& ddlLocal) {
+  const QString copia = QLatin1Char('"') + t + QStringLiteral("-copia\"");
+  QString error;
+  const bool ok = EjecutarQuery(t, QStringLiteral("DROP TABLE IF EXISTS \"") + t + QLatin1Char('"'), error) &&
+                  EjecutarQuery(t, QStringLiteral("ALTER TABLE ") + copia + QStringLiteral(" RENAME TO \"") + t + QLatin1Char('"'), error) &&
+                  EjecutarQuery(kModelos, QStringLiteral("UPDATE Modelos SET UltimaModificacionDDL=") +
+                                              (ddlLocal.isEmpty() ? QStringLiteral("NULL") : QuotedStr(ddlLocal)) +
+                                              QStringLiteral(" WHERE idTabla=") + QuotedStr(t),
+                                error);
+  if (!ok)
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al deshacer la reconstrucción de [") + t +
+                     QStringLiteral("]: ") + error);
+}
+
+// A table missing beside its copy is a rebuild cut short after the copy was made: the table just
+// created from the model takes the copy's rows back before anything else.
+void RetomarReconstruccion(TCorrida& c, const QString& t) {
+  if (!ExisteTabla(t + QStringLiteral("-copia"))) return;
+  const TSellosTabla s = LeerSellos(c, t);
+  if (!ConservaFilasLocales(t, s.TipoLocal)) return;
+  EscribirLogTiempo(QStringLiteral("Tabla (") + t + QStringLiteral(") recreada: se recuperan las filas de su copia"));
+  if (!RecuperarCopiaTablaLocal(t)) {
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
+    c.HayError = true;
+    // The stamp read now is the new table's: none at all makes the next run rebuild.
+    DeshacerReconstruccion(c, t, QString());
+  }
+}
+
 // Step 8.8: the table rebuilt from the cloud's model, its local rows put back or downloaded again,
 // and the main window's copy rebuilt. A table with unsent rows waits unless it is local only.
 void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
@@ -160,10 +197,13 @@ void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
     return;
   }
   if (!ExisteTabla(t)) Modelo::CreaTablaDesdeApi(t);
-  if (s.TipoLocal == TipoSincro::SoloLocal || s.TipoLocal == TipoSincro::HaciaNube || EsTablaDeMovimientosLocales(t)) {
+  if (ConservaFilasLocales(t, s.TipoLocal)) {
     if (!RecuperarCopiaTablaLocal(t)) {
       EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
       c.HayError = true;
+      DeshacerReconstruccion(c, t, s.DdlLocal);
+      RehacerTablaEnMemoria(t);
+      return;
     }
   }
   if (s.TipoLocal != TipoSincro::SoloLocal && !EsTablaDeMovimientosLocales(t)) {
@@ -212,7 +252,11 @@ void SincronizarFila(TCorrida& c, int fila, int contador) {
   if (c.Hilo) c.Hilo->AvisarProgreso(int(c.Nombres.size()) - contador);
 
   const bool existia = ExisteTabla(t);
-  if (!existia) Modelo::CreaTablaDesdeApi(t);
+  if (!existia) {
+    Modelo::CreaTablaDesdeApi(t);
+    RetomarReconstruccion(c, t);
+    if (c.HayError) return;
+  }
   if (!FechaHoraInicioPrograma.EsNula() && FechaHoraInicioPrograma.MsHasta(AhoraFH()) < 60000) Modelo::CreaIndices(t);
 
   const int tipoRemoto = Entero(c.Remoto, QStringLiteral("iTipoSincro"));

@@ -38,12 +38,11 @@ const QString kSelloViejo = QStringLiteral("2000-01-01T00:00:00.000Z");
 
 }  // namespace
 
-// Disabled while it finds a loss: when the write that creates the new Ventas fails (after the
-// old table was renamed to "Ventas-copia"), the next run creates the missing table as a new
-// one, stores its structure stamp and never restores the copy, so the local rows stay behind in
-// "Ventas-copia" until the next rebuild drops that copy. The same happens when the restoring
-// INSERT fails after the stamp was stored. Run it with --gtest_also_run_disabled_tests.
-TEST_F(SincronizacionFallos, DISABLED_ReconstruirConLaEscrituraNFallidaNoPierdeFilasLocales) {
+// The failures that once lost rows: the write that creates the new Ventas (after the old table
+// was renamed to "Ventas-copia"), after which the next run created the missing table as a new
+// one and never put the copy back; and the restoring INSERT, after which the copy holding the
+// rows was dropped by the next rebuild.
+TEST_F(SincronizacionFallos, ReconstruirConLaEscrituraNFallidaNoPierdeFilasLocales) {
   ASSERT_TRUE(InicializarModelo());
   QString nota, ids;
   ASSERT_GT(Descarga::SincronizarTabla("Productos", nota, ids, QString(), QString()), 0);
