@@ -9,8 +9,8 @@
 // value), run by TQuerySQL::ExecSQL or by the direct runner (EjecutarSQLEnHandle, and so
 // EjecutarSQLDirecto). The failing statement does not run; it raises kFalloEscrituraProvocado
 // (through the direct runner as "Query failed: " + that text), as SQLite's own failure would.
-// The counter is one for the whole process, every thread and connection included. Nothing of
-// this exists for the program: no code outside tests includes this header.
+// The counter is one for the whole process, every thread and connection included. The program
+// never arms it: apart from its definition in platform/sqlbd.cpp, only tests include this header.
 
 #include <QString>
 
