@@ -101,6 +101,22 @@ void EntornoVenta::SetUp() {
                       QString::fromLatin1(p.stock), QString::fromLatin1(p.tipo), QString::fromLatin1(p.fraccionado))
                  .arg(QString::fromLatin1(p.rg532923)));
   }
+  // A product with five barcodes, one whose name holds an apostrophe, and a supply ("I") that the
+  // name search never offers.
+  Ejecutar(QStringLiteral("UPDATE Productos SET sean = '7790000000805', sean2 = '7790000000812', sean3 = "
+                          "'7790000000829', sean4 = '7790000000836', sean5 = '7790000000843' WHERE scodproducto = '100'"));
+  const struct {
+    const char* codigo;
+    const char* nombre;
+    const char* tipo;
+  } extras[] = {{"800", "MANI D''ORO", "P"}, {"900", "INSUMO ORO", "I"}};
+  for (const auto& p : extras)
+    Ejecutar(QStringLiteral("INSERT INTO Productos (id, idempresa, scodproducto, snombre, rpreciou, rporciva, rporcdgr, "
+                            "rvalorimpinterno, rstock, rcostou, stipoproducto, bactivo, besfraccionado, rtopedescuento, "
+                            "brg532923, idecimales, idfamilia, rcantunidadesporbulto) VALUES ('%1', %2, '%3', '%4', 30, "
+                            "21, 0, 0, 10, 1, '%5', 'T', 'F', 100, 'F', 0, '44444444-0000-0000-0000-000000000001', 1)")
+                 .arg(IdProducto(QString::fromLatin1(p.codigo)), empresa, QString::fromLatin1(p.codigo),
+                      QString::fromLatin1(p.nombre), QString::fromLatin1(p.tipo)));
   // The pizza has two options.
   for (const char* opcion : {"100", "700"})
     Ejecutar(QStringLiteral("INSERT INTO Productosextendido (id, idempresa, stipoextendido, idproducto, "

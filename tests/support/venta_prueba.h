@@ -16,7 +16,9 @@
 // The products of the fixture (codes), all with RG 5329/23 unless said: "100" goods at 21 %
 // with stock 10, "200" goods at 10.5 % with stock 5, "300" a service ("S", no RG), "400" a
 // department ("U", no RG), "500" a weighed product (fractional, no RG) at 21 % with stock 3,
-// "600" goods with two options (no RG), "700" goods at 27 %. Customers: "1" a final consumer
+// "600" goods with two options (no RG), "700" goods at 27 %; every product's sEan is "779" and its code, but "100" has the five
+// barcodes 7790000000805, ...812, ...829, ...836 and ...843; "800" "MANI D'ORO" goods at 30 (no
+// barcode), "900" "INSUMO ORO" a supply ("I") at 30. Customers: "1" a final consumer
 // (current), "2" "No Categorizado", "3" a registered taxpayer.
 class EntornoVenta : public EntornoDatos {
 protected:

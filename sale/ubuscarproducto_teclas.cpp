@@ -1,0 +1,213 @@
+// The product field's keys, the product list's Enter and colours, the quick-access product
+// buttons, the new-product button and the removal of a line by its code ("-*").
+#include "sale/umostradorventa.h"
+
+#include "data/ganchos.h"
+#include "data/globales.h"
+#include "data/globales_utilidades.h"
+#include "data/panelclasses.h"
+#include "platform/excepcion.h"
+#include "platform/memtable.h"
+#include "sale/urengventas_calculo.h"
+#include "settings/upermisos.h"
+#include "settings/variables_configuracion.h"
+
+#include <Qt>
+#include <cmath>
+
+using namespace calculo_renglon;
+
+namespace {
+const QString kTextoDelivery = QStringLiteral("Solo se puede editar el Delivery cuando el estado es \"En Preparación\".");
+}  // namespace
+
+bool TMostradorVenta::DeliveryNoEditable(bool Sistema) {
+  if (Venta.idPedidoDelivery.isEmpty() || Venta.PedidoDeliveryEnPreparacion) return false;
+  // The system message box and the program's dialog say the same; both go through the modal hook.
+  (void)Sistema;
+  MensajeModal(QStringLiteral("Información"), kTextoDelivery, TTipoMensaje::Informacion);
+  return true;
+}
+
+QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
+  TMemTable& P = Venta.Productos;
+  // 1.
+  if (Venta.ProcesandoEnter || T.isEmpty()) return T;
+  // 2.
+  if (T.startsWith(QLatin1String("-*"))) {
+    (void)QuitarRenglonPorCodigo(T, false);
+    return QString();
+  }
+  // 3.
+  if (DeliveryNoEditable(true)) return T;
+  // 4.
+  struct TBandera {
+    bool& b;
+    explicit TBandera(bool& v) : b(v) { b = true; }
+    ~TBandera() { b = false; }
+  } procesando(Venta.ProcesandoEnter);
+  tmrBuscarProducto.stop();
+  ContadorEsperaNumerica = 9999;
+  Buscar(T);
+  // 5.
+  if (!Venta.idProductoBuscado.isEmpty() && !P.IsEmpty() && LeerTexto(P, QStringLiteral("bActivo")) == QLatin1String("T")) {
+    Vista().ListaProductosVisible(false);
+    if (Venta.PrecioAAgregar.EsCero() && LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper() == QLatin1String("U")) {
+      if (Ganchos.actRubroExecute) Ganchos.actRubroExecute();
+      else EscribirLog(QStringLiteral("actRubroExecute: la venta por rubro no está disponible"));
+    } else {
+      (void)AgregarProducto(true);
+    }
+    Venta.CantidadAAgregar = Currency(1);
+    Vista().TextoProducto(QString());
+    Vista().EnfocarBuscador();
+    return QString();
+  }
+  // 6.
+  if (MostrarMensajeDeProductoNoEncontrado)
+    MensajeModal(QStringLiteral("Mostrova"), QStringLiteral("No se encontro el producto ") + T, TTipoMensaje::Error);
+  if (UsarSonidos) ReproducirSonido(CarpetaPrograma() + QStringLiteral("beepi.wav"));
+  Vista().TextoProducto(QString());
+  return QString();
+}
+
+bool TMostradorVenta::TeclaAceptadaEnBuscador(int Tecla, bool TeclaNumerica) {
+  if (!BuscarSoloCodigoDeBarras) return true;
+  switch (Tecla) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Delete:
+      return true;
+    default:
+      break;
+  }
+  if (Tecla >= Qt::Key_0 && Tecla <= Qt::Key_9) return true;
+  if (Tecla == Qt::Key_Asterisk && TeclaNumerica) return true;
+  return Tecla >= Qt::Key_F1 && Tecla <= Qt::Key_F12;
+}
+
+void TMostradorVenta::EscapeEnBuscador() {
+  Vista().ListaProductosVisible(false);
+  Vista().TextoProducto(QString());
+  Vista().EnfocarBuscador();
+}
+
+bool TMostradorVenta::MoverEnLista(int Direccion, bool ListaVisible) {
+  if (!ListaVisible || BuscarSoloCodigoDeBarras) return false;
+  TMemTable& P = Venta.Productos;
+  Vista().ListaProductosVisible(true);
+  if (Direccion > 0) {
+    if (P.RecNo() < P.RecordCount() - 1) P.Next();
+  } else if (P.RecNo() > 0) {
+    P.Prior();
+  }
+  return true;
+}
+
+void TMostradorVenta::ProductosGridAceptar() {
+  TMemTable& P = Venta.Productos;
+  if (DeliveryNoEditable(false)) return;
+  if (P.IsEmpty() || LeerTexto(P, QStringLiteral("id")).isEmpty()) return;
+  Vista().ListaProductosVisible(false);
+  if (Vista().ListaEnMovimientoStock()) {
+    if (Ganchos.CreaMovStockItem) Ganchos.CreaMovStockItem(Venta.CantidadAAgregar);
+    else EscribirLog(QStringLiteral("CreaMovStockItem: el movimiento de stock no está disponible"));
+    return;
+  }
+  (void)AgregarProducto(true);
+  Vista().TextoProducto(QString());
+  Vista().EnfocarBuscador();
+}
+
+TMostradorVenta::TColoresCelda TMostradorVenta::ColoresCelda(int Columna, bool Seleccionada) {
+  TMemTable& P = Venta.Productos;
+  TColoresCelda c;
+  if (!P.Active() || P.IsEmpty()) return c;
+  // Asked once per operator: the grid asks for every cell it paints.
+  if (!m_permisoStockLeido || m_operadorPermisoStock != UsuarioLogin) {
+    QString error;
+    m_permisoStock = VerificarPermiso(QString(), QString(), QStringLiteral("actStock"), error);
+    m_operadorPermisoStock = UsuarioLogin;
+    m_permisoStockLeido = true;
+  }
+  c.TextoRojo = m_permisoStock && !Seleccionada &&
+                LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper() == QLatin1String("P") &&
+                LeerMoneda(P, QStringLiteral("rStock")) <= Currency();
+  if (Columna == 0) {
+    const QString color = P.IndiceCampo(QStringLiteral("sColor")) >= 0 ? LeerTexto(P, QStringLiteral("sColor")) : QString();
+    c.Fondo = color.isEmpty() ? QStringLiteral("white") : color;
+  }
+  c.ContrasteDelTema = Seleccionada;
+  c.Negrita = Columna == 3;
+  return c;
+}
+
+void TMostradorVenta::ClickBtnPRD(const TPanelItem& Sender, const QString& T) {
+  TMemTable& P = Venta.Productos;
+  // 1.
+  if (DeliveryNoEditable(true)) return;
+  // 2.
+  Vista().EnfocarBuscador();
+  P.SetFiltered(false);
+  Venta.CantidadYaIndicada = false;
+  // 3.
+  if (!P.FindKey(QStringLiteral("ixdID"), Sender.Id()) && !P.Locate(QStringLiteral("id"), Sender.Id())) return;
+  // 4.
+  QString texto = T;
+  const bool esImporte = texto.contains(sSimboloMoneda) || UsarSubtotalEnCargaRapida;
+  if (!sSimboloMoneda.isEmpty()) texto.remove(sSimboloMoneda);
+  texto.remove(QLatin1Char('*'));
+  bool ok = false;
+  const double leido = QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+  if (esImporte) {
+    double precio = LeerMoneda(P, QStringLiteral("rPrecioU")).ADouble();
+    if (precio == 0) precio = 1;
+    const double importe = ok ? leido : precio;
+    const double q = importe / precio;
+    Venta.CantidadAAgregar = LeerTexto(P, QStringLiteral("bEsFraccionado")) == QLatin1String("T")
+                                 ? A4(q)
+                                 : Currency::DesdeDouble(std::trunc(q));
+  } else {
+    Venta.CantidadAAgregar = ok ? Currency::DesdeDouble(leido) : Currency(1);
+  }
+  // 5.
+  (void)AgregarProducto(true);
+  Vista().TextoProducto(QString());
+  Vista().EnfocarBuscador();
+}
+
+void TMostradorVenta::sbAgregarProductoClick() {
+  RegistrarVistaPantalla(QStringLiteral("productos"), QStringLiteral("Nuevo Producto"));
+  if (Ganchos.NuevoProducto) Ganchos.NuevoProducto();
+  else EscribirLog(QStringLiteral("NuevoProducto: el editor de productos no está disponible"));
+  RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+  TMemTable& P = Venta.Productos;
+  if (P.Active() && !P.IsEmpty() && LeerTexto(P, QStringLiteral("bFavorito")) == QLatin1String("T")) {
+    Vista().LimpiarBotonesAccesoRapido();
+    Vista().CargarPanelAccesoRapido();
+  }
+  Vista().EnfocarBuscador();
+  Vista().IniciarScanner();
+}
+
+bool TMostradorVenta::QuitarRenglonPorCodigo(const QString& Texto, bool SoloVerificar) {
+  if (!Texto.startsWith(QLatin1String("-*"))) return false;
+  if (SoloVerificar) return true;
+  const QString codigo = Texto.mid(2).trimmed();
+  if (codigo.isEmpty()) return true;
+  TMemTable& tbl = Venta.tblRenglones;
+  for (tbl.First(); !tbl.Eof(); tbl.Next()) {
+    if (LeerTexto(tbl, QStringLiteral("sCodProducto")) != codigo && LeerTexto(tbl, QStringLiteral("sEan")) != codigo)
+      continue;
+    TRengVentas* r = Venta.RenglonDeFila(tbl);
+    if (r) r->Eliminar();
+    break;
+  }
+  return true;
+}
