@@ -135,9 +135,11 @@ protected:
     Productos.SetFiltered(false);
     ASSERT_TRUE(Productos.FindKey(QStringLiteral("ixsCodProducto"), Codigo)) << Codigo.toStdString();
   }
-  // Writes one column of a product in memory (the tests' prices, flags and stock).
+  // Writes one column of a product in memory (the tests' prices, flags, codes and stock); the
+  // product is found by the id its fixture code gives, so its code may change.
   void CambiarProducto(const QString& Codigo, const QString& Columna, const QVariant& Valor) {
-    Elegir(Codigo);
+    Productos.SetFiltered(false);
+    ASSERT_TRUE(Productos.FindKey(QStringLiteral("ixdID"), IdProducto(Codigo))) << Codigo.toStdString();
     Productos.Edit();
     Productos.FieldByName(Columna).SetValue(Valor);
     Productos.Post();
