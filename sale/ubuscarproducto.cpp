@@ -202,8 +202,12 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
   }
   // 3.
   const TMarcador recordado = P.IsEmpty() ? -1 : P.GetBookmark();
-  P.SetFilter(QStringLiteral("bActivo = 'T' AND DeletedOn IS NULL"));
-  P.SetFiltered(true);
+  // Filtering a large table costs a pass over every row; a scan after a scan keeps the filter.
+  const QString activos = QStringLiteral("bActivo = 'T' AND DeletedOn IS NULL");
+  if (!P.Filtered() || P.Filter() != activos) {
+    P.SetFilter(activos);
+    P.SetFiltered(true);
+  }
   bool encontrado = false;
   auto enEans = [&](const QString& valor) {
     for (const char* ix : kIndicesEan)
