@@ -10,6 +10,7 @@
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
+#include "sale/upedidositemseliminados.h"
 #include "settings/ui/utimer.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/udefaults.h"
@@ -98,19 +99,12 @@ bool TfrmMain::FormCloseQuery() {
     if (EjecutarModal(motivos) != mrOk || !motivos.Motivos.Active() || motivos.Motivos.IsEmpty()) return false;
     const QString idMotivo = motivos.Motivos.FieldByName(QStringLiteral("id")).AsString();
     const QString vendedor = NombreVendedorActual();
-    const QString ahora = FechaAISOUTC(TFechaHora::DesdeQDateTime(Ahora()));
     for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
-      const QString linea =
-          tblRenglones.IndiceCampo(QStringLiteral("sNombre")) >= 0 ? tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString() : QString();
-      const QString sql =
-          QStringLiteral("INSERT INTO PedidosItemsEliminados ('id', 'idMotivo', 'sOperador', 'sVendedor', 'iMesa', "
-                         "'fEliminacion', 'InsertedOn', 'sLinea')VALUES (") +
-          QuotedStr(CrearGUID()) + QLatin1Char(',') + QuotedStr(idMotivo) + QLatin1Char(',') + QuotedStr(UsuarioLogin) +
-          QLatin1Char(',') + QuotedStr(vendedor) + QLatin1Char(',') + QString::number(NumeroMesaActual) + QLatin1Char(',') +
-          QuotedStr(ahora) + QLatin1Char(',') + QuotedStr(ahora) + QLatin1Char(',') + QuotedStr(linea) + QLatin1Char(')');
-      QString error;
-      if (!EjecutarQuery(QStringLiteral("PedidosItemsEliminados"), sql, error))
-        EscribirLog(QStringLiteral("Error al registrar un renglón eliminado: ") + error);
+      const QString linea = tblRenglones.IndiceCampo(QStringLiteral("sNombre")) >= 0
+                                ? tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString()
+                                : QString();
+      // A failed insert is logged by the routine; the close goes on.
+      (void)RegistrarRenglonEliminado(idMotivo, vendedor, NumeroMesaActual, linea);
     }
   }
 
