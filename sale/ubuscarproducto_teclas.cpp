@@ -35,8 +35,9 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
   if (Venta.ProcesandoEnter || T.isEmpty()) return T;
   // 2.
   if (T.startsWith(QLatin1String("-*"))) {
+    m_buscadorLimpiado = false;
     (void)QuitarRenglonPorCodigo(T, false);
-    return QString();
+    return m_buscadorLimpiado ? QString() : T;
   }
   // 3.
   if (DeliveryNoEditable(true)) return T;
@@ -202,11 +203,15 @@ bool TMostradorVenta::QuitarRenglonPorCodigo(const QString& Texto, bool SoloVeri
   const QString codigo = Texto.mid(2).trimmed();
   if (codigo.isEmpty()) return true;
   TMemTable& tbl = Venta.tblRenglones;
+  tbl.SetFiltered(false);
   for (tbl.First(); !tbl.Eof(); tbl.Next()) {
     if (LeerTexto(tbl, QStringLiteral("sCodProducto")) != codigo && LeerTexto(tbl, QStringLiteral("sEan")) != codigo)
       continue;
     TRengVentas* r = Venta.RenglonDeFila(tbl);
-    if (r) r->Eliminar();
+    if (!r) continue;  // a row without its line: the next one
+    m_buscadorLimpiado = true;
+    Vista().TextoProducto(QString());
+    r->Eliminar();
     break;
   }
   return true;

@@ -104,8 +104,9 @@ public:
   // A quick-access product button.
   void ClickBtnPRD(const TPanelItem& Sender, const QString& Texto);
   void sbAgregarProductoClick();
-  // "-*" and a code: the first line of that code or barcode is deleted (nothing when
-  // SoloVerificar, which the search tick passes). True when the text was such a command.
+  // "-*" and a code: the product field is cleared and the first line of that code or barcode is
+  // deleted (nothing when SoloVerificar, which the search tick passes). True when the text was
+  // such a command.
   bool QuitarRenglonPorCodigo(const QString& Texto, bool SoloVerificar);
   // The delivery order being edited is not in preparation: the message, and true.
   bool DeliveryNoEditable(bool Sistema);
@@ -174,6 +175,7 @@ private:
   IPedidosVenta* m_pedidos = nullptr;
   IPedidosVenta m_pedidosNulos;
   QString m_ordenLista;
+  bool m_buscadorLimpiado = false;  // the removal by code cleared the product field
   bool m_permisoStockLeido = false;
   bool m_permisoStock = false;
   QString m_operadorPermisoStock;

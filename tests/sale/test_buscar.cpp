@@ -276,8 +276,9 @@ TEST_F(Buscar, QuitarPorCodigoSoloConEnterYSoloElPrimero) {
   TRengVentas* primero = venta->Renglones()[0];
   mostrador->tmrBuscarProductoTimer(QStringLiteral("-*100"));
   EXPECT_EQ(venta->Renglones().size(), 2u);
-  mostrador->edtProductoKeyDown(QStringLiteral("-*   "));
+  EXPECT_EQ(mostrador->edtProductoKeyDown(QStringLiteral("-*   ")), QStringLiteral("-*   "));
   EXPECT_EQ(venta->Renglones().size(), 2u);
+  EXPECT_EQ(mostrador->edtProductoKeyDown(QStringLiteral("-*999")), QStringLiteral("-*999"));
   EXPECT_EQ(mostrador->edtProductoKeyDown(QStringLiteral("-* 100 ")), QString());
   ASSERT_EQ(venta->Renglones().size(), 1u);
   EXPECT_TRUE(primero->Eliminado());
