@@ -46,6 +46,16 @@ bool EsFraccionadoT(TMemTable& P) { return LeerTexto(P, QStringLiteral("bEsFracc
 
 }  // namespace
 
+void TMostradorVenta::TeclaEnBuscador() {
+  tmrBuscarProducto.stop();
+  tmrBuscarProducto.start();
+}
+
+void TMostradorVenta::edtProductoChange(const QString& Texto) {
+  if (!tmrBuscarProducto.isActive()) tmrBuscarProducto.start();
+  Vista().ListaProductosVisible(!Texto.isEmpty());
+}
+
 void TMostradorVenta::tmrBuscarProductoTimer(const QString& T) {
   // 1. The tick only recognises the removal command; Enter carries it out.
   if (T.startsWith(QLatin1String("-*"))) {

@@ -85,6 +85,10 @@ public:
   // --- Product search (sale/ubuscarproducto.cpp) ---
   // 500 ms; the view restarts it on every key and starts it on a change of the text.
   QTimer tmrBuscarProducto;
+  // A key in the field restarts the timer; a change of the text starts it when stopped and shows
+  // the list for a text, the sale detail for an empty field.
+  void TeclaEnBuscador();
+  void edtProductoChange(const QString& Texto);
   // The search tick over the field's text. Never raises.
   void tmrBuscarProductoTimer(const QString& Texto);
   // Enter in the product field; returns the field's new text.

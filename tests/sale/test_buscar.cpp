@@ -204,12 +204,19 @@ TEST_F(Buscar, EtiquetasDeBalanza) {
 }
 
 TEST_F(Buscar, UnNumeroSoloEsperaCincoTicksYEnterNoEspera) {
+  mostrador->edtProductoChange(QStringLiteral("1"));
+  EXPECT_TRUE(mostrador->tmrBuscarProducto.isActive());
+  EXPECT_EQ(mostrador->tmrBuscarProducto.interval(), 500);
+  EXPECT_EQ(vista.ListaVisible, std::optional<bool>(true));
+  mostrador->edtProductoChange(QString());
+  EXPECT_EQ(vista.ListaVisible, std::optional<bool>(false));
   for (int tick = 1; tick <= 5; ++tick) {
     SCOPED_TRACE(tick);
     mostrador->tmrBuscarProductoTimer(QStringLiteral("100"));
     EXPECT_EQ(venta->idProductoBuscado.isEmpty(), tick < 5);
   }
   EXPECT_EQ(mostrador->ContadorEsperaNumerica, 0);
+  EXPECT_FALSE(mostrador->tmrBuscarProducto.isActive());  // a search that ran stops it
   EXPECT_EQ(mostrador->edtProductoKeyDown(QStringLiteral("200")), QString());
   ASSERT_EQ(venta->Renglones().size(), 1u);
   EXPECT_EQ(venta->Renglones()[0]->idProducto, IdProducto(QStringLiteral("200")));
