@@ -21,10 +21,10 @@ namespace {
 const QString kTextoDelivery = QStringLiteral("Solo se puede editar el Delivery cuando el estado es \"En Preparación\".");
 }  // namespace
 
-bool TMostradorVenta::DeliveryNoEditable(bool Sistema) {
+bool TMostradorVenta::DeliveryNoEditable() {
   if (Venta.idPedidoDelivery.isEmpty() || Venta.PedidoDeliveryEnPreparacion) return false;
-  // The system message box and the program's dialog say the same; both go through the modal hook.
-  (void)Sistema;
+  // The system message box of the field and the program's dialog of the list say the same; both
+  // go through the modal hook.
   MensajeModal(QStringLiteral("Información"), kTextoDelivery, TTipoMensaje::Informacion);
   return true;
 }
@@ -40,7 +40,7 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
     return m_buscadorLimpiado ? QString() : T;
   }
   // 3.
-  if (DeliveryNoEditable(true)) return T;
+  if (DeliveryNoEditable()) return T;
   // 4.
   struct TBandera {
     bool& b;
@@ -113,7 +113,7 @@ bool TMostradorVenta::MoverEnLista(int Direccion, bool ListaVisible) {
 
 void TMostradorVenta::ProductosGridAceptar() {
   TMemTable& P = Venta.Productos;
-  if (DeliveryNoEditable(false)) return;
+  if (DeliveryNoEditable()) return;
   if (P.IsEmpty() || LeerTexto(P, QStringLiteral("id")).isEmpty()) return;
   Vista().ListaProductosVisible(false);
   if (Vista().ListaEnMovimientoStock()) {
@@ -152,7 +152,7 @@ TMostradorVenta::TColoresCelda TMostradorVenta::ColoresCelda(int Columna, bool S
 void TMostradorVenta::ClickBtnPRD(const TPanelItem& Sender, const QString& T) {
   TMemTable& P = Venta.Productos;
   // 1.
-  if (DeliveryNoEditable(true)) return;
+  if (DeliveryNoEditable()) return;
   // 2.
   Vista().EnfocarBuscador();
   P.SetFiltered(false);

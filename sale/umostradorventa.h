@@ -113,7 +113,7 @@ public:
   // such a command.
   bool QuitarRenglonPorCodigo(const QString& Texto, bool SoloVerificar);
   // The delivery order being edited is not in preparation: the message, and true.
-  bool DeliveryNoEditable(bool Sistema);
+  bool DeliveryNoEditable();
 
   // The colours the product grid asks for one cell; plain values for the grid to draw.
   struct TColoresCelda {

@@ -53,8 +53,8 @@ public:
   // The deletion-reason picker, modal: the chosen reason's id, or nothing when cancelled. The
   // default answers Cancel.
   virtual std::optional<QString> PedirMotivoEliminacion() { return std::nullopt; }
-  // Clears the sale (5.120). KeepMesa: the open table's order row stays. False: not handled, and
-  // the counter resets the sale object itself.
+  // Clears the sale. MantenerMesa: the open table's order row stays. False: not handled, and the
+  // counter resets the sale object itself.
   virtual bool LimpiarVenta(bool MantenerMesa) {
     (void)MantenerMesa;
     return false;

@@ -31,9 +31,8 @@ TEST_F(GanchosPedido, EnElMostradorNingunPedidoPeroLaCajaCuentaElRenglon) {
 TEST_F(GanchosPedido, EnUnaMesaLaSecuenciaDelPedido) {
   iCantidadDeMesas = 10;
   venta->NumeroMesaActual = 5;
-  QStringList mesa;
   mostrador->Ganchos.PintarBotonMesa = [&] { pedidos.Llamadas << QStringLiteral("PintarBotonMesa"); };
-  const QString id1 = IdProducto(QStringLiteral("100")), id2 = IdProducto(QStringLiteral("200"));
+  const QString id2 = IdProducto(QStringLiteral("200"));
   Agregar1(QStringLiteral("100"));
   TRengVentas* r = Agregar1(QStringLiteral("200"));
   ASSERT_TRUE(r);
@@ -59,7 +58,6 @@ TEST_F(GanchosPedido, EnUnaMesaLaSecuenciaDelPedido) {
   EXPECT_TRUE(pedidos.Llamadas.contains(QStringLiteral("CrearPedidoDeMesa(5,4)")));
   EXPECT_EQ(vista.Limpiezas, std::vector<bool>{true});
   EXPECT_EQ(venta->NumeroMesaActual, 5);
-  (void)id1;
 }
 
 TEST_F(GanchosPedido, ElUltimoRenglonDeUnDeliveryBorraSuPedido) {
