@@ -46,11 +46,21 @@ TMostradorVenta::TMostradorVenta(TVentaEnCurso& AVenta, IVistaMostrador* AVista,
   QObject::connect(&tmrPromociones, &QTimer::timeout, this, [this] { tmrPromocionesTimer(); });
   Venta.Ganchos.SincronizarRenglonConPedido = [this](TMemTable& t) { SincronizarRenglonConPedido(t); };
   Venta.Ganchos.EliminarRenglon = [this](TRengVentas& r) { EliminarRenglon(r); };
+  // The sale's own routines behind the counter's calls. The seller change runs through the
+  // counter, which brings an open table's or delivery's order along and then shows the seller.
+  Ganchos.CalcularTotales = [this] { Venta.CalcularTotales(); };
+  Ganchos.ObtenerLabelDescuentos = [this] { return Venta.ObtenerLabelDescuentos(); };
+  Ganchos.AplicarPromociones = [this] { Venta.AplicarPromociones(); };
+  Ganchos.CambioVendedor = [this] { Venta.CambioVendedor(); };
+  Ganchos.LimiteDescuentoOperador = [this] { return Venta.LimiteDescuentoOperador(); };
+  Ganchos.BroadcastCustomerDisplay = [this](const QString& Origen) { Venta.BroadcastCustomerDisplay(Origen); };
+  Venta.Ganchos.ActualizarVendedorEnPedido = [this] { ActualizarVendedorEnPedido(); };
 }
 
 TMostradorVenta::~TMostradorVenta() {
   Venta.Ganchos.SincronizarRenglonConPedido = nullptr;
   Venta.Ganchos.EliminarRenglon = nullptr;
+  Venta.Ganchos.ActualizarVendedorEnPedido = nullptr;
 }
 
 bool TMostradorVenta::TablaAbierta() const { return Venta.NumeroMesaActual > 0; }

@@ -270,3 +270,19 @@ TEST_F(Agregar, RubrosSeMuestranConUnProductoUActivo) {
 }
 
 }  // namespace
+
+// A counter made on the sale, as the main window makes it, reaches the sale's own routines: adding
+// a product recomputes the sale's totals through its promotions call, and a change of seller
+// runs through the counter (the open order follows) before it is shown.
+TEST_F(Agregar, ElMostradorSobreLaVentaLlegaASusTotalesYAlVendedor) {
+  mostrador.reset();  // the fixture's counter counts the totals instead of computing them
+  mostrador = std::make_unique<TMostradorVenta>(*venta, &vista, &pedidos);
+  Procesar();
+  ASSERT_NE(Agregar1(QStringLiteral("100"), Currency(2)), nullptr);
+  mostrador->tmrPromocionesTimer();
+  Procesar();
+  EXPECT_GT(venta->TotalVenta, Currency());
+  ASSERT_TRUE(venta->Ganchos.ActualizarVendedorEnPedido);
+  mostrador.reset();
+  EXPECT_FALSE(venta->Ganchos.ActualizarVendedorEnPedido);
+}
