@@ -55,6 +55,12 @@ public:
   // The combo selects the item whose data is that seller's id.
   virtual void VendedorSeleccionado(const QString& idVendedor) { (void)idVendedor; }
 
+  // --- The promotions engine ---
+  // A run begins: the lines panel is hidden until its end.
+  virtual void InicioActualizacionPromociones() {}
+  // The run ended (on every way out): the lines panel shows again and is repainted once.
+  virtual void FinActualizacionPromociones() {}
+
   // --- Dialogs ---
   // The number-input dialog of the global discount, prepared with these values; modal. The
   // default answers Cancel.
