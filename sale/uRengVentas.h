@@ -205,6 +205,12 @@ public:
   Currency PromotionValue() const { return m_promotionValue; }
   void SetPromotionValue(Currency valor);         // raises as SetPromotionPorc
   void SetPromotionValueRecargo(Currency valor);  // raises as SetPromotionPorc
+  // The writes of the promotion kinds that overwrite: the setter without the cap, without the
+  // keep-the-better comparison and without the raise to the other field's equivalent; the rest
+  // as the setters (the price-type branch and its error, the amount to the net basis, the hint,
+  // the recompute). ConservarOtro leaves the other promotion field as it is.
+  void ForzarPromotionPorc(Currency valor, bool ConservarOtro);
+  void ForzarPromotionValue(Currency valor, bool ConservarOtro);
   Currency Quantity() const { return m_quantity; }
   void SetQuantity(Currency valor);
   Currency Price() const { return m_price; }

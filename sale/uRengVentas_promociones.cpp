@@ -168,3 +168,30 @@ void TRengVentas::SetPromotionValueRecargo(Currency v) {
   m_promotionPorc = Currency();
   OnChangeData();
 }
+
+void TRengVentas::ForzarPromotionPorc(Currency p, bool ConservarOtro) {
+  if (m_actualizando) return;
+  if (PromocionAplicaSobreElPrecio && !p.EsCero()) {
+    AsignarPrecioAjustado(PrecioPromocionado(A4(LD(PrecioUnitSinPromocion) * LD(p) / 100.0L)));
+    return;
+  }
+  m_promotionPorc = p;
+  if (!ConservarOtro) m_promotionValue = Currency();
+  m_panel.HintPromocion = QStringLiteral("Promoción: ") + m_descPromocion;
+  PromocionConImpuestos = false;
+  OnChangeData();
+}
+
+void TRengVentas::ForzarPromotionValue(Currency v, bool ConservarOtro) {
+  if (m_actualizando) return;
+  v = ValorNeto(v, m_porcIVA);
+  if (PromocionAplicaSobreElPrecio && !v.EsCero() && !m_quantity.EsCero()) {
+    AsignarPrecioAjustado(PrecioPromocionado(A4(LD(v) / LD(m_quantity))));
+    return;
+  }
+  m_promotionValue = v;
+  if (!ConservarOtro) m_promotionPorc = Currency();
+  m_panel.HintPromocion = QStringLiteral("Promoción: ") + m_descPromocion;
+  PromocionConImpuestos = false;
+  OnChangeData();
+}

@@ -4,6 +4,7 @@
 
 #include "data/globales_busqueda.h"
 #include "data/globales_esquema.h"
+#include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "platform/memtable.h"
 #include "sale/ucompararrenglones.h"
@@ -247,6 +248,12 @@ void TMotorPromociones::Ejecutar() {
     if (EnBase(f)) m_filas.push_back(std::move(f));
   if (m_filas.empty()) return;
 
+  // 5.
+  if (std::any_of(m_filas.begin(), m_filas.end(), [](const TFilaPromocion& f) { return f.iTipo == 5; })) {
+    t.First();
+    CopiarDataSet(m_copiaRenglones, t, true);
+  }
+
   // 6, 7.
   AplicarTipo1();
   AplicarTipo2();
@@ -258,6 +265,9 @@ void TMotorPromociones::Ejecutar() {
       m_renglones.push_back(r);
   }
 
+  // 9.
+  AplicarTipo6Grupos();
+
   // 10. The rows are collected first: the setters write their own rows and move the table.
   std::vector<TFilaRenglon> porFila;
   for (t.First(); !t.Eof(); t.Next())
@@ -267,6 +277,8 @@ void TMotorPromociones::Ejecutar() {
   for (const TFilaRenglon& f : porFila) {
     m_ultimo = f.R;
     AplicarTipo3(f, false);
+    AplicarTipo4(f);
+    AplicarTipo5(f);
     AplicarTipo6Producto(f);
     AplicarTipo3(f, true);
   }
@@ -275,7 +287,8 @@ void TMotorPromociones::Ejecutar() {
   std::stable_sort(m_renglones.begin(), m_renglones.end(),
                    [](TRengVentas* a, TRengVentas* b) { return CompararRenglonesPorPrecio(*a, *b) < 0; });
 
-  // 13.
+  // 12, 13.
+  AplicarTipo8();
   AplicarTipo9();
 }
 
@@ -288,6 +301,9 @@ void TMotorPromociones::CierreInterior() {
   Venta.tblRenglones.EnableControls();
   m_filas.clear();
   m_renglones.clear();
+  m_procesadas.clear();
+  m_multiRenglon.clear();
+  if (m_copiaRenglones.Active()) m_copiaRenglones.Close();
   Venta.Vista().FinActualizacionPromociones();
   if (m_ultimo && !m_ultimo->Eliminado()) {
     try {

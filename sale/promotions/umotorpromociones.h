@@ -11,13 +11,18 @@
 //
 // The implementation is split by concern: umotorpromociones.cpp (the run, the shared checks,
 // kinds 1 and 2, the clearing), upromocionesrenglon.cpp (the per-line kinds 3, 6 by product and
-// package, 7 and 9).
+// package, 7 and 9), upromocionesgrupo.cpp (the group kinds 4, 5, 6 by family and promotion text,
+// and 8).
 
 #include "data/currency.h"
 #include "data/fechahora.h"
+#include "platform/memtable.h"
+#include "sale/uRengVentas.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -114,15 +119,29 @@ private:
   void AplicarTipo3(const TFilaRenglon& F, bool Tipo7);
   void AplicarTipo6Producto(const TFilaRenglon& F);
   void AplicarTipo9();
+  // The group kinds (upromocionesgrupo.cpp).
+  void AplicarTipo4(const TFilaRenglon& F);
+  void AplicarTipo4Grupo(const TFilaPromocion& Fila, const QString& Clave, bool Fraccion,
+                         const std::function<bool(TRengVentas&)>& DelGrupo);
+  void AplicarTipo5(const TFilaRenglon& F);
+  void AplicarTipo6Grupos();
+  void AplicarTipo6Fila(const TFilaPromocion& Fila);
+  void AplicarTipo8();
+  // The product of a line in Productos (by ixdID): its family and promotion text; false when the
+  // product is missing.
+  bool DatosProducto(const QString& idProducto, QString& Familia, QString& Promocion);
   // Writing a promotion on a line: the flag (when the column exists), the identity, then the value
   // through Escribir, then sMediosPago when asked and the column exists.
   void EscribirPromocion(TRengVentas& R, const TFilaPromocion& Fila, bool ConMedios,
-                         const std::function<void()>& Escribir);
+                         const std::function<void()>& Escribir, bool ConBandera = true);
   bool Elegible(TRengVentas& R, const TFilaPromocion& Fila) const;
   static bool EsRenglonBulto(const TRengVentas& R);
 
   std::vector<TFilaPromocion> m_filas;  // the base selection of the run
-  std::vector<TRengVentas*> m_renglones;
+  std::vector<TRengVentas*> m_renglones;  // Renglones
+  TMemTable m_copiaRenglones;             // CopiaRenglones
+  QSet<QString> m_procesadas;             // PromocionesProcesadas
+  std::vector<std::unique_ptr<TPromocionMultiRenglon>> m_multiRenglon;  // PromocionesMultiRenglon
   TRengVentas* m_ultimo = nullptr;      // the line last named by the run
   QString m_ahoraISO;
   TFechaHora m_ahora;

@@ -35,9 +35,9 @@ bool TMotorPromociones::Elegible(TRengVentas& R, const TFilaPromocion& Fila) con
 }
 
 void TMotorPromociones::EscribirPromocion(TRengVentas& R, const TFilaPromocion& Fila, bool ConMedios,
-                                          const std::function<void()>& Escribir) {
+                                          const std::function<void()>& Escribir, bool ConBandera) {
   m_ultimo = &R;
-  if (m_tieneAplicaSobrePrecio) R.PromocionAplicaSobreElPrecio = Fila.bAplicaSobreElPrecio;
+  if (ConBandera && m_tieneAplicaSobrePrecio) R.PromocionAplicaSobreElPrecio = Fila.bAplicaSobreElPrecio;
   R.SetidPromocion(Fila.id);
   R.SetDescPromocion(Fila.sDescripcion);
   R.SetLeyendaTicket(Fila.sLeyendaTicket);
@@ -81,8 +81,18 @@ void TMotorPromociones::AplicarTipo6Producto(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
   const Currency U = R.UnidadesPorBulto;
   for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 6 || !f.Cond1iTipoRef || !f.Cond1idRef || *f.Cond1idRef != F.idProducto) continue;
+    if (f.iTipo != 6 || !f.Cond1iTipoRef) continue;
     const int ref = *f.Cond1iTipoRef;
+    // By family or promotion text: the group's own per-row part.
+    if (ref == 5 && (!f.Cond1idRef || *f.Cond1idRef == F.idFamilia)) {
+      if (PasaChequeos(f)) AplicarTipo6Fila(f);
+      continue;
+    }
+    if (ref == 7 && f.sPromocion == F.sPromocion) {
+      if (PasaChequeos(f)) AplicarTipo6Fila(f);
+      continue;
+    }
+    if (!f.Cond1idRef || *f.Cond1idRef != F.idProducto) continue;
     if ((ref != 4 && ref != 6) || !f.Cond1rCantidad) continue;
     const Currency cantidad = N(*f.Cond1rCantidad);
     if (ref == 4 && !(cantidad <= F.rCantidad)) continue;

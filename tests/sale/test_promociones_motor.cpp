@@ -342,6 +342,11 @@ TEST_F(Motor, DosCorridasIgualesYUnaPromocionQueSeVa) {
   const QString fijo = AgregarPromocion(7, {{"cond1itiporef", 4}, {"cond1idref", P("200")}, {"bonif1rmonto", 4}});
   AgregarPromocion(6, {{"cond1itiporef", 4}, {"cond1idref", P("700")}, {"cond1rcantidad", 3}, {"bonif1rmonto", 2}});
   AgregarPromocion(9, {{"cond1itiporef", 4}, {"cond1rcantidad", 6}, {"bonif1rporcentaje", 20}});
+  AgregarPromocion(5, {{"cond1itiporef", 4}, {"cond1idref", P("100")}, {"cond1rcantidad", 1},
+                       {"cond2itiporef", 4}, {"cond2idref", P("700")}, {"cond2rcantidad", 2},
+                       {"bonif1rporcentaje", 25}});
+  AgregarPromocion(8, {{"cond1itiporef", 4}, {"cond1rcantidad", 3}, {"bonif1rcantidad", 1}});
+  AgregarPromocion(6, {{"cond1itiporef", 5}, {"cond1idref", kFamilia}, {"cond1rcantidad", 4}, {"bonif1rmonto", 8}});
   Correr();
   const auto primera = Filas();
   const Currency total = venta->TotalVenta;
