@@ -33,13 +33,14 @@ protected:
     TokenNube.clear();
     EntornoNube::TearDown();
   }
-  // config.json points the installation and the demo account at the given API address.
+  // config.json points the installation at the given API address, in the "local" section alone,
+  // as nube-local --apuntar-config does for a fresh installation.
   void ApuntarConfiguracion(const QString& urlApi) {
     const QByteArray seccion =
         "{\"UrlApiNube\": \"" + urlApi.toUtf8() + "\", \"UrlModelosNube\": \"" + nube->UrlModelo().toUtf8() + "\"}";
     QFile f(ArchivoConfiguracionPrincipal());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
+    f.write("{\"local\": " + seccion + "}");
     f.close();
     DesapuntarCliente();
   }

@@ -43,17 +43,12 @@ protected:
     EntornoNube::TearDown();
   }
 
-  // The stand-in running, config.json pointing the installation's and the demo account's
-  // sections at it, and the client's globals cleared: the login finds the cloud in the file.
+  // The stand-in running, config.json pointed at it as a fresh installation has it (the "local"
+  // section, as nube-local --apuntar-config writes it), and the client's globals cleared: the
+  // login finds the cloud in the file.
   void IniciarNubeEnConfiguracion(const QString& semilla = QStringLiteral("demo")) {
     IniciarNube(semilla);
-    const QByteArray seccion = "{\"UrlApiNube\": \"" + nube->UrlBase().toUtf8() + "\", \"UrlModelosNube\": \"" +
-                               nube->UrlModelo().toUtf8() + "\"}";
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"local\": " + seccion + ", \"demo\": " + seccion + "}");
-    f.close();
-    DesapuntarCliente();
+    ApuntarConfiguracionComoInstalacion();
   }
 
   // One press of the login button; true when the window would close with OK (waiting for an
