@@ -2,7 +2,7 @@
 // with the cloud gone, the lock-outs, the start options, the remembered password, the copy
 // already running on an account and the hidden data wipe.
 #include "tests/support/entorno.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/ingreso_prueba.h"
 
 #include "app/dialogs/ulogin.h"
 #include "app/dialogs/ulogin_logica.h"
@@ -43,35 +43,15 @@ const bool kCopiaViva = [] {
   return false;
 }();
 
-constexpr int kEsperaSincronizacionMs = 240000;
-
-class LoginPrueba : public EntornoNube {
+// The shared login fixture, plus the data-wipe and backup windows this file installs, and the
+// first login checked step by step.
+class LoginPrueba : public EntornoIngreso {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    PrepararIngreso();
-    lastuser.clear();
-    lastpass.clear();
-    ClaveLogin.clear();
-    RecordarLogin = false;
-    UnicaInstancia = new TUnicaInstancia();
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return respuesta ? respuesta(s) : BotonPorDefecto(s.Botones);
-    });
-  }
   void TearDown() override {
     InstalarVentanaLimpiarDatos({});
     InstalarVentanaRecuperarBackup({});
-    delete UnicaInstancia;
-    UnicaInstancia = nullptr;
-    lastuser.clear();
-    lastpass.clear();
-    ClaveLogin.clear();
-    TokenNube.clear();
-    EntornoNube::TearDown();
+    EntornoIngreso::TearDown();
   }
-
 
   // The first login of admin@demo through the logic, waiting for the initial synchronisation.
   void CrearCuentaDemo() {
@@ -85,20 +65,12 @@ protected:
     mensajes.clear();
   }
 
-  QString Textos() const {
-    QStringList t;
-    for (const auto& m : mensajes) t << m.Texto;
-    return t.join(" | ");
-  }
   QStringList TextosLista() const {
     QStringList t;
     for (const auto& m : mensajes) t << m.Texto;
     return t;
   }
   QString Valor(const QString& sql) { return ObtenerValorQueryDesdeFS(sql).toString(); }
-
-  std::vector<TSolicitudMensaje> mensajes;
-  std::function<TBoton(const TSolicitudMensaje&)> respuesta;
 };
 
 }  // namespace
