@@ -2,29 +2,13 @@
 // single-instance guard's process count, and both end when asked.
 #include "data/uunicainstancia.h"
 #include "tests/support/entorno.h"
+#include "tests/support/programa.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-namespace {
-
-std::unique_ptr<QProcess> Iniciar(const QString& programa, const QString& carpeta) {
-  auto proceso = std::make_unique<QProcess>();
-  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-  entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  entorno.insert(QStringLiteral("HOME"), carpeta);
-  entorno.insert(QStringLiteral("XDG_DATA_HOME"), carpeta + QStringLiteral("/datos"));
-  entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
-  proceso->setProcessEnvironment(entorno);
-  proceso->start(programa, {});
-  return proceso;
-}
-
-}  // namespace
 
 TEST(Programa, DosCopiasDelProgramaSeCuentan) {
   QTemporaryDir carpeta;
@@ -35,8 +19,8 @@ TEST(Programa, DosCopiasDelProgramaSeCuentan) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(MOSTROVA_EJECUTABLE), programa));
   ASSERT_TRUE(QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner));
   EXPECT_EQ(ContarProcesos(programa), 0);
-  auto primera = Iniciar(programa, carpeta.path());
-  auto segunda = Iniciar(programa, carpeta.path());
+  auto primera = IniciarPrograma(programa, carpeta.path());
+  auto segunda = IniciarPrograma(programa, carpeta.path());
   ASSERT_TRUE(primera->waitForStarted(30000));
   ASSERT_TRUE(segunda->waitForStarted(30000));
   // Both wait at the login window.
