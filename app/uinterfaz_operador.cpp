@@ -2,6 +2,7 @@
 
 #include "app/ucomandos.h"
 #include "data/globales.h"
+#include "sale/promotions/upromocioncliente.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"
 #include "settings/ui/upermisos_ui.h"
@@ -155,11 +156,7 @@ bool LeerModoDesarrollo() {
 
 bool HayPromocionClienteDNI() {
   try {
-    if (!ExisteTabla(QStringLiteral("Promociones")) || !ExisteTabla(QStringLiteral("TiposCliente"))) return false;
-    return ConteoPositivo(QStringLiteral(
-        "SELECT COUNT(*) FROM Promociones JOIN TiposCliente ON TiposCliente.id=Promociones.Cond1idRef "
-        "WHERE Promociones.iTipo=0 AND Promociones.bActivo='T' AND Promociones.DeletedOn IS NULL "
-        "AND TiposCliente.sTipoCliente LIKE '%.txt'"));
+    return ContarPromocionesAfiliado() > 0;
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("HayPromocionClienteDNI: ") + MensajeDe(e));
     return false;

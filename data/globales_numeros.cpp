@@ -423,3 +423,8 @@ Currency TextoACurrency(const QString& texto, Currency defecto) {
     return defecto;
   }
 }
+
+QString AgregarSimboloMoneda(const QString& Importe) {
+  if (sSimboloMoneda == QStringLiteral("€")) return Importe + QLatin1Char(' ') + sSimboloMoneda;
+  return sSimboloMoneda + Importe;
+}

@@ -57,6 +57,9 @@ QString FormatoDecimal();
 QString FormatearImporte(double valor);
 // The same text, built by grouping the integer digits of the plain form (card-payment screens).
 QString FormatearImporteConMiles(double valor);
+// An amount text with the company's currency symbol: "$1.234,50"; the euro goes after, with a
+// blank ("12,00 €").
+QString AgregarSimboloMoneda(const QString& Importe);
 // A currency amount with the company decimals and grouped thousands.
 QString FormatearCurrency(Currency valor);
 // Numbers for SQL and JSON: '.' as decimal separator, no grouping, 4 or 2 decimals, the same

@@ -4,6 +4,7 @@
 // window implements it and draws each line from the values it is given.
 
 #include "sale/uencabezadoventa.h"
+#include "sale/promotions/upanelpromociones.h"
 #include "sale/uentradanumero.h"
 #include "sale/upanelrenglon.h"
 
@@ -60,6 +61,8 @@ public:
   virtual void InicioActualizacionPromociones() {}
   // The run ended (on every way out): the lines panel shows again and is repainted once.
   virtual void FinActualizacionPromociones() {}
+  // The promotions panel's content after a run (entries, labels, the button's colour).
+  virtual void PanelPromocionesMostrado(const TEstadoPanelPromociones& Estado) { (void)Estado; }
 
   // --- Dialogs ---
   // The number-input dialog of the global discount, prepared with these values; modal. The

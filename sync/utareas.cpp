@@ -10,11 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-QString AgregarSimboloMoneda(const QString& Importe) {
-  if (sSimboloMoneda == QStringLiteral("€")) return Importe + QLatin1Char(' ') + sSimboloMoneda;
-  return sSimboloMoneda + Importe;
-}
-
 bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto) {
   static const QString kMarca = QStringLiteral("LEYENDA=");
   static const QString kSeparador = QStringLiteral(" X ");

@@ -1,6 +1,5 @@
 #pragma once
-// Small shared routines that many windows call (the currency symbol on amounts, the legend
-// notation of order lines, a lookup in two-field text files, card brand names) and two task
+// Small shared routines that many windows call (the legend notation of order lines, a lookup in two-field text files, card brand names) and two task
 // threads: the background upload of one row and the background stock recalculation.
 
 #include "data/globales_stock.h"
@@ -12,9 +11,6 @@
 #include <memory>
 
 class TMemTable;
-
-// The amount with the company's currency symbol: "$1.234,50"; the euro goes after, with a blank.
-QString AgregarSimboloMoneda(const QString& Importe);
 
 // "LEYENDA=" + legend + " X " + rest: true with both parts; false for any other text.
 bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto);

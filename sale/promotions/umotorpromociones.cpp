@@ -7,6 +7,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "platform/memtable.h"
+#include "sale/promotions/upromocioncliente.h"
 #include "sale/ucompararrenglones.h"
 #include "sale/uventaencurso.h"
 
@@ -216,6 +217,8 @@ void TMotorPromociones::Ejecutar() {
   TMemTable& t = Venta.tblRenglones;
   // 2.
   if (!P.Active()) return;
+  m_tieneAplicaSobrePrecio = P.FindField(QStringLiteral("bAplicaSobreElPrecio")).has_value();
+  ObtenerMejorPromocionTipo0(m_tipo0);
   P.SetFiltered(false);
   if (P.IsEmpty() || t.IsEmpty() || Venta.Clientes.IsEmpty()) return;
 
@@ -290,11 +293,17 @@ void TMotorPromociones::Ejecutar() {
   // 12, 13.
   AplicarTipo8();
   AplicarTipo9();
+
+  // 14. The customer promotion waits while an affiliate promotion exists and neither a payment
+  // nor the affiliate is known.
+  const bool hayPagos = Ganchos.PagosVenta && !Ganchos.PagosVenta().empty();
+  if (hayPagos || !Venta.DatosAfiliado().isEmpty() || ContarPromocionesAfiliado() == 0)
+    AplicarPromocionTipo0(m_tipo0);
 }
 
 void TMotorPromociones::CierreInterior() {
   try {
-    if (Ganchos.MostrarPromociones) Ganchos.MostrarPromociones();
+    MostrarPromociones();
   } catch (...) {
     // The panel is rebuilt by the next run; the closing goes on.
   }

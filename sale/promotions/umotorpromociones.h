@@ -12,7 +12,8 @@
 // The implementation is split by concern: umotorpromociones.cpp (the run, the shared checks,
 // kinds 1 and 2, the clearing), upromocionesrenglon.cpp (the per-line kinds 3, 6 by product and
 // package, 7 and 9), upromocionesgrupo.cpp (the group kinds 4, 5, 6 by family and promotion text,
-// and 8).
+// and 8), upromocioncliente.cpp (the customer promotion, kind 0), upanelpromociones.cpp (the
+// promotions panel).
 
 #include "data/currency.h"
 #include "data/fechahora.h"
@@ -66,8 +67,6 @@ struct TGanchosPromociones {
   std::function<std::vector<TPagoVenta>()> PagosVenta;
   // The totals display with its reason (it recomputes the totals first). Empty: nothing.
   std::function<void(const QString& Motivo)> MostrarTotales;
-  // The promotions panel rebuilt from the lines after a run. Empty: nothing.
-  std::function<void()> MostrarPromociones;
 };
 
 class TMotorPromociones {
@@ -98,6 +97,19 @@ public:
   // read in local time), across midnight when the end is earlier, bounds inclusive. A bound that
   // cannot be read admits nothing.
   static bool EnVentanaDiaria(const QString& Desde, const QString& Hasta, TFechaHora Momento);
+
+  // From data model version 22: the promotions panel rebuilt from the lines table (the customer
+  // promotion recorded on a line and the rest of its promotion, with VAT where the customer sees
+  // it), handed to the view (upanelpromociones.cpp).
+  void MostrarPromociones();
+
+  // --- The customer promotion, kind 0 (upromocioncliente.cpp) ---
+  // The best kind-0 promotion for the current customer of Clientes now; bEncontrada false when
+  // none. Leaves no filter on Promociones.
+  void ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado);
+  // Applies it to the lines (its percentage added to what each line carries). Raises the
+  // database failure of the affiliate flag before any line changes.
+  void AplicarPromocionTipo0(const TPromocionTipo0& Promocion);
 
   // The rows of a promotions table in its order (the filter taken off first).
   static std::vector<TFilaPromocion> LeerFilas(TDataSet& Promociones);
@@ -138,6 +150,7 @@ private:
   static bool EsRenglonBulto(const TRengVentas& R);
 
   std::vector<TFilaPromocion> m_filas;  // the base selection of the run
+  TPromocionTipo0 m_tipo0;              // the customer promotion of the run
   std::vector<TRengVentas*> m_renglones;  // Renglones
   TMemTable m_copiaRenglones;             // CopiaRenglones
   QSet<QString> m_procesadas;             // PromocionesProcesadas
@@ -150,6 +163,10 @@ private:
   bool m_tieneSucursal = false;
   bool m_tieneLista = false;
 };
+
+// A customer promotion record from a promotion row (found, its percentage, id, description,
+// legend and applies-on-price flag).
+void CargarDatosPromocion(TPromocionTipo0& Datos, const TFilaPromocion& Fila);
 
 // Puts the engine's run into the sale's promotions hook (the engine must outlive the sale's use).
 void InstalarMotorPromociones(TVentaEnCurso& Venta, TMotorPromociones& Motor);

@@ -267,3 +267,12 @@ TEST_F(TextosNumeros, ImportesTecleados) {
   EstablecerSeparadoresRegionales({QChar(0x066B), QChar(0x066C), QLatin1Char('/'), QLatin1Char(':')});
   EXPECT_EQ(TextoACurrency(QString::fromUtf8("12\u066B5"), defecto), C("12.5"));
 }
+
+TEST(SimboloMoneda, DelanteOEnEurosDetras) {
+  const QString antes = sSimboloMoneda;
+  sSimboloMoneda = QStringLiteral("$");
+  EXPECT_EQ(AgregarSimboloMoneda(QStringLiteral("1.234,50")), QStringLiteral("$1.234,50"));
+  sSimboloMoneda = QStringLiteral("€");
+  EXPECT_EQ(AgregarSimboloMoneda(QStringLiteral("12,00")), QStringLiteral("12,00 €"));
+  sSimboloMoneda = antes;
+}

@@ -312,23 +312,24 @@ TEST_F(Motor, GiftCardYCongeladas) {
 }
 
 TEST_F(Motor, SinRenglonesOSinClientesSoloLaCapaExterior) {
-  int paneles = 0;
-  motor->Ganchos.MostrarPromociones = [&] { ++paneles; };
   AgregarPromocion(3, {{"cond1itiporef", 4}, {"cond1idref", P("100")}, {"bonif1rporcentaje", 10}});
   venta->OrigenBroadcast.clear();
   Correr();
-  EXPECT_EQ(paneles, 0);
+  EXPECT_EQ(vista.Paneles.size(), 0u);
+  EXPECT_EQ(vista.Inicios, 0);
   EXPECT_TRUE(motivosTotales.empty());  // no lines: no totals display
   EXPECT_EQ(venta->OrigenBroadcast, QStringLiteral("Desde Aplicar Promociones"));
 
   TRengVentas* r = AgregarRenglon(QStringLiteral("100"), Currency(2));
   Correr();
-  EXPECT_EQ(paneles, 1);
+  EXPECT_EQ(vista.Paneles.size(), 1u);
+  EXPECT_EQ(vista.Fines, vista.Inicios);
   ASSERT_EQ(r->PromotionPorc(), Currency(10));
   Clientes.EmptyTable();
   motivosTotales.clear();
   Correr();
-  EXPECT_EQ(paneles, 1);
+  EXPECT_EQ(vista.Paneles.size(), 1u);
+  EXPECT_EQ(vista.Fines, vista.Inicios);
   EXPECT_EQ(r->PromotionPorc(), Currency(10));  // not cleared either
   EXPECT_EQ(motivosTotales, std::vector<QString>{QStringLiteral("después de Aplicar Promociones")});
 }
@@ -377,12 +378,11 @@ TEST_F(Motor, UnaFallaDentroDeLaCorridaCierraYLlegaAlLlamador) {
                        {"cond1idref", P("100")},
                        {"bonif1rmonto", 50},
                        {"baplicasobreelprecio", QStringLiteral("T")}});
-  int paneles = 0;
-  motor->Ganchos.MostrarPromociones = [&] { ++paneles; };
   EXPECT_THROW(Correr(), Excepcion);
   EXPECT_FALSE(venta->AplicandoPromociones);
   EXPECT_FALSE(tblRenglones.ControlsDisabled());
-  EXPECT_EQ(paneles, 1);
+  EXPECT_EQ(vista.Paneles.size(), 1u);
+  EXPECT_EQ(vista.Fines, vista.Inicios);
   EXPECT_EQ(motivosTotales, std::vector<QString>{QStringLiteral("después de Aplicar Promociones")});
   EXPECT_EQ(r->Price(), M("10"));
 }

@@ -3,6 +3,8 @@
 #include "data/globales_busqueda.h"
 #include "data/globales_esquema.h"
 #include "data/globales_textos.h"
+#include "sync/umodelo.h"
+#include "tools/nube-local/modelo.h"
 
 #include <QTimeZone>
 
@@ -14,17 +16,51 @@ void EntornoPromociones::SetUp() {
   iListaDePreciosActual = 1;
   Promociones.EmptyTable();
   FijarHora(2026, 3, 10, 12, 0);
+  venta->EstablecerVista(&vista);
   motor = std::make_unique<TMotorPromociones>(*venta);
   // As the counter's totals display does, the totals are recomputed first.
   motor->Ganchos.MostrarTotales = [this](const QString& m) {
     motivosTotales.push_back(m);
     venta->CalcularTotales();
   };
+  motor->Ganchos.PagosVenta = [this] { return pagos; };
   InstalarMotorPromociones(*venta, *motor);
+  const QString tabla = QStringLiteral("Tiposcliente");
+  QString error;
+  ASSERT_TRUE(EjecutarQuery(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))),
+                            error))
+      << error.toStdString();
+}
+
+QString EntornoPromociones::AgregarTipoCliente(const QString& sTipoCliente) {
+  const QString id = QStringLiteral("aaaaaaaa-0000-0000-0000-%1").arg(++m_tipos, 12, 10, QLatin1Char('0'));
+  Ejecutar(QStringLiteral("INSERT INTO Tiposcliente (id, idempresa, stipocliente, bactivo) VALUES ('%1', "
+                          "'33333333-0000-0000-0000-000000000001', '%2', 'T')")
+               .arg(id, sTipoCliente));
+  return id;
+}
+
+void EntornoPromociones::AsignarTipoCliente(const QString& Codigo, const QString& idTipo) {
+  ElegirCliente(Codigo);
+  Clientes.Edit();
+  Clientes.FieldByName(QStringLiteral("idTipoCliente")).SetValue(idTipo.isEmpty() ? QVariant() : QVariant(idTipo));
+  Clientes.Post();
+}
+
+void EntornoPromociones::GuardarPromocionEnBase(const QString& id) {
+  Promociones.SetFiltered(false);
+  ASSERT_TRUE(Promociones.Locate(QStringLiteral("id"), id));
+  auto texto = [this](const char* c) { return Promociones.FieldByName(QString::fromLatin1(c)).AsString(); };
+  Ejecutar(QStringLiteral("INSERT INTO Promociones (id, idempresa, sdescripcion, sleyendaticket, itipo, bactivo, "
+                          "fvigenciadesde, fvigenciahasta, cond1itiporef, cond1idref, bonif1rporcentaje) VALUES "
+                          "('%1', '33333333-0000-0000-0000-000000000001', 'x', 'x', %2, '%3', '%4', '%5', %6, '%7', 0)")
+               .arg(id, texto("itipo"), texto("bactivo"), texto("fvigenciadesde"), texto("fvigenciahasta"),
+                    texto("cond1itiporef"), texto("cond1idref")));
 }
 
 void EntornoPromociones::TearDown() {
   venta->Ganchos.AplicarPromociones = nullptr;
+  venta->EstablecerVista(nullptr);
   motor.reset();
   idSucursal = m_sucursal;
   iListaDePreciosActual = m_lista;

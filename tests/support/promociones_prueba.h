@@ -12,6 +12,17 @@
 #include <memory>
 #include <utility>
 
+// The sale screen as far as the engine tells it: each begin and end of a run and each panel.
+class TVistaPromocionesPrueba : public IVistaVenta {
+public:
+  void InicioActualizacionPromociones() override { ++Inicios; }
+  void FinActualizacionPromociones() override { ++Fines; }
+  void PanelPromocionesMostrado(const TEstadoPanelPromociones& Estado) override { Paneles.push_back(Estado); }
+  int Inicios = 0;
+  int Fines = 0;
+  std::vector<TEstadoPanelPromociones> Paneles;
+};
+
 class EntornoPromociones : public EntornoVenta {
 protected:
   void SetUp() override;
@@ -31,13 +42,23 @@ protected:
   // Rebuilds Promociones without those columns (its rows are lost).
   void QuitarColumnas(const QStringList& Columnas);
   void Correr() { venta->AplicarPromociones(); }
+  // A customer type in the database (the fixture creates TiposCliente); its id.
+  QString AgregarTipoCliente(const QString& sTipoCliente);
+  // The customer of that code gets that type (null when empty), in memory; Clientes is left on it.
+  void AsignarTipoCliente(const QString& Codigo, const QString& idTipo);
+  // The promotion row of that id is also written to the database (the affiliate count reads it).
+  void GuardarPromocionEnBase(const QString& id);
+  // The payment lines the engine's hook hands out.
+  std::vector<TPagoVenta> pagos;
 
   std::unique_ptr<TMotorPromociones> motor;
+  TVistaPromocionesPrueba vista;
   std::vector<QString> motivosTotales;
 
 private:
   void Escribir(TValores Valores);
   int m_siguiente = 0;
+  int m_tipos = 0;
   int m_sucursal = 0;
   int m_lista = 0;
 };

@@ -149,14 +149,7 @@ TEST_F(LlamadasNube, EnvioDeComprobantePorMail) {
 
 }  // namespace
 
-TEST(RutinasCompartidas, SimboloLeyendaYMarcas) {
-  const QString antes = sSimboloMoneda;
-  sSimboloMoneda = QStringLiteral("$");
-  EXPECT_EQ(AgregarSimboloMoneda(QStringLiteral("1.234,50")), QStringLiteral("$1.234,50"));
-  sSimboloMoneda = QStringLiteral("€");
-  EXPECT_EQ(AgregarSimboloMoneda(QStringLiteral("12,00")), QStringLiteral("12,00 €"));
-  sSimboloMoneda = antes;
-
+TEST(RutinasCompartidas, LeyendaYMarcas) {
   struct Caso { QString texto; bool ok; QString leyenda, resto; };
   const Caso leyendas[] = {
       {QStringLiteral("LEYENDA=Sin sal X Milanesa X 2"), true, QStringLiteral("Sin sal"), QStringLiteral("Milanesa X 2")},
