@@ -156,7 +156,7 @@ void Demo(TBaseNube& bd) {
           {"rstock", 50.0}, {"rstockminimo", 5.0}, {"idecimales", qint64(0)}, {"stipoproducto", "P"},
           {"idfamilia", Id("Familias", QString::fromLatin1(familias[p.familia]))}, {"sfamilia", familias[p.familia]},
           {"bfavorito", n <= 12 ? "T" : "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
-          {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}});
+          {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}, {"rtopedescuento", 100.0}});
   }
   // Sold by weight: a scale label carries its PLU.
   Fila(bd, "Productos", "QUESO",
@@ -164,30 +164,49 @@ void Demo(TBaseNube& bd) {
         {"rpreciou", 9800.0}, {"rcostou", 6000.0}, {"rporciva", 21.0}, {"rstock", 12.5}, {"idecimales", qint64(3)},
         {"stipoproducto", "P"}, {"idfamilia", Id("Familias", "FIAMBRERIA")}, {"sfamilia", "FIAMBRERIA"},
         {"besfraccionado", "T"}, {"iplunumber", qint64(1001)}, {"splutext", "QUESO MAQUINA"}, {"sunidadumx", "KG"},
-        {"rcantidadumx", 1.0}, {"bfavorito", "T"}, {"bivaexento", "F"}});
+        {"rcantidadumx", 1.0}, {"bfavorito", "T"}, {"bivaexento", "F"}, {"rtopedescuento", 100.0}});
 
-  // Promotions: every day, all year.
-  struct Promo { const char* nombre; int tipo; int producto; double cantidad; double porcentaje; };
-  for (const Promo& p : {Promo{"2X1 GASEOSA COLA", 1, 11, 2, 50}, Promo{"3X2 GALLETITAS DE AGUA", 1, 9, 3, 33.3333},
-                         Promo{"20% LECHE ENTERA", 2, 18, 1, 20}})
+  // Promotions of the common kinds: every day, on every branch and list. The end's time of day is
+  // one second before the start's, so the daily window is the whole day in any time zone.
+  struct Promo {
+    const char* nombre;
+    int tipo;
+    int tipoRef;
+    QString idRef;
+    double cantidad, bonifCantidad, monto, porcentaje, montoMinimo;
+  };
+  const QString efectivo = QStringLiteral("6bf31da0-c472-445d-8f63-09c8f9d9eeae");
+  const Promo promos[] = {
+      {"15% YERBA MATE", 3, 4, Id("Productos", "1"), 0, 0, 0, 15, 0},
+      {"10% LIMPIEZA", 3, 5, Id("Familias", "LIMPIEZA"), 0, 0, 0, 10, 0},
+      {"2X1 GASEOSA COLA", 4, 4, Id("Productos", "11"), 1, 1, 0, 0, 0},
+      {"850 MENOS CADA 3 GALLETITAS", 6, 4, Id("Productos", "9"), 3, 0, 850, 0, 0},
+      {"10% PAGANDO EN EFECTIVO", 1, 2, efectivo, 0, 0, 0, 10, 0},
+      {"5% EN COMPRAS DESDE 20000", 2, 0, QString(), 0, 0, 0, 5, 20000},
+      {"5% CLIENTE CUENTA CORRIENTE", 0, 0, Id("Clientes", "2"), 0, 0, 0, 5, 0}};
+  for (const Promo& p : promos) {
+    auto valor = [](double v) { return v != 0 ? QVariant(v) : QVariant(); };
     Fila(bd, "Promociones", QString::fromLatin1(p.nombre),
          {{"sdescripcion", p.nombre}, {"sleyendaticket", p.nombre}, {"itipo", qint64(p.tipo)},
-          {"fvigenciadesde", "2024-01-01T03:00:00.000Z"}, {"fvigenciahasta", "2099-12-31T03:00:00.000Z"},
+          {"fvigenciadesde", "2024-01-01T03:00:00.000Z"}, {"fvigenciahasta", "2099-12-31T02:59:59.000Z"},
           {"blunes", "T"}, {"bmartes", "T"}, {"bmiercoles", "T"}, {"bjueves", "T"}, {"bviernes", "T"}, {"bsabado", "T"},
-          {"bdomingo", "T"}, {"cond1idref", Id("Productos", QString::number(p.producto))}, {"cond1itiporef", qint64(1)},
-          {"cond1rcantidad", p.cantidad}, {"bonif1idref", Id("Productos", QString::number(p.producto))},
-          {"bonif1itiporef", qint64(1)}, {"bonif1rporcentaje", p.porcentaje}, {"idsucursal", qint64(0)},
-          {"ilistadeprecios", qint64(1)}, {"baplicasobreelprecio", "T"}});
+          {"bdomingo", "T"}, {"cond1itiporef", qint64(p.tipoRef)},
+          {"cond1idref", p.idRef.isEmpty() ? QVariant() : QVariant(p.idRef)}, {"cond1rcantidad", valor(p.cantidad)},
+          {"cond1rmonto", valor(p.montoMinimo)}, {"bonif1rcantidad", valor(p.bonifCantidad)},
+          {"bonif1rmonto", valor(p.monto)}, {"bonif1rporcentaje", valor(p.porcentaje)}, {"idsucursal", qint64(-1)},
+          {"ilistadeprecios", qint64(0)}, {"baplicasobreelprecio", "F"}});
+  }
 
   Fila(bd, "TiposCliente", "CONSUMIDOR FINAL", {{"stipocliente", "CONSUMIDOR FINAL"}});
   Fila(bd, "Clientes", "1",
        {{"scodcliente", "1"}, {"srazonsocial", "CONSUMIDOR FINAL"}, {"scondicioniva", "CONSUMIDOR FINAL"},
         {"scuit", ""}, {"sdocumento", "0"}, {"bcredito", "F"}, {"rlimitecredito", 0.0}, {"bfavorito", "T"},
-        {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}});
+        {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"},
+        {"rtopedescuento", 100.0}});
   Fila(bd, "Clientes", "2",
        {{"scodcliente", "2"}, {"srazonsocial", "CLIENTE CUENTA CORRIENTE"}, {"scondicioniva", "CONSUMIDOR FINAL"},
         {"sdocumento", "20111222"}, {"bcredito", "T"}, {"rlimitecredito", 50000.0}, {"ilistadeprecios", qint64(1)},
-        {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}});
+        {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
 
   Fila(bd, "TiposCondVenta", "CDO", {{"scondventa", "CDO"}, {"sdescripcion", "CONTADO"}, {"bcontado", "T"}});
   Fila(bd, "TiposCondVenta", "CRE", {{"scondventa", "CRE"}, {"sdescripcion", "CUENTA CORRIENTE"}, {"bcontado", "F"}});
