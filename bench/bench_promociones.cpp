@@ -1,0 +1,181 @@
+// One promotions run over a sale of 100 lines against 1,000 live promotion rows of all ten kinds,
+// beside the same sale with no promotion in force (the clearing, every line recomputed and the
+// totals), in the same program.
+#include "bench/entorno_bench.h"
+#include "data/globales_esquema.h"
+#include "data/globales_estructuras.h"
+#include "data/globales_memoria.h"
+#include "data/globales_textos.h"
+#include "platform/memtable.h"
+#include "sale/promotions/umotorpromociones.h"
+#include "sale/umostradorventa.h"
+#include "sync/umodelo.h"
+#include "tools/nube-local/modelo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRenglones = 100;
+constexpr int kPromociones = 1000;
+
+struct TMedidas {
+  double conPromociones = 0, sinPromociones = 0;
+} g;
+
+TMotorPromociones* g_motor = nullptr;
+
+double Segundos(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void CrearTabla(const QString& tabla) {
+  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
+  Modelo::CreaIndices(tabla);
+}
+
+void CrearDatos() {
+  for (const char* t : {"Productos", "Renglones", "Productosextendido", "Clientes", "Promociones", "Tiposcliente"})
+    CrearTabla(QString::fromLatin1(t));
+  QStringList lote;
+  for (int i = 0; i < kRenglones; ++i)
+    lote << QStringLiteral("INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, "
+                           "stipoproducto, bactivo, besfraccionado, rtopedescuento, idecimales, idfamilia, spromocion, "
+                           "rcantunidadesporbulto) VALUES ('p%1', 'C%1', '779%1', 'PRODUCTO %1', %2, 21, 1000, 'P', 'T', "
+                           "'F', 100, 0, 'f%3', 'T%3', 6)")
+                .arg(i)
+                .arg(10 + i)
+                .arg(i % 10);
+  EjecutarLoteBench(QStringLiteral("Productos"), lote);
+  EjecutarBench(QStringLiteral("Clientes"),
+                QStringLiteral("INSERT INTO Clientes (id, scodcliente, srazonsocial, scondicioniva, bactivo, "
+                               "rtopedescuento, idtipocliente) VALUES ('c1', '1', 'CONSUMIDOR FINAL', "
+                               "'Consumidor Final', 'T', 100, 't1')"));
+}
+
+// Row i of the promotions: kind i % 10, its reference cycling over products, families and texts.
+void LlenarPromociones(TMemTable& P) {
+  const QString desde = FechaAISOUTC(TFechaHora::Desde(2020, 1, 1));
+  const QString hasta = FechaAISOUTC(TFechaHora::Desde(2099, 12, 31, 23, 59, 59));
+  for (int i = 0; i < kPromociones; ++i) {
+    const int tipo = i % 10;
+    const int producto = (i / 10) % kRenglones;
+    auto poner = [&](const char* c, const QVariant& v) { P.FieldByName(QString::fromLatin1(c)).SetValue(v); };
+    P.Append();
+    poner("id", QStringLiteral("promo-%1").arg(i));
+    poner("iTipo", tipo);
+    poner("bActivo", QStringLiteral("T"));
+    poner("fVigenciaDesde", desde);
+    poner("fVigenciaHasta", hasta);
+    for (const char* d : {"bLunes", "bMartes", "bMiercoles", "bJueves", "bViernes", "bSabado", "bDomingo"})
+      poner(d, QStringLiteral("T"));
+    poner("sDescripcion", QStringLiteral("PROMO %1").arg(i));
+    poner("sLeyendaTicket", QStringLiteral("LEYENDA %1").arg(i));
+    poner("idSucursal", -1);
+    poner("iListaDePrecios", 0);
+    const int ref = tipo == 0 ? 1 : tipo == 1 ? 2 : (4 + (i / 10) % 4);
+    poner("Cond1iTipoRef", ref);
+    if (tipo == 0) poner("Cond1idRef", QStringLiteral("t1"));
+    else if (ref == 5) poner("Cond1idRef", QStringLiteral("f%1").arg(producto % 10));
+    else if (ref != 2) poner("Cond1idRef", QStringLiteral("p%1").arg(producto));
+    poner("sPromocion", QStringLiteral("T%1").arg(producto % 10));
+    poner("Cond1rCantidad", 2 + i % 3);
+    poner("Bonif1rCantidad", 1);
+    if (tipo == 2) poner("Cond1rMonto", 100 * (i % 7));
+    if (tipo == 5) {
+      poner("Cond2iTipoRef", 4);
+      poner("Cond2idRef", QStringLiteral("p%1").arg((producto + 1) % kRenglones));
+      poner("Cond2rCantidad", 1);
+    }
+    if (tipo == 7 || (tipo == 6 && i % 20 < 10)) poner("Bonif1rMonto", 1 + i % 5);
+    else poner("Bonif1rPorcentaje", 1 + i % 20);
+    P.Post();
+  }
+}
+
+void BM_ConPromociones(benchmark::State& state) {
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    g_motor->AplicarPromociones(0);
+    g.conPromociones = Segundos(t0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir raiz;
+  CarpetaDatosBench(raiz);
+  QCoreApplication app(argc, argv);
+  AbrirBaseBench();
+  VersionParametros = 35;
+  iCantidadDecimales = 2;
+  CrearDatos();
+
+  TMemTable productos, clientes, vendedores, operadores, promociones, extendido, renglones;
+  for (const auto& [tabla, destino] : {std::pair{"Productos", &productos}, std::pair{"Clientes", &clientes},
+                                       std::pair{"Promociones", &promociones}, std::pair{"Renglones", &renglones}})
+    if (!CreaEstructura(QString::fromLatin1(tabla), *destino))
+      FalloPreparacionBench(QStringLiteral("sin estructura de ") + QString::fromLatin1(tabla));
+  CargarTablaEnMemoria(QStringLiteral("Productos"), productos);
+  CargarTablaEnMemoria(QStringLiteral("Clientes"), clientes);
+  renglones.Open();
+  promociones.Open();
+  for (TMemTable* t : {&vendedores, &operadores, &extendido}) t->Open();
+  productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
+  productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
+  for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
+    productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
+  productos.RebuildIndexes();
+  clientes.First();
+
+  TVentaEnCurso venta(TTablasVenta{productos, clientes, vendedores, operadores, promociones, extendido, renglones});
+  TMostradorVenta mostrador(venta);
+  TMotorPromociones motor(venta);
+  g_motor = &motor;
+  for (int i = 0; i < kRenglones; ++i) {
+    if (!productos.FindKey(QStringLiteral("ixsCodProducto"), QStringLiteral("C%1").arg(i)))
+      FalloPreparacionBench(QStringLiteral("sin producto"));
+    venta.CantidadAAgregar = Currency(1 + i % 7);
+    (void)mostrador.AgregarProducto(false);
+  }
+  if (int(venta.Renglones().size()) != kRenglones) FalloPreparacionBench(QStringLiteral("faltan renglones"));
+
+  LlenarPromociones(promociones);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("BM_ConPromociones", BM_ConPromociones)->Iterations(20)->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  // The same sale against one row that no line takes.
+  promociones.EmptyTable();
+  LlenarPromociones(promociones);
+  while (promociones.RecordCount() > 1) {
+    promociones.Last();
+    promociones.Delete();
+  }
+  promociones.First();
+  promociones.Edit();
+  promociones.FieldByName(QStringLiteral("iTipo")).SetValue(3);
+  promociones.FieldByName(QStringLiteral("Cond1iTipoRef")).SetValue(4);
+  promociones.FieldByName(QStringLiteral("Cond1idRef")).SetValue(QStringLiteral("ninguno"));
+  promociones.Post();
+  double mejor = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    motor.AplicarPromociones(0);
+    mejor = std::min(mejor, Segundos(t0));
+  }
+  g.sinPromociones = mejor;
+  benchmark::Shutdown();
+  const double razon = g.sinPromociones > 0 ? g.conPromociones / g.sinPromociones : 0;
+  std::printf("\nPromociones sobre %d renglones y %d filas: %.2f ms; sin promoción en vigor: %.2f ms; razón %.2f "
+              "(meta <= 3: %s)\n",
+              kRenglones, kPromociones, g.conPromociones * 1e3, g.sinPromociones * 1e3, razon,
+              razon <= 3 ? "sí" : "no");
+  LiberarConexionGlobal();
+  return 0;
+}
