@@ -386,3 +386,28 @@ TEST_F(Motor, UnaFallaDentroDeLaCorridaCierraYLlegaAlLlamador) {
   EXPECT_EQ(motivosTotales, std::vector<QString>{QStringLiteral("después de Aplicar Promociones")});
   EXPECT_EQ(r->Price(), M("10"));
 }
+
+TEST_F(Motor, UnEscaneoDuranteLaCorridaSeAgregaDespues) {
+  AgregarRenglon(QStringLiteral("100"));
+  AgregarPromocion(3, {{"cond1itiporef", 4}, {"cond1idref", P("200")}, {"bonif1rporcentaje", 10}});
+  bool aplicandoAlAgregar = true;
+  // A scan arrives while the run is under way: the run does not take it in.
+  motor->Ganchos.PagosVenta = [&] {
+    QMetaObject::invokeMethod(
+        venta.get(),
+        [&] {
+          aplicandoAlAgregar = venta->AplicandoPromociones;
+          AgregarRenglon(QStringLiteral("200"));
+          Correr();
+        },
+        Qt::QueuedConnection);
+    motor->Ganchos.PagosVenta = nullptr;
+    return std::vector<TPagoVenta>();
+  };
+  Correr();
+  EXPECT_EQ(venta->Renglones().size(), 1u);
+  Procesar();
+  ASSERT_EQ(venta->Renglones().size(), 2u);
+  EXPECT_FALSE(aplicandoAlAgregar);
+  EXPECT_EQ(venta->Renglones().back()->PromotionPorc(), Currency(10));
+}
