@@ -3,7 +3,6 @@
 #include "platform/excepcion.h"
 #include "platform/memtable_filtro.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <future>
 #include <charconv>
@@ -11,13 +10,28 @@
 
 namespace {
 
-QString Plegar(const QString& nombre) { return nombre.toCaseFolded(); }
+// Column names are nearly always ASCII, whose case folding is plain lower-casing; the general
+// folding is kept for the rest. Every row lookup by name passes here, so it stays cheap.
+QString Plegar(const QString& nombre) {
+  QString r(nombre.size(), Qt::Uninitialized);
+  QChar* d = r.data();
+  for (QChar c : nombre) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return nombre.toCaseFolded();
+    *d++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+  }
+  return r;
+}
 
+// A field list separated by ";" or ",", each name trimmed, empty names dropped.
 QStringList Partir(const QString& lista) {
   QStringList r;
-  for (QString p : lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-    p = p.trimmed();
+  qsizetype inicio = 0;
+  for (qsizetype i = 0; i <= lista.size(); ++i) {
+    if (i < lista.size() && lista[i] != QLatin1Char(';') && lista[i] != QLatin1Char(',')) continue;
+    const QString p = lista.mid(inicio, i - inicio).trimmed();
     if (!p.isEmpty()) r << p;
+    inicio = i + 1;
   }
   return r;
 }
