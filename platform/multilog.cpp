@@ -14,12 +14,18 @@
 
 // --- TFileChannel ---------------------------------------------------------------------------
 
+TFileChannel::~TFileChannel() = default;
+
 void TFileChannel::Escribir(const QByteArray& linea) {
-  QFile f(m_archivo);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-    f.write(linea);
-    f.close();
+  // Opened once, in append mode and unbuffered: each line is one write at the end of the file, so
+  // readers see it at once, without the open and close per line that dominated a sale line's cost.
+  // A failed open is tried again with the next line.
+  if (!m_abierto) {
+    auto f = std::make_unique<QFile>(m_archivo);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+    m_abierto = std::move(f);
   }
+  if (m_abierto->write(linea) != linea.size()) m_abierto.reset();  // reopened with the next line
 }
 
 void TFileChannel::Abrir(const QDateTime& ahora, const QString& aplicacion) {

@@ -4,6 +4,7 @@
 // the program was written against: a file channel and an inter-process channel.
 
 #include <QDateTime>
+#include <QFile>
 #include <QMutex>
 #include <QString>
 #include <memory>
@@ -24,11 +25,13 @@ public:
   virtual bool Escuchando() const { return true; }
 };
 
-// Appends "hh:mm:ss:zzz text" lines to a file, reopening it for every line so that the file can
-// be read while the program runs. Opening writes the session header.
+// Appends "hh:mm:ss:zzz text" lines to a file, each line one unbuffered write at its end, so that
+// the file can be read while the program runs. The file is opened at the first line and kept open;
+// a failed open or write is retried with the next line. Opening writes the session header.
 class TFileChannel : public TCanalLog {
 public:
   explicit TFileChannel(const QString& archivo) : m_archivo(archivo) {}
+  ~TFileChannel() override;
   // Appends the header line "=== Log Session Started at <now> by <application> ===".
   void Abrir(const QDateTime& ahora, const QString& aplicacion);
   void Entregar(const TMensajeLog& mensaje) override;
@@ -37,6 +40,7 @@ public:
 private:
   void Escribir(const QByteArray& linea);
   QString m_archivo;
+  std::unique_ptr<QFile> m_abierto;
 };
 
 // Sends each message to a log viewer listening on a local socket of the user's own. While no
