@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kProductos = 300000;
 constexpr int kRenglones = 50;
-const QString kEan = QStringLiteral("7790000150007");  // product 150000's barcode
+const QString kEan = QStringLiteral("7790000150007");  // product 15000's barcode
 
 struct TMedidas {
   double escaneo = 0, tick = 0, indice = 0, select = 0, insertSuma = 0;
