@@ -26,6 +26,8 @@ bench: build
 	./$(BUILD)/bench/bench_busqueda
 	./$(BUILD)/bench/bench_stock
 	./$(BUILD)/bench/bench_descarga
+	./$(BUILD)/bench/bench_mostrador
+	./$(BUILD)/bench/bench_promociones
 
 clean:
 	rm -rf $(BUILD)
