@@ -290,6 +290,11 @@ private:
   void AvisarRefresco();
   void AplicarPrecio(Currency valor, bool moverSinPromocion);
   Currency PrecioPromocionado(Currency rebaja) const;
+  // The amount-type promotion V over the whole line as a lower unit price (V / Quantity).
+  void RebajarPrecioPorMonto(Currency V);
+  // Adds Paso to the quantity when the stock rule and the ticket maximum allow it (the quantity
+  // edit shows it); false, with nothing changed, otherwise.
+  bool SumarCantidadSiCabe(Currency Paso);
   void DispararCambioPrecio();
 
   TVentaEnCurso& m_venta;

@@ -15,32 +15,28 @@ namespace {
 bool SupervisorRequerido() { return HayOperadoresConCodigoSupervisor && !OperadorEsSupervisor; }
 }  // namespace
 
-void TRengVentas::IncQuantity(Currency Cantidad) {
+bool TRengVentas::SumarCantidadSiCabe(Currency Paso) {
   if (NoPermitirVentasSinStock && !EsServicioODepartamento() &&
-      m_venta.ObtenerStockDisponible(idProducto) - Cantidad < Currency())
-    return;
+      m_venta.ObtenerStockDisponible(idProducto) - Paso < Currency())
+    return false;
   const Currency anterior = m_quantity;
-  m_quantity += Cantidad;
+  m_quantity += Paso;
   if (SuperaMontoMaximoTicket()) {
     m_quantity = anterior;
-    return;
+    return false;
   }
   m_panel.ValorCantidad = m_quantity;
+  return true;
+}
+
+void TRengVentas::IncQuantity(Currency Cantidad) {
+  if (!SumarCantidadSiCabe(Cantidad)) return;
   OnChangeData();
   if (OnChangeQuantity) OnChangeQuantity(*this);
 }
 
 void TRengVentas::BotonMasClick() {
-  if (NoPermitirVentasSinStock && !EsServicioODepartamento() &&
-      m_venta.ObtenerStockDisponible(idProducto) - Currency(1) < Currency())
-    return;
-  const Currency anterior = m_quantity;
-  m_quantity += Currency(1);
-  if (SuperaMontoMaximoTicket()) {
-    m_quantity = anterior;
-    return;
-  }
-  m_panel.ValorCantidad = m_quantity;
+  if (!SumarCantidadSiCabe(Currency(1))) return;
   Refrescar();
   if (OnChangeQuantity) OnChangeQuantity(*this);
 }

@@ -103,21 +103,27 @@ Currency ValorNeto(Currency v, Currency porcIVA) {
 }
 }  // namespace
 
+// A price-type promotion's amount for the whole line comes off the unit price (the price write
+// that keeps PrecioUnitSinPromocion); a price below zero is logged and raised.
+void TRengVentas::RebajarPrecioPorMonto(Currency v) {
+  Currency precio;
+  try {
+    precio = PrecioPromocionado(A4(LD(v) / LD(m_quantity)));
+  } catch (const Excepcion&) {
+    EscribirLog(QStringLiteral(
+        "PROMOCIONES: El Precio Promocionado queda menor a cero. Revise la promocion de precio por cantidad."));
+    throw;
+  }
+  AsignarPrecioAjustado(precio);
+}
+
 void TRengVentas::SetPromotionValue(Currency v) {
   if (m_actualizando) return;
   v = ValorNeto(v, m_porcIVA);
   // 1. A price-type promotion: the amount of the whole line comes off the unit price.
   if (PromocionAplicaSobreElPrecio) {
     if (!v.EsCero() && !m_quantity.EsCero()) {
-      Currency precio;
-      try {
-        precio = PrecioPromocionado(A4(LD(v) / LD(m_quantity)));
-      } catch (const Excepcion&) {
-        EscribirLog(QStringLiteral(
-            "PROMOCIONES: El Precio Promocionado queda menor a cero. Revise la promocion de precio por cantidad."));
-        throw;
-      }
-      AsignarPrecioAjustado(precio);
+      RebajarPrecioPorMonto(v);
       return;
     }
     if (v.EsCero()) {
@@ -146,15 +152,7 @@ void TRengVentas::SetPromotionValueRecargo(Currency v) {
   if (m_actualizando) return;
   v = ValorNeto(v, m_porcIVA);
   if (PromocionAplicaSobreElPrecio && !v.EsCero() && !m_quantity.EsCero()) {
-    Currency precio;
-    try {
-      precio = PrecioPromocionado(A4(LD(v) / LD(m_quantity)));
-    } catch (const Excepcion&) {
-      EscribirLog(QStringLiteral(
-          "PROMOCIONES: El Precio Promocionado queda menor a cero. Revise la promocion de precio por cantidad."));
-      throw;
-    }
-    AsignarPrecioAjustado(precio);
+    RebajarPrecioPorMonto(v);
     return;
   }
   if (!v.EsCero()) {
