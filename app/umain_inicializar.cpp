@@ -1,6 +1,7 @@
 // The main window's one-time initialisation behind the splash: the dialogs it keeps, the
 // in-memory tables other subsystems read through it, the interface and the devices.
 #include "app/umain.h"
+#include "data/globales_indices.h"
 
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/uaviso.h"
@@ -53,11 +54,7 @@ void TfrmMain::CrearTablaEnPaso(int Paso, const QString& Texto, TMemTable* Tabla
 
 void TfrmMain::IndexarProductos() {
   try {
-    Productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
-    Productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
-    for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
-      Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
-    Productos.RebuildIndexes();
+    IndexarProductosEnMemoria(Productos);
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("Error al crear los índices de Productos: ") + QString::fromUtf8(e.what()));
   } catch (...) {

@@ -3,6 +3,7 @@
 // in-memory index lookup of that EAN, an indexed SQLite SELECT of it, and one committed INSERT of
 // the line's row plus a SUM over 50 rows.
 #include "bench/entorno_bench.h"
+#include "data/globales_indices.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_memoria.h"
@@ -148,11 +149,7 @@ int main(int argc, char** argv) {
   CargarTablaEnMemoria(QStringLiteral("Productos"), productos);
   renglones.Open();
   for (TMemTable* t : {&clientes, &vendedores, &operadores, &promociones, &extendido}) t->Open();
-  productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
-  productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
-  for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
-    productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
-  productos.RebuildIndexes();
+  IndexarProductosEnMemoria(productos);
 
   TVentaEnCurso venta(TTablasVenta{productos, clientes, vendedores, operadores, promociones, extendido, renglones});
   TMostradorVenta mostrador(venta);

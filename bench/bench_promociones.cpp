@@ -2,6 +2,7 @@
 // beside the same sale with no promotion in force (the clearing, every line recomputed and the
 // totals), in the same program.
 #include "bench/entorno_bench.h"
+#include "data/globales_indices.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_memoria.h"
@@ -127,11 +128,7 @@ int main(int argc, char** argv) {
   renglones.Open();
   promociones.Open();
   for (TMemTable* t : {&vendedores, &operadores, &extendido}) t->Open();
-  productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
-  productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
-  for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
-    productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
-  productos.RebuildIndexes();
+  IndexarProductosEnMemoria(productos);
   clientes.First();
 
   TVentaEnCurso venta(TTablasVenta{productos, clientes, vendedores, operadores, promociones, extendido, renglones});

@@ -2,6 +2,7 @@
 #include "data/globales.h"
 #include "data/globales_enlace.h"
 #include "data/globales_memoria.h"
+#include "data/globales_indices.h"
 #include "platform/memtable.h"
 
 #include <QThread>
@@ -334,4 +335,12 @@ void RecortarTablaRegistro() {
                                       "\"Message\" IN ('Login', 'Logout') ORDER BY \"fCreacion\" DESC LIMIT 200)"));
   } catch (...) {
   }
+}
+
+void IndexarProductosEnMemoria(TMemTable& Productos) {
+  Productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
+  Productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
+  for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
+    Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
+  Productos.RebuildIndexes();
 }

@@ -1,4 +1,5 @@
 #include "tests/support/venta_prueba.h"
+#include "data/globales_indices.h"
 
 #include "data/globales_balanza.h"
 #include "data/globales_esquema.h"
@@ -166,11 +167,7 @@ void EntornoVenta::SetUp() {
     if (m.cargar) CargarTablaEnMemoria(QString::fromLatin1(m.tabla), *m.destino);
     else m.destino->Open();
   }
-  Productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
-  Productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
-  for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
-    Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
-  Productos.RebuildIndexes();
+  IndexarProductosEnMemoria(Productos);
   ElegirCliente(QStringLiteral("1"));
   Vendedores.First();
 
