@@ -2,6 +2,7 @@
 
 #include "settings/uarchivoconfiguracion.h"
 
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -76,3 +77,12 @@ bool ConfigurarImpresoraAlternativa(TLazCF& Driver) {
   return !ProtocoloImpresoraAlternativa.trimmed().isEmpty() &&
          !PuertoSerialAlternativa.trimmed().isEmpty() && UsarImpresoraSerialAlternativa;
 }
+
+namespace {
+// Read by the checkout on the main thread and by the HTTP routes on theirs.
+std::atomic<TLazCF*> g_driverImpresoraFiscal{nullptr};
+}  // namespace
+
+TLazCF* DriverImpresoraFiscal() { return g_driverImpresoraFiscal.load(); }
+
+void InstalarDriverImpresoraFiscal(TLazCF* Driver) { g_driverImpresoraFiscal.store(Driver); }

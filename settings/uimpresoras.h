@@ -43,7 +43,21 @@ public:
   // driver initialise again.
   virtual QString Puerto() const = 0;
   virtual void SetPuerto(const QString& Puerto) = 0;
+
+  // The document counter the driver read from the printer at its initialisation; 0 when the
+  // printer model gives none (the default).
+  virtual int ContadorDocumentos() const { return 0; }
+  // Whether a fiscal document is open on the printer (the default: none).
+  virtual bool DocumentoAbierto() const { return false; }
+  // Cancels the open fiscal document ("Abortando comprobante"); the default does nothing.
+  virtual void CancelarDocumento() {}
 };
+
+// The program's main fiscal-printer driver; nullptr until the fiscal drivers install one. Without
+// a driver the counter reads 0, no document is open and there is nothing to cancel. The driver
+// is not owned here: whoever installs it keeps it alive until it installs nullptr.
+TLazCF* DriverImpresoraFiscal();
+void InstalarDriverImpresoraFiscal(TLazCF* Driver);
 
 // Sets the driver from the main printer settings (ProtocoloImpresora, VelocidadSerial,
 // PuertoSerial, AnchoLineaImpresora). True when the printer is configured: always for

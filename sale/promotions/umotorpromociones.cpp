@@ -48,7 +48,12 @@ std::optional<int64_t> HoraLocal(const QString& iso) {
 
 }  // namespace
 
-TMotorPromociones::TMotorPromociones(TVentaEnCurso& AVenta) : Venta(AVenta) {}
+TGanchosPromociones& GanchosPromocionesPredeterminados() {
+  static TGanchosPromociones ganchos;
+  return ganchos;
+}
+
+TMotorPromociones::TMotorPromociones(TVentaEnCurso& AVenta) : Venta(AVenta), Ganchos(GanchosPromocionesPredeterminados()) {}
 
 void InstalarMotorPromociones(TVentaEnCurso& Venta, TMotorPromociones& Motor) {
   Venta.Ganchos.AplicarPromociones = [&Motor] { Motor.AplicarPromociones(0); };

@@ -69,6 +69,10 @@ struct TGanchosPromociones {
   std::function<void(const QString& Motivo)> MostrarTotales;
 };
 
+// The hooks every new engine starts with: the checkout installs its payment lines here at
+// start-up, so each engine reads them without its owner wiring them.
+TGanchosPromociones& GanchosPromocionesPredeterminados();
+
 class TMotorPromociones {
 public:
   explicit TMotorPromociones(TVentaEnCurso& Venta);

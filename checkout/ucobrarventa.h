@@ -1,0 +1,263 @@
+#pragma once
+// The sale-closing engine: one TCobrarVenta closes one sale. Its caller (the charge command of
+// the main window, the conversion of a pending sale, the HTTP table payment) creates it, fills
+// its references and values, runs its named steps and drops it; nothing of it outlives the
+// checkout. Everything runs on the main thread.
+//
+// Saving. The three saving steps build the rows of one document and store them in one
+// transaction: GuardarVentasMain starts the document (its Ventas row), GuardarVentasItemsMain
+// adds the VentasItems and Ventasstock rows and the stock statements, GuardarMovimientoDeCajaMain
+// adds the MovCaja rows and commits the whole document (ConfirmarGuardado). A failure at any
+// point stores nothing, leaves the in-memory stock as it was and raises the text of the row kind
+// that failed; the in-memory Productos stock moves and the payment coupons print only after the
+// commit. An exchange's sale document and credit note are two documents, so two transactions.
+//
+// The implementation is split by concern: ucobrarventa.cpp (life cycle, hooks, GUIDs),
+// ucomprobante.cpp (document type and number), uguardarventa.cpp (the Ventas row and the commit),
+// uguardaritems.cpp (items, options and stock), uguardarmovcaja.cpp (cash movements), and
+// uimpresioncobro.cpp (the print steps, written with the printing work).
+
+#include "checkout/uresultadofe.h"
+#include "data/currency.h"
+#include "sale/uRengVentas.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IAnfitrionCobro;
+class QThread;
+class TGiftcards;
+class TMemTable;
+class TVentaEnCurso;
+
+// The status label the engine writes its progress into (the main window's; none in the test
+// sale and the HTTP routes).
+class IEtiquetaEstado {
+public:
+  virtual ~IEtiquetaEstado() = default;
+  virtual void SetCaption(const QString& Texto) = 0;
+  virtual void Repaint() {}
+};
+
+// The payment coupon printed after a provider payment row is stored (Mercado Pago, Unicobros,
+// Payway, cash-out): the payment reference, the ticket printer, the status label and whether
+// messages are pumped. The printing work installs it; while none is installed each coupon is
+// logged and nothing prints.
+using TImprimirCuponMercadoPago = std::function<void(const QString& ReferenciaPago, const QString& Impresora,
+                                                     IEtiquetaEstado* EtiquetaEstado, bool MostrarEstado)>;
+void InstalarImprimirCuponMercadoPago(TImprimirCuponMercadoPago Impresor);
+
+// The engine's hooks into the rest of the program, installed at start-up (InstalarGanchosPrograma)
+// and by the tests: the payment lines that the promotions engine's customer promotion reads.
+void InstalarGanchosCobro();
+
+// The next number of a document that no authority or printer numbers: the highest idNumDoc of
+// the local Ventas for that point of sale and document type, plus one (1 when there is none).
+// Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
+int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante);
+
+class TCobrarVenta {
+public:
+  // Create: clears SinContingencia, Intereses, Comensales, MensajeErrorFE, DocumentoCliente,
+  // AfipTerminado and ImpresionTerminada, initialises ResultadoFE (InicializarFEResult), and
+  // creates both worker threads unstarted.
+  TCobrarVenta();
+  // Destroy: frees both threads (waiting for a running one), then RenglonesNegativos and
+  // RenglonesPositivos. A document still pending (built, not committed) is dropped unstored.
+  ~TCobrarVenta();
+  TCobrarVenta(const TCobrarVenta&) = delete;
+  TCobrarVenta& operator=(const TCobrarVenta&) = delete;
+
+  // --- References set by the caller (not owned) ---
+  IAnfitrionCobro* Principal = nullptr;  // the main window's side of the charge
+  TVentaEnCurso* Venta = nullptr;        // the sale in progress: the lines' options
+  TMemTable* Clientes = nullptr;         // positioned on the sale's customer
+  TMemTable* Empresas = nullptr;
+  TMemTable* Renglones = nullptr;  // the lines being documented (tblRenglones, or a copy of an exchange)
+  TMemTable* Productos = nullptr;
+  TMemTable* ProductosExtendidos = nullptr;
+  TMemTable* Vendedores = nullptr;  // positioned on the sale's seller
+  TMemTable* Ventas = nullptr;
+  TMemTable* VentasItems = nullptr;
+  TMemTable* Ventasstock = nullptr;
+  TMemTable* MovCaja = nullptr;
+  TMemTable* Pedidos = nullptr;
+  TGiftcards* GiftCard = nullptr;  // the gift card applied to the sale, or none
+  IEtiquetaEstado* EtiquetaEstado = nullptr;
+
+  // --- Sale identity and document ---
+  QString IdVenta;
+  int TipoOperacion = 0;   // 0 sale, 1 return (credit note), 2 exchange
+  QString CondicionVenta;  // "CDO" cash, "CRE" credit
+  QString CondicionPago;   // "EFE" when nothing else was chosen
+  QString DescripcionCondicionPago;
+  QString ReferenciaPago;
+  QString TipoComprobante;  // "FCA" .. "NCM", "PSP", "NCP"
+  QString PuntoVenta;
+  int NumeroComprobante = 0;
+  int AplicaStock = 0;  // -1 sale document, +1 credit note
+  TFEResult ResultadoFE;
+  TQRFE DatosQR;
+  QString CUFE, UrlCufe, UrlCufeAlternativa, ProtocoloAutorizacion, FechaProcesamiento;
+  QString MensajeErrorFE;
+  QString MensajeErrorHilo;
+
+  // --- Customer and associated document ---
+  QString NombreCliente;
+  QString DomicilioCliente;
+  QString DocumentoCliente;  // typed for this sale; empty when none
+  QString CodigoAfiliado;
+  QString IdVentaAsociada;
+  QString TipoComprobanteAsociado;
+  int PuntoVentaAsociado = 0;
+  int NumeroAsociado = 0;
+  QString IdPedido;
+  QString IdPedidoDelivery;
+  int Mesa = 0;
+  int Comensales = 0;
+  int ListaDePrecios = 0;
+
+  // --- Amounts ---
+  Currency Total, TotalNeto, TotalImpuestos, TotalDescuentos, TotalPromociones, TotalPercepcionIVA;
+  Currency Coeficiente = Currency(1);
+  Currency Intereses, NetoIntereses;
+  Currency PorcentajeBonificacionEfectivo, PorcentajeBonificacionDebito;
+  Currency CashOut, ImporteGiftCard, Vuelto;
+  // One total per payment medium, filled from the payment lines.
+  Currency TotalEfectivoEntregado, TotalTarjeta, TotalTarjetaCuentaCorriente, TotalMercadoPago, TotalFiserv,
+      TotalClover, TotalQRBind, TotalSuperPos, TotalCheque, TotalTransferencia, TotalUnicobros, TotalPayway,
+      TotalPagar20, TotalPagar21, TotalPagar22, TotalPagar23, TotalPagar24;
+  int PuntosFidelizacion = 0;
+
+  // --- Flags ---
+  bool FacturadaPrevia = false;
+  bool EsCredito = false;
+  bool Confirmada = false;
+  bool EsCAEA = false;
+  bool EsPSP = false;
+  bool RelojDudoso = false;
+  bool VentaDePrueba = false;
+  bool SinContingencia = false;
+  bool MostrarEstado = false;
+  bool AfipTerminado = false;
+  bool ImpresionTerminada = false;
+  bool SaldoCalculadoLocal = false;
+
+  // --- Owned objects ---
+  // The e-invoice thread (TAfipThread, the e-invoicing work) and the print thread
+  // (TImprimirThread, checkout/uimprimirthread.h), held through their QThread base so this header
+  // needs only their names. Each step that starts one puts its own thread here (the one made at
+  // Create is a placeholder that is never started).
+  std::unique_ptr<QThread> HiloAfip;
+  std::unique_ptr<QThread> HiloImpresion;
+  std::unique_ptr<TMemTable> RenglonesPositivos;  // exchange only
+  std::unique_ptr<TMemTable> RenglonesNegativos;  // exchange only
+
+  // The payment coupon seam, taken from InstalarImprimirCuponMercadoPago at Create.
+  TImprimirCuponMercadoPago ImprimirCuponMercadoPago;
+
+  // --- Identity ---
+  // IdVenta := a new GUID, drawn again while the in-memory Ventas already holds it.
+  void GenerarIdVenta();
+
+  // --- Document type and number (ucomprobante.cpp) ---
+  // The default payment condition ("EFE" when empty), PuntoVenta, DeterminarTipoComprobante and
+  // NumeroComprobante (SiguienteNumeroComprobante). Raises the number lookup's failure.
+  void InicializarComprobante();
+  // TipoComprobante and AplicaStock from TipoOperacion, EsPSP, the company's condition and
+  // bEmitirTipoM and the customer's sCondicionIva, compared exactly.
+  void DeterminarTipoComprobante();
+
+  // --- Saving (uguardarventa.cpp, uguardaritems.cpp, uguardarmovcaja.cpp) ---
+  // Starts the document: builds its Ventas row (any document still pending is dropped). Raises
+  // "No se puede Agregar Venta: " + the reason when the row cannot be built, or the lookups'
+  // failures; nothing is stored yet. Overwrites TotalNeto and Total with the stored values and
+  // sets PuntosFidelizacion.
+  void GuardarVentasMain();
+  // Adds the document's VentasItems and Ventasstock rows and its stock statements; the three log
+  // lines of the option search. Raises "No se puede Agregar VentaItem: " or "No se puede Agregar
+  // VentaStock: " + the reason when a row cannot be built, and raises when no document was
+  // started.
+  void GuardarVentasItemsMain();
+  // Adds the document's MovCaja rows (none for a credit sale) and commits the document
+  // (ConfirmarGuardado). PrimerComprobante is false only for the credit note of an exchange: its
+  // rows other than cash store 0.
+  void GuardarMovimientoDeCajaMain(bool PrimerComprobante);
+  // Stores the pending document in one transaction, then moves the in-memory stock and prints the
+  // payment coupons. On a failure nothing is stored, the in-memory stock stays, and the text of
+  // the failing row is raised: "No se puede Agregar Venta: ", "... VentaItem: ", "... VentaStock:
+  // " or "... MovCaja: " + the error, or the stock statement's error. Raises when no document was
+  // started. A document commits once.
+  void ConfirmarGuardado();
+  // Whether a document was started and is not committed yet.
+  bool HayComprobantePendiente() const { return m_pendiente.Abierto; }
+
+  // --- Print steps (defined in checkout/uimpresioncobro.cpp, with the printing work) ---
+  void Imprimir();
+  void ImprimirComprobantePOS();
+  void ImprimirVales();
+  void ImprimirTicketsDeCambio();
+  void ImprimirComprobanteCtaCte();
+  void ImprimirEnSegundoPlano(int TipoTrabajo);
+  void AlTerminarImpresion();
+
+  // --- Steps of the charge sequence (defined with it) ---
+  bool VerificarErroresComprobante();
+  bool TieneRenglones();
+  bool RevisarLimitesDescuento(const std::function<bool()>& LimitesCumplidos);
+  bool GuardarPedidoEnLAN(const std::function<void()>& EnviarPedido);
+  void InicializarCondicionDeVenta();
+  bool EsContado() const;
+  bool EsVentaFacturadaPrevia() const;
+  bool CancelaPorTotalCero();
+  void ConfirmarVentaACredito();
+  bool TieneProductosParaComanda();
+  void CalcularTotales();
+  void SepararRenglonesPorSigno();
+
+private:
+  // What a statement of the pending document stores, for the failure's text.
+  enum class TTipoFila { Venta, VentaItem, VentaStock, Stock, MovCaja };
+  struct TSentencia {
+    QString Sql;
+    TTipoFila Tipo;
+    QString Guardia;  // the cash-movement guard's name ("tarjeta", "efectivo" ...)
+  };
+  struct TMovimientoStock {
+    QString idProducto;
+    double Cantidad;  // already signed by AplicaStock
+  };
+  struct TComprobantePendiente {
+    bool Abierto = false;
+    std::vector<TSentencia> Sentencias;
+    std::vector<TMovimientoStock> Stock;
+    int Cupones = 0;    // payment coupons to print after the commit
+    QSet<QString> Ids;  // the GUIDs drawn for its rows
+  };
+
+  // A GUID that neither the in-memory table nor the pending document holds.
+  QString NuevoId(TMemTable* Tabla);
+  void Agregar(QString Sql, TTipoFila Tipo, QString Guardia = {});
+  void ComprobarPendiente(const char* Paso) const;
+  // The status label's caption, repainted, with messages pumped under MostrarEstado.
+  void MostrarEnEtiqueta(const QString& Texto);
+
+  // 6.132's per-line work (uguardaritems.cpp).
+  struct TLineaGuardada {
+    QString idRenglon;
+    int NumLinea = 0;
+    double Cantidad = 0;
+  };
+  void AgregarMovimientoStock(const QString& idProducto, double Cantidad);
+  // The product's sTipoProducto in the in-memory Productos (filter off); empty when not found.
+  QString TipoProductoEnMemoria(const QString& idProducto);
+  void ExpandirReceta(const QString& idProducto, const TLineaGuardada& Linea, double Factor, bool ConInsertedOn);
+  void ProcesarOpcionales(const TListaOpcionales& Opcionales, const TLineaGuardada& Linea);
+  void AgregarVentaStock(const QString& idProducto, const TLineaGuardada& Linea, double Cantidad, bool ConInsertedOn);
+
+  TComprobantePendiente m_pendiente;
+};

@@ -1,0 +1,3 @@
+#include "data/globales_impresion.h"
+
+std::atomic<bool> ImpresionEnCurso{false};
