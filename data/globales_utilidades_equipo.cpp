@@ -1,5 +1,6 @@
 // Computer names, printers, the camera and the supervisor code.
 #include "data/globales.h"
+#include "platform/uimpresoracups.h"
 
 #include <cups/cups.h>
 
@@ -89,8 +90,11 @@ QStringList ImpresorasSistema() {
     gancho = g_impresorasSistema;
   }
   try {
-    if (!gancho) return ImpresorasCups();
-    return gancho();
+    QStringList nombres = gancho ? gancho() : ImpresorasCups();
+    // Printers registered by their IPP address are printers of this computer too.
+    for (const QString& n : ImpresorasRegistradas())
+      if (!nombres.contains(n, Qt::CaseInsensitive)) nombres << n;
+    return nombres;
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("No se pueden leer las impresoras del sistema: ") + MensajeDe(e));
     return {};

@@ -1,10 +1,5 @@
 #pragma once
-// QR codes as pictures for the printed documents.
+// QR codes as pictures for the printed documents: the code lives in platform/ so that the
+// printing library, which links no widgets, draws them too.
 
-#include <QImage>
-#include <QString>
-
-// The QR code of the text, black modules on white, Tamano x Tamano pixels, the symbol filling
-// the whole picture. An empty text, a size below 1 or a text too long for a QR symbol give an
-// empty (null, 0 x 0) picture.
-QImage GenerarQRBitmap(const QString& Texto, int Tamano);
+#include "platform/uqr.h"

@@ -1,0 +1,95 @@
+#include "platform/uclientetcp.h"
+
+#include "platform/excepcion.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+}  // namespace
+
+TClienteTCP::~TClienteTCP() { Cerrar(); }
+
+void TClienteTCP::Cerrar() {
+  if (m_socket >= 0) ::close(m_socket);
+  m_socket = -1;
+}
+
+void TClienteTCP::Conectar(const QString& Host, int Puerto, int msTiempo) {
+  Cerrar();
+  addrinfo pista{};
+  pista.ai_family = AF_UNSPEC;
+  pista.ai_socktype = SOCK_STREAM;
+  addrinfo* direcciones = nullptr;
+  const QByteArray puerto = QByteArray::number(Puerto);
+  const int r = getaddrinfo(Host.trimmed().toUtf8().constData(), puerto.constData(), &pista, &direcciones);
+  if (r != 0 || !direcciones)
+    throw Excepcion(QString::fromUtf8(gai_strerror(r)), TTipoFallo::NombreNoResuelto);
+  QString error = QStringLiteral("sin dirección");
+  TTipoFallo tipo = TTipoFallo::Conexion;
+  for (addrinfo* a = direcciones; a; a = a->ai_next) {
+    const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (s < 0) {
+      error = TextoErrno(errno);
+      continue;
+    }
+    int resultado = ::connect(s, a->ai_addr, a->ai_addrlen);
+    if (resultado != 0 && errno == EINPROGRESS) {
+      pollfd p{s, POLLOUT, 0};
+      const int listo = ::poll(&p, 1, msTiempo);
+      if (listo == 0) {
+        ::close(s);
+        error = QStringLiteral("Tiempo de conexión agotado");
+        tipo = TTipoFallo::TiempoAgotadoConexion;
+        continue;
+      }
+      int fallo = 0;
+      socklen_t largo = sizeof fallo;
+      if (listo < 0) fallo = errno;
+      else if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &fallo, &largo) != 0) fallo = errno;
+      resultado = fallo == 0 ? 0 : -1;
+      errno = fallo;
+    }
+    if (resultado == 0) {
+      m_socket = s;
+      freeaddrinfo(direcciones);
+      return;
+    }
+    error = TextoErrno(errno);
+    tipo = TTipoFallo::Conexion;
+    ::close(s);
+  }
+  freeaddrinfo(direcciones);
+  throw Excepcion(error, tipo);
+}
+
+bool TClienteTCP::EsperarEscritura(int msTiempo) {
+  if (m_socket < 0) return false;
+  pollfd p{m_socket, POLLOUT, 0};
+  return ::poll(&p, 1, msTiempo) == 1 && (p.revents & POLLOUT) && !(p.revents & (POLLERR | POLLHUP));
+}
+
+void TClienteTCP::Escribir(const QByteArray& Datos, int msTiempo) {
+  if (m_socket < 0) throw Excepcion(QStringLiteral("No conectado"), TTipoFallo::Conexion);
+  qsizetype enviado = 0;
+  while (enviado < Datos.size()) {
+    const ssize_t n = ::send(m_socket, Datos.constData() + enviado, size_t(Datos.size() - enviado), MSG_NOSIGNAL);
+    if (n > 0) {
+      enviado += n;
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      if (!EsperarEscritura(msTiempo)) throw Excepcion(QStringLiteral("Tiempo de escritura agotado"), TTipoFallo::Conexion);
+      continue;
+    }
+    throw Excepcion(TextoErrno(errno), TTipoFallo::Conexion);
+  }
+}

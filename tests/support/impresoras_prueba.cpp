@@ -1,0 +1,212 @@
+#include "tests/support/impresoras_prueba.h"
+
+#include "platform/uimpresoracups.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int PuertoLibre() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t largo = sizeof dir;
+  ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
+  ::close(s);
+  return ntohs(dir.sin_port);
+}
+
+bool Atiende(int puerto) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(quint16(puerto));
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0;
+  ::close(s);
+  return ok;
+}
+
+QString Programa(const QString& nombre) {
+  QString ruta = QStandardPaths::findExecutable(nombre);
+  if (ruta.isEmpty()) ruta = QStandardPaths::findExecutable(nombre, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+  if (ruta.isEmpty()) throw std::runtime_error(("missing program " + nombre).toStdString());
+  return ruta;
+}
+
+}  // namespace
+
+TImpresoraIPPPrueba::TImpresoraIPPPrueba(const QString& Nombre)
+    : m_nombre(Nombre), m_dir(std::make_unique<QTemporaryDir>()) {
+  QDir().mkpath(m_dir->filePath(QStringLiteral("trabajos")));
+  m_bus = std::make_unique<QProcess>();
+  m_bus->start(Programa(QStringLiteral("dbus-daemon")),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+  if (!m_bus->waitForStarted(5000) || !m_bus->waitForReadyRead(5000))
+    throw std::runtime_error("dbus-daemon did not start");
+  const QString bus = QString::fromUtf8(m_bus->readLine()).trimmed();
+
+  m_puerto = PuertoLibre();
+  m_impresora = std::make_unique<QProcess>();
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus);
+  m_impresora->setProcessEnvironment(entorno);
+  m_impresora->setStandardOutputFile(QProcess::nullDevice());
+  m_impresora->setStandardErrorFile(QProcess::nullDevice());
+  m_impresora->start(Programa(QStringLiteral("ippeveprinter")),
+                     {QStringLiteral("-n"), QStringLiteral("localhost"), QStringLiteral("-p"), QString::number(m_puerto),
+                      QStringLiteral("-d"), m_dir->filePath(QStringLiteral("trabajos")), QStringLiteral("-k"),
+                      QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-f"),
+                      QStringLiteral("application/vnd.cups-raw,application/pdf"), m_nombre});
+  if (!m_impresora->waitForStarted(5000)) throw std::runtime_error("ippeveprinter did not start");
+  QElapsedTimer t;
+  t.start();
+  while (!Atiende(m_puerto)) {
+    if (t.elapsed() > 10000 || m_impresora->state() != QProcess::Running)
+      throw std::runtime_error("ippeveprinter does not answer");
+    QThread::msleep(50);
+  }
+  RegistrarImpresoraIPP(m_nombre, Uri());
+}
+
+TImpresoraIPPPrueba::~TImpresoraIPPPrueba() {
+  QuitarImpresoraIPP(m_nombre);
+  Detener();
+  if (m_bus && m_bus->state() != QProcess::NotRunning) {
+    m_bus->terminate();
+    m_bus->waitForFinished(3000);
+  }
+}
+
+QString TImpresoraIPPPrueba::Uri() const {
+  return QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(m_puerto);
+}
+
+void TImpresoraIPPPrueba::Detener() {
+  if (m_impresora && m_impresora->state() != QProcess::NotRunning) {
+    m_impresora->terminate();
+    if (!m_impresora->waitForFinished(3000)) {
+      m_impresora->kill();
+      m_impresora->waitForFinished(3000);
+    }
+  }
+}
+
+QStringList TImpresoraIPPPrueba::Trabajos() const {
+  QDir dir(m_dir->filePath(QStringLiteral("trabajos")));
+  QStringList archivos = dir.entryList(QDir::Files);
+  // Files still being received carry no id prefix yet; jobs are "<id>-<title>.<ext>".
+  QStringList trabajos;
+  for (const QString& a : archivos)
+    if (!a.isEmpty() && a.at(0).isDigit() && a.contains(QLatin1Char('-'))) trabajos << a;
+  std::sort(trabajos.begin(), trabajos.end(), [](const QString& a, const QString& b) {
+    return a.section(QLatin1Char('-'), 0, 0).toInt() < b.section(QLatin1Char('-'), 0, 0).toInt();
+  });
+  return trabajos;
+}
+
+QByteArray TImpresoraIPPPrueba::Contenido(const QString& Archivo) const {
+  QFile f(m_dir->filePath(QStringLiteral("trabajos/") + Archivo));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+QStringList TImpresoraIPPPrueba::EsperarTrabajos(int Cantidad, int msTiempo) const {
+  QElapsedTimer t;
+  t.start();
+  QStringList trabajos = Trabajos();
+  while (trabajos.size() < Cantidad && t.elapsed() < msTiempo) {
+    QThread::msleep(50);
+    trabajos = Trabajos();
+  }
+  // The printer writes the file while it processes the job: give it a moment to finish.
+  QThread::msleep(200);
+  return Trabajos();
+}
+
+// --- Network printer ---------------------------------------------------------------------------
+
+TImpresoraRedPrueba::TImpresoraRedPrueba() { Reanudar(); }
+
+TImpresoraRedPrueba::~TImpresoraRedPrueba() { Detener(); }
+
+void TImpresoraRedPrueba::Reanudar() {
+  if (m_hilo.joinable()) return;
+  const int desde = m_host.isEmpty() ? 2 : m_host.section(QLatin1Char('.'), 3).toInt();
+  const int hasta = m_host.isEmpty() ? 254 : desde;
+  for (int n = desde; n <= hasta && m_escucha < 0; ++n) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_port = htons(9100);
+    dir.sin_addr.s_addr = htonl((127u << 24) | unsigned(n));
+    // Address reuse lets a restart take its address back past closed connections; Linux still
+    // refuses a second listener on the same address, so runs side by side take different ones.
+    const int si = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0 && ::listen(s, 16) == 0) {
+      m_escucha = s;
+      m_host = QStringLiteral("127.0.0.%1").arg(n);
+    } else {
+      ::close(s);
+    }
+  }
+  if (m_escucha < 0) throw std::runtime_error("no free loopback address for port 9100");
+  m_fin = false;
+  m_hilo = std::thread([this] { Escuchar(); });
+}
+
+void TImpresoraRedPrueba::Detener() {
+  m_fin = true;
+  if (m_hilo.joinable()) m_hilo.join();
+  if (m_escucha >= 0) ::close(m_escucha);
+  m_escucha = -1;
+}
+
+void TImpresoraRedPrueba::Escuchar() {
+  while (!m_fin) {
+    pollfd p{m_escucha, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    const int conexion = ::accept(m_escucha, nullptr, nullptr);
+    if (conexion < 0) continue;
+    QByteArray leido;
+    char bloque[4096];
+    for (;;) {
+      pollfd q{conexion, POLLIN, 0};
+      if (::poll(&q, 1, 10000) <= 0) break;
+      const ssize_t n = ::recv(conexion, bloque, sizeof bloque, 0);
+      if (n <= 0) break;
+      leido.append(bloque, n);
+    }
+    ::close(conexion);
+    QMutexLocker l(&m_mutex);
+    m_recibidos << leido;
+  }
+}
+
+QList<QByteArray> TImpresoraRedPrueba::Recibidos() const {
+  QMutexLocker l(&m_mutex);
+  return m_recibidos;
+}
+
+QList<QByteArray> TImpresoraRedPrueba::EsperarRecibidos(int Cantidad, int msTiempo) const {
+  QElapsedTimer t;
+  t.start();
+  while (Recibidos().size() < Cantidad && t.elapsed() < msTiempo) QThread::msleep(20);
+  return Recibidos();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The print system of the tests, real and on loopback.
+//
+// TImpresoraIPPPrueba is CUPS's IPP sample printer (ippeveprinter) on a free port of
+// 127.0.0.1, with a private D-Bus daemon of its own (Debian's build needs a bus even with
+// registration off). It is registered under the test's name through the CUPS seam of platform/,
+// so ExisteImpresora sees it and jobs reach it directly. It keeps every job as a file
+// "<id>-<title in lower case, blanks as _>.<ext>" in its folder: those are the printed jobs.
+//
+// TImpresoraRedPrueba is a raw TCP listener on port 9100 of a loopback address of its own
+// (127.0.0.2 and up, the first one free), so that tests running side by side do not meet. It
+// keeps the bytes of every connection, one entry per connection, and can be stopped and started
+// again on the same address.
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class QProcess;
+class QTemporaryDir;
+
+class TImpresoraIPPPrueba {
+public:
+  // Starts the bus and the printer and registers it under Nombre. Raises std::runtime_error when
+  // a program is missing or the printer does not answer within ten seconds.
+  explicit TImpresoraIPPPrueba(const QString& Nombre = QStringLiteral("Termica"));
+  ~TImpresoraIPPPrueba();
+
+  QString Nombre() const { return m_nombre; }
+  QString Uri() const;
+  // The kept job files, by name, in id order.
+  QStringList Trabajos() const;
+  // The bytes of the kept job file; empty when there is none.
+  QByteArray Contenido(const QString& Archivo) const;
+  // Waits up to msTiempo until Cantidad job files are kept; their names.
+  QStringList EsperarTrabajos(int Cantidad, int msTiempo = 10000) const;
+  // Ends the printer process (its state then reads as an error).
+  void Detener();
+
+private:
+  QString m_nombre;
+  int m_puerto = 0;
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<QProcess> m_bus;
+  std::unique_ptr<QProcess> m_impresora;
+};
+
+class TImpresoraRedPrueba {
+public:
+  TImpresoraRedPrueba();
+  ~TImpresoraRedPrueba();
+
+  // The listener's address ("127.0.0.N"), which is also the printer's name in the network list.
+  QString Host() const { return m_host; }
+  // The bytes of each connection that ended, in order.
+  QList<QByteArray> Recibidos() const;
+  // Waits up to msTiempo until Cantidad connections ended; what Recibidos then holds.
+  QList<QByteArray> EsperarRecibidos(int Cantidad, int msTiempo = 15000) const;
+  // Closes the listener (connections are refused) and opens it again on the same address.
+  void Detener();
+  void Reanudar();
+
+private:
+  void Escuchar();
+  QString m_host;
+  int m_escucha = -1;
+  std::atomic<bool> m_fin{false};
+  std::thread m_hilo;
+  mutable QMutex m_mutex;
+  QList<QByteArray> m_recibidos;
+};
