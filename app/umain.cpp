@@ -1,6 +1,7 @@
 // The main window's creation, the login hand-over, the first show and the shared parts: the
 // tables by name, the actions by name, the worker threads and the synchronisation's interface.
 #include "app/umain.h"
+#include "app/umain_config.h"
 
 #include "app/dialogs/ulogin.h"
 #include "app/kit/MostrovaHeader.h"
@@ -12,6 +13,8 @@
 #include "app/uactualizador.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
+#include "app/umain_venta.h"
+#include "app/kit/uinputquery.h"
 #include "app/ured.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
@@ -23,6 +26,9 @@
 #include "sync/uhilos_red.h"
 #include "sync/unube.h"
 #include "sync/uventanaprincipal.h"
+#include "sale/promotions/umotorpromociones.h"
+#include "sale/umostradorventa.h"
+#include "sale/uventaencurso.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +76,13 @@ public:
   void CargarPanelAccesoRapido(bool) override {
     if (m_v && m_v->Enlaces.CargarPanelAccesoRapido) m_v->Enlaces.CargarPanelAccesoRapido(*m_v);
   }
+  // A download into Clientes holds the sale's customer handler back; it runs once afterwards.
+  void DesconectarEventoClientes() override {
+    if (m_v && m_v->PantallaVenta) m_v->PantallaVenta->DesconectarEventoClientes();
+  }
+  void ReconectarEventoClientes() override {
+    if (m_v && m_v->PantallaVenta) m_v->PantallaVenta->ReconectarEventoClientes();
+  }
 
 private:
   QPointer<TfrmMain> m_v;
@@ -104,6 +117,12 @@ TfrmMain::~TfrmMain() {
   if (!m_cerrado) FormClose();
   if (!m_destruido) FormDestroy();
   if (g_ventanaPrincipal == this) g_ventanaPrincipal = nullptr;
+  // The screen and the counter go before the sale they draw and drive.
+  delete PantallaVenta;
+  PantallaVenta = nullptr;
+  Mostrador.reset();
+  MotorPromociones.reset();
+  Venta.reset();
 }
 
 // --- Creation ---------------------------------------------------------------------------------
@@ -151,8 +170,6 @@ void TfrmMain::FormCreate() {
 
   if (Enlaces.IniciarHilosCreacion) Enlaces.IniciarHilosCreacion(*this);
 
-  TotalVenta = 0;
-  CantidadAAgregar = 10000;
   TipoOperacion = 0;
 
   // The sales-tab commands that need a selected sale stay hidden until one is selected.
@@ -217,9 +234,9 @@ void TfrmMain::ConstruirComponentes() {
   pnlPRDSup = panel("pnlPRDSup");
   pnlPRDSup->setMinimumHeight(40);
   izquierda->addWidget(pnlPRDSup);
-  pnlListProductos = panel("pnlListProductos");
-  pnlListProductos->setMinimumSize(520, 400);
-  izquierda->addWidget(pnlListProductos, 1);
+  pnlVenta = panel("pnlVenta");
+  pnlVenta->setMinimumSize(520, 300);
+  izquierda->addWidget(pnlVenta, 1);
   cuerpo->addWidget(pnlLeftClient, 3);
 
   pnlAccesoRapido = panel("pnlAccesoRapido");
@@ -324,6 +341,7 @@ void TfrmMain::ConfigurarInterfaz() {
   c.Ventana = this;
   c.Comandos = Comandos;
   c.lblEmpresa = lblEmpresa;
+  if (PantallaVenta) PantallaVenta->LlenarControles(c);
   TomarAcciones(c, this);
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
   // Its last step is the role's permission pass, after which the commands without a handler or
@@ -391,6 +409,10 @@ void TfrmMain::FormShow() {
   Reloj->Inicializado = true;
   Reloj->tmrSincronizarTimer();
   Creando = false;
+  if (Venta) {
+    Venta->Inicializado = true;
+    Venta->Creando = false;
+  }
   QTimer::singleShot(0, this, &TfrmMain::IniciarDespuesDeMostrar);
   setWindowTitle(QStringLiteral("Mostrova ") + VersionPrograma);
 }
@@ -409,13 +431,17 @@ void TfrmMain::IniciarDespuesDeMostrar() {
     m_splash->deleteLater();
     m_splash.clear();
   }
-  if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
-  if (!m_servidoresIniciados) {
-    m_servidoresIniciados = true;
-    Servicios->IniciarServidores();
-  }
+  // The sale screen's reset, whose first call starts the servers and readies the panel.
+  if (PantallaVenta) PantallaVenta->LimpiarForm();
   RestaurarPosicionVentana();
   Servicios->IniciarSpooler();
+  if (HacerPedidosEnLAN && !IPMostrova.isEmpty() && !frmInputNumberCode && Venta) {
+    try {
+      Venta->actCodigoVendedorExecute();
+    } catch (const std::exception& e) {
+      EscribirLog(QStringLiteral("actCodigoVendedorExecute: ") + QString::fromUtf8(e.what()));
+    }
+  }
 }
 
 // --- Tables by name -----------------------------------------------------------------------------
@@ -526,9 +552,10 @@ void TfrmMain::CrearPiezas() {
   Comandos->pnlLeftClient = pnlLeftClient;
   Comandos->pnlClient = pnlCliente;
   Comandos->pnlOculto = pnlOcultos;
-  Comandos->NumeroMesaActual = [this] { return NumeroMesaActual; };
+  Comandos->NumeroMesaActual = [this] { return Venta ? Venta->NumeroMesaActual : 0; };
   Comandos->MostrarInfo = [this](const QString& t) { lblInfo->setText(t); };
   Comandos->Crear();
+  CrearVenta();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 
   Servicios = new TServiciosPrincipal(this);
@@ -541,9 +568,63 @@ void TfrmMain::CrearPiezas() {
 
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
+  Reloj->actCodigoVendedorExecute = [this] {
+    if (Venta) Venta->actCodigoVendedorExecute();
+  };
+  Reloj->DialogoCodigoAbierto = [] { return frmInputNumberCode != nullptr; };
   Comandos->DetenerSincro = [this] { Reloj->DetenerSincro(); };
   // F12: allows the synchronisation again and starts a run unless one is under way.
   Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
+  InstalarComandoConfiguracion(*this);
+}
+
+void TfrmMain::CrearVenta() {
+  Venta = std::make_unique<TVentaEnCurso>(
+      TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones});
+  Venta->Creando = Creando;
+  Mostrador = std::make_unique<TMostradorVenta>(*Venta);
+  MotorPromociones = std::make_unique<TMotorPromociones>(*Venta);
+  InstalarMotorPromociones(*Venta, *MotorPromociones);
+  TMarcoVenta m;
+  m.Ventana = this;
+  m.Comandos = Comandos;
+  m.pnlLeftClient = pnlLeftClient;
+  m.pnlCliente = pnlCliente;
+  m.pnlPRDSup = pnlPRDSup;
+  m.pnlVenta = pnlVenta;
+  m.pnlAccesoRapido = pnlAccesoRapido;
+  m.pnlBotonesRapidos = pnlBotonesRapidos;
+  m.lblInfo = lblInfo;
+  m.Imagenes = BGRASVGImageList1;
+  PantallaVenta = new TPantallaVenta(m, *Venta, *Mostrador, MotorPromociones.get(), this);
+  pnlListProductos = PantallaVenta->pnlListProductos;
+  TEnlacesVenta& e = PantallaVenta->Enlaces;
+  e.AplicarTema = [this] { AplicarTema(); };
+  e.IniciarServidores = [this] {
+    if (m_servidoresIniciados) return;
+    m_servidoresIniciados = true;
+    Servicios->IniciarServidores();
+  };
+  e.PrepararPanelPersonalizable = [this](bool primera) {
+    if (Enlaces.PrepararPanelPersonalizable) Enlaces.PrepararPanelPersonalizable(*this, primera);
+  };
+  e.CargarPanelAccesoRapido = [this] {
+    if (Enlaces.CargarPanelAccesoRapido) Enlaces.CargarPanelAccesoRapido(*this);
+  };
+  e.LimpiarBotonesAccesoRapido = [this] {
+    if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido(*this);
+  };
+  e.IniciarScanner = [this] { Servicios->IniciarScanner(); };
+  // The sale screen's clearing and the department command, unless the start-up installed others.
+  if (!Enlaces.LimpiarVenta) Enlaces.LimpiarVenta = [](TfrmMain& v) { (void)v.PantallaVenta->LimpiarVenta(false); };
+  if (!Enlaces.HabilitarRubros)
+    Enlaces.HabilitarRubros = [](TfrmMain& v) {
+      try {
+        v.Mostrador->HabilitarRubros();
+      } catch (const std::exception& ex) {
+        EscribirLog(QStringLiteral("HabilitarRubros: ") + QString::fromUtf8(ex.what()));
+      }
+    };
 }
 
 void TfrmMain::EnlazarReloj() {

@@ -6,7 +6,8 @@
 //
 // The window's implementation is split by concern: umain.cpp (creation, the login hand-over,
 // the first show), umain_inicializar.cpp (Incializar and the tables), umain_cerrar.cpp (closing),
-// umain_tema.cpp (fonts, theme colours, web-app buttons, window position).
+// umain_tema.cpp (fonts, theme colours, web-app buttons, window position); the sale on screen is
+// TPantallaVenta (app/umain_venta.h), made in the creation and owned by the window.
 
 #include "app/kit/uformbase.h"
 #include "platform/memtable.h"
@@ -40,6 +41,10 @@ class TRelojPrincipal;
 class TCheckAPIConnection;
 class TCheckInternetTime;
 class TArchivosThread;
+class TMostradorVenta;
+class TMotorPromociones;
+class TPantallaVenta;
+class TVentaEnCurso;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
@@ -112,15 +117,19 @@ public:
   // --- State of the start-up ---
   bool Creando = false;
   bool Inicializado = false;
-  QRecursiveMutex CriticalSectionMain;  // numbering of new sale lines
   QDateTime UltimoInicioInformarCAEA;
   bool PantallaCompletaPorArgumento = false;
   QStringList Argumentos;
-  // The sale state the window resets at creation (money in ten-thousandths).
-  qint64 TotalVenta = 0;
-  qint64 CantidadAAgregar = 10000;
-  int NumeroMesaActual = 0;
-  QString idVendedorActual;
+  // --- The sale on screen ---
+  // The one sale in progress over the window's tables, its counter, its promotions engine and its
+  // screen. The sale's values are the window's: its totals (TotalVenta ...), CantidadAAgregar,
+  // NumeroMesaActual, the seller (the current row of Vendedores) and the lock around the
+  // numbering of new lines (CandadoRenglones).
+  std::unique_ptr<TVentaEnCurso> Venta;
+  std::unique_ptr<TMostradorVenta> Mostrador;
+  std::unique_ptr<TMotorPromociones> MotorPromociones;
+  TPantallaVenta* PantallaVenta = nullptr;
+  QWidget* pnlVenta = nullptr;  // the sale screen's area: the lines, the product and customer lists
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -209,6 +218,14 @@ public:
     std::function<void(TfrmMain&)> CargarPanelAccesoRapido;
     std::function<void(TfrmMain&)> CargarNotificaciones;
     std::function<void(TfrmMain&)> HabilitarRubros;
+    // The customisable panel readied by the sale screen's reset (its first call, then every one).
+    std::function<void(TfrmMain&, bool PrimeraLlamada)> PrepararPanelPersonalizable;
+    std::function<void(TfrmMain&)> LimpiarBotonesAccesoRapido;
+    // After the settings window saved: the customisable panel's colours and button size
+    // (PanelButtonSize), and the table picker closed, freed and made again.
+    std::function<void(TfrmMain&)> AplicarColoresPanelPersonalizable;
+    std::function<void(TfrmMain&)> SetButtonSize;
+    std::function<void(TfrmMain&)> RecrearSelectorMesas;
   };
   TEnlaces Enlaces;
   // The program-wide slot every new main window starts from (the program's start-up fills it).
@@ -250,6 +267,7 @@ private:
   bool m_destruido = false;
   bool m_servidoresIniciados = false;
   void CrearPiezas();
+  void CrearVenta();
   void EnlazarReloj();
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;

@@ -3,7 +3,10 @@
 // then releasing what the window created.
 #include "app/umain.h"
 
+#include "sale/uventaencurso.h"
+
 #include "app/dialogs/umotivoeliminacion.h"
+#include "app/kit/uaviso.h"
 #include "app/kit/usplash.h"
 #include "app/ureloj_principal.h"
 #include "app/usenales.h"
@@ -22,11 +25,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
-double TfrmMain::TotalDeLaVenta() const { return double(TotalVenta) / 10000.0; }
+double TfrmMain::TotalDeLaVenta() const { return Venta ? Venta->TotalVenta.ADouble() : 0.0; }
 
 QString TfrmMain::NombreVendedorActual() {
   if (!Vendedores.Active() || Vendedores.IsEmpty()) return QString();
-  if (!idVendedorActual.isEmpty()) Vendedores.Locate(QStringLiteral("id"), idVendedorActual, true);
   auto campo = [&](const char* c) {
     return Vendedores.IndiceCampo(QString::fromLatin1(c)) >= 0 ? Vendedores.FieldByName(QString::fromLatin1(c)).AsString()
                                                                 : QString();
@@ -94,7 +96,7 @@ bool TfrmMain::FormCloseQuery() {
   const double total = TotalDeLaVenta();
   if (renglones > 0) tblRenglones.First();
 
-  if (renglones > 0 && UsarMotivosEliminacionMostrador && NumeroMesaActual == 0) {
+  if (renglones > 0 && UsarMotivosEliminacionMostrador && (!Venta || Venta->NumeroMesaActual == 0)) {
     TfrmMotivoEliminacion motivos(this);
     if (EjecutarModal(motivos) != mrOk || !motivos.Motivos.Active() || motivos.Motivos.IsEmpty()) return false;
     const QString idMotivo = motivos.Motivos.FieldByName(QStringLiteral("id")).AsString();
@@ -104,7 +106,7 @@ bool TfrmMain::FormCloseQuery() {
                                 ? tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString()
                                 : QString();
       // A failed insert is logged by the routine; the close goes on.
-      (void)RegistrarRenglonEliminado(idMotivo, vendedor, NumeroMesaActual, linea);
+      (void)RegistrarRenglonEliminado(idMotivo, vendedor, Venta ? Venta->NumeroMesaActual : 0, linea);
     }
   }
 
@@ -180,6 +182,7 @@ void TfrmMain::FormDestroy() {
 
 void TfrmMain::LiberarDialogos() {
   for (TDialogoPrincipal& d : Dialogos) {
+    if (d.Ventana && d.Ventana == frmAviso) frmAviso = nullptr;
     // The windows without a parent (the payment window) are this window's to free.
     if (d.Ventana && !d.Ventana->parent()) delete d.Ventana;
     d.Ventana = nullptr;

@@ -76,6 +76,8 @@ void TfrmMain::CrearDialogos() {
       if (!padre) v->setParent(nullptr);
     }
     Dialogos.append({n, v});
+    // The notice window the whole program shows its notices through.
+    if (n == QLatin1String("TfrmAviso")) frmAviso = qobject_cast<TfrmAviso*>(v);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/kit/fuentes.h"
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/iconos.h"
+#include "app/umain_venta.h"
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
@@ -73,6 +74,15 @@ void TfrmMain::AplicarTema() {
                         imgCliSiTef, imgWifi, imgRedCableada, imgTimerTask, imgSpooler, imgDiscFull})
     if (i) i->AsignarSVG(ColorearSVG(i->SVG(), tema.ColorIcono));
   if (BGRASVGImageList1) BGRASVGImageList1->Colorear(tema.ColorIcono);
+  if (PantallaVenta) {
+    TPantallaVenta& v = *PantallaVenta;
+    for (TImagenSVG* i : {v.sbClienteRazonSocial, v.sbClienteCUIT, v.sbClienteDireccion, v.sbCondPago, v.sbListaDePrecio,
+                          v.sbClienteVendedor})
+      if (i) i->AsignarSVG(ColorearSVG(i->SVG(), tema.ColorIcono));
+    for (QWidget* p : {v.pnlFacturador, v.pnlTotales, v.pnlBottom, v.pnlListClientes, v.pnlDetalleProductos})
+      if (p && !(p == v.pnlFacturador && p->property("ColorLAN").toBool())) Fondo(p, tema.ColorFondo);
+    Fondo(v.pnlTotal, tema.ColorFondoSecundario);
+  }
 }
 
 void TfrmMain::RestaurarPosicionVentana() {

@@ -161,6 +161,7 @@ void TDataSet::ReiniciarPosicion() {
 void TDataSet::First() {
   AntesDeNavegar();
   ReiniciarPosicion();
+  DespuesDeNavegar();
 }
 
 void TDataSet::Last() {
@@ -168,11 +169,13 @@ void TDataSet::Last() {
   const int n = Active() ? RecordCount() : 0;
   if (n == 0) {
     ReiniciarPosicion();
+    DespuesDeNavegar();
     return;
   }
   m_fila = n - 1;
   m_eof = true;  // at the last row, as the platform's datasets report it
   m_bof = false;
+  DespuesDeNavegar();
 }
 
 void TDataSet::Next() {
@@ -185,6 +188,7 @@ void TDataSet::Next() {
   } else {
     m_eof = true;
   }
+  DespuesDeNavegar();
 }
 
 void TDataSet::Prior() {
@@ -197,6 +201,7 @@ void TDataSet::Prior() {
   } else {
     m_bof = true;
   }
+  DespuesDeNavegar();
 }
 
 bool TDataSet::MoverA(int fila) {
@@ -205,6 +210,7 @@ bool TDataSet::MoverA(int fila) {
   m_fila = fila;
   m_eof = false;
   m_bof = false;
+  DespuesDeNavegar();
   return true;
 }
 

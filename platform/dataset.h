@@ -105,6 +105,9 @@ public:
 protected:
   // Called before every move of the current record (a table in edit stores the record first).
   virtual void AntesDeNavegar() {}
+  // Called after every move of the current record (First, Last, Next, Prior, MoverA, and the
+  // finds of implementations), even when the record stayed where it was.
+  virtual void DespuesDeNavegar() {}
   // Called by implementations when their rows change wholesale (open, close, empty).
   void ReiniciarPosicion();
   // Places the current record without the checks of a move (-1: no record).

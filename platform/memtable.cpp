@@ -300,6 +300,7 @@ bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool 
     });
     if (mejor < 0) return false;
     EstablecerPosicion(mejor);
+    DespuesDeNavegar();
     return true;
   }
   for (size_t p = 0; p < m_visibles.size(); ++p) {
@@ -311,6 +312,7 @@ bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool 
     }
     if (igual) {
       EstablecerPosicion(int(p));
+      DespuesDeNavegar();
       return true;
     }
   }
@@ -471,6 +473,7 @@ bool TMemTable::FindKey(const QString& indice, const QVariantList& valores) {
     });
     if (mejor < 0) return false;
     EstablecerPosicion(mejor);
+    DespuesDeNavegar();
     return true;
   }
   return false;
@@ -632,7 +635,9 @@ void TMemTable::ReconstruirVisibles() {
 
 void TMemTable::EnableControls() {
   if (m_controlesDeshabilitados > 0) --m_controlesDeshabilitados;
-  if (m_controlesDeshabilitados == 0 && m_avisoPendiente) Avisar();
+  if (m_controlesDeshabilitados > 0) return;
+  if (m_avisoPendiente) Avisar();
+  else if (m_avisoCursorPendiente) AvisarCursor();
 }
 
 int TMemTable::AgregarObservador(TAviso aviso) {
@@ -653,5 +658,33 @@ void TMemTable::Avisar() {
   }
   m_avisoPendiente = false;
   for (const auto& [id, aviso] : m_observadores)
+    if (aviso) aviso();
+  AvisarCursor();
+}
+
+int TMemTable::AgregarObservadorCursor(TAviso aviso) {
+  m_observadoresCursor.emplace_back(m_siguienteObservador, std::move(aviso));
+  return m_siguienteObservador++;
+}
+
+void TMemTable::QuitarObservadorCursor(int id) {
+  m_observadoresCursor.erase(std::remove_if(m_observadoresCursor.begin(), m_observadoresCursor.end(),
+                                            [id](const auto& o) { return o.first == id; }),
+                             m_observadoresCursor.end());
+}
+
+void TMemTable::DespuesDeNavegar() {
+  if (!m_observadoresCursor.empty()) AvisarCursor();
+}
+
+void TMemTable::AvisarCursor() {
+  if (m_controlesDeshabilitados > 0) {
+    m_avisoCursorPendiente = true;
+    return;
+  }
+  m_avisoCursorPendiente = false;
+  // A handler may move the table itself (or add or remove an observer): it runs on a copy.
+  const auto observadores = m_observadoresCursor;
+  for (const auto& [id, aviso] : observadores)
     if (aviso) aviso();
 }

@@ -129,6 +129,15 @@ public:
   using TAviso = std::function<void()>;
   int AgregarObservador(TAviso aviso);
   void QuitarObservador(int id);
+  // Called after any change of rows or columns and after every move of the current record
+  // (First, Last, Next, Prior, MoverA, Locate, FindKey, a new filter), as a data-change handler
+  // of a bound control is. While controls are disabled the call is held back, and it comes once
+  // when they are enabled again, however many changes and moves happened meanwhile.
+  int AgregarObservadorCursor(TAviso aviso);
+  void QuitarObservadorCursor(int id);
+
+protected:
+  void DespuesDeNavegar() override;
 
 private:
   struct TFila {
@@ -202,6 +211,9 @@ private:
 
   int m_controlesDeshabilitados = 0;
   bool m_avisoPendiente = false;
+  bool m_avisoCursorPendiente = false;
   std::vector<std::pair<int, TAviso>> m_observadores;
+  std::vector<std::pair<int, TAviso>> m_observadoresCursor;
+  void AvisarCursor();
   int m_siguienteObservador = 1;
 };

@@ -203,6 +203,22 @@ public:
   Currency ProporcionPromocionCliente = Currency(1);
   int ContadorRenglones = 0;
   bool PedidoLANPendiente = false;
+  // The customer's name and address typed for this sale only (the customer's row never changes).
+  QString NombreClienteUnaVenta;
+  QString DomicilioClienteUnaVenta;
+  // The payment the operator chose before charging, and what the engine hands back.
+  QString MedioDePagoPreseleccionado;
+  QString TarjetaPreseleccionada;
+  int CuotasPreseleccionadas = 0;
+  Currency ImportePagado, ImporteVuelto;
+  double CoeficientePago = 1;  // the payment plan's factor the payment window reads
+  // The order and document links of the sale.
+  QString idPedidoACerrar;
+  bool PedidoYaFacturado = false;
+  int CantidadComensales = 0;
+  QString idPedidoComanda;
+  QString DocumentoComanda;  // the kitchen ticket of the sale
+  bool ComprobanteFiscalAbierto = false;
   // Busy flags.
   bool AplicandoPromociones = false;
   bool PromocionesCongeladas = false;

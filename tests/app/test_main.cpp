@@ -13,6 +13,7 @@
 #include "app/umain.h"
 #include "app/ureloj_principal.h"
 #include "app/uventanas.h"
+#include "sale/uventaencurso.h"
 #include "data/dmConexion.h"
 #include "data/globales_esquema.h"
 #include "records/registros.h"
@@ -253,7 +254,7 @@ TEST_F(MainPrueba, CerrarConRenglonesYMotivo) {
     v->tblRenglones.FieldByName("sNombre").SetAsString(nombre);
     v->tblRenglones.Post();
   }
-  v->TotalVenta = 15000000;  // 1500
+  v->Venta->TotalVenta = Currency(1500);
   UsarMotivosEliminacionMostrador = true;
   respuesta = [](const TSolicitudMensaje&) { return TBoton::Si; };
   mensajes.clear();

@@ -1,0 +1,309 @@
+// Clearing the sale on the sale screen ("LIMPIAR (F4)", LimpiarVenta, LimpiarForm), the charge
+// caption, the waiter of an opened table, the table button and the quantity and price events.
+#include "app/umain_venta.h"
+
+#include "platform/memtable.h"
+
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
+#include "app/ucomandos.h"
+#include "app/uservicios_principal.h"
+#include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "data/globales_caja.h"
+#include "data/globales_clienteventa.h"
+#include "data/globales_textos.h"
+#include "data/globales_utilidades.h"
+#include "data/ganchos.h"
+#include "sale/ulimpiarventa.h"
+#include "sale/upedidositemseliminados.h"
+#include "settings/udatosempresa.h"
+#include "settings/udefaults.h"
+#include "settings/upermisos.h"
+#include "settings/variables_configuracion.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The supervisor's code on the masked keypad; true when the clearing may go on.
+bool SupervisorAutorizaLimpiar() {
+  if (!HayOperadoresConCodigoSupervisor || OperadorEsSupervisor) return true;
+  TSolicitudTexto s;
+  s.Titulo = QStringLiteral("Código de Supervisor");
+  s.Texto = QStringLiteral("Para poder limpiar la venta, ingrese el código de Supervisor:");
+  s.Oculto = true;
+  s.Entrada = TTipoEntrada::CodigoNumerico;
+  const std::optional<QString> codigo = PedirTextoModal(s);
+  if (!codigo) return false;
+  bool valido = false;
+  try {
+    valido = VerificarCodigoSupervisor(*codigo);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("VerificarCodigoSupervisor: ") + QString::fromUtf8(e.what()));
+  }
+  if (!valido)
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("El código de supervisor ingresado no es válido."),
+                 TTipoMensaje::Error);
+  return valido;
+}
+
+bool MotivosRequeridos(int Mesa) {
+  return (UsarMotivosEliminacionMostrador && Mesa == 0) || (UsarMotivosEliminacionMesas && Mesa > 0);
+}
+
+void Paso(const char* Nombre) { EscribirLog(QString::fromLatin1(Nombre)); }
+
+}  // namespace
+
+// --- "LIMPIAR (F4)" --------------------------------------------------------------------------------
+
+void TPantallaVenta::actMainLimpiarVentaExecute() {
+  // 1.
+  if (!SupervisorAutorizaLimpiar()) return;
+  TMemTable& R = Venta.tblRenglones;
+  const int lineas = R.Active() ? R.RecordCount() : 0;
+  // 2.
+  if (lineas == 0) {
+    (void)LimpiarVenta(false);
+    return;
+  }
+  // 3.
+  const QString pregunta = Venta.idPedidoDelivery.isEmpty()
+                               ? QStringLiteral("Se perderán los cambios que realizó en el comprobante. ¿Continuamos?")
+                               : QStringLiteral("¿Salir del Delivery al Mostrador?");
+  if (Marco.lblInfo) Marco.lblInfo->clear();
+  QString titulo = QCoreApplication::applicationName();
+  if (titulo.isEmpty()) titulo = QStringLiteral("Mostrova");
+  if (MensajeModal(titulo, pregunta, TTipoMensaje::Confirmacion, TJuegoBotones::OkCancelar) != TBoton::Ok) return;
+  // 4. and 5.
+  const int mesa = Venta.NumeroMesaActual;
+  if (MotivosRequeridos(mesa)) {
+    EliminarVentaConMotivo(mesa);
+    return;
+  }
+  (void)SumarVentasEliminadasCaja(lineas, Venta.TotalVenta.ADouble());
+  (void)LimpiarVenta(false);
+}
+
+void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
+  TMemTable& R = Venta.tblRenglones;
+  const int lineas = R.Active() ? R.RecordCount() : 0;
+  if (lineas == 0 || !MotivosRequeridos(Mesa)) return;
+  const std::optional<QString> motivo = PedirMotivoEliminacion();
+  if (!motivo) return;  // cancelled: the sale stays as it was
+  (void)RegistrarVentaEliminada(R, *motivo, NombreVendedorEliminacion(Venta.Vendedores), Mesa);
+  (void)SumarVentasEliminadasCaja(lineas, Venta.TotalVenta.ADouble());
+  (void)LimpiarVenta(false);
+}
+
+// --- LimpiarVenta ------------------------------------------------------------------------------------
+
+bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
+  // 1.
+  LimpiandoVenta = true;
+  bool exito = true;
+  try {
+    // 2.
+    LimpiarForm();
+    // 3. to 5., 7.: the sale's one reset (its gift card, its lines and their objects, every
+    // per-sale value); the open table stays, only the table routines move it.
+    Paso("LimpiarVenta");
+    Paso("LimpiarGiftCard");
+    Paso("LimpiarRenglones");
+    Paso("LimpiarComponentes");
+    Venta.Reiniciar();
+    // 6.
+    Paso("EnfocarBuscador");
+    EnfocarBuscador();
+    // 7. The program-wide and screen values of the sale.
+    DocumentoClienteVenta.clear();
+    lblFactura->setText(QStringLiteral("Emitir Factura a:"));
+    const QString cero = FormatearCurrency(Currency());
+    lblNeto->setText(cero);
+    lblImpuestos->setText(cero);
+    lblTotal->setText(cero);
+    lblDescuentos->setText(FormatearCurrency(Currency()));
+    // 8.
+    if (Venta.NumeroMesaActual == 0) {
+      Venta.idPedidoDelivery.clear();
+      if (QAction* a = Accion(QStringLiteral("actMainMesa"))) a->setText(QStringLiteral("Mostrador (F9)"));
+    }
+    // 9.
+    for (const char* n : {"actMainCierreDeMesa", "actMainDividirCuenta"})
+      if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(false);
+    if (iCantidadDeMesas > 0) {
+      if (!MantenerMesa && Venta.NumeroMesaActual > 0) {
+        if (Enlaces.BorrarPedidoDeMesa) Enlaces.BorrarPedidoDeMesa(Venta.NumeroMesaActual, CuentaActual);
+        else EscribirLog(QStringLiteral("BorrarPedidoDeMesa: el almacén de pedidos no está disponible"));
+        SeleccionarVendedorDeMesa();
+        Venta.CambioVendedor();
+      }
+      PintarBotonMesa();
+    }
+    // 10.
+    LimpiarPanelPromocion();
+    ActualizarCaptionGrabar();
+    if (Enlaces.AplicarTema && !pnlFacturador->property("ColorLAN").toBool()) Enlaces.AplicarTema();
+    pnlTitulos->hide();
+    if (!MantenerMesa) Venta.BroadcastCustomerDisplay(QStringLiteral("Al Limpiar Venta"));
+    // 11.
+    Paso("Limpia lblInfo");
+    if (Marco.lblInfo) Marco.lblInfo->clear();
+    Paso("Limpia lblLineas");
+    lblLineas->clear();
+    Paso("CreaTitulo");
+    MostrarDatosCliente();
+    Paso("Limpia Tarjetas");
+    Venta.ImportePagado = Venta.ImporteVuelto = Currency();
+    // 12. The table bar comes with the tables on the sale screen.
+  } catch (const std::exception& e) {
+    EscribirLogOperacion(UsuarioLogin, QStringLiteral("LimpiarVenta: ") + QString::fromUtf8(e.what()), false);
+    exito = false;
+  }
+  LimpiandoVenta = false;
+  return exito;
+}
+
+// --- LimpiarForm -------------------------------------------------------------------------------------
+
+void TPantallaVenta::LimpiarForm() {
+  EscribirLog(QStringLiteral("LimpiarForm Main - Inicio"));
+  EscribirLog(QStringLiteral("LimpiarForm"));
+  const bool primera = m_primeraLlamadaLimpiarForm;
+  m_primeraLlamadaLimpiarForm = false;
+  try {
+    // 1.
+    if (QAction* a = Accion(QStringLiteral("actMainCambiarCliente")))
+      a->setEnabled(!NoPermitirCambiarElClientePredeterminado && Marco.Comandos->Disponible(QStringLiteral("actMainCambiarCliente")));
+    for (const char* n : {"actMainGrabar", "actMainLimpiarVenta", "actMainSalir"})
+      if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(Marco.Comandos->Disponible(QString::fromLatin1(n)));
+    // 2.
+    QString error;
+    if (QAction* a = Accion(QStringLiteral("actEliminados")))
+      a->setEnabled((UsarMotivosEliminacionMostrador || UsarMotivosEliminacionMesas) &&
+                    VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error) &&
+                    Marco.Comandos->Disponible(QStringLiteral("actEliminados")));
+    // 3.
+    for (QWidget* w : {lblNeto, lblDescuentos, lblImpuestos, lblTotal}) w->setMinimumWidth(100);
+    // 4.
+    TMemTable& C = Venta.Clientes;
+    if (idClienteGenerico >= 0) {
+      {
+        const QSignalBlocker bloqueo(edtCliente);
+        edtCliente->clear();
+      }
+      bool encontrado = false;
+      if (C.Active()) {
+        C.SetFiltered(false);
+        encontrado = C.Locate(QStringLiteral("sCodCliente"), QString::number(idClienteGenerico));
+      }
+      if (encontrado) {
+        Venta.idPedidoDelivery.clear();
+        Venta.idClienteVenta = C.FieldByName(QStringLiteral("id")).AsString();
+        EscapeClientes();
+        MostrarDatosCliente();
+      } else {
+        edtCliente->setFocus(Qt::OtherFocusReason);
+      }
+    } else {
+      edtCliente->setFocus(Qt::OtherFocusReason);
+    }
+    // 5.
+    if (iCantidadDeMesas > 0) {
+      if (QAction* a = Accion(QStringLiteral("actMainVendedor"))) a->setText(QStringLiteral("CAMARERO (F8)"));
+      lblVendedor->setToolTip(QStringLiteral("Camarero (F8)"));
+      if (QAction* a = Accion(QStringLiteral("actListadoVendedores"))) a->setText(QStringLiteral("Listado de Camareros"));
+    }
+    // 6.
+    const bool delivery = bUsarDelivery || bUsarDeliveryWeb;
+    for (const char* n : {"actMainDelivery", "actNuevoDelivery", "actListadoDelivery"})
+      if (QAction* a = Accion(QString::fromLatin1(n))) a->setVisible(delivery);
+    if (QAction* a = Accion(QStringLiteral("actCambioPrecios")))
+      a->setEnabled(VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString(), error) &&
+                    Marco.Comandos->Disponible(QStringLiteral("actCambioPrecios")));
+    // 7. and 9.
+    if (Enlaces.PrepararPanelPersonalizable) {
+      try {
+        Enlaces.PrepararPanelPersonalizable(primera);
+      } catch (...) {
+      }
+    }
+    // 8.
+    if (Enlaces.IniciarServidores) Enlaces.IniciarServidores();
+    Venta.BroadcastCustomerDisplay(QStringLiteral("Limpiar Form"));
+  } catch (const std::exception& e) {
+    const QString texto = QStringLiteral("Error al ejecutar limpiar form: ") + QString::fromUtf8(e.what());
+    EscribirLog(texto);
+    MensajeModal(QStringLiteral("Error"), texto, TTipoMensaje::Error);
+  }
+}
+
+// --- The charge caption, the table, the line events ----------------------------------------------------
+
+void TPantallaVenta::ActualizarCaptionGrabar() {
+  if (QAction* a = Accion(QStringLiteral("actMainGrabar"))) a->setText(CaptionGrabar(HacerPedidosEnLAN));
+  const QColor verde((kColorFacturadorLAN >> 16) & 0xFF, (kColorFacturadorLAN >> 8) & 0xFF, kColorFacturadorLAN & 0xFF);
+  QPalette p = pnlFacturador->palette();
+  if (HacerPedidosEnLAN) {
+    p.setColor(QPalette::Window, verde);
+    pnlFacturador->setPalette(p);
+    pnlFacturador->setProperty("ColorLAN", true);
+  } else if (pnlFacturador->property("ColorLAN").toBool()) {
+    pnlFacturador->setProperty("ColorLAN", false);
+    p.setColor(QPalette::Window, ObtenerTema().ColorFondo);
+    pnlFacturador->setPalette(p);
+    if (Enlaces.AplicarTema) Enlaces.AplicarTema();
+  }
+}
+
+void TPantallaVenta::SeleccionarVendedorDeMesa() {
+  const QString archivo = ArchivoAsignarMesas();
+  if (!QFile::exists(archivo)) return;
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly)) throw Excepcion(QStringLiteral("No se pudo leer ") + archivo);
+  const QByteArray texto = f.readAll();
+  TMemTable& V = Venta.Vendedores;
+  if (!V.Active() || V.IsEmpty()) return;
+  const QString anterior = V.FieldByName(QStringLiteral("id")).AsString();
+  QStringList ids;
+  for (int i = 0; i < V.RecordCount(); ++i) ids << V.ValorEnFila(i, V.IndiceCampo(QStringLiteral("id"))).toString();
+  const std::optional<QString> mesero = VendedorDeMesa(texto, ids, Venta.NumeroMesaActual);
+  (void)V.Locate(QStringLiteral("id"), mesero ? *mesero : anterior);
+}
+
+void TPantallaVenta::PintarBotonMesa() {
+  auto* b = qobject_cast<TColorSpeedButton*>(sbMesa);
+  if (!b) return;
+  const int estado = Enlaces.EstadoPedidoMesa ? Enlaces.EstadoPedidoMesa(Venta.NumeroMesaActual) : 0;
+  const TMostrovaTheme& tema = ObtenerTema();
+  switch (AspectoBotonMesa(estado, Venta.TotalVenta.ADouble())) {
+    case TAspectoMesa::Libre:
+      b->StateNormal.Color = tema.ColorFondoEtiqueta;
+      b->ColorTexto = tema.ColorTexto;
+      break;
+    case TAspectoMesa::Ocupada:
+      b->StateNormal.Color = tema.ColorAcento;
+      b->ColorTexto = ColorFuenteModo.isValid() ? QColor(Qt::white) : QColor(Qt::white);
+      break;
+    case TAspectoMesa::PideCuenta:
+      b->StateNormal.Color = QColor(0xE5, 0x39, 0x35);
+      b->ColorTexto = Qt::white;
+      break;
+  }
+  b->setText(Venta.NumeroMesaActual > 0 ? QStringLiteral("Mesa ") + QString::number(Venta.NumeroMesaActual)
+                                        : QStringLiteral("Mostrador (F9)"));
+  b->update();
+}
+
+void TPantallaVenta::RengVentasOnChangeQuantity(TRengVentas&) {
+  if (!Venta.AplicandoPromociones) Venta.AplicarPromociones();
+}
+
+void TPantallaVenta::RengVentasOnChangePrice(TRengVentas&) {
+  if (!Venta.AplicandoPromociones) Venta.AplicarPromociones();
+}

@@ -1,0 +1,348 @@
+// The sale screen as both views of the sale: the line panels, the product list, the totals area,
+// the header of the sale (price list, condition, seller) and the promotions panel.
+#include "app/umain_venta.h"
+
+#include "platform/memtable.h"
+
+#include <QApplication>
+
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
+#include "app/kit/uaviso.h"
+#include "app/kit/uinputquery.h"
+#include "app/dialogs/umotivoeliminacion.h"
+#include "app/ucomandos.h"
+#include "app/uinterfaz_operador.h"
+#include "app/umain_venta_modelo.h"
+#include "app/uventanas.h"
+#include "data/globales.h"
+#include "data/ui/globales_ui.h"
+#include "sale/promotions/upanelpromociones.h"
+#include "sale/ui/upanelpromocion.h"
+#include "sale/ui/upanelrenglonventa.h"
+#include "settings/udatosempresa.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor ColorRGB(int Valor) { return QColor((Valor >> 16) & 0xFF, (Valor >> 8) & 0xFF, Valor & 0xFF); }
+// The promotions button's colours are in the blue-green-red order of the original platform.
+QColor ColorBGR(int Valor) { return QColor(Valor & 0xFF, (Valor >> 8) & 0xFF, (Valor >> 16) & 0xFF); }
+
+void ColorTexto(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+// --- Lines -----------------------------------------------------------------------------------------
+
+void TPantallaVenta::RenglonCreado(const QString& Nombre, const TPanelRenglon& Panel) {
+  TRengVentas* r = Venta.Renglon(Nombre);
+  if (!r) return;
+  QWidget* contenido = sbProductos->widget();
+  auto* p = new TPanelRenglonVenta(*r, Marco.Imagenes, contenido);
+  p->EnfocarBuscador = [this] { EnfocarBuscador(); };
+  m_lineas->insertWidget(m_lineas->count() - 1, p);  // above the closing stretch
+  m_paneles.insert(Nombre, p);
+  p->Mostrar(Panel);
+  QTimer::singleShot(0, p, [this, p] { sbProductos->ensureWidgetVisible(p); });
+}
+
+void TPantallaVenta::RenglonRefrescado(const QString& Nombre, const TPanelRenglon& Panel) {
+  if (TPanelRenglonVenta* p = m_paneles.value(Nombre)) p->Mostrar(Panel);
+}
+
+void TPantallaVenta::RenglonOcultado(const QString& Nombre) {
+  if (TPanelRenglonVenta* p = m_paneles.value(Nombre)) p->hide();
+}
+
+void TPantallaVenta::RenglonLiberado(const QString& Nombre) {
+  if (TPanelRenglonVenta* p = m_paneles.take(Nombre)) {
+    p->hide();
+    p->deleteLater();
+  }
+}
+
+void TPantallaVenta::RestaurarFocoRenglon(const QString& Nombre, const TPanelRenglon& Panel) {
+  TPanelRenglonVenta* p = m_paneles.value(Nombre);
+  if (!p || p->EditsMuestran(Panel)) return;
+  if (m_ultimoFoco == edtProducto && edtProducto->isVisibleTo(edtProducto->window())) {
+    edtProducto->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (m_ultimoFoco == p->edtCantidad) p->EnfocarCantidad();
+}
+
+// --- Header of the sale ----------------------------------------------------------------------------
+
+void TPantallaVenta::ListaDePreciosMostrada(const TEstadoListaPrecios& e) {
+  if (sbListaPrecios->count() <= e.IndiceSelector) {
+    const QStringList textos = TextosListasDePrecios(qMax(iCantidadListasDePrecios, e.Lista));
+    for (int i = sbListaPrecios->count(); i < textos.size(); ++i) sbListaPrecios->addItem(textos.at(i));
+  }
+  sbListaPrecios->setCurrentIndex(e.IndiceSelector);
+  lblClienteListaPrecio->setText(e.TextoLabel);
+  if (e.CambiarEstiloLabel) {
+    ColorTexto(lblClienteListaPrecio, e.ColorLabel == kColorTemaTexto ? ObtenerTema().ColorTexto : ColorRGB(e.ColorLabel));
+    QFont f = lblClienteListaPrecio->font();
+    f.setBold(e.NegritaLabel);
+    lblClienteListaPrecio->setFont(f);
+  }
+  m_columnaPrecio = e.ColumnaPrecio;
+  m_tituloPrecio = e.TituloColumna;
+  OrdenarColumnasProductos();
+}
+
+void TPantallaVenta::CondicionDeVentaMostrada(const QString& Texto, int Color, bool EnNegrita) {
+  lblClienteCondVenta->setText(Texto);
+  ColorTexto(lblClienteCondVenta, Color == kColorTemaTexto ? ObtenerTema().ColorTexto : ColorRGB(Color));
+  QFont f = lblClienteCondVenta->font();
+  f.setBold(EnNegrita);
+  lblClienteCondVenta->setFont(f);
+}
+
+void TPantallaVenta::VendedorMostrado(const QString& Texto) { lblVendedor->setText(Texto); }
+
+void TPantallaVenta::ComboVendedoresCargado(const TItemsVendedores& Items, const QString& idSeleccionado) {
+  const QSignalBlocker bloqueo(sbVendedor);
+  sbVendedor->clear();
+  for (const TItemVendedor& i : Items) sbVendedor->addItem(i.Texto, i.id);
+  VendedorSeleccionado(idSeleccionado);
+}
+
+void TPantallaVenta::VendedorSeleccionado(const QString& idVendedor) {
+  const QSignalBlocker bloqueo(sbVendedor);
+  const int i = sbVendedor->findData(idVendedor);
+  if (i >= 0) sbVendedor->setCurrentIndex(i);
+}
+
+// --- Promotions ------------------------------------------------------------------------------------
+
+void TPantallaVenta::InicioActualizacionPromociones() { sbProductos->widget()->setUpdatesEnabled(false); }
+
+void TPantallaVenta::FinActualizacionPromociones() {
+  sbProductos->widget()->setUpdatesEnabled(true);
+  sbProductos->widget()->update();
+}
+
+void TPantallaVenta::PanelPromocionesMostrado(const TEstadoPanelPromociones& Estado) {
+  QWidget* contenido = sbPromociones->widget();
+  auto* lista = static_cast<QVBoxLayout*>(contenido->layout());
+  sbPromociones->hide();
+  // Each entry keeps its panel when its name is already shown; the others go.
+  QSet<QString> nombres;
+  for (const TEntradaPanelPromocion& e : Estado.Entradas) nombres.insert(e.Nombre);
+  for (TPanelPromocion* p : contenido->findChildren<TPanelPromocion*>())
+    if (!nombres.contains(p->objectName())) {
+      p->hide();
+      p->deleteLater();
+      p->setObjectName(QString());
+    }
+  for (const TEntradaPanelPromocion& e : Estado.Entradas) {
+    auto* p = contenido->findChild<TPanelPromocion*>(e.Nombre);
+    if (p) {
+      p->AsignarLeyenda(e.Leyenda);
+      p->AsignarImporte(e.Importe);
+    } else {
+      p = new TPanelPromocion(e.Importe, e.Leyenda, contenido);
+      p->setObjectName(e.Nombre);
+      lista->insertWidget(lista->count() - 1, p);
+    }
+  }
+  lblSinPromociones->setVisible(Estado.SinPromocionesVisible);
+  lblTitPromociones->setVisible(Estado.TituloVisible);
+  sbMostrarPromociones->StateNormal.Color = ColorBGR(Estado.ColorBoton);
+  sbMostrarPromociones->update();
+  sbPromociones->show();
+}
+
+void TPantallaVenta::LimpiarPanelPromocion() { PanelPromocionesMostrado(::LimpiarPanelPromocion()); }
+
+void TPantallaVenta::actMainMostrarPromocionesExecute() {
+  const bool notificaciones = Enlaces.NotificacionesVisibles && Enlaces.NotificacionesVisibles();
+  const TVisibilidadPromociones v = ::actMainMostrarPromocionesExecute(!pnlPromociones->isHidden(), notificaciones);
+  pnlPromociones->setVisible(v.Promociones);
+  if (Marco.pnlBotonesRapidos) Marco.pnlBotonesRapidos->setVisible(v.BotonesRapidos);
+  if (v.Promociones) pnlPromociones->raise();
+  if (v.BotonesRapidos && Marco.pnlBotonesRapidos) Marco.pnlBotonesRapidos->raise();
+  sbMostrarPromociones->StateNormal.Color = ColorBGR(v.ColorBoton);
+  sbMostrarPromociones->update();
+}
+
+TRespuestaNumero TPantallaVenta::PedirNumeroDescuento(const TSolicitudNumero& Solicitud) {
+  QString texto = Solicitud.TextoEdit;
+  TRespuestaNumero r;
+  if (!IngresarTexto(Solicitud.Titulo, QStringLiteral("Porcentaje de descuento"), texto)) return r;
+  const std::optional<Currency> v = ValorEditRenglon(texto);
+  if (!v) return r;
+  r.Aceptado = true;
+  r.Valor = v->ADouble();
+  return r;
+}
+
+// --- The product field and its list ----------------------------------------------------------------
+
+void TPantallaVenta::OrdenarColumnasProductos() {
+  TMemTable& P = Venta.Productos;
+  if (!P.Active()) return;
+  // Colour, code, name, the sale's price list and the stock, in that order; the rest hidden.
+  const QStringList columnas{QStringLiteral("sColor"), QStringLiteral("sCodProducto"), QStringLiteral("sNombre"),
+                             m_columnaPrecio, QStringLiteral("rStock")};
+  QHeaderView* h = ProductosGrid->horizontalHeader();
+  for (int i = 0; i < P.FieldCount(); ++i) ProductosGrid->setColumnHidden(i, true);
+  int visual = 0;
+  for (const QString& c : columnas) {
+    const int i = P.IndiceCampo(c);
+    if (i < 0) continue;
+    ProductosGrid->setColumnHidden(i, false);
+    h->moveSection(h->visualIndex(i), visual++);
+  }
+  const int precio = P.IndiceCampo(m_columnaPrecio);
+  if (precio >= 0) m_modeloProductos->AsignarTitulo(precio, m_tituloPrecio);
+  const int color = P.IndiceCampo(QStringLiteral("sColor"));
+  if (color >= 0) ProductosGrid->setColumnWidth(color, 10);
+  h->setSectionResizeMode(QHeaderView::Interactive);
+  const int nombre = P.IndiceCampo(QStringLiteral("sNombre"));
+  if (nombre >= 0) ProductosGrid->setColumnWidth(nombre, 340);
+}
+
+// The cell colours of the product list: the counter's rule for the cell's row, read with the
+// table on that row and put back where it stood.
+QVariant TPantallaVenta::RolProductos(int Fila, int Columna, int Rol) {
+  TMemTable& P = Venta.Productos;
+  if (!P.Active() || Fila < 0 || Fila >= P.RecordCount()) return {};
+  const QHeaderView* h = ProductosGrid->horizontalHeader();
+  const int visual = h->visualIndex(Columna);
+  const bool seleccionada = ProductosGrid->currentIndex().row() == Fila;
+  const int actual = P.RecNo();
+  TMostradorVenta::TColoresCelda c;
+  if (actual != Fila) P.MoverA(Fila);
+  c = Mostrador.ColoresCelda(visual, seleccionada);
+  if (actual != Fila && actual >= 0) P.MoverA(actual);
+  const TMostrovaTheme& tema = ObtenerTema();
+  switch (Rol) {
+    case Qt::BackgroundRole:
+      if (visual == 0) return QColor::fromString(c.Fondo).isValid() ? QColor::fromString(c.Fondo) : QColor(Qt::white);
+      return seleccionada ? QVariant(tema.ColorAcento) : QVariant();
+    case Qt::ForegroundRole:
+      if (c.TextoRojo) return QColor(Qt::red);
+      if (c.ContrasteDelTema) return ColorFuenteContraste(tema.ColorAcento);
+      return {};
+    case Qt::FontRole:
+      if (c.Negrita) {
+        QFont f = ProductosGrid->font();
+        f.setBold(true);
+        return f;
+      }
+      return {};
+  }
+  return {};
+}
+
+void TPantallaVenta::SincronizarGrillaProductos() {
+  const int fila = Venta.Productos.RecNo();
+  if (fila < 0 || !m_modeloProductos) return;
+  const QModelIndex i = m_modeloProductos->index(fila, qMax(0, ProductosGrid->horizontalHeader()->logicalIndex(1)));
+  ProductosGrid->setCurrentIndex(i);
+  ProductosGrid->scrollTo(i);
+}
+
+void TPantallaVenta::ListaProductosVisible(bool Visible) {
+  pnlListProductos->setVisible(Visible);
+  pnlDetalleProductos->setVisible(!Visible);
+  if (Visible) {
+    OrdenarColumnasProductos();
+    SincronizarGrillaProductos();
+  }
+}
+
+void TPantallaVenta::TextoProducto(const QString& Texto) {
+  if (edtProducto->text() == Texto) return;
+  const QSignalBlocker bloqueo(edtProducto);
+  edtProducto->setText(Texto);
+}
+
+void TPantallaVenta::EnfocarBuscador() {
+  QWidget* foco = QApplication::focusWidget();
+  if (foco && (foco->objectName() == QLatin1String("edtCantidad") || foco->objectName() == QLatin1String("edtPrecio")))
+    return;
+  if (edtProducto->isEnabled() && edtProducto->isVisibleTo(edtProducto->window())) edtProducto->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Totals and commands ---------------------------------------------------------------------------
+
+void TPantallaVenta::TotalesMostrados(const TEstadoTotales& e) {
+  lblNeto->setText(e.Neto);
+  lblImpuestos->setText(e.Impuestos);
+  lblTotal->setText(e.Total);
+  lblDescuentos->setText(e.Descuentos);
+  lblDescuentos->setVisible(e.DescuentosVisible);
+  lblDescuentosDesc->setVisible(e.DescuentosVisible);
+  pnlTitulos->setVisible(e.TituloRenglonVisible);
+  lblLineas->setText(e.Lineas);
+  GrabarHabilitado(e.GrabarHabilitado);
+}
+
+void TPantallaVenta::GrabarHabilitado(bool Habilitado) {
+  // The charge stays disabled while nobody installed its handler.
+  if (QAction* a = Accion(QStringLiteral("actMainGrabar")))
+    a->setEnabled(Habilitado && Marco.Comandos->Disponible(QStringLiteral("actMainGrabar")));
+}
+
+void TPantallaVenta::RubroHabilitado(bool Habilitado) {
+  if (QAction* a = Accion(QStringLiteral("actRubro"))) {
+    const bool disponible = Habilitado && Marco.Comandos->Disponible(QStringLiteral("actRubro"));
+    a->setEnabled(disponible);
+    a->setVisible(disponible);
+  }
+}
+
+void TPantallaVenta::InfoBalanza(const QString& Texto) {
+  if (Marco.lblInfo) Marco.lblInfo->setText(Texto);
+}
+
+void TPantallaVenta::CerrarAviso() {
+  if (frmAviso) frmAviso->Mostrar(QString());
+}
+
+std::optional<QString> TPantallaVenta::PedirMotivoEliminacion() {
+  TfrmMotivoEliminacion motivos(Marco.Ventana);
+  if (EjecutarModal(motivos) != mrOk || !motivos.Motivos.Active() || motivos.Motivos.IsEmpty()) return std::nullopt;
+  return motivos.Motivos.FieldByName(QStringLiteral("id")).AsString();
+}
+
+void TPantallaVenta::LimpiarBotonesAccesoRapido() {
+  if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido();
+}
+
+void TPantallaVenta::CargarPanelAccesoRapido() {
+  if (Enlaces.CargarPanelAccesoRapido) Enlaces.CargarPanelAccesoRapido();
+}
+
+void TPantallaVenta::IniciarScanner() {
+  if (Enlaces.IniciarScanner) Enlaces.IniciarScanner();
+}
+
+void TPantallaVenta::OcultarImpuestos() {
+  pnlTotalNeto->hide();
+  pnlTotalImpuestos->hide();
+}
+
+void TPantallaVenta::pnlTotalResize() {
+  // 300 pixels at 96 dots per inch: Qt's pixels are already device independent.
+  lblTotalDesc1->setVisible(pnlTotal->width() > 300);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The panel of one sale line on the sale screen: a rounded row in the lines' scroll box with the
+// product's name (an edit for services and departments) and code, the quantity between minus and
+// plus, the unit price, the line total, the promotion mark, the options and delete buttons, and
+// under them the strip of chips (promotion, discount, options) and the nested add-on rows. It
+// draws the line's TPanelRenglon (sale/upanelrenglon.h) and writes the operator's edits back
+// into the line before the line's handlers run. Main thread only.
+
+#include "sale/upanelrenglon.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class TListaImagenesSVG;
+class TRengVentas;
+class TThemeButton;
+
+class TPanelRenglonVenta : public QWidget {
+  Q_OBJECT
+public:
+  // Builds the controls in the line's creation order for the line and shows its values. Imagenes:
+  // the window's icon list (minus, plus, delete, edit), or nullptr for buttons with captions.
+  TPanelRenglonVenta(TRengVentas& Renglon, TListaImagenesSVG* Imagenes, QWidget* parent = nullptr);
+
+  // Shows the line's values (after every refresh of the recompute). An edit the operator is
+  // typing into keeps its text.
+  void Mostrar(const TPanelRenglon& Panel);
+  // The line's values are what both edits show.
+  bool EditsMuestran(const TPanelRenglon& Panel) const;
+  // Takes the focus into the quantity edit when it can.
+  bool EnfocarCantidad();
+
+  // The product search box takes the focus (after Enter in one of the edits, once the event is
+  // over). Empty: nothing.
+  std::function<void()> EnfocarBuscador;
+
+  TRengVentas& Renglon;
+
+  // The controls, by their place in the row.
+  QWidget* pnlIzquierda = nullptr;
+  QLabel* lblCodigo = nullptr;
+  QLabel* LabelProducto = nullptr;
+  QLineEdit* edtNombre = nullptr;
+  QWidget* pnlCantidad = nullptr;
+  TThemeButton* btnMenos = nullptr;
+  TThemeButton* btnOpciones = nullptr;
+  QWidget* boxCantidad = nullptr;
+  QLineEdit* edtCantidad = nullptr;
+  TThemeButton* btnMas = nullptr;
+  QWidget* pnlPrecio = nullptr;
+  QWidget* boxPrecio = nullptr;
+  QLineEdit* edtPrecio = nullptr;
+  QLabel* lblTotal = nullptr;
+  TThemeButton* btnEliminar = nullptr;
+  QLabel* lblPromocion = nullptr;
+  QWidget* pnlInfo = nullptr;  // the strip: created on the first chip
+  QWidget* chipPromocion = nullptr;
+  QLabel* lblChipPromocion = nullptr;
+  QLabel* lblChipPromocionImporte = nullptr;
+  QWidget* chipDescuento = nullptr;
+  QLabel* lblChipDescuento = nullptr;
+  QLabel* lblChipDescuentoImporte = nullptr;
+  QWidget* chipOpciones = nullptr;
+  QLabel* lblChipOpciones = nullptr;
+  QWidget* pnlAnidados = nullptr;
+
+  QColor ColorPanel() const { return m_color; }
+
+protected:
+  void paintEvent(QPaintEvent* evento) override;
+  void mouseDoubleClickEvent(QMouseEvent* evento) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+  void Construir(TListaImagenesSVG* Imagenes);
+  void AplicarAspecto();
+  void CrearFranja();
+  void MostrarFranja(const TFranjaRenglon& Franja);
+  void MostrarAnidados(const TPanelRenglon& Panel);
+  bool TeclaEnCantidad(QKeyEvent* Evento);
+  bool TeclaEnPrecio(QKeyEvent* Evento);
+  void EdicionTerminada(bool EsCantidad);
+  void EnfocarBuscadorDiferido();
+
+  QColor m_color;
+  int m_decimalesCantidad = 4;
+  QVBoxLayout* m_anidados = nullptr;
+};
+
+// The text a line's edit shows for a value, in the locale's decimal separator without grouping.
+QString TextoEditRenglon(Currency Valor, int Decimales);
+// The value of such a text ("," or "." as the separator); nothing when it is not a number.
+std::optional<Currency> ValorEditRenglon(const QString& Texto);
+// Every font of a widget and its descendants enlarged by ZoomFuentes (a percentage): the larger
+// of the size and 16, times 1 + ZoomFuentes / 100, rounded. Nothing with ZoomFuentes 0.
+void AplicarZoomFuentes(QWidget* Widget, int ZoomFuentes);
