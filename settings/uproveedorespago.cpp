@@ -1,0 +1,83 @@
+#include "settings/uproveedorespago.h"
+
+#include "data/globales.h"
+#include "platform/excepcion.h"
+
+QString TMercadoPagoPointPlus::AccessToken;
+
+namespace {
+
+TProveedoresPago& Instalados() {
+  static TProveedoresPago p;
+  return p;
+}
+
+std::shared_ptr<TCloverConnector>& Clover() {
+  static std::shared_ptr<TCloverConnector> c;
+  return c;
+}
+
+std::shared_ptr<TCliSiTefConnector>& CliSiTef() {
+  static std::shared_ptr<TCliSiTefConnector> c;
+  return c;
+}
+
+TGanchosPrincipalPago& GanchosPrincipal() {
+  static TGanchosPrincipalPago g;
+  return g;
+}
+
+}  // namespace
+
+bool PaywayConfigurado() {
+  const auto& f = Instalados().PaywayConfigurado;
+  return f ? f() : false;
+}
+
+bool YappyConfigurado() {
+  const auto& f = Instalados().YappyConfigurado;
+  return f ? f() : false;
+}
+
+void InstalarProveedoresPago(const TProveedoresPago& Proveedores) { Instalados() = Proveedores; }
+TProveedoresPago ProveedoresPago() { return Instalados(); }
+
+std::shared_ptr<TMercadoPagoPointPlus> ClientePointPlus() { return Instalados().PointPlus; }
+std::shared_ptr<TUnicobros> ClienteUnicobros() { return Instalados().Unicobros; }
+std::shared_ptr<TCloverCloudConnector> ClienteCloverCloud() { return Instalados().CloverCloud; }
+
+std::unique_ptr<TEMVInterop> CrearEMVInterop(const QString& Ruta) {
+  const auto& f = Instalados().CrearEMVInterop;
+  if (!f) throw Excepcion(QStringLiteral("Executable not found: ") + Ruta);
+  auto cliente = f(Ruta);
+  if (!cliente) throw Excepcion(QStringLiteral("Executable not found: ") + Ruta);
+  return cliente;
+}
+
+double SaldoAfiliado(const QString& CodigoAfiliado) {
+  const auto& f = Instalados().SaldoAfiliado;
+  return f ? f(CodigoAfiliado) : 0.0;
+}
+
+std::shared_ptr<TCloverConnector> ConectorClover() { return Clover(); }
+void AsignarConectorClover(std::shared_ptr<TCloverConnector> Conector) { Clover() = std::move(Conector); }
+std::shared_ptr<TCliSiTefConnector> ConectorCliSiTef() { return CliSiTef(); }
+void AsignarConectorCliSiTef(std::shared_ptr<TCliSiTefConnector> Conector) { CliSiTef() = std::move(Conector); }
+
+void InstalarGanchosPrincipalPago(const TGanchosPrincipalPago& Ganchos) { GanchosPrincipal() = Ganchos; }
+
+void InicializarCloverPrincipal() {
+  if (const auto& f = GanchosPrincipal().InicializarClover) {
+    f();
+    return;
+  }
+  EscribirLog(QStringLiteral("InicializarClover: la ventana principal no está disponible"));
+}
+
+void InicializarCliSiTefPrincipal() {
+  if (const auto& f = GanchosPrincipal().InicializarCliSiTef) {
+    f();
+    return;
+  }
+  EscribirLog(QStringLiteral("InicializarCliSiTef: la ventana principal no está disponible"));
+}
