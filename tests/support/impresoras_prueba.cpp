@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -143,13 +145,28 @@ QStringList TImpresoraIPPPrueba::EsperarTrabajos(int Cantidad, int msTiempo) con
 
 TImpresoraRedPrueba::TImpresoraRedPrueba() { Reanudar(); }
 
-TImpresoraRedPrueba::~TImpresoraRedPrueba() { Detener(); }
+TImpresoraRedPrueba::~TImpresoraRedPrueba() {
+  Detener();
+  if (m_reserva >= 0) ::close(m_reserva);
+}
 
 void TImpresoraRedPrueba::Reanudar() {
   if (m_hilo.joinable()) return;
   const int desde = m_host.isEmpty() ? 2 : m_host.section(QLatin1Char('.'), 3).toInt();
   const int hasta = m_host.isEmpty() ? 254 : desde;
   for (int n = desde; n <= hasta && m_escucha < 0; ++n) {
+    // The address stays this fixture's while it is stopped too: a lock file per address, held
+    // for the fixture's life (and dropped with the process), keeps other runs off it.
+    if (m_reserva < 0) {
+      const QByteArray ruta = QByteArray("/tmp/mostrova-impresora-red-127.0.0.") + QByteArray::number(n) + ".lock";
+      const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        continue;
+      }
+      m_reserva = fd;
+    }
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in dir{};
     dir.sin_family = AF_INET;
@@ -164,6 +181,10 @@ void TImpresoraRedPrueba::Reanudar() {
       m_host = QStringLiteral("127.0.0.%1").arg(n);
     } else {
       ::close(s);
+      if (m_host.isEmpty()) {
+        ::close(m_reserva);
+        m_reserva = -1;
+      }
     }
   }
   if (m_escucha < 0) throw std::runtime_error("no free loopback address for port 9100");

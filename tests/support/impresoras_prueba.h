@@ -69,6 +69,7 @@ private:
   void Escuchar();
   QString m_host;
   int m_escucha = -1;
+  int m_reserva = -1;  // the address's lock file
   std::atomic<bool> m_fin{false};
   std::thread m_hilo;
   mutable QMutex m_mutex;
