@@ -103,7 +103,8 @@ void BM_ConPromociones(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     g_motor->AplicarPromociones(0);
-    g.conPromociones = Segundos(t0);
+    // The best run, as for the run without promotions below.
+    g.conPromociones = g.conPromociones > 0 ? std::min(g.conPromociones, Segundos(t0)) : Segundos(t0);
   }
 }
 

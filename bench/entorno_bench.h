@@ -4,6 +4,7 @@
 
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "data/reloj.h"
 
 #include <QFile>
 #include <QStringList>
@@ -12,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Points the data folder into the temporary folder; call before the QCoreApplication exists.
+// Points the data folder into the temporary folder and pins the time zone as the program does;
+// call first in main(), before the QCoreApplication exists.
 inline void CarpetaDatosBench(const QTemporaryDir& raiz) {
+  FijarZonaHorariaDelProceso();
   qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath(QStringLiteral("share"))));
 }
 

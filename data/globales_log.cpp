@@ -48,7 +48,7 @@ void SalidaDepuracion(const QString& linea) {
 TMensajeLog Mensaje(int tipo, const QString& texto) {
   TMensajeLog m;
   m.Tipo = tipo;
-  m.Momento = Ahora();
+  m.Momento = AhoraRapido();
   m.Texto = texto;
   return m;
 }

@@ -13,9 +13,29 @@ QDateTime Ahora() {
   return QDateTime::currentDateTime();
 }
 
+QDateTime AhoraRapido() {
+  {
+    QReadLocker l(&g_lockReloj);
+    if (g_reloj) return g_reloj();
+  }
+  thread_local qint64 validoHasta = 0;
+  thread_local int desfase = 0;
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  if (ms >= validoHasta) {
+    desfase = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+    validoHasta = (ms / 60000 + 1) * 60000;
+  }
+  return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, desfase);
+}
+
 void EstablecerReloj(std::function<QDateTime()> reloj) {
   QWriteLocker l(&g_lockReloj);
   g_reloj = std::move(reloj);
 }
 
 void RestablecerReloj() { EstablecerReloj({}); }
+
+void FijarZonaHorariaDelProceso() {
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+}

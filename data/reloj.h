@@ -7,6 +7,16 @@
 
 // The current local date and time.
 QDateTime Ahora();
+// The same moment at the local zone's fixed offset, for what stamps many lines a second (the log):
+// the offset is looked up once a minute (zones change offset on a whole minute), not on every
+// call. Its date and time of day are Ahora()'s; a replaced clock is used as it is.
+QDateTime AhoraRapido();
 // Replaces the clock (tests); an empty function restores the system clock.
 void EstablecerReloj(std::function<QDateTime()> reloj);
 void RestablecerReloj();
+
+// With TZ unset, the C library checks the zone file's status on every local-time conversion: one
+// system call per Ahora(), which a logged sale line pays dozens of times. Pinning TZ to the
+// system's default zone (":/etc/localtime", which Qt reads as the system zone too) makes it read
+// the file once. A TZ already set is kept. Call first thing in main(), before any thread starts.
+void FijarZonaHorariaDelProceso();

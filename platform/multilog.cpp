@@ -14,18 +14,48 @@
 
 // --- TFileChannel ---------------------------------------------------------------------------
 
-TFileChannel::~TFileChannel() = default;
+namespace {
+constexpr qsizetype kMaximoPendiente = 64 * 1024;
+// A line that cannot be written is kept for the next attempt, up to this much: a log folder that
+// stays unwritable must not grow the program's memory without end.
+constexpr qsizetype kMaximoRetenido = 4 * 1024 * 1024;
+
+// "hh:mm:ss:zzz ", written by hand: a log line's moment is formatted on every line.
+void AgregarHora(QByteArray& destino, const QTime& t) {
+  char b[13];
+  const int h = t.hour(), m = t.minute(), s = t.second(), ms = t.msec();
+  b[0] = char('0' + h / 10), b[1] = char('0' + h % 10), b[2] = ':';
+  b[3] = char('0' + m / 10), b[4] = char('0' + m % 10), b[5] = ':';
+  b[6] = char('0' + s / 10), b[7] = char('0' + s % 10), b[8] = ':';
+  b[9] = char('0' + ms / 100), b[10] = char('0' + ms / 10 % 10), b[11] = char('0' + ms % 10), b[12] = ' ';
+  destino.append(b, sizeof b);
+}
+}  // namespace
+
+TFileChannel::~TFileChannel() { Descargar(); }
 
 void TFileChannel::Escribir(const QByteArray& linea) {
-  // Opened once, in append mode and unbuffered: each line is one write at the end of the file, so
-  // readers see it at once, without the open and close per line that dominated a sale line's cost.
-  // A failed open is tried again with the next line.
+  m_pendiente.append(linea);
+  if (m_pendiente.size() >= kMaximoPendiente) Descargar();
+}
+
+void TFileChannel::Descargar() {
+  if (m_pendiente.isEmpty()) return;
+  // Opened once, in append mode: each batch is one write at the end of the file.
   if (!m_abierto) {
     auto f = std::make_unique<QFile>(m_archivo);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
-    m_abierto = std::move(f);
+    if (f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) m_abierto = std::move(f);
   }
-  if (m_abierto->write(linea) != linea.size()) m_abierto.reset();  // reopened with the next line
+  if (m_abierto) {
+    const qint64 escritos = m_abierto->write(m_pendiente);
+    if (escritos == m_pendiente.size()) {
+      m_pendiente.clear();
+    } else {
+      if (escritos > 0) m_pendiente.remove(0, qsizetype(escritos));
+      m_abierto.reset();  // reopened with the next batch
+    }
+  }
+  if (m_pendiente.size() > kMaximoRetenido) m_pendiente.clear();
 }
 
 void TFileChannel::Abrir(const QDateTime& ahora, const QString& aplicacion) {
@@ -35,12 +65,16 @@ void TFileChannel::Abrir(const QDateTime& ahora, const QString& aplicacion) {
   Escribir((QStringLiteral("=== Log Session Started at ") + momento + QStringLiteral(" by ") +
             aplicacion + QStringLiteral(" ===\n"))
                .toUtf8());
+  Descargar();  // the day's file exists from the session's start
 }
 
 void TFileChannel::Entregar(const TMensajeLog& mensaje) {
-  Escribir((mensaje.Momento.time().toString(QStringLiteral("hh:mm:ss:zzz")) + QLatin1Char(' ') +
-            mensaje.Texto + QLatin1Char('\n'))
-               .toUtf8());
+  QByteArray linea;
+  linea.reserve(16 + mensaje.Texto.size() * 2);
+  AgregarHora(linea, mensaje.Momento.time());
+  linea.append(mensaje.Texto.toUtf8());
+  linea.append('\n');
+  Escribir(linea);
 }
 
 // --- TIPCChannel ----------------------------------------------------------------------------
@@ -87,7 +121,8 @@ void TIPCChannel::Entregar(const TMensajeLog& mensaje) {
     m_fd = fd;
   }
   const QByteArray linea = (QString::number(mensaje.Tipo) + QLatin1Char('\t') +
-                            mensaje.Momento.toString(Qt::ISODateWithMs) + QLatin1Char('\t') +
+                            mensaje.Momento.date().toString(Qt::ISODate) + QLatin1Char('T') +
+                            mensaje.Momento.time().toString(Qt::ISODateWithMs) + QLatin1Char('\t') +
                             mensaje.Texto + QLatin1Char('\n'))
                                .toUtf8();
   const ssize_t n = ::send(m_fd, linea.constData(), size_t(linea.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -98,6 +133,44 @@ void TIPCChannel::Entregar(const TMensajeLog& mensaje) {
 }
 
 // --- TLogger --------------------------------------------------------------------------------
+
+TLogger::~TLogger() {
+  {
+    std::lock_guard<std::mutex> l(m_mutexEscritor);
+    m_detener = true;
+  }
+  m_despertar.notify_all();
+  if (m_escritor.joinable()) m_escritor.join();
+  Descargar();
+}
+
+void TLogger::AvisarPendiente() {
+  if (m_pendiente.exchange(true)) return;  // the writer already knows
+  std::lock_guard<std::mutex> l(m_mutexEscritor);
+  if (m_detener) return;
+  if (!m_escritor.joinable()) m_escritor = std::thread([this] { Escritor(); });
+  m_despertar.notify_one();
+}
+
+void TLogger::Escritor() {
+  std::unique_lock<std::mutex> l(m_mutexEscritor);
+  while (!m_detener) {
+    m_despertar.wait(l, [this] { return m_detener || m_pendiente.load(); });
+    if (m_detener) break;
+    // Lines given in the next moment go out in the same write.
+    m_despertar.wait_for(l, std::chrono::milliseconds(kDemoraDescargaMs), [this] { return m_detener; });
+    l.unlock();
+    Descargar();
+    l.lock();
+  }
+}
+
+void TLogger::Descargar() {
+  QMutexLocker l(&m_lock);
+  m_pendiente = false;
+  for (auto& canal : m_canales)
+    if (canal) canal->Descargar();
+}
 
 void TLogger::AgregarCanal(std::shared_ptr<TCanalLog> canal) {
   QMutexLocker l(&m_lock);
@@ -136,6 +209,7 @@ bool TLogger::EnviarA(int posicion, const TMensajeLog& mensaje) {
   QMutexLocker l(&m_lock);
   if (posicion < 0 || posicion >= int(m_canales.size())) return false;
   if (m_canales[size_t(posicion)]) m_canales[size_t(posicion)]->Entregar(mensaje);
+  AvisarPendiente();
   return true;
 }
 
@@ -143,4 +217,5 @@ void TLogger::Enviar(const TMensajeLog& mensaje) {
   QMutexLocker l(&m_lock);
   for (auto& canal : m_canales)
     if (canal) canal->Entregar(mensaje);
+  AvisarPendiente();
 }

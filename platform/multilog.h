@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QMutex>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct TMensajeLog {
@@ -23,11 +27,16 @@ public:
   // False while a message given now would be dropped anyway, so that a caller can skip building
   // an expensive line. Most channels always take their messages.
   virtual bool Escuchando() const { return true; }
+  // Writes out what the channel holds back, if anything; called under the logger's lock.
+  virtual void Descargar() {}
 };
 
-// Appends "hh:mm:ss:zzz text" lines to a file, each line one unbuffered write at its end, so that
-// the file can be read while the program runs. The file is opened at the first line and kept open;
-// a failed open or write is retried with the next line. Opening writes the session header.
+// Appends "hh:mm:ss:zzz text" lines to a file. Lines are held in memory and written at the end of
+// the file together: by the logger's writer a moment after they were given (see TLogger), when
+// 64 KiB are waiting, and when the channel goes away. A sale line logs dozens of lines, and one
+// write each cost more than the sale's own work. The file is opened at the first write and kept
+// open; a failed open or write keeps the lines and is retried with the next write. Opening writes
+// the session header.
 class TFileChannel : public TCanalLog {
 public:
   explicit TFileChannel(const QString& archivo) : m_archivo(archivo) {}
@@ -35,12 +44,14 @@ public:
   // Appends the header line "=== Log Session Started at <now> by <application> ===".
   void Abrir(const QDateTime& ahora, const QString& aplicacion);
   void Entregar(const TMensajeLog& mensaje) override;
+  void Descargar() override;
   const QString& Archivo() const { return m_archivo; }
 
 private:
   void Escribir(const QByteArray& linea);
   QString m_archivo;
   std::unique_ptr<QFile> m_abierto;
+  QByteArray m_pendiente;
 };
 
 // Sends each message to a log viewer listening on a local socket of the user's own. While no
@@ -61,8 +72,17 @@ private:
   qint64 m_ultimoIntento = 0;
 };
 
+// Channels that hold lines back are written out by the logger's writer thread, at most
+// kDemoraDescargaMs after a line was given, and at once by Descargar() and when the logger or a
+// channel goes away, so a reader of the file sees every line within that time.
 class TLogger {
 public:
+  static constexpr int kDemoraDescargaMs = 100;
+  TLogger() = default;
+  ~TLogger();
+  TLogger(const TLogger&) = delete;
+  TLogger& operator=(const TLogger&) = delete;
+
   // Channels in order; position 0 is the first added.
   void AgregarCanal(std::shared_ptr<TCanalLog> canal);
   void Vaciar();
@@ -77,12 +97,24 @@ public:
   bool Escuchando(int posicion) const;
   // Delivers to every channel.
   void Enviar(const TMensajeLog& mensaje);
+  // Writes out every line the channels hold back (before reading a log file, and at the end).
+  void Descargar();
 
   // The logger's lock: every delivery is made under it, and callers that keep per-channel
   // state (the timed-line clocks) take it around reading and moving that state.
   QRecursiveMutex& Lock() { return m_lock; }
 
 private:
+  // Wakes the writer thread, started with the first line, when lines start waiting.
+  void AvisarPendiente();
+  void Escritor();
+
   mutable QRecursiveMutex m_lock;
   std::vector<std::shared_ptr<TCanalLog>> m_canales;
+
+  std::atomic<bool> m_pendiente{false};
+  std::mutex m_mutexEscritor;
+  std::condition_variable m_despertar;
+  bool m_detener = false;
+  std::thread m_escritor;
 };

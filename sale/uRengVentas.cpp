@@ -61,7 +61,15 @@ bool TRengVentas::EsServicioODepartamento() const {
 }
 
 bool TRengVentas::LocalizarFila() {
-  if (!m_tabla || !m_tabla->Active() || m_tabla->IndiceCampo(QStringLiteral("idRenglon")) < 0) return false;
+  if (!m_tabla || !m_tabla->Active()) return false;
+  const int campo = m_tabla->IndiceCampo(QStringLiteral("idRenglon"));
+  if (campo < 0) return false;
+  // The table nearly always stands on this line's row already (the line's own last write left it
+  // there): a recompute finds it twice, and a search walks the sale's rows each time.
+  if (m_tabla->State() == TEstadoDataSet::Navegando && m_tabla->RecNo() >= 0 && !m_tabla->Eof()) {
+    const QVariant actual = m_tabla->Valor(campo);
+    if (!actual.isNull() && actual.toLongLong() == RecordCurrent) return true;
+  }
   return m_tabla->Locate(QStringLiteral("idRenglon"), RecordCurrent);
 }
 

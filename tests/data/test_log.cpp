@@ -9,12 +9,16 @@
 #include <QLocalSocket>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
 class Log : public EntornoDatos {
 protected:
   static QByteArray Leer(const QString& archivo) {
+    Logger().Descargar();
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
@@ -159,4 +163,50 @@ TEST_F(Log, CanalDelVisorSoloEscuchaConVisor) {
   if (s->bytesAvailable() == 0) s->waitForReadyRead(5000);
   EXPECT_TRUE(s->readAll().contains("hola visor"));
   qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Lines are held back and written together: the logger's writer puts them in the file a moment
+// later without anyone asking, and a folder that cannot be written loses nothing once it can.
+TEST_F(Log, LineasRetenidasLleganAlArchivo) {
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(carpeta.isValid());
+  const QString archivo = carpeta.filePath("sub/canal.log");
+  Logger().Vaciar();
+  auto canal = std::make_shared<TFileChannel>(archivo);
+  Logger().AgregarCanal(canal);
+  TRelojFijo reloj(QDateTime(QDate(2026, 1, 2), QTime(7, 8, 9, 5)));
+  EscribirLog("sin carpeta");
+  Logger().Descargar();
+  EXPECT_FALSE(QFile::exists(archivo));
+  ASSERT_TRUE(QDir(carpeta.path()).mkdir("sub"));
+  EscribirLog("con carpeta");
+  // The writer thread, not the caller, writes these out.
+  QByteArray leido;
+  for (int i = 0; i < 200 && !leido.contains("con carpeta"); ++i) {
+    QThread::msleep(20);
+    QFile f(archivo);
+    if (f.open(QIODevice::ReadOnly)) leido = f.readAll();
+  }
+  EXPECT_EQ(leido, "07:08:09:005 sin carpeta\n07:08:09:005 con carpeta\n");
+}
+
+// The log's cheap clock shows the same local date and time as the program's clock, in a zone
+// with summer time as in one without, and follows a replaced clock.
+TEST_F(Log, RelojRapidoDaLaHoraLocal) {
+  const QByteArray zona = qgetenv("TZ");
+  for (const char* tz : {"America/Argentina/Buenos_Aires", "Europe/Madrid", "UTC"}) {
+    qputenv("TZ", tz);
+    // A fresh thread: the zone's offset is kept per thread for a minute.
+    QDateTime rapido, local;
+    std::thread([&] {
+      rapido = AhoraRapido();
+      local = Ahora();
+    }).join();
+    EXPECT_LE(std::abs(rapido.msecsTo(local)), 1000) << tz;
+    EXPECT_LE(std::abs(QDateTime(rapido.date(), rapido.time()).msecsTo(local)), 1000) << tz;
+  }
+  if (zona.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", zona);
+  TRelojFijo reloj(QDateTime(QDate(2026, 7, 1), QTime(12, 30)));
+  EXPECT_EQ(AhoraRapido(), QDateTime(QDate(2026, 7, 1), QTime(12, 30)));
 }
