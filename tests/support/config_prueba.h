@@ -1,0 +1,108 @@
+#pragma once
+// The settings window's fixture: a real encrypted database with the point-of-sale, settings-row,
+// file, product, order and sale tables the window reads and the clean-ups delete from, the
+// platform facts it reads (serial ports, screens) fixed, and the modal seam answering and
+// recording every question.
+
+#include "data/ganchos.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_utilidades.h"
+#include "settings/udatosempresa.h"
+#include "settings/uproveedorespago.h"
+#include "settings/variables_configuracion.h"
+#include "tests/support/entorno.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+// Answers the modal seam from queues (the default button when a queue is empty) and keeps every
+// question asked.
+class TModalGrabado {
+public:
+  std::vector<TSolicitudMensaje> Mensajes;
+  std::deque<TBoton> Respuestas;
+  std::vector<TSolicitudTexto> Textos;
+  std::deque<std::optional<QString>> RespuestasTexto;
+
+  void Instalar() {
+    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+      Mensajes.push_back(s);
+      if (Respuestas.empty()) return BotonPorDefecto(s.Botones);
+      const TBoton b = Respuestas.front();
+      Respuestas.pop_front();
+      return b;
+    });
+    InstalarGanchoTexto([this](const TSolicitudTexto& s) -> std::optional<QString> {
+      Textos.push_back(s);
+      if (RespuestasTexto.empty()) return std::nullopt;
+      auto r = RespuestasTexto.front();
+      RespuestasTexto.pop_front();
+      return r;
+    });
+  }
+  // The texts shown, in order.
+  QStringList TextosMostrados() const {
+    QStringList l;
+    for (const auto& m : Mensajes) l << m.Texto;
+    return l;
+  }
+  bool Mostro(const QString& Texto) const { return TextosMostrados().contains(Texto); }
+  void Limpiar() {
+    Mensajes.clear();
+    Textos.clear();
+  }
+};
+
+class EntornoConfig : public EntornoDatos {
+protected:
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    AbrirBaseGlobal();
+    Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idSucursal INTEGER, idPV INTEGER, idPVCAEA INTEGER, "
+                            "bActivo TEXT, sDescripcion TEXT, DeletedOn TEXT)"));
+    Ejecutar(QStringLiteral("INSERT INTO PuntosVenta VALUES ('p1', 1, 1, 0, 'T', 'Caja 1', NULL), "
+                            "('p2', 1, 2, 0, 'F', 'Caja 2', NULL), ('p3', 1, 3, 7, 'T', 'Caja 3', NULL)"));
+    Ejecutar(QStringLiteral("CREATE TABLE Configuracion (id TEXT, idEmpresa TEXT, idPV INTEGER, idSucursal INTEGER)"));
+    Ejecutar(QStringLiteral("INSERT INTO Configuracion VALUES ('c1', 'e1', 1, 1)"));
+    Ejecutar(QStringLiteral("CREATE TABLE Archivos (id TEXT, sNombre TEXT, sUrl TEXT, InsertedOn TEXT, UpdatedOn TEXT, "
+                            "DeletedOn TEXT)"));
+    Ejecutar(QStringLiteral("CREATE TABLE Productos (id TEXT, sNombre TEXT, DeletedOn TEXT)"));
+    Ejecutar(QStringLiteral("INSERT INTO Productos VALUES ('r7', 'Bebidas', NULL)"));
+    for (const char* t : {"Pedidos", "PedidosItems", "Pedidosstock", "Ventas"})
+      Ejecutar(QStringLiteral("CREATE TABLE %1 (id TEXT, InsertedOn TEXT, UpdatedOn TEXT, DeletedOn TEXT)").arg(QLatin1String(t)));
+    // Synchronised rows 10 and 200 days old.
+    for (const char* t : {"Pedidos", "Ventas"})
+      Ejecutar(QStringLiteral("INSERT INTO %1 VALUES ('n', datetime('now', '-10 days'), datetime('now', '-10 days'), NULL), "
+                              "('v', datetime('now', '-200 days'), datetime('now', '-200 days'), NULL)")
+                   .arg(QLatin1String(t)));
+    idPV = 1;
+    iTipo = 1;
+    iCantidadDeMesas = 20;
+    iCantidadListasDePrecios = 3;
+    TiendaNubeListaDePrecios = 1;
+    bUsarPantallaAlCliente = true;
+    TokenNube.clear();
+    Color = QStringLiteral("Purpura Real");
+    Apariencia = QStringLiteral("Claro");
+    Zoom = 100;
+    CantidadDeBackup = 9999;
+    HoraBackup = QStringLiteral("02:00");
+    Impresoras.clear();
+    InstalarGanchoImpresorasSistema([] { return QStringList{QStringLiteral("Oficina"), QStringLiteral("Caja")}; });
+    Modal.Instalar();
+  }
+  void TearDown() override {
+    InstalarGanchoImpresorasSistema({});
+    InstalarProveedoresPago({});
+    AsignarConectorClover(nullptr);
+    AsignarConectorCliSiTef(nullptr);
+    InstalarGanchosPrincipalPago({});
+    EntornoDatos::TearDown();
+  }
+  QString Valor(const QString& sql) {
+    return ObtenerValorQueryDesdeFS(sql).toString();
+  }
+
+  TModalGrabado Modal;
+};
