@@ -1,0 +1,231 @@
+#include "app/umain_config.h"
+
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaLite.h"
+#include "app/kit/MostrovaTheme.h"
+#include "app/ucomandos.h"
+#include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/umain.h"
+#include "app/uventanas.h"
+#include "data/globales.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_utilidades.h"
+#include "data/ui/globales_ui.h"
+#include "settings/udatosempresa.h"
+#include "settings/ui/uConfig.h"
+#include "settings/upermisos.h"
+#include "settings/uproveedorespago.h"
+#include "settings/variables_configuracion.h"
+#include "sync/uhilos_red.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// The twelve values the re-apply compares with what the window saved.
+struct TAjustesRecordados {
+  bool MostrarClientesEnPanel, PanelMostrarMovCajaRubros, PanelMostrarSoloRubros, MostrarImagenesEnBotones;
+  int CantidadFavoritos;
+  double PanelButtonSize;
+  int PanelFilasClientes, PanelFilasFamilias;
+  bool BuscarSoloCodigoDeBarras, NoPermitirCambiarElClientePredeterminado;
+  QString Apariencia, Color;
+
+  static TAjustesRecordados Ahora() {
+    return {::MostrarClientesEnPanel, ::PanelMostrarMovCajaRubros, ::PanelMostrarSoloRubros, ::MostrarImagenesEnBotones,
+            ::CantidadFavoritos, ::PanelButtonSize, ::PanelFilasClientes, ::PanelFilasFamilias,
+            ::BuscarSoloCodigoDeBarras, ::NoPermitirCambiarElClientePredeterminado, ::Apariencia, ::Color};
+  }
+  bool PanelCambio(const TAjustesRecordados& o) const {
+    return MostrarClientesEnPanel != o.MostrarClientesEnPanel || PanelMostrarMovCajaRubros != o.PanelMostrarMovCajaRubros ||
+           PanelMostrarSoloRubros != o.PanelMostrarSoloRubros || MostrarImagenesEnBotones != o.MostrarImagenesEnBotones ||
+           CantidadFavoritos != o.CantidadFavoritos || PanelButtonSize != o.PanelButtonSize ||
+           PanelFilasClientes != o.PanelFilasClientes || PanelFilasFamilias != o.PanelFilasFamilias ||
+           NoPermitirCambiarElClientePredeterminado != o.NoPermitirCambiarElClientePredeterminado;
+  }
+};
+
+void Visible(TfrmMain& v, const char* Nombre, bool Mostrar) {
+  if (auto* w = v.findChild<QWidget*>(QString::fromLatin1(Nombre))) w->setVisible(Mostrar);
+}
+
+void VisibleAccion(TfrmMain& v, const char* Nombre, bool Mostrar) {
+  if (auto* a = v.findChild<QAction*>(QString::fromLatin1(Nombre))) a->setVisible(Mostrar);
+}
+
+void Llamar(TfrmMain& v, const std::function<void(TfrmMain&)>& Enlace, const char* Nombre) {
+  if (Enlace) Enlace(v);
+  else EscribirLog(QStringLiteral("TfrmMain: ") + QString::fromLatin1(Nombre) + QStringLiteral(" no está disponible"));
+}
+
+void ReconstruirPanel(TfrmMain& v) {
+  Llamar(v, v.Enlaces.LimpiarBotonesAccesoRapido, "LimpiarBotonesAccesoRapido");
+  Llamar(v, v.Enlaces.CargarPanelAccesoRapido, "CargarPanelAccesoRapido");
+}
+
+bool PuntoDeVentaEnTabla(TfrmMain& v) {
+  try {
+    return v.PuntosVenta.Locate(QStringLiteral("idPV"), idPV);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("actConfigOpciones/PuntosVenta ERROR: ") + MensajeDe(e));
+    return false;
+  }
+}
+
+// The re-apply steps after the window closed with OK.
+void ReaplicarEnPrincipal(TfrmMain& v, const TAjustesRecordados& antes) {
+  const TAjustesRecordados ahora = TAjustesRecordados::Ahora();
+  // 1.
+  for (auto* b : v.findChildren<TMostrovaLiteSearchBox*>(QStringLiteral("edtProducto"))) b->ActualizarBotonTeclado();
+  Visible(v, "sbImpirmirComanda", UsarImpresoraPOSComanda && MostrarImprimirComandas);
+  // 2.
+  if (PuntoDeVentaEnTabla(v)) {
+    CargarDatosPOSPuntosVenta();
+    v.ActualizarPV();
+  }
+  // 3.
+  if (auto* a = v.findChild<QAction*>(QStringLiteral("MenuItemFiscal"))) a->setEnabled(iTipo == 2);
+  Visible(v, "sbImprimirLeyenda", iTipo != 2);
+  // 4.
+  {
+    QString error;
+    VisibleAccion(v, "actItemsEliminados",
+                  (UsarMotivosEliminacionMostrador || UsarMotivosEliminacionMesas) &&
+                      VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error));
+  }
+  // 5. The window and the dialogs created at start-up that exist.
+  if (ahora.Apariencia != antes.Apariencia) {
+    v.AplicarTema();
+    for (const TDialogoPrincipal& d : v.Dialogos)
+      if (d.Ventana) AplicarTemaFormulario(d.Ventana);
+  }
+  // 6.
+  if (ahora.Color != antes.Color || ahora.BuscarSoloCodigoDeBarras != antes.BuscarSoloCodigoDeBarras) {
+    ConfigurarTema(nullptr, Color, Apariencia, Zoom);
+    ReconstruirPanel(v);
+    v.AplicarTema();
+    Llamar(v, v.Enlaces.AplicarColoresPanelPersonalizable, "AplicarColoresPanelPersonalizable");
+  } else if (ahora.PanelCambio(antes)) {
+    // 7.
+    ReconstruirPanel(v);
+  }
+  // 8.
+  VisibleAccion(v, "actMainReImprimirComanda", UsarImpresoraPOSComanda && MostrarImprimirComandas);
+  // 11.
+  Visible(v, "sbAbrirCajonDeDinero", AbrirCajonDeDinero || AbrirCajonDeDineroAlternativo);
+  // 9., 10. and 12.'s SiTef and scanner: every service follows the new settings.
+  if (v.Servicios) v.Servicios->ReaplicarAjustes();
+  // 12. The bottom bar, the interface (with the checkout caption).
+  Visible(v, "pnlBottom", !OcultarBotones);
+  v.ConfigurarInterfaz();
+}
+
+}  // namespace
+
+void CargoComboPuntosDeventa(QComboBox* Combo) {
+  if (!Combo) return;
+  try {
+    Combo->clear();
+    QString lista;
+    ObtenerTiposTablaDesdeFS(QStringLiteral("idPV"), QStringLiteral("PuntosVenta"), QString(), lista);
+    QStringList items = lista.split(QLatin1Char('|'));
+    std::sort(items.begin(), items.end());
+    items.removeDuplicates();
+    Combo->addItems(items);
+    if (Combo->count() > 0) Combo->setCurrentIndex(Combo->findText(QString::number(idPV)));
+    // A sorted list puts a blank first; the rule removes a blank last item too.
+    for (int i = Combo->count() - 1; i >= 0; --i)
+      if (Combo->itemText(i).trimmed().isEmpty()) Combo->removeItem(i);
+    if (Combo->currentIndex() < 0 && Combo->count() > 0) Combo->setCurrentIndex(Combo->findText(QString::number(idPV)));
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("CargoComboPuntosDeventa ERROR: ") + MensajeDe(e));
+  }
+}
+
+void LlenarEnlacesConfig(TfrmMain& v, TEnlacesConfig& e) {
+  QPointer<TfrmMain> p(&v);
+  e.BroadcastCustomerDisplay = [](const QString& Origen) {
+    EscribirLog(QStringLiteral("BroadcastCustomerDisplay desde: ") + Origen);
+  };
+  e.EjecutarModal = [](QDialog& w) { return EjecutarModal(w); };
+  e.HayAsistente = [](const QString& f) { return HayFabricaVentana(f); };
+  e.AbrirAsistente = [p](const QString& f) {
+    std::unique_ptr<QWidget> w(CrearVentana(f, p));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) {
+      AplicarEncabezado(d);
+      EjecutarModal(*d);
+    }
+  };
+  e.DescargarAhoraTiendaNube = [p] {
+    if (p && p->Reloj && p->Reloj->DispararPedidosTiendaNube) p->Reloj->DispararPedidosTiendaNube();
+    else EscribirLog(QStringLiteral("DispararPedidosTiendaNube no está disponible"));
+  };
+  e.AplicarZoomPrincipal = [p] {
+    if (p) AplicarZoom(p);
+  };
+  e.SetButtonSize = [p](double) {
+    if (p) Llamar(*p, p->Enlaces.SetButtonSize, "SetButtonSize");
+  };
+  e.RecrearSelectorMesas = [p] {
+    if (p) Llamar(*p, p->Enlaces.RecrearSelectorMesas, "RecrearSelectorMesas");
+  };
+  e.PantallaCompletaPorArgumento = [p] { return p && p->PantallaCompletaPorArgumento; };
+  e.DescargarArchivos = [p](std::function<void()> AlTerminar) {
+    // Frees itself when it ends; the end handler runs on the main thread.
+    auto* hilo = new TArchivosThread;
+    hilo->setStackSize(4 * 1024 * 1024);
+    QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+    QObject::connect(hilo, &QThread::finished, QCoreApplication::instance(), [AlTerminar] { AlTerminar(); }, Qt::QueuedConnection);
+    if (p) p->RegistrarHilo(hilo, [hilo] { hilo->Detener(); });
+    hilo->start();
+  };
+  // The receipt printer's test pages come with the printing work; until then nothing prints.
+  e.ImprimirPrueba = [](const QString& Impresora, bool TSPL) {
+    EscribirLog(QStringLiteral("ImprimirPrueba no está disponible (") + Impresora + (TSPL ? QStringLiteral(", TSPL)") : QStringLiteral(")")));
+  };
+}
+
+void actConfigOpcionesExecute(TfrmMain& v) {
+  QString error;
+  if (!VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error)) return;
+  // 1.
+  const TAjustesRecordados antes = TAjustesRecordados::Ahora();
+  int resultado = mrCancel;
+  {
+    // 2. Freed, and "main" registered again, also when an exception passes.
+    auto ventana = std::make_unique<TfrmConfig>(&v);
+    struct TAlSalir {
+      ~TAlSalir() { RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main")); }
+    } alSalir;
+    AplicarTemaFormulario(ventana.get());
+    LlenarEnlacesConfig(v, ventana->Enlaces);
+    CargoComboPuntosDeventa(ventana->cbPuntosVenta);
+    RegistrarVistaPantalla(QStringLiteral("config"), QStringLiteral("Configuración"));
+    resultado = EjecutarModal(*ventana);
+    // 3.
+    if (resultado == mrOk) ReaplicarEnPrincipal(v, antes);
+  }
+}
+
+void InstalarComandoConfiguracion(TfrmMain& v) {
+  QPointer<TfrmMain> p(&v);
+  if (v.Comandos)
+    v.Comandos->InstalarManejador(QStringLiteral("actConfigOpciones"), [p] {
+      if (p) actConfigOpcionesExecute(*p);
+    });
+  TGanchosPrincipalPago g;
+  g.InicializarClover = [p] {
+    if (p && p->Servicios) p->Servicios->InicializarClover();
+  };
+  g.InicializarCliSiTef = [p] {
+    if (p && p->Servicios) p->Servicios->InicializarCliSiTef();
+  };
+  InstalarGanchosPrincipalPago(g);
+  QObject::connect(&v, &QObject::destroyed, [] { InstalarGanchosPrincipalPago({}); });
+}
