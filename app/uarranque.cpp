@@ -6,6 +6,7 @@
 #include "app/kit/ukit.h"
 #include "app/umain.h"
 #include "app/usenales.h"
+#include "checkout/ucobrarventa.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "data/ui/sonido.h"
@@ -29,6 +30,7 @@ void InstalarGanchosPrograma() {
   RegistrarClasesRegistros();
   InstalarAjustesEnDatos();
   InstalarGanchosSincronizacion();
+  InstalarGanchosCobro();
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
   InstalarSeleccionarPV();

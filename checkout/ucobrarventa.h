@@ -32,6 +32,7 @@ class IAnfitrionCobro;
 class QThread;
 class TGiftcards;
 class TMemTable;
+class TMovcaja;
 class TVentaEnCurso;
 
 // The status label the engine writes its progress into (the main window's; none in the test
@@ -258,6 +259,10 @@ private:
   void ExpandirReceta(const QString& idProducto, const TLineaGuardada& Linea, double Factor, bool ConInsertedOn);
   void ProcesarOpcionales(const TListaOpcionales& Opcionales, const TLineaGuardada& Linea);
   void AgregarVentaStock(const QString& idProducto, const TLineaGuardada& Linea, double Cantidad, bool ConInsertedOn);
+
+  // 6.131's rows (uguardarmovcaja.cpp): draws the row's id and adds its INSERT; a row that cannot
+  // be built logs the guard's line and raises "No se puede Agregar MovCaja: " + the reason.
+  void AgregarMovCaja(TMovcaja& Fila, const QString& Guardia);
 
   TComprobantePendiente m_pendiente;
 };

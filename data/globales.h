@@ -169,8 +169,11 @@ bool HayTransaccionAbierta(TConexionSQL* conexion);
 
 [[nodiscard]] bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error);
 // Several statements in one transaction under the statement-execution lock: all are stored or
-// none. Lock retries as EjecutarQuery; never raises.
-[[nodiscard]] bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error);
+// none. Lock retries as EjecutarQuery; never raises. IndiceFallido, when given, receives the
+// 0-based index of the statement that failed, or -1 when nothing failed or the failure was not
+// one statement's (the connection, the begin or the commit).
+[[nodiscard]] bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error,
+                                                int* IndiceFallido = nullptr);
 // Opens the caller's query on the database and fetches all its rows; never raises. True when
 // the query is open.
 [[nodiscard]] bool CargarQueryDesdeFS(const QString& sql, TQuerySQL& query);

@@ -97,9 +97,10 @@ bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error) {
   }
 }
 
-bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error) {
+bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error, int* IndiceFallido) {
   Q_UNUSED(tabla);
   error.clear();
+  if (IndiceFallido) *IndiceFallido = -1;
   TQuerySQL q;
   QMutexLocker bloqueo(&CriticalSectionEjecutarQuery);
   try {
@@ -107,19 +108,23 @@ bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls,
     TReintento reintento;
     for (;;) {
       QString actual;
+      int indice = -1;
       try {
         enlace.Transaccion()->StartTransaction();
         for (const QString& sql : sqls) {
+          ++indice;
           actual = sql;
           q.SQL = sql;
           q.ExecSQL();
         }
+        indice = -1;
         enlace.Transaccion()->Commit();
         return true;
       } catch (const std::exception& e) {
         const QString fallo = MensajeDe(e);
         enlace.Transaccion()->Rollback();
         if (!reintento.OtraVez(fallo)) {
+          if (IndiceFallido) *IndiceFallido = indice;
           error = TextoError(actual, fallo);
           RegistrarFalloEjecucion(error, TextoError(RedactarSQL(actual), fallo), error);
           return false;
