@@ -406,6 +406,7 @@ void TPantallaVenta::Conectar() {
     if (Motor) Motor->MostrarPromociones();
   };
   Mostrador.Ganchos.LimpiarPanelPromocion = [this] { LimpiarPanelPromocion(); };
+  if (Motor) Motor->Ganchos.MostrarTotales = [this](const QString&) { Mostrador.MostrarTotales(); };
 
   m_datosProductos = new TModeloDataSet(&Venta.Productos, this);
   m_modeloProductos = new TModeloGrillaVenta(this);
