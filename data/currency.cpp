@@ -95,13 +95,22 @@ QString Currency::ATexto(int decimales) const {
   if (decimales > 4) decimales = 4;
   const Currency r = Redondear(decimales, TRedondeo::MitadLejosDeCero);
   const bool negativo = r.m_valor < 0;
-  const i128 a = negativo ? -i128(r.m_valor) : i128(r.m_valor);
-  const int64_t entero = int64_t(a / kEscala);
-  const int64_t fraccion = int64_t(a % kEscala) / kPotencias[4 - decimales];
-  QString texto = negativo ? QStringLiteral("-") : QString();
-  texto += QString::number(entero);
-  if (decimales > 0) texto += QLatin1Char('.') + QString::number(fraccion).rightJustified(decimales, QLatin1Char('0'));
-  return texto;
+  // Digits written from the end into a buffer: amounts are formatted for every logged line.
+  const uint64_t a = negativo ? uint64_t(0) - uint64_t(r.m_valor) : uint64_t(r.m_valor);
+  uint64_t entero = a / uint64_t(kEscala);
+  uint64_t fraccion = (a % uint64_t(kEscala)) / uint64_t(kPotencias[4 - decimales]);
+  char buffer[32];
+  char* p = buffer + sizeof buffer;
+  if (decimales > 0) {
+    for (int i = 0; i < decimales; ++i, fraccion /= 10) *--p = char('0' + fraccion % 10);
+    *--p = '.';
+  }
+  do {
+    *--p = char('0' + entero % 10);
+    entero /= 10;
+  } while (entero > 0);
+  if (negativo) *--p = '-';
+  return QString::fromLatin1(p, qsizetype(buffer + sizeof buffer - p));
 }
 
 Currency Currency::Redondear(int decimales, TRedondeo modo) const {

@@ -83,6 +83,8 @@ void TMemTable::CreateTable() {
   }
   m_campos = FieldDefs;
   m_porNombre = porNombre;
+  m_porNombreExacto.clear();
+  for (size_t i = 0; i < m_campos.size(); ++i) m_porNombreExacto.insert(m_campos[i].Nombre, int(i));
   m_almacen.clear();
   m_porId.clear();
   m_edicion = TEstadoDataSet::Navegando;
@@ -141,7 +143,11 @@ void TMemTable::ComprobarNavegando(const char* operacion) const {
 
 int TMemTable::RecordCount() const { return m_activa ? int(m_visibles.size()) : 0; }
 
-int TMemTable::IndiceCampo(const QString& nombre) const { return m_porNombre.value(Plegar(nombre), -1); }
+int TMemTable::IndiceCampo(const QString& nombre) const {
+  const auto exacto = m_porNombreExacto.constFind(nombre);
+  if (exacto != m_porNombreExacto.constEnd()) return *exacto;
+  return m_porNombre.value(Plegar(nombre), -1);
+}
 
 int TMemTable::Columna(const QString& nombre) const {
   const int c = IndiceCampo(nombre.trimmed());
@@ -545,11 +551,13 @@ void TMemTable::TomarDe(TMemTable& otra) {
   FieldDefs = otra.m_campos;
   m_campos = std::move(otra.m_campos);
   m_porNombre = std::move(otra.m_porNombre);
+  m_porNombreExacto = std::move(otra.m_porNombreExacto);
   m_almacen = std::move(otra.m_almacen);
   m_porId = std::move(otra.m_porId);
   m_siguienteId = std::max(m_siguienteId, otra.m_siguienteId);
   otra.m_campos.clear();
   otra.m_porNombre.clear();
+  otra.m_porNombreExacto.clear();
   otra.m_almacen.clear();
   otra.m_porId.clear();
   otra.m_visibles.clear();
@@ -652,6 +660,7 @@ void TMemTable::QuitarObservador(int id) {
 }
 
 void TMemTable::Avisar() {
+  ++m_version;
   if (m_controlesDeshabilitados > 0) {
     m_avisoPendiente = true;
     return;

@@ -135,6 +135,10 @@ public:
   // when they are enabled again, however many changes and moves happened meanwhile.
   int AgregarObservadorCursor(TAviso aviso);
   void QuitarObservadorCursor(int id);
+  // A number that changes with every change of the columns, rows, their order or the filter
+  // (whether or not controls are disabled), so that what was read from the table can be kept
+  // while it stays the same.
+  quint64 Version() const { return m_version; }
 
 protected:
   void DespuesDeNavegar() override;
@@ -190,6 +194,7 @@ private:
 
   std::vector<TDefCampo> m_campos;
   QHash<QString, int> m_porNombre;  // case-folded name -> column
+  QHash<QString, int> m_porNombreExacto;  // the name as defined -> column (no folding on a hit)
   std::deque<std::unique_ptr<TFila>> m_almacen;  // storage, in table order
   std::vector<TFila*> m_visibles;                // rows passing the filter, in table order
   QHash<TMarcador, TFila*> m_porId;
@@ -216,4 +221,5 @@ private:
   std::vector<std::pair<int, TAviso>> m_observadoresCursor;
   void AvisarCursor();
   int m_siguienteObservador = 1;
+  quint64 m_version = 0;
 };

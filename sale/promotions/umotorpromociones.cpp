@@ -95,6 +95,17 @@ std::vector<TFilaPromocion> TMotorPromociones::LeerFilas(TDataSet& P) {
   return filas;
 }
 
+const std::vector<TFilaPromocion>& TMotorPromociones::FilasPromociones() {
+  TMemTable& P = Venta.Promociones;
+  P.SetFiltered(false);
+  if (m_tablaLeida != &P || m_versionLeida != P.Version()) {
+    m_filasLeidas = LeerFilas(P);
+    m_tablaLeida = &P;
+    m_versionLeida = P.Version();
+  }
+  return m_filasLeidas;
+}
+
 // --- Checks ---------------------------------------------------------------------------------
 
 bool TMotorPromociones::EstaEnSucursalYLista(const TFilaPromocion& f) const {
@@ -241,7 +252,7 @@ void TMotorPromociones::Ejecutar() {
   m_tieneMediosPago = P.FindField(QStringLiteral("sMediosPago")).has_value();
   m_tieneSucursal = P.FindField(QStringLiteral("idSucursal")).has_value();
   m_tieneLista = P.FindField(QStringLiteral("iListaDePrecios")).has_value();
-  std::vector<TFilaPromocion> todas = LeerFilas(P);
+  const std::vector<TFilaPromocion>& todas = FilasPromociones();
 
   LimpiarPromociones();
   // Every line is recomputed after the clearing, so a line that lost its promotion does not keep
@@ -252,8 +263,8 @@ void TMotorPromociones::Ejecutar() {
   if (Venta.GiftCardAplicada) return;
 
   // 4.
-  for (TFilaPromocion& f : todas)
-    if (EnBase(f)) m_filas.push_back(std::move(f));
+  for (const TFilaPromocion& f : todas)
+    if (EnBase(f)) m_filas.push_back(f);
   if (m_filas.empty()) return;
 
   // 5.

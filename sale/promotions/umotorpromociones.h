@@ -117,6 +117,10 @@ public:
 
   // The rows of a promotions table in its order (the filter taken off first).
   static std::vector<TFilaPromocion> LeerFilas(TDataSet& Promociones);
+  // The same rows of the sale's Promociones, read again only when the in-memory table changed
+  // since the last run: a run follows every change of a line, and the table changes with a
+  // synchronisation.
+  const std::vector<TFilaPromocion>& FilasPromociones();
 
 private:
   void Ejecutar();
@@ -153,6 +157,9 @@ private:
   bool Elegible(TRengVentas& R, const TFilaPromocion& Fila) const;
   static bool EsRenglonBulto(const TRengVentas& R);
 
+  std::vector<TFilaPromocion> m_filasLeidas;  // FilasPromociones, of the table below at its version
+  const TMemTable* m_tablaLeida = nullptr;
+  quint64 m_versionLeida = 0;
   std::vector<TFilaPromocion> m_filas;  // the base selection of the run
   TPromocionTipo0 m_tipo0;              // the customer promotion of the run
   std::vector<TRengVentas*> m_renglones;  // Renglones

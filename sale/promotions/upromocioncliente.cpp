@@ -54,7 +54,7 @@ void TMotorPromociones::ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado) {
   const TFechaHora ahora = AhoraFH();
   const QString ahoraISO = FechaAISOUTC(ahora);
   // 2. and 3.
-  for (const TFilaPromocion& f : LeerFilas(Venta.Promociones)) {
+  for (const TFilaPromocion& f : FilasPromociones()) {
     if (!(f.fVigenciaDesde <= ahoraISO && f.fVigenciaHasta >= ahoraISO && f.bActivo &&
           f.Dias[ahora.DiaDeLaSemana() - 1] && f.iTipo == 0 && f.Cond1idRef))
       continue;

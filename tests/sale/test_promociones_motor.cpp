@@ -338,7 +338,7 @@ TEST_F(Motor, DosCorridasIgualesYUnaPromocionQueSeVa) {
   AgregarRenglon(QStringLiteral("100"), Currency(6));
   TRengVentas* b = AgregarRenglon(QStringLiteral("200"), Currency(3));
   AgregarRenglon(QStringLiteral("700"), Currency(7));
-  AgregarPromocion(2, {{"cond1rmonto", 100}, {"bonif1rporcentaje", 3}});
+  const QString umbral = AgregarPromocion(2, {{"cond1rmonto", 100}, {"bonif1rporcentaje", 3}});
   AgregarPromocion(3, {{"cond1itiporef", 4}, {"cond1idref", P("100")}, {"bonif1rporcentaje", 15}});
   const QString fijo = AgregarPromocion(7, {{"cond1itiporef", 4}, {"cond1idref", P("200")}, {"bonif1rmonto", 4}});
   AgregarPromocion(6, {{"cond1itiporef", 4}, {"cond1idref", P("700")}, {"cond1rcantidad", 3}, {"bonif1rmonto", 2}});
@@ -365,6 +365,10 @@ TEST_F(Motor, DosCorridasIgualesYUnaPromocionQueSeVa) {
   EXPECT_EQ(b->PromotionPorc(), Currency(3));
   EXPECT_LT(Columna(*b, QStringLiteral("rPromociones")), antes);
   EXPECT_LT(total, venta->TotalVenta);
+  // A row edited between runs is read again (the engine keeps the rows while the table is unchanged).
+  EditarPromocion(umbral, {{"bonif1rporcentaje", 4}});
+  Correr();
+  EXPECT_EQ(b->PromotionPorc(), Currency(4));
   Promociones.EmptyTable();
   AgregarPromocion(0, {});  // a row keeps the run going past its early return
   Correr();
