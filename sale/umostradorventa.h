@@ -103,7 +103,8 @@ public:
   bool MoverEnLista(int Direccion, bool ListaVisible);
   // Enter or a double click on the list's current row.
   void ProductosGridAceptar();
-  // The lookup of one code on the frame's indexes, with the scale label and what follows a found or missing product.
+  // The lookup of one code on the frame's indexes, with the scale label and what follows a found
+  // or missing product.
   void BuscarProductoEnIndices(const QString& Codigo, const QString& Texto);
   // A quick-access product button.
   void ClickBtnPRD(const TPanelItem& Sender, const QString& Texto);
