@@ -1,0 +1,152 @@
+// The main window's settings command on the demo account: the permission, the window it opens
+// and what it re-applies after OK.
+#include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
+
+#include "app/dialogs/ulogin_logica.h"
+#include "app/umain.h"
+#include "app/umain_config.h"
+#include "app/uservicios_principal.h"
+#include "app/uventanas.h"
+#include "data/dmConexion.h"
+#include "records/registros.h"
+#include "settings/ui/uConfig.h"
+#include "settings/variables_configuracion.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+QWidget* Dialogo(QWidget* Padre) { return new QDialog(Padre); }
+// A palette that tells whether the theme reached the dialog after it was marked.
+void Marcar(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Qt::magenta);
+  w->setPalette(p);
+}
+bool Marcado(QWidget* w) { return w && w->palette().color(QPalette::Window) == QColor(Qt::magenta); }
+
+class ConfigPrincipal : public EntornoNube {
+protected:
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    PrepararIngreso();
+    InstalarGanchoMensaje([](const TSolicitudMensaje& s) { return BotonPorDefecto(s.Botones); });
+    IniciarNube("demo");
+    ApuntarConfiguracionComoInstalacion();
+    TLogin login;
+    login.EsperaAlFinalizarMs = 0;
+    QSignalSpy cerrar(&login, &TLogin::Cerrar);
+    login.Entrar("admin@demo", "demo1234");
+    QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
+    ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+    InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), Dialogo);
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), Dialogo);
+    TServicio escaner;
+    escaner.Iniciar = [this](const QVariantMap&, const TAvisosServicio&) {
+      ++InicioEscaner;
+      return 0;
+    };
+    InstalarServicio(NombreServicio::Scanner, escaner);
+    UsarScannerSerial = true;
+    PuertoScannerSerial = QStringLiteral("/dev/ttyS0");
+    if (!ConexionGlobal) CrearConexionGlobal();
+    v = std::make_unique<TfrmMain>(nullptr, QStringList{"mostrova"});
+    v->EsperaAlCerrarMs = 0;
+    v->MostrarLogin(nullptr);
+    QCoreApplication::processEvents();
+    Marcar(v->Dialogo(QStringLiteral("TfrmInputNumber")));
+    Marcar(v->Dialogo(QStringLiteral("TfrmCobrar")));
+    v->Enlaces.LimpiarBotonesAccesoRapido = [this](TfrmMain&) { ++Limpiezas; };
+    v->Enlaces.AplicarColoresPanelPersonalizable = [this](TfrmMain&) { ++Colores; };
+  }
+  void TearDown() override {
+    InstalarEjecutorModal({});
+    InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), {});
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
+    QuitarTodosLosServicios();
+    if (v) v->FormClose();
+    v.reset();
+    InstalarVentanaPrincipalSincro(nullptr);
+    LiberarConexionGlobal();
+    EntornoNube::TearDown();
+  }
+  // Opens the settings window through the command; Cambio acts on it and gives its result.
+  int Abrir(std::function<int(TfrmConfig&)> Cambio) {
+    int veces = 0;
+    InstalarEjecutorModal([&](QDialog& d) {
+      auto* c = qobject_cast<TfrmConfig*>(&d);
+      if (!c) return int(mrCancel);
+      ++veces;
+      c->FormShow();
+      Items.clear();
+      for (int i = 0; i < c->cbPuntosVenta->count(); ++i) Items << c->cbPuntosVenta->itemText(i);
+      return Cambio(*c);
+    });
+    v->Accion(QStringLiteral("actConfigOpciones"))->trigger();
+    return veces;
+  }
+  static int Grabar(TfrmConfig& c) {
+    c.actGrabar->trigger();
+    return c.result();
+  }
+
+  std::unique_ptr<TfrmMain> v;
+  int InicioEscaner = 0, Limpiezas = 0, Colores = 0;
+  QStringList Items;
+};
+
+TEST_F(ConfigPrincipal, SoloConElPermiso) {
+  Ejecutar("INSERT INTO PermisosXRol (id, idRol, sPermiso, bPermitido) SELECT 'px', idRol, 'actConfigOpciones', 'F' "
+           "FROM Operadores WHERE sOperador = 'admin'");
+  EXPECT_EQ(Abrir(Grabar), 0);
+}
+
+TEST_F(ConfigPrincipal, CantidadDeFavoritosReconstruyeElPanelSinTema) {
+  const int escaner = InicioEscaner;
+  Ejecutar("INSERT INTO PuntosVenta (id, idPV) VALUES ('pv-vacio', NULL)");
+  EXPECT_EQ(Abrir([](TfrmConfig& c) {
+              c.Control<QSpinBox>(QStringLiteral("sedCantidadFavoritos"))->setValue(CantidadFavoritos + 5);
+              return Grabar(c);
+            }),
+            1);
+  EXPECT_FALSE(Items.isEmpty());
+  for (const QString& i : Items) EXPECT_FALSE(i.trimmed().isEmpty());
+  EXPECT_EQ(Limpiezas, 1);
+  EXPECT_EQ(Colores, 0);
+  EXPECT_TRUE(Marcado(v->Dialogo(QStringLiteral("TfrmInputNumber"))));
+  // The services follow the settings once.
+  EXPECT_EQ(InicioEscaner, escaner + 1);
+}
+
+TEST_F(ConfigPrincipal, LaAparienciaRetiñeLosDialogosYCancelarNoCambiaNada) {
+  const QString antes = Apariencia;
+  EXPECT_EQ(Abrir([](TfrmConfig& c) {
+              c.cbApariencia->setCurrentText(QStringLiteral("Oscuro"));
+              return int(mrCancel);
+            }),
+            1);
+  EXPECT_EQ(Apariencia, antes);
+  EXPECT_TRUE(Marcado(v->Dialogo(QStringLiteral("TfrmCobrar"))));
+  EXPECT_EQ(Limpiezas, 0);
+
+  Apariencia = QStringLiteral("Claro");
+  Abrir([](TfrmConfig& c) {
+    c.cbApariencia->setCurrentText(QStringLiteral("Oscuro"));
+    return Grabar(c);
+  });
+  EXPECT_EQ(Apariencia, QStringLiteral("Oscuro"));
+  EXPECT_FALSE(Marcado(v->Dialogo(QStringLiteral("TfrmCobrar"))));
+  EXPECT_FALSE(Marcado(v->Dialogo(QStringLiteral("TfrmInputNumber"))));
+  EXPECT_EQ(Limpiezas, 0);
+}
+
+}  // namespace
