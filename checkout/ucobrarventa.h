@@ -188,6 +188,8 @@ public:
   // (ConfirmarGuardado). PrimerComprobante is false only for the credit note of an exchange: its
   // rows other than cash store 0.
   void GuardarMovimientoDeCajaMain(bool PrimerComprobante);
+  // GuardarMovimientoDeCajaMain without the commit: the rows are added to the pending document.
+  void AgregarMovimientosDeCaja(bool PrimerComprobante);
   // Stores the pending document in one transaction, then moves the in-memory stock and prints the
   // payment coupons. On a failure nothing is stored, the in-memory stock stays, and the text of
   // the failing row is raised: "No se puede Agregar Venta: ", "... VentaItem: ", "... VentaStock:
@@ -196,6 +198,8 @@ public:
   void ConfirmarGuardado();
   // Whether a document was started and is not committed yet.
   bool HayComprobantePendiente() const { return m_pendiente.Abierto; }
+  // The statements the pending document will run, in order (empty when none is pending).
+  QStringList SentenciasPendientes() const;
 
   // --- Print steps (defined in checkout/uimpresioncobro.cpp, with the printing work) ---
   void Imprimir();

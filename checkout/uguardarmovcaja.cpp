@@ -67,6 +67,11 @@ void TCobrarVenta::AgregarMovCaja(TMovcaja& Fila, const QString& Guardia) {
 }
 
 void TCobrarVenta::GuardarMovimientoDeCajaMain(bool PrimerComprobante) {
+  AgregarMovimientosDeCaja(PrimerComprobante);
+  ConfirmarGuardado();
+}
+
+void TCobrarVenta::AgregarMovimientosDeCaja(bool PrimerComprobante) {
   ComprobarPendiente("GuardarMovimientoDeCajaMain");
   try {
     const QString montos = FormatearImporte(Total.Abs().ADouble()) + QStringLiteral(" Tarjeta=") +
@@ -223,5 +228,4 @@ void TCobrarVenta::GuardarMovimientoDeCajaMain(bool PrimerComprobante) {
     m_pendiente = TComprobantePendiente();
     throw;
   }
-  ConfirmarGuardado();
 }

@@ -184,11 +184,15 @@ void TCobrarVenta::GuardarVentasMain() {
   }
 }
 
+QStringList TCobrarVenta::SentenciasPendientes() const {
+  QStringList sqls;
+  for (const TSentencia& s : m_pendiente.Sentencias) sqls << s.Sql;
+  return sqls;
+}
+
 void TCobrarVenta::ConfirmarGuardado() {
   ComprobarPendiente("ConfirmarGuardado");
-  QStringList sqls;
-  sqls.reserve(qsizetype(m_pendiente.Sentencias.size()));
-  for (const TSentencia& s : m_pendiente.Sentencias) sqls << s.Sql;
+  const QStringList sqls = SentenciasPendientes();
   QString error;
   int indice = -1;
   if (!EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sqls, error, &indice)) {
