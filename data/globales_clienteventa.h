@@ -9,3 +9,15 @@
 inline QString NombreClienteVenta;
 inline QString DomicilioClienteVenta;
 inline QString DocumentoClienteVenta;
+
+// The telephone typed for the sale's delivery; empty when none.
+inline QString TelefonoClienteVenta;
+
+// The document a credit note refers to, set by the credit-note commands of the sales history
+// and printed on the credit note ("CBTE. ASOC: "): its code ("FCB"), point of sale and number.
+struct TComprobanteAsociadoNC {
+  QString TipoComprobante;
+  int PuntoVenta = 0;
+  qint64 Numero = 0;
+};
+inline TComprobanteAsociadoNC ComprobanteAsociadoNC;

@@ -199,6 +199,8 @@ void TVentaEnCurso::Reiniciar() {
   PedidoLANPendiente = false;
   NombreClienteUnaVenta.clear();
   DomicilioClienteUnaVenta.clear();
+  LeyendaImpresion.clear();
+  CantidadLeyendaImpresion = QStringLiteral("1");
   MedioDePagoPreseleccionado.clear();
   TarjetaPreseleccionada.clear();
   CuotasPreseleccionadas = 0;

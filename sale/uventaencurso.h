@@ -206,6 +206,10 @@ public:
   // The customer's name and address typed for this sale only (the customer's row never changes).
   QString NombreClienteUnaVenta;
   QString DomicilioClienteUnaVenta;
+  // The print legend: while set, the sale document prints the whole sale as one line of this
+  // text and quantity.
+  QString LeyendaImpresion;
+  QString CantidadLeyendaImpresion = QStringLiteral("1");
   // The payment the operator chose before charging, and what the engine hands back.
   QString MedioDePagoPreseleccionado;
   QString TarjetaPreseleccionada;

@@ -402,6 +402,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Texto("ServidorFavicons", &ServidorFavicons, QString(), kClaveInstalacion));
   c.push_back(Texto("UrlDescargaActualizacion", &UrlDescargaActualizacion, QString(), kClaveInstalacion));
   c.push_back(Texto("ArchivoCATLS", &ArchivoCATLS, QString()));
+  c.push_back(Texto("LeyendaProveedorFEPanama", &LeyendaProveedorFEPanama, QString()));
   AgregarReglas(c);
   return c;
 }

@@ -213,3 +213,4 @@ QString ServidorHoraPublico;
 QString ServidorFavicons;
 QString UrlDescargaActualizacion;
 QString ArchivoCATLS;
+QString LeyendaProveedorFEPanama;

@@ -232,3 +232,6 @@ extern QString ServidorHoraPublico;              // host of the public time serv
 extern QString ServidorFavicons;                 // host of the favicon service
 extern QString UrlDescargaActualizacion;         // where the updater downloads new versions from
 extern QString ArchivoCATLS;                     // CA bundle that verifies TLS servers; empty: the system's
+// The legend of the authorised e-invoice provider under a Panama document (its name, tax number
+// and resolution); empty prints nothing.
+extern QString LeyendaProveedorFEPanama;

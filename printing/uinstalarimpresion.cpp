@@ -1,0 +1,48 @@
+#include "printing/uinstalarimpresion.h"
+
+#include "checkout/ucobrarventa.h"
+#include "checkout/uimpresioncobro.h"
+#include "printing/ucomprobanteescpos.h"
+#include "printing/ucomprobantetspl.h"
+#include "printing/ucupones.h"
+#include "printing/uticketcambio.h"
+
+namespace {
+
+class TImpresionCobro : public IImpresionCobro {
+public:
+  void ImprimirComprobanteESCPOS(const TArgumentosComprobanteESCPOS& A, const QString& Impresora) override {
+    ::ImprimirComprobanteESCPOS(A, Impresora);
+  }
+  void ImprimirComprobanteTSPL(const TArgumentosComprobanteTSPL& A, const QString& Impresora) override {
+    ::ImprimirComprobanteTSPL(A, Impresora);
+  }
+  void ImprimirVale(TDataSet* Renglones, const QString& TipoComprobante, qint64 NumeroComprobante,
+                    const QString& Impresora, bool MostrarEstado, TDataSet* Vendedores) override {
+    ::ImprimirVale(Renglones, TipoComprobante, NumeroComprobante, Impresora, MostrarEstado, Vendedores);
+  }
+  void ImprimirTicketDeCambio(TDataSet* Renglones, TDataSet* Clientes, TDataSet* Vendedores,
+                              const QString& TipoComprobante, qint64 NumeroComprobante, bool EsCAEA,
+                              const QString& Impresora, bool MostrarEstado) override {
+    ::ImprimirTicketDeCambio(Renglones, Clientes, Vendedores, TipoComprobante, NumeroComprobante, EsCAEA, Impresora,
+                             MostrarEstado);
+  }
+  void ImprimirCupon(const QString& Impresora) override { ::ImprimirCupon(Impresora); }
+  void ImprimirCuponFavoritos(const QString& Impresora, TDataSet* Renglones) override {
+    ::ImprimirCuponFavoritos(Impresora, Renglones);
+  }
+  void ImprimirCuponMercadoPago(const QString& IdPago, const QString& Impresora, IEtiquetaEstado* Etiqueta,
+                                bool MostrarEstado) override {
+    ::ImprimirCuponMercadoPago(IdPago, Impresora, Etiqueta, MostrarEstado);
+  }
+};
+
+}  // namespace
+
+void InstalarImpresion() {
+  InstalarImpresionCobro(std::make_shared<TImpresionCobro>());
+  InstalarImprimirCuponMercadoPago([](const QString& Referencia, const QString& Impresora, IEtiquetaEstado* Etiqueta,
+                                      bool MostrarEstado) {
+    ::ImprimirCuponMercadoPago(Referencia, Impresora, Etiqueta, MostrarEstado);
+  });
+}
