@@ -63,8 +63,7 @@ void TPantallaVenta::actMainCambiarClienteExecute() {
     Venta.Clientes.SetFilter(FiltroClientesActivos());
     Venta.Clientes.SetFiltered(true);
   }
-  const QHeaderView* h = ClienteGrid->horizontalHeader();
-  ClienteGrid->setColumnWidth(h->logicalIndex(0), 10);
+  OrdenarColumnasClientes();  // the first column, 10 pixels wide, only shows the colour
   SincronizarGrillaClientes();
   edtCliente->setFocus(Qt::OtherFocusReason);
 }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -220,6 +221,7 @@ void TPantallaVenta::ConstruirProductos() {
   sbProductos->setObjectName(QStringLiteral("sbProductos"));
   sbProductos->setWidgetResizable(true);
   sbProductos->setFrameShape(QFrame::NoFrame);
+  sbProductos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* contenido = Panel("sbProductosContenido", sbProductos);
   contenido->setAutoFillBackground(true);
   m_lineas = new QVBoxLayout(contenido);
@@ -319,17 +321,33 @@ void TPantallaVenta::ConstruirTotales() {
 void TPantallaVenta::ConstruirBottom() {
   auto* izquierda = qobject_cast<QVBoxLayout*>(Marco.pnlLeftClient->layout());
   pnlBottom = Panel("pnlBottom", Marco.pnlLeftClient);
-  auto* fila = new QHBoxLayout(pnlBottom);
-  fila->setContentsMargins(0, 0, 0, 0);
-  for (const char* nombre : {"actMainCambiarCliente", "actMainLimpiarVenta", "actMainCambiarCondVenta",
-                             "actMainDescuentos", "actMainCambiarLista", "actMainVendedor", "actMainGrabar"}) {
+  // Two rows of commands, the charge taking both rows at the right.
+  auto* grilla = new QGridLayout(pnlBottom);
+  grilla->setContentsMargins(0, 0, 0, 0);
+  grilla->setSpacing(4);
+  const char* const nombres[] = {"actMainCambiarCliente", "actMainLimpiarVenta",  "actMainCambiarCondVenta",
+                                 "actMainDescuentos",     "actMainCambiarLista", "actMainVendedor"};
+  int i = 0;
+  auto boton = [&](const char* nombre) {
     auto* b = new TRoundedColorSpeedButton(pnlBottom);
     b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(nombre).mid(3));
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(44);
+    b->setMinimumHeight(36);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont f = b->font();
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 0.9);
+    b->setFont(f);
     if (QAction* a = Accion(QString::fromLatin1(nombre))) b->AsignarAccion(a);
-    fila->addWidget(b, QLatin1String(nombre) == QLatin1String("actMainGrabar") ? 2 : 1);
+    return b;
+  };
+  for (const char* nombre : nombres) {
+    grilla->addWidget(boton(nombre), i / 3, i % 3);
+    ++i;
   }
+  TRoundedColorSpeedButton* grabar = boton("actMainGrabar");
+  Negrita(grabar, 1.2);
+  grilla->addWidget(grabar, 0, 3, 2, 1);
+  for (int c = 0; c < 4; ++c) grilla->setColumnStretch(c, c == 3 ? 2 : 1);
   izquierda->addWidget(pnlBottom);
 }
 

@@ -218,6 +218,7 @@ private:
   bool TeclaEnBuscador(QKeyEvent* Evento);
   bool TeclaEnCliente(QKeyEvent* Evento);
   void OrdenarColumnasProductos();
+  void OrdenarColumnasClientes();
   void SincronizarGrillaProductos();
   void SincronizarGrillaClientes();
   void EscapeClientes();

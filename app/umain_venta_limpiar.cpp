@@ -177,6 +177,8 @@ void TPantallaVenta::LimpiarForm() {
   const bool primera = m_primeraLlamadaLimpiarForm;
   m_primeraLlamadaLimpiarForm = false;
   try {
+    // The seller combo, once the sellers are loaded.
+    if (primera) Venta.CargarComboVendedores();
     // 1.
     if (QAction* a = Accion(QStringLiteral("actMainCambiarCliente")))
       a->setEnabled(!NoPermitirCambiarElClientePredeterminado && Marco.Comandos->Disponible(QStringLiteral("actMainCambiarCliente")));

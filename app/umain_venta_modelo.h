@@ -13,8 +13,10 @@ public:
   // value leaves the default. Empty: the defaults.
   std::function<QVariant(int Fila, int Columna, int Rol)> Rol;
   QHash<int, QString> Titulos;  // by column
+  int ColumnaColor = -1;        // shows its colour only, no text
 
   QVariant data(const QModelIndex& i, int rol) const override {
+    if (rol == Qt::DisplayRole && i.column() == ColumnaColor) return {};
     if (Rol && (rol == Qt::BackgroundRole || rol == Qt::ForegroundRole || rol == Qt::FontRole)) {
       const QVariant v = Rol(i.row(), i.column(), rol);
       if (v.isValid()) return v;

@@ -17,6 +17,7 @@
 #include "app/uventanas.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
+#include "data/globales_fiscal.h"
 #include "sale/promotions/upanelpromociones.h"
 #include "sale/ui/upanelpromocion.h"
 #include "sale/ui/upanelrenglonventa.h"
@@ -196,28 +197,49 @@ TRespuestaNumero TPantallaVenta::PedirNumeroDescuento(const TSolicitudNumero& So
 
 // --- The product field and its list ----------------------------------------------------------------
 
+// Shows only the given columns of a dataset, in that order and under those titles; the first
+// (the colour) 10 pixels wide.
+void OrdenarColumnas(QTableView* Grilla, TModeloGrillaVenta* Modelo, TDataSet& Datos,
+                     const QList<QPair<QString, QString>>& Columnas) {
+  QHeaderView* h = Grilla->horizontalHeader();
+  h->setSectionResizeMode(QHeaderView::Interactive);
+  h->setMinimumSectionSize(10);
+  for (int i = 0; i < Datos.FieldCount(); ++i) Grilla->setColumnHidden(i, true);
+  int visual = 0;
+  for (const auto& [nombre, titulo] : Columnas) {
+    const int i = Datos.IndiceCampo(nombre);
+    if (i < 0) continue;
+    Grilla->setColumnHidden(i, false);
+    h->moveSection(h->visualIndex(i), visual);
+    Modelo->AsignarTitulo(i, titulo);
+    if (visual == 0) Modelo->ColumnaColor = i;
+    Grilla->setColumnWidth(i, visual == 0 ? 10 : nombre.startsWith(QLatin1String("sRazon")) || nombre == QLatin1String("sNombre") ? 300 : 110);
+    ++visual;
+  }
+  h->setStretchLastSection(true);
+}
+
 void TPantallaVenta::OrdenarColumnasProductos() {
   TMemTable& P = Venta.Productos;
   if (!P.Active()) return;
-  // Colour, code, name, the sale's price list and the stock, in that order; the rest hidden.
-  const QStringList columnas{QStringLiteral("sColor"), QStringLiteral("sCodProducto"), QStringLiteral("sNombre"),
-                             m_columnaPrecio, QStringLiteral("rStock")};
-  QHeaderView* h = ProductosGrid->horizontalHeader();
-  for (int i = 0; i < P.FieldCount(); ++i) ProductosGrid->setColumnHidden(i, true);
-  int visual = 0;
-  for (const QString& c : columnas) {
-    const int i = P.IndiceCampo(c);
-    if (i < 0) continue;
-    ProductosGrid->setColumnHidden(i, false);
-    h->moveSection(h->visualIndex(i), visual++);
-  }
-  const int precio = P.IndiceCampo(m_columnaPrecio);
-  if (precio >= 0) m_modeloProductos->AsignarTitulo(precio, m_tituloPrecio);
-  const int color = P.IndiceCampo(QStringLiteral("sColor"));
-  if (color >= 0) ProductosGrid->setColumnWidth(color, 10);
-  h->setSectionResizeMode(QHeaderView::Interactive);
-  const int nombre = P.IndiceCampo(QStringLiteral("sNombre"));
-  if (nombre >= 0) ProductosGrid->setColumnWidth(nombre, 340);
+  // Colour, code, name, the sale's price list (column 3) and the stock.
+  OrdenarColumnas(ProductosGrid, m_modeloProductos, P,
+                  {{QStringLiteral("sColor"), QString()}, {QStringLiteral("sCodProducto"), QStringLiteral("Código")},
+                   {QStringLiteral("sNombre"), QStringLiteral("Producto")}, {m_columnaPrecio, m_tituloPrecio},
+                   {QStringLiteral("rStock"), QStringLiteral("Stock")}});
+}
+
+void TPantallaVenta::OrdenarColumnasClientes() {
+  TMemTable& C = Venta.Clientes;
+  if (!C.Active()) return;
+  OrdenarColumnas(ClienteGrid, m_modeloClientes, C,
+                  {{QStringLiteral("sColor"), QString()}, {QStringLiteral("sCodCliente"), QStringLiteral("Código")},
+                   {QStringLiteral("sRazonSocial"), QStringLiteral("Razón social")},
+                   {QStringLiteral("sCUIT"), NombreIdentificacionTributaria()},
+                   {QStringLiteral("sDocumento"), QStringLiteral("Documento")},
+                   {QStringLiteral("sCondicionIVA"), QStringLiteral("Condición IVA")},
+                   {QStringLiteral("sDomicilio"), QStringLiteral("Domicilio")},
+                   {QStringLiteral("sTelefono"), QStringLiteral("Teléfono")}});
 }
 
 // The cell colours of the product list: the counter's rule for the cell's row, read with the

@@ -46,7 +46,7 @@ TEncabezadoCliente EncabezadoCliente(TDataSet& Clientes, const QString& Nombre, 
   if (!DNIAfiliado.isEmpty()) {
     e.Documento = DNIAfiliado;
     e.CUIT = NombreDocumentoIdentidad() + QLatin1Char(' ') + DNIAfiliado + QStringLiteral(" / ") + condicion;
-  } else if (condicion == QLatin1String("Consumidor Final") && !documento.trimmed().isEmpty()) {
+  } else if (condicion.compare(QLatin1String("Consumidor Final"), Qt::CaseInsensitive) == 0 && !documento.trimmed().isEmpty()) {
     e.CUIT = QStringLiteral("Doc: ") + documento + QStringLiteral(" / ") + condicion;
   } else {
     e.CUIT = NombreIdentificacionTributaria() + QStringLiteral(": ") + texto("sCUIT") + QStringLiteral(" / ") + condicion;

@@ -123,6 +123,8 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
   LabelProducto = Etiqueta(QStringLiteral("LabelProducto"), pnlIzquierda);
   LabelProducto->setProperty(kPropiedadSeccion, 0);
   LabelProducto->setCursor(Qt::PointingHandCursor);
+  // A long name is cut rather than widening the row past the scroll box.
+  LabelProducto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   edtNombre = new QLineEdit(pnlIzquierda);
   edtNombre->setObjectName(QStringLiteral("edtNombre"));
   edtNombre->setMaxLength(255);
@@ -314,7 +316,10 @@ void TPanelRenglonVenta::CrearFranja() {
     l->setContentsMargins(6, 0, 6, 0);
     l->setSpacing(4);
     QLabel* simbolo = Etiqueta(QStringLiteral("lblSimbolo"), c);
-    simbolo->setText(QStringLiteral("🏷"));
+    // The tag symbol, or a bullet where no installed font draws it.
+    const char32_t etiqueta = 0x1F3F7;
+    simbolo->setText(QFontMetrics(simbolo->font()).inFontUcs4(etiqueta) ? QString::fromUcs4(&etiqueta, 1)
+                                                                         : QStringLiteral("•"));
     Principal = Etiqueta(QStringLiteral("lblTexto"), c);
     l->addWidget(simbolo);
     l->addWidget(Principal, 1);

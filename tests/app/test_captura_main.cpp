@@ -1,5 +1,8 @@
 // Renders the main window after a login through the local stand-in of the cloud to
-// build/capturas/main.png, so that a reviewer can see the themed sale screen.
+// build/capturas/main.png, so that a reviewer can see the themed sale screen; then types a sale
+// of three demo products (one under the seed's product promotion, one given a discount), picks
+// the seed's credit customer and opens the promotions panel (venta.png), and shows the customer
+// list with a search typed (clientes.png).
 #include "tests/support/entorno.h"
 #include "tests/sync/nube_prueba.h"
 
@@ -8,6 +11,10 @@
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/fuentes.h"
 #include "app/umain.h"
+#include "app/umain_venta.h"
+#include "app/ucomandos.h"
+#include "sale/uventaencurso.h"
+#include "sale/umostradorventa.h"
 #include "data/dmConexion.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "records/registros.h"
@@ -19,6 +26,9 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -70,5 +80,40 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
   QDir().mkpath(carpeta);
   EXPECT_TRUE(imagen.save(carpeta + "/main.png"));
+
+  // A sale typed into the product field: yerba (15 % by product), coffee, cola (2x1) twice.
+  TPantallaVenta& p = *v.PantallaVenta;
+  for (const char* codigo : {"1", "7", "11", "11"}) {
+    p.edtProducto->setFocus();
+    QTest::keyClicks(p.edtProducto, codigo);
+    QTest::keyClick(p.edtProducto, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(v.Venta->Renglones().size(), 3u);
+  TRengVentas* cafe = v.Venta->Renglones().at(1);
+  cafe->SetDiscount(Currency(10));
+  cafe->Refrescar();
+  v.Mostrador->tmrPromocionesTimer();
+  QTest::qWait(100);
+  // The seed's current-account customer, picked from the list.
+  v.Accion("actMainCambiarCliente")->trigger();
+  QTest::keyClicks(p.edtCliente, "CUENTA");
+  QTest::keyClick(p.edtCliente, Qt::Key_Return);
+  QTest::qWait(100);
+  EXPECT_EQ(p.lblClienteCondVenta->text(), "A Credito");
+  EXPECT_TRUE(p.lblClienteRazonSocial->text().endsWith("CLIENTE CUENTA CORRIENTE"));
+  v.Accion("actMainMostrarPromociones")->trigger();
+  QTest::qWait(100);
+  EXPECT_FALSE(p.pnlPromociones->isHidden());
+  EXPECT_TRUE(p.lblSinPromociones->isHidden());
+  EXPECT_FALSE(v.Venta->TotalPromociones.EsCero());
+  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/venta.png"));
+
+  v.Accion("actMainCambiarCliente")->trigger();
+  QTest::keyClicks(p.edtCliente, "CLI");
+  QTest::qWait(100);
+  EXPECT_FALSE(p.pnlListClientes->isHidden());
+  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/clientes.png"));
+  QTest::keyClick(p.edtCliente, Qt::Key_Escape);
   v.FormClose();
 }
