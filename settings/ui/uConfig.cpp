@@ -97,7 +97,10 @@ void TfrmConfig::Agregar(QWidget* Control, QLabel* Etiqueta) {
   } else {
     m_rejilla->addWidget(Control, m_fila, 0, 1, 2);
   }
+  // Spare height goes below the last row, not into the controls.
+  m_rejilla->setRowStretch(m_fila, 0);
   ++m_fila;
+  m_rejilla->setRowStretch(m_fila, 1);
 }
 
 QCheckBox* TfrmConfig::Casilla(const QString& Nombre, const QString& Caption) {

@@ -402,6 +402,8 @@ void TfrmConfig::FormShow() {
   // 23.
   AplicarEncabezado(this);
   FormularioCargado = true;
+  // The keyboard starts on the first control of the first tab.
+  cbApariencia->setFocus();
 }
 
 // --- What the controls show --------------------------------------------------------------------------

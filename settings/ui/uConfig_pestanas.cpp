@@ -254,7 +254,6 @@ void TfrmConfig::ConstruirIntegraciones() {
   lblRubro->setObjectName(QStringLiteral("lblRubro"));
   Agregar(lblRubro, new QLabel(QStringLiteral("Rubro generico:")));
   Boton(QStringLiteral("Button1"), QStringLiteral("Seleccionar"));
-  c.Poner(bgPedidosYa);
 
   c.Poner(Grupo(contenido, QStringLiteral("gbOtros11"), QStringLiteral("Mercado Pago Point Plus/Smart")));
   cbMPPointPlusDevice = Lista(QStringLiteral("cbMPPointPlusDevice"), QStringLiteral("Dispositivo:"), {});
@@ -357,6 +356,8 @@ void TfrmConfig::ConstruirIntegraciones() {
   gbArchivos = Grupo(contenido, QStringLiteral("gbArchivos"), QStringLiteral("Archivos"));
   fila({boton("btnDescargarArchivos", QStringLiteral("Descargar"), &TfrmConfig::btnDescargarArchivosClick)});
   c.Poner(gbArchivos);
+  // Hidden whenever the window opens: last, so it leaves no gap among the groups shown.
+  c.Poner(bgPedidosYa);
 }
 
 void TfrmConfig::ConstruirAsistentes() {

@@ -1,0 +1,94 @@
+// Renders the settings window on the logged-in demo account, opened through the main window's
+// options command, to build/capturas/: each of its five tabs (config_general.png,
+// config_impresoras.png, config_servicios.png, config_integraciones.png, config_asistentes.png)
+// and the network printer list (impresoras_red.png).
+#include "tests/support/entorno.h"
+#include "tests/sync/nube_prueba.h"
+
+#include "app/dialogs/ulogin_logica.h"
+#include "app/kit/fuentes.h"
+#include "app/umain.h"
+#include "app/uventanas.h"
+#include "data/dmConexion.h"
+#include "records/registros.h"
+#include "settings/ui/uConfig.h"
+#include "settings/ui/uconfigimpresoras.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class CapturaConfig : public EntornoNube {
+protected:
+  void TearDown() override {
+    InstalarEjecutorModal({});
+    InstalarVentanaPrincipalSincro(nullptr);
+    LiberarConexionGlobal();
+    EntornoNube::TearDown();
+  }
+};
+
+bool Guardar(QWidget& w, const QString& Nombre) {
+  QCoreApplication::processEvents();
+  const QImage imagen = w.grab().toImage();
+  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
+  QDir().mkpath(carpeta);
+  return !imagen.isNull() && imagen.save(carpeta + "/" + Nombre + ".png");
+}
+
+}  // namespace
+
+TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
+  RegistrarClasesRegistros();
+  InstalarGanchosSincronizacion();
+  RealmLogin.clear();
+  DataModule().ArchivoBaseDatos.clear();
+  ::CargarFuentes();
+  IniciarNube("demo");
+  ApuntarConfiguracionComoInstalacion();
+  TLogin login;
+  login.EsperaAlFinalizarMs = 0;
+  QSignalSpy cerrar(&login, &TLogin::Cerrar);
+  login.Entrar("admin@demo", "demo1234");
+  QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
+  ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+  Impresoras = {QStringLiteral("192.168.0.50"), QStringLiteral("cocina.local")};
+
+  TfrmMain v(nullptr, {"mostrova"});
+  v.EsperaAlCerrarMs = 0;
+  v.MostrarLogin(nullptr);
+  QStringList capturas;
+  InstalarEjecutorModal([&](QDialog& d) {
+    if (auto* c = qobject_cast<TfrmConfig*>(&d)) {
+      c->resize(1100, 760);
+      c->show();
+      const char* nombres[] = {"config_general", "config_impresoras", "config_servicios", "config_integraciones",
+                               "config_asistentes"};
+      for (int i = 0; i < 5; ++i) {
+        c->pgOpciones->setCurrentIndex(i);
+        if (Guardar(*c, nombres[i])) capturas << nombres[i];
+      }
+      c->pgOpciones->setCurrentWidget(c->tsImpresion);
+      c->btnImpresorasRedClick();
+      return int(mrCancel);
+    }
+    if (auto* r = qobject_cast<TfrmConfigImpresoras*>(&d)) {
+      r->show();
+      if (Guardar(*r, "impresoras_red")) capturas << "impresoras_red";
+      return int(mrCancel);
+    }
+    return int(mrCancel);
+  });
+  v.Accion(QStringLiteral("actConfigOpciones"))->trigger();
+  EXPECT_EQ(capturas, (QStringList{"config_general", "config_impresoras", "config_servicios", "config_integraciones",
+                                   "config_asistentes", "impresoras_red"}));
+  v.FormClose();
+}
