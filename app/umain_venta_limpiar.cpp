@@ -96,7 +96,9 @@ void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
   if (lineas == 0 || !MotivosRequeridos(Mesa)) return;
   const std::optional<QString> motivo = PedirMotivoEliminacion();
   if (!motivo) return;  // cancelled: the sale stays as it was
-  (void)RegistrarVentaEliminada(R, *motivo, NombreVendedorEliminacion(Venta.Vendedores), Mesa);
+  const int escritas = RegistrarVentaEliminada(R, *motivo, NombreVendedorEliminacion(Venta.Vendedores), Mesa);
+  EscribirLog(QStringLiteral("Venta eliminada con motivo: ") + QString::number(escritas) + QStringLiteral(" de ") +
+              QString::number(lineas) + QStringLiteral(" renglones registrados"));
   (void)SumarVentasEliminadasCaja(lineas, Venta.TotalVenta.ADouble());
   (void)LimpiarVenta(false);
 }

@@ -1,8 +1,9 @@
 // Renders the main window after a login through the local stand-in of the cloud to
 // build/capturas/main.png, so that a reviewer can see the themed sale screen; then types a sale
 // of three demo products (one under the seed's product promotion, one given a discount), picks
-// the seed's credit customer and opens the promotions panel (venta.png), and shows the customer
-// list with a search typed (clientes.png).
+// the seed's credit customer and opens the promotions panel (main_venta.png), and shows the customer
+// list with a search typed (main_clientes.png); the end-to-end run of the program writes
+// venta.png and clientes.png.
 #include "tests/support/entorno.h"
 #include "tests/sync/nube_prueba.h"
 
@@ -107,13 +108,13 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   EXPECT_FALSE(p.pnlPromociones->isHidden());
   EXPECT_TRUE(p.lblSinPromociones->isHidden());
   EXPECT_FALSE(v.Venta->TotalPromociones.EsCero());
-  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/venta.png"));
+  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/main_venta.png"));
 
   v.Accion("actMainCambiarCliente")->trigger();
   QTest::keyClicks(p.edtCliente, "CLI");
   QTest::qWait(100);
   EXPECT_FALSE(p.pnlListClientes->isHidden());
-  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/clientes.png"));
+  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/main_clientes.png"));
   QTest::keyClick(p.edtCliente, Qt::Key_Escape);
   v.FormClose();
 }
