@@ -488,6 +488,7 @@ void TfrmConfig::ConstruirGeneral() {
 
 void TfrmConfig::showEvent(QShowEvent* evento) {
   TfrmBase::showEvent(evento);
+  CentrarSobre(this, parentWidget());
   FormShow();
 }
 

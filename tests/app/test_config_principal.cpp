@@ -2,6 +2,7 @@
 // and what it re-applies after OK.
 #include "tests/support/entorno.h"
 #include "tests/sync/nube_prueba.h"
+#include "tests/support/servidor_http.h"
 
 #include "app/dialogs/ulogin_logica.h"
 #include "app/umain.h"
@@ -9,7 +10,9 @@
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
 #include "data/dmConexion.h"
+#include "data/globales_retencion.h"
 #include "records/registros.h"
+#include "app/kit/MostrovaLite.h"
 #include "settings/ui/uConfig.h"
 #include "settings/variables_configuracion.h"
 #include "sync/usincronizacion.h"
@@ -20,6 +23,7 @@
 #include <QDialog>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -39,7 +43,10 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     PrepararIngreso();
-    InstalarGanchoMensaje([](const TSolicitudMensaje& s) { return BotonPorDefecto(s.Botones); });
+    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+      Mostrados << s.Texto;
+      return BotonPorDefecto(s.Botones);
+    });
     IniciarNube("demo");
     ApuntarConfiguracionComoInstalacion();
     TLogin login;
@@ -101,7 +108,7 @@ protected:
 
   std::unique_ptr<TfrmMain> v;
   int InicioEscaner = 0, Limpiezas = 0, Colores = 0;
-  QStringList Items;
+  QStringList Items, Mostrados;
 };
 
 TEST_F(ConfigPrincipal, SoloConElPermiso) {
@@ -147,6 +154,28 @@ TEST_F(ConfigPrincipal, LaAparienciaRetiñeLosDialogosYCancelarNoCambiaNada) {
   EXPECT_FALSE(Marcado(v->Dialogo(QStringLiteral("TfrmCobrar"))));
   EXPECT_FALSE(Marcado(v->Dialogo(QStringLiteral("TfrmInputNumber"))));
   EXPECT_EQ(Limpiezas, 0);
+}
+
+TEST_F(ConfigPrincipal, DescargaDeArchivosTerminaConSuAviso) {
+  TServidorHttpPrueba servidor;
+  servidor.Servidor().Get("/logo.png", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("PNGDATOS", "image/png");
+  });
+  servidor.Iniciar();
+  if (!ExisteTabla("Archivos"))
+    Ejecutar("CREATE TABLE Archivos (id TEXT, sNombre TEXT, sUrl TEXT, InsertedOn TEXT, UpdatedOn TEXT, DeletedOn TEXT)");
+  Ejecutar("INSERT INTO Archivos (id, sNombre, sUrl) VALUES ('a1', 'logo.png', " + QuotedStr(servidor.Url("/logo.png")) + ")");
+  bool grupoVisible = false;
+  Abrir([&](TfrmConfig& c) {
+    grupoVisible = !c.gbArchivos->isHidden();
+    c.btnDescargarArchivosClick();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(Mostrados.contains(QStringLiteral("¡Finalizado!")), 30000); }();
+    return int(mrCancel);
+  });
+  EXPECT_TRUE(grupoVisible);
+  QFile f(CarpetaCacheImagenes() + "logo.png");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("PNGDATOS"));
 }
 
 }  // namespace
