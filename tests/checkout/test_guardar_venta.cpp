@@ -3,6 +3,7 @@
 
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
+#include "data/utabla.h"
 #include "records/giftcards.h"
 #include "settings/udatosempresa.h"
 #include "settings/uimpresoras.h"
@@ -249,6 +250,17 @@ TEST_F(GuardarVenta, LosPuntosDeFidelizacionSeCuentanPorUnidadEnteraYNoConGiftCa
   Clientes.Post();
   auto sinFidelizar = NuevoMotor();
   EXPECT_EQ(GuardarYLeer(*sinFidelizar).value("ipuntosfidelizacion").toInt(), 0);
+
+  // Products without the points column earn none either.
+  Clientes.Edit();
+  Clientes.FieldByName(QStringLiteral("bFidelizar")).SetValue(QStringLiteral("T"));
+  Clientes.Post();
+  Ejecutar(QStringLiteral("ALTER TABLE Productos DROP COLUMN ipuntosfidelizacion"));
+  OlvidarListasColumnas();
+  ASSERT_NO_THROW(CargarTablaEnMemoria(QStringLiteral("Productos"), Productos));
+  ASSERT_LT(Productos.IndiceCampo(QStringLiteral("iPuntosFidelizacion")), 0);
+  auto sinColumna = NuevoMotor();
+  EXPECT_EQ(GuardarYLeer(*sinColumna).value("ipuntosfidelizacion").toInt(), 0);
 }
 
 TEST_F(GuardarVenta, EnPanamaSeGuardaElCUFE) {
@@ -269,6 +281,24 @@ TEST_F(GuardarVenta, SinLasColumnasOpcionalesLaVentaSeGuardaIgual) {
   EXPECT_EQ(v.value("id").toString(), m->IdVenta);
   EXPECT_FALSE(v.contains(QStringLiteral("rintereses")));
   EXPECT_FALSE(v.contains(QStringLiteral("icomensales")));
+}
+
+class EtiquetaGrabadora : public IEtiquetaEstado {
+public:
+  void SetCaption(const QString& Texto) override { Textos << Texto; }
+  void Repaint() override { ++Repintados; }
+  QStringList Textos;
+  int Repintados = 0;
+};
+
+TEST_F(GuardarVenta, LaEtiquetaDeEstadoMuestraGuardandoYQuedaVacia) {
+  EtiquetaGrabadora etiqueta;
+  auto m = NuevoMotor();
+  m->EtiquetaEstado = &etiqueta;
+  m->MostrarEstado = true;
+  Guardar(*m);
+  EXPECT_EQ(etiqueta.Textos, (QStringList{QStringLiteral("Guardando..."), QString(), QString()}));
+  EXPECT_GE(etiqueta.Repintados, 2);
 }
 
 }  // namespace

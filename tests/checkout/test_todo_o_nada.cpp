@@ -119,6 +119,37 @@ TEST_F(TodoONada, UnDocumentoSeConfirmaUnaSolaVezYSinComenzarNoHayNadaQueGuardar
   EXPECT_EQ(FilasDe(m->IdVenta), kEntera);
 }
 
+TEST_F(TodoONada, UnCambioGuardaSusDosDocumentosEnDosTransacciones) {
+  auto venta = MotorDeLaVenta();
+  Guardar(*venta);
+  // The credit note is a document of its own: its failure leaves the sale document stored.
+  auto nota = MotorDeLaVenta();
+  nota->TipoOperacion = 1;
+  PruebasSQL::ArmarFalloEscritura(3);
+  EXPECT_THROW(Guardar(*nota, false), Excepcion);
+  PruebasSQL::DesarmarFalloEscritura();
+  EXPECT_NE(venta->IdVenta, nota->IdVenta);
+  EXPECT_EQ(FilasDe(venta->IdVenta), kEntera);
+  EXPECT_EQ(FilasDe(nota->IdVenta), kAusente);
+  Guardar(*nota, false);
+  EXPECT_EQ(FilasDe(nota->IdVenta), kEntera);
+  EXPECT_EQ(nota->TipoComprobante, QStringLiteral("NCB"));
+}
+
+TEST_F(TodoONada, UnMotorQueSeLiberaSinConfirmarNoGuardaNada) {
+  QString id;
+  {
+    auto m = MotorDeLaVenta();
+    id = m->IdVenta;
+    m->InicializarComprobante();
+    m->GuardarVentasMain();
+    m->GuardarVentasItemsMain();
+    EXPECT_TRUE(m->HayComprobantePendiente());
+  }
+  EXPECT_EQ(FilasDe(id), kAusente);
+  EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1000")), 50);
+}
+
 // The child of the next test: saves the fixture's sale again and again into the database the
 // parent names, telling it after each commit, until it is killed.
 TEST_F(TodoONada, DISABLED_GuardaVentasSinParar) {

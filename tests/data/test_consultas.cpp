@@ -116,6 +116,14 @@ TEST_F(Consultas, VariasSentenciasEnUnaTransaccionSeGuardanTodasONinguna) {
   EXPECT_EQ(error, "Error al Ejecutar Query: UPDATE NoHay SET x = 1\r\nError Query: no such table: NoHay");
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("iStock", "Productos", "id='1'"), 1);
   EXPECT_FALSE(HayTransaccionAbierta(ConexionGlobal));
+  // The caller may ask which statement failed.
+  int indice = 7;
+  EXPECT_FALSE(EjecutarQueriesEnTransaccion("Productos", {"UPDATE Productos SET iStock = 5 WHERE id = '1'",
+                                                          "UPDATE NoHay SET x = 1", "UPDATE Productos SET iStock = 6"},
+                                            error, &indice));
+  EXPECT_EQ(indice, 1);
+  EXPECT_TRUE(EjecutarQueriesEnTransaccion("Productos", {"UPDATE Productos SET iStock = 1 WHERE id = '1'"}, error, &indice));
+  EXPECT_EQ(indice, -1);
 }
 
 TEST_F(Consultas, SinConexionGlobalCadaRutinaAbreLaSuya) {
