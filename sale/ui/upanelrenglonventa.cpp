@@ -3,14 +3,15 @@
 
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
 #include "app/kit/iconos.h"
 #include "data/globales_textos.h"
 #include "sale/uRengVentas.h"
 #include "sale/uteclasrenglon.h"
 #include "settings/variables_configuracion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +63,47 @@ protected:
 
 private:
   QColor m_fondo, m_borde;
+};
+
+// The line's square buttons: a rounded square in the theme's primary colour with its glyph. The
+// glyph is drawn once per picture, colour and size for every line of the sale.
+class TBotonRenglon : public QAbstractButton {
+public:
+  TBotonRenglon(const QString& Svg, const QString& Texto, QWidget* parent) : QAbstractButton(parent), m_svg(Svg) {
+    if (m_svg.isEmpty()) setText(Texto);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const TMostrovaTheme& tema = ObtenerTema();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fondo = tema.ColorBotonPrimario;
+    if (!isEnabled()) fondo = QColor(qGray(fondo.rgb()), qGray(fondo.rgb()), qGray(fondo.rgb()));
+    else if (isDown()) fondo = fondo.darker(115);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fondo);
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
+    const int lado = qMin(20, qMin(width(), height()) - 8);
+    if (!m_svg.isEmpty() && lado > 0) {
+      const QRect destino((width() - lado) / 2, (height() - lado) / 2, lado, lado);
+      p.drawPixmap(destino, Glifo(m_svg, tema.ColorTextoBotonPrimario, lado * devicePixelRatioF()));
+    } else {
+      p.setPen(tema.ColorTextoBotonPrimario);
+      p.drawText(rect(), Qt::AlignCenter, text());
+    }
+  }
+
+private:
+  static QPixmap Glifo(const QString& Svg, const QColor& Color, qreal Lado) {
+    static QHash<QString, QPixmap> cache;
+    const QString clave = Svg + Color.name() + QString::number(Lado);
+    auto it = cache.constFind(clave);
+    if (it != cache.constEnd()) return *it;
+    const int n = int(std::lround(Lado));
+    return *cache.insert(clave, DibujarSVG(ColorearSVG(Svg, Color), QSize(n, n)));
+  }
+  QString m_svg;
 };
 
 QLabel* Etiqueta(const QString& Nombre, QWidget* padre) {
@@ -125,24 +167,15 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
   LabelProducto->setCursor(Qt::PointingHandCursor);
   // A long name is cut rather than widening the row past the scroll box.
   LabelProducto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  edtNombre = new QLineEdit(pnlIzquierda);
-  edtNombre->setObjectName(QStringLiteral("edtNombre"));
-  edtNombre->setMaxLength(255);
   lblCodigo = Etiqueta(QStringLiteral("lblCodigo"), pnlIzquierda);
   izquierda->addWidget(LabelProducto, 1);
-  izquierda->addWidget(edtNombre, 1);
   izquierda->addWidget(lblCodigo);
   fila->addWidget(pnlIzquierda, 1);
 
   auto boton = [&](const char* Nombre, int Imagen, const char* Texto, QWidget* padre) {
-    auto* b = new TThemeButton(padre);
+    const QString svg = Imagenes && Imagen < Imagenes->Cantidad() ? Imagenes->Imagenes.at(Imagen) : QString();
+    auto* b = new TBotonRenglon(svg, QString::fromUtf8(Texto), padre);
     b->setObjectName(QString::fromLatin1(Nombre));
-    b->AsignarFondoSVG(tema.SVGFondoPrimario());
-    b->AsignarColorTexto(tema.ColorTextoBotonPrimario);
-    if (Imagenes && Imagen < Imagenes->Cantidad())
-      b->AsignarIconoSVG(ColorearSVG(Imagenes->Imagenes.at(Imagen), tema.ColorTextoBotonPrimario));
-    else
-      b->setText(QString::fromUtf8(Texto));
     b->setFixedSize(32, 32);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -208,14 +241,6 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
   btnEliminar = boton("btnEliminar", 2, "×", this);
   fila->addWidget(btnEliminar, 0, Qt::AlignVCenter);
 
-  pnlAnidados = new QWidget(this);
-  pnlAnidados->setObjectName(QStringLiteral("pnlAnidados"));
-  m_anidados = new QVBoxLayout(pnlAnidados);
-  m_anidados->setContentsMargins(12, 0, 0, 0);
-  m_anidados->setSpacing(0);
-  pnlAnidados->hide();
-  raiz->addWidget(pnlAnidados);
-
   for (QWidget* w : {static_cast<QWidget*>(LabelProducto), static_cast<QWidget*>(lblCodigo),
                      static_cast<QWidget*>(lblTotal), pnlIzquierda})
     w->installEventFilter(this);
@@ -224,10 +249,6 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
   connect(btnMas, &QAbstractButton::pressed, this, [this] { Renglon.BotonMasClick(); });
   connect(btnOpciones, &QAbstractButton::clicked, this, [this] { Renglon.DobleClick(); });
   connect(btnEliminar, &QAbstractButton::clicked, this, [this] { Renglon.Eliminar(); });
-  connect(edtNombre, &QLineEdit::textEdited, this, [this](const QString& t) {
-    Renglon.EscribirEditNombre(t);
-    Renglon.Recalcular();
-  });
   connect(edtCantidad, &QLineEdit::editingFinished, this, [this] { EdicionTerminada(true); });
   connect(edtPrecio, &QLineEdit::editingFinished, this, [this] { EdicionTerminada(false); });
 }
@@ -236,13 +257,13 @@ void TPanelRenglonVenta::AplicarAspecto() {
   const TMostrovaTheme& tema = ObtenerTema();
   const double base = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 10.0;
   const double panel = base * 1.3;
+  // The children take the panel's font and text colour; only the ones that differ get their own.
   Tamano(this, panel);
-  for (QWidget* w : findChildren<QWidget*>()) ColorTexto(w, tema.ColorTexto);
+  ColorTexto(this, tema.ColorTexto);
   ColorTexto(lblPromocion, QColor(0, 128, 0));
   Tamano(lblCodigo, base * 0.75);
   ColorTexto(lblCodigo, tema.ColorTextoSecundario);
   Tamano(LabelProducto, panel, true);
-  Tamano(edtNombre, panel, true);
   Tamano(lblTotal, panel, true);
   Tamano(lblPromocion, panel, true);
   Tamano(edtCantidad, panel * 0.8);
@@ -259,8 +280,11 @@ void TPanelRenglonVenta::Mostrar(const TPanelRenglon& Panel) {
   LabelProducto->setText(Panel.CaptionProducto);
   lblCodigo->setText(QStringLiteral("COD ") + Panel.CodigoProducto);
   LabelProducto->setVisible(!Panel.NombreEditable);
-  edtNombre->setVisible(Panel.NombreEditable);
-  if (edtNombre->text() != Panel.TextoNombre && !edtNombre->hasFocus()) edtNombre->setText(Panel.TextoNombre);
+  if (Panel.NombreEditable) CrearEdtNombre();
+  if (edtNombre) {
+    edtNombre->setVisible(Panel.NombreEditable);
+    if (edtNombre->text() != Panel.TextoNombre && !edtNombre->hasFocus()) edtNombre->setText(Panel.TextoNombre);
+  }
   auto escribir = [](QLineEdit* e, const QString& t) {
     if (e->text() != t && !(e->hasFocus() && e->isModified())) {
       e->setText(t);
@@ -373,7 +397,30 @@ void TPanelRenglonVenta::MostrarFranja(const TFranjaRenglon& f) {
   pnlInfo->show();
 }
 
+void TPanelRenglonVenta::CrearEdtNombre() {
+  if (edtNombre) return;
+  edtNombre = new QLineEdit(pnlIzquierda);
+  edtNombre->setObjectName(QStringLiteral("edtNombre"));
+  edtNombre->setMaxLength(255);
+  QFont f = LabelProducto->font();
+  edtNombre->setFont(f);
+  static_cast<QVBoxLayout*>(pnlIzquierda->layout())->insertWidget(1, edtNombre, 1);
+  connect(edtNombre, &QLineEdit::textEdited, this, [this](const QString& t) {
+    Renglon.EscribirEditNombre(t);
+    Renglon.Recalcular();
+  });
+}
+
 void TPanelRenglonVenta::MostrarAnidados(const TPanelRenglon& Panel) {
+  if (Panel.Anidados.empty() && !pnlAnidados) return;
+  if (!pnlAnidados) {
+    pnlAnidados = new QWidget(this);
+    pnlAnidados->setObjectName(QStringLiteral("pnlAnidados"));
+    m_anidados = new QVBoxLayout(pnlAnidados);
+    m_anidados->setContentsMargins(12, 0, 0, 0);
+    m_anidados->setSpacing(0);
+    static_cast<QVBoxLayout*>(layout())->addWidget(pnlAnidados);
+  }
   while (QLayoutItem* i = m_anidados->takeAt(0)) {
     if (QWidget* w = i->widget()) w->deleteLater();
     delete i;

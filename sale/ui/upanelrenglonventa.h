@@ -18,7 +18,7 @@ class QLineEdit;
 class QVBoxLayout;
 class TListaImagenesSVG;
 class TRengVentas;
-class TThemeButton;
+class QAbstractButton;
 
 class TPanelRenglonVenta : public QWidget {
   Q_OBJECT
@@ -45,18 +45,18 @@ public:
   QWidget* pnlIzquierda = nullptr;
   QLabel* lblCodigo = nullptr;
   QLabel* LabelProducto = nullptr;
-  QLineEdit* edtNombre = nullptr;
+  QLineEdit* edtNombre = nullptr;  // created for the products whose name is edited
   QWidget* pnlCantidad = nullptr;
-  TThemeButton* btnMenos = nullptr;
-  TThemeButton* btnOpciones = nullptr;
+  QAbstractButton* btnMenos = nullptr;
+  QAbstractButton* btnOpciones = nullptr;
   QWidget* boxCantidad = nullptr;
   QLineEdit* edtCantidad = nullptr;
-  TThemeButton* btnMas = nullptr;
+  QAbstractButton* btnMas = nullptr;
   QWidget* pnlPrecio = nullptr;
   QWidget* boxPrecio = nullptr;
   QLineEdit* edtPrecio = nullptr;
   QLabel* lblTotal = nullptr;
-  TThemeButton* btnEliminar = nullptr;
+  QAbstractButton* btnEliminar = nullptr;
   QLabel* lblPromocion = nullptr;
   QWidget* pnlInfo = nullptr;  // the strip: created on the first chip
   QWidget* chipPromocion = nullptr;
@@ -67,7 +67,7 @@ public:
   QLabel* lblChipDescuentoImporte = nullptr;
   QWidget* chipOpciones = nullptr;
   QLabel* lblChipOpciones = nullptr;
-  QWidget* pnlAnidados = nullptr;
+  QWidget* pnlAnidados = nullptr;  // created with the first nested add-on
 
   QColor ColorPanel() const { return m_color; }
 
@@ -82,6 +82,7 @@ private:
   void CrearFranja();
   void MostrarFranja(const TFranjaRenglon& Franja);
   void MostrarAnidados(const TPanelRenglon& Panel);
+  void CrearEdtNombre();
   bool TeclaEnCantidad(QKeyEvent* Evento);
   bool TeclaEnPrecio(QKeyEvent* Evento);
   void EdicionTerminada(bool EsCantidad);

@@ -102,7 +102,7 @@ TEST_F(PantallaVentaUI, ElPanelDelRenglonMuestraYEscribeLaLinea) {
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->isHidden());
   EXPECT_EQ(p->lblCodigo->text(), "COD 100");
-  EXPECT_TRUE(p->edtNombre->isHidden());
+  EXPECT_TRUE(!p->edtNombre || p->edtNombre->isHidden());
   // Plus: the line's quantity and total follow; the wheel over the edit changes nothing.
   QTest::mouseClick(static_cast<QWidget*>(p->btnMas), Qt::LeftButton);
   Procesar();

@@ -1,0 +1,172 @@
+// Adding a product to a sale of 100 lines with its line panel shown on the sale screen (offscreen,
+// laid out and painted), beside the counter's headless add of the same product to a sale of 100
+// lines in the same run. Goal: the windowed add within 3 times the headless one.
+#include "app/ucomandos.h"
+#include "app/umain_venta.h"
+#include "bench/entorno_bench.h"
+#include "data/globales_esquema.h"
+#include "data/globales_estructuras.h"
+#include "data/globales_indices.h"
+#include "data/globales_memoria.h"
+#include "platform/memtable.h"
+#include "sale/umostradorventa.h"
+#include "sale/urengventas_calculo.h"
+#include "sync/umodelo.h"
+#include "tools/nube-local/modelo.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kProductos = 2000;
+constexpr int kRenglones = 100;
+const QString kCodigo = QStringLiteral("C1500");
+
+double g_sinVentana = 1e9, g_conVentana = 1e9;
+
+double Segundos(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void CrearTabla(const QString& tabla) {
+  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
+  Modelo::CreaIndices(tabla);
+}
+
+// One sale over the shared products: its lines table, the sale, its counter and, when asked, its
+// screen in a window of its own.
+struct TVentaBench {
+  TMemTable clientes, vendedores, operadores, promociones, extendido, renglones;
+  std::unique_ptr<TVentaEnCurso> venta;
+  std::unique_ptr<TMostradorVenta> mostrador;
+  std::unique_ptr<QWidget> ventana;
+  std::unique_ptr<TPantallaVenta> pantalla;
+
+  TVentaBench(TMemTable& productos, bool ConVentana) {
+    if (!CreaEstructura(QStringLiteral("Renglones"), renglones)) FalloPreparacionBench(QStringLiteral("sin Renglones"));
+    renglones.Open();
+    for (TMemTable* t : {&clientes, &vendedores, &operadores, &promociones, &extendido}) t->Open();
+    venta = std::make_unique<TVentaEnCurso>(
+        TTablasVenta{productos, clientes, vendedores, operadores, promociones, extendido, renglones});
+    mostrador = std::make_unique<TMostradorVenta>(*venta);
+    mostrador->Ganchos.CalcularTotales = [this] {
+      Currency total;
+      for (renglones.First(); !renglones.Eof(); renglones.Next())
+        total += calculo_renglon::LeerMoneda(renglones, QStringLiteral("rTotal"));
+      venta->TotalVenta = total;
+    };
+    if (ConVentana) Pantalla();
+    for (int i = 0; i < kRenglones; ++i) Agregar(productos, QStringLiteral("C%1").arg(i));
+  }
+
+  void Pantalla() {
+    ventana = std::make_unique<QWidget>();
+    ventana->resize(1280, 800);
+    auto* fila = new QHBoxLayout(ventana.get());
+    TMarcoVenta m;
+    m.Ventana = ventana.get();
+    m.pnlLeftClient = new QWidget(ventana.get());
+    auto* izquierda = new QVBoxLayout(m.pnlLeftClient);
+    for (QWidget** w : {&m.pnlCliente, &m.pnlPRDSup, &m.pnlVenta}) {
+      *w = new QWidget(m.pnlLeftClient);
+      izquierda->addWidget(*w, *w == m.pnlVenta ? 1 : 0);
+    }
+    m.pnlAccesoRapido = new QWidget(ventana.get());
+    auto* derecha = new QVBoxLayout(m.pnlAccesoRapido);
+    m.pnlBotonesRapidos = new QWidget(m.pnlAccesoRapido);
+    derecha->addWidget(m.pnlBotonesRapidos, 1);
+    fila->addWidget(m.pnlLeftClient, 3);
+    fila->addWidget(m.pnlAccesoRapido, 2);
+    m.lblInfo = new QLabel(ventana.get());
+    auto* comandos = new TComandosPrincipales(ventana.get());
+    comandos->Crear();
+    m.Comandos = comandos;
+    pantalla = std::make_unique<TPantallaVenta>(m, *venta, *mostrador, nullptr);
+    ventana->show();
+    QCoreApplication::processEvents();
+  }
+
+  void Agregar(TMemTable& productos, const QString& Codigo) {
+    if (!productos.FindKey(QStringLiteral("ixsCodProducto"), Codigo)) FalloPreparacionBench(QStringLiteral("sin producto"));
+    (void)mostrador->AgregarProducto(false);
+  }
+
+  // Back to 100 lines.
+  void QuitarUltimo() {
+    TRengVentas* r = venta->Renglones().back();
+    if (renglones.Locate(QStringLiteral("idRenglon"), r->RecordCurrent)) renglones.Delete();
+    venta->QuitarRenglon(*r);
+    QCoreApplication::processEvents();
+  }
+};
+
+TMemTable* g_productos = nullptr;
+TVentaBench *g_sin = nullptr, *g_con = nullptr;
+
+void Medir(benchmark::State& state, TVentaBench& v, double& mejor) {
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    v.Agregar(*g_productos, kCodigo);
+    QCoreApplication::processEvents();  // the new panel laid out and painted
+    mejor = std::min(mejor, Segundos(t0));
+    state.PauseTiming();
+    v.QuitarUltimo();
+    state.ResumeTiming();
+  }
+}
+
+void BM_AgregarSinVentana(benchmark::State& state) { Medir(state, *g_sin, g_sinVentana); }
+void BM_AgregarConPanel(benchmark::State& state) { Medir(state, *g_con, g_conVentana); }
+
+BENCHMARK(BM_AgregarSinVentana)->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgregarConPanel)->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir raiz;
+  CarpetaDatosBench(raiz);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  AbrirBaseBench();
+  VersionParametros = 35;
+  iCantidadDecimales = 2;
+  CrearTabla(QStringLiteral("Productos"));
+  CrearTabla(QStringLiteral("Renglones"));
+  CrearTabla(QStringLiteral("Productosextendido"));
+  QStringList lote;
+  for (int i = 0; i < kProductos; ++i)
+    lote << QStringLiteral("INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, "
+                           "stipoproducto, bactivo, besfraccionado, rtopedescuento, idecimales) VALUES ('p%1', 'C%1', "
+                           "'779%1', 'PRODUCTO %1', %2, 21, 1000, 'P', 'T', 'F', 100, 0)")
+                .arg(i)
+                .arg(10 + i % 500);
+  EjecutarLoteBench(QStringLiteral("Productos"), lote);
+  TMemTable productos;
+  g_productos = &productos;
+  if (!CreaEstructura(QStringLiteral("Productos"), productos)) FalloPreparacionBench(QStringLiteral("sin Productos"));
+  CargarTablaEnMemoria(QStringLiteral("Productos"), productos);
+  IndexarProductosEnMemoria(productos);
+
+  TVentaBench sin(productos, false), con(productos, true);
+  g_sin = &sin;
+  g_con = &con;
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const double razon = g_conVentana / g_sinVentana;
+  std::printf("\nAgregar un producto a una venta de %d renglones: sin ventana %.1f us, con su panel %.1f us, razón %.2f\n",
+              kRenglones, g_sinVentana * 1e6, g_conVentana * 1e6, razon);
+  std::printf("Meta: con panel <= 3 x sin ventana: %s\n", razon <= 3.0 ? "sí" : "no");
+  con.pantalla.reset();
+  LiberarConexionGlobal();
+  return 0;
+}
