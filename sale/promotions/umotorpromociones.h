@@ -111,8 +111,10 @@ public:
   // The best kind-0 promotion for the current customer of Clientes now; bEncontrada false when
   // none. Leaves no filter on Promociones.
   void ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado);
-  // Applies it to the lines (its percentage added to what each line carries). Raises the
-  // database failure of the affiliate flag before any line changes.
+  // Applies it to the lines (its percentage added to what each line carries; on a line with an
+  // amount promotion its share is recorded in PromocionCliente on the rows' basis, net of VAT when
+  // prices include it, as the line keeps the amount). Raises the database failure of the
+  // affiliate flag before any line changes.
   void AplicarPromocionTipo0(const TPromocionTipo0& Promocion);
 
   // The rows of a promotions table in its order (the filter taken off first).

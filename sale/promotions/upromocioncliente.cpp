@@ -3,6 +3,7 @@
 #include "sale/promotions/upromocioncliente.h"
 
 #include "data/globales.h"
+#include "data/globales_balanza.h"
 #include "data/globales_esquema.h"
 #include "data/globales_textos.h"
 #include "sale/promotions/umotorpromociones.h"
@@ -129,11 +130,15 @@ void TMotorPromociones::AplicarPromocionTipo0(const TPromocionTipo0& R) {
     if (p.EsCero() || (p > Currency() && !(r->TopeDescuentoPromociones >= p || afiliado))) continue;
     m_ultimo = r;
     r->PromocionAplicaSobreElPrecio = R.bAplicaSobreElPrecio;
-    Currency base = r->Quantity().Multiplicar(r->Price());
-    if (r->PromotionValue() > Currency()) base -= r->PromotionValue();
+    // The base on the basis of the line's rows, where the line keeps its amount promotion: net of
+    // VAT when prices include it. A gross price less a net amount would mean nothing, and the
+    // promotions panel adds the VAT to this amount as it does to rPromociones.
+    long double base = (long double)r->Quantity().Multiplicar(r->Price()).Bruto() / Currency::kEscala;
+    if (!bUsarPrecioNeto) base /= 1.0L + (long double)r->PorcIVA().Bruto() / Currency::kEscala / 100.0L;
+    if (r->PromotionValue() > Currency()) base -= (long double)r->PromotionValue().Bruto() / Currency::kEscala;
     Venta.PorcentajePromocionCliente = p;
-    const Currency importe = ACuatroDecimales((long double)base.Bruto() / Currency::kEscala * R.rPorcentaje / 100.0L *
-                                              Venta.ProporcionPromocionCliente.ADouble());
+    const Currency importe =
+        ACuatroDecimales(base * R.rPorcentaje / 100.0L * Venta.ProporcionPromocionCliente.ADouble());
     if (r->PromotionValue() > Currency()) {
       r->PromocionCliente = R;
       r->PromocionCliente.rImporte = importe.ADouble();

@@ -61,7 +61,8 @@ TEST_F(Cliente, SeSumaALoQueLlevaElRenglon) {
   EXPECT_EQ(importe->PromotionPorc(), Currency(10));
   ASSERT_TRUE(importe->PromocionCliente.bEncontrada);
   EXPECT_EQ(importe->PromocionCliente.id, cliente);
-  EXPECT_NEAR(importe->PromocionCliente.rImporte, (200 - valor.ADouble()) * 0.10, 1e-4);
+  // On the rows' basis: the line's amount net of VAT (10.5 %) less the amount it keeps, itself net.
+  EXPECT_NEAR(importe->PromocionCliente.rImporte, (200 / 1.105 - valor.ADouble()) * 0.10, 1e-4);
   EXPECT_TRUE(importe->PromocionConImpuestos);
 }
 
