@@ -1,7 +1,8 @@
 // The group promotion kinds over the sale fixture: kind 4 by product, promotion text and family
-// (the fraction branch, a group that already carries more), kind 5 with its partner, kind 6 by
-// family (shares, lines already promoted, the price lowered once) and kind 8 (the cheapest units,
-// its counting by reference, an earlier percentage kept).
+// (the fraction branch, a group that already carries more), kind 5 with its partner by product
+// and by family (found whatever the case of its id), kind 6 by family (shares, lines already
+// promoted, the price lowered once) and kind 8 (the cheapest units, its counting by reference, an
+// earlier percentage kept).
 #include "tests/support/promociones_prueba.h"
 
 #include "data/globales_balanza.h"
@@ -25,8 +26,17 @@ protected:
     Productos.FieldByName(QStringLiteral("sPromocion")).SetValue(texto);
     Productos.Post();
   }
+  void FamiliaDeProducto(const char* codigo, const QString& familia) {
+    ASSERT_TRUE(Productos.FindKey(QStringLiteral("ixsCodProducto"), QString::fromLatin1(codigo)));
+    Productos.Edit();
+    Productos.FieldByName(QStringLiteral("idFamilia")).SetValue(familia);
+    Productos.Post();
+  }
   QString P(const char* codigo) { return IdProducto(QString::fromLatin1(codigo)); }
   const QString kFamilia = QStringLiteral("44444444-0000-0000-0000-000000000001");
+  // Families whose ids have letters, so that their case can differ.
+  const QString kFamiliaX = QStringLiteral("aaaaaaaa-0000-0000-0000-00000000000a");
+  const QString kFamiliaY = QStringLiteral("bbbbbbbb-0000-0000-0000-00000000000b");
 };
 
 struct Linea {
@@ -51,6 +61,15 @@ TEST_F(Grupo, Tipos4y5) {
   TextoDeProducto("100", QStringLiteral("2X1"));
   TextoDeProducto("200", QStringLiteral("2X1"));
   TextoDeProducto("700", QStringLiteral("2X1"));
+  // X in one family, two products of another for Y.
+  FamiliaDeProducto("800", kFamiliaX);
+  FamiliaDeProducto("300", kFamiliaY);
+  FamiliaDeProducto("500", kFamiliaY);
+  auto porFamilias = [&](const QString& familiaY) {
+    AgregarPromocion(5, {{"cond1itiporef", 5}, {"cond1idref", kFamiliaX}, {"cond1rcantidad", 1},
+                         {"cond2itiporef", 5}, {"cond2idref", familiaY}, {"cond2rcantidad", 2},
+                         {"bonif1rporcentaje", 20}});
+  };
   const std::vector<Caso> casos = {
       {"producto 2+1 en 7 unidades a 100",
        [&] {
@@ -93,6 +112,21 @@ TEST_F(Grupo, Tipos4y5) {
        },
        {{"100", 1, 10}, {"200", 2, 100}},
        {{Currency(20), {}, true}, {Currency(20), {}, true}}},
+      {"A+B por familias: 1 X con 2 Y",
+       [&] { porFamilias(kFamiliaY); },
+       {{"800", 1, 30}, {"300", 2, 50}},
+       {{Currency(20), {}, true}, {Currency(20), {}, true}}},
+      // The partner is one line with the quantity, not the family's units added up.
+      {"A+B por familias: los 2 Y en dos renglones",
+       [&] { porFamilias(kFamiliaY); },
+       {{"800", 1, 30}, {"300", 1, 50}, {"500", 1, 20}},
+       {{}, {}, {}}},
+      // X finds its partner whatever the case of the id; the Y line's own selection compares
+      // the ids as they are, so it takes nothing.
+      {"A+B por familias: el socio sin distinguir mayúsculas",
+       [&] { porFamilias(kFamiliaY.toUpper()); },
+       {{"800", 1, 30}, {"300", 2, 50}},
+       {{Currency(20), {}, true}, {}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

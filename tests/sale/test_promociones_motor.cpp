@@ -1,8 +1,8 @@
 // The promotions engine over the sale fixture: the validity checks (dates, daily window across
 // midnight, weekdays, branch, list, a table sale's load time, missing optional columns), the
-// sale-wide kinds 1 and 2, the per-line kinds 3, 6 by product and package, 7 and 9, and whole
-// runs (gift card, frozen promotions, early returns, repeatability, a promotion that goes away,
-// a failure inside the run).
+// sale-wide kinds 1 and 2, the per-line kinds 3, 6 by product and package (on a table sale each
+// row's own daily window), 7 and 9, and whole runs (gift card, frozen promotions, early returns,
+// repeatability, a promotion that goes away, a failure inside the run).
 #include "tests/support/promociones_prueba.h"
 
 #include "data/globales_fiscal.h"
@@ -184,6 +184,8 @@ TEST_F(Motor, TiposPorRenglon) {
     std::function<void()> promociones;
     std::vector<Linea> lineas;
     std::vector<Esperado> esperado;
+    // After the lines are added, before the run.
+    std::function<void(const std::vector<TRengVentas*>&)> antesDeCorrer = {};
   };
   const QString medios = QStringLiteral("EFECTIVO,DEBITO");
   const std::vector<Caso> casos = {
@@ -242,6 +244,31 @@ TEST_F(Motor, TiposPorRenglon) {
        },
        {{"100", 24, 6, 100}, {"100", 6, 6, 100}},
        {{{}, Currency(20), true}, {}}},
+      {"mesa: tipo 6 por bulto, cada fila con su ventana diaria",
+       [&] {
+         AgregarPromocion(6, {{"cond1itiporef", 6},
+                              {"cond1idref", P("100")},
+                              {"cond1rcantidad", 1},
+                              {"bonif1rmonto", 50},
+                              {"fvigenciadesde", ISO(2026, 1, 1, 10, 0)},
+                              {"fvigenciahasta", ISO(2026, 12, 31, 12, 0)}});
+         AgregarPromocion(6, {{"cond1itiporef", 6},
+                              {"cond1idref", P("100")},
+                              {"cond1rcantidad", 2},
+                              {"bonif1rmonto", 10},
+                              {"fvigenciadesde", ISO(2026, 1, 1, 18, 0)},
+                              {"fvigenciahasta", ISO(2026, 12, 31, 20, 0)}});
+       },
+       {{"100", 12, 6, 100}, {"100", 12, 6, 100}},
+       // Two packages each: loaded at 19:00 only the evening row counts them (10 per two
+       // packages), loaded at 11:00 only the morning row (50 per package).
+       {{{}, Currency(10), false}, {{}, Currency(100), false}},
+       [&](const std::vector<TRengVentas*>& l) {
+         venta->NumeroMesaActual = 4;
+         l[0]->fCarga = TFechaHora::Desde(2026, 3, 10, 19, 0);
+         l[1]->fCarga = TFechaHora::Desde(2026, 3, 10, 11, 0);
+         FijarHora(2026, 3, 10, 20, 30);
+       }},
       {"tipo 3 copia los medios, tipo 7 no",
        [&] {
          AgregarPromocion(3, {{"cond1itiporef", 4}, {"cond1idref", P("100")}, {"bonif1rporcentaje", 5}, {"smediospago", medios}});
@@ -266,6 +293,7 @@ TEST_F(Motor, TiposPorRenglon) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Vaciar();
+    FijarHora(2026, 3, 10, 12, 0);
     c.promociones();
     std::vector<TRengVentas*> lineas;
     for (const Linea& l : c.lineas) {
@@ -274,6 +302,7 @@ TEST_F(Motor, TiposPorRenglon) {
       r->TopeDescuentoPromociones = Currency(l.tope);
       lineas.push_back(r);
     }
+    if (c.antesDeCorrer) c.antesDeCorrer(lineas);
     Correr();
     for (size_t i = 0; i < lineas.size(); ++i) {
       SCOPED_TRACE(i);
