@@ -17,6 +17,8 @@
 // uguardaritems.cpp (items, options and stock), uguardarmovcaja.cpp (cash movements), and
 // uimpresioncobro.cpp (the print steps, written with the printing work).
 
+#include "checkout/ucapturapago.h"
+#include "checkout/upasoscobro.h"
 #include "checkout/uresultadofe.h"
 #include "data/currency.h"
 #include "sale/uRengVentas.h"
@@ -223,6 +225,33 @@ public:
   bool TieneProductosParaComanda();
   void CalcularTotales();
   void SepararRenglonesPorSigno();
+
+  // --- The charge (checkout/uejecutarcobro.cpp; the host is checkout/uanfitrioncobro.h) ---
+  // The whole charge of the sale in progress (Venta) for the host (Principal): the checks, the
+  // payment, the document or an exchange's two documents, the closing and the final clean-up,
+  // with every failure handled and shown inside. Never raises. True when the payment was
+  // accepted (or the credit sale confirmed) and the closing ran.
+  bool EjecutarCobro();
+  bool CobroDePruebaExitoso = false;  // a test sale: neither CAEA nor PSP
+  // The later pieces' steps, copied from the program-wide hooks at creation.
+  TPasosCobro Pasos = PasosCobro();
+
+  // --- Payment results (checkout/ucobrarventa_pago.cpp) ---
+  TResultadoCobro FormCobrar;  // what the payment window ended with
+  bool MostrarFormCobrar();
+  void CargarTotalesPorMedioDePago(bool EsVentaDePrueba);
+  void CopiarTextoPagoFormCobrar();
+  bool HayTarjetaSeleccionada() const;
+  void AsignarCondicionDePago();
+  void AsignarCoeficienteDePagos();
+  bool AplicaAjusteMedioDePago1() const;
+  bool AplicaAjusteMedioDePago2() const;
+  void AsignarCoeficienteFormCobrar();
+  QString ObtenerDescripcionPago() const;
+  bool HayRecargoPorCoeficiente() const;
+  void AgregarRenglonIntereses();
+  void QuitarRenglonIntereses();
+  bool HayQueRecalcularTotales() const;
 
 private:
   // What a statement of the pending document stores, for the failure's text.

@@ -1,10 +1,12 @@
 #include "data/reloj.h"
 
 #include <QReadWriteLock>
+#include <QThread>
 
 namespace {
 QReadWriteLock g_lockReloj;
 std::function<QDateTime()> g_reloj;
+std::function<void(int)> g_pausa;
 }  // namespace
 
 QDateTime Ahora() {
@@ -34,6 +36,26 @@ void EstablecerReloj(std::function<QDateTime()> reloj) {
 }
 
 void RestablecerReloj() { EstablecerReloj({}); }
+
+void Pausar(int Milisegundos) {
+  std::function<void(int)> pausa;
+  {
+    QReadLocker l(&g_lockReloj);
+    pausa = g_pausa;
+  }
+  if (pausa) {
+    pausa(Milisegundos);
+    return;
+  }
+  if (Milisegundos > 0) QThread::msleep(static_cast<unsigned long>(Milisegundos));
+}
+
+void EstablecerPausa(std::function<void(int)> pausa) {
+  QWriteLocker l(&g_lockReloj);
+  g_pausa = std::move(pausa);
+}
+
+void RestablecerPausa() { EstablecerPausa({}); }
 
 void FijarZonaHorariaDelProceso() {
   if (qEnvironmentVariableIsSet("TZ")) return;

@@ -15,6 +15,14 @@ QDateTime AhoraRapido();
 void EstablecerReloj(std::function<QDateTime()> reloj);
 void RestablecerReloj();
 
+// The program's deliberate waits (the pause between an exchange's two documents, a printer's
+// settle time) go through Pausar, so the program keeps them and tests shorten or record them.
+// The wait blocks the calling thread; nothing else is pumped. A replaced pause is called with
+// the requested milliseconds instead of waiting; an empty function restores the real wait.
+void Pausar(int Milisegundos);
+void EstablecerPausa(std::function<void(int Milisegundos)> pausa);
+void RestablecerPausa();
+
 // With TZ unset, the C library checks the zone file's status on every local-time conversion: one
 // system call per Ahora(), which a logged sale line pays dozens of times. Pinning TZ to the
 // system's default zone (":/etc/localtime", which Qt reads as the system zone too) makes it read
