@@ -167,8 +167,9 @@ TEST_F(ConfigVentana, CadaControlMuestraSuAjusteYLaGrabacionLoDevuelve) {
   for (const TValor& e : esperados) {
     SCOPED_TRACE(e.Fila->Control.toStdString());
     std::visit([&](auto p) {
-      if constexpr (std::is_pointer_v<decltype(p)>)
+      if constexpr (std::is_pointer_v<decltype(p)>) {
         EXPECT_TRUE(*p == std::get<std::remove_pointer_t<decltype(p)>>(e.Valor));
+      }
     }, e.Fila->Ajuste);
   }
 }

@@ -36,9 +36,11 @@ public:
     InstalarGanchoTexto([this](const TSolicitudTexto& s) -> std::optional<QString> {
       Textos.push_back(s);
       if (RespuestasTexto.empty()) return std::nullopt;
-      auto r = RespuestasTexto.front();
+      const bool hay = RespuestasTexto.front().has_value();
+      const QString texto = RespuestasTexto.front().value_or(QString());
       RespuestasTexto.pop_front();
-      return r;
+      if (!hay) return std::nullopt;
+      return texto;
     });
   }
   // The texts shown, in order.
