@@ -229,8 +229,8 @@ public:
   // --- The charge (checkout/uejecutarcobro.cpp; the host is checkout/uanfitrioncobro.h) ---
   // The whole charge of the sale in progress (Venta) for the host (Principal): the checks, the
   // payment, the document or an exchange's two documents, the closing and the final clean-up,
-  // with every failure handled and shown inside. Never raises. True when the payment was
-  // accepted (or the credit sale confirmed) and the closing ran.
+  // with every failure handled and shown inside. Never raises. True when a document of the sale
+  // was stored (a failure after that has been shown, and the sale cleared all the same).
   bool EjecutarCobro();
   bool CobroDePruebaExitoso = false;  // a test sale: neither CAEA nor PSP
   // The later pieces' steps, copied from the program-wide hooks at creation.

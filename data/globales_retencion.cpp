@@ -239,11 +239,16 @@ bool EliminarPedidosViejosSegunConfiguracion() {
 
 bool EliminarVentaLocal(const QString& IdVenta) {
   try {
+    // One transaction, so that a sale is never left half deleted.
     const QString id = QuotedStr(IdVenta);
-    Ejecutar(QStringLiteral("VentasItems"), QStringLiteral("DELETE FROM VentasItems where idVenta=") + id);
-    Ejecutar(QStringLiteral("MovCaja"), QStringLiteral("DELETE FROM MovCaja where idVenta=") + id);
-    Ejecutar(QStringLiteral("Ventas"), QStringLiteral("DELETE FROM Ventas where id=") + id);
-    return Ejecutar(QStringLiteral("Ventas"), QStringLiteral("DELETE FROM VentasStock where idVenta=") + id);
+    const QStringList sqls{QStringLiteral("DELETE FROM VentasItems where idVenta=") + id,
+                           QStringLiteral("DELETE FROM MovCaja where idVenta=") + id,
+                           QStringLiteral("DELETE FROM Ventas where id=") + id,
+                           QStringLiteral("DELETE FROM VentasStock where idVenta=") + id};
+    QString error;
+    if (EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sqls, error)) return true;
+    EscribirLog(QStringLiteral("EliminarVentaLocal: no se eliminó la venta ") + IdVenta + QStringLiteral(": ") + error);
+    return false;
   } catch (...) {
     return false;
   }

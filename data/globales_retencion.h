@@ -61,6 +61,8 @@ bool EliminarPedidosViejosSegunConfiguracion();
 // --- Single documents ------------------------------------------------------------------------
 
 // Physical deletions: the cloud is not told.
+// The sale's items, cash movements, row and stock rows, in that order and in one transaction:
+// all of them or none. False (and logged) when the deletion failed; never raises.
 bool EliminarVentaLocal(const QString& IdVenta);
 bool EliminarCompraLocal(const QString& IdCompra);
 bool ActualizarNumeroDocumentoVenta(const QString& IdVenta, qint64 Numero);
