@@ -28,6 +28,7 @@ bench: build
 	./$(BUILD)/bench/bench_descarga
 	./$(BUILD)/bench/bench_mostrador
 	./$(BUILD)/bench/bench_promociones
+	./$(BUILD)/bench/bench_ventana_venta
 	./$(BUILD)/bench/bench_cobro
 
 clean:

@@ -163,6 +163,7 @@ void TPantallaVenta::MostrarDatosCliente(const QString& Nombre) {
   const TEncabezadoCliente e = EncabezadoCliente(C, Nombre, Venta.NombreAfiliado, Venta.DNIAfiliado);
   NombreClienteVenta = e.Nombre;
   DomicilioClienteVenta = e.Domicilio;
+  TelefonoClienteVenta = e.Telefono;
   if (!e.Documento.isEmpty()) DocumentoClienteVenta = e.Documento;
   Venta.NombreClienteUnaVenta.clear();
   Venta.DomicilioClienteUnaVenta.clear();

@@ -118,12 +118,15 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
     Paso("LimpiarGiftCard");
     Paso("LimpiarRenglones");
     Paso("LimpiarComponentes");
+    const QString cliente = Venta.idClienteVenta;  // the default customer LimpiarForm picked
     Venta.Reiniciar();
+    Venta.idClienteVenta = cliente;
     // 6.
     Paso("EnfocarBuscador");
     EnfocarBuscador();
     // 7. The program-wide and screen values of the sale.
     DocumentoClienteVenta.clear();
+    TelefonoClienteVenta.clear();
     lblFactura->setText(QStringLiteral("Emitir Factura a:"));
     const QString cero = FormatearCurrency(Currency());
     lblNeto->setText(cero);
@@ -237,8 +240,8 @@ void TPantallaVenta::LimpiarForm() {
       } catch (...) {
       }
     }
-    // 8.
-    if (Enlaces.IniciarServidores) Enlaces.IniciarServidores();
+    // 8. The servers start once, on the first reset.
+    if (primera && Enlaces.IniciarServidores) Enlaces.IniciarServidores();
     Venta.BroadcastCustomerDisplay(QStringLiteral("Limpiar Form"));
   } catch (const std::exception& e) {
     const QString texto = QStringLiteral("Error al ejecutar limpiar form: ") + QString::fromUtf8(e.what());
