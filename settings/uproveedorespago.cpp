@@ -59,6 +59,35 @@ double SaldoAfiliado(const QString& CodigoAfiliado) {
   return f ? f(CodigoAfiliado) : 0.0;
 }
 
+bool UnicobrosConfigurado(const QString& Dispositivo, const QString& Empresa) {
+  const auto Cliente = Instalados().Unicobros;
+  return Cliente ? Cliente->EstaConfigurado(Dispositivo, Empresa) : false;
+}
+
+std::optional<QString> PaywayObtenerAccessToken() {
+  const auto& f = Instalados().PaywayObtenerAccessToken;
+  return f ? f() : std::nullopt;
+}
+
+QString PaywayReversar(const QString& Operacion, const QString& Motivo, double Importe) {
+  const auto& f = Instalados().PaywayReversar;
+  return f ? f(Operacion, Motivo, Importe) : QString();
+}
+
+bool MercadoPagoReembolsar(const QString& IdPago, QString& Error) {
+  const auto& f = Instalados().MercadoPagoReembolsar;
+  if (!f) {
+    Error = QStringLiteral("Mercado Pago no disponible");
+    return false;
+  }
+  return f(IdPago, Error);
+}
+
+std::shared_ptr<TQRBind> CrearQRBind(const QString& CodigoCaja, const QString& Comercio) {
+  const auto& f = Instalados().CrearQRBind;
+  return f ? f(CodigoCaja, Comercio) : nullptr;
+}
+
 std::shared_ptr<TCloverConnector> ConectorClover() { return Clover(); }
 void AsignarConectorClover(std::shared_ptr<TCloverConnector> Conector) { Clover() = std::move(Conector); }
 std::shared_ptr<TCliSiTefConnector> ConectorCliSiTef() { return CliSiTef(); }

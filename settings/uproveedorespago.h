@@ -52,6 +52,10 @@ public:
   virtual bool EstaConfigurado(const QString& Dispositivo, const QString& Empresa) = 0;
 };
 
+// TUnicobros.EstaConfigurado of the installed client for that device and company; false while
+// none is installed.
+bool UnicobrosConfigurado(const QString& Dispositivo, const QString& Empresa);
+
 // --- Clover ----------------------------------------------------------------------------------
 
 struct TCloverDevice {
@@ -127,6 +131,19 @@ public:
 // The name of the EMV program in the program's folder (it exists only for Windows).
 inline const QString kProgramaEMVInterop = QStringLiteral("CSP.EMV.InteropEXE.exe");
 
+// --- BIND QR -----------------------------------------------------------------------------------
+
+// A BIND client for one till (sQRBindCodigoCaja) of one merchant (sQRBindComercio).
+class TQRBind {
+public:
+  virtual ~TQRBind() = default;
+  // Asks for the chargeback of a payment; false with an error text when refused.
+  virtual bool crearContracargo(const QString& IdPago, double Importe, QString& Error) = 0;
+  // The chargeback's status as the service reports it ("DEVUELTA" once refunded); empty while it
+  // reports none yet (or when the query fails).
+  virtual QString consultarNotificacionesDeContracargo(const QString& IdPago) = 0;
+};
+
 // --- The installed providers ---------------------------------------------------------------------
 
 struct TProveedoresPago {
@@ -140,9 +157,13 @@ struct TProveedoresPago {
   std::function<std::unique_ptr<TEMVInterop>(const QString& Ruta)> CrearEMVInterop;
   // Payway: the access token (nullopt on failure) and the reversal of an operation.
   std::function<std::optional<QString>()> PaywayObtenerAccessToken;
-  std::function<bool(const QString& Operacion, QString& Respuesta)> PaywayReversar;
-  // Mercado Pago QR refund.
-  std::function<bool(const QString& IdPago, double Importe, QString& Error)> MercadoPagoReembolsar;
+  // TPayway.Reversar of an operation, with a reason and the amount: the service's answer ("OK:"
+  // and a text when the reversal was accepted).
+  std::function<QString(const QString& Operacion, const QString& Motivo, double Importe)> PaywayReversar;
+  // tMercadoPago.Reembolsar of a QR payment (the stored credentials); false with an error text.
+  std::function<bool(const QString& IdPago, QString& Error)> MercadoPagoReembolsar;
+  // TQRBind.Create for the till and merchant.
+  std::function<std::shared_ptr<TQRBind>(const QString& CodigoCaja, const QString& Comercio)> CrearQRBind;
   // The affiliate's balance (0 without the service).
   std::function<double(const QString& CodigoAfiliado)> SaldoAfiliado;
 };
@@ -159,6 +180,14 @@ std::shared_ptr<TCloverCloudConnector> ClienteCloverCloud();
 // factory's error.
 std::unique_ptr<TEMVInterop> CrearEMVInterop(const QString& Ruta);
 double SaldoAfiliado(const QString& CodigoAfiliado);
+// The Payway token; nullopt on failure or while none is installed.
+std::optional<QString> PaywayObtenerAccessToken();
+// The reversal's answer; empty while none is installed.
+QString PaywayReversar(const QString& Operacion, const QString& Motivo, double Importe);
+// False with "Mercado Pago no disponible" while none is installed.
+bool MercadoPagoReembolsar(const QString& IdPago, QString& Error);
+// nullptr while none is installed.
+std::shared_ptr<TQRBind> CrearQRBind(const QString& CodigoCaja, const QString& Comercio);
 
 // --- The program-wide connectors ---------------------------------------------------------------
 // The providers' services set and clear them as the main window's services registry starts and
