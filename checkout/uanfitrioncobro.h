@@ -27,9 +27,10 @@ public:
   // Renglones, Ventas, VentasItems, Ventasstock, MovCaja, Productos, ProductosExtendidos opened
   // first, Vendedores, Pedidos, Empresas) and the sale values the window keeps (NombreCliente,
   // DomicilioCliente, EsPSP, FacturadaPrevia, IdPedido, IdPedidoDelivery, Mesa, Comensales,
-  // ListaDePrecios, EsCredito, TipoOperacion and the associated document, RelojDudoso,
-  // VentaDePrueba). The engine has already set Venta and takes the totals, the bonus percentages,
-  // the gift card and the affiliate from it after this call. Default: nothing (logged).
+  // ListaDePrecios, EsCredito, the associated document, RelojDudoso, VentaDePrueba). The engine
+  // has already set Venta and TipoOperacion (the program-wide one), and takes the totals, the
+  // bonus percentages, the gift card and the affiliate from the sale after this call; a table
+  // left unset is taken from the sale in progress. Default: nothing (logged).
   virtual void CargarCobro(TCobrarVenta& Motor);
 
   // --- Status label, messages, cursor, controls ---

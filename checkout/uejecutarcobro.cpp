@@ -8,6 +8,7 @@
 #include "checkout/utarjetas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
+#include "data/globales_balanza.h"
 #include "data/globales_clienteventa.h"
 #include "data/reloj.h"
 #include "platform/excepcion.h"
@@ -56,6 +57,7 @@ bool RevisarSubtotalesCero(TMemTable& Renglones) {
 void CargarMotor(TContexto& C) {
   TCobrarVenta& m = C.Motor;
   TVentaEnCurso& v = *m.Venta;
+  m.TipoOperacion = ::TipoOperacion;
   C.Anfitrion.CargarCobro(m);
   if (!m.Renglones) m.Renglones = &v.tblRenglones;
   if (!m.Clientes) m.Clientes = &v.Clientes;
@@ -328,7 +330,7 @@ bool TCobrarVenta::EjecutarCobro() {
   try {
     try {
       if (RevisarSubtotalesCero(v.tblRenglones)) {
-        if (TipoOperacion == 2 && v.TotalVenta < Currency()) {
+        if (::TipoOperacion == 2 && v.TotalVenta < Currency()) {
           MensajeModal(QStringLiteral("Error"), QStringLiteral("El total no puede ser negativo en modo devolución / venta."),
                        TTipoMensaje::Error);
         } else {
