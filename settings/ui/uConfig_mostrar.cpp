@@ -231,6 +231,10 @@ void TfrmConfig::CargarFilasSimples() {
 }
 
 void TfrmConfig::FormShow() {
+  // Loading asks nothing, also when the window is shown again.
+  FormularioCargado = false;
+  m_cargandoClover = true;
+  disconnect(chkInformarCAEADeFondo, &QCheckBox::toggled, this, &TfrmConfig::chkInformarCAEADeFondoChange);
   // 1.
   Footer->Eliminar->hide();
   EnlazarFooter(Footer, actGrabar, actCancelar);
@@ -351,7 +355,6 @@ void TfrmConfig::FormShow() {
   edtTiendaNubeMinutos->setText(QString::number(RecibirPedidosDeTiendaNubeCadaMinutos));
   MostrarRubroGenerico();
   // 15. Clover, its change handler bound only now.
-  m_cargandoClover = true;
   chkUsarClover->setChecked(UsarClover);
   edtCloverHost->Edit->setText(CloverHost);
   if (CloverMode >= 0 && CloverMode < cboCloverMode->count()) cboCloverMode->setCurrentIndex(CloverMode);
@@ -377,7 +380,6 @@ void TfrmConfig::FormShow() {
   }
   Seleccionar(cbUnicobrosDeviceCompany, UnicobrosDeviceCompany);
   // 18.
-  disconnect(chkInformarCAEADeFondo, &QCheckBox::toggled, this, &TfrmConfig::chkInformarCAEADeFondoChange);
   connect(chkInformarCAEADeFondo, &QCheckBox::toggled, this, &TfrmConfig::chkInformarCAEADeFondoChange);
   cbMPPointPlusDeviceChange();
   // 19.

@@ -302,6 +302,16 @@ TEST_F(ConfigVentana, ConfirmoYCAEAPreguntanSoloAlOperador) {
   Modal.Respuestas.push_back(TBoton::Ok);
   w->chkInformarCAEADeFondo->setChecked(true);
   EXPECT_TRUE(w->chkInformarCAEADeFondo->isChecked());
+  // Shown again over other values: loading asks nothing.
+  InformarCAEADeFondo = true;
+  LimpiarDatosAlIniciar = true;
+  w->chkInformarCAEADeFondo->setChecked(false);
+  w->chkLimpiarDatosAlIniciar->setChecked(false);
+  const size_t mensajes = Modal.Mensajes.size(), textos = Modal.Textos.size();
+  w->FormShow();
+  EXPECT_EQ(Modal.Mensajes.size(), mensajes);
+  EXPECT_EQ(Modal.Textos.size(), textos);
+  EXPECT_TRUE(w->chkInformarCAEADeFondo->isChecked());
 }
 
 TEST_F(ConfigVentana, ZoomTrasGrabar) {
