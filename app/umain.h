@@ -56,10 +56,11 @@ extern double FactorEscalaPantalla;
 bool ArgumentoPantallaCompleta(const QStringList& Argumentos);
 
 // One window the main window holds for the life of the program (number input, line editor...):
-// its factory name and the window, nullptr while nobody installed the factory.
+// its factory name and the window, nullptr while nobody installed the factory. Held through a
+// QPointer: a window its own subsystem replaces (the payment window) is never freed twice.
 struct TDialogoPrincipal {
   QString Nombre;
-  QWidget* Ventana = nullptr;
+  QPointer<QWidget> Ventana;
 };
 
 class TfrmMain : public TfrmBase {

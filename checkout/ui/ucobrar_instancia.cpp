@@ -1,0 +1,102 @@
+// The one payment window and the payment capture over it.
+#include "app/kit/MostrovaLite.h"
+#include "checkout/uanfitrioncobro.h"
+#include "checkout/ucobrarventa.h"
+#include "checkout/ui/ucobrar.h"
+#include "sale/uventaencurso.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QPointer<TfrmCobrar>& Instancia() {
+  static QPointer<TfrmCobrar> Ventana;
+  return Ventana;
+}
+
+// The main window of the last capture; it lives as long as the window that reads it.
+std::unique_ptr<IPrincipalPago>& PrincipalDeCaptura() {
+  static std::unique_ptr<IPrincipalPago> Principal;
+  return Principal;
+}
+
+// The main window as the payment window sees it, through the engine that asks for the payment.
+class TPrincipalDelMotor : public IPrincipalPago {
+public:
+  explicit TPrincipalDelMotor(TCobrarVenta* Motor) : m_motor(Motor) {}
+  int TipoOperacion() const override { return m_motor ? m_motor->TipoOperacion : 0; }
+  QString IdVentaDevuelta() const override { return m_motor ? m_motor->IdVentaAsociada : QString(); }
+  QString CondicionIVACliente() const override {
+    return m_motor && m_motor->Venta ? m_motor->Venta->CondicionIVACliente() : QString();
+  }
+  void UbicarClienteConsumidorFinal() override {
+    if (!m_motor || !m_motor->Clientes) return;
+    m_motor->Clientes->SetFiltered(false);
+    (void)m_motor->Clientes->Locate(QStringLiteral("sCodCliente"), QStringLiteral("1"));
+  }
+  void SetEstadoCustomerDisplay(int Estado) override {
+    if (m_motor && m_motor->Principal) m_motor->Principal->EstadoCustomerDisplay(Estado);
+  }
+
+private:
+  TCobrarVenta* m_motor;
+};
+
+}  // namespace
+
+TfrmCobrar* FormCobrarUnico(QWidget* Padre, TVentaEnCurso* Venta, IPrincipalPago* Principal) {
+  delete Instancia().data();
+  Instancia() = new TfrmCobrar(Padre, Venta, Principal);
+  return Instancia().data();
+}
+
+TfrmCobrar* FormCobrarActual() { return Instancia().data(); }
+
+void LiberarFormCobrar() {
+  delete Instancia().data();
+  Instancia() = nullptr;
+}
+
+TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Venta, IPrincipalPago* Principal,
+                             const TEjecutarVentana& Ejecutar) {
+  LiberarFormCobrar();
+  if (!Principal) {
+    PrincipalDeCaptura() = std::make_unique<TPrincipalDelMotor>(Solicitud.Motor);
+    Principal = PrincipalDeCaptura().get();
+  }
+  if (!Venta && Solicitud.Motor) Venta = Solicitud.Motor->Venta;
+  TfrmCobrar* Ventana = FormCobrarUnico(nullptr, Venta, Principal);
+  TCobrarLogica& l = Ventana->Logica();
+  l.Total = Solicitud.Total;
+  l.TotalSinBonificacion = Solicitud.TotalSinBonificacion;
+  l.PorcentajeBonificacionEfectivo = Solicitud.PorcentajeBonificacionEfectivo;
+  l.PorcentajeBonificacionDebito = Solicitud.PorcentajeBonificacionDebito;
+  l.ImporteGiftCard = Solicitud.ImporteGiftCard;
+  l.IdVenta = Solicitud.IdVenta;
+  Ventana->CaptionTitulo->AsignarTexto(Solicitud.CaptionTitulo);
+  if (Ejecutar) (void)Ejecutar(*Ventana);
+  else (void)Ventana->exec();
+  // The window may have been replaced while it was shown; read the one that ran.
+  TResultadoCobro r;
+  if (!Instancia() || Instancia().data() != Ventana) return r;
+  r.Aceptado = l.ModalResult == 1;
+  r.Total = l.Total;
+  r.TotalSinBonificacion = l.TotalSinBonificacion;
+  r.ImporteGiftCard = l.ImporteGiftCard;
+  r.Vuelto = l.Vuelto;
+  r.ImporteCashOut = Currency::DesdeDouble(l.ImporteCashOut, TRedondeo::MitadLejosDeCero);
+  r.ReferenciaPago = l.ReferenciaPago;
+  r.AplicaBonificacionEfectivo = l.AplicaBonificacionEfectivo;
+  r.AplicaBonificacionDebito = l.AplicaBonificacionDebito;
+  r.DescripcionPago = l.lblDescripcionPago;
+  r.HayTarjetaSeleccionada = !l.cbTarjetas.Items.isEmpty() && l.cbTarjetas.Indice >= 0;
+  r.TarjetaSeleccionada = l.cbTarjetas.Texto();
+  return r;
+}
+
+std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana Ejecutar) {
+  InstalarCapturaPago([Ejecutar](const TSolicitudCobro& Solicitud) { return CapturarPago(Solicitud, nullptr, nullptr, Ejecutar); });
+  if (QCoreApplication* App = QCoreApplication::instance())
+    QObject::connect(App, &QCoreApplication::aboutToQuit, [] { LiberarFormCobrar(); });
+  return [](QWidget* Padre) -> QWidget* { return FormCobrarUnico(Padre); };
+}

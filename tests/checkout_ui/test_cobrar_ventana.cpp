@@ -1,0 +1,162 @@
+// The payment window under the offscreen platform: the keys and the amount field, the keypad
+// through the same filter, Enter, the rows, the one instance, the capture, and a screenshot.
+#include "checkout/ui/ucobrar.h"
+#include "checkout/ui/urenglontarjetas.h"
+#include "data/globales_textos.h"
+#include "tests/support/pago_prueba.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CobrarVentana : public EntornoPago {
+protected:
+  TfrmCobrar* Abrir(Currency Total) {
+    TfrmCobrar* v = FormCobrarUnico(nullptr, venta.get(), &principal);
+    v->Logica().Total = Total;
+    v->Logica().TotalSinBonificacion = Total;
+    v->show();
+    Procesar();
+    return v;
+  }
+  void TearDown() override {
+    LiberarFormCobrar();
+    EntornoPago::TearDown();
+  }
+};
+
+TEST_F(CobrarVentana, TieneSusComponentesYAcciones) {
+  TfrmCobrar* v = Abrir(Currency(1000));
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("Pagar"));
+  // The offscreen screen is 800 pixels wide: the keypad is left out and the window narrowed.
+  ASSERT_LT(v->screen()->availableGeometry().width(), 984);
+  EXPECT_FALSE(v->pnlNumerico->isVisible());
+  EXPECT_LT(v->width(), 984);
+  EXPECT_EQ(v->height(), 400);
+  EXPECT_EQ(v->actGrabar->shortcut(), QKeySequence(Qt::Key_F10));
+  EXPECT_EQ(v->actCancelar->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_TRUE(v->btnAgregar->isEnabled());
+  EXPECT_EQ(v->cbMediosDePago->currentText(), QStringLiteral("Efectivo"));
+  EXPECT_FALSE(v->pnlTarjetas->isVisible());
+  for (const char* nombre : {"edtTotal", "cbTarjetas", "pnlPagos", "lblVuelto", "lblAhorro", "SpeedButton12", "btnMonto4", "Footer"})
+    EXPECT_NE(v->findChild<QWidget*>(QString::fromLatin1(nombre)), nullptr) << nombre;
+}
+
+TEST_F(CobrarVentana, TeclasDelImporteYTecladoNumerico) {
+  TfrmCobrar* v = Abrir(Currency(1000));
+  v->edtTotal->clear();
+  v->Logica().edtTotalChange(QString());
+  v->edtTotal->setFocus();
+  QTest::keyClicks(v->edtTotal, QStringLiteral(","));
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("0"));
+  QTest::keyClicks(v->edtTotal, QStringLiteral(",5,"));
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("5"));
+  QTest::keyClicks(v->edtTotal, QStringLiteral("x"));
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("5"));
+  v->edtTotal->clear();
+  QTest::mouseClick(v->SpeedButtons[1], Qt::LeftButton);
+  QTest::mouseClick(v->SpeedButtons[9], Qt::LeftButton);  // "." on "2"
+  QTest::mouseClick(v->SpeedButtons[9], Qt::LeftButton);  // a second separator refused
+  QTest::mouseClick(v->SpeedButtons[4], Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("2") + SeparadorDecimal() + QStringLiteral("5"));
+  QTest::mouseClick(v->SpeedButtons[11], Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("2") + SeparadorDecimal());
+}
+
+TEST_F(CobrarVentana, F6CambiaLaTarjetaYEnterAgregaOConfirma) {
+  TfrmCobrar* v = Abrir(Currency(1000));
+  QTest::keyClick(v, Qt::Key_F6);
+  Procesar();
+  EXPECT_EQ(v->cbMediosDePago->currentText(), QStringLiteral("Tarjeta"));
+  EXPECT_TRUE(v->pnlTarjetas->isVisible());
+  EXPECT_EQ(v->cbTarjetas->currentText(), QStringLiteral("VISA DEBITO"));
+  QTest::keyClick(v, Qt::Key_F5);
+  Procesar();
+  v->edtTotal->setFocus();
+  v->edtTotal->setText(QStringLiteral("600"));
+  v->Logica().edtTotalChange(QStringLiteral("600"));
+  QTest::keyClick(v->edtTotal, Qt::Key_Return);
+  Procesar();
+  ASSERT_EQ(Tarjetas.Count(), 1);
+  ASSERT_EQ(v->Renglones().size(), 1);
+  EXPECT_TRUE(v->Renglones()[0]->lblTexto->text().startsWith(QStringLiteral("Efectivo ")));
+  EXPECT_TRUE(v->isVisible());
+  v->edtTotal->setText(QStringLiteral("400"));
+  v->Logica().edtTotalChange(QStringLiteral("400"));
+  QTest::keyClick(v->edtTotal, Qt::Key_Return);  // adds the rest
+  Procesar();
+  QTest::keyClick(v->edtTotal, Qt::Key_Return);  // now covered: confirms
+  Procesar();
+  EXPECT_EQ(v->Logica().ModalResult, 1);
+  EXPECT_FALSE(v->isVisible());
+  EXPECT_EQ(principal.Estados.back(), 7);
+}
+
+TEST_F(CobrarVentana, BorrarUnRenglonRecalcula) {
+  TfrmCobrar* v = Abrir(Currency(1000));
+  Agregar(v->Logica(), QStringLiteral("Efectivo"), 300);
+  Procesar();
+  ASSERT_EQ(v->Renglones().size(), 1);
+  ASSERT_NE(v->Renglones()[0]->btnEliminar, nullptr);
+  QTest::mouseClick(v->Renglones()[0]->btnEliminar, Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(Tarjetas.Count(), 0);
+  EXPECT_TRUE(v->Renglones().isEmpty());
+  EXPECT_DOUBLE_EQ(TextoAFloatDef(v->edtTotal->text(), -1), 1000);
+}
+
+TEST_F(CobrarVentana, UnaSolaInstanciaYLaCapturaLeeLaVentana) {
+  QPointer<TfrmCobrar> primera = FormCobrarUnico();
+  QPointer<TfrmCobrar> segunda = FormCobrarUnico();
+  EXPECT_TRUE(primera.isNull());
+  EXPECT_EQ(FormCobrarActual(), segunda.data());
+  auto ejecutar = [this](QDialog& d) {
+    auto& v = static_cast<TfrmCobrar&>(d);
+    v.show();
+    Procesar();
+    Agregar(v.Logica(), QStringLiteral("Efectivo"), 1000);
+    v.Logica().actGrabarExecute();
+    return int(d.result());
+  };
+  TSolicitudCobro s;
+  s.Total = s.TotalSinBonificacion = Currency(850);
+  s.IdVenta = QStringLiteral("ID-1");
+  s.CaptionTitulo = QStringLiteral("¿Confirma emitir el comprobante a CONSUMIDOR FINAL?");
+  const TResultadoCobro r = CapturarPago(s, venta.get(), &principal, ejecutar);
+  EXPECT_TRUE(segunda.isNull()) << "every capture starts from a fresh window";
+  EXPECT_TRUE(r.Aceptado);
+  EXPECT_EQ(r.Vuelto, Currency(150));
+  EXPECT_EQ(r.Total, Currency(850));
+  ASSERT_EQ(Tarjetas.Count(), 1);
+  EXPECT_DOUBLE_EQ(Tarjetas[0]->TotalBilletes, 1000);
+  LiberarFormCobrar();
+  EXPECT_EQ(FormCobrarActual(), nullptr);
+}
+
+TEST_F(CobrarVentana, CapturaConTresRenglones) {
+  TfrmCobrar* v = Abrir(Currency(3000));
+  textos = {QStringLiteral("000123")};
+  Agregar(v->Logica(), QStringLiteral("Cheque"), 1000);
+  v->Logica().actTarjetaExecute();
+  Agregar(v->Logica(), {}, 800);
+  Agregar(v->Logica(), QStringLiteral("Efectivo"), 1500);
+  Procesar();
+  ASSERT_EQ(v->Renglones().size(), 3);
+  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
+  QDir().mkpath(carpeta);
+  const QString archivo = carpeta + QStringLiteral("/cobrar.png");
+  ASSERT_TRUE(v->grab().save(archivo));
+  EXPECT_GT(QFileInfo(archivo).size(), 0);
+}
+
+}  // namespace
