@@ -11,6 +11,9 @@
 #include "data/globales.h"
 #include "data/ui/sonido.h"
 #include "data/uunicainstancia.h"
+#include "printing/uinstalarimpresion.h"
+#include "printing/uspooler.h"
+#include "app/uservicios_principal.h"
 #include "records/registros.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
@@ -24,6 +27,28 @@
 namespace {
 // A signal asked the program to end; the start-up stops at its next step.
 bool g_cierrePedido = false;
+
+// The network print spooler as a service of the main window: its icons go through the window's
+// queued reports, so the window's closing can wait for the thread.
+void InstalarSpooler() {
+  auto spooler = std::make_shared<std::unique_ptr<TSpooler>>();
+  TServicio s;
+  s.Iniciar = [spooler](const QVariantMap&, const TAvisosServicio& Avisos) {
+    *spooler = std::make_unique<TSpooler>(TAvisosSpooler{Avisos.Estado, Avisos.PocoEspacio});
+    (*spooler)->start();
+    return 0;
+  };
+  s.Detener = [spooler] {
+    if (*spooler) (*spooler)->Detener();
+  };
+  s.Esperar = [spooler](int Milisegundos) {
+    if (*spooler && !(*spooler)->wait(QDeadlineTimer(Milisegundos))) return false;
+    spooler->reset();
+    return true;
+  };
+  s.Activo = [spooler] { return *spooler && (*spooler)->isRunning(); };
+  InstalarServicio(NombreServicio::Spooler, std::move(s));
+}
 }  // namespace
 
 void InstalarGanchosPrograma() {
@@ -34,6 +59,8 @@ void InstalarGanchosPrograma() {
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
   InstalarSeleccionarPV();
+  InstalarImpresion();
+  InstalarSpooler();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };

@@ -563,6 +563,9 @@ void TfrmMain::CrearPiezas() {
     if (auto* i = findChild<TImagenSVG*>(nombre)) {
       i->setVisible(e.Visible);
       i->setToolTip(e.Hint);
+      // The spooler's one picture: the theme's icon colour for jobs, pure red for an error.
+      if (nombre == NombreIcono::Spooler && e.Visible)
+        i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenSpoolerError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
     }
   });
 

@@ -155,7 +155,8 @@ TServiciosPrincipal::TServiciosPrincipal(QObject* parent) : QObject(parent) {
   RegistrarEvento = [](int codigo, const QString& texto) { return InsertarRegistro(codigo, texto); };
   for (const QString& icono : {NombreIcono::PedidosWeb, NombreIcono::PedidosWebNO, NombreIcono::PedidosLan,
                                NombreIcono::PedidosLanNO, NombreIcono::Clover, NombreIcono::CliSiTef,
-                               NombreIcono::ScannerSerial, NombreIcono::TimerTask})
+                               NombreIcono::ScannerSerial, NombreIcono::TimerTask, NombreIcono::Spooler,
+                               NombreIcono::DiscoLleno})
     Iconos_.insert(icono, TEstadoIcono{});
 }
 
@@ -276,6 +277,19 @@ TAvisosServicio TServiciosPrincipal::AvisosPara(const QString& Nombre) {
   } else if (Nombre == NombreServicio::Scanner) {
     a.Estado = [enviar](int e) { enviar([e](TServiciosPrincipal& p) { p.ActualizarIconoScanner(e); }); };
     a.Dato = [enviar](const QString& c) { enviar([c](TServiciosPrincipal& p) { emit p.CodigoEscaneado(c); }); };
+  } else if (Nombre == NombreServicio::Spooler) {
+    a.Estado = [enviar](int e) {
+      enviar([e](TServiciosPrincipal& p) {
+        if (e == 1) p.FijarIcono(NombreIcono::Spooler, true, QStringLiteral("Trabajos de Impresión"), kImagenSpoolerTrabajos);
+        else if (e == 2) p.FijarIcono(NombreIcono::Spooler, true, QStringLiteral("Error en Impresión"), kImagenSpoolerError);
+        else p.FijarIcono(NombreIcono::Spooler, false);
+      });
+    };
+    a.PocoEspacio = [enviar](bool poco) {
+      enviar([poco](TServiciosPrincipal& p) {
+        p.FijarIcono(NombreIcono::DiscoLleno, poco, poco ? QStringLiteral("Poco espacio en disco") : QString());
+      });
+    };
   } else if (Nombre == NombreServicio::ServidorWS) {
     a.ClienteConectado = [enviar] { enviar([](TServiciosPrincipal& p) { emit p.ClienteConectadoPantalla(); }); };
   }

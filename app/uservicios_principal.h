@@ -62,12 +62,17 @@ inline const QString Clover = QStringLiteral("imgClover");
 inline const QString CliSiTef = QStringLiteral("imgCliSiTef");
 inline const QString ScannerSerial = QStringLiteral("imgScannerSerial");
 inline const QString TimerTask = QStringLiteral("imgTimerTask");
+inline const QString Spooler = QStringLiteral("imgSpooler");
+inline const QString DiscoLleno = QStringLiteral("imgDiscFull");
 }  // namespace NombreIcono
 
 // The icon state is the window's one kind (TEstadoIcono, with the clock's icons): Visible, Hint,
 // and the picture, of which only the scanner has two.
 inline constexpr int kImagenScannerActivo = 0;
 inline constexpr int kImagenScannerError = 1;
+// The spooler's icon: jobs in the theme's icon colour, an error in pure red.
+inline constexpr int kImagenSpoolerTrabajos = 0;
+inline constexpr int kImagenSpoolerError = 1;
 
 // --- The registry -------------------------------------------------------------------------------
 
@@ -78,8 +83,10 @@ struct TAvisosServicio {
   // {authentication token, device identification 1, device identification 2}.
   std::function<void(const QStringList& Datos)> Conectado;
   std::function<void()> Desconectado;
-  // Scanner: its state, 0 inactive, 1 active, 2 error.
+  // Scanner: its state, 0 inactive, 1 active, 2 error. Spooler: 0 hidden, 1 jobs, 2 error.
   std::function<void(int Estado)> Estado;
+  // Spooler: the free space of the data folder's disk is low (the disk icon).
+  std::function<void(bool Poco)> PocoEspacio;
   // A text from the device: the code the scanner read, or Clover's pairing code.
   std::function<void(const QString& Texto)> Dato;
   // Cashlogy: the operation it was started for has ended.

@@ -6,6 +6,7 @@
 #include "data/globales_impresion.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
+#include "data/reloj.h"
 #include "platform/dataset.h"
 #include "platform/uimpresoracups.h"
 #include "printing/udocumentos_comun.h"
@@ -140,7 +141,7 @@ void EnviarTSPL(const QList<QByteArray>& Lineas, const QString& Impresora, bool 
   trabajo.Escribir(LineaTamanoTSPL(int(Lineas.size())));
   for (const QByteArray& l : Lineas) {
     trabajo.Escribir(l);
-    PausaImpresion(100);
+    Pausar(100);
   }
   if (MostrarEstado) ProcesarMensajes();
   trabajo.Cerrar();

@@ -13,7 +13,6 @@
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QThread>
 
 namespace {
@@ -30,9 +29,6 @@ constexpr TCp1252 kCp1252[] = {
     {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
 
 bool EsEuro() { return sSimboloMoneda == QStringLiteral("€"); }
-
-QMutex g_mutexPausa;
-std::function<int(int)> g_duracionPausa;
 
 }  // namespace
 
@@ -168,7 +164,7 @@ TRutaImpresion EnviarTrabajo(const TListaTrabajo& Lista, const QString& Impresor
     trabajo->content = NombreRed;
     trabajo->host = Impresora;
     trabajo->AgregarLineas(Lista);
-    trabajo->start();
+    trabajo->Iniciar();
     return TRutaImpresion::Red;
   }
   if (!ExisteImpresora(Impresora)) return TRutaImpresion::Ninguna;
@@ -190,25 +186,4 @@ TRutaImpresion EnviarTrabajo(const TListaTrabajo& Lista, const QString& Impresor
 void RegistrarTextoImpreso(const TListaTrabajo& Lista) {
   EscribirLogTiempo(QStringLiteral("Ticket/Factura: \r\n"));
   for (const QByteArray& entrada : Lista) EscribirLogTiempo(QString::fromLatin1(entrada + EscPos::FinLinea));
-}
-
-// --- Pacing ------------------------------------------------------------------------------------
-
-void InstalarDuracionPausaImpresion(std::function<int(int)> Duracion) {
-  QMutexLocker l(&g_mutexPausa);
-  g_duracionPausa = std::move(Duracion);
-}
-
-int DuracionPausaImpresion(int Milisegundos) {
-  std::function<int(int)> duracion;
-  {
-    QMutexLocker l(&g_mutexPausa);
-    duracion = g_duracionPausa;
-  }
-  return duracion ? std::max(0, duracion(Milisegundos)) : Milisegundos;
-}
-
-void PausaImpresion(int Milisegundos) {
-  const int ms = DuracionPausaImpresion(Milisegundos);
-  if (ms > 0) QThread::msleep(ulong(ms));
 }

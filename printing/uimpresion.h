@@ -1,8 +1,8 @@
 #pragma once
 // The machinery every ticket-printer document shares: the job list, the send step (network
 // printer, installed printer or nothing), the character-set conversion, the line conventions,
-// the amount column and the promotion summary, the log of the printed text, and the pacing of
-// the fixed waits.
+// the amount column and the promotion summary and the log of the printed text. The fixed waits of
+// printing go through the program's pause (Pausar, data/reloj.h).
 //
 // A builder (Armar...) returns the whole job as a TListaTrabajo: command entries carry no line
 // end, text entries end with CR LF. Only builders emit control bytes: every data text (names,
@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <vector>
 
 using TListaTrabajo = QList<QByteArray>;
@@ -93,12 +92,3 @@ void ProcesarMensajes();
 
 // "Ticket/Factura: " + CR LF, then every entry followed by CR LF, one log line per entry.
 void RegistrarTextoImpreso(const TListaTrabajo& Lista);
-
-// --- Pacing ------------------------------------------------------------------------------------
-
-// The fixed waits of printing (the spooler's, the TSPL pauses): the time actually waited for a
-// wait of Milisegundos. The program waits the given time; tests install a shorter one.
-void InstalarDuracionPausaImpresion(std::function<int(int Milisegundos)> Duracion);
-int DuracionPausaImpresion(int Milisegundos);
-// Sleeps DuracionPausaImpresion(Milisegundos) on the calling thread.
-void PausaImpresion(int Milisegundos);

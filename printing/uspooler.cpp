@@ -3,6 +3,7 @@
 #include "data/globales.h"
 #include "data/globales_sistema.h"
 #include "data/globales_utilidades.h"
+#include "data/reloj.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
 #include "platform/uclientetcp.h"
@@ -17,7 +18,9 @@
 #include <QSaveFile>
 
 TSpooler::TSpooler(TAvisosSpooler Avisos, std::function<qint64()> EspacioLibre)
-    : m_avisos(std::move(Avisos)), m_espacioLibre(EspacioLibre ? std::move(EspacioLibre) : std::function<qint64()>(EspacioLibreDisco)) {}
+    : m_avisos(std::move(Avisos)), m_espacioLibre(EspacioLibre ? std::move(EspacioLibre) : std::function<qint64()>(EspacioLibreDisco)) {
+  setStackSize(4 * 1024 * 1024);
+}
 
 TSpooler::~TSpooler() {
   Detener();
@@ -27,14 +30,18 @@ TSpooler::~TSpooler() {
 void TSpooler::Detener() {
   QMutexLocker l(&m_mutex);
   m_detener = true;
-  m_despertar.wakeAll();
 }
 
 bool TSpooler::Esperar(int Milisegundos) {
+  // In slices through the program's pause, so a stop request ends the wait within one slice.
+  for (int resto = Milisegundos; resto > 0; resto -= kTramoEsperaMs) {
+    {
+      QMutexLocker l(&m_mutex);
+      if (m_detener) return false;
+    }
+    Pausar(std::min(resto, kTramoEsperaMs));
+  }
   QMutexLocker l(&m_mutex);
-  if (m_detener) return false;
-  const int ms = DuracionPausaImpresion(Milisegundos);
-  if (ms > 0) m_despertar.wait(&m_mutex, QDeadlineTimer(ms));
   return !m_detener;
 }
 

@@ -11,7 +11,6 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 #include <functional>
 
 struct TAvisosSpooler {
@@ -50,13 +49,13 @@ protected:
   void run() override;
 
 private:
-  // Waits Milisegundos (paced); false when asked to stop meanwhile.
+  // Waits Milisegundos through Pausar; false when asked to stop meanwhile.
   bool Esperar(int Milisegundos);
   void AvisarEstado(int Estado);
 
   TAvisosSpooler m_avisos;
   std::function<qint64()> m_espacioLibre;
+  static constexpr int kTramoEsperaMs = 100;
   QMutex m_mutex;
-  QWaitCondition m_despertar;
   bool m_detener = false;
 };

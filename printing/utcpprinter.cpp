@@ -27,6 +27,7 @@ QString TextoHoraSpooler(const QDateTime& m) {
 }  // namespace
 
 TTCPPrinter::TTCPPrinter() {
+  setStackSize(4 * 1024 * 1024);
   ++g_trabajosActivos;
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
@@ -34,6 +35,11 @@ TTCPPrinter::TTCPPrinter() {
 TTCPPrinter::~TTCPPrinter() { wait(); }
 
 void TTCPPrinter::AgregarLineas(const QList<QByteArray>& Lista) { Lineas += Lista; }
+
+void TTCPPrinter::Iniciar() {
+  if (!Lineas.isEmpty()) m_momento = MomentoTrabajoSpooler();
+  start();
+}
 
 bool TTCPPrinter::EsperarTodos(int Milisegundos) {
   QElapsedTimer t;
@@ -43,8 +49,8 @@ bool TTCPPrinter::EsperarTodos(int Milisegundos) {
 }
 
 void TTCPPrinter::run() {
-  (void)EscribirTrabajoSpooler(content, host, Lineas);
-  PausaImpresion(50);
+  (void)EscribirTrabajoSpooler(content, host, Lineas, m_momento);
+  Pausar(50);
   Lineas.clear();
   --g_trabajosActivos;
 }
@@ -63,10 +69,11 @@ QDateTime MomentoTrabajoSpooler() {
   return momento;
 }
 
-QString EscribirTrabajoSpooler(const QString& Contenido, const QString& Host, const QList<QByteArray>& Lineas) {
+QString EscribirTrabajoSpooler(const QString& Contenido, const QString& Host, const QList<QByteArray>& Lineas,
+                               const QDateTime& Momento) {
   if (Lineas.isEmpty()) return {};
   try {
-    const QDateTime momento = MomentoTrabajoSpooler();
+    const QDateTime momento = Momento.isValid() ? Momento : MomentoTrabajoSpooler();
     const QString ruta = CarpetaSpooler() + NombreArchivoSpooler(momento);
     EscribirLogTiempo(QStringLiteral("Spooler guardar: ") + ruta);
     TEscritorJson json;

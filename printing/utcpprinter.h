@@ -24,6 +24,9 @@ public:
 
   // Appends every line of the list, in order (the caller keeps its list).
   void AgregarLineas(const QList<QByteArray>& Lista);
+  // Takes the job's moment (its file name) now, on the creator's thread, and starts the thread:
+  // jobs one caller starts one after the other are named, and so sent, in that order.
+  void Iniciar();
 
   // Waits up to Milisegundos for every job thread started so far to have written its file; true
   // when none is left running (tests and the program's end).
@@ -31,6 +34,9 @@ public:
 
 protected:
   void run() override;
+
+private:
+  QDateTime m_momento;  // taken by Iniciar; the run takes its own when not set
 };
 
 // The spooler folder: CarpetaDatos() + "spooler/" (created by the first job written).
@@ -45,4 +51,5 @@ QDateTime MomentoTrabajoSpooler();
 // lines joined), through a save file so the spooler never lists a half-written job. Nothing for
 // no lines. Returns the full path, empty when nothing was written; never raises (a failure is
 // logged).
-QString EscribirTrabajoSpooler(const QString& Contenido, const QString& Host, const QList<QByteArray>& Lineas);
+QString EscribirTrabajoSpooler(const QString& Contenido, const QString& Host, const QList<QByteArray>& Lineas,
+                               const QDateTime& Momento = {});

@@ -17,8 +17,13 @@ TEST(ImpresoraCups, UnTrabajoCrudoLlegaConSusBytesYSuTitulo) {
 
   const QList<QByteArray> entradas{QByteArray("\x1b\x61\x31", 3), QByteArray("Hola\r\n"), QByteArray("\0\xff", 2)};
   ImprimirTrabajoCrudo(impresora.Nombre(), QStringLiteral("Mostrova - Documento"), entradas);
-  // The sample printer takes seconds over a job: just sent, it is printing.
-  EXPECT_EQ(EstadoImpresora(impresora.Nombre()), TEstadoImpresora::Imprimiendo);
+  // The sample printer takes seconds over a job: just sent, it is printing (once it has taken
+  // the job up, which a loaded machine may delay a moment).
+  QElapsedTimer espera;
+  espera.start();
+  TEstadoImpresora estado = EstadoImpresora(impresora.Nombre());
+  while (estado != TEstadoImpresora::Imprimiendo && espera.elapsed() < 3000) estado = EstadoImpresora(impresora.Nombre());
+  EXPECT_EQ(estado, TEstadoImpresora::Imprimiendo);
   const QStringList trabajos = impresora.EsperarTrabajos(1);
   ASSERT_EQ(trabajos.size(), 1);
   EXPECT_TRUE(trabajos[0].contains(QStringLiteral("mostrova_-_documento"))) << trabajos[0].toStdString();

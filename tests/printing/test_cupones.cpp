@@ -1,5 +1,6 @@
 // Coupons, test pages and the drawer job, sent to the IPP sample printer and to the spooler.
 #include "data/globales.h"
+#include "data/reloj.h"
 #include "data/globales_utilidades.h"
 #include "data/globales_impresion.h"
 #include "platform/json.h"
@@ -103,9 +104,9 @@ TEST_F(Cupones, PruebasEnLaImpresoraInstalada) {
   TImpresoraIPPPrueba ticket(QStringLiteral("TicketPrueba"));
   ImprimirPruebaESCPOS(ticket.Nombre());
   ImprimirPruebaTSPL(QStringLiteral("NoInstalada"));  // prints nothing
-  InstalarDuracionPausaImpresion([](int) { return 0; });
+  EstablecerPausa([](int) {});
   ImprimirPruebaTSPL(ticket.Nombre());
-  InstalarDuracionPausaImpresion({});
+  RestablecerPausa();
   const QStringList trabajos = ticket.EsperarTrabajos(2, 20000);
   ASSERT_EQ(trabajos.size(), 2);
   const QByteArray prueba = ticket.Contenido(trabajos[0]);

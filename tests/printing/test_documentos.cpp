@@ -1,6 +1,7 @@
 // The TSPL sale label, the exchange ticket, the vouchers and the quote: golden files (read back
 // by decodificar_escpos.py) and the routing of the quote.
 #include "data/globales_fiscal.h"
+#include "data/reloj.h"
 #include "data/globales_utilidades.h"
 #include "printing/ucomprobantetspl.h"
 #include "printing/upresupuesto.h"
@@ -62,9 +63,9 @@ TEST_F(Documentos, LaEtiquetaVaAlaImpresoraInstaladaYSoloAElla) {
   AgregarLineaSimple(QStringLiteral("Docena de facturas"), 1, 600);
   ImprimirComprobanteTSPL(Tspl(), QStringLiteral("NoInstalada"));
   Impresoras = {etiquetas.Nombre()};  // the network list does not matter: no network path
-  InstalarDuracionPausaImpresion([](int) { return 0; });
+  EstablecerPausa([](int) {});
   ImprimirComprobanteTSPL(Tspl(), etiquetas.Nombre());
-  InstalarDuracionPausaImpresion({});
+  RestablecerPausa();
   const QStringList trabajos = etiquetas.EsperarTrabajos(1);
   ASSERT_EQ(trabajos.size(), 1);
   EXPECT_EQ(etiquetas.Contenido(trabajos[0]), ConTamano(ArmarComprobanteTSPL(Tspl())));

@@ -4,12 +4,15 @@
 #include "checkout/uimpresioncobro.h"
 #include "checkout/uimprimirthread.h"
 #include "data/ganchos.h"
+#include "data/reloj.h"
 #include "data/globales_impresion.h"
 #include "data/globales_utilidades.h"
 #include "platform/dataset.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
+#include "printing/uimpresion.h"
 #include "printing/uinstalarimpresion.h"
+#include "printing/uspooler.h"
 #include "printing/utcpprinter.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
@@ -18,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +203,11 @@ TEST_F(ImpresionCobro, ElTicketLlegaIgualPorCupsYPorLaRed) {
   c->Imprimir();
   const QList<QByteArray> red1 = Trabajos();
   ASSERT_EQ(red1.size(), 1);
+  EstablecerPausa([](int ms) { QThread::msleep(ulong(ms / 50)); });
+  TSpooler spooler({}, [] { return qint64(1) << 40; });
+  spooler.Pasada();
+  RestablecerPausa();
+  EXPECT_EQ(red->EsperarRecibidos(1), QList<QByteArray>{red1[0]});
   TImpresoraIPPPrueba ipp(QStringLiteral("TicketCobro"));
   Impresora = ipp.Nombre();
   c->Imprimir();

@@ -1,6 +1,7 @@
 // Network print jobs: the job files and the spooler that sends them to loopback printers on
 // port 9100, with its icons and the printer-state probe.
 #include "data/globales.h"
+#include "data/reloj.h"
 #include "data/globales_utilidades.h"
 #include "platform/json.h"
 #include "printing/uimpresion.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -67,7 +69,7 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     CapturarLog();
-    InstalarDuracionPausaImpresion([](int ms) { return ms / 50; });
+    EstablecerPausa([](int ms) { QThread::msleep(ulong(ms / 50)); });
     Impresora = rsninguna;
     for (QString* c : {&Comandera1, &Comandera2, &Comandera3, &Comandera4, &Comandera5, &Comandera6, &Comandera7,
                        &Comandera8, &Comandera9})
@@ -75,7 +77,7 @@ protected:
   }
   void TearDown() override {
     TTCPPrinter::EsperarTodos(5000);
-    InstalarDuracionPausaImpresion({});
+    RestablecerPausa();
     Impresoras.clear();
     Impresora.clear();
     EntornoDatos::TearDown();
@@ -185,9 +187,8 @@ TEST_F(Spooler, ConLaImpresoraCaidaQuedaEnErrorYSeEnviaAlVolver) {
 
 TEST_F(Spooler, UnTrabajoBorradoMientrasFallaNoSeReescribe) {
   Impresoras = {QStringLiteral("127.0.0.1")};
-  // Port 9100 of 127.0.0.1 answers nobody here: the connect fails, and the job is deleted in
-  // the failure's one-second wait.
-  InstalarDuracionPausaImpresion([](int ms) { return ms == 1000 ? 300 : ms / 50; });
+  // Port 9100 of 127.0.0.254 answers nobody here: the connect fails, and the job is deleted
+  // when the error icon is shown, before the job would be marked.
   const QString ruta = Trabajo(QStringLiteral("127.0.0.254"), {"x"});
   TSpooler spooler(TAvisosSpooler{[&](int e) {
                                     if (e == 2) QFile::remove(ruta);
@@ -212,7 +213,7 @@ TEST_F(Spooler, ComoHiloEnviaLoQueEscribenVariosHilosYTerminaAlPedirlo) {
         t->content = QStringLiteral("Comanda");
         t->host = red.Host();
         t->AgregarLineas({QByteArray("h") + QByteArray::number(h), QByteArray("-") + QByteArray::number(i)});
-        t->start();
+        t->Iniciar();
         t->wait();
       }
     });

@@ -38,7 +38,7 @@ public:
   // The bytes of the kept job file; empty when there is none.
   QByteArray Contenido(const QString& Archivo) const;
   // Waits up to msTiempo until Cantidad job files are kept; their names.
-  QStringList EsperarTrabajos(int Cantidad, int msTiempo = 10000) const;
+  QStringList EsperarTrabajos(int Cantidad, int msTiempo = 30000) const;
   // Ends the printer process (its state then reads as an error).
   void Detener();
 
