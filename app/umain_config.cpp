@@ -12,6 +12,7 @@
 #include "data/globales_fiscal.h"
 #include "data/globales_utilidades.h"
 #include "data/ui/globales_ui.h"
+#include "printing/ucupones.h"
 #include "settings/udatosempresa.h"
 #include "settings/ui/uConfig.h"
 #include "settings/upermisos.h"
@@ -185,9 +186,9 @@ void LlenarEnlacesConfig(TfrmMain& v, TEnlacesConfig& e) {
     if (p) p->RegistrarHilo(hilo, [hilo] { hilo->Detener(); });
     hilo->start();
   };
-  // The receipt printer's test pages come with the printing work; until then nothing prints.
   e.ImprimirPrueba = [](const QString& Impresora, bool TSPL) {
-    EscribirLog(QStringLiteral("ImprimirPrueba no está disponible (") + Impresora + (TSPL ? QStringLiteral(", TSPL)") : QStringLiteral(")")));
+    if (TSPL) ImprimirPruebaTSPL(Impresora);
+    else ImprimirPruebaESCPOS(Impresora);
   };
 }
 
