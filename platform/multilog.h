@@ -101,15 +101,16 @@ public:
   void Descargar();
 
   // The logger's lock: every delivery is made under it, and callers that keep per-channel
-  // state (the timed-line clocks) take it around reading and moving that state.
-  QRecursiveMutex& Lock() { return m_lock; }
+  // state (the timed-line clocks) take it around reading and moving that state. A standard
+  // mutex, so that the thread checker sees the writer thread's ordering too.
+  std::recursive_mutex& Lock() { return m_lock; }
 
 private:
   // Wakes the writer thread, started with the first line, when lines start waiting.
   void AvisarPendiente();
   void Escritor();
 
-  mutable QRecursiveMutex m_lock;
+  mutable std::recursive_mutex m_lock;
   std::vector<std::shared_ptr<TCanalLog>> m_canales;
 
   std::atomic<bool> m_pendiente{false};
