@@ -14,8 +14,10 @@
 //
 // The implementation is split by concern: ucobrarventa.cpp (life cycle, hooks, GUIDs),
 // ucomprobante.cpp (document type and number), uguardarventa.cpp (the Ventas row and the commit),
-// uguardaritems.cpp (items, options and stock), uguardarmovcaja.cpp (cash movements), and
-// uimpresioncobro.cpp (the print steps, written with the printing work).
+// uguardaritems.cpp (items, options and stock), uguardarmovcaja.cpp (cash movements),
+// uimpresioncobro.cpp (the print steps, written with the printing work), ucobrarventa_pasos.cpp
+// (the check and decision steps), ucobrarventa_pago.cpp (the payment results) and
+// uejecutarcobro.cpp with uejecutarcobro_fallos.cpp (the charge and its failure paths).
 
 #include "checkout/ucapturapago.h"
 #include "checkout/upasoscobro.h"
@@ -212,7 +214,7 @@ public:
   void ImprimirEnSegundoPlano(int TipoTrabajo);
   void AlTerminarImpresion();
 
-  // --- Steps of the charge sequence (defined with it) ---
+  // --- Steps of the charge sequence (ucobrarventa_pasos.cpp) ---
   bool VerificarErroresComprobante();
   bool TieneRenglones();
   bool RevisarLimitesDescuento(const std::function<bool()>& LimitesCumplidos);

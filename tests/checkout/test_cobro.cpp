@@ -128,8 +128,11 @@ TEST_F(Cobro, UnCambioGuardaLaVentaYDosSegundosDespuesLaNotaDeCredito) {
   AgregarRenglon(QStringLiteral("200"), Currency(-1), Currency(20));
   TipoOperacion = 2;
   Pago(MedioPago::Tarjeta, 40);
+  const double vendido = StockEnArchivo(QStringLiteral("100"));
 
   ASSERT_TRUE(Cobrar());
+
+  EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("100")), vendido - 1);
 
   const QList<QVariantMap> docs = Documentos();
   ASSERT_EQ(docs.size(), 2);
