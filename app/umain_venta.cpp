@@ -14,6 +14,7 @@
 #include "platform/ui/modelodataset.h"
 #include "sale/promotions/umotorpromociones.h"
 #include "sale/ui/upanelrenglonventa.h"
+#include "settings/uproveedorespago.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,9 @@ TPantallaVenta::TPantallaVenta(const TMarcoVenta& AMarco, TVentaEnCurso& AVenta,
 }
 
 TPantallaVenta::~TPantallaVenta() {
+  // The line panels hold their lines: they go first, while the lines still exist.
+  qDeleteAll(m_paneles);
+  m_paneles.clear();
   if (m_observadorClientes) Venta.Clientes.QuitarObservadorCursor(m_observadorClientes);
   Venta.EstablecerVista(nullptr);
   Mostrador.EstablecerVista(nullptr);
@@ -500,6 +504,7 @@ void TPantallaVenta::LlenarControles(TControlesVentaPrincipal& c) {
   };
   c.ActualizarCaptionGrabar = [this] { ActualizarCaptionGrabar(); };
   c.NumeroMesaActual = [this] { return Venta.NumeroMesaActual; };
+  c.PaywayConfigurado = [] { return ::PaywayConfigurado(); };
 }
 
 // --- Keys and clicks -------------------------------------------------------------------------------
