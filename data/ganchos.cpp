@@ -78,6 +78,12 @@ bool ActualizarRegistroRemoto(const QString& tabla, const QString& campoClave, T
   return g(tabla, campoClave, datos, error);
 }
 
+bool AgregarRegistroRemotoJSONTools(const QString& tabla, const QString& json, QString& error) {
+  auto g = GanchosNube().AgregarRegistroRemotoJSONTools;
+  if (!g) NoDisponible("AgregarRegistroRemotoJSONTools");
+  return g(tabla, json, error);
+}
+
 bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error) {
   if (!registro) return true;
   auto g = GanchosNube().GuardarRegistroTabla;

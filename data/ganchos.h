@@ -33,6 +33,8 @@ struct TGanchosNube {
       ActualizarRegistroRemoto;
   // Stores a table record through the INSERT its class builds.
   std::function<bool(const QString& tabla, TTabla* registro, QString& error)> GuardarRegistroTabla;
+  // Sends a ready JSON row to the cloud's table; nothing is stored locally.
+  std::function<bool(const QString& tabla, const QString& json, QString& error)> AgregarRegistroRemotoJSONTools;
 };
 
 // The installed cloud hooks (a copy; installing replaces them whole).
@@ -48,6 +50,7 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& tabla, const QString& fi
 QString ObtenerDatosDesdeApi(const QString& ruta);
 bool InicializarConfiguracion();
 [[nodiscard]] bool ActualizarRegistroRemoto(const QString& tabla, const QString& campoClave, TDataSet& datos, QString& error);
+[[nodiscard]] bool AgregarRegistroRemotoJSONTools(const QString& tabla, const QString& json, QString& error);
 // Given no record it does nothing and returns true, whatever is installed.
 [[nodiscard]] bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error);
 

@@ -269,7 +269,7 @@ bool ActualizarRegistroRemotoApi(const QString& Tabla, const QString& CampoClave
   return false;
 }
 
-bool AgregarRegistroRemotoJSONTools(const QString& Tabla, const QString& Json, QString& Error) {
+bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json, QString& Error) {
   if (Json.trimmed().isEmpty()) {
     Error = QStringLiteral("La tabla en memoria %1 esta vacia").arg(Tabla) + QStringLiteral(" (cód. 4)");
     return false;
@@ -460,6 +460,9 @@ void InstalarGanchosSubida() {
   };
   g.GuardarRegistroTabla = [](const QString& tabla, TTabla* registro, QString& error) {
     return GuardarRegistroTablaLocal(tabla, registro, error);
+  };
+  g.AgregarRegistroRemotoJSONTools = [](const QString& tabla, const QString& json, QString& error) {
+    return AgregarRegistroRemotoJSONToolsApi(tabla, json, error);
   };
   InstalarGanchosNube(g);
   InstalarGanchoAgregarRegistroRemotoYLocal([](const QString& tabla, const QString& campoClave, TMemTable& fila) {

@@ -37,7 +37,8 @@ bool ActualizarRegistroRemotoApi(const QString& Tabla, const QString& CampoClave
                                  QString& Error);
 
 // Sends a ready JSON row to the cloud; nothing is stored locally. An empty text sends nothing.
-bool AgregarRegistroRemotoJSONTools(const QString& Tabla, const QString& Json, QString& Error);
+// Installed as the database code's AgregarRegistroRemotoJSONTools hook.
+bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json, QString& Error);
 
 // Adds a new row: through the cloud for a table of sync kind 1 (the record's pending row is
 // cancelled when the cloud refuses it), locally for kinds 0, 2, 3 and for a table without a

@@ -110,3 +110,7 @@ TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Ve
 // application quits; returns the factory of "TfrmCobrar" (a fresh one instance), which
 // InstalarGanchosPrograma installs.
 std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana Ejecutar);
+
+// The sale screen's TotalEnCobro: while a payment window exists, the sale total becomes its Total
+// and TotalSinBonificacion (the absolute amount, as the engine hands it).
+void TotalEnVentanaCobrar(Currency Total);

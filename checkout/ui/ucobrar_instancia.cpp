@@ -100,3 +100,11 @@ std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana E
     QObject::connect(App, &QCoreApplication::aboutToQuit, [] { LiberarFormCobrar(); });
   return [](QWidget* Padre) -> QWidget* { return FormCobrarUnico(Padre); };
 }
+
+void TotalEnVentanaCobrar(Currency Total) {
+  TfrmCobrar* Ventana = Instancia().data();
+  if (!Ventana) return;
+  const Currency Absoluto = Total < Currency() ? -Total : Total;
+  Ventana->Logica().Total = Absoluto;
+  Ventana->Logica().TotalSinBonificacion = Absoluto;
+}

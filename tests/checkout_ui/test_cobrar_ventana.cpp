@@ -1,6 +1,7 @@
 // The payment window under the offscreen platform: the keys and the amount field, the keypad
 // through the same filter, Enter, the rows, the one instance, the capture, and a screenshot.
 #include "checkout/ui/ucobrar.h"
+#include "checkout/ui/unuevomovcaja.h"
 #include "checkout/ui/urenglontarjetas.h"
 #include "data/globales_textos.h"
 #include "tests/support/pago_prueba.h"
@@ -157,6 +158,36 @@ TEST_F(CobrarVentana, CapturaConTresRenglones) {
   const QString archivo = carpeta + QStringLiteral("/cobrar.png");
   ASSERT_TRUE(v->grab().save(archivo));
   EXPECT_GT(QFileInfo(archivo).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class NuevoMovCaja : public ::testing::Test {};
+
+TEST_F(NuevoMovCaja, TecladoMontosRapidosYEnter) {
+  TfrmNuevoMovCaja v;
+  v.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.edtNumber->selectedText(), v.edtNumber->text());
+  QTest::keyClicks(v.edtNumber, QStringLiteral("5"));
+  EXPECT_EQ(v.edtNumber->text(), QStringLiteral("5"));
+  v.edtNumber->clear();
+  QTest::mouseClick(v.SpeedButtons[9], Qt::LeftButton);  // "." on an empty box: 0
+  QCoreApplication::processEvents();
+  QTest::mouseClick(v.SpeedButtons[9], Qt::LeftButton);  // then the separator
+  QCoreApplication::processEvents();
+  QTest::mouseClick(v.SpeedButtons[9], Qt::LeftButton);  // a second one refused
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.edtNumber->text(), QStringLiteral("0") + SeparadorDecimal());
+  QTest::keyClicks(v.edtNumber, QStringLiteral("-a-"));
+  EXPECT_EQ(v.edtNumber->text(), QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("-"));
+  v.edtNumber->clear();
+  for (int i : {0, 0, 2}) QTest::mouseClick(v.btnMonto[i], Qt::LeftButton);
+  EXPECT_EQ(v.edtNumber->text(), QStringLiteral("70") + SeparadorDecimal() + QStringLiteral("00"));
+  QTest::keyClick(v.edtNumber, Qt::Key_Return);
+  EXPECT_EQ(v.result(), int(QDialog::Accepted));
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(Subida, EscriturasRemotasDeUnaFila) {
     EXPECT_EQ(error, "No se puede identificar campo clave en tabla: Ventas") << c.clave;
   }
 
-  EXPECT_FALSE(AgregarRegistroRemotoJSONTools("Ventas", "", error));
+  EXPECT_FALSE(AgregarRegistroRemotoJSONToolsApi("Ventas", "", error));
   EXPECT_EQ(error, "La tabla en memoria Ventas esta vacia (cód. 4)");
   EXPECT_TRUE(GuardarRegistroTabla("Ventas", nullptr, error));
 }

@@ -58,7 +58,7 @@ TEST_F(TiposDeFallo, EscrituraReintentaSoloTrasNombreNoResuelto) {
     SCOPED_TRACE(c.nombre);
     auto servidor = Servidor(c.respuesta);
     QString error;
-    EXPECT_FALSE(AgregarRegistroRemotoJSONTools(QStringLiteral("Clientes"), QStringLiteral(R"({"id":"c1"})"), error));
+    EXPECT_FALSE(AgregarRegistroRemotoJSONToolsApi(QStringLiteral("Clientes"), QStringLiteral(R"({"id":"c1"})"), error));
     EXPECT_EQ(servidor->Peticiones(), c.peticiones);
     EXPECT_EQ(error, c.error);
   }

@@ -231,6 +231,17 @@ void Demo(TBaseNube& bd) {
     Fila(bd, "Billetes", QString::number(valor),
          {{"sdescripcion", QStringLiteral("$ %1").arg(valor)}, {"rvalor", double(valor)}});
 
+  // Gift cards of the current-account customer: a money card, a product card for three units of
+  // the first product, and one already used.
+  const QVariant cliente = Id("Clientes", "2");
+  Fila(bd, "GiftCards", "REGALO",
+       {{"idcliente", cliente}, {"scodigo", "REGALO"}, {"stipo", "M"}, {"rvalor", 500.0}});
+  Fila(bd, "GiftCards", "CAFE03",
+       {{"idcliente", cliente}, {"scodigo", "CAFE03"}, {"stipo", "I"}, {"rvalor", 3.0}, {"idproducto", Id("Productos", "1")}});
+  Fila(bd, "GiftCards", "USADA1",
+       {{"idcliente", cliente}, {"scodigo", "USADA1"}, {"stipo", "M"}, {"rvalor", 1000.0},
+        {"faplicacion", "2026-01-02T15:00:00.000Z"}});
+
   // The header bar's web-app buttons (addresses of the stand-in's own web server).
   struct App { const char* nombre; const char* url; };
   qint64 orden = 1;
