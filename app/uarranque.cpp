@@ -5,8 +5,10 @@
 #include "app/kit/uformbase.h"
 #include "app/kit/ukit.h"
 #include "app/umain.h"
+#include "app/uventanas.h"
 #include "app/usenales.h"
 #include "checkout/ucobrarventa.h"
+#include "checkout/ui/ucobrar.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "data/ui/sonido.h"
@@ -59,6 +61,7 @@ void InstalarGanchosPrograma() {
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
   InstalarSeleccionarPV();
+  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
   InstalarImpresion();
   InstalarSpooler();
   // The main window's network threads reach the outside: only the program starts them.
