@@ -64,10 +64,13 @@ void TRengVentas::RefrescarFranja() {
   const long double base = bUsarPrecioNeto ? q * p : ((p - LD(m_impuestoInterno)) / (1.0L + iva)) * q;
 
   if (promocion) {
+    // A line can carry both parts (an amount promotion with the customer's percentage added): the
+    // chip shows their sum, as the row's rPromociones holds it.
     long double monto = 0;
-    if (!m_promotionPorc.EsCero()) monto = base * LD(m_promotionPorc) / 100.0L * factor;
-    else if (!m_promotionValue.EsCero()) monto = LD(m_promotionValue) * (PromocionConImpuestos ? 1.0L : factor);
-    else if (PromocionAplicaSobreElPrecio) monto = (LD(PrecioUnitSinPromocion) - p) * q;
+    if (!m_promotionPorc.EsCero()) monto += base * LD(m_promotionPorc) / 100.0L * factor;
+    if (!m_promotionValue.EsCero()) monto += LD(m_promotionValue) * (PromocionConImpuestos ? 1.0L : factor);
+    if (m_promotionPorc.EsCero() && m_promotionValue.EsCero() && PromocionAplicaSobreElPrecio)
+      monto = (LD(PrecioUnitSinPromocion) - p) * q;
     f.DescripcionPromocion = !m_descPromocion.isEmpty()   ? m_descPromocion
                              : !m_leyendaTicket.isEmpty() ? m_leyendaTicket
                                                           : QStringLiteral("PROMOCIÓN");

@@ -228,6 +228,11 @@ TEST_F(Recalculo, FranjaDePromocionDescuentoYOpciones) {
   ElegirCliente("3");
   r->Recalcular();
   EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("1.2397")) + ")");
+  // An amount promotion with a percentage added (the customer's): the chip shows both parts, as the
+  // row sums them (the amount of 2 is kept net: 1.6529).
+  r->ForzarPromotionValue(Currency(2), false);
+  r->ForzarPromotionPorc(Currency(5), true);
+  EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("2.8926")) + ")");
 
   // The options, a quantity of 1 without its number; an option taken off is not listed.
   r->Opcionales.push_back(std::make_unique<TProductoOpcional>("Muzzarella", "o1", "", 1, "P", "", "", "", 0, 0));
