@@ -236,8 +236,9 @@ TEST_F(FallosCobro, LasAyudasSinInstalarDetienenElDocumentoFiscalYElElectronicoA
     EsPSP = c.psp;
     EXPECT_EQ(Cobrar(), c.mensaje.isEmpty());
     EXPECT_EQ(Contar(QStringLiteral("Ventas")), c.mensaje.isEmpty() ? 1 : 0);
-    if (!c.mensaje.isEmpty())
+    if (!c.mensaje.isEmpty()) {
       EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error guardando el comprobante: \r\n") + c.mensaje});
+    }
   }
 }
 
