@@ -65,10 +65,13 @@ void TRengVentas::RefrescarFranja() {
 
   if (promocion) {
     // A line can carry both parts (an amount promotion with the customer's percentage added): the
-    // chip shows their sum, as the row's rPromociones holds it.
+    // chip shows their sum, as the row's rPromociones holds it. The amount is held net of VAT
+    // whenever prices include it (every promotion write converts it), so it takes the same factor
+    // as the percentage even when PromocionConImpuestos is set: left as it is, a 2x1 of 2,800
+    // with the customer's 5 % showed 2,594.05 instead of 3,080.
     long double monto = 0;
     if (!m_promotionPorc.EsCero()) monto += base * LD(m_promotionPorc) / 100.0L * factor;
-    if (!m_promotionValue.EsCero()) monto += LD(m_promotionValue) * (PromocionConImpuestos ? 1.0L : factor);
+    if (!m_promotionValue.EsCero()) monto += LD(m_promotionValue) * factor;
     if (m_promotionPorc.EsCero() && m_promotionValue.EsCero() && PromocionAplicaSobreElPrecio)
       monto = (LD(PrecioUnitSinPromocion) - p) * q;
     f.DescripcionPromocion = !m_descPromocion.isEmpty()   ? m_descPromocion

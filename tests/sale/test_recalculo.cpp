@@ -233,6 +233,14 @@ TEST_F(Recalculo, FranjaDePromocionDescuentoYOpciones) {
   r->ForzarPromotionValue(Currency(2), false);
   r->ForzarPromotionPorc(Currency(5), true);
   EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("2.8926")) + ")");
+  // For a final consumer both parts show with VAT, also once the customer promotion has marked the
+  // line as taken with taxes (its amount is still held net).
+  ElegirCliente("1");
+  r->PromocionConImpuestos = true;
+  r->Recalcular();
+  EXPECT_EQ(f.ImportePromocion, "(-" + FormatearCurrency(M("3.5")) + ")");
+  ElegirCliente("3");
+  r->ForzarPromotionPorc(Currency(5), false);
 
   // The options, a quantity of 1 without its number; an option taken off is not listed.
   r->Opcionales.push_back(std::make_unique<TProductoOpcional>("Muzzarella", "o1", "", 1, "P", "", "", "", 0, 0));
