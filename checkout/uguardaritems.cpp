@@ -15,6 +15,8 @@
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 
+#include <cmath>
+
 using namespace CobroComun;
 
 namespace {
@@ -178,6 +180,10 @@ void TCobrarVenta::GuardarVentasItemsMain() {
         throw Excepcion(kNoSePuedeItem + MensajeDe(e));
       }
 
+      // Stock quantities are positive whatever the document: the direction is AplicaStock's. An
+      // exchange's credit note holds its returned lines with negative quantities, which would
+      // otherwise take the returned goods out of the stock a second time.
+      linea.Cantidad = std::abs(linea.Cantidad);
       AgregarMovimientoStock(idProducto, linea.Cantidad);
       if (TipoProductoEnMemoria(idProducto) == QLatin1String("R")) ExpandirReceta(idProducto, linea, 1, false);
 

@@ -129,10 +129,13 @@ TEST_F(Cobro, UnCambioGuardaLaVentaYDosSegundosDespuesLaNotaDeCredito) {
   TipoOperacion = 2;
   Pago(MedioPago::Tarjeta, 40);
   const double vendido = StockEnArchivo(QStringLiteral("100"));
+  const double devuelto = StockEnArchivo(QStringLiteral("200"));
 
   ASSERT_TRUE(Cobrar());
 
+  // The sold product leaves the stock and the returned one comes back to it.
   EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("100")), vendido - 1);
+  EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("200")), devuelto + 1);
 
   const QList<QVariantMap> docs = Documentos();
   ASSERT_EQ(docs.size(), 2);
