@@ -91,6 +91,15 @@ void PuntoDeVenta(TBaseNube& bd, int idpv, int idsucursal) {
         {"sversion", "35"}, {"isegundosentresincro", qint64(60)}, {"bforzarloginalcerrarcaja", "F"}});
 }
 
+// The stock count a product starts from in the main branch's depot: the point of sale recomputes
+// a product's stock from its latest count plus the movements since, so a product without one
+// would read 0 whatever its own column says.
+void StockInicial(TBaseNube& bd, const QString& producto, double stock) {
+  Fila(bd, "Stockenfecha", producto,
+       {{"iddeposito", qint64(1)}, {"idproducto", Id("Productos", producto)}, {"fstock", "2024-01-01T03:00:00.000Z"},
+        {"rstock", stock}});
+}
+
 void Operador(TBaseNube& bd, const char* usuario, const char* nombre, const char* activo) {
   Fila(bd, "Operadores", QString::fromLatin1(usuario),
        {{"soperador", usuario}, {"sclave", Md5(QString::fromLatin1(ClaveDemo))}, {"snombre", nombre}, {"sapellido", ""},
@@ -157,6 +166,7 @@ void Demo(TBaseNube& bd) {
           {"idfamilia", Id("Familias", QString::fromLatin1(familias[p.familia]))}, {"sfamilia", familias[p.familia]},
           {"bfavorito", n <= 12 ? "T" : "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
           {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}, {"rtopedescuento", 100.0}});
+    StockInicial(bd, codigo, 50.0);
   }
   // Sold by weight: a scale label carries its PLU.
   Fila(bd, "Productos", "QUESO",
@@ -165,6 +175,7 @@ void Demo(TBaseNube& bd) {
         {"stipoproducto", "P"}, {"idfamilia", Id("Familias", "FIAMBRERIA")}, {"sfamilia", "FIAMBRERIA"},
         {"besfraccionado", "T"}, {"iplunumber", qint64(1001)}, {"splutext", "QUESO MAQUINA"}, {"sunidadumx", "KG"},
         {"rcantidadumx", 1.0}, {"bfavorito", "T"}, {"bivaexento", "F"}, {"rtopedescuento", 100.0}});
+  StockInicial(bd, QStringLiteral("QUESO"), 12.5);
 
   // Promotions of the common kinds: every day, on every branch and list. The end's time of day is
   // one second before the start's, so the daily window is the whole day in any time zone.
