@@ -377,6 +377,7 @@ void TComandosPrincipales::CrearAcciones() {
     m_ventana->addAction(accion);
     connect(accion, &QAction::triggered, this, [this, nombre] { Despachar(nombre); });
     m_acciones.insert(nombre, accion);
+    m_lista.Agregar(accion);
   }
 }
 
@@ -386,6 +387,7 @@ QAction* TComandosPrincipales::CrearItem(const QString& Nombre, const QString& T
   item->setObjectName(Nombre);
   connect(item, &QAction::triggered, this, [this, Nombre] { Despachar(Nombre); });
   m_acciones.insert(Nombre, item);
+  m_lista.Agregar(item);
   return item;
 }
 
@@ -511,6 +513,10 @@ void TComandosPrincipales::RefrescarDisponibilidad() {
 }
 
 void TComandosPrincipales::Despachar(const QString& Nombre) {
+  if (m_lista.Suspendida()) {
+    EscribirLog(QStringLiteral("Comando suspendido: ") + Nombre);
+    return;
+  }
   std::function<void()> manejador = m_instalados.value(Nombre);
   if (!manejador && DisponiblePropio(Nombre)) manejador = m_propios.value(Nombre);
   if (!manejador) {

@@ -12,6 +12,7 @@
 // commands open come from the window factories (HayFabricaVentana / CrearVentana).
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/ulistaacciones.h"
 
 #include <QList>
 #include <QMap>
@@ -119,6 +120,10 @@ public:
   QAction* Accion(const QString& Nombre) const;
   QMenu* Menu(const QString& Nombre) const;  // "PopupMenuConfiguracion", "PopupMenuVentas" ...
   QWidget* Ventana() const { return m_ventana; }
+  // The window's action list: every action and menu item created here. While it is suspended
+  // (a charge runs) the dispatcher runs no handler, whatever the shortcut or menu; the actions
+  // keep their enabled state.
+  TListaAcciones& ListaAcciones() { return m_lista; }
 
   // Installs (or, with an empty function, removes) the handler of an action or menu item of
   // another subsystem. The command becomes available at the next AplicarSeguridad (or at once
@@ -225,6 +230,7 @@ private:
   QMap<QString, std::function<void()>> m_instalados;
   // Commands this class disabled for want of a handler, to enable again when one arrives.
   QSet<QString> m_sinManejador;
+  TListaAcciones m_lista;
   bool m_menusCopiados = false;
   // Full screen: the state and bounds saved on entering.
   Qt::WindowStates m_estadoGuardado;

@@ -14,6 +14,7 @@
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
+#include "app/uprincipal_cobro.h"
 #include "app/kit/uinputquery.h"
 #include "app/ured.h"
 #include "app/ureloj_principal.h"
@@ -556,6 +557,7 @@ void TfrmMain::CrearPiezas() {
   Comandos->MostrarInfo = [this](const QString& t) { lblInfo->setText(t); };
   Comandos->Crear();
   CrearVenta();
+  CrearCobro();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 
   Servicios = new TServiciosPrincipal(this);

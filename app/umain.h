@@ -44,6 +44,7 @@ class TArchivosThread;
 class TMostradorVenta;
 class TMotorPromociones;
 class TPantallaVenta;
+class TPrincipalCobro;
 class TVentaEnCurso;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
@@ -130,6 +131,15 @@ public:
   std::unique_ptr<TMostradorVenta> Mostrador;
   std::unique_ptr<TMotorPromociones> MotorPromociones;
   TPantallaVenta* PantallaVenta = nullptr;
+  // --- The charge (app/umain_cobro.cpp) ---
+  // The sale host over this window's tables and controls; the charge command runs through it.
+  std::unique_ptr<TPrincipalCobro> PrincipalCobro;
+  void actMainGrabarExecute();
+  // The customisable panel's payment buttons (the card button's hint holds the plan's id).
+  void PanelPersonalizable1ClickButtonPagoEfectivo(QWidget* Boton);
+  void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);
+  void PanelPersonalizable1ClickButtonPagoCheque(QWidget* Boton);
+  void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
   QWidget* pnlVenta = nullptr;  // the sale screen's area: the lines, the product and customer lists
 
   // --- Controls ---
@@ -269,6 +279,7 @@ private:
   bool m_servidoresIniciados = false;
   void CrearPiezas();
   void CrearVenta();
+  void CrearCobro();
   void EnlazarReloj();
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;

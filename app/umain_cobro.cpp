@@ -1,0 +1,70 @@
+// The main window's charge: its sale host over the window's tables and controls, the charge
+// command on actMainGrabar (F10) and the customisable panel's payment buttons.
+#include "app/kit/ulistaacciones.h"
+#include "app/ucomandos.h"
+#include "app/umain.h"
+#include "app/umain_venta.h"
+#include "app/ureloj_principal.h"
+#include "app/uprincipal_cobro.h"
+#include "app/uservicios_principal.h"
+#include "sale/uventaencurso.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+
+void TfrmMain::CrearCobro() {
+  PrincipalCobro = std::make_unique<TPrincipalCobro>(*Venta);
+  TPrincipalCobro& p = *PrincipalCobro;
+  p.Tablas.Clientes = &Clientes;
+  p.Tablas.Empresas = &Empresas;
+  p.Tablas.Renglones = &tblRenglones;
+  p.Tablas.Productos = &Productos;
+  p.Tablas.ProductosExtendidos = ProductosExtendidoAtach;
+  p.Tablas.Vendedores = &Vendedores;
+  p.Tablas.Ventas = &tblVentas;
+  p.Tablas.VentasItems = &tblVentasItems;
+  p.Tablas.Ventasstock = &tblVentasstock;
+  p.Tablas.MovCaja = &tblMovCaja;
+  p.Tablas.Pedidos = &tblPedidos;
+  p.lblInfo = lblInfo;
+  p.ListaAcciones = &Comandos->ListaAcciones();
+  p.actMainGrabar = Comandos->Accion(QStringLiteral("actMainGrabar"));
+  if (PantallaVenta) {
+    p.sbProductos = PantallaVenta->sbProductos;
+    p.LimpiarBuscador = [this] {
+      if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
+    };
+    p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
+  }
+  p.LimpiarVentaVentana = [this] {
+    if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
+  };
+  p.InicializarCliSiTefVentana = [this] {
+    if (Servicios) Servicios->InicializarCliSiTef();
+  };
+  p.RelojDudoso = [this] { return Reloj && Reloj->FechaSistemaIncorrecta; };
+  // Tables closing and reprints ask the same flag: nothing else runs beside a charge.
+  Comandos->Ocupado = [this] { return Venta && Venta->ProcesoEnCurso; };
+  Comandos->InstalarManejador(QStringLiteral("actMainGrabar"), [this] { actMainGrabarExecute(); });
+}
+
+void TfrmMain::actMainGrabarExecute() {
+  if (!PrincipalCobro || Venta->ProcesoEnCurso) return;
+  PrincipalCobro->Cobrar();
+}
+
+void TfrmMain::PanelPersonalizable1ClickButtonPagoEfectivo(QWidget*) {
+  if (PrincipalCobro && !Venta->ProcesoEnCurso) PrincipalCobro->PagoEfectivo();
+}
+
+void TfrmMain::PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton) {
+  if (PrincipalCobro && !Venta->ProcesoEnCurso) PrincipalCobro->PagoTarjeta(Boton ? Boton->toolTip() : QString());
+}
+
+void TfrmMain::PanelPersonalizable1ClickButtonPagoCheque(QWidget*) {
+  if (PrincipalCobro && !Venta->ProcesoEnCurso) PrincipalCobro->PagoCheque();
+}
+
+void TfrmMain::PanelPersonalizable1ClickButtonPagoTransferencia(QWidget*) {
+  if (PrincipalCobro && !Venta->ProcesoEnCurso) PrincipalCobro->PagoTransferencia();
+}
