@@ -9,6 +9,7 @@
 #include "app/usenales.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
+#include "checkout/uventanasproveedor.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "data/ui/sonido.h"
@@ -17,6 +18,8 @@
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "records/registros.h"
+#include "sale/ui/uInputnumber.h"
+#include "sale/ui/uInputnumberdecimal.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
@@ -62,6 +65,10 @@ void InstalarGanchosPrograma() {
   InstalarKit();
   InstalarSeleccionarPV();
   InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
+  InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
+  InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
+    return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
+  });
   InstalarImpresion();
   InstalarSpooler();
   // The main window's network threads reach the outside: only the program starts them.
