@@ -6,6 +6,7 @@
 #include "checkout/ui/utotaltarjetas.h"
 #include "checkout/utotaltarjetas.h"
 #include "data/globales_caja.h"
+#include "data/globales_textos.h"
 #include "tools/nube-local/modelo.h"
 #include "sync/umodelo.h"
 
@@ -195,6 +196,30 @@ TEST_F(TotalTarjetasVentana, SinPermisoDeVerVentasSoloLasDiezMasNuevas) {
   EXPECT_EQ(Filas(SentenciaTotalTarjetas(f)).size(), 10);
   f.VerVentas = true;
   EXPECT_EQ(Filas(SentenciaTotalTarjetas(f)).size(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrillaConPie, LaMascaraDaLosDecimalesYLosMilesEnLosSeparadoresDelIdioma) {
+  const QString d = SeparadorDecimal(), m = SeparadorAgrupamiento();
+  struct Caso {
+    double valor;
+    const char* mascara;
+    QString esperado;
+  };
+  const Caso casos[] = {
+      {1234567.891, "#,##0.00", QStringLiteral("1") + m + "234" + m + "567" + d + "89"},
+      {-40, "#,##0.00", QStringLiteral("-40") + d + "00"},
+      {0.005, "0.00", QStringLiteral("0") + d + "01"},
+      {-0.001, "0.00", QStringLiteral("0") + d + "00"},
+      {999.5, "#,##0", QStringLiteral("1") + m + "000"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    EXPECT_EQ(FormatearConMascara(c.valor, QString::fromLatin1(c.mascara)), c.esperado);
+  }
 }
 
 }  // namespace
