@@ -156,7 +156,7 @@ public:
   const std::vector<std::unique_ptr<TRenglonPago>>& Renglones() const { return m_renglones; }
   int ModalResult = 0;
 
-  // --- The window's handlers (6.121) ---
+  // --- The window's handlers ---
   // FormCreate: the quick amounts from /Billetes, the card types and user media, the plans (data
   // version 11 or more), the first card type. Loading failures are swallowed.
   void FormCreate();
@@ -193,7 +193,7 @@ public:
   void actCancelarExecute();
   void CargarMediosDePago();
 
-  // --- The recalculation (6.122) ---
+  // --- The recalculation ---
   // Queued to run after the current event.
   void SolicitarRecalculo();
   void RecalcularPagos();
@@ -208,7 +208,7 @@ public:
   TTarjetas* BuscarPagoDebito() const;
   TTarjetas* BuscarPagoCuentaCorriente() const;
 
-  // --- Adding a payment line (6.123) ---
+  // --- Adding a payment line ---
   void btnAgregarClick();
   // Deletes a row as its delete button does (TRenglonTarjetas.Eliminar).
   void EliminarRenglon(TRenglonPago* Renglon);
@@ -233,7 +233,7 @@ private:
   // The plan of a visible list with a coefficient (nullptr otherwise).
   TCuotasxcondpago* CuotaElegida(const TListaCobrar& Cuotas) const;
   TTiposcondpago* TarjetaElegida() const;
-  // 6.123's branches; each returns the new line's row or nullptr.
+  // The branches of adding a payment line, one per medium; each returns the new line's row or nullptr.
   void AgregarPorMedio(const QString& Medio, Currency Importe, Currency Pagado);
   bool PedirReferencia(const QString& Titulo, const QString& Texto, QString& Respuesta);
   void TerminarAgregado(TRenglonPago* Nuevo, const QString& Medio);

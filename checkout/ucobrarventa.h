@@ -282,7 +282,7 @@ private:
   // The status label's caption, repainted, with messages pumped under MostrarEstado.
   void MostrarEnEtiqueta(const QString& Texto);
 
-  // 6.132's per-line work (uguardaritems.cpp).
+  // The per-line work of the item rows (uguardaritems.cpp).
   struct TLineaGuardada {
     QString idRenglon;
     int NumLinea = 0;
@@ -295,7 +295,7 @@ private:
   void ProcesarOpcionales(const TListaOpcionales& Opcionales, const TLineaGuardada& Linea);
   void AgregarVentaStock(const QString& idProducto, const TLineaGuardada& Linea, double Cantidad, bool ConInsertedOn);
 
-  // 6.131's rows (uguardarmovcaja.cpp): draws the row's id and adds its INSERT; a row that cannot
+  // The cash-movement rows (uguardarmovcaja.cpp): draws the row's id and adds its INSERT; a row that cannot
   // be built logs the guard's line and raises "No se puede Agregar MovCaja: " + the reason.
   void AgregarMovCaja(TMovcaja& Fila, const QString& Guardia);
 

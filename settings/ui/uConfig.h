@@ -184,7 +184,7 @@ public:
   void actGrabarExecute();
   void actCancelarExecute();
 
-  // 2.108
+  // Device and integration commands.
   void bbtnCargarPuertosClick();
   void bbtnCargarPuertos2Click();
   void bbtnCargarPuertosBalanzaClick();
@@ -203,7 +203,7 @@ public:
   void MostrarEstadoClover();
   void ActualizarPanelesCloverMode();
 
-  // 2.114
+  // Maintenance commands.
   void btnBackupClick();
   void btnBackupExternoClick();
   void btnBorrarPedidosClick();
