@@ -15,6 +15,7 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/ganchos.h"
+#include "sale/ucodigosupervisor.h"
 #include "sale/ulimpiarventa.h"
 #include "sale/upedidositemseliminados.h"
 #include "settings/udatosempresa.h"
@@ -30,28 +31,6 @@
 
 namespace {
 
-// The supervisor's code on the masked keypad; true when the clearing may go on.
-bool SupervisorAutorizaLimpiar() {
-  if (!HayOperadoresConCodigoSupervisor || OperadorEsSupervisor) return true;
-  TSolicitudTexto s;
-  s.Titulo = QStringLiteral("Código de Supervisor");
-  s.Texto = QStringLiteral("Para poder limpiar la venta, ingrese el código de Supervisor:");
-  s.Oculto = true;
-  s.Entrada = TTipoEntrada::CodigoNumerico;
-  const std::optional<QString> codigo = PedirTextoModal(s);
-  if (!codigo) return false;
-  bool valido = false;
-  try {
-    valido = VerificarCodigoSupervisor(*codigo);
-  } catch (const std::exception& e) {
-    EscribirLogError(QStringLiteral("VerificarCodigoSupervisor: ") + QString::fromUtf8(e.what()));
-  }
-  if (!valido)
-    MensajeModal(QStringLiteral("Error"), QStringLiteral("El código de supervisor ingresado no es válido."),
-                 TTipoMensaje::Error);
-  return valido;
-}
-
 bool MotivosRequeridos(int Mesa) {
   return (UsarMotivosEliminacionMostrador && Mesa == 0) || (UsarMotivosEliminacionMesas && Mesa > 0);
 }
@@ -64,7 +43,9 @@ void Paso(const char* Nombre) { EscribirLog(QString::fromLatin1(Nombre)); }
 
 void TPantallaVenta::actMainLimpiarVentaExecute() {
   // 1.
-  if (!SupervisorAutorizaLimpiar()) return;
+  if (!SupervisorAutoriza(QStringLiteral("Para poder limpiar la venta, ingrese el código de Supervisor:"),
+                          QStringLiteral("Error")))
+    return;
   TMemTable& R = Venta.tblRenglones;
   const int lineas = R.Active() ? R.RecordCount() : 0;
   // 2.

@@ -7,6 +7,7 @@
 #include "data/globales_utilidades.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
+#include "sale/ucodigosupervisor.h"
 #include "sale/upedidositemseliminados.h"
 #include "sale/urengventas_calculo.h"
 #include "settings/udefaults.h"
@@ -14,37 +15,12 @@
 
 using namespace calculo_renglon;
 
-namespace {
-
-// The supervisor's code on the masked keypad; true when the deletion may go on. A code that
-// cannot be checked (not a number, a database failure) counts as rejected.
-bool SupervisorAutoriza() {
-  if (!HayOperadoresConCodigoSupervisor || OperadorEsSupervisor) return true;
-  TSolicitudTexto s;
-  s.Titulo = QStringLiteral("Código de Supervisor");
-  s.Texto = QStringLiteral("Para poder eliminar el renglón, ingrese el código de Supervisor:");
-  s.Oculto = true;
-  s.Entrada = TTipoEntrada::CodigoNumerico;
-  const std::optional<QString> codigo = PedirTextoModal(s);
-  if (!codigo) return false;
-  bool valido = false;
-  try {
-    valido = VerificarCodigoSupervisor(*codigo);
-  } catch (const std::exception& e) {
-    EscribirLogError(QStringLiteral("VerificarCodigoSupervisor: ") + MensajeDe(e));
-  }
-  if (!valido)
-    MensajeModal(QStringLiteral("Mostrova"), QStringLiteral("El código de supervisor ingresado no es válido."),
-                 TTipoMensaje::Error);
-  return valido;
-}
-
-}  // namespace
-
 void TMostradorVenta::EliminarRenglon(TRengVentas& Renglon) {
   TMemTable& tbl = Venta.tblRenglones;
   // 1.
-  if (!SupervisorAutoriza()) return;
+  if (!SupervisorAutoriza(QStringLiteral("Para poder eliminar el renglón, ingrese el código de Supervisor:"),
+                          QStringLiteral("Mostrova")))
+    return;
   // 2.
   QString idMotivo = QStringLiteral("1");
   const bool mesa = TablaAbierta();
