@@ -3,6 +3,7 @@
 // tables are loaded from that database, and a counter sale for the current-account customer runs
 // the promotions engine once over the seed's promoted products.
 #include "tests/support/promociones_prueba.h"
+#include "tests/support/venta_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "data/globales_balanza.h"
@@ -61,24 +62,8 @@ protected:
     iListaDePreciosActual = 1;
 
     // The main window's tables, loaded from the downloaded database as the window loads them.
-    const struct {
-      const char* tabla;
-      TMemTable* destino;
-      bool cargar;
-    } memoria[] = {{"Operadores", &Operadores, true},
-                   {"Productos", &Productos, true},
-                   {"Productosextendido", &ProductosExtendido, true},
-                   {"Clientes", &Clientes, true},
-                   {"Vendedores", &Vendedores, true},
-                   {"Promociones", &Promociones, true},
-                   {"Renglones", &tblRenglones, false}};
-    Clientes.SetFilterCaseInsensitive(true);
-    for (const auto& m : memoria) {
-      ASSERT_TRUE(CreaEstructura(QString::fromLatin1(m.tabla), *m.destino)) << m.tabla;
-      if (m.cargar) CargarTablaEnMemoria(QString::fromLatin1(m.tabla), *m.destino);
-      else m.destino->Open();
-    }
-    IndexarProductosEnMemoria(Productos);
+    ASSERT_TRUE(CargarTablasVentaComoLaVentana(Operadores, Productos, ProductosExtendido, Clientes, Vendedores,
+                                               Promociones, tblRenglones));
     ASSERT_EQ(Promociones.RecordCount(), 7);
 
     venta = std::make_unique<TVentaEnCurso>(

@@ -61,6 +61,32 @@ QString EntornoVenta::IdCliente(const QString& Codigo) {
   return QStringLiteral("22222222-0000-0000-0000-000000000") + Codigo.rightJustified(3, QLatin1Char('0'));
 }
 
+::testing::AssertionResult CargarTablasVentaComoLaVentana(TMemTable& Operadores, TMemTable& Productos,
+                                                         TMemTable& ProductosExtendido, TMemTable& Clientes,
+                                                         TMemTable& Vendedores, TMemTable& Promociones,
+                                                         TMemTable& tblRenglones) {
+  const struct {
+    const char* tabla;
+    TMemTable* destino;
+    bool cargar;
+  } memoria[] = {{"Operadores", &Operadores, true},
+                 {"Productos", &Productos, true},
+                 {"Productosextendido", &ProductosExtendido, true},
+                 {"Clientes", &Clientes, true},
+                 {"Vendedores", &Vendedores, true},
+                 {"Promociones", &Promociones, true},
+                 {"Renglones", &tblRenglones, false}};
+  Clientes.SetFilterCaseInsensitive(true);
+  for (const auto& m : memoria) {
+    if (!CreaEstructura(QString::fromLatin1(m.tabla), *m.destino))
+      return ::testing::AssertionFailure() << "sin estructura de " << m.tabla;
+    if (m.cargar) CargarTablaEnMemoria(QString::fromLatin1(m.tabla), *m.destino);
+    else m.destino->Open();
+  }
+  IndexarProductosEnMemoria(Productos);
+  return ::testing::AssertionSuccess();
+}
+
 void EntornoVenta::SetUp() {
   EntornoDatos::SetUp();
   AbrirBaseGlobal();
@@ -149,25 +175,8 @@ void EntornoVenta::SetUp() {
                           "'2026-01-01T00:00:00.000Z', '2026-12-31T00:00:00.000Z', 0, '%2', 5)")
                .arg(empresa, IdCliente(QStringLiteral("3"))));
 
-  // The in-memory tables, as the main window loads them.
-  const struct {
-    const char* tabla;
-    TMemTable* destino;
-    bool cargar;
-  } memoria[] = {{"Operadores", &Operadores, true},
-                 {"Productos", &Productos, true},
-                 {"Productosextendido", &ProductosExtendido, true},
-                 {"Clientes", &Clientes, true},
-                 {"Vendedores", &Vendedores, true},
-                 {"Promociones", &Promociones, true},
-                 {"Renglones", &tblRenglones, false}};
-  Clientes.SetFilterCaseInsensitive(true);
-  for (const auto& m : memoria) {
-    ASSERT_TRUE(CreaEstructura(QString::fromLatin1(m.tabla), *m.destino)) << m.tabla;
-    if (m.cargar) CargarTablaEnMemoria(QString::fromLatin1(m.tabla), *m.destino);
-    else m.destino->Open();
-  }
-  IndexarProductosEnMemoria(Productos);
+  ASSERT_TRUE(CargarTablasVentaComoLaVentana(Operadores, Productos, ProductosExtendido, Clientes, Vendedores,
+                                             Promociones, tblRenglones));
   ElegirCliente(QStringLiteral("1"));
   Vendedores.First();
 

@@ -20,6 +20,14 @@
 // barcodes 7790000000805, ...812, ...829, ...836 and ...843; "800" "MANI D'ORO" goods at 30 (no
 // barcode), "900" "INSUMO ORO" a supply ("I") at 30. Customers: "1" a final consumer
 // (current), "2" "No Categorizado", "3" a registered taxpayer.
+// The main window's in-memory tables of a sale, built from the local database's structures and
+// loaded from it as the window loads them (Renglones only opened empty), with the products'
+// lookup indexes. Fails with the table whose structure is missing.
+::testing::AssertionResult CargarTablasVentaComoLaVentana(TMemTable& Operadores, TMemTable& Productos,
+                                                         TMemTable& ProductosExtendido, TMemTable& Clientes,
+                                                         TMemTable& Vendedores, TMemTable& Promociones,
+                                                         TMemTable& tblRenglones);
+
 class EntornoVenta : public EntornoDatos {
 protected:
   void SetUp() override;
