@@ -3,6 +3,8 @@
 #include "checkout/uanfitrioncobro.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
+#include "data/globales.h"  // EscribirLog
+#include "sale/promotions/umotorpromociones.h"
 #include "sale/uventaencurso.h"
 
 #include <QCoreApplication>
@@ -37,8 +39,35 @@ public:
   void SetEstadoCustomerDisplay(int Estado) override {
     if (m_motor && m_motor->Principal) m_motor->Principal->EstadoCustomerDisplay(Estado);
   }
+  // The sale's totals recomputed; the open window takes the new total, as the sale screen's
+  // display does.
+  void MostrarTotales() override {
+    if (!Venta()) return;
+    Venta()->CalcularTotales();
+    TotalEnVentanaCobrar(Venta()->TotalVenta);
+  }
+  // The promotions engine asked for the best customer promotion of the sale's customer; a
+  // database failure is logged and counts as none.
+  bool HayPromocionAfiliado(const QString& CodigoAfiliado) override {
+    if (!Venta() || CodigoAfiliado.trimmed().isEmpty()) return false;
+    try {
+      TMotorPromociones Motor(*Venta());
+      TPromocionTipo0 Promocion;
+      Motor.ObtenerMejorPromocionTipo0(Promocion);
+      return Promocion.bEncontrada;
+    } catch (const std::exception& e) {
+      EscribirLog(QStringLiteral("HayPromocionAfiliado: ") + QString::fromUtf8(e.what()));
+      return false;
+    }
+  }
+  void ReiniciarPromocionAfiliado() override {
+    if (!Venta()) return;
+    Venta()->ProporcionPromocionCliente = Currency(1);
+    Venta()->PorcentajePromocionCliente = Currency();
+  }
 
 private:
+  TVentaEnCurso* Venta() const { return m_motor ? m_motor->Venta : nullptr; }
   TCobrarVenta* m_motor;
 };
 

@@ -7,6 +7,7 @@
 #include "sync/umodelo.h"
 #include "tools/nube-local/modelo.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -35,6 +36,7 @@ protected:
       QTest::keyClicks(v.edtTotal, importe);
       QTest::keyClick(v.edtTotal, Qt::Key_Return);  // adds the cash line
       Procesar();
+      if (alAgregar) alAgregar(v);
       QTest::keyClick(&v, Qt::Key_F10);
       Procesar();
       return int(d.result());
@@ -46,6 +48,7 @@ protected:
   }
 
   QString importe;
+  std::function<void(TfrmCobrar&)> alAgregar;
   std::vector<QPointer<TfrmCobrar>> ventanas;
 };
 
@@ -82,6 +85,30 @@ TEST_F(CobroVentanaReal, DosCobrosSeguidosTienenDosVentanasNuevas) {
   LiberarFormCobrar();
   EXPECT_TRUE(ventanas[1].isNull());
   EXPECT_EQ(FormCobrarActual(), nullptr);
+}
+
+TEST_F(CobroVentanaReal, ConAfiliadoLaVentanaReiniciaSuPromocionEnLaVentaYSinPromocionNoOfreceCuentaCorriente) {
+  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(100));
+  venta->CodigoAfiliado = QStringLiteral("AF-1");
+  venta->ProporcionPromocionCliente = Currency::DesdeDouble(0.5, TRedondeo::MitadLejosDeCero);
+  venta->PorcentajePromocionCliente = Currency(10);
+  importe = QStringLiteral("100");
+  QStringList medios;
+  Currency proporcion, porcentaje;
+  alAgregar = [&](TfrmCobrar& v) {
+    for (int i = 0; i < v.cbMediosDePago->count(); ++i) medios << v.cbMediosDePago->itemText(i);
+    proporcion = venta->ProporcionPromocionCliente;
+    porcentaje = venta->PorcentajePromocionCliente;
+  };
+
+  (void)Cobrar();
+
+  ASSERT_EQ(ventanas.size(), 1u);
+  EXPECT_FALSE(medios.isEmpty());
+  EXPECT_FALSE(medios.contains(QStringLiteral("Cuenta Corriente")));
+  // The cash line's bonus step starts the affiliate's promotion afresh on the sale in progress.
+  EXPECT_EQ(proporcion, Currency(1));
+  EXPECT_EQ(porcentaje, Currency());
 }
 
 }  // namespace
