@@ -3,6 +3,7 @@
 // config_impresoras.png, config_servicios.png, config_integraciones.png, config_asistentes.png)
 // and the network printer list (impresoras_red.png).
 #include "tests/support/entorno.h"
+#include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "app/dialogs/ulogin_logica.h"
@@ -54,12 +55,7 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();
-  TLogin login;
-  login.EsperaAlFinalizarMs = 0;
-  QSignalSpy cerrar(&login, &TLogin::Cerrar);
-  login.Entrar("admin@demo", "demo1234");
-  QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
-  ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+  ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
   Impresoras = {QStringLiteral("192.168.0.50"), QStringLiteral("cocina.local")};
 
   TfrmMain v(nullptr, {"mostrova"});

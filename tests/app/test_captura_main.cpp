@@ -5,6 +5,7 @@
 // list with a search typed (main_clientes.png); the end-to-end run of the program writes
 // venta.png and clientes.png.
 #include "tests/support/entorno.h"
+#include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "app/dialogs/ulogin_logica.h"
@@ -51,12 +52,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();
-  TLogin login;
-  login.EsperaAlFinalizarMs = 0;
-  QSignalSpy cerrar(&login, &TLogin::Cerrar);
-  login.Entrar("admin@demo", "demo1234");
-  QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
-  ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+  ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
 
   TfrmMain v(nullptr, {"mostrova"});
   v.EsperaAlCerrarMs = 0;

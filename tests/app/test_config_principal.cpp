@@ -1,6 +1,7 @@
 // The main window's settings command on the demo account: the permission, the window it opens
 // and what it re-applies after OK.
 #include "tests/support/entorno.h"
+#include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 #include "tests/support/servidor_http.h"
 
@@ -49,12 +50,7 @@ protected:
     });
     IniciarNube("demo");
     ApuntarConfiguracionComoInstalacion();
-    TLogin login;
-    login.EsperaAlFinalizarMs = 0;
-    QSignalSpy cerrar(&login, &TLogin::Cerrar);
-    login.Entrar("admin@demo", "demo1234");
-    QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, 240000);
-    ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+    ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
     InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), Dialogo);
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), Dialogo);
     TServicio escaner;

@@ -1,6 +1,7 @@
 // The main window over a real account: the demo account logged in through the local stand-in of
 // the cloud, then the window created, initialised, used by the synchronisation and closed.
 #include "tests/support/entorno.h"
+#include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "app/dialogs/ulogin_logica.h"
@@ -61,12 +62,7 @@ protected:
   }
 
   void Ingresar() {
-    TLogin login;
-    login.EsperaAlFinalizarMs = 0;
-    QSignalSpy cerrar(&login, &TLogin::Cerrar);
-    login.Entrar("admin@demo", "demo1234");
-    QTRY_COMPARE_WITH_TIMEOUT(cerrar.count(), 1, kEsperaSincronizacionMs);
-    ASSERT_EQ(cerrar.at(0).at(0).toInt(), mrOk);
+    ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), kEsperaSincronizacionMs));
     ASSERT_GT(CuentoRegistros("Productos"), 0) << DataModule().ArchivoBaseDatos.toStdString();
     mensajes.clear();
   }

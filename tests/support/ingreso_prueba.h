@@ -16,6 +16,17 @@
 #include <functional>
 #include <vector>
 
+// One press of the login button; true when the window would close with OK (waiting up to EsperaMs
+// for an initial synchronisation the attempt started).
+inline bool EntrarEnLogin(const QString& nombre, const QString& clave, int EsperaMs = 240000) {
+  TLogin login;
+  login.EsperaAlFinalizarMs = 0;
+  QSignalSpy cerrar(&login, &TLogin::Cerrar);
+  login.Entrar(nombre, clave);
+  if (login.HaySincronizacionInicial()) (void)QTest::qWaitFor([&] { return !cerrar.isEmpty(); }, EsperaMs);
+  return !cerrar.isEmpty() && cerrar.last().at(0).toInt() == mrOk;
+}
+
 class EntornoIngreso : public EntornoNube {
 protected:
   static constexpr int kEsperaSincronizacionMs = 240000;
@@ -53,14 +64,7 @@ protected:
 
   // One press of the login button; true when the window would close with OK (waiting for an
   // initial synchronisation the attempt started).
-  bool Entrar(const QString& nombre, const QString& clave) {
-    TLogin login;
-    login.EsperaAlFinalizarMs = 0;
-    QSignalSpy cerrar(&login, &TLogin::Cerrar);
-    login.Entrar(nombre, clave);
-    if (login.HaySincronizacionInicial()) (void)QTest::qWaitFor([&] { return !cerrar.isEmpty(); }, kEsperaSincronizacionMs);
-    return !cerrar.isEmpty() && cerrar.last().at(0).toInt() == mrOk;
-  }
+  bool Entrar(const QString& nombre, const QString& clave) { return EntrarEnLogin(nombre, clave, kEsperaSincronizacionMs); }
 
   // The first login of admin@demo, which makes the account's database and synchronises it.
   void CrearCuentaDemo() {
