@@ -5,6 +5,7 @@
 // statement routine's lock and dataset, and the in-memory stock; the goal is to stay within 3x of
 // the bare statements.
 #include "bench/entorno_bench.h"
+#include "bench/tablas_bench.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/utarjetas.h"
 #include "data/globales_caja.h"
@@ -31,20 +32,11 @@ constexpr int kRenglones = 20;
 constexpr int kRecetas = 5;
 constexpr int kVentas = 200;
 
-double Segundos(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void CrearTabla(const QString& tabla) {
-  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
-  Modelo::CreaIndices(tabla);
-}
-
 void CrearDatos() {
   for (const char* t :
        {"Productos", "Renglones", "Productosextendido", "Clientes", "Vendedores", "Ventas", "Ventasitems",
         "Ventasstock", "Movcaja", "Cajas", "Tiposmovcaja", "Tiposcondventa", "Puntosventa", "Pedidos"})
-    CrearTabla(QString::fromLatin1(t));
+    CrearTablaBench(QString::fromLatin1(t));
   QStringList lote;
   for (int i = 0; i < kRenglones; ++i)
     lote << QStringLiteral(
@@ -183,7 +175,7 @@ int main(int argc, char** argv) {
     m.AgregarMovimientosDeCaja(true);
     const QStringList lista = m.SentenciasPendientes();
     m.ConfirmarGuardado();
-    pasos = std::min(pasos, Segundos(t0));
+    pasos = std::min(pasos, SegundosDesde(t0));
     sentencias.push_back(lista);
   }
   const int porVenta = int(sentencias.front().size());
@@ -203,7 +195,7 @@ int main(int argc, char** argv) {
     for (const QByteArray& s : utf8)
       if (rc == SQLITE_OK) rc = sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    crudo = std::min(crudo, Segundos(t0));
+    crudo = std::min(crudo, SegundosDesde(t0));
     if (rc != SQLITE_OK) FalloPreparacionBench(QString::fromUtf8(sqlite3_errmsg(db)));
   }
   sqlite3_close_v2(db);

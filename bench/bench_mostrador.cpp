@@ -3,6 +3,7 @@
 // in-memory index lookup of that EAN, an indexed SQLite SELECT of it, and one committed INSERT of
 // the line's row plus a SUM over 50 rows.
 #include "bench/entorno_bench.h"
+#include "bench/tablas_bench.h"
 #include "data/globales_indices.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
@@ -39,21 +40,12 @@ TMemTable *g_productos = nullptr, *g_renglones = nullptr;
 TVentaEnCurso* g_venta = nullptr;
 TMostradorVenta* g_mostrador = nullptr;
 
-double Segundos(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void CrearTabla(const QString& tabla) {
-  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
-  Modelo::CreaIndices(tabla);
-}
-
 QString Ean(int i) { return QStringLiteral("779") + QString::number(i).rightJustified(9, QLatin1Char('0')) + QLatin1Char('7'); }
 
 void CrearProductos() {
-  CrearTabla(QStringLiteral("Productos"));
-  CrearTabla(QStringLiteral("Renglones"));
-  CrearTabla(QStringLiteral("Productosextendido"));
+  CrearTablaBench(QStringLiteral("Productos"));
+  CrearTablaBench(QStringLiteral("Renglones"));
+  CrearTablaBench(QStringLiteral("Productosextendido"));
   QStringList lote;
   lote.reserve(kProductos);
   for (int i = 0; i < kProductos; ++i)
@@ -77,10 +69,10 @@ void BM_EscaneoARenglon(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     g_mostrador->ContadorEsperaNumerica = 9999;
     g_mostrador->tmrBuscarProductoTimer(kEan);
-    Mejor(g.tick, Segundos(t0));
+    Mejor(g.tick, SegundosDesde(t0));
     (void)g_mostrador->edtProductoKeyDown(kEan);
     g_mostrador->MostrarTotales();
-    Mejor(g.escaneo, Segundos(t0));
+    Mejor(g.escaneo, SegundosDesde(t0));
     state.PauseTiming();
     // Back to 50 lines for the next scan.
     TRengVentas* r = g_venta->Renglones().back();
@@ -95,7 +87,7 @@ void BM_IndiceEnMemoria(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(g_productos->FindKey(QStringLiteral("ixsEan"), kEan));
-    Mejor(g.indice, Segundos(t0));
+    Mejor(g.indice, SegundosDesde(t0));
   }
 }
 
@@ -108,7 +100,7 @@ void BM_SelectSQLite(benchmark::State& state) {
       state.SkipWithError("la consulta falló");
       break;
     }
-    Mejor(g.select, Segundos(t0));
+    Mejor(g.select, SegundosDesde(t0));
   }
 }
 
@@ -123,7 +115,7 @@ void BM_InsertYSuma(benchmark::State& state) {
       state.SkipWithError("la suma falló");
       break;
     }
-    Mejor(g.insertSuma, Segundos(t0));
+    Mejor(g.insertSuma, SegundosDesde(t0));
     state.PauseTiming();
     EjecutarBench(QStringLiteral("Renglones"), QStringLiteral("DELETE FROM Renglones WHERE idRenglon = 999"));
     state.ResumeTiming();

@@ -6,6 +6,7 @@
 // every line is rewritten by about ten better promotions in turn, each rewrite the line's whole
 // recompute with its log lines.
 #include "bench/entorno_bench.h"
+#include "bench/tablas_bench.h"
 #include "data/globales_indices.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
@@ -38,18 +39,9 @@ TMemTable* g_promociones = nullptr;
 
 TMotorPromociones* g_motor = nullptr;
 
-double Segundos(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void CrearTabla(const QString& tabla) {
-  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
-  Modelo::CreaIndices(tabla);
-}
-
 void CrearDatos() {
   for (const char* t : {"Productos", "Renglones", "Productosextendido", "Clientes", "Promociones", "Tiposcliente"})
-    CrearTabla(QString::fromLatin1(t));
+    CrearTablaBench(QString::fromLatin1(t));
   QStringList lote;
   for (int i = 0; i < kRenglones; ++i)
     lote << QStringLiteral("INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, "
@@ -115,7 +107,7 @@ void BM_ConPromociones(benchmark::State& state, int alcance, double* medida) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     g_motor->AplicarPromociones(0);
-    const double s = Segundos(t0);
+    const double s = SegundosDesde(t0);
     *medida = *medida > 0 ? std::min(*medida, s) : s;
   }
 }
@@ -181,7 +173,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     motor.AplicarPromociones(0);
-    mejor = std::min(mejor, Segundos(t0));
+    mejor = std::min(mejor, SegundosDesde(t0));
   }
   g.sinPromociones = mejor;
   benchmark::Shutdown();

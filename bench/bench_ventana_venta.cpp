@@ -4,6 +4,7 @@
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"
 #include "bench/entorno_bench.h"
+#include "bench/tablas_bench.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_indices.h"
@@ -30,15 +31,6 @@ constexpr int kRenglones = 100;
 const QString kCodigo = QStringLiteral("C1500");
 
 double g_sinVentana = 1e9, g_conVentana = 1e9;
-
-double Segundos(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void CrearTabla(const QString& tabla) {
-  EjecutarBench(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))));
-  Modelo::CreaIndices(tabla);
-}
 
 // One sale over the shared products: its lines table, the sale, its counter and, when asked, its
 // screen in a window of its own.
@@ -115,7 +107,7 @@ void Medir(benchmark::State& state, TVentaBench& v, double& mejor) {
     auto t0 = std::chrono::steady_clock::now();
     v.Agregar(*g_productos, kCodigo);
     QCoreApplication::processEvents();  // the new panel laid out and painted
-    mejor = std::min(mejor, Segundos(t0));
+    mejor = std::min(mejor, SegundosDesde(t0));
     state.PauseTiming();
     v.QuitarUltimo();
     state.ResumeTiming();
@@ -138,9 +130,9 @@ int main(int argc, char** argv) {
   AbrirBaseBench();
   VersionParametros = 35;
   iCantidadDecimales = 2;
-  CrearTabla(QStringLiteral("Productos"));
-  CrearTabla(QStringLiteral("Renglones"));
-  CrearTabla(QStringLiteral("Productosextendido"));
+  CrearTablaBench(QStringLiteral("Productos"));
+  CrearTablaBench(QStringLiteral("Renglones"));
+  CrearTablaBench(QStringLiteral("Productosextendido"));
   QStringList lote;
   for (int i = 0; i < kProductos; ++i)
     lote << QStringLiteral("INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, "

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,4 +46,9 @@ inline void EjecutarBench(const QString& tabla, const QString& sql) {
 inline void EjecutarLoteBench(const QString& tabla, const QStringList& sqls) {
   QString error;
   if (!EjecutarQueriesEnTransaccion(tabla, sqls, error)) FalloPreparacionBench(error);
+}
+
+// Seconds since t0 on the steady clock.
+inline double SegundosDesde(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
