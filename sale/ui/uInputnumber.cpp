@@ -147,3 +147,26 @@ bool TfrmInputNumber::eventFilter(QObject* Objeto, QEvent* Evento) {
   }
   return TfrmBase::eventFilter(Objeto, Evento);
 }
+
+TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud,
+                                       const std::function<int(QDialog&)>& Ejecutar) {
+  TEstadoInputNumber& e = Ventana.Estado;
+  Ventana.setWindowTitle(Solicitud.Titulo);
+  e.PorcentajeDescuento = Currency::DesdeDouble(Solicitud.Valor);
+  e.MontoDescuento = Currency();
+  e.Cantidad = Solicitud.Cantidad;
+  e.Precio = Solicitud.ImporteBase;
+  Ventana.sbDescuento->setVisible(Solicitud.BotonDescuento);
+  Ventana.sbDescuentoMonto->setVisible(Solicitud.BotonDescuento);
+  Ventana.sbCantidad->setVisible(Solicitud.BotonCantidad);
+  Ventana.sbPrecio->setVisible(Solicitud.BotonPrecio);
+  Ventana.sbComentario->setVisible(Solicitud.BotonComentario);
+  Ventana.sbSubtotal->setVisible(false);
+  Ventana.edtNumber->setText(Solicitud.TextoEdit);
+  const int r = Ejecutar ? Ejecutar(Ventana) : Ventana.exec();
+  TRespuestaNumero respuesta;
+  if (r != mrOk) return respuesta;
+  respuesta.Aceptado = true;
+  respuesta.Valor = e.PorcentajeDescuento.ADouble();
+  return respuesta;
+}

@@ -6,7 +6,10 @@
 // TEstadoInputNumber's (sale/uinputnumber_estado.h).
 
 #include "app/kit/uformbase.h"
+#include "sale/uentradanumero.h"
 #include "sale/uinputnumber_estado.h"
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -41,3 +44,10 @@ private:
   void edtNumberChange(const QString& Texto);
   bool m_actualizandoTexto = false;
 };
+
+// The sale's number request (the global discount) answered by the keypad: the caption, the
+// percentage, quantity and base amount, the buttons the request shows (the amount discount
+// beside the percentage), the caller's text; shown through Ejecutar (exec() when empty). On OK
+// the percentage; the point of sale's cap is shown by the caller and not enforced here.
+TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud,
+                                       const std::function<int(QDialog&)>& Ejecutar = {});

@@ -86,4 +86,26 @@ TEST_F(InputNumberVentana, ElDescuentoGlobalAbreEnPorcentajeYElMontoDaElPorcenta
   EXPECT_EQ(v.result(), mrOk);
 }
 
+TEST_F(InputNumberVentana, LaSolicitudDelDescuentoGlobalSeContestaConElPorcentaje) {
+  TfrmInputNumber v;
+  TSolicitudNumero s;
+  s.Titulo = QStringLiteral("Descuento Global");
+  s.Valor = 12.5;
+  s.BotonDescuento = true;
+  s.Cantidad = 1;
+  s.ImporteBase = Currency(200);
+  s.TextoEdit = S("12,50");
+  const TRespuestaNumero r = PedirNumeroConTeclado(v, s, [&](QDialog& d) {
+    d.show();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Descuento %"));
+    EXPECT_FALSE(v.sbCantidad->isVisibleTo(&v));
+    QTest::mouseClick(v.sbDescuentoMonto, Qt::LeftButton);
+    QTest::keyClicks(v.edtNumber, QStringLiteral("50"));
+    QTest::keyClick(v.edtNumber, Qt::Key_Return);
+    return d.result();
+  });
+  EXPECT_TRUE(r.Aceptado);
+  EXPECT_DOUBLE_EQ(r.Valor, 25);
+}
+
 }  // namespace
