@@ -8,6 +8,7 @@
 #include "data/globales_fiscal.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/candado_programa.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -470,6 +471,7 @@ TEST_F(ServiciosPrincipal, CloverDireccionesIconosYCodigoDeEmparejamiento) {
 TEST_F(ServiciosPrincipal, SiTefDePruebaSinCertificadoArrancaConSusParametros) {
   CUITSoftwareHouse = "20111111112";
   SiTefCompleto(" 127.0.0.1 ");
+  const TCandadoCarpetaPrograma candado(QStringLiteral("ca_cert_prod.lock"));
   ASSERT_FALSE(QFile::exists(CarpetaPrograma() + "ca_cert_prod.pem"));
   S->InicializarCliSiTef();
   const auto& f = F[NS::CliSiTef];
@@ -487,6 +489,7 @@ TEST_F(ServiciosPrincipal, SiTefDeProduccionPideElCertificado) {
   EXPECT_EQ(F[NS::CliSiTef]->Inicios, 0);
   EXPECT_FALSE(S->Icono(NI::CliSiTef).Visible);
 
+  const TCandadoCarpetaPrograma candado(QStringLiteral("ca_cert_prod.lock"));
   const QString cert = CarpetaPrograma() + "ca_cert_prod.pem";
   QFile archivo(cert);
   ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));

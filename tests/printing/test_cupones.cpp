@@ -10,6 +10,7 @@
 #include "printing/utcpprinter.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/candado_programa.h"
 #include "tests/support/documentos_prueba.h"
 #include "tests/support/impresoras_prueba.h"
 
@@ -18,22 +19,17 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
-// The coupon files live in the program's folder, which every test process of this executable
-// shares (the suite runs each test in both locales side by side): a test holds the folder's
-// coupon lock from its set-up to its tear-down, so no other one writes or removes them meanwhile.
+// The coupon files live in the program's folder: a test holds their lock from its set-up to its
+// tear-down.
 class Cupones : public EntornoDocumentos {
 public:
   void SetUp() override {
-    m_candado = ::open(QFile::encodeName(Programa("cupones.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(m_candado, 0);
-    ASSERT_EQ(::flock(m_candado, LOCK_EX), 0);
+    m_candado = std::make_unique<TCandadoCarpetaPrograma>(QStringLiteral("cupones.lock"));
+    ASSERT_TRUE(m_candado->Tomado());
     EntornoDocumentos::SetUp();
     for (const char* a : {"cupon.txt", "cupon.png", "cuponfav.txt", "cuponfav.png"}) QFile::remove(Programa(a));
   }
@@ -42,10 +38,9 @@ public:
     InstalarTextoCuponMercadoPago({});
     TTCPPrinter::EsperarTodos(5000);
     EntornoDocumentos::TearDown();
-    if (m_candado >= 0) ::close(m_candado);  // closing releases the lock
-    m_candado = -1;
+    m_candado.reset();
   }
-  int m_candado = -1;
+  std::unique_ptr<TCandadoCarpetaPrograma> m_candado;
   static QString Programa(const char* a) { return CarpetaPrograma() + QStringLiteral("/") + QString::fromLatin1(a); }
   static void Escribir(const char* a, const QByteArray& b) {
     QFile f(Programa(a));
