@@ -2,10 +2,13 @@
 
 #include "checkout/ucobrarventa.h"
 #include "checkout/uimpresioncobro.h"
+#include "checkout/upasoscobro.h"
+#include "platform/memtable.h"
 #include "printing/ucomprobanteescpos.h"
 #include "printing/ucomprobantetspl.h"
 #include "printing/ucupones.h"
 #include "printing/uticketcambio.h"
+#include "settings/variables_configuracion.h"
 
 namespace {
 
@@ -41,6 +44,13 @@ public:
 
 void InstalarImpresion() {
   InstalarImpresionCobro(std::make_shared<TImpresionCobro>());
+  // The after-sale coupons of the charge, on the ticket printer, with the lines just documented.
+  TPasosCobro pasos = PasosCobro();
+  pasos.ImprimirCupon = [](TCobrarVenta&) { ::ImprimirCupon(Impresora); };
+  pasos.ImprimirCuponFavoritos = [](TCobrarVenta& Cobro) {
+    if (Cobro.Renglones) ::ImprimirCuponFavoritos(Impresora, Cobro.Renglones);
+  };
+  InstalarPasosCobro(pasos);
   InstalarImprimirCuponMercadoPago([](const QString& Referencia, const QString& Impresora, IEtiquetaEstado* Etiqueta,
                                       bool MostrarEstado) {
     ::ImprimirCuponMercadoPago(Referencia, Impresora, Etiqueta, MostrarEstado);

@@ -18,6 +18,8 @@
 #include "settings/variables_configuracion.h"
 #include "tests/support/documentos_prueba.h"
 #include "tests/support/impresoras_prueba.h"
+#include "tests/support/candado_programa.h"
+#include "checkout/upasoscobro.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,27 @@ public:
   std::unique_ptr<TImpresoraRedPrueba> red;
   std::unique_ptr<TCobrarVenta> c;
 };
+
+// The charge's after-sale coupon step is the printing's coupon on the ticket printer.
+TEST_F(ImpresionCobro, ElCuponDeLaVentaSaleConElPasoDelCobro) {
+  const TCandadoCarpetaPrograma candado(QStringLiteral("cupones.lock"));
+  const QString archivo = CarpetaPrograma() + QStringLiteral("cupon.txt");
+  {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Cupon de prueba\n");
+  }
+  const TPasosCobro pasos = PasosCobro();
+  ASSERT_TRUE(pasos.ImprimirCupon);
+  pasos.ImprimirCupon(*c);
+  QFile::remove(archivo);
+  const QList<QByteArray> trabajos = Trabajos();
+  ASSERT_EQ(trabajos.size(), 1);
+  EXPECT_TRUE(trabajos[0].contains("Cupon de prueba"));
+  ASSERT_TRUE(pasos.ImprimirCuponFavoritos);
+  pasos.ImprimirCuponFavoritos(*c);  // no favourite coupon in the folder: nothing more
+  EXPECT_EQ(Trabajos().size(), 1);
+}
 
 TEST_F(ImpresionCobro, CopiasYPregunta) {
   CantidadDeCopias = 2;
