@@ -14,6 +14,7 @@
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
+#include "sale/ui/uInputnumber.h"
 #include "app/uprincipal_cobro.h"
 #include "app/kit/uinputquery.h"
 #include "app/ured.h"
@@ -620,6 +621,12 @@ void TfrmMain::CrearVenta() {
     if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido(*this);
   };
   e.IniciarScanner = [this] { Servicios->IniciarScanner(); };
+  // The global discount on the keypad the start-up created, while it exists.
+  e.PedirNumero = [this](const TSolicitudNumero& s) -> std::optional<TRespuestaNumero> {
+    if (auto* teclado = qobject_cast<TfrmInputNumber*>(Dialogo(QStringLiteral("TfrmInputNumber"))))
+      return PedirNumeroConTeclado(*teclado, s);
+    return std::nullopt;
+  };
   // The sale screen's clearing and the department command, unless the start-up installed others.
   if (!Enlaces.LimpiarVenta) Enlaces.LimpiarVenta = [](TfrmMain& v) { (void)v.PantallaVenta->LimpiarVenta(false); };
   if (!Enlaces.HabilitarRubros)

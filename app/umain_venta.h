@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -64,6 +65,9 @@ struct TEnlacesVenta {
   std::function<void()> CargarPanelAccesoRapido;           // empty: nothing
   std::function<void()> LimpiarBotonesAccesoRapido;        // empty: nothing
   std::function<void()> IniciarScanner;                    // empty: nothing
+  // The number keypad for the global discount; empty or answering nothing (no keypad): the text
+  // dialog.
+  std::function<std::optional<TRespuestaNumero>(const TSolicitudNumero&)> PedirNumero;
   std::function<bool()> NotificacionesVisibles;            // pnlNotificaciones; empty: hidden
   // The order store: the open table's stored order deleted (table, account). Empty: logged.
   std::function<void(int Mesa, const QString& Cuenta)> BorrarPedidoDeMesa;

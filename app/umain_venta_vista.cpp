@@ -185,6 +185,8 @@ void TPantallaVenta::actMainMostrarPromocionesExecute() {
 }
 
 TRespuestaNumero TPantallaVenta::PedirNumeroDescuento(const TSolicitudNumero& Solicitud) {
+  if (Enlaces.PedirNumero)
+    if (const std::optional<TRespuestaNumero> r = Enlaces.PedirNumero(Solicitud)) return *r;
   QString texto = Solicitud.TextoEdit;
   TRespuestaNumero r;
   if (!IngresarTexto(Solicitud.Titulo, QStringLiteral("Porcentaje de descuento"), texto)) return r;

@@ -300,3 +300,33 @@ TEST_F(PantallaVentaUI, UnArchivoDeMesasMalFormadoHaceFallarLaLimpieza) {
 }
 
 }  // namespace
+
+namespace {
+
+// The global discount asks the frame's keypad, and the text dialog while there is none.
+TEST_F(PantallaVentaUI, ElDescuentoGlobalSePideAlTecladoYSinElAlTexto) {
+  Agregar("100");
+  Procesar();
+  int teclado = 0;
+  pantalla->Enlaces.PedirNumero = [&](const TSolicitudNumero&) -> std::optional<TRespuestaNumero> {
+    ++teclado;
+    TRespuestaNumero r;
+    r.Aceptado = true;
+    r.Valor = 10;
+    return r;
+  };
+  venta->actMainDescuentosExecute();
+  EXPECT_EQ(teclado, 1);
+  EXPECT_EQ(venta->PorcentajeDescuentoGlobal, Currency(10));
+
+  pantalla->Enlaces.PedirNumero = [&](const TSolicitudNumero&) -> std::optional<TRespuestaNumero> {
+    ++teclado;
+    return std::nullopt;
+  };
+  InstalarGanchoTexto([](const TSolicitudTexto&) -> std::optional<QString> { return QStringLiteral("5"); });
+  venta->actMainDescuentosExecute();
+  EXPECT_EQ(teclado, 2);
+  EXPECT_EQ(venta->PorcentajeDescuentoGlobal, Currency(5));
+}
+
+}  // namespace
