@@ -206,15 +206,20 @@ bool TfrmInputNumberCode::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TfrmInputNumberCode::TeclaClick(int CodigoTecla, const QString& Texto) {
   EnfocarEditConservandoCursor(edtNumber);
-  QPointer<QLineEdit> destino = edtNumber;
-  // Queued, as a typed key would arrive: the press and the release reach the field through
-  // its key filter.
+  PublicarTeclaEnCampo(edtNumber, CodigoTecla, Texto);
+}
+
+void PublicarTeclaEnCampo(QWidget* Campo, int Tecla, const QString& Texto) {
+  QPointer<QWidget> destino = Campo;
   QMetaObject::invokeMethod(
-      this,
-      [destino, CodigoTecla, Texto] {
+      QCoreApplication::instance(),
+      [destino, Tecla, Texto] {
         if (!destino) return;
-        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, CodigoTecla, Qt::NoModifier, Texto));
-        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, CodigoTecla, Qt::NoModifier, Texto));
+        QKeyEvent pulsada(QEvent::KeyPress, Tecla, Qt::NoModifier, Texto);
+        QCoreApplication::sendEvent(destino, &pulsada);
+        if (!destino) return;
+        QKeyEvent soltada(QEvent::KeyRelease, Tecla, Qt::NoModifier, Texto);
+        QCoreApplication::sendEvent(destino, &soltada);
       },
       Qt::QueuedConnection);
 }

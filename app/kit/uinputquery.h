@@ -26,6 +26,11 @@ class TMostrovaLiteMaterialEdit;
 // dropped.
 std::optional<QChar> FiltrarTeclaNumerica(QChar Tecla, const QString& TextoActual);
 
+// A keypad's key for a field: its press and release sent to the field itself, after the click,
+// so they pass the field's key filter as a typed key does and reach no other window. Nothing
+// happens when the field is gone by then.
+void PublicarTeclaEnCampo(QWidget* Campo, int Tecla, const QString& Texto);
+
 // --- TfrmInputQuery ----------------------------------------------------------------------------
 
 class TfrmInputQuery : public QDialog {

@@ -1,6 +1,7 @@
 #include "checkout/ui/ucobrar.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/uinputquery.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
 #include "app/uventanas.h"
@@ -230,10 +231,7 @@ void TfrmCobrar::EnviarTecla(int Tecla, const QString& Texto) {
   // The keypad's key reaches the field as a real key event, queued after the click, so it passes
   // the field's filter as a typed key does.
   edtTotal->setFocus();
-  QTimer::singleShot(0, this, [this, Tecla, Texto] {
-    QKeyEvent Pulsada(QEvent::KeyPress, Tecla, Qt::NoModifier, Texto);
-    QCoreApplication::sendEvent(edtTotal, &Pulsada);
-  });
+  PublicarTeclaEnCampo(edtTotal, Tecla, Texto);
 }
 
 bool TfrmCobrar::eventFilter(QObject* Objeto, QEvent* Evento) {

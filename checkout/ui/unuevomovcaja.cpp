@@ -1,6 +1,7 @@
 #include "checkout/ui/unuevomovcaja.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/uinputquery.h"
 #include "checkout/ufiltroimporte.h"
 
 #include <QCheckBox>
@@ -81,10 +82,7 @@ void TfrmNuevoMovCaja::showEvent(QShowEvent* Evento) {
 void TfrmNuevoMovCaja::EnviarTecla(int Tecla, const QString& Texto) {
   // A real key event, queued after the click, through the same filter as a typed key.
   edtNumber->setFocus();
-  QTimer::singleShot(0, this, [this, Tecla, Texto] {
-    QKeyEvent Pulsada(QEvent::KeyPress, Tecla, Qt::NoModifier, Texto);
-    QCoreApplication::sendEvent(edtNumber, &Pulsada);
-  });
+  PublicarTeclaEnCampo(edtNumber, Tecla, Texto);
 }
 
 bool TfrmNuevoMovCaja::eventFilter(QObject* Objeto, QEvent* Evento) {

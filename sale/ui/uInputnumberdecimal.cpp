@@ -1,6 +1,7 @@
 #include "sale/ui/uInputnumberdecimal.h"
 
 #include "app/kit/MostrovaHeader.h"
+#include "app/kit/uinputquery.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
 #include "data/ganchos.h"
@@ -95,12 +96,7 @@ void TfrmInputNumberDecimal::EnviarTecla(int Tecla, const QString& Texto) {
   // A key event posted to the number field itself, after the click, through its key filter:
   // the keypad types into this field and no other window.
   edtNumber->setFocus();
-  QTimer::singleShot(0, this, [this, Tecla, Texto] {
-    QKeyEvent pulsada(QEvent::KeyPress, Tecla, Qt::NoModifier, Texto);
-    QCoreApplication::sendEvent(edtNumber, &pulsada);
-    QKeyEvent soltada(QEvent::KeyRelease, Tecla, Qt::NoModifier, Texto);
-    QCoreApplication::sendEvent(edtNumber, &soltada);
-  });
+  PublicarTeclaEnCampo(edtNumber, Tecla, Texto);
 }
 
 bool TfrmInputNumberDecimal::eventFilter(QObject* Objeto, QEvent* Evento) {
