@@ -45,6 +45,18 @@ QString LineaTelefonoCliente(TDataSet* Clientes) {
   return {};
 }
 
+bool AgregarDatosCliente(TListaTrabajo& Lista, TDataSet* Clientes) {
+  if (Campo(Clientes, "sRazonSocial").toUpper() == QStringLiteral("EVENTUAL")) return false;
+  Lista << Linea(Campo(Clientes, "sRazonSocial")) << Linea(QStringLiteral("Codigo:") + Campo(Clientes, "sCodCliente"));
+  for (const char* campo : {"sDomicilio", "sLocalidad"}) {
+    const QString v = Campo(Clientes, campo);
+    if (!v.trimmed().isEmpty()) Lista << Linea(v);
+  }
+  const QString telefono = LineaTelefonoCliente(Clientes);
+  if (!telefono.isEmpty()) Lista << Linea(telefono);
+  return true;
+}
+
 bool HayVariosVendedores(TDataSet* Vendedores) {
   return Vendedores && Vendedores->Active() && Vendedores->RecordCount() > 1;
 }

@@ -22,6 +22,10 @@ void AgregarPies(TListaTrabajo& Lista);
 // The telephone line of a customer: the sale's typed telephone, else sTelefono; empty when both
 // are blank.
 QString LineaTelefonoCliente(TDataSet* Clientes);
+// The customer's lines of a quote or an exchange ticket: the name, "Codigo:" and the code, the
+// address and locality when not blank, the telephone line; true when they were added (nothing for
+// the "EVENTUAL" customer).
+bool AgregarDatosCliente(TListaTrabajo& Lista, TDataSet* Clientes);
 // Whether the sellers dataset is open and holds more than one record.
 bool HayVariosVendedores(TDataSet* Vendedores);
 // "VENDEDOR : " + sApellido + ", " + sNombre of the current seller.

@@ -19,15 +19,7 @@ TListaTrabajo ArmarPresupuestoESCPOS(TDataSet* Renglones, TDataSet* Clientes) {
     << Linea(QStringLiteral("NO VALIDO COMO FACTURA")) << LineaGuiones() << EscPos::Izquierda
     << Linea(QStringLiteral("FECHA: ") + FormatoPascal(QStringLiteral("dd/mm/yy HH:MM:ss"), {MomentoImpresion()}))
     << EscPos::Izquierda << LineaGuiones();
-  if (Campo(Clientes, "sRazonSocial").toUpper() != QStringLiteral("EVENTUAL")) {
-    X << Linea(Campo(Clientes, "sRazonSocial")) << Linea(QStringLiteral("Codigo:") + Campo(Clientes, "sCodCliente"));
-    for (const char* campo : {"sDomicilio", "sLocalidad"}) {
-      const QString v = Campo(Clientes, campo);
-      if (!v.trimmed().isEmpty()) X << Linea(v);
-    }
-    const QString telefono = LineaTelefonoCliente(Clientes);
-    if (!telefono.isEmpty()) X << Linea(telefono);
-  }
+  AgregarDatosCliente(X, Clientes);
   X << LineaGuiones() << Linea(QStringLiteral("Cant./Precio Unit.") + QString(std::max(0, L - 26), QLatin1Char(' ')) +
                                QStringLiteral("Importe"))
     << Linea(QStringLiteral(" Descripcion")) << LineaGuiones();

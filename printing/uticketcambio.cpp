@@ -41,16 +41,7 @@ TListaTrabajo ArmarTicketDeCambio(TDataSet* Renglones, TDataSet* Clientes, TData
   X << LineaGuiones()
     << Linea(QStringLiteral("FECHA: ") + FormatoPascal(QStringLiteral("dd/mm/yy HH:MM:ss"), {MomentoImpresion()}))
     << EscPos::Izquierda << LineaGuiones();
-  if (Campo(Clientes, "sRazonSocial").toUpper() != QStringLiteral("EVENTUAL")) {
-    X << Linea(Campo(Clientes, "sRazonSocial")) << Linea(QStringLiteral("Codigo:") + Campo(Clientes, "sCodCliente"));
-    for (const char* campo : {"sDomicilio", "sLocalidad"}) {
-      const QString v = Campo(Clientes, campo);
-      if (!v.trimmed().isEmpty()) X << Linea(v);
-    }
-    const QString telefono = LineaTelefonoCliente(Clientes);
-    if (!telefono.isEmpty()) X << Linea(telefono);
-    X << LineaGuiones();
-  }
+  if (AgregarDatosCliente(X, Clientes)) X << LineaGuiones();
   if (HayVariosVendedores(Vendedores)) X << Linea(LineaVendedor(Vendedores));
   X << EscPos::Izquierda << LineaGuiones() << Linea(QStringLiteral("Cant. Descripcion")) << LineaGuiones();
   for (Renglones->First(); !Renglones->Eof(); Renglones->Next()) {

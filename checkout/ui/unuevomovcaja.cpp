@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmNuevoMovCaja::TfrmNuevoMovCaja(QWidget* parent) : QDialog(parent) {

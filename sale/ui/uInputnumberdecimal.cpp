@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmInputNumberDecimal::TfrmInputNumberDecimal(QWidget* parent, const QString& Billetes) : TfrmBase(parent) {
