@@ -5,6 +5,7 @@
 #include "tools/nube-local/modelo.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QUuid>
 #include <initializer_list>
 
@@ -26,7 +27,8 @@ QString IdSemilla(const QString& tabla, const QString& nombre) {
 
 // One row: the given values, plus the company, the audit columns and the stamps where the table
 // has them.
-void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores valores) {
+void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores valores,
+          const QString& sello = QString::fromLatin1(SelloInicialModelo)) {
   const TRecursoNube* r = bd.Recurso(tabla);
   if (!r) throw Excepcion(QStringLiteral("Tabla desconocida en la semilla: ") + tabla);
   TFilaNube fila;
@@ -45,7 +47,7 @@ void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores v
   if (r->Columna("soperadorcreacion")) poner(QStringLiteral("soperadorcreacion"), QStringLiteral("admin"));
   if (r->Columna("fcreacion")) poner(QStringLiteral("fcreacion"), QString::fromLatin1(SelloInicialModelo));
   for (const auto& [c, v] : valores) poner(QString::fromLatin1(c), v);
-  bd.Guardar(*r, fila, QString::fromLatin1(SelloInicialModelo));
+  bd.Guardar(*r, fila, sello);
 }
 
 QString Id(const char* tabla, const QString& nombre) { return IdSemilla(QString::fromLatin1(tabla), nombre); }
@@ -93,11 +95,15 @@ void PuntoDeVenta(TBaseNube& bd, int idpv, int idsucursal) {
 
 // The stock count a product starts from in the main branch's depot: the point of sale recomputes
 // a product's stock from its latest count plus the movements since, so a product without one
-// would read 0 whatever its own column says.
+// would read 0 whatever its own column says. The count is stamped with the day the account is
+// seeded: the point of sale downloads only the counts of its last months of stock, and a count
+// stamped with the model's old date would never reach it.
 void StockInicial(TBaseNube& bd, const QString& producto, double stock) {
+  static const QString cuando =
+      QDateTime::currentDateTimeUtc().addDays(-1).toString(QStringLiteral("yyyy-MM-dd'T'00:00:00.000'Z'"));
   Fila(bd, "Stockenfecha", producto,
-       {{"iddeposito", qint64(1)}, {"idproducto", Id("Productos", producto)}, {"fstock", "2024-01-01T03:00:00.000Z"},
-        {"rstock", stock}});
+       {{"iddeposito", qint64(1)}, {"idproducto", Id("Productos", producto)}, {"fstock", cuando}, {"rstock", stock}},
+       cuando);
 }
 
 void Operador(TBaseNube& bd, const char* usuario, const char* nombre, const char* activo) {
