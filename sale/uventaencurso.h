@@ -171,8 +171,8 @@ public:
 
   // --- Reset ---
   // Every per-sale value back to its start value and the lines emptied (tblRenglones too, the
-  // objects released after the current event); TipoOperacion back to 0. NumeroMesaActual stays
-  // (only the table routines move it), and so do Creando and Inicializado.
+  // objects released after the current event); TipoOperacion back to 0. NumeroMesaActual and
+  // CuentaActual stay (only the table routines move them), and so do Creando and Inicializado.
   void Reiniciar();
 
   // --- Per-sale values ---
@@ -191,6 +191,7 @@ public:
   Currency TotalVenta, TotalNeto, TotalImpuestos, TotalDescuentos, TotalPromociones, TotalDescuentosConIVA,
       TotalPromocionesConIVA, TotalPercepcionRG532923;
   int NumeroMesaActual = 0;
+  int CuentaActual = 0;  // the split-bill account new table items go to; 0 for the whole table
   QString idPedidoDelivery;
   bool PedidoDeliveryEnPreparacion = false;
   std::unique_ptr<TGiftcards> GiftCardAplicada;
