@@ -144,6 +144,11 @@ QString TiempoRelativo(TFechaHora fecha, TFechaHora ahora);
 // "T" or "F", the database's Boolean.
 QString BoolATF(bool valor);
 
+// --- The print legend of an order -------------------------------------------------------------
+// "LEYENDA=" + legend + " X " + rest: true with both parts; false for any other text (the
+// parts are then left as they were).
+bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto);
+
 // --- Streams -------------------------------------------------------------------------------------
 
 // The device's bytes from its current position to its end, as standard Base64 without breaks.

@@ -18,6 +18,17 @@ QString QuitarAcentos(const QString& Texto) {
   return r;
 }
 
+bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto) {
+  static const QString kMarca = QStringLiteral("LEYENDA=");
+  static const QString kSeparador = QStringLiteral(" X ");
+  if (!Texto.startsWith(kMarca)) return false;
+  const qsizetype x = Texto.indexOf(kSeparador, kMarca.size());
+  if (x < 0) return false;
+  Leyenda = Texto.mid(kMarca.size(), x - kMarca.size());
+  Resto = Texto.mid(x + kSeparador.size());
+  return true;
+}
+
 QString QuitarCerosIzquierda(const QString& Texto) {
   for (int i = 0; i < Texto.size(); ++i)
     if (Texto.at(i) != QLatin1Char('0')) return Texto.mid(i);

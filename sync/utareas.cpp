@@ -10,17 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto) {
-  static const QString kMarca = QStringLiteral("LEYENDA=");
-  static const QString kSeparador = QStringLiteral(" X ");
-  if (!Texto.startsWith(kMarca)) return false;
-  const qsizetype x = Texto.indexOf(kSeparador, kMarca.size());
-  if (x < 0) return false;
-  Leyenda = Texto.mid(kMarca.size(), x - kMarca.size());
-  Resto = Texto.mid(x + kSeparador.size());
-  return true;
-}
-
 namespace {
 
 bool RevisarLinea(QByteArray linea, const QString& buscado, QString& primero, QString& segundo) {

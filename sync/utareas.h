@@ -1,5 +1,5 @@
 #pragma once
-// Small shared routines that many windows call (the legend notation of order lines, a lookup in two-field text files, card brand names) and two task
+// Small shared routines that many windows call (a lookup in two-field text files, card brand names; the legend notation of order lines is ParsearLeyenda of data/globales_textos.h) and two task
 // threads: the background upload of one row and the background stock recalculation.
 
 #include "data/globales_stock.h"
@@ -11,9 +11,6 @@
 #include <memory>
 
 class TMemTable;
-
-// "LEYENDA=" + legend + " X " + rest: true with both parts; false for any other text.
-bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto);
 
 // The first line "first;second" of the file whose second field (trimmed) equals Buscado.
 // Lines without ";" are skipped; false when none matches or the file cannot be read.

@@ -3,6 +3,7 @@
 #include "sync/unube.h"
 #include "sync/utareas.h"
 
+#include "data/globales_textos.h"
 #include "platform/memtable.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
