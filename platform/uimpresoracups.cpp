@@ -152,6 +152,11 @@ void TTrabajoImpresora::Cancelar() {
 }
 
 void TTrabajoImpresora::Abrir(const QString& Nombre, const QString& Titulo, const char* Formato) {
+  Abrir(Nombre, Titulo, Formato, {});
+}
+
+void TTrabajoImpresora::Abrir(const QString& Nombre, const QString& Titulo, const char* Formato,
+                              const QList<QPair<QByteArray, QByteArray>>& Opciones) {
   if (d->idTrabajo > 0) Cancelar();
   d = std::make_unique<TDatos>();
   d->nombre = Nombre;
@@ -167,7 +172,13 @@ void TTrabajoImpresora::Abrir(const QString& Nombre, const QString& Titulo, cons
   ipp_status_t estado = IPP_STATUS_OK;
   for (int intento = 0;; ++intento) {
     id = 0;
-    estado = cupsCreateDestJob(d->destino.http, d->destino.dest, d->destino.info, &id, titulo.constData(), 0, nullptr);
+    cups_option_t* opciones = nullptr;
+    int numOpciones = 0;
+    for (const auto& o : Opciones)
+      numOpciones = cupsAddOption(o.first.constData(), o.second.constData(), numOpciones, &opciones);
+    estado = cupsCreateDestJob(d->destino.http, d->destino.dest, d->destino.info, &id, titulo.constData(), numOpciones,
+                               opciones);
+    cupsFreeOptions(numOpciones, opciones);
     if (estado != IPP_STATUS_ERROR_BUSY || intento >= kIntentosOcupada) break;
     QThread::msleep(kPausaOcupadaMs);
   }
@@ -213,6 +224,17 @@ void ImprimirTrabajoCrudo(const QString& Nombre, const QString& Titulo, const QL
 void ImprimirDocumento(const QString& Nombre, const QString& Titulo, const QByteArray& Datos, const char* Formato) {
   TTrabajoImpresora trabajo;
   trabajo.Abrir(Nombre, Titulo, Formato);
+  trabajo.Escribir(Datos);
+  trabajo.Cerrar();
+}
+
+void ImprimirDocumento(const QString& Nombre, const QString& Titulo, const QByteArray& Datos, const char* Formato,
+                       int Copias, const QString& Paginas) {
+  QList<QPair<QByteArray, QByteArray>> opciones;
+  if (Copias > 1) opciones.append({QByteArrayLiteral("copies"), QByteArray::number(Copias)});
+  if (!Paginas.isEmpty()) opciones.append({QByteArrayLiteral("page-ranges"), Paginas.toUtf8()});
+  TTrabajoImpresora trabajo;
+  trabajo.Abrir(Nombre, Titulo, Formato, opciones);
   trabajo.Escribir(Datos);
   trabajo.Cerrar();
 }

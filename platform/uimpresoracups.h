@@ -10,6 +10,8 @@
 // Every routine here may run on any thread: each opens its own connection.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -50,6 +52,9 @@ public:
   TTrabajoImpresora& operator=(const TTrabajoImpresora&) = delete;
 
   void Abrir(const QString& Nombre, const QString& Titulo, const char* Formato = kFormatoCrudo);
+  // The same with job attributes ("copies" = "2", "page-ranges" = "1-3").
+  void Abrir(const QString& Nombre, const QString& Titulo, const char* Formato,
+             const QList<QPair<QByteArray, QByteArray>>& Opciones);
   void Escribir(const QByteArray& Datos);
   void Cerrar();
   // The job's id on the printer (0 before Abrir).
@@ -66,3 +71,6 @@ private:
 void ImprimirTrabajoCrudo(const QString& Nombre, const QString& Titulo, const QList<QByteArray>& Entradas);
 // One document of another format (kFormatoPDF). Raises as TTrabajoImpresora does.
 void ImprimirDocumento(const QString& Nombre, const QString& Titulo, const QByteArray& Datos, const char* Formato);
+// The same with a copy count and a page range ("1-3"; empty: every page).
+void ImprimirDocumento(const QString& Nombre, const QString& Titulo, const QByteArray& Datos, const char* Formato,
+                       int Copias, const QString& Paginas);
