@@ -5,6 +5,8 @@
 #include "data/jsonconf2.h"
 #include "platform/excepcion.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -21,21 +23,21 @@ QMutex& CerrojoNotificaciones() {
   return cerrojo;
 }
 
+}  // namespace
+
 // The realm part of the login name; a "/" would open other keys of the document.
-QString RealmDeLogin() {
+QString RealmNotificaciones() {
   QString realm = UsuarioLogin.contains(QLatin1Char('@')) ? UsuarioLogin.section(QLatin1Char('@'), -1) : RealmLogin;
   realm = realm.trimmed();
   realm.replace(QLatin1Char('/'), QLatin1Char('_'));
   return realm;
 }
 
-}  // namespace
-
 QString ArchivoNotificaciones() { return CarpetaDatos() + QStringLiteral("notif.json"); }
 
 void GuardarNotificacion(const QString& Titulo, const QString& Cuerpo) {
   try {
-    const QString realm = RealmDeLogin();
+    const QString realm = RealmNotificaciones();
     if (realm.isEmpty()) throw Excepcion(QStringLiteral("No hay cuenta para la notificación"));
     const QString guid = CrearGUID();
     const TFechaHora ahora = AhoraFH();
@@ -68,4 +70,34 @@ void GuardarNotificacionDesdeSincro(const QString& Tabla, const QString& Cuerpo)
   const QString titulo = Tabla.toUpper() == QLatin1String("PRODUCTOS") ? QStringLiteral("Cambio de precios")
                                                                         : QStringLiteral("Cambio en ") + Tabla;
   GuardarNotificacion(titulo, Cuerpo);
+}
+
+bool PodarNotificaciones(const QStringList& Ids, qint64 LimiteBytes) {
+  bool borrado = false;
+  try {
+    const QString archivo = ArchivoNotificaciones();
+    QMutexLocker turno(&CerrojoNotificaciones());
+    QLockFile cerrojoArchivo(archivo + QStringLiteral(".lock"));
+    if (!cerrojoArchivo.tryLock(kEsperaCerrojoMs))
+      throw Excepcion(QStringLiteral("El archivo de notificaciones está en uso"));
+    const QFileInfo info(archivo);
+    if (info.exists() && info.size() > LimiteBytes) {
+      EscribirLog(QStringLiteral("Borrando notificacciones por tamaño: ") + archivo);
+      QFile::remove(archivo);
+      borrado = true;
+    }
+    const QString realm = RealmNotificaciones();
+    if (Ids.isEmpty() || realm.isEmpty() || !QFileInfo::exists(archivo)) return borrado;
+    // Read inside the turn: what the synchronisation stored a moment ago stays.
+    TJSONConfig conf;
+    conf.SetFilename(archivo);
+    for (const QString& id : Ids)
+      if (!id.contains(QLatin1Char('/'))) conf.DeletePath(QLatin1Char('/') + realm + QLatin1Char('/') + id);
+    conf.Flush();
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("PodarNotificaciones: ") + MensajeDe(e));
+  } catch (...) {
+    EscribirLogError(QStringLiteral("PodarNotificaciones"));
+  }
+  return borrado;
 }

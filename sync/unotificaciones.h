@@ -7,6 +7,7 @@
 // that cannot be stored is only logged.
 
 #include <QString>
+#include <QStringList>
 
 // The file the notices go to: CarpetaDatos() + "notif.json".
 QString ArchivoNotificaciones();
@@ -17,3 +18,13 @@ void GuardarNotificacion(const QString& Titulo, const QString& Cuerpo);
 // The notice of a synchronised table: "Cambio de precios" for Productos, "Cambio en " + the table
 // otherwise.
 void GuardarNotificacionDesdeSincro(const QString& Tabla, const QString& Cuerpo);
+
+// The account whose notices the file holds for this login (the realm of the login name).
+QString RealmNotificaciones();
+
+// Prunes the file under the writers' turn and lock file, so that a notice another writer adds
+// meanwhile is kept: first the whole file goes when it is larger than LimiteBytes (logged as
+// "Borrando notificacciones por tamaño: " and the path); then the given notices of the account
+// are removed. True when the file was deleted for its size. A file that cannot be pruned is
+// logged and left; never raises.
+bool PodarNotificaciones(const QStringList& Ids, qint64 LimiteBytes = 250000);
