@@ -167,6 +167,10 @@ bool CreaEstructura(const QString& Tabla, TMemTable& Destino) {
   }
 }
 
+void CreaEstructuraEnDataSet(const QString& Tabla, TMemTable& Destino) {
+  if (!CreaEstructura(Tabla, Destino)) throw Excepcion(QStringLiteral("Error al crear estructura de ") + Tabla);
+}
+
 bool CreaEstructuraDesdeJson(const QString& JsonTexto, TMemTable& Destino) {
   bool resultado = false;
   try {

@@ -21,6 +21,9 @@ bool CreaEstructuraEnStringList(const QString& Tabla, QStringList& Lista);
 // and creates its storage (left closed). Creates the table from the cloud model first when it
 // does not exist. False on failure (logged).
 bool CreaEstructura(const QString& Tabla, TMemTable& Destino);
+// The same columns for a working table of the kitchen orders and reports; raises "Error al crear
+// estructura de " + the table when they cannot be read.
+void CreaEstructuraEnDataSet(const QString& Tabla, TMemTable& Destino);
 // Gives a dataset one column per member of the first object of a JSON array.
 bool CreaEstructuraDesdeJson(const QString& JsonTexto, TMemTable& Destino);
 // The SQLite column type of a cloud model type.
