@@ -14,6 +14,13 @@ public:
   void Agregar(QAction* Accion);
   bool Contiene(const QAction* Accion) const;
   int Cantidad() const { return static_cast<int>(m_acciones.size()); }
+  // The actions still alive, in the order they were added.
+  QList<QAction*> Acciones() const {
+    QList<QAction*> l;
+    for (const QPointer<QAction>& a : m_acciones)
+      if (a) l << a.data();
+    return l;
+  }
 
   // Suspends (true) or returns to normal (false); the actions' enabled states are not touched.
   void Suspender(bool Suspendida) { m_suspendida = Suspendida; }
