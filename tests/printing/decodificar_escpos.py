@@ -54,6 +54,9 @@ def decodificar(datos):
                 i += 3
             elif c == 0x70 and datos[i + 2:i + 5] == b"\x00\x19\x3f":
                 i += 5
+            elif c == 0x42 and datos[i + 2:i + 4] == b"\x04\x01":
+                lineas.append(("BEEP", ""))
+                i += 4
             elif c == 0x33 and datos[i + 2] in (24, 30):
                 if datos[i + 2] == 30:
                     cerrar_imagen()
@@ -259,6 +262,14 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
         debe(not tiene(lineas, "Operador"), "no document lines")
     elif caso == "presupuesto_dos_lineas":
         debe(tiene(lineas, "PRESUPUESTO") and tiene(lineas, "TOTAL:     $1.050,00" if sep == "," else "TOTAL:     $1,050.00"), "total")
+    elif caso == "comanda_mesa":
+        debe(tiene(lineas, "IMPRESION COMANDA") and tiene(lineas, "MESA : 5"), "table header")
+        debe(tiene(lineas, "2" + sep + "00 X Milanesa"), "the ordered quantity")
+        debe(lineas[-1][0] == "CUT", "cut last")
+    elif caso == "comanda_mostrador":
+        debe(("CBD", "NUMERO: B34") in lineas and ("CBD", "NOMBRE: Juan") in lineas, "pick-up block in double width")
+        debe(tiene(lineas, "NUMERO: 0001-00001234") and cuenta(lineas, "NO VALIDO COMO FACTURA") == 1, "header and legend")
+        debe(any(m == "BEEP" for m, _ in lineas) and lineas[-1][0] == "CUT", "buzzer, then the cut")
     elif caso == "cupon_solo_imagen":
         debe(len(imagenes) == 1 and not any(m == "CUT" for m, _ in lineas), "image, no cut")
     elif caso == "cupon_solo_texto":
