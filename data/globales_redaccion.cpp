@@ -1,6 +1,9 @@
 // Blanking the values of secret columns in statements before they reach a log.
 #include "data/globales.h"
 #include "data/globales_estructuras.h"
+#include "data/globales_redaccion.h"
+
+#include <QRegularExpression>
 
 #include <QReadWriteLock>
 #include <algorithm>
@@ -204,4 +207,17 @@ QString RedactarSQL(const QString& sql) {
     limite = t.Inicio;
   }
   return resultado;
+}
+
+QString RutaParaLog(const QString& ruta) {
+  const qsizetype signo = ruta.indexOf(QLatin1Char('?'));
+  if (signo < 0) return ruta;
+  static const QRegularExpression secreto(QStringLiteral("token|pass|clave|key|secret|auth|hash|firma|sign|codigo"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  QStringList partes = ruta.mid(signo + 1).split(QLatin1Char('&'));
+  for (QString& parte : partes) {
+    const qsizetype igual = parte.indexOf(QLatin1Char('='));
+    if (igual >= 0 && secreto.match(parte.left(igual)).hasMatch()) parte = parte.left(igual + 1) + QStringLiteral("***");
+  }
+  return ruta.left(signo + 1) + partes.join(QLatin1Char('&'));
 }

@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QThread>
 #include <QTimeZone>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 
 bool RangoDeMesas = false;
 int RangoDeMesasDesde = 1;
@@ -86,4 +90,57 @@ void EnHiloPrincipal(const std::function<void()>& f) {
   }
   if (QCoreApplication::closingDown()) return;
   QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
+}
+
+bool EnHiloPrincipalHasta(const std::function<void()>& f, const std::function<bool()>& Abandonar, const QString& Nombre) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    f();
+    return true;
+  }
+  if (QCoreApplication::closingDown()) return false;
+  // The call's state outlives this wait: an abandoned call may still be taken off the main
+  // thread's queue later, and must then find that it is not to run.
+  enum class TEstado { Pendiente, Corriendo, Hecha, Abandonada };
+  struct TLlamada {
+    std::mutex Mutex;
+    std::condition_variable Fin;
+    TEstado Estado = TEstado::Pendiente;
+    std::exception_ptr Fallo;
+    std::function<void()> Accion;
+  };
+  auto llamada = std::make_shared<TLlamada>();
+  llamada->Accion = f;
+  QMetaObject::invokeMethod(
+      app,
+      [llamada] {
+        {
+          std::lock_guard<std::mutex> l(llamada->Mutex);
+          if (llamada->Estado == TEstado::Abandonada) return;
+          llamada->Estado = TEstado::Corriendo;
+        }
+        std::exception_ptr fallo;
+        try {
+          llamada->Accion();
+        } catch (...) {
+          fallo = std::current_exception();
+        }
+        std::lock_guard<std::mutex> l(llamada->Mutex);
+        llamada->Fallo = fallo;
+        llamada->Estado = TEstado::Hecha;
+        llamada->Fin.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock<std::mutex> l(llamada->Mutex);
+  for (;;) {
+    if (llamada->Fin.wait_for(l, std::chrono::milliseconds(50), [&] { return llamada->Estado == TEstado::Hecha; })) break;
+    if (llamada->Estado == TEstado::Pendiente && ((Abandonar && Abandonar()) || QCoreApplication::closingDown())) {
+      llamada->Estado = TEstado::Abandonada;
+      l.unlock();
+      EscribirLogTiempo(QStringLiteral("Llamada al hilo principal abandonada: ") + Nombre);
+      return false;
+    }
+  }
+  if (llamada->Fallo) std::rethrow_exception(llamada->Fallo);
+  return true;
 }

@@ -176,6 +176,13 @@ qint64 AbrirNavegadorEnMonitores(const QString& Url, int Reserva, bool PantallaC
 // Runs f on the main thread and waits for it: directly when already there or when there is no
 // application object; not at all while the application is closing down.
 void EnHiloPrincipal(const std::function<void()>& f);
+// The same for a caller that may have to stop waiting (a server shutting down): the wait runs in
+// slices, and while the main thread has not begun the call, Abandonar() turning true gives up on
+// it (logged with Nombre; f then never runs) and the result is false. A failure f raises on the
+// main thread is raised again here, on the waiting thread. False, without running f, while the
+// application closes down.
+[[nodiscard]] bool EnHiloPrincipalHasta(const std::function<void()>& f, const std::function<bool()>& Abandonar,
+                                        const QString& Nombre);
 // The same for a function with a result (a default-constructed one when it did not run).
 template <class F>
 auto EnHiloPrincipalConResultado(F&& f) -> decltype(f()) {

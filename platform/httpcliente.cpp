@@ -20,10 +20,16 @@ void InicializarCurl() {
 
 struct TEstadoTransferencia {
   TRespuestaHttp* respuesta;
+  qint64 maximo = 0;
+  bool excedido = false;
 };
 
 size_t RecibirCuerpo(char* datos, size_t tam, size_t n, void* usuario) {
   auto* estado = static_cast<TEstadoTransferencia*>(usuario);
+  if (estado->maximo > 0 && estado->respuesta->Cuerpo.size() + qint64(tam * n) > estado->maximo) {
+    estado->excedido = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
   estado->respuesta->Cuerpo.append(datos, qsizetype(tam * n));
   return tam * n;
 }
@@ -83,7 +89,7 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   CURL* c = curl.get();
 
   TRespuestaHttp respuesta;
-  TEstadoTransferencia estado{&respuesta};
+  TEstadoTransferencia estado{&respuesta, peticion.TamanoMaximo};
   const QUrl url(peticion.Url);
   const QByteArray textoUrl = peticion.Url.toUtf8();
   const QString host = url.host();
@@ -148,6 +154,8 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
   const CURLcode rc = curl_easy_perform(c);
   if (rc == CURLE_OK) return respuesta;
+  if (estado.excedido)
+    throw Excepcion(QStringLiteral("La respuesta de %1 supera %2 bytes.").arg(host).arg(peticion.TamanoMaximo), TTipoFallo::Conexion);
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:

@@ -10,7 +10,8 @@
 //     NombreNoResuelto        "Host name resolution for "<host>" failed."
 //     TiempoAgotadoConexion   "Connection to <host>:<port> timed out."
 //     TiempoAgotadoLectura    "Read timed out from <host>:<port>."
-//     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ..."
+//     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ...",
+//                             "La respuesta de <host> supera <n> bytes." (TamanoMaximo)
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +30,7 @@ struct TPeticionHttp {
   int TiempoTotalMs = 0;          // the whole exchange; 0 is no limit
   bool SeguirRedirecciones = false;
   QString AgenteUsuario;          // empty sends none
+  qint64 TamanoMaximo = 0;        // bytes of body accepted; beyond them the exchange fails (0: no limit)
 };
 
 struct TRespuestaHttp {

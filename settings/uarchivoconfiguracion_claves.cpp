@@ -383,6 +383,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Interruptor("MostrarBarraDeMesas", &MostrarBarraDeMesas, true));
   c.push_back(Texto("Papel", &Papel, QStringLiteral("A4")));
   c.push_back(Texto("ModoKVS", &ModoKVS, QString()));
+  // The identity the other terminals of the shop present to this one's HTTP server; the code is
+  // the same on every terminal and, while empty, no terminal passes with it.
+  c.push_back(Texto("ServicioLANId", &ServicioLANId, QStringLiteral("kiosqueraml")));
+  c.push_back(Texto("ServicioLANCodigo", &ServicioLANCodigo, QString(), kClaveSecreta));
   // Addresses of outside services: installation values.
   c.push_back(Texto("UrlApiNube", &UrlApiNube, QString(), kClaveInstalacion));
   c.push_back(Texto("UrlModelosNube", &UrlModelosNube, QString(), kClaveInstalacion));

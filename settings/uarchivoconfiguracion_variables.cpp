@@ -194,7 +194,9 @@ bool PedirCodigoDeSupervisorAlSalir = false;
 bool LimpiarOperacionesPendientesPayway = true;
 bool MostrarBarraDeMesas = true;
 QString Papel = QStringLiteral("A4");
-QString ModoKVS;int AnchoLineaImpresora = 42;
+QString ModoKVS;
+QString ServicioLANId = QStringLiteral("kiosqueraml");
+QString ServicioLANCodigo;int AnchoLineaImpresora = 42;
 
 QString UrlApiNube;
 QString UrlModelosNube;

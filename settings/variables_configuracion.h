@@ -212,6 +212,8 @@ extern bool LimpiarOperacionesPendientesPayway;  // show the message that offers
 extern bool MostrarBarraDeMesas;                 // show the table bar
 extern QString Papel;                            // paper size of the default printer
 extern QString ModoKVS;                          // mode of the kitchen video system
+extern QString ServicioLANId;                    // the LAN service identity the other terminals send
+extern QString ServicioLANCodigo;                // its code (secret); empty: no LAN pair passes
 // --- Addresses of outside services ------------------------------------------------------------
 // None is built into the program: each is a setting, empty until the installation names it.
 

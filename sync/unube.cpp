@@ -112,19 +112,6 @@ QString NombreRecursoApi(const QString& Tabla) {
   return nombre;
 }
 
-QString RutaParaLog(const QString& ruta) {
-  const qsizetype signo = ruta.indexOf(QLatin1Char('?'));
-  if (signo < 0) return ruta;
-  static const QRegularExpression secreto(QStringLiteral("token|pass|clave|key|secret|auth|hash|firma|sign"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  QStringList partes = ruta.mid(signo + 1).split(QLatin1Char('&'));
-  for (QString& parte : partes) {
-    const qsizetype igual = parte.indexOf(QLatin1Char('='));
-    if (igual >= 0 && secreto.match(parte.left(igual)).hasMatch()) parte = parte.left(igual + 1) + QStringLiteral("***");
-  }
-  return ruta.left(signo + 1) + partes.join(QLatin1Char('&'));
-}
-
 QString DescripcionErrorEnApi(const QString& Respuesta) {
   TJsonDocumento doc;
   QString error;

@@ -7,6 +7,8 @@
 // drops the token and logs in again before the next attempt. Tokens and passwords never go into
 // a log line; logged paths keep their query names but not the values of secret-looking ones.
 
+#include "data/globales_redaccion.h"
+
 #include <QDateTime>
 #include <QString>
 #include <atomic>
@@ -49,8 +51,7 @@ bool IntentarLoginOnlineActivo();
 QString UrlBaseApi();
 // "VentasItems" gives "Ventasitems".
 QString NombreRecursoApi(const QString& Tabla);
-// The path or address as it may be logged: query values of secret-looking names blanked.
-QString RutaParaLog(const QString& ruta);
+// RutaParaLog (the path or address as it may be logged) is with the data layer's redaction.
 
 // --- Replies ---------------------------------------------------------------------------------
 

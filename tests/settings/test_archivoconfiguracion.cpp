@@ -457,7 +457,7 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
   EXPECT_EQ(ClavesSecretas(),
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
-                         "SuperPosAccessToken"}));
+                         "SuperPosAccessToken", "ServicioLANCodigo"}));
   AFIPTOKEN = "token-afip-123";
   PasswordPedidosYA = "p@ss palabra";
   CloverBearerToken = "QWxhZGRpbg==";  // a clear token that happens to be Base64

@@ -1,0 +1,206 @@
+#include "httpapi/uhttpdespachador.h"
+
+#include "data/fechahora.h"
+#include "data/globales.h"
+#include "data/globales_redaccion.h"
+#include "data/globales_textos.h"
+#include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpimagenes.h"
+#include "httpapi/uhttpmesas.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
+#include "platform/json.h"
+#include "settings/variables_configuracion.h"
+
+#include <QUrl>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+QString AhoraISO() { return FechaAISOUTC(AhoraFH()); }
+
+QString Decodificar(const QString& texto) {
+  QByteArray b = texto.toUtf8();
+  b.replace('+', "%2B");  // a plus stays a plus: only %XX sequences are decoded
+  return QUrl::fromPercentEncoding(b);
+}
+
+QString Camino(const QString& URI) {
+  qsizetype fin = URI.indexOf(u'?');
+  const qsizetype almohadilla = URI.indexOf(u'#');
+  if (almohadilla >= 0 && (fin < 0 || almohadilla < fin)) fin = almohadilla;
+  return fin < 0 ? URI : URI.left(fin);
+}
+
+// The reply text written as lines, each followed by CR LF.
+QByteArray ComoLineas(const QString& texto) { return TextoConCRLF(texto.toUtf8()).toUtf8(); }
+
+}  // namespace
+
+QString NombreRutaHTTP(const QString& URI) {
+  const QString camino = Camino(URI);
+  QString nombre = Decodificar(camino.mid(camino.lastIndexOf(u'/') + 1));
+  if (nombre.startsWith(QLatin1String("api/"))) nombre = nombre.mid(4);
+  return nombre;
+}
+
+QStringList ParametrosHTTP(const QString& URI) {
+  const qsizetype signo = URI.indexOf(u'?');
+  if (signo < 0) return {};
+  QString consulta = URI.mid(signo + 1);
+  const qsizetype almohadilla = consulta.indexOf(u'#');
+  if (almohadilla >= 0) consulta.truncate(almohadilla);
+  QStringList r;
+  if (consulta.isEmpty()) return r;
+  for (const QString& parte : consulta.split(u'&')) {
+    const qsizetype igual = parte.indexOf(u'=');
+    if (igual < 0) r << Decodificar(parte);
+    else r << Decodificar(parte.left(igual)) + u'=' + Decodificar(parte.mid(igual + 1));
+  }
+  return r;
+}
+
+QString ClaseDeExcepcion(const std::exception& e) {
+  if (dynamic_cast<const Excepcion*>(&e)) return QStringLiteral("Excepcion");
+  int estado = 0;
+  std::unique_ptr<char, void (*)(void*)> nombre(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &estado), std::free);
+  return QString::fromLatin1(estado == 0 && nombre ? nombre.get() : typeid(e).name());
+}
+
+QByteArray CuerpoErrorInterno(const std::exception& e, const QString& Ruta) {
+  TEscritorJson j;
+  j.IniciarObjeto()
+      .Clave(QStringLiteral("error")).Texto(QStringLiteral("internal_server_error"))
+      .Clave(QStringLiteral("message")).Texto(MensajeDe(e))
+      .Clave(QStringLiteral("endpoint")).Texto(Ruta)
+      .Clave(QStringLiteral("class")).Texto(ClaseDeExcepcion(e))
+      .TerminarObjeto();
+  return j.Resultado();
+}
+
+QString EscaparHTML(const QString& Texto) { return Texto.toHtmlEscaped().replace(u'\'', QLatin1String("&#39;")); }
+
+namespace {
+
+int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
+  int estado = 200;
+  c.ReplyHeaders.clear();
+  const QString ruta = NombreRutaHTTP(URI);
+  QStringList parametros = ParametrosHTTP(URI);
+  QString remota = c.DireccionRemota();
+  if (remota.isEmpty()) remota = QStringLiteral("ERROR");
+  const TOrigenSolicitud origen(remota);
+  EscribirLogTiempoConOrigen(AhoraISO() + u' ' + remota, QStringLiteral("HTTPSERVER"),
+                             QStringLiteral("HTTP SERVER: REQUEST URI:") + RutaParaLog(URI));
+
+  TArchivoEstatico archivo = ServirArchivoEstatico(c, URI);
+  if (archivo.Terminar) {
+    c.ReplyBody.clear();
+    return 200;  // the price checker while it is off, the bare order folder
+  }
+  estado = archivo.Estado;
+
+  if (ruta == QLatin1String("mesas-websocket")) {
+    c.ReplyBody = ComoLineas(handleMesasWebSocket(c));
+    return estado;
+  }
+  if (URI.startsWith(QLatin1String("/api/mesa-websocket/"))) {
+    bool ok = false;
+    int mesa = URI.mid(20).toInt(&ok);
+    if (!ok) mesa = 0;
+    EscribirLogTiempo(QStringLiteral("Routing to EndpointMesaIndividualWebSocket - Mesa ID: %1").arg(mesa));
+    c.ReplyBody = ComoLineas(EndpointMesaIndividualWebSocket(c, mesa));
+    return estado;
+  }
+
+  QString texto = archivo.Texto;
+  QByteArray bytes = archivo.Bytes;
+  const bool imagen = URI.contains(QLatin1String("/imagenes?url="));
+  if (EsRutaGET(ruta) || imagen) {
+    EscribirLogTiempoConOrigen(remota, QStringLiteral("HTTPSERVER"), QStringLiteral("REST API: REQUEST URI:") + RutaParaLog(URI));
+    c.ReplyHeaders << QStringLiteral("Content-type: application/json");
+    try {
+      if (imagen) {
+        const TImagenProxy r = ProxyImagen(URI);
+        // One content type: the picture's replaces the JSON one.
+        c.ReplyHeaders.removeAll(QStringLiteral("Content-type: application/json"));
+        c.ReplyHeaders << QStringLiteral("Content-type: ") + r.TipoContenido;
+        bytes = r.Bytes;
+        texto.clear();
+      } else if (const std::optional<TRutaGET> manejador = RutaGETInstalada(ruta)) {
+        if (manejador->VerificarLlamador && !EsSolicitudAutorizada(c.RequestHeaders, parametros)) {
+          estado = 401;
+          texto = kRespuestaNoAutorizado;
+        } else {
+          texto = manejador->Manejador(c, ruta, parametros, estado);
+        }
+      } else {
+        texto = RespuestaRutaNoDisponible(ruta, estado);
+      }
+    } catch (const std::exception& e) {
+      estado = 500;
+      texto = QString::fromUtf8(CuerpoErrorInterno(e, ruta));
+      EscribirLogTiempo(QStringLiteral("ERROR en endpoint ") + ruta + QStringLiteral(": ") + ClaseDeExcepcion(e) +
+                        QStringLiteral(" - ") + MensajeDe(e));
+    }
+  }
+  c.ReplyBody = !bytes.isEmpty() ? bytes : ComoLineas(texto);
+  return estado;
+}
+
+int AtenderPOST(TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
+  c.ReplyHeaders.clear();
+  const QString ruta = NombreRutaHTTP(URI);
+  if (!EsRutaPOST(ruta)) return 200;
+  QString remota = c.DireccionRemota();
+  if (remota.isEmpty()) remota = QStringLiteral("ERROR");
+  const TOrigenSolicitud origen(remota);
+  int estado = 200;
+  QString texto;
+  if (ruta == QLatin1String("impresionventas") && !PermitirCobrarTicket) return 500;
+  try {
+    const TManejadorPOST manejador = RutaPOSTInstalada(ruta);
+    if (!manejador) {
+      texto = RespuestaRutaNoDisponible(ruta, estado);
+    } else {
+      texto = manejador(c, Cuerpo, estado);
+      if (ruta == QLatin1String("enviarPedido") && texto.isEmpty()) estado = 500;
+    }
+  } catch (const std::exception& e) {
+    estado = 500;
+    if (ruta == QLatin1String("crear-venta")) {
+      TEscritorJson j;
+      j.IniciarObjeto().Clave(QStringLiteral("error")).Booleano(true).Clave(QStringLiteral("mensaje"))
+          .Texto(QStringLiteral("Error procesando venta: ") + MensajeDe(e)).TerminarObjeto();
+      texto = QString::fromUtf8(j.Resultado());
+      EscribirLogTiempo(QStringLiteral("Error en crear-venta: ") + MensajeDe(e));
+    } else {
+      // A handler is to catch its own failures; one that escapes still gets a reply.
+      texto = QString::fromUtf8(CuerpoErrorInterno(e, ruta));
+      EscribirLogTiempo(QStringLiteral("ERROR en endpoint ") + ruta + QStringLiteral(": ") + ClaseDeExcepcion(e) +
+                        QStringLiteral(" - ") + MensajeDe(e));
+    }
+  }
+  c.ReplyBody = ComoLineas(texto);
+  return estado;
+}
+
+}  // namespace
+
+int ProcesarSolicitudHTTP(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo) {
+  EscribirLogTiempo(AhoraISO() + QStringLiteral(" Solictud HTTP: ") + RutaParaLog(URI));
+  Conexion.ReplyBody.clear();
+  try {
+    if (Metodo == QLatin1String("GET")) return AtenderGET(Conexion, URI);
+    if (Metodo == QLatin1String("POST")) return AtenderPOST(Conexion, URI, Cuerpo);
+  } catch (const std::exception& e) {
+    Conexion.ReplyBody = CuerpoErrorInterno(e, NombreRutaHTTP(URI));
+    EscribirLogTiempo(QStringLiteral("ERROR en solicitud HTTP: ") + ClaseDeExcepcion(e) + QStringLiteral(" - ") + MensajeDe(e));
+    return 500;
+  }
+  return 200;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The two login routes: "login" (POST) checks a waiter's credentials and issues a bearer token;
+// "validateLogin" (GET) checks an operator's name and password hash for an authorised device and
+// returns the operator's record without its secret columns.
+//
+// Waiters are found by their code sCodVendedor (letter case ignored) and their password is their
+// pairing code sCodigoEmparejamiento, the one credential the waiters table keeps. The token keeps
+// the waiter's id; "userId" is sCodVendedor read as an integer (0 when it is not one).
+
+#include <QString>
+#include <QStringList>
+
+class TTCPHttpThrd;
+
+// Status 200 but for a body that does not parse (400).
+QString LoginVendedorHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+// The operator check itself, for the parameters "sOperador" and "passwordHash".
+QString ValidarLoginOperador(const QStringList& Parametros);
+// The whole GET route: the device check first; only an authorised device reaches the operator
+// check. Estado takes the device check's status.
+QString RutaValidarLogin(TTCPHttpThrd& Conexion, QStringList& Parametros, int& Estado);

@@ -1,0 +1,13 @@
+#pragma once
+// The table snapshots: "mesas-websocket" returns every table's orders with their items and
+// options; "/api/mesa-websocket/" + a table number returns that table's first order with its
+// items. They only read the local database (without the orders lock: a snapshot taken while an
+// order is replaced may show the old order, the new one or both). Never raise: a failure is
+// logged and answered as {"error": message}.
+
+#include <QString>
+
+class TTCPHttpThrd;
+
+QString handleMesasWebSocket(TTCPHttpThrd& Conexion);
+QString EndpointMesaIndividualWebSocket(TTCPHttpThrd& Conexion, int Mesa);

@@ -1,0 +1,170 @@
+#pragma once
+// The embedded HTTP server: the listener TTCPHttpDaemon and one TTCPHttpThrd per accepted
+// connection, over the program's TCP layer (platform/servidortcp.h). A connection reads each
+// request (request line, header lines, body by Content-Length), hands it to the dispatcher and
+// writes the reply: status line, the header block with the permissive cross-origin lines, body.
+// HTTP/1.1 connections stay open (keep-alive) and pipelined requests are served in order.
+//
+// Bounds, each reply below carrying "Connection: close" and ending the connection:
+// - the request line at most 8 KiB (414) and each header line at most 8 KiB (431), at most 100
+//   header lines (431), a body at most 16 MiB (413, refused before any of it is read);
+// - at most 256 connection threads: a new one beyond that closes the connection that has been
+//   idle between requests the longest, or gets 503 when none is idle;
+// - a request head must complete within 30 s of its first byte and a body within 120 s; a
+//   kept-alive connection may stay silent 120 s between requests.
+// The listener and every connection are owned by the daemon (not freed on their own):
+// Esperar shuts every connection's socket and joins all threads within its bound, so nothing
+// outlives the shared database connection that closes after the services stop.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TConexionTCP;
+class TTCPHttpThrd;
+
+// What the dispatcher is: (connection, method, URI, body text) -> status code; it leaves the
+// body in ReplyBody and may add lines to ReplyHeaders. ProcesarSolicitudHTTP by default.
+using TDespachadorHttp =
+    std::function<int(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo)>;
+
+struct TLimitesHttp {
+  int LineaMaxima = 8 * 1024;
+  int CabecerasMaximas = 100;
+  qint64 CuerpoMaximo = 16LL * 1024 * 1024;
+  int ConexionesMaximas = 256;
+  qint64 InactividadMs = 120000;  // silence allowed between requests
+  qint64 CabeceraMs = 30000;      // a head, from its first byte
+  qint64 CuerpoMs = 120000;       // a body, from the end of its head
+  int LingerMs = 10000;
+  int ReintentoBindMs = 1000;
+  int DespertarMs = 1000;         // the listener notices Terminate within this
+};
+
+// The header block's date: "Tue, 5 Mar 2024 14:03:07 -0300", English under any locale.
+QString FechaCabeceraHttp(const QDateTime& Momento);
+// The reason phrase of a status code ("OK", "Not Found"); "Status" for codes it does not know.
+QByteArray FraseEstadoHttp(int Codigo);
+// A body turned into text: split into lines at CR, LF or CR LF, each followed by CR LF.
+QString TextoConCRLF(const QByteArray& Cuerpo);
+
+class TTCPHttpDaemon : public QThread {
+public:
+  TTCPHttpDaemon(const QString& StaticFolder, const QString& Direccion = QStringLiteral("0.0.0.0"), int Puerto = 8000,
+                 TLimitesHttp Limites = {}, TDespachadorHttp Despachador = {});
+  // Terminates and waits (without a bound) for whatever still runs.
+  ~TTCPHttpDaemon() override;
+
+  std::atomic<bool> Listening{false};
+  const QString StaticFolder;
+
+  // Asks the listener to stop accepting; it closes its socket within DespertarMs.
+  void Terminate();
+  // Whether Terminate was called: a connection waiting on the main thread gives up then.
+  bool Deteniendo() const { return m_terminado.load(); }
+  // Terminate, then shuts every connection's socket and joins every thread; true when all
+  // ended within Milisegundos.
+  bool Esperar(int Milisegundos);
+  // The port the listener bound (0 until it did).
+  int PuertoEscuchado() const { return m_puertoReal.load(); }
+  // Connection threads that have not ended.
+  int ConexionesVivas() const;
+  const TLimitesHttp& Limites() const { return m_limites; }
+  const TDespachadorHttp& Despachador() const { return m_despachador; }
+
+protected:
+  void run() override;
+
+private:
+  void Admitir(int Descriptor);
+  void RecogerTerminadas();
+
+  const QString m_direccion;
+  const int m_puerto;
+  const TLimitesHttp m_limites;
+  const TDespachadorHttp m_despachador;
+  std::atomic<bool> m_terminado{false};
+  std::atomic<int> m_puertoReal{0};
+  mutable QMutex m_mutex;  // guards m_conexiones
+  std::vector<std::unique_ptr<TTCPHttpThrd>> m_conexiones;
+};
+
+class TTCPHttpThrd : public QThread {
+public:
+  // A connection of the daemon over an accepted socket. Started by the daemon.
+  TTCPHttpThrd(int Descriptor, TTCPHttpDaemon* Daemon);
+  // A connection object without a socket, for calling routes and hand-over calls directly
+  // (tests, the routes' own callers): its addresses read as given.
+  explicit TTCPHttpThrd(const QString& StaticFolder, const QString& DireccionLocal = QStringLiteral("127.0.0.1"),
+                        const QString& DireccionRemota = QStringLiteral("127.0.0.1"));
+  ~TTCPHttpThrd() override;
+
+  std::unique_ptr<TConexionTCP> ClientSocket;
+  QStringList ReplyHeaders;    // lines the dispatcher adds before the fixed ones
+  QStringList RequestHeaders;  // each as received, in arrival order
+  QByteArray RequestBody;
+  QByteArray ReplyBody;
+  const QString StaticFolder;
+  int NumeroMesa = 0;
+  QString IdVentaImprimir;
+  QString IdPedidoBorrar;
+  QString ProductosModificados;
+  QString TextoIntercambio;
+
+  // The numeric addresses of this computer's end and the client's ("" when unreadable).
+  QString DireccionLocal() const;
+  QString DireccionRemota() const;
+  // Whether the server is stopping (calls waiting on the main thread give up).
+  bool Deteniendo() const { return m_daemon && m_daemon->Deteniendo(); }
+
+  // Shuts the socket (another thread may call it); the request loop ends.
+  void Cerrar();
+  // Whether the connection waits for the first byte of a request; since when (steady ms).
+  qint64 InactivaDesde() const { return m_inactivaDesde.load(); }
+  bool Expulsada() const { return m_expulsada.load(); }
+  void Expulsar();
+
+  // --- Hand-over calls to the main window (uhttpentrega.cpp) ---------------------------------
+  // Each runs on the main thread through the main window installed as TVentanaPrincipalHTTP
+  // (nothing at all while none is), while this thread waits; a failure raised there comes back
+  // here (except where a call swallows its own). A call that cannot reach the main thread
+  // because the server stops is logged and skipped.
+  void RepintarMesasEnMain();
+  void CargarListasDeliveryEnMain();
+  void RepintarMesasPorPedidoEnMain();
+  void BroadcastDisplayEnMain();
+  void MetodoVacioEnMain();
+  void ActualizarMesaEnMain();
+  void AsignarTablaEnMemoria();
+  void CerrarMesaEnMain();
+  void AvisarAtencionEnMesaEnMain();
+  void AvisarNuevoPedidoEnMain();
+  void AvisarNuevoDeliveryEnMain();
+  void ImprimirVentaA4EnMain();
+  void ImprimirVentaEnMain();
+  void BorrarPedidoEnMain();
+  void BorrarPedidoDeMesa();
+  void CierreDeMesa();
+
+protected:
+  void run() override;
+
+private:
+  // One request; false when the connection is to end.
+  bool AtenderSolicitud();
+  // Sends a bounds refusal with "Connection: close".
+  void Rechazar(int Codigo);
+  void EnMain(const char* Nombre, const std::function<void()>& Accion);
+
+  TTCPHttpDaemon* m_daemon = nullptr;
+  QString m_dirLocal;
+  QString m_dirRemota;
+  std::atomic<qint64> m_inactivaDesde{-1};
+  std::atomic<bool> m_expulsada{false};
+};
