@@ -172,8 +172,15 @@ bool HayTransaccionAbierta(TConexionSQL* conexion);
 // none. Lock retries as EjecutarQuery; never raises. IndiceFallido, when given, receives the
 // 0-based index of the statement that failed, or -1 when nothing failed or the failure was not
 // one statement's (the connection, the begin or the commit).
+// FilasEsperadas, when given, holds for each statement the number of rows it must change (-1 or
+// a missing entry: any number); a statement that changes another number undoes the whole
+// transaction as a failure of that statement, with an error for which EsErrorFilasAfectadas is
+// true (a guarded UPDATE whose row had changed meanwhile).
 [[nodiscard]] bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error,
-                                                int* IndiceFallido = nullptr);
+                                                int* IndiceFallido = nullptr,
+                                                const QList<qint64>* FilasEsperadas = nullptr);
+// The failure of a statement that did not change the rows it was expected to.
+bool EsErrorFilasAfectadas(const QString& error);
 // Opens the caller's query on the database and fetches all its rows; never raises. True when
 // the query is open.
 [[nodiscard]] bool CargarQueryDesdeFS(const QString& sql, TQuerySQL& query);

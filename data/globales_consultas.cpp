@@ -97,7 +97,14 @@ bool EjecutarQuery(const QString& tabla, const QString& sql, QString& error) {
   }
 }
 
-bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error, int* IndiceFallido) {
+namespace {
+const QString kFilasAfectadasDistintas = QStringLiteral("Error al Ejecutar Query: la sentencia no modifico las filas esperadas");
+}  // namespace
+
+bool EsErrorFilasAfectadas(const QString& error) { return error.startsWith(kFilasAfectadasDistintas); }
+
+bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls, QString& error, int* IndiceFallido,
+                                  const QList<qint64>* FilasEsperadas) {
   Q_UNUSED(tabla);
   error.clear();
   if (IndiceFallido) *IndiceFallido = -1;
@@ -116,6 +123,17 @@ bool EjecutarQueriesEnTransaccion(const QString& tabla, const QStringList& sqls,
           actual = sql;
           q.SQL = sql;
           q.ExecSQL();
+          if (FilasEsperadas && indice < FilasEsperadas->size()) {
+            const qint64 esperadas = FilasEsperadas->at(indice);
+            if (esperadas >= 0 && q.RowsAffected() != esperadas) {
+              enlace.Transaccion()->Rollback();
+              if (IndiceFallido) *IndiceFallido = indice;
+              error = kFilasAfectadasDistintas + QStringLiteral(" (") + QString::number(esperadas) +
+                      QStringLiteral(" esperadas, ") + QString::number(q.RowsAffected()) + QStringLiteral(" modificadas)");
+              EscribirLogError(error + QStringLiteral(": ") + RedactarSQL(sql));
+              return false;
+            }
+          }
         }
         indice = -1;
         enlace.Transaccion()->Commit();

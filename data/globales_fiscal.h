@@ -59,6 +59,9 @@ bool EsResponsableInscripto(const QString& condicionIVA);
 // Opens a cash box for this point of sale with the given opening balance and returns the new
 // row's id. Raises with the database's error text when the row cannot be written.
 QString AbrirCaja(Currency saldoInicial);
+// The INSERT that opens a box with that id and opening balance, now, by the logged-in operator:
+// what AbrirCaja runs, for a caller that opens the next box inside a transaction of its own.
+QString SentenciaAbrirCaja(const QString& id, Currency saldoInicial);
 
 // --- Encoders of scale records and barcodes -------------------------------------------------
 

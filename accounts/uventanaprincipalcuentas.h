@@ -1,0 +1,55 @@
+#pragma once
+// What the customers, accounts and cash-box closing windows need of the main window, as one
+// interface the main window installs when it is created and removes when it closes. Every member
+// is called on the main thread. While nothing is installed every member does nothing: no table,
+// the new-movement command hidden and disabled, no fiscal Z closing, no stock history.
+
+#include <QString>
+#include <memory>
+#include <mutex>
+
+class TMemTable;
+
+class TVentanaPrincipalCuentas {
+public:
+  virtual ~TVentanaPrincipalCuentas() = default;
+
+  // The window's in-memory tables by name ("tblMovCaja", "Delivery", "Productos", "Clientes");
+  // nullptr when it has none.
+  virtual TMemTable* TablaEnMemoria(const QString& /*Nombre*/) { return nullptr; }
+  // The main window's actNuevoMovCaja: visible for the operator, and available (its handler is
+  // installed); running it records a new cash movement.
+  virtual bool NuevoMovCajaVisible() { return false; }
+  virtual bool NuevoMovCajaDisponible() { return false; }
+  virtual void EjecutarNuevoMovCaja() {}
+  // The fiscal Z closing of the configured fiscal printer; false when there is none.
+  virtual bool CierreZ() { return false; }
+  // The stock history of one product; false when the window is not available.
+  virtual bool HistorialStock(const QString& /*IdProducto*/, const QString& /*Codigo*/, const QString& /*Nombre*/,
+                              const QString& /*Stock*/) {
+    return false;
+  }
+};
+
+namespace VentanaPrincipalCuentasInterno {
+inline std::mutex& Mutex() {
+  static std::mutex m;
+  return m;
+}
+inline std::shared_ptr<TVentanaPrincipalCuentas>& Instalada() {
+  static std::shared_ptr<TVentanaPrincipalCuentas> v;
+  return v;
+}
+}  // namespace VentanaPrincipalCuentasInterno
+
+// Installs the main window's side (nullptr: the window closed).
+inline void InstalarVentanaPrincipalCuentas(std::shared_ptr<TVentanaPrincipalCuentas> ventana) {
+  std::lock_guard<std::mutex> l(VentanaPrincipalCuentasInterno::Mutex());
+  VentanaPrincipalCuentasInterno::Instalada() = std::move(ventana);
+}
+// The installed main window, or one whose every member does nothing.
+inline std::shared_ptr<TVentanaPrincipalCuentas> VentanaPrincipalCuentas() {
+  std::lock_guard<std::mutex> l(VentanaPrincipalCuentasInterno::Mutex());
+  static const auto vacia = std::make_shared<TVentanaPrincipalCuentas>();
+  return VentanaPrincipalCuentasInterno::Instalada() ? VentanaPrincipalCuentasInterno::Instalada() : vacia;
+}
