@@ -188,6 +188,8 @@ public:
   bool Eliminado() const { return m_eliminado; }
   const TPanelRenglon& BasePanel() const { return m_panel; }
   const QString& TipoProducto() const { return m_tipoProducto; }
+  // The product's name as the line was created, without the comment.
+  const QString& NombreOriginal() const { return m_nombreOriginal; }
 
   // --- Properties with a setter rule ---
   const QString& Comentario() const { return m_comentario; }

@@ -151,13 +151,25 @@ void TVentaEnCurso::CargarAdicionalesExistentesEnLista(TRengVentas* Renglon) {
   if (!Renglon) return;
   const QString propio = QString::number(Renglon->RecordCurrent);
   const QString clave = Renglon->idRengVentas.isEmpty() ? propio : Renglon->idRengVentas;
+  // An add-on chosen n times is n lines of one unit: the lines this call copies add up, so the
+  // editor shows n again (an item that was in the list before stays as it was).
+  std::vector<TProductoOpcional*> copiados;
   for (TRengVentas* r : m_orden) {
     if (r == Renglon || !r->bEsAdicional) continue;
     if (r->idRenglonPadre != clave && r->idRenglonPadre != propio) continue;
+    const auto mismo = std::find_if(copiados.begin(), copiados.end(),
+                                    [r](const TProductoOpcional* i) { return i->id == r->idProducto; });
+    if (mismo != copiados.end()) {
+      (*mismo)->CantidadEditable = true;
+      (*mismo)->SetCantidad((*mismo)->Cantidad() + r->Quantity().ADouble());
+      (*mismo)->CantidadEditable = false;
+      continue;
+    }
     if (Renglon->ExisteAdicional(r->idProducto)) continue;
     Renglon->Adicionales.push_back(std::make_unique<TProductoOpcional>(r->Nombre(), r->idProducto, QString(),
                                                                        r->Quantity().ADouble(), QStringLiteral("P"),
                                                                        QString(), QString(), QString(), 0, 0));
+    copiados.push_back(Renglon->Adicionales.back().get());
   }
 }
 
