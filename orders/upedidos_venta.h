@@ -32,6 +32,7 @@
 
 #include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TMemTable;
@@ -58,8 +59,8 @@ public:
   virtual void MostrarClienteDireccion(const QString& Texto) { (void)Texto; }
   // sbProductos hidden during a table load and shown again after it.
   virtual void MostrarPanelRenglones(bool Visible) { (void)Visible; }
-  // The current row of Clientes shown as the sale's customer, with an order's name (may be
-  // empty). Default: the header values (NombreClienteVenta ...) are set from the row.
+  // The current row of Clientes shown as the sale's customer (MostrarDatosCliente), with an
+  // order's name (may be empty). Default: logged, nothing shown.
   virtual void MostrarDatosCliente(const QString& Nombre);
   // The sale screen cleared before a delivery or saved order is loaded. Default: the sale in
   // progress is reset (TVentaEnCurso::Reiniciar).
@@ -103,10 +104,13 @@ public:
   // A new counter order of that kind (0 saved, 5 invoiced) and reference; its id in
   // idPedidoGeneral (kept there also when the write fails).
   void CrearPedidoGeneral(int Tipo, const QString& Referencia);
-  // Every line of tblRenglones as an item of idPedidoGeneral's order (nothing when it is gone).
+  // Every line of tblRenglones (or of the lines the charge documents) as an item of
+  // idPedidoGeneral's order; nothing when that order is not stored.
   void CrearPedidoItemGeneralDesdeRenglones();
-  // The current row of tblRenglones as an item of idPedidoGeneral's order.
+  void CrearPedidoItemGeneralDesdeRenglones(TMemTable& Renglones);
+  // The current row of tblRenglones (or of Renglones) as an item of idPedidoGeneral's order.
   void CrearPedidoItemGeneral(const QString& idProducto, int idRenglon);
+  void CrearPedidoItemGeneral(TMemTable& Renglones, const QString& idProducto, int idRenglon);
   // The table's order (kind 1) with the sale's header; a stored state 7 stays. Nothing on a LAN
   // client (/HacerPedidosEnLAN).
   void CrearPedidoDeMesa(int Mesa, int Estado) override;
@@ -152,6 +156,14 @@ public:
   void CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos = true);
 
 private:
+  void RecorrerRenglones(TMemTable& Renglones, const QString& idPedido, const QString& Prefijo,
+                         const std::function<void(const QString&, int)>& Escribir);
+  // The totals shown (Ganchos.MostrarTotales), or recomputed.
+  void MostrarTotales(const QString& Origen);
+  // A failure's message: shown at once, or kept until the outer routine has left the lock.
+  void Fallo(const QString& Prefijo, const QString& Mensaje);
+
   IVistaPedidos* m_vista = nullptr;
+  QStringList* m_fallosDiferidos = nullptr;
   IVistaPedidos m_vistaNula;
 };

@@ -1,0 +1,259 @@
+// The order items written from the sale lines: one line of the table's, the delivery's or the
+// counter order, with the line's options, and the all-lines wrappers of the counter and delivery
+// orders.
+#include "orders/upedidos_venta.h"
+
+#include "data/globales.h"
+#include "data/globales_esquema.h"
+#include "data/globales_textos.h"
+#include "orders/upedidos_estados.h"
+#include "orders/upedidos_interno.h"
+#include "platform/memtable.h"
+#include "sale/uventaencurso.h"
+#include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
+
+using namespace pedidos_interno;
+
+namespace {
+
+enum class TClaseItem { Mesa, Delivery, General };
+
+const QString kIdPedido = QStringLiteral("idPedido");
+const QString kIdProducto = QStringLiteral("idProducto");
+const QString kIdNumLinea = QStringLiteral("idNumLinea");
+
+// The item of the product (and line) in the order's items. Grouped products share one item, found
+// by product alone; while the order holds more than one item of the product (two lines a waiter's
+// phone posted), the line number tells them apart as it does without grouping.
+bool LocalizarItem(TMemTable& Items, const QString& idPedido, const QString& idProducto, int idRenglon) {
+  if (Items.IsEmpty()) return false;
+  bool porLinea = !bAgruparProductosIdenticos;
+  if (!porLinea) {
+    int delProducto = 0;
+    const int colProducto = Items.IndiceCampo(kIdProducto);
+    for (int i = 0; i < Items.RecordCount() && delProducto < 2; ++i)
+      if (Items.ValorEnFila(i, colProducto).toString() == idProducto) ++delProducto;
+    porLinea = delProducto > 1;
+  }
+  if (porLinea)
+    return Items.Locate(kIdPedido + QLatin1Char(';') + kIdProducto + QLatin1Char(';') + kIdNumLinea,
+                        {idPedido, idProducto, idRenglon});
+  return Items.Locate(kIdPedido + QLatin1Char(';') + kIdProducto, {idPedido, idProducto});
+}
+
+// The line object of the row: by the naming rule, and by product and line number when a line
+// of that name belongs to another line (a second line of a grouped product, loaded under its
+// number).
+TRengVentas* LineaDelItem(TVentaEnCurso& Venta, const QString& idProducto, int idRenglon) {
+  TRengVentas* r =
+      Venta.Renglon(TVentaEnCurso::NombreRenglon(bAgruparProductosIdenticos ? idProducto : QString::number(idRenglon)));
+  if (r && r->RecordCurrent == idRenglon) return r;
+  for (TRengVentas* otro : Venta.Renglones())
+    if (otro->RecordCurrent == idRenglon && otro->idProducto == idProducto && !otro->Eliminado()) return otro;
+  return r;
+}
+
+void CopiarValoresLinea(TMemTable& I, TDataSet& R, TClaseItem clase, bool nuevo) {
+  auto de = [&R](const char* c) { return R.FieldByName(QString::fromLatin1(c)).AsVariant(); };
+  auto a = [&I](const char* c) { return I.FieldByName(QString::fromLatin1(c)); };
+  a("idNumLinea").SetValue(R.FieldByName(QStringLiteral("idRenglon")).AsInteger());
+  for (const char* c : {"idProducto", "rCantidad", "sCodProducto", "sTipoProducto", "sNombre", "rPrecioU", "rNeto",
+                        "idFamilia", "rPorcIVA", "rPorcDGR"})
+    a(c).SetValue(de(c));
+  if (clase == TClaseItem::Mesa) {
+    if (VersionParametros >= 35 && CopiaTieneColumna(I, QStringLiteral("iCantidadImpreso")) &&
+        a("iCantidadImpreso").IsNull())
+      a("iCantidadImpreso").SetValue(0);
+    for (const char* c : {"bEsAdicional", "sIDRenglonPadre"})
+      if (CopiaTieneColumna(I, QString::fromLatin1(c)) && CopiaTieneColumna(R, QString::fromLatin1(c)))
+        a(c).SetValue(de(c));
+  }
+  for (const char* c : {"rDescuentos", "rTotal", "rImpuestos", "rCostoU"}) a(c).SetValue(de(c));
+  if (nuevo || clase != TClaseItem::Mesa) {
+    EscribirSi(I, QStringLiteral("iEstado"), kPedidoEstadoPendiente);
+    EscribirSi(I, QStringLiteral("fCarga"), AhoraISO());
+  }
+}
+
+// Step 7: the line's options, from the last, into the order's option rows. A removed option's
+// row is deleted and the option leaves the line's list.
+void EscribirOpcionales(TRengVentas& Linea, const QString& idPedido, int NumLinea) {
+  if (Linea.Opcionales.empty()) return;
+  const QString prefijo = QStringLiteral("No se puede Agregar Opcional PedidoStock: ");
+  TMemTable S;
+  try {
+    CargarCopia(QStringLiteral("Select * From PedidosStock where idPedido=") + QuotedStr(idPedido), S);
+  } catch (const std::exception& e) {
+    throw Excepcion(prefijo + MensajeDe(e));
+  }
+  for (int i = int(Linea.Opcionales.size()) - 1; i >= 0; --i) {
+    TProductoOpcional& op = *Linea.Opcionales[size_t(i)];
+    const bool encontrada = !S.IsEmpty() && S.Locate(kIdPedido + QLatin1Char(';') + kIdNumLinea + QLatin1Char(';') +
+                                                         kIdProducto,
+                                                     {idPedido, NumLinea, op.id});
+    if (encontrada && op.bEliminar) {
+      QString error;
+      if (!BorrarRegistroLocal(QStringLiteral("Pedidosstock"), QStringLiteral("id"), S, error))
+        throw Excepcion(QStringLiteral("No se puede Eliminar Opcional PedidoStock: ") + error);
+      S.Delete();
+      Linea.Opcionales.erase(Linea.Opcionales.begin() + i);
+      continue;
+    }
+    if (op.bEliminar) {  // never stored: it only leaves the list
+      Linea.Opcionales.erase(Linea.Opcionales.begin() + i);
+      continue;
+    }
+    QString idNuevo;
+    if (encontrada) {
+      S.Edit();
+    } else {
+      idNuevo = NuevoId(S);
+      S.Append();
+      S.FieldByName(QStringLiteral("id")).SetValue(idNuevo);
+      S.FieldByName(QStringLiteral("idEmpresa")).SetValue(idEmpresa);
+      S.FieldByName(kIdPedido).SetValue(idPedido);
+    }
+    S.FieldByName(kIdProducto).SetValue(op.id);
+    S.FieldByName(kIdNumLinea).SetValue(NumLinea);
+    S.FieldByName(QStringLiteral("rCantidad")).SetValue(op.Cantidad());
+    S.Post();
+    if (!idNuevo.isEmpty()) (void)S.Locate(QStringLiteral("id"), idNuevo);
+    GuardarFila(QStringLiteral("Pedidosstock"), S, prefijo);
+  }
+}
+
+struct TEscrituraItem {
+  TClaseItem Clase;
+  QString SqlPedido;    // the order's query
+  QString CampoPedido;  // the column that locates it
+  QVariant ValorPedido;
+};
+
+// Steps 2 to 7 of a line write. False when the order is not there.
+bool EscribirItem(TVentaEnCurso& Venta, TMemTable& Renglones, const TEscrituraItem& E, const QString& idProducto,
+                  int idRenglon) {
+  TMemTable P;
+  CargarCopia(E.SqlPedido, P);
+  if (P.IsEmpty() || !P.Locate(E.CampoPedido, E.ValorPedido)) return false;
+  const QString idPedido = P.FieldByName(QStringLiteral("id")).AsString();
+
+  TMemTable I;
+  CargarCopia(QStringLiteral("Select * From PedidosItems where idPedido=") + QuotedStr(idPedido), I);
+  const bool existia = LocalizarItem(I, idPedido, idProducto, idRenglon);
+  QString idNuevo;
+  if (existia) {
+    I.Edit();
+  } else {
+    idNuevo = NuevoId(I);
+    I.Append();
+    I.FieldByName(QStringLiteral("id")).SetValue(idNuevo);
+    I.FieldByName(QStringLiteral("idEmpresa")).SetValue(idEmpresa);
+    I.FieldByName(kIdPedido).SetValue(idPedido);
+    if (E.Clase == TClaseItem::Mesa) EscribirSi(I, QStringLiteral("iCuenta"), Venta.CuentaActual);
+  }
+  CopiarValoresLinea(I, Renglones, E.Clase, !existia);
+  I.Post();
+  if (!idNuevo.isEmpty() && !I.Locate(QStringLiteral("id"), idNuevo) && E.Clase == TClaseItem::General)
+    throw Excepcion(QStringLiteral("No se puede ubicar la linea de pedido: ") + idNuevo);
+  GuardarFila(QStringLiteral("PedidosItems"), I);
+
+  TRengVentas* linea = LineaDelItem(Venta, idProducto, idRenglon);
+  if (!linea) return true;
+  const int numLinea = int(I.FieldByName(kIdNumLinea).AsInteger());
+  if (E.Clase == TClaseItem::Mesa && CopiaTieneColumna(I, QStringLiteral("fCarga")))
+    linea->fCarga = ISOAFecha(I.FieldByName(QStringLiteral("fCarga")).AsString());
+  EscribirOpcionales(*linea, idPedido, numLinea);
+  return true;
+}
+
+}  // namespace
+
+void TPedidosVenta::CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
+  if (HacerPedidosEnLAN) return;
+  const auto fallo = BajoCandado([&] {
+    (void)EscribirItem(Venta, Venta.tblRenglones,
+                       {TClaseItem::Mesa, QStringLiteral("Select * from Pedidos where iMesa=") + N(Mesa),
+                        QStringLiteral("iMesa"), Mesa},
+                       idProducto, idRenglon);
+  });
+  if (fallo) {
+    Fallo(QStringLiteral("Error guardando el detalle de la mesa: "), *fallo);
+    return;
+  }
+  Vista().RepintarMesasPorPedido();
+}
+
+void TPedidosVenta::CrearPedidoItemDelivery(const QString& idProducto, int idRenglon) {
+  const QString id = Venta.idPedidoDelivery;
+  const auto fallo = BajoCandado([&] {
+    (void)EscribirItem(Venta, Venta.tblRenglones,
+                       {TClaseItem::Delivery, QStringLiteral("Select * from Pedidos where id=") + QuotedStr(id),
+                        QStringLiteral("id"), id},
+                       idProducto, idRenglon);
+  });
+  if (fallo) {
+    Fallo(QStringLiteral("Error guardando el detalle del delivery: "), *fallo);
+    return;
+  }
+  Vista().RepintarMesasPorPedido();
+}
+
+void TPedidosVenta::CrearPedidoItemGeneral(const QString& idProducto, int idRenglon) {
+  CrearPedidoItemGeneral(Venta.tblRenglones, idProducto, idRenglon);
+}
+
+void TPedidosVenta::CrearPedidoItemGeneral(TMemTable& Renglones, const QString& idProducto, int idRenglon) {
+  const QString id = idPedidoGeneral;
+  const auto fallo = BajoCandado([&] {
+    (void)EscribirItem(Venta, Renglones,
+                       {TClaseItem::General, QStringLiteral("Select * from Pedidos where id=") + QuotedStr(id),
+                        QStringLiteral("id"), id},
+                       idProducto, idRenglon);
+  });
+  if (fallo) Fallo(QStringLiteral("Error guardando el detalle del pedido: "), *fallo);
+}
+
+// Both wrappers hold the lock across all their line writes; each line writer catches its own
+// failure, so the next line is still written.
+void TPedidosVenta::RecorrerRenglones(TMemTable& Renglones, const QString& idPedido, const QString& Prefijo,
+                                      const std::function<void(const QString&, int)>& Escribir) {
+  QStringList diferidos;
+  QStringList* anteriores = m_fallosDiferidos;
+  m_fallosDiferidos = &diferidos;
+  const auto fallo = BajoCandado([&] {
+    TMemTable P;
+    CargarCopia(QStringLiteral("Select * From Pedidos where id=") + QuotedStr(idPedido), P);
+    if (P.IsEmpty() || !P.Locate(QStringLiteral("id"), idPedido) || Renglones.IsEmpty()) return;
+    const TMarcador marca = Renglones.GetBookmark();
+    Renglones.DisableControls();
+    try {
+      for (Renglones.First(); !Renglones.Eof(); Renglones.Next())
+        Escribir(Renglones.FieldByName(QStringLiteral("idProducto")).AsString(),
+                 int(Renglones.FieldByName(QStringLiteral("idRenglon")).AsInteger()));
+    } catch (...) {
+      Renglones.EnableControls();
+      throw;
+    }
+    if (Renglones.BookmarkValid(marca)) (void)Renglones.GotoBookmark(marca);
+    Renglones.EnableControls();
+  });
+  m_fallosDiferidos = anteriores;
+  if (fallo) diferidos << Prefijo + QLatin1Char('\n') + *fallo;
+  for (const QString& texto : diferidos) {
+    const qsizetype salto = texto.indexOf(QLatin1Char('\n'));
+    Fallo(texto.left(salto), texto.mid(salto + 1));
+  }
+}
+
+void TPedidosVenta::CrearPedidoItemGeneralDesdeRenglones() { CrearPedidoItemGeneralDesdeRenglones(Venta.tblRenglones); }
+
+void TPedidosVenta::CrearPedidoItemGeneralDesdeRenglones(TMemTable& Renglones) {
+  RecorrerRenglones(Renglones, idPedidoGeneral, QStringLiteral("Error guardando el detalle del pedido: "),
+                    [&](const QString& p, int r) { CrearPedidoItemGeneral(Renglones, p, r); });
+}
+
+void TPedidosVenta::CrearPedidoItemDeliveryDesdeRenglones() {
+  RecorrerRenglones(Venta.tblRenglones, Venta.idPedidoDelivery, QStringLiteral("Error guardando el detalle del delivery: "),
+                    [&](const QString& p, int r) { CrearPedidoItemDelivery(p, r); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A fake LAN master terminal on 127.0.0.1: its table snapshot route GET "api/mesas-websocket"
+// answers the document the test gives it. The order lists it serves are built from the orders a
+// test describes, in the master's snapshot shape (integers) or in the shape the master's
+// websocket pushes (every number with four decimals).
+
+#include "tests/support/servidor_http.h"
+
+#include <QByteArray>
+#include <QString>
+#include <mutex>
+#include <vector>
+
+struct TItemMaestroLAN {
+  QString id;
+  QString idProducto;
+  double Cantidad = 1;
+  QString Nombre;
+  double PrecioU = 0;
+};
+
+struct TPedidoMaestroLAN {
+  QString id;
+  int Mesa = 0;
+  int Estado = 4;
+  QString idCliente;
+  QString idVendedor;
+  std::vector<TItemMaestroLAN> Items;
+};
+
+// The snapshot reply: {"pedidos": [...]} with integers; CuatroDecimales writes every number as
+// the pushed document does ("imesa": 3.0000).
+QByteArray ListaPedidosMaestro(const std::vector<TPedidoMaestroLAN>& Pedidos, bool CuatroDecimales);
+
+class TMaestroLANPrueba {
+public:
+  TMaestroLANPrueba();
+  ~TMaestroLANPrueba();
+  void Documento(const QByteArray& Json);
+  // The base address of the master ("http://127.0.0.1:port/").
+  QString Url() const;
+  int Pedidos() const;  // the GETs answered
+
+private:
+  TServidorHttpPrueba m_servidor;
+  mutable std::mutex m_mutex;
+  QByteArray m_documento = "{\"pedidos\": []}";
+  int m_pedidos = 0;
+};
