@@ -66,6 +66,7 @@ void InstalarGanchosPrograma() {
   InstalarSeleccionarPV();
   InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
   InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
+  InstalarVentanasCaja();
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });

@@ -495,11 +495,13 @@ TMemTable* TfrmMain::TablaEnMemoria(const QString& Nombre) {
 void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);
+  InstalarCuentas();
 }
 
 void TfrmMain::QuitarSincro() {
   if (m_sincro && VentanaPrincipal() == m_sincro) InstalarVentanaPrincipalSincro(nullptr);
   m_sincro.reset();
+  QuitarCuentas();
 }
 
 // --- Worker threads -------------------------------------------------------------------------------

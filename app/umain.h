@@ -34,6 +34,7 @@ class TImagenSVG;
 class TMostrovaHeader;
 class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
+class TVentanaPrincipalCuentas;
 struct TAvisoEncabezado;
 class TComandosPrincipales;
 class TServiciosPrincipal;
@@ -269,6 +270,9 @@ private:
   void IndexarProductos();
   void InstalarSincro();
   void QuitarSincro();
+  // The closing's side of the window (app/umain_caja.cpp), installed with the synchronisation's.
+  void InstalarCuentas();
+  void QuitarCuentas();
   void LiberarDialogos();
 
   QPointer<TfrmSplash> m_splash;
@@ -284,7 +288,10 @@ private:
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;
   std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
+  std::shared_ptr<TVentanaPrincipalCuentas> m_cuentas;
 };
 
 // The main window while it exists (nullptr before it is created and after it is freed).
 TfrmMain* VentanaPrincipalActual();
+// Installs the cash-box closing window's factory "TfrmCerrarCaja" (app/umain_caja.cpp).
+void InstalarVentanasCaja();

@@ -1,0 +1,22 @@
+#pragma once
+// What the sale documents' loaders share between their files (not for callers).
+
+#include "checkout/usumaiva.h"
+
+#include <QImage>
+#include <QString>
+
+class TDataSet;
+
+// The VAT walk of the items: TSumaIVA of (rate, rate x (rNeto - rDescuentos - rPromociones) /
+// 100, rNeto), the internal taxes and the perception total, made absolute and 0 below 3000.
+struct TTotalesIVAReporte {
+  TSumaIVA Suma;
+  double ImpuestosInternos = 0;
+  double Percepcion = 0;
+};
+TTotalesIVAReporte SumarIVAReporte(TDataSet& Items);
+// The three lines of the consumer transparency legend at the ticket width.
+QString LeyendaTransparencia(double IVA, double Internos);
+// The 250-pixel QR of the stored sale; a null picture when it has no QR address.
+QImage QRDeVenta(TDataSet& Venta);
