@@ -302,6 +302,46 @@ void ModeloCambiado(TBaseNube& bd) {
               {NuevoSelloNube(), NuevoSelloNube()});
 }
 
+// A pizza whose line editor shows options and an add-on: the sauces are a group of their own
+// with a configured choice of exactly one, the extras take the pizza's own bounds (none), and a
+// portion of faina hangs from it as an add-on line.
+void DemoOpcionales(TBaseNube& bd) {
+  Fila(bd, "Familias", "ROTISERIA",
+       {{"sfamilia", "ROTISERIA"}, {"bfavorito", "T"}, {"icanventas", qint64(0)}, {"iorden", qint64(7)}});
+  struct Prod {
+    const char* codigo;
+    const char* nombre;
+    double precio;
+    const char* grupo;  // sAgruparPor of an option; nullptr for the pizza and the add-on
+    QVariant minimo, maximo;
+  };
+  const Prod productos[] = {{"2001", "PIZZA MUZZARELLA", 8500, nullptr, qint64(0), qint64(0)},
+                            {"2002", "SALSA DE TOMATE", 0, "SALSAS", qint64(1), qint64(1)},
+                            {"2003", "SALSA PICANTE", 0, "SALSAS", qint64(1), qint64(1)},
+                            {"2004", "EXTRA ACEITUNAS", 600, "EXTRAS", QVariant(), QVariant()},
+                            {"2005", "EXTRA JAMON", 900, "EXTRAS", QVariant(), QVariant()},
+                            {"2006", "EXTRA MORRON", 500, "EXTRAS", QVariant(), QVariant()},
+                            {"2007", "PORCION DE FAINA", 1200, nullptr, QVariant(), QVariant()}};
+  for (const Prod& p : productos) {
+    Fila(bd, "Productos", QString::fromLatin1(p.codigo),
+         {{"scodproducto", p.codigo}, {"sean", p.codigo}, {"snombre", p.nombre}, {"sdescripcion", p.nombre},
+          {"rpreciou", p.precio}, {"rcostou", p.precio * 0.5}, {"rporciva", 21.0}, {"rporcdgr", 0.0},
+          {"rvalorimpinterno", 0.0}, {"rstock", 100.0}, {"idecimales", qint64(0)}, {"stipoproducto", "P"},
+          {"idfamilia", Id("Familias", "ROTISERIA")}, {"sfamilia", "ROTISERIA"}, {"bfavorito", "F"},
+          {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"}, {"rtopedescuento", 100.0},
+          {"sagruparpor", p.grupo ? QVariant(QString::fromLatin1(p.grupo)) : QVariant()},
+          {"icantminimaopcionales", p.minimo}, {"icantmaximaopcionales", p.maximo}});
+    StockInicial(bd, QString::fromLatin1(p.codigo), 100.0);
+  }
+  const QString pizza = Id("Productos", "2001");
+  for (const char* codigo : {"2002", "2003", "2004", "2005", "2006", "2007"}) {
+    const bool adicional = QLatin1String(codigo) == QLatin1String("2007");
+    Fila(bd, "Productosextendido", QString::fromLatin1(codigo),
+         {{"stipoextendido", adicional ? "A" : "O"}, {"idproducto", Id("Productos", QString::fromLatin1(codigo))},
+          {"idproductoextendido", pizza}, {"rcantidad", 1.0}});
+  }
+}
+
 }  // namespace
 
 QStringList SemillasConocidas() {
@@ -321,6 +361,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla) {
   for (const TJsonValor& fila : modelos.GetArray())
     bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));
   Demo(bd);
+  DemoOpcionales(bd);
   if (semilla == "varios-pv" || semilla == "ninguno-libre") VariosPuntosDeVenta(bd);
   if (semilla == "ninguno-libre")
     for (int pv = 1; pv <= 4; ++pv)
