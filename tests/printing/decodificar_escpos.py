@@ -270,6 +270,20 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
         debe(("CBD", "NUMERO: B34") in lineas and ("CBD", "NOMBRE: Juan") in lineas, "pick-up block in double width")
         debe(tiene(lineas, "NUMERO: 0001-00001234") and cuenta(lineas, "NO VALIDO COMO FACTURA") == 1, "header and legend")
         debe(any(m == "BEEP" for m, _ in lineas) and lineas[-1][0] == "CUT", "buzzer, then the cut")
+    elif caso == "comanda_eliminado":
+        debe(tiene(lineas, "MESA : 7") and tiene(lineas, "2" + sep + "00 X Se cancel\xf3 el pedido de 2" + sep + "00 Milanesa"),
+             "cancelled line in ISO 8859-1")
+    elif caso == "comanda_cocina":
+        debe(tiene(lineas, "[VENTA ABIERTA]/[IMPRESION]") and cuenta(lineas, "    *(") == 3, "open sale, three options")
+        debe(cuenta(lineas, "    +(") == 1 and tiene(lineas, "Muzza"), "one add-on, the kitchen name")
+    elif caso == "precuenta":
+        debe(tiene(lineas, "REIMPRESION CIERRE DE MESA") and ("L--", "CLIENTE : ") in lineas, "counter pre-bill")
+        debe(("L-D", "TOTAL: $235" + sep + "00") in lineas, "total in double width")
+    elif caso == "precuenta_panama":
+        debe(tiene(lineas, "PRE-CUENTA") and tiene(lineas, "PROPINA SUGERIDA") and not tiene(lineas, "%%"), "tips")
+        debe(not tiene(lineas, "DESCUENTO GENERAL"), "no general discount")
+    elif caso == "precuenta_mesa":
+        debe(tiene(lineas, "CLIENTE : Laura") and tiene(lineas, "DESCUENTO GENERAL"), "table pre-bill")
     elif caso == "cupon_solo_imagen":
         debe(len(imagenes) == 1 and not any(m == "CUT" for m, _ in lineas), "image, no cut")
     elif caso == "cupon_solo_texto":

@@ -20,8 +20,8 @@
 
 namespace {
 
-const char* const kTablas[] = {"Pedidos", "Pedidositems", "Pedidosstock", "Productos",
-                               "Productosextendido", "Familias", "Vendedores"};
+const char* const kTablas[] = {"Pedidos",  "Pedidositems", "Pedidosstock", "Productos", "Productosextendido",
+                               "Familias", "Vendedores",   "Renglones"};
 
 void CrearDesdeModelo(const QString& tabla) {
   const QString sql = Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla)));
@@ -74,12 +74,26 @@ void EntornoComandas::SetUp() {
   for (const char* t : kTablas) ASSERT_NO_FATAL_FAILURE(CrearDesdeModelo(QString::fromLatin1(t)));
   AgregarCampoSiNoExiste(QStringLiteral("PedidosItems"), QStringLiteral("bEsAdicional"), QStringLiteral("TEXT(1)"));
   AgregarCampoSiNoExiste(QStringLiteral("PedidosItems"), QStringLiteral("sIDRenglonPadre"), QStringLiteral("TEXT(36)"));
+  AgregarCampoSiNoExiste(QStringLiteral("Renglones"), QStringLiteral("bEsAdicional"), QStringLiteral("TEXT(1)"));
+  AgregarCampoSiNoExiste(QStringLiteral("Renglones"), QStringLiteral("sIDRenglonPadre"), QStringLiteral("TEXT(36)"));
+  AgregarCampoSiNoExiste(QStringLiteral("Renglones"), QStringLiteral("sLeyendaComanda"), QStringLiteral("TEXT(100)"));
   CrearFamilia(QStringLiteral("fam-0"), 0);
   Recargar();
+  ASSERT_TRUE(CreaEstructura(QStringLiteral("Renglones"), tblRenglones));
+  tblRenglones.Open();
+  for (TMemTable* t : {&Clientes, &Operadores, &Promociones}) {
+    t->AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
+    t->CreateTable();
+    t->Open();
+  }
+  Venta = std::make_unique<TVentaEnCurso>(
+      TTablasVenta{Productos, Clientes, VendedoresMain, Operadores, Promociones, ProductosExtendido, tblRenglones});
 }
 
 void EntornoComandas::TearDown() {
   (void)TTCPPrinter::EsperarTodos(10000);
+  Venta.reset();
+  QCoreApplication::processEvents();
   RestablecerPausa();
   ValoresComandas();
   Impresoras.clear();
@@ -212,4 +226,50 @@ std::vector<EntornoComandas::TTrabajo> EntornoComandas::De(const std::vector<TTr
 
 void EntornoComandas::Imprimir(int Mesa, const QString& idPedido, bool EsCAEA) {
   ImprimirLineaPorPOSComanda(Mesa, idPedido, EsCAEA, Productos, ProductosExtendido, VendedoresMain, Ultima);
+}
+
+TRengVentas* EntornoComandas::AgregarLineaVenta(const TLineaVenta& l) {
+  const auto escribir = [&] {
+    tblRenglones.FieldByName(QStringLiteral("idRenglon")).SetValue(l.idRenglon);
+    tblRenglones.FieldByName(QStringLiteral("idProducto")).SetValue(l.idProducto);
+    tblRenglones.FieldByName(QStringLiteral("sNombre")).SetValue(l.Nombre);
+    tblRenglones.FieldByName(QStringLiteral("sTipoProducto")).SetValue(QStringLiteral("P"));
+    tblRenglones.FieldByName(QStringLiteral("rCantidad")).SetValue(l.Cantidad);
+    tblRenglones.FieldByName(QStringLiteral("rPrecioU")).SetValue(l.PrecioU);
+    tblRenglones.FieldByName(QStringLiteral("rTotal")).SetValue(l.Total);
+    tblRenglones.FieldByName(QStringLiteral("rNeto")).SetValue(l.Neto);
+    tblRenglones.FieldByName(QStringLiteral("rDescuentos")).SetValue(l.Descuentos);
+    tblRenglones.FieldByName(QStringLiteral("rPromociones")).SetValue(l.Promociones);
+    tblRenglones.FieldByName(QStringLiteral("rImpuestos")).SetValue(l.Impuestos);
+    tblRenglones.FieldByName(QStringLiteral("rPorcIVA")).SetValue(l.PorcIVA);
+    tblRenglones.FieldByName(QStringLiteral("bEsAdicional")).SetValue(l.Padre.isEmpty() ? QStringLiteral("F") : QStringLiteral("T"));
+    tblRenglones.FieldByName(QStringLiteral("sIDRenglonPadre")).SetValue(l.Padre.isEmpty() ? QVariant() : QVariant(l.Padre));
+    if (auto c = tblRenglones.FindField(QStringLiteral("sLeyendaComanda")))
+      c->SetValue(l.Leyenda.isEmpty() ? QVariant() : QVariant(l.Leyenda));
+  };
+  tblRenglones.Append();
+  escribir();
+  tblRenglones.Post();
+  TRengVentas* r = nullptr;
+  if (l.Padre.isEmpty()) {
+    const QString clave = bAgruparProductosIdenticos ? l.idProducto : QString::number(l.idRenglon);
+    r = Venta->CrearRenglon(TVentaEnCurso::NombreRenglon(clave), true, false, true, true);
+    r->RecordCurrent = l.idRenglon;
+    r->idProducto = l.idProducto;
+  }
+  // The line's own recompute leaves the amounts of the test.
+  if (tblRenglones.Locate(QStringLiteral("idRenglon"), l.idRenglon)) {
+    tblRenglones.Edit();
+    escribir();
+    tblRenglones.Post();
+  }
+  return r;
+}
+
+TProductoOpcional& EntornoComandas::AgregarOpcion(TListaOpcionales& Lista, const QString& Nombre, double Cantidad,
+                                                  bool Excluida) {
+  Lista.push_back(std::make_unique<TProductoOpcional>(Nombre, Nombre, Nombre, Cantidad, QStringLiteral("P"), QString(),
+                                                      QString(), QString(), 0, 0));
+  Lista.back()->bEliminar = Excluida;
+  return *Lista.back();
 }

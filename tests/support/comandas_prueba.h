@@ -7,11 +7,13 @@
 // are read back from the spooler folder (or delivered by the spooler to a raw listener).
 
 #include "printing/ucomandas.h"
+#include "sale/uventaencurso.h"
 #include "tests/support/documentos_prueba.h"
 
 #include <QList>
 #include <QString>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class EntornoComandas : public EntornoDocumentos {
@@ -70,7 +72,23 @@ public:
   // Prints the order through ImprimirLineaPorPOSComanda with the fixture's tables.
   void Imprimir(int Mesa, const QString& idPedido = {}, bool EsCAEA = false);
 
-  TMemTable Productos, ProductosExtendido, VendedoresMain;
+  // A line of the sale in progress: a row of tblRenglones (the amounts as given) and, unless it is
+  // an additional line (Padre set), its line component in Venta; nullptr for an additional line.
+  struct TLineaVenta {
+    int idRenglon = 1;
+    QString Nombre;
+    double Cantidad = 1, PrecioU = 0, Total = 0, Neto = 0, Descuentos = 0, Promociones = 0, Impuestos = 0, PorcIVA = 21;
+    QString Padre;  // the idRenglon of the line an additional line belongs to
+    QString Leyenda;
+    QString idProducto = QStringLiteral("prod-1");
+  };
+  TRengVentas* AgregarLineaVenta(const TLineaVenta& l);
+  // An option of a line (or of another option), excluded when Excluida.
+  static TProductoOpcional& AgregarOpcion(TListaOpcionales& Lista, const QString& Nombre, double Cantidad,
+                                          bool Excluida = false);
+
+  TMemTable Productos, ProductosExtendido, VendedoresMain, Clientes, Operadores, Promociones, tblRenglones;
+  std::unique_ptr<TVentaEnCurso> Venta;
   TUltimaVentaComanda Ultima;
   // The modal hook: each question recorded; answered with the next of Respuestas (Ok when none).
   std::vector<TSolicitudMensaje> Preguntas;
