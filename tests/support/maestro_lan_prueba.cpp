@@ -63,7 +63,7 @@ void TMaestroLANPrueba::Documento(const QByteArray& Json) {
   m_documento = Json;
 }
 
-QString TMaestroLANPrueba::Url() const { return m_servidor.Url(); }
+QString TMaestroLANPrueba::Url(const QString& Ruta) const { return m_servidor.Url(Ruta); }
 
 int TMaestroLANPrueba::Pedidos() const {
   std::lock_guard<std::mutex> l(m_mutex);

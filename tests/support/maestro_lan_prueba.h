@@ -37,8 +37,8 @@ public:
   TMaestroLANPrueba();
   ~TMaestroLANPrueba();
   void Documento(const QByteArray& Json);
-  // The base address of the master ("http://127.0.0.1:port/").
-  QString Url() const;
+  // An address of the master ("http://127.0.0.1:port" + the path).
+  QString Url(const QString& Ruta = QStringLiteral("/")) const;
   int Pedidos() const;  // the GETs answered
 
 private:
