@@ -9,6 +9,7 @@
 #include <mutex>
 
 class TMemTable;
+class TfrmCobrar;
 
 class TVentanaPrincipalCuentas {
 public:
@@ -29,6 +30,18 @@ public:
                               const QString& /*Stock*/) {
     return false;
   }
+  // The main window's payment window (its Dialogos' TfrmCobrar), reused by the account
+  // payments; nullptr when it has none (the payment is then not offered).
+  virtual TfrmCobrar* FormCobrar() { return nullptr; }
+  // Refreshes the main window's sales tab; nothing while there is none.
+  virtual void MostrarVentas() {}
+  // Opens the stored-sale viewer on a sale; false when the viewer is not available.
+  virtual bool VerVenta(const QString& /*IdVenta*/) { return false; }
+  // The waiters' table assignment; false when the window is not available.
+  virtual bool AsignarMesas() { return false; }
+  // Ends the program at once with that exit code (threads stopped, connection closed, no
+  // closing question); nothing while no main window is installed.
+  virtual void TerminarPrograma(int /*Codigo*/) {}
 };
 
 namespace VentanaPrincipalCuentasInterno {
