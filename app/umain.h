@@ -45,6 +45,7 @@ class TArchivosThread;
 class TMostradorVenta;
 class TMotorPromociones;
 class TPantallaVenta;
+class TPanelesPrincipal;
 class TPrincipalCobro;
 class TVentaEnCurso;
 
@@ -132,6 +133,8 @@ public:
   std::unique_ptr<TMostradorVenta> Mostrador;
   std::unique_ptr<TMotorPromociones> MotorPromociones;
   TPantallaVenta* PantallaVenta = nullptr;
+  // The right-hand tabs: quick access, notices, the customisable panel (app/umain_paneles.h).
+  TPanelesPrincipal* Paneles = nullptr;
   // --- The charge (app/umain_cobro.cpp) ---
   // The sale host over this window's tables and controls; the charge command runs through it.
   std::unique_ptr<TPrincipalCobro> PrincipalCobro;
