@@ -561,6 +561,7 @@ void TfrmMain::CrearPiezas() {
   Comandos->Crear();
   CrearVenta();
   CrearCobro();
+  CrearComandas();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 
   Servicios = new TServiciosPrincipal(this);

@@ -48,6 +48,7 @@ class TPantallaVenta;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TVentaEnCurso;
+struct TUltimaVentaComanda;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
@@ -144,6 +145,21 @@ public:
   void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoCheque(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
+  // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
+  // The sales list and its items as in-memory tables (the sales list fills them; empty until then).
+  TMemTable sqlqyVentas, sqlqyVentasItems;
+  // The charge's kitchen-order step, the line deletion's cancelled-line ticket and the reprint command.
+  void CrearComandas();
+  // The last counter sale of the kitchen order: the charge's document and typed name, its order.
+  TUltimaVentaComanda UltimaVentaComanda() const;
+  void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido, bool EsCAEA);
+  void ImprimirPorPOSComanda(const QString& TipoComprobante, int NumeroComprobante, bool EsCAEA, const QString& Impresora);
+  void actVentasReImprimirEnLaComanderaExecute();
+  void ReImprimirPorPOSComandaVenta(const QString& Impresora, int Mesa);
+  void ReImprimirPorPOSComanda(const QString& Impresora, int Mesa);
+  void ImprimirPorPOSVale(const QString& TipoComprobante, qint64 NumeroComprobante, const QString& Impresora);
+  void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa);
+  void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa);
   QWidget* pnlVenta = nullptr;  // the sale screen's area: the lines, the product and customer lists
 
   // --- Controls ---
