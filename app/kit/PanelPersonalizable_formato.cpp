@@ -263,7 +263,9 @@ QKeySequence TextoAAtajo(const QString& Texto) {
   }
   if (!tecla) {
     const QKeySequence otra = QKeySequence::fromString(resto, QKeySequence::PortableText);
-    if (otra.isEmpty() || otra.count() != 1 || otra[0].keyboardModifiers() != Qt::NoModifier) return {};
+    if (otra.isEmpty() || otra.count() != 1 || otra[0].keyboardModifiers() != Qt::NoModifier ||
+        otra.toString(QKeySequence::PortableText).compare(resto, Qt::CaseInsensitive) != 0)
+      return {};
     tecla = otra[0].key();
   }
   return QKeySequence(QKeyCombination(m, Qt::Key(tecla)));
