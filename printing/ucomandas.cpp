@@ -3,7 +3,6 @@
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
-#include "data/globales_estructuras.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
@@ -118,11 +117,9 @@ void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido, bool EsCAEA, 
   const QString condicion = idPedido.isEmpty() ? QStringLiteral("iMesa = ") + QString::number(Mesa)
                                                : QStringLiteral("id = ") + QuotedStr(idPedido);
   if (ObtenerValorTablaIntDesdeFS(QStringLiteral("count(1)"), QStringLiteral("Pedidos"), condicion) <= 0) return;
-  // Owned by this call: freed on every path.
+  // Owned by this call: freed on every path. Each load gives its table the local table's columns
+  // (SELECT *), so no structure is read beforehand: that read cost as much as the loads.
   TMemTable pedidos, items, stock;
-  CreaEstructuraEnDataSet(QStringLiteral("Pedidos"), pedidos);
-  CreaEstructuraEnDataSet(QStringLiteral("PedidosItems"), items);
-  CreaEstructuraEnDataSet(QStringLiteral("PedidosStock"), stock);
   QString error;
   if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Pedidos WHERE ") + condicion, pedidos, &error))
     throw Excepcion(QStringLiteral("Error al Cargar query desde FS: ") + error);

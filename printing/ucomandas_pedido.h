@@ -6,6 +6,8 @@
 #include "printing/ucomandas.h"
 #include "printing/uimpresion.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -28,11 +30,16 @@ struct TPedidoComanda {
 };
 
 // What the additions block reads: the order's items and components, and the main window's tables.
+// The additional items by the line they belong to and the components by line, built once per run.
 struct TContextoComanda {
+  TContextoComanda(const std::vector<TItemComanda>& Items, const std::vector<TComponenteComanda>& Componentes,
+                   TMemTable& ProductosExtendido, TMemTable& Productos);
   const std::vector<TItemComanda>& Items;
   const std::vector<TComponenteComanda>& Componentes;
   TMemTable& ProductosExtendido;
   TMemTable& Productos;
+  QHash<QString, QList<int>> AdicionalesPorLinea;
+  QHash<QString, QList<int>> ComponentesPorLinea;
 };
 
 // The full line (flag bookkeeping), the added-quantity line (D) and the cancellation line (D

@@ -41,6 +41,15 @@ QString Ceros(qint64 v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLati
 
 }  // namespace
 
+TContextoComanda::TContextoComanda(const std::vector<TItemComanda>& AItems,
+                                   const std::vector<TComponenteComanda>& AComponentes, TMemTable& AProductosExtendido,
+                                   TMemTable& AProductos)
+    : Items(AItems), Componentes(AComponentes), ProductosExtendido(AProductosExtendido), Productos(AProductos) {
+  for (int i = 0; i < int(Items.size()); ++i)
+    if (!Items[size_t(i)].sIDRenglonPadre.isEmpty()) AdicionalesPorLinea[Items[size_t(i)].sIDRenglonPadre] << i;
+  for (int i = 0; i < int(Componentes.size()); ++i) ComponentesPorLinea[Componentes[size_t(i)].idNumLinea] << i;
+}
+
 QList<QByteArray> LineaCompleta(const TItemComanda& Item) {
   const QString nombre = SinControles(Item.sNombre);
   QByteArray linea = TextoLatin1(FormatoPascal(QStringLiteral("%.4f X %-30s"), {Item.rCantidad, nombre}));
@@ -72,12 +81,11 @@ QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComand
   (void)idPedido;  // the items and components are the order's already
   QByteArray texto;
   // 1. The additional items that belong to this one.
-  for (const TItemComanda& a : C.Items)
-    if (!a.sIDRenglonPadre.isEmpty() && a.sIDRenglonPadre == Item.idNumLinea)
-      texto += QByteArray("    +") + TextoLatin1(a.sNombre) + EscPos::FinLinea;
+  for (const int i : C.AdicionalesPorLinea.value(Item.idNumLinea))
+    texto += QByteArray("    +") + TextoLatin1(C.Items[size_t(i)].sNombre) + EscPos::FinLinea;
   // 2. Its option components.
-  for (const TComponenteComanda& k : C.Componentes) {
-    if (k.idNumLinea != Item.idNumLinea) continue;
+  for (const int i : C.ComponentesPorLinea.value(Item.idNumLinea)) {
+    const TComponenteComanda& k = C.Componentes[size_t(i)];
     if (!C.ProductosExtendido.Locate(QStringLiteral("id"), k.idProducto)) continue;
     const auto tipo = C.ProductosExtendido.FindField(QStringLiteral("sTipoExtendido"));
     if (!tipo || tipo->AsString() != QLatin1String("O")) continue;
