@@ -16,6 +16,7 @@
 #include "app/umain_venta.h"
 #include "sale/ui/uInputnumber.h"
 #include "app/uprincipal_cobro.h"
+#include "orders/upedidos_venta.h"
 #include "app/kit/uinputquery.h"
 #include "app/ured.h"
 #include "app/ureloj_principal.h"
@@ -561,6 +562,7 @@ void TfrmMain::CrearPiezas() {
   Comandos->Crear();
   CrearVenta();
   CrearCobro();
+  CrearPedidos();
   CrearComandas();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 

@@ -47,6 +47,8 @@ class TMotorPromociones;
 class TPantallaVenta;
 class TPanelesPrincipal;
 class TPrincipalCobro;
+class TPedidosVenta;
+class IVistaPedidos;
 class TVentaEnCurso;
 struct TUltimaVentaComanda;
 
@@ -144,6 +146,29 @@ public:
   void PanelPersonalizable1ClickButtonPagoEfectivo(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoCheque(QWidget* Boton);
+  // --- The orders (app/umain_pedidos.cpp) ---
+  // The one order store over the sale in progress, and the window side it shows through. The
+  // methods below forward to it under the orders' names (orders/upedidos_venta.h says what each
+  // does).
+  std::unique_ptr<TPedidosVenta> PedidosVenta;
+  std::unique_ptr<IVistaPedidos> VistaPedidos;
+  void CrearPedidoGeneral(int Tipo, const QString& Referencia);
+  void CrearPedidoItemGeneralDesdeRenglones();
+  void CrearPedidoItemGeneral(const QString& idProducto, int idRenglon);
+  void CrearPedidoDeMesa(int Mesa, int Estado);
+  void CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
+  void CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta);
+  void CrearPedidoItemDeliveryDesdeRenglones();
+  void CrearPedidoItemDelivery(const QString& idProducto, int idRenglon);
+  void BorrarPedido(const QString& idPedido);
+  void BorrarPedidoDeMesa(int Mesa, int Cuenta);
+  void BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
+  void BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon);
+  void CargarRenglonesDesdePedidos(int Mesa, int Cuenta);
+  void CargarRenglonesDesdeDelivery(const QString& idPedido);
+  void CargarRenglonesDesdePedido(const QString& idPedido);
+  void CargarRenglonesDesdeLAN(int Mesa);
+  void CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos = true);
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
   // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
   // The sales list and its items as in-memory tables (the sales list fills them; empty until then).
@@ -303,6 +328,7 @@ private:
   void CrearPiezas();
   void CrearVenta();
   void CrearCobro();
+  void CrearPedidos();
   void EnlazarReloj();
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;

@@ -282,6 +282,16 @@ void TPrincipalCobro::ImprimirReportesComprobante(TCobrarVenta& M) {
 
 // --- Orders and kitchen ---
 
+void TPrincipalCobro::CrearPedidoGeneral(int Tipo, const QString& Texto) {
+  if (CrearPedidoGeneralVentana) CrearPedidoGeneralVentana(Tipo, Texto);
+  else IAnfitrionCobro::CrearPedidoGeneral(Tipo, Texto);
+}
+
+void TPrincipalCobro::CrearPedidoItemGeneralDesdeRenglones(TMemTable& Renglones) {
+  if (CrearPedidoItemGeneralDesdeRenglonesVentana) CrearPedidoItemGeneralDesdeRenglonesVentana(Renglones);
+  else IAnfitrionCobro::CrearPedidoItemGeneralDesdeRenglones(Renglones);
+}
+
 void TPrincipalCobro::ProcesarPedidoDeCierre(TCobrarVenta& M) {
   if (M.TipoOperacion != 0) return;
   if (!m_venta.idPedidoDelivery.isEmpty()) {

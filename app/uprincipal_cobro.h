@@ -92,6 +92,10 @@ public:
   std::function<void()> LimpiarFormVentana;
   std::function<void()> LimpiarVentaVentana;  // the closing form of the sale screen's clearing
   std::function<void(const QString& IdVenta)> CrearPedidoDelivery;
+  // The order store's counter order of the charge and its items (the kind-5 order of a sale with
+  // kitchen items); empty: logged, no order.
+  std::function<void(int Tipo, const QString& Texto)> CrearPedidoGeneralVentana;
+  std::function<void(TMemTable& Renglones)> CrearPedidoItemGeneralDesdeRenglonesVentana;
   std::function<void()> tmrComanderaTimer;
   // The kitchen order printed: document type, number, CAEA, the kitchen printer; may raise.
   std::function<void(const QString& Tipo, int Numero, bool EsCAEA, const QString& Impresora)> ImprimirPorPOSComanda;
@@ -131,6 +135,8 @@ public:
   void PonerEnCeroImportesDePago() override;
   bool ComprobanteFiscalAbierto() const override;
   void ImprimirReportesComprobante(TCobrarVenta& Motor) override;
+  void CrearPedidoGeneral(int Tipo, const QString& Texto) override;
+  void CrearPedidoItemGeneralDesdeRenglones(TMemTable& Renglones) override;
   void ProcesarPedidoDeCierre(TCobrarVenta& Motor) override;
   void ImprimirComanda(TCobrarVenta& Motor) override;
   void ModificarPedidoDeCierre(TCobrarVenta& Motor) override;

@@ -1,0 +1,122 @@
+// The main window's order store: the one TPedidosVenta over the sale in progress, created with
+// the window's pieces, its window side (captions, customer labels, the lines panel), the sale's
+// and the charge's calls into it, and TfrmMain's thin methods under the orders' names.
+#include "app/ucomandos.h"
+#include "app/umain.h"
+#include "app/umain_venta.h"
+#include "app/uprincipal_cobro.h"
+#include "data/globales.h"
+#include "orders/upedidos_venta.h"
+#include "sale/umostradorventa.h"
+#include "sale/uventaencurso.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+// What the window shows of the orders. The repaints of the table bar and the picker stay the
+// defaults (logged) until the tables on the sale screen are there.
+class TVistaPedidosPrincipal : public IVistaPedidos {
+public:
+  explicit TVistaPedidosPrincipal(TfrmMain& v) : m_v(v) {}
+  void MostrarComensales(const QString& Caption) override { Texto(QStringLiteral("actComensales"), Caption); }
+  void MostrarCaptionMesa(const QString& Caption) override { Texto(QStringLiteral("actMainMesa"), Caption); }
+  void MostrarLeyendaImpresion(const QString& Texto) override {
+    // The sale screen has no legend label yet; the legend itself is in the sale.
+    EscribirLog(QStringLiteral("lblLeyendaImpresion: ") + Texto);
+  }
+  void MostrarClienteRazonSocial(const QString& Texto) override {
+    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteRazonSocial) m_v.PantallaVenta->lblClienteRazonSocial->setText(Texto);
+  }
+  void MostrarClienteDireccion(const QString& Texto) override {
+    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteDireccion) m_v.PantallaVenta->lblClienteDireccion->setText(Texto);
+  }
+  void MostrarPanelRenglones(bool Visible) override {
+    if (m_v.PantallaVenta && m_v.PantallaVenta->sbProductos) m_v.PantallaVenta->sbProductos->setVisible(Visible);
+  }
+  void MostrarDatosCliente(const QString& Nombre) override {
+    if (m_v.PantallaVenta) m_v.PantallaVenta->MostrarDatosCliente(Nombre);
+  }
+  void LimpiarVenta(TVentaEnCurso& Venta) override {
+    if (!m_v.PantallaVenta || !m_v.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
+  }
+
+private:
+  void Texto(const QString& Accion, const QString& Caption) {
+    if (!m_v.Comandos) return;
+    if (QAction* a = m_v.Comandos->Accion(Accion)) a->setText(Caption);
+  }
+  TfrmMain& m_v;
+};
+
+}  // namespace
+
+void TfrmMain::CrearPedidos() {
+  VistaPedidos = std::make_unique<TVistaPedidosPrincipal>(*this);
+  PedidosVenta = std::make_unique<TPedidosVenta>(*Venta, VistaPedidos.get());
+  TPedidosVenta& p = *PedidosVenta;
+  // The loaders hook the counter's line events, as the adding routine does.
+  p.Ganchos.RengVentasOnChangeQuantity = [this](TRengVentas& r) {
+    if (Mostrador->Ganchos.RengVentasOnChangeQuantity) Mostrador->Ganchos.RengVentasOnChangeQuantity(r);
+  };
+  p.Ganchos.RengVentasOnDblClick = [this](TRengVentas& r) {
+    if (Mostrador->Ganchos.RengVentasOnDblClick) Mostrador->Ganchos.RengVentasOnDblClick(r);
+  };
+  p.Ganchos.RengVentasOnClickSeccion = [this](TRengVentas& r, TSeccionRenglon s) {
+    if (Mostrador->Ganchos.RengVentasOnClickSeccion) Mostrador->Ganchos.RengVentasOnClickSeccion(r, s);
+  };
+  p.Ganchos.MostrarTotales = [this](const QString&) { Mostrador->MostrarTotales(); };
+  // The sale's line hooks, the customer and seller changes and the panels' customer press.
+  Mostrador->EstablecerPedidos(&p);
+  if (PantallaVenta)
+    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, const QString& Cuenta) {
+      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta.toInt());
+    };
+  // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
+  if (PrincipalCobro) {
+    PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {
+      PedidosVenta->CrearPedidoGeneral(Tipo, Texto);
+      Venta->idPedidoComanda = PedidosVenta->idPedidoGeneral;
+    };
+    PrincipalCobro->CrearPedidoItemGeneralDesdeRenglonesVentana = [this](TMemTable& Renglones) {
+      PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(Renglones);
+    };
+    PrincipalCobro->CrearPedidoDelivery = [this](const QString& IdVenta) {
+      PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
+    };
+  }
+}
+
+void TfrmMain::CrearPedidoGeneral(int Tipo, const QString& Referencia) { PedidosVenta->CrearPedidoGeneral(Tipo, Referencia); }
+void TfrmMain::CrearPedidoItemGeneralDesdeRenglones() { PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(); }
+void TfrmMain::CrearPedidoItemGeneral(const QString& idProducto, int idRenglon) {
+  PedidosVenta->CrearPedidoItemGeneral(idProducto, idRenglon);
+}
+void TfrmMain::CrearPedidoDeMesa(int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); }
+void TfrmMain::CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
+  PedidosVenta->CrearPedidoItemDeMesa(idProducto, idRenglon, Mesa);
+}
+void TfrmMain::CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta) {
+  PedidosVenta->CrearPedidoDelivery(Comentario, idDelivery, Cobrado, idVenta);
+}
+void TfrmMain::CrearPedidoItemDeliveryDesdeRenglones() { PedidosVenta->CrearPedidoItemDeliveryDesdeRenglones(); }
+void TfrmMain::CrearPedidoItemDelivery(const QString& idProducto, int idRenglon) {
+  PedidosVenta->CrearPedidoItemDelivery(idProducto, idRenglon);
+}
+void TfrmMain::BorrarPedido(const QString& idPedido) { PedidosVenta->BorrarPedido(idPedido); }
+void TfrmMain::BorrarPedidoDeMesa(int Mesa, int Cuenta) { PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta); }
+void TfrmMain::BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
+  PedidosVenta->BorrarPedidoItemDeMesa(idProducto, idRenglon, Mesa);
+}
+void TfrmMain::BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon) {
+  PedidosVenta->BorrarPedidoItemDelivery(idProducto, idRenglon);
+}
+void TfrmMain::CargarRenglonesDesdePedidos(int Mesa, int Cuenta) { PedidosVenta->CargarRenglonesDesdePedidos(Mesa, Cuenta); }
+void TfrmMain::CargarRenglonesDesdeDelivery(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdeDelivery(idPedido); }
+void TfrmMain::CargarRenglonesDesdePedido(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdePedido(idPedido); }
+void TfrmMain::CargarRenglonesDesdeLAN(int Mesa) { PedidosVenta->CargarRenglonesDesdeLAN(Mesa); }
+void TfrmMain::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos) {
+  PedidosVenta->CargarRenglonesDesdeVenta(sqlqyVentas, sqlqyVentasItems, CrearObjetos);
+}
