@@ -17,9 +17,10 @@ TEjecutorVistaPrevia& Ejecutor() {
 
 void InstalarEjecutorVistaPrevia(TEjecutorVistaPrevia e) { Ejecutor() = std::move(e); }
 
-int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre) {
+int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre, const QString& Impresora) {
   Reporte.Preparar();
   QPrinter impresora(QPrinter::HighResolution);
+  if (!Impresora.isEmpty()) impresora.setPrinterName(Impresora);
   impresora.setDocName(Reporte.Titulo);
   QPrintPreviewDialog dlg(&impresora, Padre);
   dlg.setWindowTitle(QStringLiteral("Vista Previa de Impresión"));

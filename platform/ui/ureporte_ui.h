@@ -13,6 +13,7 @@ using TEjecutorVistaPrevia = std::function<int(QDialog& Ventana)>;
 // Installs the runner (an empty function restores QDialog::exec).
 void InstalarEjecutorVistaPrevia(TEjecutorVistaPrevia Ejecutor);
 
-// Prepares the report and shows its preview, from which the operator prints or saves; the
-// runner's result. Raises Excepcion when the report cannot be prepared.
-int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre = nullptr);
+// Prepares the report and shows its preview, from which the operator prints or saves, with the
+// named printer selected when given; the runner's result. Raises Excepcion when the report
+// cannot be prepared.
+int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre = nullptr, const QString& Impresora = QString());
