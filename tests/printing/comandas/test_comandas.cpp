@@ -5,10 +5,15 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "printing/uescpos.h"
+#include "printing/uspooler.h"
+#include "printing/utcpprinter.h"
 #include "printing/uformatopascal.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/comandas_prueba.h"
+#include "tests/support/impresoras_prueba.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <atomic>
@@ -76,6 +81,32 @@ TEST_F(Comandas, CadaUnidadLlegaUnaVezALaCocina) {
   EXPECT_EQ(Correr(), QByteArray(""));
   EXPECT_EQ(ValorItem(item, QStringLiteral("iCantidadImpreso")), 3.0);
   EXPECT_EQ(Pausas, std::vector<int>(3, 50));  // one per network job
+}
+
+// The jobs reach the printers: the network one through the spooler to a raw listener on its port
+// 9100, the installed one as a raw job of its own title.
+TEST_F(Comandas, LasComandasLleganALasImpresoras) {
+  TImpresoraRedPrueba red;
+  TImpresoraIPPPrueba cocina(QStringLiteral("Cocina3"));
+  Impresoras = {red.Host()};
+  Comandera2 = red.Host();
+  Comandera3 = cocina.Nombre();
+  CrearItem(pedido, Item(1, CrearProducto(QStringLiteral("23"), QStringLiteral("Bife"), 2, 3), QStringLiteral("Bife"), 1));
+  Recargar();
+  Imprimir(5);
+  ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  const QStringList archivos = QDir(CarpetaSpooler()).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(archivos.size(), 1);
+  TSpooler spooler(TAvisosSpooler{}, [] { return qint64(1) << 40; });
+  spooler.Print(CarpetaSpooler() + archivos[0]);
+  const QList<QByteArray> recibidos = red.EsperarRecibidos(1);
+  ASSERT_EQ(recibidos.size(), 1);
+  const QStringList locales = cocina.EsperarTrabajos(1);
+  ASSERT_EQ(locales.size(), 1);
+  EXPECT_TRUE(locales[0].contains(QStringLiteral("mostrova_-_impresion_comanda"))) << locales[0].toStdString();
+  // The same entries on both printers.
+  EXPECT_EQ(cocina.Contenido(locales[0]), recibidos[0]);
+  EXPECT_TRUE(recibidos[0].contains("Bife"));
 }
 
 TEST_F(Comandas, VersionAnteriorMarcaElItemYNoLoVuelveAImprimir) {
