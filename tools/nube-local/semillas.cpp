@@ -342,6 +342,31 @@ void DemoOpcionales(TBaseNube& bd) {
   }
 }
 
+
+// What the sale screen's panels show beyond the favourites: a department product (type "U"),
+// families that are not favourites, income and expense cash-movement types of iTipo 0, and a
+// notice for the operator.
+void DemoPaneles(TBaseNube& bd) {
+  int orden = 20;
+  for (const char* f : {"MASCOTAS", "PERFUMERIA"})
+    Fila(bd, "Familias", QString::fromLatin1(f),
+         {{"sfamilia", f}, {"bfavorito", "F"}, {"icanventas", qint64(0)}, {"iorden", qint64(++orden)}});
+  Fila(bd, "Productos", "3001",
+       {{"scodproducto", "3001"}, {"sean", "3001"}, {"snombre", "VARIOS"}, {"sdescripcion", "VARIOS"},
+        {"rpreciou", 0.0}, {"rcostou", 0.0}, {"rporciva", 21.0}, {"rporcdgr", 0.0}, {"rvalorimpinterno", 0.0},
+        {"rstock", 0.0}, {"idecimales", qint64(0)}, {"stipoproducto", "U"}, {"idfamilia", Id("Familias", "ALMACEN")},
+        {"sfamilia", "ALMACEN"}, {"bfavorito", "T"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
+        {"rtopedescuento", 100.0}});
+  struct Mov { const char* nombre; int signo; };
+  for (const Mov& m : {Mov{"VENTA DE BOLSAS", 1}, Mov{"PAGO A PROVEEDOR", -1}})
+    Fila(bd, "TiposMovCaja", QString::fromLatin1(m.nombre),
+         {{"stipomovcaja", m.nombre}, {"isumaresta", qint64(m.signo)}, {"itipo", qint64(0)}});
+  Fila(bd, "Notificaciones", "BIENVENIDA",
+       {{"stitulo", "Bienvenido a Mostrova"},
+        {"scuerpo", "La cuenta de demostración tiene productos, clientes y familias para probar la venta."},
+        {"ffecha", NuevoSelloNube()}, {"fvencimiento", "2099-12-31T00:00:00.000Z"}, {"iprioridad", qint64(2)},
+        {"bactivo", "T"}});
+}
 }  // namespace
 
 QStringList SemillasConocidas() {
@@ -362,6 +387,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla) {
     bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));
   Demo(bd);
   DemoOpcionales(bd);
+  DemoPaneles(bd);
   if (semilla == "varios-pv" || semilla == "ninguno-libre") VariosPuntosDeVenta(bd);
   if (semilla == "ninguno-libre")
     for (int pv = 1; pv <= 4; ++pv)
