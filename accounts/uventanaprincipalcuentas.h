@@ -35,7 +35,8 @@ public:
   virtual TfrmCobrar* FormCobrar() { return nullptr; }
   // Refreshes the main window's sales tab; nothing while there is none.
   virtual void MostrarVentas() {}
-  // Opens the stored-sale viewer on a sale; false when the viewer is not available.
+  // The stored-sale viewer: whether it is available, and opening it on a sale (false when not).
+  virtual bool VerVentaDisponible() { return false; }
   virtual bool VerVenta(const QString& /*IdVenta*/) { return false; }
   // The waiters' table assignment; false when the window is not available.
   virtual bool AsignarMesas() { return false; }
