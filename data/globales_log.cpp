@@ -144,7 +144,7 @@ bool LogTiempoEscuchado() {
 
 void EscribirLogTiempoConOrigen(const QString& origen, const QString& metodo, const QString& mensaje) {
   try {
-    SalidaDepuracion(FechaHoraMascara(Ahora()) + QLatin1Char(' ') + origen + QStringLiteral(" - ") + metodo +
+    SalidaDepuracion(FechaHoraMascara(AhoraRapido()) + QLatin1Char(' ') + origen + QStringLiteral(" - ") + metodo +
                      QStringLiteral(": ") + mensaje);
   } catch (...) {
   }

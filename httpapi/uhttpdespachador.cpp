@@ -4,6 +4,7 @@
 #include "data/globales.h"
 #include "data/globales_redaccion.h"
 #include "data/globales_textos.h"
+#include "data/reloj.h"
 #include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpimagenes.h"
 #include "httpapi/uhttpmesas.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-QString AhoraISO() { return FechaAISOUTC(AhoraFH()); }
+QString AhoraISO() { return FechaAISOUTC(TFechaHora::DesdeQDateTime(AhoraRapido())); }
 
 QString Decodificar(const QString& texto) {
   QByteArray b = texto.toUtf8();
@@ -119,10 +120,13 @@ int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
 
   QString texto = archivo.Texto;
   QByteArray bytes = archivo.Bytes;
+  // A text file is already written as lines each followed by CR LF.
+  if (bytes.isEmpty() && !texto.isEmpty()) bytes = texto.toUtf8();
   const bool imagen = URI.contains(QLatin1String("/imagenes?url="));
   if (EsRutaGET(ruta) || imagen) {
     EscribirLogTiempoConOrigen(remota, QStringLiteral("HTTPSERVER"), QStringLiteral("REST API: REQUEST URI:") + RutaParaLog(URI));
     c.ReplyHeaders << QStringLiteral("Content-type: application/json");
+    bytes = archivo.Bytes;
     try {
       if (imagen) {
         const TImagenProxy r = ProxyImagen(URI);
@@ -192,7 +196,7 @@ int AtenderPOST(TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
 }  // namespace
 
 int ProcesarSolicitudHTTP(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo) {
-  EscribirLogTiempo(AhoraISO() + QStringLiteral(" Solictud HTTP: ") + RutaParaLog(URI));
+  if (LogTiempoEscuchado()) EscribirLogTiempo(AhoraISO() + QStringLiteral(" Solictud HTTP: ") + RutaParaLog(URI));
   Conexion.ReplyBody.clear();
   try {
     if (Metodo == QLatin1String("GET")) return AtenderGET(Conexion, URI);

@@ -99,7 +99,14 @@ QString ArchivoDentroDeCarpeta(const QString& Carpeta, const QString& Ruta) {
   if (decodificada.contains(QChar(0))) return {};
   for (const QString& segmento : decodificada.split(u'/'))
     if (segmento == QLatin1String("..")) return {};
-  const QString base = QFileInfo(Carpeta).canonicalFilePath();
+  // The folder's canonical path, resolved once per folder and thread (the apps ask for many
+  // files a second).
+  thread_local QString carpetaVista, baseVista;
+  if (carpetaVista != Carpeta || baseVista.isEmpty()) {
+    carpetaVista = Carpeta;
+    baseVista = QFileInfo(Carpeta).canonicalFilePath();
+  }
+  const QString base = baseVista;
   if (base.isEmpty()) return {};
   const QFileInfo archivo(base + u'/' + decodificada);
   if (!archivo.isFile()) return {};

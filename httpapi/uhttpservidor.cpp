@@ -295,7 +295,7 @@ bool TTCPHttpThrd::AtenderSolicitud() {
                  << QStringLiteral("Access-Control-Max-Age: 86400")
                  << QStringLiteral("Content-length: ") + QString::number(ReplyBody.size());
     if (cerrar) ReplyHeaders << QStringLiteral("Connection: close");
-    ReplyHeaders << QStringLiteral("Date: ") + FechaCabeceraHttp(Ahora()) << QStringLiteral("Server: Mostrova") << QString();
+    ReplyHeaders << QStringLiteral("Date: ") + FechaCabeceraHttp(AhoraRapido()) << QStringLiteral("Server: Mostrova") << QString();
     for (const QString& h : std::as_const(ReplyHeaders)) salida += h.toUtf8() + "\r\n";
   }
   salida += ReplyBody;
