@@ -184,7 +184,7 @@ void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTabl
       if (!tagsDe(tags)) continue;
       if (Iguales(D, 0)) continue;
       if (D > 0) {
-        agregar(tags, LineaCantidadAgregada(item, D) + BloqueAdicionales(contexto, item, pedido.id), reserva);
+        agregar(tags, LineaCantidadAgregada(item, D) + BloqueAdicionales(contexto, item), reserva);
       } else {
         const QString texto = rspedidoyaestaimpresodeseacancelar.arg(item.sNombre, TextoCantidad(P),
                                                                      FormatearImporte(std::fabs(D)), TextoCantidad(P));
@@ -197,7 +197,7 @@ void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTabl
           else EscribirEnMemoria(PedidosItems, item.Marcador, QStringLiteral("rCantidad"), P);
           continue;
         }
-        agregar(tags, LineaCancelacion(item, D) + BloqueAdicionales(contexto, item, pedido.id), reserva);
+        agregar(tags, LineaCancelacion(item, D) + BloqueAdicionales(contexto, item), reserva);
       }
       reserva.Sql = SentenciaReserva(QStringLiteral("iCantidadImpreso=") + FormatearNumeroSQL(Q), item, pedido.id);
       reserva.Columna = QStringLiteral("iCantidadImpreso");
@@ -205,7 +205,7 @@ void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTabl
     } else {
       if (!(item.bImpreso.isEmpty() || item.bImpreso == QLatin1String("F"))) continue;
       if (!tagsDe(tags)) continue;
-      agregar(tags, LineaCompleta(item) + BloqueAdicionales(contexto, item, pedido.id), reserva);
+      agregar(tags, LineaCompleta(item) + BloqueAdicionales(contexto, item), reserva);
       reserva.Sql = SentenciaReserva(QStringLiteral("bImpreso='T'"), item, pedido.id);
       reserva.Columna = QStringLiteral("bImpreso");
       reserva.Valor = QStringLiteral("T");

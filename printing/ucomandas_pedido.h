@@ -49,7 +49,7 @@ QList<QByteArray> LineaCompleta(const TItemComanda& Item);
 QList<QByteArray> LineaCantidadAgregada(const TItemComanda& Item, double D);
 QList<QByteArray> LineaCancelacion(const TItemComanda& Item, double D);
 // "    +" add-ons and "    *" options of the item, in bold, as three entries; none when empty.
-QList<QByteArray> BloqueAdicionales(const TContextoComanda& Contexto, const TItemComanda& Item, const QString& idPedido);
+QList<QByteArray> BloqueAdicionales(const TContextoComanda& Contexto, const TItemComanda& Item);
 // The job of one kitchen printer around its collected entries.
 TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTrabajo& Entradas, TMemTable& Vendedores,
                                     const TUltimaVentaComanda& Ultima, bool EsCAEA);

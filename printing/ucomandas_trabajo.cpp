@@ -77,8 +77,8 @@ QList<QByteArray> LineaCancelacion(const TItemComanda& Item, double D) {
                                  EscPos::FinLinea);
 }
 
-QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComanda& Item, const QString& idPedido) {
-  (void)idPedido;  // the items and components are the order's already
+QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComanda& Item) {
+  // The items and components are the order's already.
   QByteArray texto;
   // 1. The additional items that belong to this one.
   for (const int i : C.AdicionalesPorLinea.value(Item.idNumLinea))
