@@ -250,6 +250,11 @@ void TfrmEditarBotonPanelPersonalizable::edBuscarChange(const QString& Texto) {
   if (!Estado.TablaDe(tipo)) return;
   Estado.Filtrar(tipo, Texto);
   LlenarGrilla();
+  // The list moved to its first row: its text is proposed, as any move does.
+  if (!Estado.IdActual(tipo).isEmpty()) {
+    edTexto->setText(Estado.TextoPropuesto(tipo));
+    if (tipo == 9) sedValor->setValue(Estado.CuotasActuales());
+  }
 }
 
 void TfrmEditarBotonPanelPersonalizable::sedValorChange(double Valor) {
