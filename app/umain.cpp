@@ -14,6 +14,7 @@
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
+#include "app/umain_paneles.h"
 #include "sale/ui/uInputnumber.h"
 #include "app/uprincipal_cobro.h"
 #include "orders/upedidos_venta.h"
@@ -345,6 +346,7 @@ void TfrmMain::ConfigurarInterfaz() {
   c.Comandos = Comandos;
   c.lblEmpresa = lblEmpresa;
   if (PantallaVenta) PantallaVenta->LlenarControles(c);
+  if (Paneles) Paneles->LlenarControles(c);
   TomarAcciones(c, this);
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
   // Its last step is the role's permission pass, after which the commands without a handler or
@@ -563,6 +565,7 @@ void TfrmMain::CrearPiezas() {
   CrearVenta();
   CrearCobro();
   CrearPedidos();
+  Paneles = new TPanelesPrincipal(*this);
   CrearComandas();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 

@@ -1,0 +1,373 @@
+// The right-hand tabs of the main window and its quick-access panel.
+#include "app/umain_paneles.h"
+
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/PanelPersonalizable.h"
+#include "app/kit/SmallControls.h"
+#include "app/kit/iconos.h"
+#include "app/kit/ulistaacciones.h"
+#include "app/ucomandos.h"
+#include "app/uinterfaz_operador.h"
+#include "app/umain.h"
+#include "app/umain_notificaciones.h"
+#include "app/umain_venta.h"
+#include "app/ureloj_principal.h"
+#include "data/globales.h"
+#include "data/ui/globales_ui.h"
+#include "sale/umostradorventa.h"
+#include "sale/uventaencurso.h"
+#include "settings/ui/accesosrapidosbutton.h"
+#include "settings/variables_configuracion.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+int EnPantalla(const QWidget* w, double Pixeles) {
+  const double ppp = w && w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
+  return int(std::nearbyint(Pixeles * ppp / 96.0));
+}
+
+void Registrar(const char* Gancho) {
+  EscribirLog(QStringLiteral("Sin instalar: ") + QString::fromLatin1(Gancho));
+}
+}  // namespace
+
+bool TPanelesPrincipal::CambiandoDeMesa = false;
+
+TPanelesPrincipal::TPanelesPrincipal(TfrmMain& V) : QObject(&V), Ventana(V) {
+  setObjectName(QStringLiteral("PanelesPrincipal"));
+  Especiales = TEntradasEspeciales::Crear();
+  ConstruirPestanias();
+  InstalarEnlaces();
+}
+
+TPanelesPrincipal::~TPanelesPrincipal() {
+  // The buttons point into the lists: they go first.
+  if (pnlBotones)
+    for (TAccesosRapidosButton* b : BotonesAccesoRapido()) b->SetPanelItem(nullptr);
+  if (PanelPersonalizable1) PanelPersonalizable1->ListaItems.clear();
+}
+
+void TPanelesPrincipal::ConstruirPestanias() {
+  QWidget* derecha = Ventana.pnlAccesoRapido;
+  auto* capa = qobject_cast<QVBoxLayout*>(derecha->layout());
+  TPantallaVenta* pv = Ventana.PantallaVenta;
+
+  pcDerecha = new QTabWidget(derecha);
+  pcDerecha->setObjectName(QStringLiteral("pcDerecha"));
+  pcDerecha->setDocumentMode(true);
+  tabAccesosRapidos = new QWidget;
+  tabAccesosRapidos->setObjectName(QStringLiteral("tabAccesosRapidos"));
+  tabPanelPersonalizable = new QWidget;
+  tabPanelPersonalizable->setObjectName(QStringLiteral("tabPanelPersonalizable"));
+  pcDerecha->addTab(tabAccesosRapidos, QStringLiteral("Accesos Rápidos"));
+  pcDerecha->addTab(tabPanelPersonalizable, QStringLiteral("Panel Personalizable"));
+
+  // The frame's items leave its layout: the controls go to the first tab, the rows are freed.
+  while (QLayoutItem* item = capa->takeAt(0)) {
+    if (QLayout* l = item->layout())
+      while (QLayoutItem* hijo = l->takeAt(0)) delete hijo;
+    delete item;
+  }
+
+  auto* v1 = new QVBoxLayout(tabAccesosRapidos);
+  v1->setContentsMargins(0, 4, 0, 0);
+  auto* reloj = new QHBoxLayout;
+  Ventana.lblReloj->setParent(tabAccesosRapidos);
+  Ventana.lblFecha->setParent(tabAccesosRapidos);
+  reloj->addWidget(Ventana.lblReloj);
+  reloj->addWidget(Ventana.lblFecha, 1);
+  Notificaciones = new TNotificacionesPrincipal(tabAccesosRapidos);
+  reloj->addWidget(Notificaciones->sbMostrarNotificaciones);
+  if (pv && pv->sbMostrarPromociones) {
+    pv->sbMostrarPromociones->setParent(tabAccesosRapidos);
+    reloj->addWidget(pv->sbMostrarPromociones);
+  }
+  v1->addLayout(reloj);
+  // The quick-access buttons: a scroll box inside pnlBotonesRapidos, whose visibility the
+  // promotions and notices panels switch.
+  QWidget* rapidos = Ventana.pnlBotonesRapidos;
+  rapidos->setParent(tabAccesosRapidos);
+  auto* vr = new QVBoxLayout(rapidos);
+  vr->setContentsMargins(0, 0, 0, 0);
+  sbBotonesRapidos = new QScrollArea(rapidos);
+  sbBotonesRapidos->setObjectName(QStringLiteral("sbBotonesRapidos"));
+  sbBotonesRapidos->setFrameShape(QFrame::NoFrame);
+  sbBotonesRapidos->setWidgetResizable(true);
+  sbBotonesRapidos->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  pnlBotones = new QWidget;
+  pnlBotones->setObjectName(QStringLiteral("pnlBotones"));
+  pnlBotones->setAutoFillBackground(true);
+  m_grilla = new QGridLayout(pnlBotones);
+  m_grilla->setContentsMargins(0, 0, 0, 0);
+  m_grilla->setSpacing(0);
+  m_grilla->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  sbBotonesRapidos->setWidget(pnlBotones);
+  vr->addWidget(sbBotonesRapidos);
+  pnlBotones->installEventFilter(this);
+  sbBotonesRapidos->installEventFilter(this);
+  v1->addWidget(rapidos, 1);
+  if (pv && pv->pnlPromociones) {
+    pv->pnlPromociones->setParent(tabAccesosRapidos);
+    v1->addWidget(pv->pnlPromociones, 1);
+  }
+  Notificaciones->pnlNotificaciones->setParent(tabAccesosRapidos);
+  Notificaciones->pnlNotificaciones->hide();
+  v1->addWidget(Notificaciones->pnlNotificaciones, 1);
+  Notificaciones->pnlPromociones = pv ? pv->pnlPromociones : nullptr;
+  Notificaciones->pnlBotonesRapidos = rapidos;
+  imgPropaganda = new TImagenSVG(tabAccesosRapidos);
+  imgPropaganda->setObjectName(QStringLiteral("imgPropaganda"));
+  imgPropaganda->AsignarSVG(ObtenerTema().SVGLogo());
+  imgPropaganda->AsignarFondo(ObtenerTema().ColorAcento);
+  imgPropaganda->AsignarMargenes(16, 16, 16, 16);
+  imgPropaganda->setMinimumHeight(120);
+  imgPropaganda->hide();
+  v1->addWidget(imgPropaganda);
+
+  auto* v2 = new QVBoxLayout(tabPanelPersonalizable);
+  v2->setContentsMargins(0, 4, 0, 0);
+  auto* reloj1 = new QHBoxLayout;
+  Ventana.lblReloj1->setParent(tabPanelPersonalizable);
+  Ventana.lblFecha1->setParent(tabPanelPersonalizable);
+  QFont f = Ventana.lblReloj->font();
+  Ventana.lblReloj1->setFont(f);
+  reloj1->addWidget(Ventana.lblReloj1);
+  reloj1->addWidget(Ventana.lblFecha1, 1);
+  Ventana.lblReloj1->show();
+  Ventana.lblFecha1->show();
+  v2->addLayout(reloj1);
+  PanelPersonalizable1 = new TPanelPersonalizable(tabPanelPersonalizable);
+  PanelPersonalizable1->setObjectName(QStringLiteral("PanelPersonalizable1"));
+  v2->addWidget(PanelPersonalizable1, 1);
+
+  capa->addWidget(pcDerecha, 1);
+  derecha->installEventFilter(this);
+}
+
+void TPanelesPrincipal::InstalarEnlaces() {
+  TfrmMain::TEnlaces& e = Ventana.Enlaces;
+  if (!e.CargarPanelAccesoRapido) e.CargarPanelAccesoRapido = [this](TfrmMain&) { CargarPanelAccesoRapido(); };
+  if (!e.LimpiarBotonesAccesoRapido) e.LimpiarBotonesAccesoRapido = [this](TfrmMain&) { LimpiarBotonesAccesoRapido(); };
+  if (!e.CargarNotificaciones) e.CargarNotificaciones = [this](TfrmMain&) { Notificaciones->CargarNotificaciones(); };
+  if (!e.PrepararPanelPersonalizable)
+    e.PrepararPanelPersonalizable = [this](TfrmMain&, bool primera) { PrepararPanelPersonalizable(primera); };
+  if (!e.AplicarColoresPanelPersonalizable)
+    e.AplicarColoresPanelPersonalizable = [this](TfrmMain&) { AplicarColoresPanelPersonalizable(); };
+  if (!e.SetButtonSize) e.SetButtonSize = [this](TfrmMain&) { SetButtonSize(); };
+  Notificaciones->RegistrarCarga = [this](TFechaHora t) {
+    if (Ventana.Reloj) Ventana.Reloj->NotificacionesEnPantalla = t;
+  };
+  if (Ventana.Comandos) {
+    Ventana.Comandos->SalirModoEdicionPanel = [this] { PanelPersonalizable1->SalirDeEdicion(); };
+    Ventana.Comandos->InstalarManejador(QStringLiteral("actMainMostrarNotificaciones"),
+                                        [this] { actMainMostrarNotificacionesExecute(); });
+    if (QAction* a = Ventana.Comandos->Accion(QStringLiteral("actMainMostrarNotificaciones")))
+      Notificaciones->sbMostrarNotificaciones->AsignarAccion(a);
+    Notificaciones->sbMostrarNotificaciones->setText(QStringLiteral("🔔"));
+    PanelPersonalizable1->ActionList = &Ventana.Comandos->ListaAcciones();
+  }
+  if (!Notificaciones->sbMostrarNotificaciones->Accion())
+    connect(Notificaciones->sbMostrarNotificaciones, &QAbstractButton::clicked, this,
+            [this] { actMainMostrarNotificacionesExecute(); });
+  if (Ventana.PantallaVenta)
+    Ventana.PantallaVenta->Enlaces.NotificacionesVisibles = [this] { return !Notificaciones->pnlNotificaciones->isHidden(); };
+}
+
+void TPanelesPrincipal::actMainMostrarNotificacionesExecute() { Notificaciones->actMainMostrarNotificacionesExecute(); }
+
+void TPanelesPrincipal::LlenarControles(TControlesVentaPrincipal& c) {
+  c.imgPropaganda = imgPropaganda;
+  // Barcode-only lookup: the customisable panel offers no products and the advertising shows.
+  c.PanelOfreceProductos = [this](bool Ofrece) { PanelPersonalizable1->setVisible(Ofrece); };
+}
+
+// --- The quick-access buttons ------------------------------------------------------------------
+
+QList<TAccesosRapidosButton*> TPanelesPrincipal::BotonesAccesoRapido() const {
+  QList<TAccesosRapidosButton*> l;
+  for (int i = 0; i < m_grilla->count(); ++i)
+    if (auto* b = qobject_cast<TAccesosRapidosButton*>(m_grilla->itemAt(i)->widget())) l << b;
+  return l;
+}
+
+void TPanelesPrincipal::LimpiarBotonesAccesoRapido() {
+  sbBotonesRapidos->hide();
+  const QList<QWidget*> hijos = pnlBotones->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* w : hijos) {
+    m_grilla->removeWidget(w);
+    delete w;
+  }
+  sbBotonesRapidos->show();
+}
+
+TAccesosRapidosButton* TPanelesPrincipal::CrearBoton(const TCeldaAccesoRapido& Celda, int Tamano, bool Transparente) {
+  auto* b = new TAccesosRapidosButton(pnlBotones);
+  QFont f = b->font();
+  f.setPixelSize(qMax(1, Tamano));
+  b->setFont(f);
+  b->setFixedSize(AnchoBoton, AltoBoton);
+  b->SetTransparente(Transparente);
+  b->Tag = Celda.Tag;
+  b->SetDibujarFavorito(Celda.DibujarFavorito);
+  if (Celda.Item) {
+    b->SetPanelItem(Celda.Item);
+    b->setText(Celda.Caption);
+    b->setToolTip(Celda.Vista >= 0 ? Celda.Caption : Celda.Item->Descripcion());
+    if (MostrarImagenesEnBotones) b->URLImagen = Celda.Item->URLImagen;
+    const int vista = Celda.Vista;
+    connect(b, &QAbstractButton::clicked, this, [this, b, vista] {
+      switch (vista) {
+        case kVistaFavoritos: FavoritosClick(); break;
+        case kVistaFamilias: FamiliasClick(); break;
+        case kVistaClientes: TodosLosClientesClick(); break;
+        case kVistaRubros: TodosLosRubrosClick(); break;
+        default: AccesoRapidoClick(b); break;
+      }
+    });
+  }
+  return b;
+}
+
+void TPanelesPrincipal::CargarPanelAccesoRapido() {
+  if (m_reconstruyendo) return;
+  m_reconstruyendo = true;
+  struct TFin {
+    bool& m;
+    ~TFin() { m = false; }
+  } fin{m_reconstruyendo};
+  ++Reconstrucciones;
+  // 1.
+  for (TAccesosRapidosButton* b : BotonesAccesoRapido()) b->SetPanelItem(nullptr);
+  LimpiarBotonesAccesoRapido();
+  QPalette p = pnlBotones->palette();
+  p.setColor(QPalette::Window, ObtenerTema().ColorFondoSecundario);
+  pnlBotones->setPalette(p);
+  if (PanelPersonalizable1) PanelPersonalizable1->ListaItems.clear();
+  ProductosFiltrados.clear();
+  GetNavigationButtons(Listas, FiltroFamiliaAccesoRapido);
+  AnchoBoton = EnPantalla(pnlBotones, std::nearbyint(PanelButtonSize * 92));
+  AltoBoton = EnPantalla(pnlBotones, std::nearbyint(PanelButtonSize * 92));
+  TamanoChico = EnPantalla(pnlBotones, std::nearbyint(PanelButtonSize * 25));
+  Especiales = TEntradasEspeciales::Crear();
+  ControlsPerLineActual = ControlsPerLine(sbBotonesRapidos->width(), AnchoBoton);
+  const int n = ControlsPerLineActual;
+  const int tamano = EnPantalla(pnlBotones, std::nearbyint(13 * PanelButtonSize));
+  const int fuente = int(std::nearbyint(qMax(8, std::abs(tamano)) * (1 + ZoomFuentes / 100.0)));
+  const bool transparente = !Ventana.ImagenFondo.isNull();
+  // 2. to 6.
+  const std::vector<TCeldaAccesoRapido> celdas =
+      ArmarCeldasAccesoRapido(Listas, Especiales, n, VistaAccesoRapido, TOpcionesAccesoRapido::DeConfiguracion());
+  for (size_t i = 0; i < celdas.size(); ++i)
+    m_grilla->addWidget(CrearBoton(celdas[i], fuente, transparente), int(i) / n, int(i) % n);
+  // 7.
+  m_reconstruyendo = false;
+  pnlBotonesRapidosResize();
+}
+
+void TPanelesPrincipal::pnlBotonesRapidosResize() {
+  const int n = ControlsPerLine(sbBotonesRapidos->width(), AnchoBoton);
+  if (n == ControlsPerLineActual) return;
+  ControlsPerLineActual = n;
+  try {
+    CargarPanelAccesoRapido();
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("CargarPanelAccesoRapido: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TPanelesPrincipal::pnlAccesoRapidoResize() {
+  const int ancho = Ventana.pnlAccesoRapido->width();
+  if (Ventana.pnlSincro) Ventana.pnlSincro->setFixedWidth(qMax(0, ancho));
+  imgPropaganda->setMinimumWidth(0);
+  imgPropaganda->setMaximumWidth(qMax(0, ancho));
+}
+
+bool TPanelesPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == sbBotonesRapidos && Evento->type() == QEvent::Resize) pnlBotonesRapidosResize();
+  else if (Objeto == Ventana.pnlAccesoRapido && Evento->type() == QEvent::Resize) pnlAccesoRapidoResize();
+  else if (Objeto == pnlBotones && Evento->type() == QEvent::Paint && !Ventana.ImagenFondo.isNull()) {
+    // The window's background picture, stretched to the box.
+    QPainter p(pnlBotones);
+    p.drawImage(pnlBotones->rect(), Ventana.ImagenFondo);
+    return true;
+  }
+  return QObject::eventFilter(Objeto, Evento);
+}
+
+void TPanelesPrincipal::AccesoRapidoClick(TAccesosRapidosButton* Sender) {
+  TPanelItem* item = Sender ? Sender->PanelItem() : nullptr;
+  if (!item) return;
+  FiltroFamiliaAccesoRapido.clear();
+  TVentaEnCurso& venta = *Ventana.Venta;
+  switch (item->Tipo()) {
+    case TPanelItem::kProducto: {
+      const TPanelItem copia = *item;  // the rebuild a press may cause frees the item
+      Ventana.Mostrador->ClickBtnPRD(copia, Ventana.PantallaVenta ? Ventana.PantallaVenta->edtProducto->text() : QString());
+      break;
+    }
+    case TPanelItem::kCliente: {
+      const QString id = item->Id();
+      venta.Clientes.Locate(QStringLiteral("id"), id);
+      if (iCantidadDeMesas > 0 && venta.NumeroMesaActual > 0) {
+        if (Enlaces.CrearPedidoDeMesa) Enlaces.CrearPedidoDeMesa(venta.NumeroMesaActual, 4);
+        else Registrar("CrearPedidoDeMesa");
+      } else if (!venta.idPedidoDelivery.isEmpty()) {
+        if (Enlaces.CrearPedidoDelivery) Enlaces.CrearPedidoDelivery();
+        else Registrar("CrearPedidoDelivery");
+      }
+      break;
+    }
+    case TPanelItem::kFamilia:
+      VistaAccesoRapido = kVistaFavoritos;
+      FiltroFamiliaAccesoRapido = item->Id().isEmpty() ? QStringLiteral("TODAS") : item->Id();
+      CargarPanelAccesoRapido();
+      break;
+    case TPanelItem::kEgreso:
+    case TPanelItem::kIngreso:
+      if (Enlaces.actNuevoMovCajaPanelExecute) Enlaces.actNuevoMovCajaPanelExecute(TPanelItem(*item));
+      else Registrar("actNuevoMovCajaPanelExecute");
+      break;
+    case TPanelItem::kRubro:
+      if (Enlaces.actRubroExecute) Enlaces.actRubroExecute(Sender);
+      else Registrar("actRubroExecute");
+      break;
+    default:
+      break;
+  }
+  if (Ventana.PantallaVenta) Ventana.PantallaVenta->EnfocarBuscador();
+}
+
+void TPanelesPrincipal::FavoritosClick() {
+  VistaAccesoRapido = kVistaFavoritos;
+  FiltroFamiliaAccesoRapido.clear();
+  CargarPanelAccesoRapido();
+}
+
+void TPanelesPrincipal::FamiliasClick() {
+  VistaAccesoRapido = kVistaFamilias;
+  CargarPanelAccesoRapido();
+}
+
+void TPanelesPrincipal::TodosLosClientesClick() {
+  VistaAccesoRapido = kVistaClientes;
+  CargarPanelAccesoRapido();
+}
+
+void TPanelesPrincipal::TodosLosRubrosClick() {
+  VistaAccesoRapido = kVistaRubros;
+  CargarPanelAccesoRapido();
+}
+
+void TPanelesPrincipal::FiltrarProductosPorFamilia(const QString& Familia) {
+  ProductosFiltrados = ::FiltrarProductosPorFamilia(Listas.Productos, Familia, CantidadFavoritos);
+}
