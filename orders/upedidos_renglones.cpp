@@ -115,7 +115,10 @@ TRengVentas* CrearObjetoRenglon(TPedidosVenta& Pedidos, const TObjetoRenglon& Da
   QString nombre =
       TVentaEnCurso::NombreRenglon(bAgruparProductosIdenticos ? Datos.idProducto : QString::number(Datos.NumLinea));
   if (Venta.Renglon(nombre)) {
-    const QString otro = TVentaEnCurso::NombreRenglon(QString::number(Datos.NumLinea));
+    // Two stored items of one line number (an order posted from outside) get a suffix.
+    QString otro = TVentaEnCurso::NombreRenglon(QString::number(Datos.NumLinea));
+    for (int k = 2; Venta.Renglon(otro); ++k)
+      otro = TVentaEnCurso::NombreRenglon(QString::number(Datos.NumLinea)) + QLatin1Char('_') + QString::number(k);
     EscribirLog(QStringLiteral("Cargando renglón: el nombre ") + nombre + QStringLiteral(" ya está en la venta; la línea ") +
                 QString::number(Datos.NumLinea) + QStringLiteral(" se carga como ") + otro);
     nombre = otro;

@@ -57,7 +57,8 @@ struct TObjetoRenglon {
 };
 // The line object over the current (just posted) row of tblRenglones. Its name follows the
 // naming rule; when a line of that name is already in the sale (two items of one grouped
-// product), it is named by its line number instead, and that is logged.
+// product), it is named by its line number instead (with a suffix when that name is taken too),
+// and that is logged.
 TRengVentas* CrearObjetoRenglon(TPedidosVenta& Pedidos, const TObjetoRenglon& Datos);
 
 // Step 11: the option rows (already limited to the line) as the line's options.
