@@ -48,13 +48,16 @@ void InstalarConsultaNivelesCashlogy(TConsultaNivelesCashlogy Gancho);
 // False (and logged) when no consultation is installed.
 bool IniciarConsultaNivelesCashlogy(TFinNivelesCashlogy Fin);
 
-// The A4 page report of the closing and of a report of the reports tab, over sqlqyCierreA4 and
-// sqlqyCierreHeaderA4: loads the "cierrecaja" template, prepares it and shows its preview on the
-// printer Impresora. Raises with the report's error. While none is installed it raises
-// "El reporte A4 no esta disponible.".
-class TCierreCaja;
-using TMostrarReporteCierre = std::function<void(TCierreCaja& Cierre)>;
-void InstalarMostrarReporteCierre(TMostrarReporteCierre Gancho);
+// The preview of the A4 page report of the closing and of a report of the reports tab, once the
+// "cierrecaja" template is loaded over sqlqyCierreA4 (frDCierreA4) and sqlqyCierreHeaderA4
+// (frDCierreHeaderA4) and prepared: the window installs the report engine's preview, from which
+// the operator prints. While none is installed the prepared report is logged and not shown.
+class TReporte;
+using TVistaPreviaCierre = std::function<void(TReporte& Reporte)>;
+void InstalarVistaPreviaCierre(TVistaPreviaCierre Gancho);
+// Loads a template of the program's resources by name (any letter case) into the report; any
+// error gives false.
+bool CargarReporteRecurso(TReporte& Reporte, const QString& Nombre);
 
 // --- The window's visible state, from the totals and the settings -----------------------------
 
@@ -211,6 +214,9 @@ public:
   void ImprimirInformeA4(const QString& Titulo);
   // Loads the one-row header for the closing or, with a title, for a report.
   void CargarEncabezadoA4(const QString& Titulo, bool EsCierre);
+  // The template over both tables, prepared twice and previewed; raises the engine's error. A
+  // template that cannot be loaded shows nothing.
+  void MostrarReporteA4();
 
   // --- Reports --------------------------------------------------------------------------------
   static QStringList NombresInformes();

@@ -14,16 +14,6 @@
 
 namespace {
 
-TMostrarReporteCierre& GanchoReporte() {
-  static TMostrarReporteCierre g;
-  return g;
-}
-
-void MostrarReporte(TCierreCaja& c) {
-  if (!GanchoReporte()) throw Excepcion(QStringLiteral("El reporte A4 no esta disponible."));
-  GanchoReporte()(c);
-}
-
 // The sign that counts sales positive and returns negative, row by row.
 const QString kSigno = QStringLiteral("*V.iAplicStock*-1");
 // Sales of this point of sale in the box's period.
@@ -57,8 +47,6 @@ QString Fila(const QString& nombre, double total) {
 }
 
 }  // namespace
-
-void InstalarMostrarReporteCierre(TMostrarReporteCierre Gancho) { GanchoReporte() = std::move(Gancho); }
 
 QStringList TCierreCaja::NombresInformes() {
   return {QStringLiteral("Informe Financiero"),     QStringLiteral("Ventas por Familias"),
@@ -231,7 +219,7 @@ void TCierreCaja::ImprimirCierreA4() {
     if (!CargarQueryDesdeFS(sql, sqlqyCierreA4, &error)) throw Excepcion(error);
     if (sqlqyCierreA4.IsEmpty()) EscribirLogTiempo(QStringLiteral("La caja esta vacia (sqlqyCierreA4)"));
     CargarEncabezadoA4(QStringLiteral("CIERRE DE CAJA"), true);
-    MostrarReporte(*this);
+    MostrarReporteA4();
   } catch (const std::exception& e) {
     MensajeModal(QStringLiteral("Error"), QStringLiteral("No se puede imprimir el cierre de caja. Error: ") + MensajeDe(e),
                  TTipoMensaje::Error);
@@ -241,7 +229,7 @@ void TCierreCaja::ImprimirCierreA4() {
 void TCierreCaja::ImprimirInformeA4(const QString& Titulo) {
   try {
     CargarEncabezadoA4(Titulo, false);
-    MostrarReporte(*this);
+    MostrarReporteA4();
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("Cerrar Caja - informe A4: ") + MensajeDe(e));
   }

@@ -6,6 +6,7 @@
 #include "app/umain.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
+#include "platform/ui/ureporte_ui.h"
 
 #include <QAction>
 #include <QPointer>
@@ -53,4 +54,6 @@ void TfrmMain::QuitarCuentas() {
 void InstalarVentanasCaja() {
   InstalarFabricaVentana(QStringLiteral("TfrmCerrarCaja"), [](QWidget* Padre) { return new TfrmCerrarCaja(Padre); });
   TfrmCerrarCaja::InstalarEjecutorModal([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  // The A4 closing and the reports open in the report engine's preview, from which they print.
+  InstalarVistaPreviaCierre([](TReporte& Reporte) { VistaPreviaReporte(Reporte); });
 }

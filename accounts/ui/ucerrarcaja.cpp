@@ -125,6 +125,10 @@ TfrmCerrarCaja::TfrmCerrarCaja(QWidget* parent) : TfrmBase(parent) {
   connect(bbtnMostrarDelivery, &QPushButton::clicked, this, &TfrmCerrarCaja::bbtnMostrarDeliveryClick);
   connect(btnImprimirDelivery, &QPushButton::clicked, this, [this] { Cierre.ImprimirDeliveryElegido(); });
   dbgProductos->addAction(ActVerHistorial);
+  // Every change of the rider row re-reads that rider's sales.
+  connect(dbgDelivery, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (Cierre.sqlqyDelivery.MoverA(i.row())) MostrarDetalleDelivery();
+  });
   // The stock history belongs to the back office: the command stays disabled until it exists.
   ActVerHistorial->setEnabled(false);
   connect(edtTotalBilletes, &QLineEdit::textChanged, this, [this](const QString& Texto) {

@@ -288,6 +288,12 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
         debe(len(imagenes) == 1 and not any(m == "CUT" for m, _ in lineas), "image, no cut")
     elif caso == "cupon_solo_texto":
         debe(tiene(lineas, "2x1 los martes") and lineas[-1][0] == "CUT", "text and cut")
+    elif caso.startswith("cierre_caja_"):
+        ancho = int(caso.rsplit("_", 1)[1])
+        saldo = [t for t in textos(lineas) if t.startswith("SALDO INICIAL")]
+        debe(tiene(lineas, "CIERRE DE CAJA") and tiene(lineas, "PUNTO DE VENTA: 0003"), "title and point of sale")
+        debe(len(saldo) == 1 and len(saldo[0]) == ancho - 2 and saldo[0].endswith("1000" + sep + "00"), "amount line")
+        debe(tiene(lineas, "ARQUEO DE BILLETES") and lineas[-1][0] == "CUT", "bill count and cut")
     return fallas
 
 

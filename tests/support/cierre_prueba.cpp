@@ -4,10 +4,14 @@
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
+#include "data/globales_textos.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 #include "sync/umodelo.h"
 #include "tools/nube-local/modelo.h"
+
+#include <QDir>
+#include <QFile>
 
 const QString EntornoCierre::kIdCaja = QStringLiteral("cccccccc-0000-0000-0000-000000000001");
 
@@ -122,7 +126,7 @@ void EntornoCierre::TearDown() {
   PapelImpresoraPOS = 0;
   PuedeVerVentas = false;
   FechaAperturaCaja = TFechaHora();
-  InstalarMostrarReporteCierre({});
+  InstalarVistaPreviaCierre({});
   InstalarImprimirDocumentoGenericoHasar({});
   InstalarConsultaNivelesCashlogy({});
   EntornoCobro::TearDown();
@@ -165,3 +169,25 @@ QStringList EntornoCierre::TextosMostrados() const {
 }
 
 int EntornoCierre::CajasAbiertas() { return Contar(QStringLiteral("Cajas"), QStringLiteral("fcierre IS NULL AND idpv=3")); }
+
+void EntornoCierre::CompararConDorado(const QString& Caso, const QByteArray& Bytes) {
+  const QString carpeta = QStringLiteral(MOSTROVA_FUENTES) + QStringLiteral("/tests/accounts/dorados/");
+  const QString regional = SeparadorDecimal() == QLatin1Char(',') ? QStringLiteral("es_AR") : QStringLiteral("C");
+  const QString ruta = carpeta + Caso + QStringLiteral(".") + regional + QStringLiteral(".bin");
+  if (qEnvironmentVariable("MOSTROVA_ACTUALIZAR_DORADOS") == QStringLiteral("1")) {
+    QDir().mkpath(carpeta);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+    f.write(Bytes);
+    return;
+  }
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing golden file " << ruta.toStdString();
+  const QByteArray esperado = f.readAll();
+  if (esperado == Bytes) return;
+  qsizetype i = 0;
+  while (i < esperado.size() && i < Bytes.size() && esperado[i] == Bytes[i]) ++i;
+  ADD_FAILURE() << Caso.toStdString() << ": differs at byte " << i << "\n expected: "
+                << esperado.mid(std::max<qsizetype>(0, i - 40), 80).toStdString()
+                << "\n actual:   " << Bytes.mid(std::max<qsizetype>(0, i - 40), 80).toStdString();
+}

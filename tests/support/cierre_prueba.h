@@ -43,6 +43,9 @@ protected:
   QStringList TextosMostrados() const;
   // Counts of the rows the closing writes.
   int CajasAbiertas();
+  // The bytes against tests/accounts/dorados/<Caso>.<C|es_AR>.bin (written instead when
+  // MOSTROVA_ACTUALIZAR_DORADOS=1); the decoder of tests/printing reads the same files back.
+  void CompararConDorado(const QString& Caso, const QByteArray& Bytes);
 
   std::unique_ptr<TCierreCaja> cierre;
   TMemTable tblMovCaja;
