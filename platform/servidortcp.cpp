@@ -50,8 +50,10 @@ void TConexionTCP::Apagar() {
 
 TLecturaTCP TConexionTCP::Llenar(TLimiteTCP Limite) {
   if (m_fd < 0 || m_apagada.load()) return TLecturaTCP::Cerrada;
-  if (m_inicio > 0 && m_inicio >= m_buffer.size()) {
-    m_buffer.clear();
+  // Read bytes are dropped from the front: all of them when nothing is left unread, else once
+  // they are many, so a long kept-alive connection does not grow its buffer.
+  if (m_inicio > 0 && (m_inicio >= m_buffer.size() || m_inicio > 65536)) {
+    m_buffer.remove(0, m_inicio);
     m_inicio = 0;
   }
   for (;;) {
@@ -76,9 +78,9 @@ TLecturaTCP TConexionTCP::Llenar(TLimiteTCP Limite) {
 
 TLecturaTCP TConexionTCP::LeerLinea(QByteArray& Linea, int Maximo, TLimiteTCP Limite) {
   Linea.clear();
-  qsizetype buscado = m_inicio;
+  qsizetype revisados = 0;  // unread bytes already searched for the LF
   for (;;) {
-    const qsizetype fin = m_buffer.indexOf('\n', buscado);
+    const qsizetype fin = m_buffer.indexOf('\n', m_inicio + revisados);
     if (fin >= 0) {
       qsizetype largo = fin - m_inicio;
       if (largo > 0 && m_buffer.at(fin - 1) == '\r') --largo;
@@ -89,7 +91,7 @@ TLecturaTCP TConexionTCP::LeerLinea(QByteArray& Linea, int Maximo, TLimiteTCP Li
     }
     // A CR may still come before the LF: one byte more than the bound is allowed in the buffer.
     if (m_buffer.size() - m_inicio > qsizetype(Maximo) + 1) return TLecturaTCP::Excedida;
-    buscado = m_buffer.size();
+    revisados = m_buffer.size() - m_inicio;
     const TLecturaTCP r = Llenar(Limite);
     if (r != TLecturaTCP::Ok) return r;
   }

@@ -121,6 +121,21 @@ TEST_F(Transporte, CabecerasDeUnaPeticionNoPasanALaSiguienteYPipelining) {
   EXPECT_TRUE(Eco.Cabeceras[1].isEmpty());
 }
 
+TEST_F(Transporte, CabecerasLlegadasLineaPorLinea) {
+  Arrancar();
+  auto cliente = Servidor->Cliente();
+  // Each line in its own packet, on a connection whose first request emptied the buffer.
+  ASSERT_TRUE(cliente->Enviar("GET /a HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(TRespuestaCruda::Leer(cliente->LeerRespuesta()).Cuerpo, "GET|/a|");
+  for (const char* trozo : {"POST /b HTTP/1.1\r\n", "X-Uno: 1\r\n", "Content-Length: 2\r\n", "\r\n", "ok"}) {
+    ASSERT_TRUE(cliente->Enviar(trozo));
+    QThread::msleep(30);
+  }
+  EXPECT_EQ(TRespuestaCruda::Leer(cliente->LeerRespuesta()).Cuerpo, "POST|/b|ok\r\n");
+  std::lock_guard<std::mutex> l(Eco.Mutex);
+  EXPECT_EQ(Eco.Cabeceras.back(), (QStringList{QStringLiteral("X-Uno: 1"), QStringLiteral("Content-Length: 2")}));
+}
+
 TEST_F(Transporte, BloqueDeCabecerasExactoDeUnPreflight) {
   TRelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 7)));
   Servidor = std::make_unique<TServidorApiPrueba>();  // the real dispatcher: OPTIONS gets 200, no body
