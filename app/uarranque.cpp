@@ -17,6 +17,7 @@
 #include "printing/uinstalarimpresion.h"
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
+#include "app/umain_imprimir.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
@@ -71,6 +72,7 @@ void InstalarGanchosPrograma() {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });
   InstalarImpresion();
+  InstalarVentanasImpresion();
   InstalarSpooler();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();

@@ -12,6 +12,8 @@
 #include "app/kit/usplash.h"
 #include "app/uactualizador.h"
 #include "app/ucomandos.h"
+#include "app/kit/uchangelog.h"
+#include "app/umain_imprimir.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
 #include "app/umain_paneles.h"
@@ -439,6 +441,7 @@ void TfrmMain::IniciarDespuesDeMostrar() {
   // The sale screen's reset, whose first call starts the servers and readies the panel.
   if (PantallaVenta) PantallaVenta->LimpiarForm();
   RestaurarPosicionVentana();
+  MostrarNovedades(false);
   Servicios->IniciarSpooler();
   if (HacerPedidosEnLAN && !IPMostrova.isEmpty() && !frmInputNumberCode && Venta) {
     try {
@@ -567,6 +570,7 @@ void TfrmMain::CrearPiezas() {
   CrearPedidos();
   Paneles = new TPanelesPrincipal(*this);
   CrearComandas();
+  CrearImpresion();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 
   Servicios = new TServiciosPrincipal(this);

@@ -48,6 +48,7 @@ class TPantallaVenta;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
+class TImpresionPrincipal;
 class IVistaPedidos;
 class TVentaEnCurso;
 struct TUltimaVentaComanda;
@@ -186,6 +187,9 @@ public:
   void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa);
   void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa);
   QWidget* pnlVenta = nullptr;  // the sale screen's area: the lines, the product and customer lists
+  // --- The print commands and report documents (app/umain_imprimir.cpp) ---
+  std::unique_ptr<TImpresionPrincipal> Impresion;
+  void CrearImpresion();
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;

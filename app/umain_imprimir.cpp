@@ -1,0 +1,266 @@
+// The main window's print commands (see app/umain_imprimir.h).
+
+#include "app/umain_imprimir.h"
+
+#include "app/kit/uchangelog.h"
+#include "app/kit/uinputquery.h"
+#include "app/ucomandos.h"
+#include "app/umain.h"
+#include "app/umain_venta.h"
+#include "app/uprincipal_cobro.h"
+#include "app/uventanas.h"
+#include "checkout/utarjetas.h"
+#include "data/ganchos.h"
+#include "data/globales.h"
+#include "data/globales_utilidades.h"
+#include "platform/excepcion.h"
+#include "platform/ui/ureporte_ui.h"
+#include "printing/ui/uqrmesas_ui.h"
+#include "printing/ui/uspooler_ui.h"
+#include "printing/upresupuesto.h"
+#include "printing/uticketcambio.h"
+#include "sale/uventaencurso.h"
+#include "settings/variables_configuracion.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+
+// Captions and hints of the vocabulary's placeholders.
+const struct {
+  const char* accion;
+  const char* texto;
+  bool hint;
+} kTextos[] = {
+    {"actMainImprimirVenta", "Imprimir Comprobante", false},
+    {"actImprimirGuardarTicket", "Imprimir / Guardar Ticket", false},
+    {"actVentasReimprimirTicket", "Reimprimir Ticket", false},
+    {"actMainImprimirPresupuesto", "Presupuesto", false},
+    {"actPresupuestoESCPOS", "Presupuesto ESC/POS", false},
+    {"actComprobanteEntrega", "Comprobante de Entrega", false},
+    {"actMainRemito", "Remito", false},
+    {"actPresupuesto80mm", "Presupuesto 80mm", false},
+    {"actMovStockImprimirRemito", "Imprimir Remito", false},
+    {"actReimprimirMovCaja", "Reimprimir Mov. Caja", false},
+    {"actLeyendaImpresion", "Establecer leyenda en la impresión del Ticket", true},
+    {"actReimprimirTiqueDeCambio", "Reimprimir Tique de Cambio", false},
+};
+
+void MensajePlano(const QString& Titulo, const QString& Texto) {
+  MensajeModal(Titulo, Texto, TTipoMensaje::Informacion);
+}
+
+QString IdVentaSeleccionada(TfrmMain& m) {
+  if (m.sqlqyVentas.RecNo() < 0) return QString();
+  const auto f = m.sqlqyVentas.FindField(QStringLiteral("id"));
+  return f ? f->AsString() : QString();
+}
+
+}  // namespace
+
+TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
+  Reportes.sqlqyVentas = &m.sqlqyVentas;
+  Reportes.sqlqyVentasItems = &m.sqlqyVentasItems;
+  Reportes.sqlqyMovStock = &sqlqyMovStock;
+  Reportes.sqlqyMovStockItems = &sqlqyMovStockItems;
+  Reportes.Empresas = &m.Empresas;
+  Reportes.Clientes = &m.Clientes;
+  Reportes.Promociones = &m.Promociones;
+  Reportes.CarpetaPrograma = CarpetaPrograma();
+  Reportes.MostrarMensaje = [](const QString& t) { MensajePlano(QCoreApplication::applicationName(), t); };
+  Reportes.VentaEnPantalla = [this] { return VentaEnPantalla(); };
+  for (TMemTable* t : {&sqlqyMovStock, &sqlqyMovStockItems, &sqlqyMovCaja}) {
+    t->AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
+    t->CreateTable();
+    t->Open();
+  }
+  VistaPrevia = [this](TReporte& r) { VistaPreviaReporte(r, &m); };
+  Ganchos.Mensaje = MensajePlano;
+  Ganchos.Informar = [this](const QString& t) {
+    if (m.lblInfo) m.lblInfo->setText(t);
+  };
+  lblLeyendaImpresion = new QLabel(&m);
+  lblLeyendaImpresion->setObjectName(QStringLiteral("lblLeyendaImpresion"));
+  lblLeyendaImpresion->setVisible(false);
+}
+
+TVentaEnPantallaReporte TImpresionPrincipal::VentaEnPantalla() const {
+  TVentaEnPantallaReporte v;
+  if (!m.Venta) return v;
+  v.ProcesoEnCurso = m.Venta->ProcesoEnCurso;
+  v.NombreCliente = m.Venta->NombreClienteUnaVenta;
+  v.Renglones = &m.tblRenglones;
+  if (v.ProcesoEnCurso) {
+    v.EfectivoEntregado = Tarjetas.TotalEfectivoEntregado();
+    v.Vuelto = m.Venta->ImporteVuelto.ADouble();
+    for (const auto& t : Tarjetas) v.Pagos.push_back({t->Nombre, t->TotalConCoeficiente});
+  }
+  return v;
+}
+
+void TImpresionPrincipal::actMainImprimirVentaExecute() {
+  try {
+    if (Reportes.CargarReporte(true)) VistaPrevia(Reportes.frComprobante);
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("actMainImprimirVentaExecute: ") + MensajeDe(e));
+  }
+}
+
+void TImpresionPrincipal::actImprimirGuardarTicketExecute() {
+  try {
+    Reportes.CargarVentaParaImprimir(IdVentaSeleccionada(m));
+    if (Reportes.CargarReporte80mm()) VistaPrevia(Reportes.frComprobante);
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("actImprimirGuardarTicketExecute: ") + MensajeDe(e));
+  }
+}
+
+void TImpresionPrincipal::PreviaPresupuesto(bool Cargado) {
+  if (!Cargado) return;
+  Reportes.VincularPresupuestoItems(&m.tblRenglones);
+  try {
+    VistaPrevia(Reportes.frPresupuesto);
+  } catch (...) {
+    Reportes.DesvincularPresupuestoItems();
+    throw;
+  }
+  Reportes.DesvincularPresupuestoItems();
+}
+
+void TImpresionPrincipal::actMainImprimirPresupuestoExecute() { PreviaPresupuesto(Reportes.CargarReportePresupuesto()); }
+void TImpresionPrincipal::actPresupuesto80mmExecute() { PreviaPresupuesto(Reportes.CargarReportePresupuesto80mm()); }
+void TImpresionPrincipal::actComprobanteEntregaExecute() { PreviaPresupuesto(Reportes.CargarReporteComprobanteEntrega()); }
+void TImpresionPrincipal::actMainRemitoExecute() { PreviaPresupuesto(Reportes.CargarReporteMainRemito()); }
+
+void TImpresionPrincipal::actPresupuestoESCPOSExecute() {
+  ImprimirPresupuestoESCPOS(Impresora == rsninguna ? ImpresoraPOSComanda : Impresora, &m.tblRenglones, &m.Clientes);
+}
+
+void TImpresionPrincipal::actMovStockImprimirRemitoExecute() {
+  try {
+    if (Reportes.CargarReporteRemito()) VistaPrevia(Reportes.frComprobante);
+  } catch (const std::exception& e) {
+    MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
+  }
+}
+
+void TImpresionPrincipal::actVentasReimprimirTicketExecute() {
+  ReimprimirVentaGuardada(m.sqlqyVentas, m.sqlqyVentasItems, &m.Clientes, Reportes, Ganchos);
+}
+
+void TImpresionPrincipal::actReimprimirMovCajaExecute() { ReimprimirMovimientoDeCaja(sqlqyMovCaja); }
+
+void TImpresionPrincipal::actLeyendaImpresionExecute() {
+  if (!m.Venta) return;
+  QString cantidad = m.Venta->CantidadLeyendaImpresion, leyenda = m.Venta->LeyendaImpresion;
+  if (!IngresarNumeroYTexto(QStringLiteral("Leyenda Impresión"),
+                            QStringLiteral("Ingrese la cantidad y la leyenda para la impresión:"), cantidad, leyenda)) {
+    if (!m.Venta->LeyendaImpresion.isEmpty())
+      MensajePlano(QCoreApplication::applicationName(), QStringLiteral("Se ha limpiado la leyenda de impresión."));
+    m.Venta->LeyendaImpresion.clear();
+    m.Venta->CantidadLeyendaImpresion = QStringLiteral("1");
+    lblLeyendaImpresion->clear();
+    lblLeyendaImpresion->setVisible(false);
+    return;
+  }
+  if (cantidad.isEmpty()) cantidad = QStringLiteral("1");
+  m.Venta->CantidadLeyendaImpresion = cantidad;
+  m.Venta->LeyendaImpresion = leyenda;
+  lblLeyendaImpresion->setText(leyenda.isEmpty() ? QString() : cantidad + QStringLiteral(" X ") + leyenda);
+  lblLeyendaImpresion->setVisible(!leyenda.isEmpty());
+}
+
+bool TImpresionPrincipal::PuedeReimprimirTiqueDeCambio() const {
+  if (!m.Venta) return false;
+  return m.tblRenglones.RecordCount() == 0 && m.Venta->NumeroMesaActual == 0 && m.Venta->idPedidoDelivery.isEmpty() &&
+         m.Venta->idPedidoACerrar.isEmpty();
+}
+
+void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
+  if (!ImprimirTiqueDeCambio || !PuedeReimprimirTiqueDeCambio() || m.sqlqyVentas.RecNo() < 0) return;
+  int cantidad = 1;
+  if (PreguntarCantidadAImprimirTiqueDeCambio) {
+    QString valor = QStringLiteral("1");
+    if (IngresarCodigoNumerico(QStringLiteral("Cantidad a Imprimir"),
+                               QStringLiteral("Cantidad de ticket de cambio a imprimir. Ingrese cero para no imprimir."), valor)) {
+      bool ok = false;
+      const int n = valor.trimmed().toInt(&ok);
+      if (ok) cantidad = n;
+    }
+  }
+  if (cantidad > 0 && m.lblInfo) m.lblInfo->setText(QStringLiteral("Imprimiendo ticket de cambio"));
+  try {
+    m.CargarRenglonesDesdeVenta(m.sqlqyVentas, m.sqlqyVentasItems);
+    const QString tipo = m.sqlqyVentas.FieldByName(QStringLiteral("idTipoDoc")).AsString();
+    const qint64 numero = m.sqlqyVentas.FieldByName(QStringLiteral("idNumDoc")).AsInteger();
+    const auto caea = m.sqlqyVentas.FindField(QStringLiteral("idPVCAEA"));
+    const bool esCAEA = caea && caea->AsInteger() != 0;
+    for (int i = 0; i < cantidad; ++i)
+      ImprimirTicketDeCambio(&m.tblRenglones, &m.Clientes, &m.Vendedores, tipo, numero, esCAEA, Impresora, false);
+  } catch (const std::exception& e) {
+    MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
+  }
+  if (m.PantallaVenta) m.PantallaVenta->LimpiarVenta(false);
+  if (m.lblInfo) m.lblInfo->clear();
+}
+
+void TfrmMain::CrearImpresion() {
+  Impresion = std::make_unique<TImpresionPrincipal>(*this);
+  TImpresionPrincipal* p = Impresion.get();
+  // The charge's report documents go through the same objects.
+  if (PrincipalCobro) {
+    auto& r = PrincipalCobro->Reportes;
+    r.CargarReporte = [p] { return p->Reportes.CargarReporte(true); };
+    r.CargarVentaParaImprimir = [p](const QString& Id) { p->Reportes.CargarVentaParaImprimir(Id); };
+    r.CargarReporte80mm = [p] { return p->Reportes.CargarReporte80mm(); };
+    r.Imprimir = [p](const TTrabajoReporte& t) {
+      // The A4 and the roll documents are both loaded on frComprobante.
+      p->Reportes.frComprobante.ImprimirReporte(t.Impresora.isEmpty() ? Impresora : t.Impresora, t.Copias, t.Titulo);
+    };
+  }
+  if (!Comandos) return;
+  for (const auto& t : kTextos) {
+    if (QAction* a = Comandos->Accion(QString::fromLatin1(t.accion))) {
+      if (t.hint) {
+        a->setToolTip(QString::fromUtf8(t.texto));
+        a->setStatusTip(QString::fromUtf8(t.texto));
+      } else {
+        a->setText(QString::fromUtf8(t.texto));
+      }
+    }
+  }
+  const std::pair<const char*, void (TImpresionPrincipal::*)()> manejadores[] = {
+      {"actMainImprimirVenta", &TImpresionPrincipal::actMainImprimirVentaExecute},
+      {"actImprimirGuardarTicket", &TImpresionPrincipal::actImprimirGuardarTicketExecute},
+      {"actVentasReimprimirTicket", &TImpresionPrincipal::actVentasReimprimirTicketExecute},
+      {"actMainImprimirPresupuesto", &TImpresionPrincipal::actMainImprimirPresupuestoExecute},
+      {"actPresupuestoESCPOS", &TImpresionPrincipal::actPresupuestoESCPOSExecute},
+      {"actComprobanteEntrega", &TImpresionPrincipal::actComprobanteEntregaExecute},
+      {"actMainRemito", &TImpresionPrincipal::actMainRemitoExecute},
+      {"actPresupuesto80mm", &TImpresionPrincipal::actPresupuesto80mmExecute},
+      {"actMovStockImprimirRemito", &TImpresionPrincipal::actMovStockImprimirRemitoExecute},
+      {"actReimprimirMovCaja", &TImpresionPrincipal::actReimprimirMovCajaExecute},
+      {"actLeyendaImpresion", &TImpresionPrincipal::actLeyendaImpresionExecute},
+      {"actReimprimirTiqueDeCambio", &TImpresionPrincipal::actReimprimirTiqueDeCambioExecute},
+  };
+  for (const auto& [nombre, metodo] : manejadores)
+    Comandos->InstalarManejador(QString::fromLatin1(nombre), [p, metodo = metodo] { (p->*metodo)(); });
+}
+
+void InstalarVentanasImpresion() {
+  InstalarEjecutorVistaPrevia([](QDialog& d) { return EjecutarModal(d); });
+  InstalarFabricaVentana(QStringLiteral("TfrmSpooler"), [](QWidget* Padre) -> QWidget* {
+    auto* v = new TfrmSpooler(Padre);
+    v->EjecutarModal = [](QDialog& d) { return EjecutarModal(d); };
+    if (HayFabricaVentana(QStringLiteral("TfrmWizprinters")))
+      v->InstalarAsistente([](QWidget* p) {
+        if (auto* d = qobject_cast<QDialog*>(CrearVentana(QStringLiteral("TfrmWizprinters"), p))) {
+          EjecutarModal(*d);
+          d->deleteLater();
+        }
+      });
+    return v;
+  });
+  InstalarFabricaVentana(QStringLiteral("TfrmQRMesas"), [](QWidget* Padre) -> QWidget* { return new TfrmQRMesas(Padre); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The main window's print commands: the report documents and their previews, the ESC/POS quote,
+// the reprints of a stored sale and of a cash movement, the print legend and the exchange
+// tickets of a stored sale. TImpresionPrincipal holds the documents' objects and the tables the
+// stock and cash tabs fill later; TfrmMain::CrearImpresion makes it and installs the handlers on
+// the vocabulary's actions.
+
+#include "platform/memtable.h"
+#include "printing/ureimpresionventa.h"
+#include "printing/ureportesventa.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <functional>
+
+class TfrmMain;
+
+class TImpresionPrincipal {
+public:
+  explicit TImpresionPrincipal(TfrmMain& Main);
+
+  TReportesVenta Reportes;
+  // The stock-movement and cash-movement lists' selection (their tabs fill them).
+  TMemTable sqlqyMovStock, sqlqyMovStockItems, sqlqyMovCaja;
+  QPointer<QLabel> lblLeyendaImpresion;
+  // The hooks of later work (fiscal drivers, Panama e-invoicing, the saved-ticket document).
+  TGanchosReimpresion Ganchos;
+  // Shows a report's preview (VistaPreviaReporte by default).
+  std::function<void(TReporte& Reporte)> VistaPrevia;
+
+  // --- Handlers ---
+  void actMainImprimirVentaExecute();
+  void actImprimirGuardarTicketExecute();
+  void actMainImprimirPresupuestoExecute();
+  void actPresupuesto80mmExecute();
+  void actComprobanteEntregaExecute();
+  void actMainRemitoExecute();
+  void actPresupuestoESCPOSExecute();
+  void actMovStockImprimirRemitoExecute();
+  void actVentasReimprimirTicketExecute();
+  void actReimprimirMovCajaExecute();
+  void actLeyendaImpresionExecute();
+  void actReimprimirTiqueDeCambioExecute();
+  // The exchange-ticket command rebuilds into the sale screen and clears it: only while the screen
+  // holds no line, table, delivery or loaded order.
+  bool PuedeReimprimirTiqueDeCambio() const;
+
+private:
+  void PreviaPresupuesto(bool Cargado);
+  TVentaEnPantallaReporte VentaEnPantalla() const;
+  TfrmMain& m;
+};
+
+// Installs the print windows' factories ("TfrmSpooler", whose assistant button opens
+// "TfrmWizprinters" while that factory exists, and "TfrmQRMesas") and the report preview's modal
+// runner (EjecutarModal).
+void InstalarVentanasImpresion();
