@@ -17,6 +17,7 @@
 #include "printing/uinstalarimpresion.h"
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
+#include "app/uservidor_http.h"
 #include "app/umain_imprimir.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
@@ -74,6 +75,7 @@ void InstalarGanchosPrograma() {
   InstalarImpresion();
   InstalarVentanasImpresion();
   InstalarSpooler();
+  InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };

@@ -1,6 +1,7 @@
 // The main window's creation, the login hand-over, the first show and the shared parts: the
 // tables by name, the actions by name, the worker threads and the synchronisation's interface.
 #include "app/umain.h"
+#include "app/umain_http.h"
 #include "app/umain_config.h"
 
 #include "app/dialogs/ulogin.h"
@@ -501,11 +502,13 @@ TMemTable* TfrmMain::TablaEnMemoria(const QString& Nombre) {
 void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);
+  InstalarVentanaHTTP(*this);
   InstalarCuentas();
 }
 
 void TfrmMain::QuitarSincro() {
   if (m_sincro && VentanaPrincipal() == m_sincro) InstalarVentanaPrincipalSincro(nullptr);
+  QuitarVentanaHTTP(*this);
   m_sincro.reset();
   QuitarCuentas();
 }

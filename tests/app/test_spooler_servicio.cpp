@@ -46,6 +46,8 @@ TEST_F(ServicioSpooler, SeIniciaMuestraElErrorYSeDetieneUltimo) {
   }
   Impresoras.clear();
   RestablecerPausa();
+  // The program's services stay installed otherwise: a later window test would start real servers.
+  QuitarTodosLosServicios();
 }
 
 }  // namespace
