@@ -38,7 +38,10 @@ void PintarTextoBoton(QPainter& p, const QRect& r, const QString& Texto, TColorP
 
 QString HintBoton(const QObject* Boton) { return Boton ? Boton->property(kPropiedadHint).toString() : QString(); }
 void AsignarHintBoton(QObject* Boton, const QString& Hint) {
-  if (Boton) Boton->setProperty(kPropiedadHint, Hint);
+  if (!Boton) return;
+  Boton->setProperty(kPropiedadHint, Hint);
+  // The owners' handlers read the hint as the control's tool tip too; the panel never shows it.
+  if (auto* w = qobject_cast<QWidget*>(Boton)) w->setToolTip(Hint);
 }
 QString CaptionBoton(const QObject* Boton) {
   if (auto* b = qobject_cast<const QAbstractButton*>(Boton)) return b->text();
@@ -553,6 +556,7 @@ bool TPanelPersonalizable::eventFilter(QObject* Objeto, QEvent* Evento) {
     return false;
   }
   if (!m_botones.contains(QPointer<QWidget>(w))) return false;
+  if (Evento->type() == QEvent::ToolTip) return true;  // buttons show no hint
   if (Evento->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(Evento)->button() == Qt::LeftButton) {
     // A button with an action answers its click instead, unless the list is suspended.
     auto* g = qobject_cast<TBotonPanel*>(w);

@@ -34,7 +34,8 @@ class TColorSpeedButton;
 class TGrillaAlfabeto;
 
 // What the panel's buttons carry besides caption and kind: the hint (the id of the record the
-// button stands for) in a property, readable on any control the panel hands over.
+// button stands for), readable on any control the panel hands over; it is also the control's
+// tool tip, which the panel never shows.
 QString HintBoton(const QObject* Boton);
 void AsignarHintBoton(QObject* Boton, const QString& Hint);
 QString CaptionBoton(const QObject* Boton);
