@@ -69,16 +69,18 @@ TfrmSpooler::TfrmSpooler(QWidget* parent) : TfrmBase(parent) {
   Header = new TMostrovaLiteFormHeader(this);
   Header->setObjectName(QStringLiteral("Header"));
   Header->AsignarTexto(QStringLiteral("Trabajos de Impresión"));
-  auto* h = new QHBoxLayout(Header);
-  h->setContentsMargins(4, 2, 4, 2);
-  h->addStretch(1);
-  btnPopup = new QToolButton(Header);
+  // The header's row: the title bar, and the assistant's button at its right end.
+  auto* fila = new QHBoxLayout();
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->setSpacing(0);
+  fila->addWidget(Header, 1);
+  btnPopup = new QToolButton(this);
   btnPopup->setObjectName(QStringLiteral("btnPopup"));
   btnPopup->setText(QStringLiteral("..."));
   btnPopup->setEnabled(false);
-  h->addWidget(btnPopup);
+  fila->addWidget(btnPopup);
   connect(btnPopup, &QToolButton::clicked, this, [this] { btnPopupClick(); });
-  l->addWidget(Header);
+  l->addLayout(fila);
 
   lbTrabajos = new QTreeWidget(this);
   lbTrabajos->setObjectName(QStringLiteral("lbTrabajos"));
