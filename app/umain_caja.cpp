@@ -4,11 +4,14 @@
 #include "accounts/uventanaprincipalcuentas.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_cuentas.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
 #include "platform/ui/ureporte_ui.h"
 
 #include <QAction>
+#include "checkout/ui/ucobrar.h"
+
 #include <QPointer>
 
 namespace {
@@ -28,6 +31,16 @@ public:
   void EjecutarNuevoMovCaja() override {
     if (NuevoMovCajaDisponible()) m_v->Comandos->EjecutarManejador(QStringLiteral("actNuevoMovCaja"));
   }
+  TfrmCobrar* FormCobrar() override {
+    if (!m_v) return nullptr;
+    for (const TDialogoPrincipal& d : m_v->Dialogos)
+      if (d.Nombre == QLatin1String("TfrmCobrar")) return qobject_cast<TfrmCobrar*>(d.Ventana.data());
+    return nullptr;
+  }
+  // The program ends as a forced close does: threads stopped, connection closed, no question.
+  void TerminarPrograma(int /*Codigo*/) override {
+    if (m_v) m_v->CerrarPorSenal();
+  }
   // The fiscal Z closing belongs to the fiscal printer drivers, which are not built yet.
   bool CierreZ() override {
     EscribirLog(QStringLiteral("Cerrar Caja - el cierre Z fiscal no esta disponible"));
@@ -44,6 +57,7 @@ private:
 void TfrmMain::InstalarCuentas() {
   m_cuentas = std::make_shared<TCuentasMain>(this);
   InstalarVentanaPrincipalCuentas(m_cuentas);
+  InstalarComandosCuentas(*this);
 }
 
 void TfrmMain::QuitarCuentas() {
@@ -53,6 +67,7 @@ void TfrmMain::QuitarCuentas() {
 
 void InstalarVentanasCaja() {
   InstalarFabricaVentana(QStringLiteral("TfrmCerrarCaja"), [](QWidget* Padre) { return new TfrmCerrarCaja(Padre); });
+  InstalarVentanasCuentas();
   TfrmCerrarCaja::InstalarEjecutorModal([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The A4 closing and the reports open in the report engine's preview, from which they print.
   InstalarVistaPreviaCierre([](TReporte& Reporte) { VistaPreviaReporte(Reporte); });

@@ -1,3 +1,4 @@
+#include "tools/nube-local/rutas_cuentas.h"
 #include "tools/nube-local/servidor.h"
 
 #include "platform/excepcion.h"
@@ -464,6 +465,16 @@ void TNubeLocal::TEstado::Rutas() {
   });
   Api.Get("/api/Sucursales/TodosLosPuntoDeVenta", [this](const httplib::Request& req, httplib::Response& res) { PuntosDeVenta(req, res); });
   Api.Get("/api/Clientes/obtenerSaldoCliente", [this](const httplib::Request& req, httplib::Response& res) { SaldoCliente(req, res); });
+  TContextoRutasCuentas cuentas;
+  cuentas.Bd = Bd.get();
+  cuentas.Autorizado = [this](const httplib::Request& req, httplib::Response& res, QString& IdEmpresa) {
+    TSesion s;
+    if (!Autorizado(req, res, &s)) return false;
+    IdEmpresa = s.IdEmpresa;
+    return true;
+  };
+  cuentas.Responder = [this](const httplib::Request& req, httplib::Response& res, const QByteArray& c) { Responder(req, res, c); };
+  RegistrarRutasCuentas(Api, cuentas);
   Api.Put("/api/Operadores/updatePassword", [this](const httplib::Request& req, httplib::Response& res) { CambiarClave(req, res); });
   Api.Get(R"(/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
     if (!Autorizado(req, res)) return;

@@ -1,0 +1,53 @@
+// The main window's side of the customer-account windows: their factories under the names the
+// window commands open, the password change command, and the modal runner they share.
+#include "app/umain_cuentas.h"
+
+#include "accounts/ui/uChangePass.h"
+#include "accounts/ui/uExtractoDeCuenta.h"
+#include "accounts/ui/uListClientes.h"
+#include "accounts/ui/uestadodecuenta.h"
+#include "accounts/ui/ucuentas_modal.h"
+#include "accounts/ui/ulistvendedores.h"
+#include "accounts/urecibocuenta.h"
+#include "accounts/uventanaprincipalcuentas.h"
+#include "app/ucomandos.h"
+#include "app/umain.h"
+#include "app/uventanas.h"
+#include "data/globales.h"
+#include "platform/ui/ureporte_ui.h"
+
+#include <QPointer>
+
+void InstalarVentanasCuentas() {
+  InstalarEjecutorModalCuentas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  // The statement of the main window's command is the sale's customer, at its current row.
+  InstalarFabricaVentana(QStringLiteral("TfrmExtractoCuenta"), [](QWidget* Padre) {
+    auto* v = new TfrmExtractoCuenta(Padre);
+    v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    return v;
+  });
+  InstalarFabricaVentana(QStringLiteral("TfrmListClientes"), [](QWidget* Padre) {
+    auto* v = new TfrmListClientes(Padre);
+    v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    return v;
+  });
+  InstalarFabricaVentana(QStringLiteral("TfrmEstadoDeCuenta"), [](QWidget* Padre) {
+    auto* v = new TfrmEstadoDeCuenta(Padre);
+    v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    return v;
+  });
+  InstalarFabricaVentana(QStringLiteral("TfrmListVendedores"), [](QWidget* Padre) { return new TfrmListVendedores(Padre); });
+  InstalarMostrarReciboReporte([](TReporte& Reporte, const QString& Impresora) { VistaPreviaReporte(Reporte, nullptr, Impresora); });
+}
+
+void InstalarComandosCuentas(TfrmMain& Ventana) {
+  if (!Ventana.Comandos) return;
+  QPointer<TfrmMain> p(&Ventana);
+  Ventana.Comandos->InstalarManejador(QStringLiteral("actConfigCambiarPass"), [p] {
+    if (!p) return;
+    TfrmChangePass v(p);
+    RegistrarVistaPantalla(QStringLiteral("changepass"), QStringLiteral("Cambiar Contraseña"));
+    EjecutarModal(v);
+    RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+  });
+}
