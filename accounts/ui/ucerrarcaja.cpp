@@ -233,7 +233,7 @@ bool TfrmCerrarCaja::ActualizarTotales() {
   // The movement panels of the previous refresh go.
   while (MovCajaFilas->count() > 1) {
     QLayoutItem* item = MovCajaFilas->takeAt(0);
-    if (item->widget()) item->widget()->deleteLater();
+    delete item->widget();
     delete item;
   }
   actMostrarCajaExecute();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,14 @@ std::vector<TColumnaGrilla> ColumnasDetalle() {
           {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"), TPieColumna::Suma, false, true}};
 }
 
+// The names take the room left by the numbers.
+void Ajustar(TGrillaConPie* Grilla, int ColumnaAncha) {
+  QHeaderView* h = Grilla->horizontalHeader();
+  h->setVisible(true);
+  for (int c = 0; c < h->count(); ++c)
+    h->setSectionResizeMode(c, c == ColumnaAncha ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 void Error(const std::exception& e) { MensajeModal(QStringLiteral("Error"), MensajeDe(e), TTipoMensaje::Error); }
 
 }  // namespace
@@ -51,8 +60,10 @@ void TfrmCerrarCaja::bbtnActualizarClick() {
   if (rbFavoritas->isChecked()) conjunto = TCierreCaja::TConjuntoStock::FamiliasFavoritas;
   else if (rbFamilas->isChecked()) conjunto = TCierreCaja::TConjuntoStock::Familia;
   try {
-    if (Cierre.ActualizarStock(conjunto, cbFamilias->currentData().toString(), cbFamilias->currentText()))
+    if (Cierre.ActualizarStock(conjunto, cbFamilias->currentData().toString(), cbFamilias->currentText())) {
       dbgProductos->AsignarDatos(&Cierre.sqlqyProductos, ColumnasProductos());
+      Ajustar(dbgProductos, 3);
+    }
   } catch (const std::exception& e) {
     Error(e);
   }
@@ -82,6 +93,7 @@ void TfrmCerrarCaja::bbtnMostrarInformeClick() {
     Error(e);
   }
   dbgProductos1->AsignarDatos(&Cierre.Informe, ColumnasNombreCantidadTotal());
+  Ajustar(dbgProductos1, 0);
 }
 
 void TfrmCerrarCaja::btnImprimirInformeClick() { Cierre.ImprimirInformeElegido(); }
@@ -93,7 +105,8 @@ void TfrmCerrarCaja::bbtnMostrarDeliveryClick() {
     Error(e);
   }
   dbgDelivery->AsignarDatos(&Cierre.sqlqyDelivery, ColumnasNombreCantidadTotal());
-  dbgDelivery1->AsignarDatos(&Cierre.sqlqyDetalleDelivery, ColumnasDetalle());
+  Ajustar(dbgDelivery, 0);
+  MostrarDetalleDelivery();
 }
 
 void TfrmCerrarCaja::MostrarDetalleDelivery() {
@@ -103,4 +116,5 @@ void TfrmCerrarCaja::MostrarDetalleDelivery() {
     Error(e);
   }
   dbgDelivery1->AsignarDatos(&Cierre.sqlqyDetalleDelivery, ColumnasDetalle());
+  Ajustar(dbgDelivery1, 0);
 }

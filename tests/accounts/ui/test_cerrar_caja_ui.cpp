@@ -1,0 +1,182 @@
+// The closing window offscreen, driven with QTest over the closing fixture's box: the loading,
+// the tabs, the keypad, a medium's detail, the tour, the closing from the bill total field, and
+// the screenshots of the cash and reports tabs.
+#include "accounts/ui/ucerrarcaja.h"
+#include "app/kit/MostrovaLite.h"
+#include "app/kit/ThemeButton.h"
+#include "app/kit/uonboarding.h"
+#include "checkout/ui/utotaltarjetas.h"
+#include "data/globales_textos.h"
+#include "settings/udatosempresa.h"
+#include "tests/support/cierre_prueba.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class CerrarCajaUI : public EntornoCierre {
+protected:
+  void TearDown() override {
+    ventana.reset();
+    TfrmCerrarCaja::InstalarEjecutorModal({});
+    EntornoCierre::TearDown();
+  }
+  void Abrir(bool Esperar = true) {
+    ventana = std::make_unique<TfrmCerrarCaja>();
+    ventana->setProperty("idCaja", kIdCaja);
+    ventana->Cierre.PuedeVerSobrante = true;
+    ventana->show();
+    if (Esperar) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+  }
+  void Cargar() {
+    for (int i = 0; i < 50 && !ventana->actGrabar->isEnabled(); ++i) QTest::qWait(20);
+  }
+  void Pulsar(const char* Boton) {
+    auto* b = ventana->findChild<QPushButton*>(QLatin1String(Boton));
+    ASSERT_NE(b, nullptr) << Boton;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::qWait(30);
+  }
+  bool Guardar(QWidget& w, const QString& Nombre) {
+    QCoreApplication::processEvents();
+    const QImage imagen = w.grab().toImage();
+    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
+    QDir().mkpath(carpeta);
+    return !imagen.isNull() && imagen.save(carpeta + QStringLiteral("/") + Nombre + QStringLiteral(".png"));
+  }
+  std::unique_ptr<TfrmCerrarCaja> ventana;
+};
+
+TEST_F(CerrarCajaUI, OkSoloTrasCargarYSoloEnLaPestanaDeCaja) {
+  // Shown, before the queued refresh has run.
+  Abrir(false);
+  EXPECT_FALSE(ventana->actGrabar->isEnabled());
+  EXPECT_FALSE(ventana->Footer->Guardar->isEnabled());
+  Cargar();
+  ASSERT_TRUE(ventana->actGrabar->isEnabled());
+  EXPECT_TRUE(ventana->Footer->Guardar->isEnabled());
+  EXPECT_EQ(ventana->lblSaldoCaja->text(), AgregarSimboloMoneda(FormatearImporte(kSaldoCaja)));
+  EXPECT_EQ(ventana->lblTotalPagar[2]->text(), QStringLiteral("VALE 22"));
+  EXPECT_TRUE(ventana->pnlPagar[2]->isVisible());
+  EXPECT_FALSE(ventana->pnlPagar[3]->isVisible());
+  EXPECT_EQ(ventana->dbgBilletesXMovCaja->rowCount(), 3);
+  ventana->actMostrarStock->trigger();
+  EXPECT_FALSE(ventana->actGrabar->isVisible());
+  EXPECT_TRUE(ventana->pnlStock->isVisible());
+  EXPECT_FALSE(ventana->pnlCaja->isVisible());
+  ventana->actMostrarInforme->trigger();
+  EXPECT_FALSE(ventana->actGrabar->isVisible());
+  ventana->actMostrarCaja->trigger();
+  EXPECT_TRUE(ventana->actGrabar->isVisible());
+  EXPECT_TRUE(ventana->btnCaja->isChecked());
+  // Cancel closes with Cancel and writes nothing.
+  ventana->actCancelar->trigger();
+  EXPECT_EQ(ventana->result(), mrCancel);
+  EXPECT_EQ(CajasAbiertas(), 1);
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT fcierre FROM Cajas WHERE id=") + QuotedStr(kIdCaja)).isNull());
+}
+
+TEST_F(CerrarCajaUI, ElTecladoEscribeEnLaCeldaConFocoYElTotalSeBloquea) {
+  Abrir();
+  Cargar();
+  ventana->dbgBilletesXMovCaja->setFocus();
+  ventana->dbgBilletesXMovCaja->setCurrentCell(0, 1);
+  Pulsar("SpeedButton2");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::qWait(30);
+  EXPECT_EQ(ventana->dbgBilletesXMovCaja->item(0, 1)->text(), QStringLiteral("2"));
+  EXPECT_DOUBLE_EQ(ventana->Cierre.TotalBilletes, 2000);
+  EXPECT_EQ(ventana->edtTotalBilletes->text(), FormatearImporte(2000));
+  EXPECT_TRUE(ventana->edtTotalBilletes->isReadOnly());
+  EXPECT_TRUE(ventana->lblFaltante->text().startsWith(QStringLiteral("Sobrante: ")));
+}
+
+TEST_F(CerrarCajaUI, ElTotalTipeadoFiltraSusTeclasYEnterCierra) {
+  Abrir();
+  Cargar();
+  QLineEdit* e = ventana->edtTotalBilletes;
+  e->clear();
+  e->setFocus();
+  QTest::keyClick(e, ',');
+  EXPECT_EQ(e->text(), QStringLiteral("0"));
+  QTest::keyClick(e, ',');
+  QTest::keyClick(e, '5');
+  QTest::keyClick(e, '.');
+  QTest::keyClick(e, 'x');
+  EXPECT_EQ(e->text(), QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("5"));
+  e->clear();
+  Pulsar("SpeedButton1");
+  QTest::keyClicks(e, QStringLiteral("145"));
+  EXPECT_EQ(e->text(), QStringLiteral("1145"));
+  EXPECT_TRUE(ventana->Cierre.FaltanteExacto());
+  Responder({TBoton::Si});
+  QTest::keyClick(e, Qt::Key_Return);
+  EXPECT_EQ(ventana->result(), mrOk);
+  EXPECT_FALSE(Valor(QStringLiteral("SELECT fcierre FROM Cajas WHERE id=") + QuotedStr(kIdCaja)).isNull());
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rsaldoinicial FROM Cajas WHERE fcierre IS NULL")).toDouble(), 1145);
+}
+
+TEST_F(CerrarCajaUI, ElRotuloCloverAbreElDetalleDeClover) {
+  int tipo = -1;
+  TfrmCerrarCaja::InstalarEjecutorModal([&](QDialog& v) {
+    if (auto* t = qobject_cast<TfrmTotalTarjetas*>(&v)) tipo = t->Tipo();
+    return mrCancel;
+  });
+  Abrir();
+  Cargar();
+  auto* caption = ventana->findChild<QLabel*>(QStringLiteral("lblTotalClover"));
+  ASSERT_NE(caption, nullptr);
+  QTest::mouseClick(caption, Qt::LeftButton);
+  EXPECT_EQ(tipo, 7);
+  QTest::mouseClick(ventana->lblClover, Qt::LeftButton);
+  EXPECT_EQ(tipo, 7);
+  QTest::mouseClick(ventana->findChild<QWidget*>(QStringLiteral("btnTarjetas")), Qt::LeftButton);
+  EXPECT_EQ(tipo, 0);
+  tipo = -1;
+  QTest::mouseClick(ventana->lblEfectivo, Qt::LeftButton);
+  EXPECT_EQ(tipo, -1);
+}
+
+TEST_F(CerrarCajaUI, LaGuiaSigueLaVisibilidad) {
+  Abrir();
+  Cargar();
+  const QStringList todos = ventana->PasosGuia();
+  EXPECT_EQ(todos.size(), 15);
+  EXPECT_TRUE(todos.last().endsWith(QStringLiteral("pulse el boton \"OK\".")));
+  ventana->btnHelpClick();
+  ASSERT_TRUE(ventana->VentanaGuia);
+  EXPECT_EQ(ventana->VentanaGuia->Pasos->Count(), 15);
+  ventana->VentanaGuia->close();
+  NegarPermiso(QStringLiteral("actVerVentas"));
+  ASSERT_TRUE(ventana->ActualizarTotales());
+  EXPECT_FALSE(ventana->btnInformes->isVisible());
+  EXPECT_TRUE(ventana->chkImprimirInformeFinancieroPorFamilias->isVisible());
+  // Cash, cards and credit are hidden: their steps go.
+  EXPECT_EQ(ventana->PasosGuia().size(), 11);
+}
+
+TEST_F(CerrarCajaUI, CapturasDeLaCajaYDeLosInformes) {
+  Abrir();
+  ventana->resize(1200, 800);
+  Cargar();
+  ventana->Cierre.AsignarCantidad(0, 1);
+  ventana->Cierre.AsignarCantidad(2, 1);
+  ventana->ActualizarTotales();
+  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_caja")));
+  ventana->actMostrarInforme->trigger();
+  ventana->cbInforme->setCurrentIndex(7);
+  ventana->bbtnMostrarInformeClick();
+  EXPECT_GT(ventana->Cierre.Informe.RecordCount(), 5);
+  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_informes")));
+}
+
+}  // namespace
