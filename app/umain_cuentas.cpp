@@ -6,6 +6,7 @@
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "accounts/ui/uListClientes.h"
 #include "accounts/ui/uestadodecuenta.h"
+#include "accounts/ui/ugiftcards.h"
 #include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/ulistvendedores.h"
 #include "accounts/urecibocuenta.h"
@@ -34,6 +35,11 @@ void InstalarVentanasCuentas() {
   InstalarFabricaVentana(QStringLiteral("TfrmEstadoDeCuenta"), [](QWidget* Padre) {
     auto* v = new TfrmEstadoDeCuenta(Padre);
     v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    return v;
+  });
+  InstalarFabricaVentana(QStringLiteral("TfrmGiftCards"), [](QWidget* Padre) {
+    auto* v = new TfrmGiftCards(Padre);
+    v->Productos = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Productos"));
     return v;
   });
   InstalarFabricaVentana(QStringLiteral("TfrmListVendedores"), [](QWidget* Padre) { return new TfrmListVendedores(Padre); });

@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in's routes of the customer accounts: the cloud statement of one customer and the
-// account status of every customer, computed from the stand-in's rows of the caller's company
+// The stand-in's routes of the customer accounts: the cloud statement of one customer, the
+// account status of every customer, the customers' points, the gift-card types and the
+// redemption, computed from the stand-in's rows of the caller's company
 // (uploaded rows show up). They match before the generic resource routes.
 
 #include <QByteArray>
@@ -17,5 +18,6 @@ struct TContextoRutasCuentas {
   std::function<void(const httplib::Request&, httplib::Response&, const QByteArray&)> Responder;
 };
 
-// GET /api/Clientes/ExtractoCliente?idcliente= and GET /api/Clientes/estadoDeCuenta.
+// GET /api/Clientes/ExtractoCliente?idcliente=, GET /api/Clientes/estadoDeCuenta, GET
+// /api/MovPuntos/PuntosClientes, GET /api/TiposGiftCard and POST /api/GiftCards/CanjeGiftCard/.
 void RegistrarRutasCuentas(httplib::Server& Api, const TContextoRutasCuentas& Contexto);
