@@ -1,5 +1,6 @@
 #include "app/uarranque.h"
 
+#include "app/dialogs/ucomentarios.h"
 #include "app/dialogs/uinstalar_pv.h"
 #include "app/dialogs/ulogin.h"
 #include "app/kit/uformbase.h"
@@ -22,6 +23,7 @@
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
+#include "sale/ui/ueditarrenglon.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
@@ -68,6 +70,15 @@ void InstalarGanchosPrograma() {
   InstalarSeleccionarPV();
   InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
   InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) {
+    auto* v = new TfrmEditarRenglon(Padre);
+    v->AbrirListaComentarios = [v]() -> std::optional<QString> {
+      TfrmComentarios lista(v);
+      if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
+      return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
+    };
+    return v;
+  });
   InstalarVentanasCaja();
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);

@@ -19,6 +19,7 @@
 #include "app/umain_venta.h"
 #include "app/umain_paneles.h"
 #include "sale/ui/uInputnumber.h"
+#include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
 #include "orders/upedidos_venta.h"
 #include "app/kit/uinputquery.h"
@@ -636,10 +637,11 @@ void TfrmMain::CrearVenta() {
     if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido(*this);
   };
   e.IniciarScanner = [this] { Servicios->IniciarScanner(); };
+  e.EditorRenglon = [this] { return qobject_cast<TfrmEditarRenglon*>(Dialogo(QStringLiteral("TfrmEditarRenglon"))); };
   // The global discount on the keypad the start-up created, while it exists.
   e.PedirNumero = [this](const TSolicitudNumero& s) -> std::optional<TRespuestaNumero> {
     if (auto* teclado = qobject_cast<TfrmInputNumber*>(Dialogo(QStringLiteral("TfrmInputNumber"))))
-      return PedirNumeroConTeclado(*teclado, s);
+      return PedirNumeroConTeclado(*teclado, s, [](QDialog& d) { return EjecutarModal(d); });
     return std::nullopt;
   };
   // The sale screen's clearing and the department command, unless the start-up installed others.

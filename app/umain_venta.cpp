@@ -91,6 +91,9 @@ TPantallaVenta::~TPantallaVenta() {
   Mostrador.Ganchos.RengVentasOnChangeQuantity = nullptr;
   Mostrador.Ganchos.RengVentasOnChangePrice = nullptr;
   Mostrador.Ganchos.PintarBotonMesa = nullptr;
+  Mostrador.Ganchos.RengVentasOnDblClick = nullptr;
+  Mostrador.Ganchos.RengVentasOnClickSeccion = nullptr;
+  Mostrador.Ganchos.RepintarMesaActualDiferido = nullptr;
   Mostrador.Ganchos.MostrarPromociones = nullptr;
   Mostrador.Ganchos.LimpiarPanelPromocion = nullptr;
 }
@@ -200,6 +203,8 @@ void TPantallaVenta::ConstruirProductos() {
   };
   sbAgregarProducto = boton("sbAgregarProducto", QStringLiteral("Agregar Producto"));
   sbEditarProducto = boton("sbEditarProducto", QStringLiteral("Editar Producto"));
+  // Enabled only once the catalogue's product editor is there (Enlaces.EditarProducto).
+  sbEditarProducto->setEnabled(false);
 
   auto* venta = new QVBoxLayout(Marco.pnlVenta);
   venta->setContentsMargins(0, 0, 0, 0);
@@ -424,6 +429,11 @@ void TPantallaVenta::Conectar() {
   Mostrador.Ganchos.RengVentasOnChangeQuantity = [this](TRengVentas& r) { RengVentasOnChangeQuantity(r); };
   Mostrador.Ganchos.RengVentasOnChangePrice = [this](TRengVentas& r) { RengVentasOnChangePrice(r); };
   Mostrador.Ganchos.PintarBotonMesa = [this] { PintarBotonMesa(); };
+  Mostrador.Ganchos.RengVentasOnDblClick = [this](TRengVentas& r) { RengVentasOnDblClick(r); };
+  Mostrador.Ganchos.RengVentasOnClickSeccion = [this](TRengVentas& r, TSeccionRenglon s) { RengVentasOnClickSeccion(r, s); };
+  Mostrador.Ganchos.RepintarMesaActualDiferido = [this] { RepintarMesaActualDiferido(); };
+  connect(qobject_cast<QAbstractButton*>(sbEditarProducto), &QAbstractButton::clicked, this,
+          [this] { sbEditarProductoClick(); });
   Mostrador.Ganchos.MostrarPromociones = [this] {
     if (Motor) Motor->MostrarPromociones();
   };

@@ -9,8 +9,9 @@
 // The main window builds it in its creation over its frame (TMarcoVenta) and owns it; tests build
 // it over a small frame of their own. Its implementation is split by concern: umain_venta.cpp
 // (controls and wiring), umain_venta_vista.cpp (the views: lines, totals, promotions, header),
-// umain_venta_limpiar.cpp (clearing the sale, the screen reset, the line events, the table
-// button) and umain_cliente.cpp (the customer of the sale). Main thread only.
+// umain_venta_limpiar.cpp (clearing the sale, the screen reset, the quantity and price events, the
+// table button), umain_venta_eventos.cpp (the line editor's opening and the other line events)
+// and umain_cliente.cpp (the customer of the sale). Main thread only.
 
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
@@ -36,6 +37,7 @@ class TModeloDataSet;
 class TModeloGrillaVenta;
 class TMotorPromociones;
 class TPanelRenglonVenta;
+class TfrmEditarRenglon;
 class TImagenSVG;
 class TRoundedColorSpeedButton;
 struct TControlesVentaPrincipal;
@@ -75,6 +77,16 @@ struct TEnlacesVenta {
   std::function<bool(TMemTable& Clientes, QString& DNI, QString& Nombre, QString& Codigo)> PromocionAfiliados;
   // The state of the open table's order (7: bill requested); empty: 0.
   std::function<int(int Mesa)> EstadoPedidoMesa;
+  // The line editor the start-up created; empty or answering nullptr: no line opens (logged).
+  std::function<TfrmEditarRenglon*()> EditorRenglon;
+  // The table picker's repaints of one table's button and of all of them; empty: nothing.
+  std::function<void(int Mesa)> RepintarMesa;
+  std::function<void()> RepintarMesas;
+  // The frame's table command with no sender; empty: the frame's actMainMesa action.
+  std::function<void()> actMainMesaExecute;
+  // The catalogue's product editor on the product of that id; empty: "Editar Producto" stays
+  // disabled and its command only logs.
+  std::function<void(const QString& idProducto)> EditarProducto;
 };
 
 class TPantallaVenta : public QObject, public IVistaVenta, public IVistaMostrador {
@@ -204,6 +216,23 @@ public:
   void RengVentasOnChangePrice(TRengVentas& Sender);
   // The account the table routines name a table's order by.
   QString CuentaActual;
+
+  // --- Line events (umain_venta_eventos.cpp) ---
+  // Opens the line editor on the line and writes back what was accepted; a Cancel while an
+  // option group is unsatisfied deletes the line. Never raises: a failure shows "No se puede
+  // ingresar descuento".
+  void RengVentasOnDblClick(TRengVentas& Sender);
+  // A section button of a line's panel: the editor opens on that section.
+  void RengVentasOnClickSeccion(TRengVentas& Sender, TSeccionRenglon Seccion);
+  // The table picker's deferred repaints; skipped while a line's quantity or price box has the
+  // focus.
+  void RepintarMesaActualDiferido();
+  void RepintarMesasDiferido();
+  // The table command again, so the open table's order is loaded anew.
+  void RecargarMesaActual();
+  void sbEditarProductoClick();
+  // Whether the focus is in a line's quantity or price box.
+  bool FocoEnCajaDeRenglon() const;
 
 protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
