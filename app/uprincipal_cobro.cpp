@@ -354,18 +354,3 @@ void TPrincipalCobro::LimpiarVenta() {
 }
 
 QString TPrincipalCobro::SugerenciaDeError(const QString& Error) { return ::SugerenciaDeError(Error); }
-
-// --- The payment window's reads and writes ---
-
-int TPrincipalCobro::TipoOperacion() const { return ::TipoOperacion; }
-
-QString TPrincipalCobro::CondicionIVACliente() const { return m_venta.CondicionIVACliente(); }
-
-void TPrincipalCobro::UbicarClienteConsumidorFinal() {
-  if (UbicarConsumidorFinal) UbicarConsumidorFinal();
-}
-
-void TPrincipalCobro::MostrarTotales() {
-  if (MostrarTotalesVentana) MostrarTotalesVentana();
-  else m_venta.CalcularTotales();
-}

@@ -1,9 +1,10 @@
 #pragma once
-// The main window's side of a charge: the sale host of the checkout engine (IAnfitrionCobro) and
-// the main window as the payment window reads it (IPrincipalPago), over the sale in progress and
-// a few of the window's controls reached through small calls, so that a whole charge runs with
-// the real engine and no main window shown. The charge command itself (Cobrar) is here too: the
-// window's actMainGrabarExecute only calls it. Main thread only.
+// The main window's side of a charge: the sale host of the checkout engine (IAnfitrionCobro), over
+// the sale in progress and a few of the window's controls reached through small calls, so that a
+// whole charge runs with the real engine and no main window shown. The payment window reads the
+// main window through the payment capture's own adapter, which fills it from the sale. The
+// charge command itself (Cobrar) is here too: the window's actMainGrabarExecute only calls it.
+// Main thread only.
 //
 // The report documents of a saved sale (the full-page document and the 80 mm roll) go through
 // TImpresionReportes; its loaders answer false while the report documents are not installed, so
@@ -70,7 +71,7 @@ TReportesAImprimir ReportesAImprimir(int TipoImpresion, int iTipo, bool UsarImpr
 // found (or the hint is not a number).
 bool PreseleccionarTarjeta(TVentaEnCurso& Venta, const QString& Hint);
 
-class TPrincipalCobro : public IAnfitrionCobro, public IPrincipalPago {
+class TPrincipalCobro : public IAnfitrionCobro {
 public:
   explicit TPrincipalCobro(TVentaEnCurso& Venta);
   ~TPrincipalCobro() override;
@@ -99,8 +100,6 @@ public:
   std::function<void()> tmrComanderaTimer;
   // The kitchen order printed: document type, number, CAEA, the kitchen printer; may raise.
   std::function<void(const QString& Tipo, int Numero, bool EsCAEA, const QString& Impresora)> ImprimirPorPOSComanda;
-  std::function<void()> MostrarTotalesVentana;
-  std::function<void()> UbicarConsumidorFinal;
   std::function<bool()> RelojDudoso;  // the clock check found the computer's clock off
 
   // The charge command: empties the product box, runs the engine over this host, and reports a
@@ -144,13 +143,6 @@ public:
   void LimpiarForm() override;
   void LimpiarVenta() override;
   QString SugerenciaDeError(const QString& Error) override;
-
-  // --- IPrincipalPago ---
-  int TipoOperacion() const override;
-  QString CondicionIVACliente() const override;
-  void UbicarClienteConsumidorFinal() override;
-  void SetEstadoCustomerDisplay(int Estado) override { m_estadoCustomerDisplay = Estado; }
-  void MostrarTotales() override;
 
 private:
   class TEtiqueta;
