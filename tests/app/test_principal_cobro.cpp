@@ -5,11 +5,15 @@
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"
 #include "data/globales_cobro.h"
+#include "platform/sqlbd_pruebas.h"
+#include "sync/umodelo.h"
 #include "tests/support/cobro_completo_prueba.h"
+#include "tools/nube-local/modelo.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QWidget>
+#include <array>
 
 namespace {
 
@@ -270,6 +274,143 @@ TEST_F(PrincipalCobro, UnBotonDeTarjetaSinSuPlanNoCobraNada) {
     EXPECT_TRUE(venta->MedioDePagoPreseleccionado.isEmpty());
   }
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
+}
+
+class PrincipalCobroFallos : public PrincipalCobro {
+protected:
+  void TearDown() override {
+    PruebasSQL::DesarmarFalloEscritura();
+    ImpresionEnCurso = false;
+    CantidadDeCopias = 1;
+    PrincipalCobro::TearDown();
+  }
+  std::array<int, 4> Filas() {
+    return {Contar(QStringLiteral("Ventas")), Contar(QStringLiteral("Ventasitems")), Contar(QStringLiteral("Ventasstock")),
+            Contar(QStringLiteral("Movcaja"))};
+  }
+  // A sale of 1000 paid by a card plan of 1100: the charge adds a surcharge to undo on failure.
+  void VentaConRecargo() {
+    pagos.clear();
+    TTarjetas& t = Pago(MedioPago::Tarjeta, 1000);
+    t.TotalConCoeficiente = 1100;
+    t.Coeficiente = 1.1;
+    if (tblRenglones.IsEmpty()) AgregarRenglon(QStringLiteral("100"), Currency(1), Currency(1000));
+  }
+  bool HayLineaDeIntereses() { return tblRenglones.Locate(QStringLiteral("idrenglon"), 2147483647); }
+  Currency TotalEnPantalla() {
+    Currency t;
+    for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next())
+      t = t + Currency::DesdeDouble(tblRenglones.FieldByName(QStringLiteral("rTotal")).AsFloat());
+    return t;
+  }
+};
+
+// The n-th write of a charge fails, for every n: after each run the sale is either stored whole
+// with the screen clear, or not stored at all with the sale on screen and its surcharge undone;
+// the second F10 that follows a failure stores it exactly once.
+TEST_F(PrincipalCobroFallos, NingunaEscrituraQueFallaPierdeOVendeDosVeces) {
+  const std::array<int, 4> vacio = Filas();
+  int guardadas = 0, fallidas = 0, vueltas = 0;
+  for (int n = 1;; ++n) {
+    vueltas = n;
+    SCOPED_TRACE(n);
+    ASSERT_LE(n, 40) << "the charge never ended";
+    VentaConRecargo();
+    const Currency total = TotalEnPantalla();
+    Tarjetas.Clear();
+    mensajes.clear();
+    llamadas.clear();
+    PruebasSQL::ArmarFalloEscritura(n);
+    (void)host->Cobrar();
+    const int escrituras = PruebasSQL::EscriturasContadas();
+    PruebasSQL::DesarmarFalloEscritura();
+    EXPECT_FALSE(venta->ProcesoEnCurso);
+    EXPECT_FALSE(lista.Suspendida());
+    const std::array<int, 4> ahora = Filas();
+    if (ahora[0] == guardadas + vacio[0] + 1) {
+      ++guardadas;
+      EXPECT_TRUE(tblRenglones.IsEmpty());
+      EXPECT_TRUE(llamadas.contains(QStringLiteral("LimpiarVenta")));
+    } else {
+      ASSERT_EQ(ahora[0], guardadas + vacio[0]);
+      ++fallidas;
+      EXPECT_FALSE(llamadas.contains(QStringLiteral("LimpiarVenta")));
+      EXPECT_EQ(tblRenglones.RecordCount(), 1);
+      EXPECT_FALSE(HayLineaDeIntereses());
+      EXPECT_EQ(TotalEnPantalla(), total);
+      // F10 again: the sale is stored once and the screen clears.
+      VentaConRecargo();
+      Tarjetas.Clear();
+      mensajes.clear();
+      EXPECT_TRUE(host->Cobrar()) << Textos().join(" | ").toStdString();
+      ++guardadas;
+      EXPECT_EQ(Contar(QStringLiteral("Ventas")), guardadas + vacio[0]);
+      EXPECT_TRUE(tblRenglones.IsEmpty());
+    }
+    // And F10 on the empty screen stores nothing.
+    EXPECT_FALSE(host->Cobrar());
+    EXPECT_EQ(Contar(QStringLiteral("Ventas")), guardadas + vacio[0]);
+    if (escrituras < n) break;  // the charge ended before its n-th write: every write was tried
+  }
+  // Writes before the commit failed the charge; those after it (the stock and activity rows the
+  // engine writes once the sale is stored) left it stored.
+  EXPECT_GT(fallidas, 3);
+  EXPECT_LT(fallidas, vueltas);
+  // Every stored sale is whole: its line, the interest line, its stock row and its card movement.
+  EXPECT_EQ(Contar(QStringLiteral("Ventasitems")), 2 * guardadas + vacio[1]);
+  EXPECT_EQ(Contar(QStringLiteral("Movcaja")), guardadas + vacio[3]);
+}
+
+TEST_F(PrincipalCobroFallos, UnaImpresionQueFallaTrasGuardarDejaLaPantallaLimpia) {
+  AgregarRenglon(QStringLiteral("100"), Currency(1), Currency(30));
+  Pago(MedioPago::Efectivo, 30);
+  // The ticket printer refuses: a document is already printing when the sale's is sent.
+  TipoImpresion = 1;
+  UsarImpresoraPOS = true;
+  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+  ImpresionEnCurso = true;
+  (void)host->Cobrar();
+  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
+  EXPECT_TRUE(tblRenglones.IsEmpty());
+  EXPECT_TRUE(llamadas.contains(QStringLiteral("LimpiarVenta")));
+  EXPECT_FALSE(host->Cobrar());
+  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
+}
+
+TEST_F(PrincipalCobro, UnBotonDeTarjetaConSuPlanPreseleccionaLaTarjetaYCobra) {
+  for (const char* t : {"CuotasXCondPago", "TiposCondPago"}) {
+    const QString tabla = QString::fromLatin1(t);
+    QString error;
+    ASSERT_TRUE(EjecutarQuery(
+        tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))), error))
+        << error.toStdString();
+  }
+  Ejecutar(QStringLiteral("INSERT INTO CuotasXCondPago (id, sCondPago) VALUES ('7', 'VISA3')"));
+  Ejecutar(QStringLiteral("INSERT INTO TiposCondPago (id, sCondPago, sDescripcion, DeletedOn) VALUES "
+                          "('tarjeta-vieja', 'VISA3', 'VISA 3 CUOTAS', '2025-01-01T00:00:00.000Z'), "
+                          "('tarjeta-visa', 'VISA3', 'VISA 3 CUOTAS', NULL)"));
+  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(30));
+  Pago(MedioPago::Tarjeta, 30);
+  QString tarjetaEnPago;
+  int cuotasEnPago = 0;
+  InstalarCapturaPago([&](const TSolicitudCobro& S) {
+    medioEnPago = venta->MedioDePagoPreseleccionado;
+    tarjetaEnPago = venta->TarjetaPreseleccionada;
+    cuotasEnPago = venta->CuotasPreseleccionadas;
+    for (const TTarjetas& l : pagos) Tarjetas.Add(std::make_unique<TTarjetas>(l));
+    TResultadoCobro r;
+    r.Aceptado = true;
+    r.Total = r.TotalSinBonificacion = S.Total;
+    return r;
+  });
+
+  host->PagoTarjeta(QStringLiteral(" 7 "));
+
+  EXPECT_EQ(medioEnPago, QStringLiteral("Tarjeta"));
+  EXPECT_EQ(tarjetaEnPago, QStringLiteral("tarjeta-visa"));
+  EXPECT_EQ(cuotasEnPago, 7);
+  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
+  EXPECT_TRUE(tblRenglones.IsEmpty());
 }
 
 // The frame's dispatcher asks the list: while it is suspended no shortcut, menu command or
