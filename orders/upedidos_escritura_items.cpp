@@ -9,6 +9,7 @@
 #include "orders/upedidos_estados.h"
 #include "orders/upedidos_interno.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
@@ -23,23 +24,19 @@ const QString kIdPedido = QStringLiteral("idPedido");
 const QString kIdProducto = QStringLiteral("idProducto");
 const QString kIdNumLinea = QStringLiteral("idNumLinea");
 
-// The item of the product (and line) in the order's items. Grouped products share one item, found
-// by product alone; while the order holds more than one item of the product (two lines a waiter's
-// phone posted), the line number tells them apart as it does without grouping.
-bool LocalizarItem(TMemTable& Items, const QString& idPedido, const QString& idProducto, int idRenglon) {
-  if (Items.IsEmpty()) return false;
-  bool porLinea = !bAgruparProductosIdenticos;
-  if (!porLinea) {
-    int delProducto = 0;
-    const int colProducto = Items.IndiceCampo(kIdProducto);
-    for (int i = 0; i < Items.RecordCount() && delProducto < 2; ++i)
-      if (Items.ValorEnFila(i, colProducto).toString() == idProducto) ++delProducto;
-    porLinea = delProducto > 1;
-  }
-  if (porLinea)
-    return Items.Locate(kIdPedido + QLatin1Char(';') + kIdProducto + QLatin1Char(';') + kIdNumLinea,
-                        {idPedido, idProducto, idRenglon});
-  return Items.Locate(kIdPedido + QLatin1Char(';') + kIdProducto, {idPedido, idProducto});
+// The row of the item of the product (and line) among the order's items; -1 when none. Grouped
+// products share one item, found by product alone; while the order holds more than one item of
+// the product (two lines a waiter's phone posted), the line number tells them apart as it does
+// without grouping.
+int LocalizarItem(TDataSet& Items, const QString& idProducto, int idRenglon) {
+  const int colProducto = Items.IndiceCampo(kIdProducto), colLinea = Items.IndiceCampo(kIdNumLinea);
+  std::vector<int> delProducto;
+  for (int i = 0; i < Items.RecordCount(); ++i)
+    if (Items.ValorEnFila(i, colProducto).toString() == idProducto) delProducto.push_back(i);
+  const bool porLinea = !bAgruparProductosIdenticos || delProducto.size() > 1;
+  for (int i : delProducto)
+    if (!porLinea || Items.ValorEnFila(i, colLinea).toLongLong() == idRenglon) return i;
+  return -1;
 }
 
 // The line object of the row: by the naming rule, and by product and line number when a line
@@ -81,45 +78,49 @@ void CopiarValoresLinea(TMemTable& I, TDataSet& R, TClaseItem clase, bool nuevo)
 void EscribirOpcionales(TRengVentas& Linea, const QString& idPedido, int NumLinea) {
   if (Linea.Opcionales.empty()) return;
   const QString prefijo = QStringLiteral("No se puede Agregar Opcional PedidoStock: ");
-  TMemTable S;
+  TQuerySQL S;
   try {
-    CargarCopia(QStringLiteral("Select * From PedidosStock where idPedido=") + QuotedStr(idPedido), S);
+    AbrirConsulta(QStringLiteral("Select * From PedidosStock where idPedido=") + QuotedStr(idPedido), S);
   } catch (const std::exception& e) {
     throw Excepcion(prefijo + MensajeDe(e));
   }
+  const int colLinea = S.IndiceCampo(kIdNumLinea), colProducto = S.IndiceCampo(kIdProducto);
+  std::vector<bool> borrada(size_t(S.RecordCount()), false);
+  auto Buscar = [&](const QString& clave) {
+    for (int f = 0; f < S.RecordCount(); ++f)
+      if (!borrada[size_t(f)] && S.ValorEnFila(f, colLinea).toLongLong() == NumLinea &&
+          S.ValorEnFila(f, colProducto).toString() == clave)
+        return f;
+    return -1;
+  };
   for (int i = int(Linea.Opcionales.size()) - 1; i >= 0; --i) {
     TProductoOpcional& op = *Linea.Opcionales[size_t(i)];
-    const bool encontrada = !S.IsEmpty() && S.Locate(kIdPedido + QLatin1Char(';') + kIdNumLinea + QLatin1Char(';') +
-                                                         kIdProducto,
-                                                     {idPedido, NumLinea, op.id});
-    if (encontrada && op.bEliminar) {
-      QString error;
-      if (!BorrarRegistroLocal(QStringLiteral("Pedidosstock"), QStringLiteral("id"), S, error))
-        throw Excepcion(QStringLiteral("No se puede Eliminar Opcional PedidoStock: ") + error);
-      S.Delete();
-      Linea.Opcionales.erase(Linea.Opcionales.begin() + i);
+    const int fila = Buscar(op.id);
+    TMemTable F;
+    CopiaDeFila(S, fila, F);
+    if (op.bEliminar) {
+      if (fila >= 0) {
+        QString error;
+        if (!BorrarRegistroLocal(QStringLiteral("Pedidosstock"), QStringLiteral("id"), F, error))
+          throw Excepcion(QStringLiteral("No se puede Eliminar Opcional PedidoStock: ") + error);
+        borrada[size_t(fila)] = true;
+      }
+      Linea.Opcionales.erase(Linea.Opcionales.begin() + i);  // never stored, or now deleted: it leaves the list
       continue;
     }
-    if (op.bEliminar) {  // never stored: it only leaves the list
-      Linea.Opcionales.erase(Linea.Opcionales.begin() + i);
-      continue;
-    }
-    QString idNuevo;
-    if (encontrada) {
-      S.Edit();
+    if (fila >= 0) {
+      F.Edit();
     } else {
-      idNuevo = NuevoId(S);
-      S.Append();
-      S.FieldByName(QStringLiteral("id")).SetValue(idNuevo);
-      S.FieldByName(QStringLiteral("idEmpresa")).SetValue(idEmpresa);
-      S.FieldByName(kIdPedido).SetValue(idPedido);
+      F.Append();
+      F.FieldByName(QStringLiteral("id")).SetValue(NuevoId(S));
+      F.FieldByName(QStringLiteral("idEmpresa")).SetValue(idEmpresa);
+      F.FieldByName(kIdPedido).SetValue(idPedido);
     }
-    S.FieldByName(kIdProducto).SetValue(op.id);
-    S.FieldByName(kIdNumLinea).SetValue(NumLinea);
-    S.FieldByName(QStringLiteral("rCantidad")).SetValue(op.Cantidad());
-    S.Post();
-    if (!idNuevo.isEmpty()) (void)S.Locate(QStringLiteral("id"), idNuevo);
-    GuardarFila(QStringLiteral("Pedidosstock"), S, prefijo);
+    F.FieldByName(kIdProducto).SetValue(op.id);
+    F.FieldByName(kIdNumLinea).SetValue(NumLinea);
+    F.FieldByName(QStringLiteral("rCantidad")).SetValue(op.Cantidad());
+    F.Post();
+    GuardarFila(QStringLiteral("Pedidosstock"), F, prefijo);
   }
 }
 
@@ -138,14 +139,18 @@ bool EscribirItem(TVentaEnCurso& Venta, TMemTable& Renglones, const TEscrituraIt
   if (P.IsEmpty() || !P.Locate(E.CampoPedido, E.ValorPedido)) return false;
   const QString idPedido = P.FieldByName(QStringLiteral("id")).AsString();
 
+  TQuerySQL Q;
+  AbrirConsulta(QStringLiteral("Select * From PedidosItems where idPedido=") + QuotedStr(idPedido), Q);
+  const int fila = LocalizarItem(Q, idProducto, idRenglon);
+  const bool existia = fila >= 0;
+  // The one row written: a working copy of the item, or a new one.
   TMemTable I;
-  CargarCopia(QStringLiteral("Select * From PedidosItems where idPedido=") + QuotedStr(idPedido), I);
-  const bool existia = LocalizarItem(I, idPedido, idProducto, idRenglon);
+  CopiaDeFila(Q, fila, I);
   QString idNuevo;
   if (existia) {
     I.Edit();
   } else {
-    idNuevo = NuevoId(I);
+    idNuevo = NuevoId(Q);
     I.Append();
     I.FieldByName(QStringLiteral("id")).SetValue(idNuevo);
     I.FieldByName(QStringLiteral("idEmpresa")).SetValue(idEmpresa);

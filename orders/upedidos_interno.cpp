@@ -8,6 +8,7 @@
 #include "data/globales_textos.h"
 #include "data/utabla.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd.h"
 #include "sale/uventaencurso.h"
 
 #include <QMutexLocker>
@@ -36,9 +37,30 @@ void CargarCopia(const QString& Sql, TMemTable& Copia) {
   if (!CargarQueryDesdeFS(Sql, Copia, &error)) throw Excepcion(QStringLiteral("Error al Cargar query desde FS: ") + error);
 }
 
-QString NuevoId(TMemTable& Copia) {
+void AbrirConsulta(const QString& Sql, TQuerySQL& Consulta) {
+  // The reason is in the log; the statement names what could not be read.
+  if (!CargarQueryDesdeFS(Sql, Consulta)) throw Excepcion(QStringLiteral("Error al Cargar query desde FS: ") + Sql);
+}
+
+void CopiaDeFila(TDataSet& Filas, int Fila, TMemTable& Copia) {
+  CopiarDataSet(Copia, Filas, false);
+  Copia.Open();
+  if (Fila < 0) return;
+  std::vector<QVariant> valores(size_t(Copia.FieldCount()));
+  for (int c = 0; c < Copia.FieldCount(); ++c) valores[size_t(c)] = Filas.ValorEnFila(Fila, Filas.IndiceCampo(Copia.DefCampo(c).Nombre));
+  Copia.AgregarFila(std::move(valores));
+  Copia.First();
+}
+
+QString NuevoId(TDataSet& Filas) {
+  const int col = Filas.IndiceCampo(QStringLiteral("id"));
+  auto usado = [&](const QString& id) {
+    for (int f = 0; col >= 0 && f < Filas.RecordCount(); ++f)
+      if (Filas.ValorEnFila(f, col).toString() == id) return true;
+    return false;
+  };
   QString id = CrearGUID();
-  while (!Copia.IsEmpty() && Copia.Locate(QStringLiteral("id"), id)) id = CrearGUID();
+  while (usado(id)) id = CrearGUID();
   return id;
 }
 

@@ -11,6 +11,7 @@
 
 class TDataSet;
 class TMemTable;
+class TQuerySQL;
 class TVentaEnCurso;
 
 namespace pedidos_interno {
@@ -24,8 +25,13 @@ void MostrarFallo(const QString& Prefijo, const QString& Mensaje);
 // Loads the query's rows (and its columns, also when it has none) into the working copy; raises
 // "Error al Cargar query desde FS: " + the reason.
 void CargarCopia(const QString& Sql, TMemTable& Copia);
-// A new GUID that the working copy does not hold yet.
-QString NuevoId(TMemTable& Copia);
+// Opens the query with every row it gives (read-only rows, scanned by the writers); raises
+// "Error al Cargar query desde FS: " + the reason.
+void AbrirConsulta(const QString& Sql, TQuerySQL& Consulta);
+// A working copy with the rows' columns, holding row Fila (none when Fila is -1), positioned on it.
+void CopiaDeFila(TDataSet& Filas, int Fila, TMemTable& Copia);
+// A new GUID that the rows do not hold yet (their column id).
+QString NuevoId(TDataSet& Filas);
 // The copy's current row saved by key id (insert or update); raises the returned error text,
 // after the prefix when one is given.
 void GuardarFila(const QString& Tabla, TMemTable& Copia, const QString& Prefijo = {});
