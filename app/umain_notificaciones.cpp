@@ -3,6 +3,7 @@
 
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/SmallControls.h"
+#include "app/kit/iconos.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
@@ -17,10 +18,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kCampanaRoja(0xFF, 0x00, 0x00);
+// A bell, white, 24 x 24.
+const char* const kSVGCampana =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\"><path fill=\"#FFFFFF\" "
+    "d=\"M12 22c1.1 0 2-.9 2-2h-4c0 1.1.9 2 2 2zm6-6v-5c0-3.07-1.64-5.64-4.5-6.32V4c0-.83-.67-1.5-1.5-1.5s-1.5.67-1.5 "
+    "1.5v.68C7.63 5.36 6 7.92 6 11v5l-2 2v1h16v-1l-2-2z\"/></svg>";
 const QColor kCampanaGris(0x66, 0x66, 0x66);
 
 // A date column as the tables hold it: a UTC ISO text, or a date-time value.
@@ -184,7 +191,7 @@ TNotificacionesPrincipal::TNotificacionesPrincipal(QWidget* Padre) : QObject(Pad
   sbMostrarNotificaciones = new TRoundedColorSpeedButton(Padre);
   sbMostrarNotificaciones->setObjectName(QStringLiteral("sbMostrarNotificaciones"));
   sbMostrarNotificaciones->setToolTip(QStringLiteral("Notificaciones"));
-  sbMostrarNotificaciones->setText(QStringLiteral("🔔"));
+  sbMostrarNotificaciones->Glyph = DibujarSVG(QString::fromLatin1(kSVGCampana), QSize(22, 22));
   sbMostrarNotificaciones->setFixedSize(40, 40);
   sbMostrarNotificaciones->setFocusPolicy(Qt::NoFocus);
   ColorearCampana(kCampanaGris);
@@ -204,7 +211,7 @@ QList<TPanelNotificacion*> TNotificacionesPrincipal::Tarjetas() const {
   for (int i = 0; i < m_lista->count(); ++i)
     if (QWidget* w = m_lista->itemAt(i)->widget())
       for (TPanelNotificacion* t : findChildren<TPanelNotificacion*>(QString(), Qt::FindDirectChildrenOnly))
-        if (t->Panel == w) l << t;
+        if (t->Panel.data() == w) l << t;
   return l;
 }
 
@@ -254,6 +261,13 @@ void TNotificacionesPrincipal::CargarNotificaciones() {
       m_lista->insertWidget(indice, t->Panel);
       ++cantidad;
     }
+    // A card whose notice left both sources (its table row expired and was deleted before this
+    // load read the table) goes too; nothing would ever release it otherwise.
+    QSet<QString> nombres;
+    for (const TNotificacion& n : registros) nombres.insert(NombreTarjetaNotificacion(n.Id));
+    for (TPanelNotificacion* t : Tarjetas())
+      if (!nombres.contains(t->objectName())) delete t;
+    cantidad = int(Tarjetas().size());
     // 8.
     lblSinNotificaciones->setText(QStringLiteral("No hay notificaciones nuevas"));
     lblSinNotificaciones->setVisible(cantidad == 0);

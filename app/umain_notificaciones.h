@@ -10,6 +10,7 @@
 
 #include "data/fechahora.h"
 
+#include <QFrame>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -62,7 +63,7 @@ public:
   QString Titulo, Cuerpo;
   int Prioridad = 1;
   TFechaHora Fecha, Vigencia;
-  QFrame* Panel = nullptr;
+  QPointer<QFrame> Panel;
   QLabel* lblTitulo = nullptr;
   QPlainTextEdit* mmCuerpo = nullptr;
   QTimer Reloj;

@@ -50,12 +50,8 @@ TPanelesPrincipal::TPanelesPrincipal(TfrmMain& V) : QObject(&V), Ventana(V) {
   InstalarEnlaces();
 }
 
-TPanelesPrincipal::~TPanelesPrincipal() {
-  // The buttons point into the lists: they go first.
-  if (pnlBotones)
-    for (TAccesosRapidosButton* b : BotonesAccesoRapido()) b->SetPanelItem(nullptr);
-  if (PanelPersonalizable1) PanelPersonalizable1->ListaItems.clear();
-}
+// The window's widgets (the buttons among them) are gone before this object, its child.
+TPanelesPrincipal::~TPanelesPrincipal() = default;
 
 void TPanelesPrincipal::ConstruirPestanias() {
   QWidget* derecha = Ventana.pnlAccesoRapido;
@@ -79,24 +75,30 @@ void TPanelesPrincipal::ConstruirPestanias() {
     delete item;
   }
 
+  // A new parent hides a widget: each keeps the visibility it had.
+  auto mover = [](QWidget* w, QWidget* padre) {
+    const bool oculto = w->isHidden();
+    w->setParent(padre);
+    w->setVisible(!oculto);
+  };
   auto* v1 = new QVBoxLayout(tabAccesosRapidos);
   v1->setContentsMargins(0, 4, 0, 0);
   auto* reloj = new QHBoxLayout;
-  Ventana.lblReloj->setParent(tabAccesosRapidos);
-  Ventana.lblFecha->setParent(tabAccesosRapidos);
+  mover(Ventana.lblReloj, tabAccesosRapidos);
+  mover(Ventana.lblFecha, tabAccesosRapidos);
   reloj->addWidget(Ventana.lblReloj);
   reloj->addWidget(Ventana.lblFecha, 1);
   Notificaciones = new TNotificacionesPrincipal(tabAccesosRapidos);
   reloj->addWidget(Notificaciones->sbMostrarNotificaciones);
   if (pv && pv->sbMostrarPromociones) {
-    pv->sbMostrarPromociones->setParent(tabAccesosRapidos);
+    mover(pv->sbMostrarPromociones, tabAccesosRapidos);
     reloj->addWidget(pv->sbMostrarPromociones);
   }
   v1->addLayout(reloj);
   // The quick-access buttons: a scroll box inside pnlBotonesRapidos, whose visibility the
   // promotions and notices panels switch.
   QWidget* rapidos = Ventana.pnlBotonesRapidos;
-  rapidos->setParent(tabAccesosRapidos);
+  mover(rapidos, tabAccesosRapidos);
   auto* vr = new QVBoxLayout(rapidos);
   vr->setContentsMargins(0, 0, 0, 0);
   sbBotonesRapidos = new QScrollArea(rapidos);
@@ -117,7 +119,7 @@ void TPanelesPrincipal::ConstruirPestanias() {
   sbBotonesRapidos->installEventFilter(this);
   v1->addWidget(rapidos, 1);
   if (pv && pv->pnlPromociones) {
-    pv->pnlPromociones->setParent(tabAccesosRapidos);
+    mover(pv->pnlPromociones, tabAccesosRapidos);
     v1->addWidget(pv->pnlPromociones, 1);
   }
   Notificaciones->pnlNotificaciones->setParent(tabAccesosRapidos);
@@ -137,8 +139,8 @@ void TPanelesPrincipal::ConstruirPestanias() {
   auto* v2 = new QVBoxLayout(tabPanelPersonalizable);
   v2->setContentsMargins(0, 4, 0, 0);
   auto* reloj1 = new QHBoxLayout;
-  Ventana.lblReloj1->setParent(tabPanelPersonalizable);
-  Ventana.lblFecha1->setParent(tabPanelPersonalizable);
+  mover(Ventana.lblReloj1, tabPanelPersonalizable);
+  mover(Ventana.lblFecha1, tabPanelPersonalizable);
   QFont f = Ventana.lblReloj->font();
   Ventana.lblReloj1->setFont(f);
   reloj1->addWidget(Ventana.lblReloj1);
@@ -171,14 +173,13 @@ void TPanelesPrincipal::InstalarEnlaces() {
     Ventana.Comandos->SalirModoEdicionPanel = [this] { PanelPersonalizable1->SalirDeEdicion(); };
     Ventana.Comandos->InstalarManejador(QStringLiteral("actMainMostrarNotificaciones"),
                                         [this] { actMainMostrarNotificacionesExecute(); });
-    if (QAction* a = Ventana.Comandos->Accion(QStringLiteral("actMainMostrarNotificaciones")))
-      Notificaciones->sbMostrarNotificaciones->AsignarAccion(a);
-    Notificaciones->sbMostrarNotificaciones->setText(QStringLiteral("🔔"));
     PanelPersonalizable1->ActionList = &Ventana.Comandos->ListaAcciones();
   }
-  if (!Notificaciones->sbMostrarNotificaciones->Accion())
-    connect(Notificaciones->sbMostrarNotificaciones, &QAbstractButton::clicked, this,
-            [this] { actMainMostrarNotificacionesExecute(); });
+  // The bell runs the command, through the window's dispatcher when there is one.
+  connect(Notificaciones->sbMostrarNotificaciones, &QAbstractButton::clicked, this, [this] {
+    if (!Ventana.Comandos || !Ventana.Comandos->EjecutarManejador(QStringLiteral("actMainMostrarNotificaciones")))
+      actMainMostrarNotificacionesExecute();
+  });
   if (Ventana.PantallaVenta)
     Ventana.PantallaVenta->Enlaces.NotificacionesVisibles = [this] { return !Notificaciones->pnlNotificaciones->isHidden(); };
 }

@@ -259,6 +259,8 @@ Currency CantidadDesdeTextoPanel(const QString& Texto, Currency Precio, bool Fra
   const bool conSimbolo = !Simbolo.isEmpty() && t.contains(Simbolo);
   if (conSimbolo) t.remove(Simbolo);
   t.remove(QLatin1Char('*'));
+  // A decimal comma or point, as typed.
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
   if (conSimbolo || UsarSubtotal) {
     double precio = Precio.ADouble();
     const double importe = TextoAFloatDef(t.trimmed(), precio);

@@ -30,9 +30,24 @@ const QString kMensajeGuardando = QStringLiteral(
 
 int Escalar(double Valor, double Factor) { return int(std::nearbyint(Valor * Factor)); }
 
+// A word longer than the button is drawn smaller rather than cut.
+void AjustarFuente(QPainter& p, const QRect& r, const QString& Texto) {
+  QFont f = p.font();
+  for (int i = 0; i < 6; ++i) {
+    int mayor = 0;
+    for (const QString& palabra : Texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      mayor = qMax(mayor, QFontMetrics(f).horizontalAdvance(palabra));
+    if (mayor <= r.width() || f.pointSizeF() <= 6) break;
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+  }
+  p.setFont(f);
+}
+
 void PintarTextoBoton(QPainter& p, const QRect& r, const QString& Texto, TColorPanel Fondo) {
+  const QRect dentro = r.adjusted(4, 2, -4, -2);
+  AjustarFuente(p, dentro, Texto);
   p.setPen(ColorPanelAQColor(ColorContrastePanel(Fondo)));
-  p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, Texto);
+  p.drawText(dentro, Qt::AlignCenter | Qt::TextWordWrap, Texto);
 }
 }  // namespace
 
@@ -105,6 +120,7 @@ void TBCImageButtonPanel::paintEvent(QPaintEvent*) {
   p.setPen(QPen(abajo.darker(120), 1));
   p.drawPath(camino);
   p.setPen(Qt::white);
+  AjustarFuente(p, rect().adjusted(4, 2, -4, -2), text());
   p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 

@@ -10,11 +10,29 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 namespace {
 int EnPantalla(const QWidget* w, double Pixeles) {
   const double ppp = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
   return qRound(Pixeles * ppp / 96.0);
+}
+
+// A word longer than the button is drawn smaller rather than cut.
+void AjustarFuente(QFont& f, const QString& Texto, int Ancho) {
+  for (int i = 0; i < 6; ++i) {
+    int mayor = 0;
+    for (const QString& palabra : Texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      mayor = qMax(mayor, QFontMetrics(f).horizontalAdvance(palabra));
+    if (mayor <= Ancho) return;
+    if (f.pixelSize() > 0) {
+      if (f.pixelSize() <= 7) return;
+      f.setPixelSize(qMax(7, f.pixelSize() * 9 / 10));
+    } else {
+      if (f.pointSizeF() <= 6) return;
+      f.setPointSizeF(f.pointSizeF() * 0.9);
+    }
+  }
 }
 
 QString LeerSVG(const QString& Nombre) {
@@ -121,10 +139,11 @@ void TAccesosRapidosButton::paintEvent(QPaintEvent*) {
   f.setWeight(QFont::Light);
   f.setPointSizeF(qMax(1.0, font().pointSizeF()));
   if (font().pixelSize() > 0) f.setPixelSize(font().pixelSize());
-  p.setFont(f);
-  p.setPen(texto);
   const QString caption = CaptionPintado(text());
   const int margen = EnPantalla(this, 8);
+  AjustarFuente(f, caption, width() - 2 * margen);
+  p.setFont(f);
+  p.setPen(texto);
   if (MostrarImagenesEnBotones) {
     const int banda = qMin(height() / 2, qRound(4.5 * QFontMetrics(f).height() / 2));
     const QRect textoR(margen / 2, height() - banda, width() - margen, banda);
