@@ -333,6 +333,10 @@ void TfrmCobrar::SeleccionarImporte() { edtTotal->selectAll(); }
 
 void TfrmCobrar::showEvent(QShowEvent* Evento) {
   QDialog::showEvent(Evento);
+  // The window has no owner: without a window manager nothing gives it the keyboard, and what
+  // the cashier types would go to the main window behind it.
+  raise();
+  activateWindow();
   if (m_mostrada) return;
   m_mostrada = true;
   m_logica->FormShow();

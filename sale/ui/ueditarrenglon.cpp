@@ -272,6 +272,9 @@ void TfrmEditarRenglon::showEvent(QShowEvent* Evento) {
   CambiarSeccion(Estado.SeccionActual());
   resize(704, 509);
   CentrarSobre(this, parentWidget());
+  // The keyboard comes to the editor even where no window manager hands it over.
+  raise();
+  activateWindow();
 }
 
 void TfrmEditarRenglon::hideEvent(QHideEvent* Evento) {
