@@ -18,6 +18,7 @@
 #include "settings/ui/upermisos_ui.h"
 #include "settings/uservicios.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,7 +230,7 @@ void TfrmListClientes::EditarTipo(bool Nuevo) {
   d.AgregarItem(new TDynFormItem(QStringLiteral("Tipo"), QStringLiteral("sTipoCliente"), kDynTexto, true, true));
   d.AgregarItem(new TDynFormItem(QStringLiteral("Activo"), QStringLiteral("bActivo"), kDynCheckBox, false, true));
   d.Preparar(QStringLiteral("Tipo de Clientes"), &TipoClientes, Nuevo ? 1 : 0);
-  if (auto* c = qobject_cast<QCheckBox*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
+  if (auto* c = qobject_cast<QAbstractButton*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
   if (EjecutarModalCuentas(d) != mrOk) return;
   QString error;
   const bool ok = Nuevo ? AgregarRegistro(QStringLiteral("TiposCliente"), QStringLiteral("id"), TipoClientes, error)

@@ -15,6 +15,7 @@
 #include "settings/uservicios.h"
 #include "sync/usubida.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -144,8 +145,9 @@ void TfrmListVendedores::Editar(bool Nuevo) {
   d.AgregarItem(new TDynFormItem(QStringLiteral("Activo"), QStringLiteral("bActivo"), kDynCheckBox, false, true));
   d.Preparar(Textos.TituloDatos, &Vendedores2, Nuevo ? 1 : 0);
   if (Nuevo) {
-    if (auto* c = qobject_cast<QLineEdit*>(d.BuscarControl(QStringLiteral("sCodVendedor")))) c->setText(SiguienteCodigoVendedor());
-    if (auto* c = qobject_cast<QCheckBox*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
+    if (auto* c = qobject_cast<TMostrovaLiteMaterialEdit*>(d.BuscarControl(QStringLiteral("sCodVendedor"))); c && c->Edit)
+      c->Edit->setText(SiguienteCodigoVendedor());
+    if (auto* c = qobject_cast<QAbstractButton*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
   }
   if (EjecutarModalCuentas(d) == mrOk) {
     QString error;
