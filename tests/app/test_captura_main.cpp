@@ -2,8 +2,11 @@
 // build/capturas/main.png, so that a reviewer can see the themed sale screen; then types a sale
 // of three demo products (one under the seed's product promotion, one given a discount), picks
 // the seed's credit customer and opens the promotions panel (main_venta.png), and shows the customer
-// list with a search typed (main_clientes.png); the end-to-end run of the program writes
-// venta.png and clientes.png.
+// list with a search typed (main_clientes.png); back on the final consumer, the seed's pizza
+// added opens the line editor on its options (editor_renglon.png), F6 opens the global discount
+// on the number keypad (input_number.png) and F10 the payment window over the sale screen
+// (cobro.png), whose amount typed, Return and F10 charge the sale and clear the screen; the
+// end-to-end run of the program writes venta.png and clientes.png.
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -13,6 +16,10 @@
 #include "app/kit/MostrovaTheme.h"
 #include "app/kit/fuentes.h"
 #include "app/umain.h"
+#include "app/uventanas.h"
+#include "checkout/ui/ucobrar.h"
+#include "sale/ui/uInputnumber.h"
+#include "sale/ui/ueditarrenglon.h"
 #include "app/umain_venta.h"
 #include "app/ucomandos.h"
 #include "sale/uventaencurso.h"
@@ -31,6 +38,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -38,6 +47,9 @@ class CapturaMain : public EntornoNube {
 protected:
   void TearDown() override {
     InstalarVentanaPrincipalSincro(nullptr);
+    InstalarEjecutorModal({});
+    LiberarFormCobrar();
+    for (const char* f : {"TfrmEditarRenglon", "TfrmInputNumber", "TfrmCobrar"}) InstalarFabricaVentana(QString::fromLatin1(f), {});
     LiberarConexionGlobal();
     EntornoNube::TearDown();
   }
@@ -53,6 +65,10 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();
   ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
+  // The start-up's windows of the sale, as the program installs them.
+  InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) { return new TfrmEditarRenglon(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
 
   TfrmMain v(nullptr, {"mostrova"});
   v.EsperaAlCerrarMs = 0;
@@ -112,5 +128,68 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   EXPECT_FALSE(p.pnlListClientes->isHidden());
   EXPECT_TRUE(v.grab().toImage().save(carpeta + "/main_clientes.png"));
   QTest::keyClick(p.edtCliente, Qt::Key_Escape);
+  QTest::qWait(100);
+
+  // The modal windows of the sale, each shown over the main window and pictured.
+  QStringList vistas;
+  InstalarEjecutorModal([&](QDialog& d) {
+    d.setResult(0);
+    d.show();
+    d.activateWindow();
+    QTest::qWait(200);
+    if (auto* editor = qobject_cast<TfrmEditarRenglon*>(&d)) {
+      vistas << QStringLiteral("editor");
+      EXPECT_TRUE(editor->sbOpcionales->isChecked());
+      EXPECT_EQ(editor->Encabezados().size(), 2u);
+      EXPECT_TRUE(d.grab().toImage().save(carpeta + "/editor_renglon.png"));
+      editor->actCancelarExecute();
+    } else if (auto* teclado = qobject_cast<TfrmInputNumber*>(&d)) {
+      vistas << QStringLiteral("teclado");
+      EXPECT_TRUE(teclado->sbDescuento->isChecked());
+      EXPECT_TRUE(d.grab().toImage().save(carpeta + "/input_number.png"));
+      teclado->actCancelarExecute();
+    } else if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
+      vistas << QStringLiteral("pago");
+      // The payment window over the sale screen, as the cashier sees it.
+      QImage pantalla = v.grab().toImage();
+      QPainter pintor(&pantalla);
+      const QImage ventana = d.grab().toImage();
+      const QPoint donde((pantalla.width() - ventana.width()) / 2, (pantalla.height() - ventana.height()) / 2);
+      pintor.drawImage(donde, ventana);
+      pintor.setPen(QPen(QColor(80, 80, 80), 2));
+      pintor.drawRect(QRect(donde, ventana.size()).adjusted(-1, -1, 1, 1));
+      pintor.end();
+      EXPECT_TRUE(pantalla.save(carpeta + "/cobro.png"));
+      pago->edtTotal->setFocus();
+      pago->edtTotal->selectAll();
+      QTest::keyClicks(pago->edtTotal, "50000");
+      QTest::keyClick(pago->edtTotal, Qt::Key_Return);
+      QTest::qWait(100);
+      QTest::keyClick(&d, Qt::Key_F10);
+      QTest::qWait(100);
+    }
+    const int r = d.result();
+    d.hide();
+    return r;
+  });
+  v.Accion("actMainCambiarCliente")->trigger();
+  p.edtCliente->clear();
+  QTest::keyClicks(p.edtCliente, "CONSUMIDOR");
+  QTest::keyClick(p.edtCliente, Qt::Key_Return);
+  QTest::qWait(100);
+  ASSERT_EQ(v.Venta->Renglones().size(), 3u);
+  // The pizza opens its options; cancelled without a sauce, it leaves the sale.
+  p.edtProducto->setFocus();
+  QTest::keyClicks(p.edtProducto, "2001");
+  QTest::keyClick(p.edtProducto, Qt::Key_Return);
+  QTest::qWait(300);
+  EXPECT_EQ(v.Venta->Renglones().size(), 3u);
+  v.Accion("actMainDescuentos")->trigger();
+  QTest::qWait(100);
+  v.Accion("actMainGrabar")->trigger();
+  QTest::qWait(300);
+  EXPECT_EQ(vistas, (QStringList{"editor", "teclado", "pago"}));
+  EXPECT_TRUE(v.Venta->Renglones().empty());
+  EXPECT_TRUE(v.Venta->tblRenglones.IsEmpty());
   v.FormClose();
 }
