@@ -23,7 +23,9 @@ public:
   virtual bool NuevoMovCajaVisible() { return false; }
   virtual bool NuevoMovCajaDisponible() { return false; }
   virtual void EjecutarNuevoMovCaja() {}
-  // The fiscal Z closing of the configured fiscal printer; false when there is none.
+  // The fiscal Z closing of the configured fiscal printer; false when there is none. While it is
+  // not available the closing window keeps its Z closing option hidden.
+  virtual bool CierreZDisponible() { return false; }
   virtual bool CierreZ() { return false; }
   // The stock history of one product; false when the window is not available.
   virtual bool HistorialStock(const QString& /*IdProducto*/, const QString& /*Codigo*/, const QString& /*Nombre*/,

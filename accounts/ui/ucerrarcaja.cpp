@@ -189,7 +189,7 @@ void TfrmCerrarCaja::showEvent(QShowEvent* Evento) {
   chkCierreZ->setChecked(false);
   chkImprimirInformeFinancieroPorFamilias->setChecked(false);
   chkImprimirInformeFinancieroPorFamilias->hide();
-  chkCierreZ->setVisible(iTipo == 2);
+  chkCierreZ->setVisible(iTipo == 2 && VentanaPrincipalCuentas()->CierreZDisponible());
   TMemTable* delivery = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Delivery"));
   btnDelivery->setVisible(delivery && delivery->Active() && !delivery->IsEmpty());
   EscribirLogTiempo(QStringLiteral("Cerrar Caja - Show"));

@@ -131,10 +131,13 @@ TEST_F(CierreImpresion, UnaImpresoraDeRedRecibeUnTrabajoCierreDeCaja) {
 
 TEST_F(CierreImpresion, LosListadosLleganALaImpresoraInstaladaConSusTitulos) {
   TImpresoraIPPPrueba ipp(QStringLiteral("TermicaCierre"));
+  // The sample printer keeps a job once it has processed it: each is awaited in turn.
   ASSERT_NO_THROW(cierre->MostrarInforme(7));
   cierre->ImprimirInforme(ipp.Nombre());
+  ASSERT_EQ(ipp.EsperarTrabajos(1).size(), 1);
   ASSERT_NO_THROW(cierre->MostrarDelivery());
   cierre->ImprimirDelivery(ipp.Nombre());
+  ASSERT_EQ(ipp.EsperarTrabajos(2).size(), 2);
   ASSERT_NO_THROW(cierre->MostrarProductos(TCierreCaja::TConjuntoStock::Familia, {}, {}));
   cierre->ImprimirStockPorPOS(ipp.Nombre());
   const QStringList trabajos = ipp.EsperarTrabajos(3);
