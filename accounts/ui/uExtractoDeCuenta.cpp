@@ -145,13 +145,23 @@ TfrmExtractoCuenta::TfrmExtractoCuenta(QWidget* parent) : TfrmBase(parent) {
 
 TfrmExtractoCuenta::~TfrmExtractoCuenta() = default;
 
-QString TfrmExtractoCuenta::IdCliente() const { return TextoCampo(Clientes, "id"); }
-QString TfrmExtractoCuenta::RazonSocial() const { return TextoCampo(Clientes, "sRazonSocial"); }
+void TfrmExtractoCuenta::LeerCliente() {
+  if (m_clienteLeido) return;
+  m_clienteLeido = true;
+  m_id = TextoCampo(Clientes, "id");
+  m_codigo = TextoCampo(Clientes, "sCodCliente");
+  m_razon = TextoCampo(Clientes, "sRazonSocial");
+  m_credito = TextoCampo(Clientes, "bCredito");
+}
+
+QString TfrmExtractoCuenta::IdCliente() const { return m_clienteLeido ? m_id : TextoCampo(Clientes, "id"); }
+QString TfrmExtractoCuenta::RazonSocial() const { return m_clienteLeido ? m_razon : TextoCampo(Clientes, "sRazonSocial"); }
 
 void TfrmExtractoCuenta::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  lblClienteRazonSocial->setText(TextoCampo(Clientes, "sCodCliente") + QStringLiteral(" / ") + RazonSocial());
+  LeerCliente();
+  lblClienteRazonSocial->setText(m_codigo + QStringLiteral(" / ") + m_razon);
   MostrarExtracto();
   QGuiApplication::restoreOverrideCursor();
   RegistrarVistaPantalla(QStringLiteral("extractocuenta"), QStringLiteral("Extracto de Cuenta"));
@@ -235,7 +245,7 @@ void TfrmExtractoCuenta::MostrarEtiquetas() {
         Colorear(lblLimite, disponible);
       }
     }
-    if (TextoCampo(Clientes, "bCredito") != QLatin1String("T")) lblLimite->setText(QStringLiteral("Venta a crédito inactiva."));
+    if ((m_clienteLeido ? m_credito : TextoCampo(Clientes, "bCredito")) != QLatin1String("T")) lblLimite->setText(QStringLiteral("Venta a crédito inactiva."));
   } catch (const std::exception& e) {
     EscribirLogError(UsuarioLogin + QStringLiteral(": MostrarExtracto/Saldo ERROR ") + MensajeDe(e));
   }

@@ -23,6 +23,8 @@ public:
   explicit TfrmExtractoCuenta(QWidget* parent = nullptr);
   ~TfrmExtractoCuenta() override;
 
+  // The opener's customers dataset on the customer's row. Its row is read once, when the window
+  // shows: the main window's table may be refreshed or moved while the statement is open.
   TDataSet* Clientes = nullptr;
 
   TQuerySQL sqlqyVentas;
@@ -67,6 +69,9 @@ protected:
 private:
   void MostrarEtiquetas();
   void MoverAFila(int Fila);
+  void LeerCliente();
   TfrmAviso* m_aviso = nullptr;
+  bool m_clienteLeido = false;
+  QString m_id, m_codigo, m_razon, m_credito;
   TMemTable m_movCajaPropia;
 };

@@ -373,6 +373,31 @@ QStringList SemillasConocidas() {
   return {"demo", "varios-pv", "ninguno-libre", "usuarios", "productos-25000", "productos-100000", "modelo-cambiado"};
 }
 
+namespace {
+
+// The current account of the credit customer "2", as the cloud keeps it: two account sales of
+// another point of sale (one partly paid), a collection with its balance left, and 120 points.
+void DemoCuentas(TBaseNube& bd) {
+  const QVariant cliente = Id("Clientes", "2");
+  Fila(bd, "Ventas", "CUENTA-1",
+       {{"idcliente", cliente}, {"idpv", qint64(2)}, {"idnumdoc", qint64(101)}, {"idtipodoc", "FCB"}, {"scondventa", "CRE"},
+        {"rtotbruto", 1500.0}, {"rtotsaldo", 1500.0}, {"iaplicstock", qint64(-1)}, {"banulado", "F"},
+        {"fdocumento", "2026-01-10T15:00:00.000Z"}, {"fcarga", "2026-01-10T15:00:00.000Z"}});
+  Fila(bd, "Ventas", "CUENTA-2",
+       {{"idcliente", cliente}, {"idpv", qint64(2)}, {"idnumdoc", qint64(102)}, {"idtipodoc", "FCB"}, {"scondventa", "CRE"},
+        {"rtotbruto", 800.0}, {"rtotsaldo", 500.0}, {"iaplicstock", qint64(-1)}, {"banulado", "F"},
+        {"fdocumento", "2026-01-20T15:00:00.000Z"}, {"fcarga", "2026-01-20T15:00:00.000Z"}});
+  Fila(bd, "MovCaja", "COBRANZA-1",
+       {{"idcliente", cliente}, {"idpv", qint64(2)}, {"fmovimiento", "2026-01-25T15:00:00.000Z"}, {"rimporte", 200.0},
+        {"rsaldodisponible", 200.0}, {"stipomovcaja", "COBRANZA CUENTA CORRIENTE"},
+        {"idtipomovcaja", Id("TiposMovCaja", "COBRANZA CUENTA CORRIENTE")}, {"sobservacion", "Pago de CLIENTE CUENTA CORRIENTE"},
+        {"scondpago", "EFECTIVO"}, {"banulado", "F"}, {"bmovimientoauto", "T"}});
+  Fila(bd, "MovPuntos", "PUNTOS-1",
+       {{"idcliente", cliente}, {"stipo", "VENTA"}, {"isumaresta", 1.0}, {"ipuntosfidelizacion", qint64(120)}});
+}
+
+}  // namespace
+
 void CargarSemilla(TBaseNube& bd, const QString& semilla) {
   if (!SemillasConocidas().contains(semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + semilla);
   std::lock_guard<std::recursive_mutex> g(bd.Cerrojo);
@@ -386,6 +411,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla) {
   for (const TJsonValor& fila : modelos.GetArray())
     bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));
   Demo(bd);
+  DemoCuentas(bd);
   DemoOpcionales(bd);
   DemoPaneles(bd);
   if (semilla == "varios-pv" || semilla == "ninguno-libre") VariosPuntosDeVenta(bd);

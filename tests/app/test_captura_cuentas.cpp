@@ -1,0 +1,98 @@
+// Renders the customer-account windows on the logged-in demo account, opened through the main
+// window's commands, to build/capturas/: the statement of the credit customer in its cloud view
+// (extracto.png), the account status (estado_cuenta.png), the customer list
+// (lista_clientes.png), the sellers (vendedores.png) and the points (giftcards.png).
+#include "tests/support/entorno.h"
+#include "tests/support/ingreso_prueba.h"
+#include "tests/sync/nube_prueba.h"
+
+#include "accounts/ui/uExtractoDeCuenta.h"
+#include "accounts/ui/uListClientes.h"
+#include "accounts/ui/uestadodecuenta.h"
+#include "accounts/ui/ugiftcards.h"
+#include "accounts/ui/ulistvendedores.h"
+#include "app/kit/fuentes.h"
+#include "app/umain.h"
+#include "app/umain_cuentas.h"
+#include "app/uventanas.h"
+#include "data/dmConexion.h"
+#include "records/registros.h"
+#include "sync/usincronizacion.h"
+#include "sync/uventanaprincipal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+class CapturaCuentas : public EntornoNube {
+protected:
+  void TearDown() override {
+    InstalarEjecutorModal({});
+    InstalarVentanaPrincipalSincro(nullptr);
+    LiberarConexionGlobal();
+    EntornoNube::TearDown();
+  }
+};
+
+bool Guardar(QWidget& w, const QString& Nombre) {
+  w.resize(1100, 680);
+  w.show();
+  QCoreApplication::processEvents();
+  const QImage imagen = w.grab().toImage();
+  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
+  QDir().mkpath(carpeta);
+  return !imagen.isNull() && imagen.save(carpeta + "/" + Nombre + ".png");
+}
+
+}  // namespace
+
+TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
+  RegistrarClasesRegistros();
+  InstalarGanchosSincronizacion();
+  InstalarVentanasCuentas();
+  RealmLogin.clear();
+  DataModule().ArchivoBaseDatos.clear();
+  ::CargarFuentes();
+  IniciarNube("demo");
+  ApuntarConfiguracionComoInstalacion();
+  ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
+
+  TfrmMain v(nullptr, {"mostrova"});
+  v.EsperaAlCerrarMs = 0;
+  v.MostrarLogin(nullptr);
+  QStringList capturas;
+  InstalarEjecutorModal([&](QDialog& d) {
+    if (auto* e = qobject_cast<TfrmExtractoCuenta*>(&d)) {
+      e->show();
+      e->cbMostrar->setCurrentIndex(1);
+      if (Guardar(*e, "extracto")) capturas << "extracto";
+    } else if (auto* s = qobject_cast<TfrmEstadoDeCuenta*>(&d)) {
+      s->show();
+      s->CargarEstadoDeCuenta();
+      if (Guardar(*s, "estado_cuenta")) capturas << "estado_cuenta";
+    } else if (auto* c = qobject_cast<TfrmListClientes*>(&d)) {
+      if (Guardar(*c, "lista_clientes")) capturas << "lista_clientes";
+    } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
+      if (Guardar(*l, "vendedores")) capturas << "vendedores";
+    } else if (auto* g = qobject_cast<TfrmGiftCards*>(&d)) {
+      if (Guardar(*g, "giftcards")) capturas << "giftcards";
+    }
+    return int(mrCancel);
+  });
+  // The statement of the sale's customer: the credit customer of the demo account.
+  if (TMemTable* clientes = v.TablaEnMemoria(QStringLiteral("Clientes")))
+    clientes->Locate(QStringLiteral("sCodCliente"), QStringLiteral("2"));
+  for (const char* accion : {"actExtractoCliente", "actEstadoDeCuenta", "actListClientes", "actListVendedores", "actCanjearPuntos"})
+    if (QAction* a = v.Accion(QLatin1String(accion))) a->trigger();
+  // The points command is offered only with loyalty on; the window is the same factory's.
+  if (!capturas.contains(QStringLiteral("giftcards"))) {
+    std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmGiftCards")));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) EjecutarModal(*d);
+  }
+  EXPECT_EQ(capturas, (QStringList{"extracto", "estado_cuenta", "lista_clientes", "vendedores", "giftcards"}));
+  v.FormClose();
+}
