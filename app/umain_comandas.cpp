@@ -22,12 +22,8 @@ const QString kReimprimirEnLaComandera = QStringLiteral("Reimprimir en la comand
 }  // namespace
 
 void TfrmMain::CrearComandas() {
-  for (TMemTable* t : {&sqlqyVentas, &sqlqyVentasItems}) {
-    // Empty until the sales list fills them: the reprint then prints nothing.
-    if (t->FieldDefs.empty()) t->AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
-    t->CreateTable();
-    t->Open();
-  }
+  // sqlqyVentas and sqlqyVentasItems stay closed and empty until the sales list loads them: the
+  // reprint then prints nothing.
   if (PrincipalCobro)
     PrincipalCobro->ImprimirPorPOSComanda = [this](const QString& Tipo, int Numero, bool EsCAEA, const QString& Impresora) {
       ImprimirPorPOSComanda(Tipo, Numero, EsCAEA, Impresora);

@@ -89,7 +89,13 @@ TEST_F(MainComandas, ReimprimirEnLaComanderaDesdeElMenuDeVentas) {
   ASSERT_TRUE(ventana->Productos.RecordCount() > 0);
   ventana->Productos.First();
   const QString idProducto = ventana->Productos.FieldByName(QStringLiteral("id")).AsString();
-  ventana->sqlqyVentas.AgregarFila({QStringLiteral("venta-1")});
+  TMemTable& ventas = ventana->sqlqyVentas;
+  ventas.Close();
+  ventas.ClearFieldDefs();
+  ventas.AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
+  ventas.CreateTable();
+  ventas.Open();
+  ventas.AgregarFila({QStringLiteral("venta-1")});
   TMemTable& items = ventana->sqlqyVentasItems;
   items.Close();
   items.ClearFieldDefs();
