@@ -126,6 +126,8 @@ void TGrillaConPie::AsignarDatos(TDataSet* Datos, std::vector<TColumnaGrilla> Co
     QFont f = l->font();
     f.setBold(c.PieNegrita);
     l->setFont(f);
+    // A grid already on screen gets new columns: their footer cells must be shown too.
+    l->show();
     pies_.push_back(l);
   }
   RecalcularPie();
