@@ -56,7 +56,6 @@ static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& C
   if (P.IsEmpty() || !P.Locate(C.CampoPedido, C.ValorPedido)) return;  // not found: nothing loaded, nothing shown
   const QString idPedido = Texto(P, "id");
   QString sqlItems = (C.Clase == TClaseCarga::Delivery ? QStringLiteral("SELECT * FROM PEDIDOSITEMS WHERE IDPEDIDO=")
-                      : C.Clase == TClaseCarga::Mesa   ? QStringLiteral("Select * From PedidosItems where idPedido=")
                                                        : QStringLiteral("Select * From PedidosItems where idPedido=")) +
                      QuotedStr(idPedido);
   if (C.Clase == TClaseCarga::Mesa && C.Cuenta != 0) sqlItems += QStringLiteral(" AND iCuenta=") + N(C.Cuenta);
