@@ -275,7 +275,7 @@ TEST_F(Tema, LosIconosDelTemaSeDibujanEnSusColores) {
 
 TEST_F(Tema, LasFuentesDeLaCarpetaDelProgramaSeRegistran) {
   CapturarLog();
-  EXPECT_EQ(CargarFuentes(), 3);
+  EXPECT_EQ(CargarFuentes(), 4);  // Roboto, Roboto Medium, Roboto Light, DejaVu Sans Mono
   EXPECT_TRUE(QFontDatabase::families().contains("Roboto"));
   EXPECT_TRUE(QFontDatabase::families().contains("DejaVu Sans Mono"));
 
