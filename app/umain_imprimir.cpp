@@ -20,6 +20,7 @@
 #include "printing/upresupuesto.h"
 #include "printing/uticketcambio.h"
 #include "sale/uventaencurso.h"
+#include "settings/uimpresoras.h"
 #include "settings/variables_configuracion.h"
 
 #include <QAction>
@@ -77,6 +78,11 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
   }
   VistaPrevia = [this](TReporte& r) { VistaPreviaReporte(r, &m); };
   Ganchos.Mensaje = MensajePlano;
+  // The serial fiscal printer's reprint; without a driver it reports failure.
+  Ganchos.ReImprimirFiscal = [](const QString& Tipo, qint64 Numero) {
+    TLazCF* d = DriverImpresoraFiscal();
+    return d && d->Init() && d->ReImprimirComprobante(Tipo, Numero);
+  };
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);
   };

@@ -51,6 +51,25 @@ public:
   virtual bool DocumentoAbierto() const { return false; }
   // Cancels the open fiscal document ("Abortando comprobante"); the default does nothing.
   virtual void CancelarDocumento() {}
+  // Initialises the controller before a command; false when it does not answer (the default).
+  virtual bool Init() { return false; }
+  // Prints a stored document again by its code and number; false on failure (the default).
+  virtual bool ReImprimirComprobante(const QString& TipoComprobante, qint64 Numero) {
+    (void)TipoComprobante;
+    (void)Numero;
+    return false;
+  }
+};
+
+// The second-generation fiscal printer reached over HTTP at an address: cancel the open document
+// and ask for a copy of a document by the printer's kind and number. The drivers subsystem
+// implements it; while none is installed the program logs the request and does nothing.
+class TImpresoraFiscal {
+public:
+  virtual ~TImpresoraFiscal() = default;
+  virtual void EstablecerDireccion(const QString& Direccion) = 0;
+  virtual void Cancelar() = 0;
+  virtual void CopiarComprobante(int Tipo, qint64 Numero) = 0;
 };
 
 // The program's main fiscal-printer driver; nullptr until the fiscal drivers install one. Without
