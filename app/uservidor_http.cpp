@@ -2,6 +2,7 @@
 
 #include "app/uservicios_principal.h"
 #include "data/globales.h"
+#include "httpapi/uhttpdatosrutas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "httpapi/uhttptokens.h"
@@ -25,6 +26,7 @@ TTCPHttpDaemon* ServidorHTTPEnMarcha() {
 
 void InstalarServidorHTTP(const QVariantMap& Reemplazos) {
   InstalarRutasBaseHTTP();
+  InstalarRutasDatosHTTP();
   // The used payment-link tokens are purged and every token dropped when the program ends.
   static const bool finalizacion = [] {
     qAddPostRoutine(FinalizarTokensHTTP);

@@ -1,0 +1,46 @@
+#pragma once
+// The query routines shared by the HTTP data routes: row filters built from the request's
+// parameters, the JSON writers of datasets, the "single" rule and the image rewrite.
+//
+// Filters: every parameter "name=value" becomes name = 'value'. The name must be a column of the
+// route's table (compared ignoring letter case; an unknown one raises, which the dispatcher turns
+// into its 500 reply) and the value is always an SQL literal (QuotedStr), so nothing of the
+// request reaches the statement text unquoted.
+//
+// Dataset JSON: one object per row, member names in lower case. Text and memo columns give
+// strings, 32-bit integer columns numbers, floating-point columns a string with six decimals and a
+// point whatever the locale; other declared kinds are left out. A column without a declared type
+// (an alias or expression of the SELECT) is written by its value's kind.
+
+#include "httpapi/uhttpautenticacion.h"  // TieneParametro, ValorParametro
+
+#include <QString>
+#include <QStringList>
+
+class TDataSet;
+class TMemTable;
+class TTCPHttpThrd;
+
+// The columns of a local table, as declared; raises when the table cannot be read.
+QStringList ColumnasDeTablaHTTP(const QString& Tabla);
+
+// "fecha" removed from the list, the rest joined with " AND ".
+QString FiltroDesdeParametros(const QString& Tabla, QStringList& Parametros);
+// Every parameter, joined with " OR ".
+QString FiltroODesdeParametros(const QString& Tabla, const QStringList& Parametros);
+
+
+QString DatasetAJSON(TDataSet& Datos, bool Unico);
+QString DatasetAJSONSinMemo(TDataSet& Datos, bool Unico);
+QString DatasetAJSONColumnas(TDataSet& Datos, const QStringList& Columnas, bool Unico);
+
+// The reply of a single lookup without a row.
+inline const QString kRespuestaSinRegistro = QStringLiteral("{\"error\":404}");
+
+// "http://" + local address + ":8000/imagenes?url=" + the stored address.
+QString DireccionImagenProxy(const QString& DireccionLocal, const QString& Url);
+// Rewrites every non-empty value of the column, row by row.
+void ReescribirImagenes(TMemTable& Datos, const QString& Columna, const QString& DireccionLocal);
+
+// The rows of a SELECT in an in-memory table; raises with the reason when it cannot be loaded.
+void CargarConsultaHTTP(const QString& Sql, TMemTable& Datos);

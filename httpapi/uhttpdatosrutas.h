@@ -1,0 +1,6 @@
+#pragma once
+// The GET data routes of the HTTP server: the simple table routes, the public catalogue reads of
+// the table-order app, the change counters and the two table notifications.
+
+// Installs every data route into the route table (InstalarRutaGET).
+void InstalarRutasDatosHTTP();
