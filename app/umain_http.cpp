@@ -1,14 +1,18 @@
 // The main window as TVentanaPrincipalHTTP: the hand-over calls of the HTTP server reach the
-// window's tables, the order store, the sale on screen and the kit's message box. What the window
-// does not have yet (pieces built later: the sales tab, the delivery board, kitchen printing and
-// the documents from the main window) is logged by name, once, and does nothing.
+// window's tables, the order store, the sale on screen, kitchen printing, the window's documents
+// and the kit's message box. What the window does not have yet (pieces built later: the sales
+// tab, the delivery board, the table picker, closing a table) is logged by name, once, and does
+// nothing.
 #include "app/umain_http.h"
 
 #include "app/kit/umessagedlg.h"
 #include "app/umain.h"
+#include "app/umain_imprimir.h"
 #include "data/globales.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "orders/upedidos_venta.h"
+#include "platform/excepcion.h"
+#include "printing/ureportesventa.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 
@@ -51,7 +55,9 @@ public:
     if (m_v && m_v->PedidosVenta) m_v->PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
   }
 
-  void ImprimirLineaPorPOSComanda(int, const QString&) override { SinVentana("ImprimirLineaPorPOSComanda"); }
+  void ImprimirLineaPorPOSComanda(int Mesa, const QString& IdPedido) override {
+    if (m_v) m_v->ImprimirLineaPorPOSComanda(Mesa, IdPedido, false);
+  }
   void CerrarMesaEnMain(int) override { SinVentana("CerrarMesaEnMain"); }
   void CierreDeMesa(int) override { SinVentana("CierreDeMesa"); }
   void AvisarAtencionEnMesa(int) override { SinVentana("AvisarAtencionEnMesa"); }
@@ -59,9 +65,31 @@ public:
   void AvisarNuevoDelivery() override { SinVentana("AvisarNuevoDelivery"); }
   void CargarListasDelivery() override { SinVentana("CargarListas"); }
   void btnMostrarVentasClick() override { SinVentana("btnMostrarVentasClick"); }
-  bool CargarReporte(bool) override { return SinVentana("CargarReporte"), false; }
-  QString CargarVentaParaImprimir(const QString&) override { return SinVentana("CargarVentaParaImprimir"), QString(); }
-  bool CargarReporte80mm() override { return SinVentana("CargarReporte80mm"), false; }
+  // The documents: the window's report objects. The A4 document and the roll share frComprobante,
+  // loaded by the call just before, as the window's own print commands use it.
+  bool CargarReporte(bool Flag) override { return Reportes() && Reportes()->CargarReporte(Flag); }
+  QString CargarVentaParaImprimir(const QString& IdVenta) override {
+    TReportesVenta* r = Reportes();
+    if (!r) return {};
+    r->CargarVentaParaImprimir(IdVenta);
+    TMemTable& v = r->sqlqyVentas1;
+    if (!v.Active() || v.IsEmpty() || !v.FindField(QStringLiteral("idTipoDoc"))) return {};
+    return v.FieldByName(QStringLiteral("idTipoDoc")).AsString();
+  }
+  bool CargarReporte80mm() override { return Reportes() && Reportes()->CargarReporte80mm(); }
+  int PaginasReporte(bool) override {
+    try {
+      return Reportes() ? Reportes()->frComprobante.Preparar() : 0;
+    } catch (const std::exception& e) {
+      EscribirLogTiempo(QStringLiteral("Entrega HTTP: no se pudo preparar el documento: ") + MensajeDe(e));
+      return 0;
+    }
+  }
+  bool PrepararReporte(bool Rollo) override { return PaginasReporte(Rollo) > 0; }
+  void ImprimirReporte(bool, const QString& Impresora, const QString&, int Copias) override {
+    // Every prepared page goes, as one job: the page range the route passes is always "1-N".
+    if (Reportes()) Reportes()->frComprobante.ImprimirReporte(Impresora, Copias < 1 ? 1 : Copias);
+  }
   void MostrarAviso(const QString& Texto) override { EscribirLogTiempo(QStringLiteral("Aviso HTTP: ") + Texto); }
 
   void MostrarMensaje(const QString& Texto) override {
@@ -69,6 +97,7 @@ public:
   }
 
 private:
+  TReportesVenta* Reportes() const { return m_v && m_v->Impresion ? &m_v->Impresion->Reportes : nullptr; }
   void SinVentana(const char* Nombre) {
     const QString n = QString::fromLatin1(Nombre);
     if (m_avisados.contains(n)) return;

@@ -10,6 +10,7 @@
 #include "app/umain_imprimir.h"
 #include "app/uprincipal_cobro.h"
 #include "app/uventanas.h"
+#include "httpapi/uventanaprincipalhttp.h"
 #include "data/globales_utilidades.h"
 #include "printing/utcpprinter.h"
 #include "sale/uventaencurso.h"
@@ -149,4 +150,16 @@ TEST_F(MainImprimir, TiquesDeCambioDeUnaVentaGuardada) {
   EXPECT_TRUE(QDir(CarpetaDatos() + QStringLiteral("spooler")).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
   EXPECT_EQ(ventana->tblRenglones.RecordCount(), 1);
   iTipo = tipoPV;
+}
+
+// The HTTP server's hand-over reaches the window's own documents: a sale that is not stored gives
+// no document type and no pages, and nothing raises into the server's thread.
+TEST_F(MainImprimir, LaEntregaHTTPUsaLosDocumentosDeLaVentana) {
+  const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada();
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->CargarVentaParaImprimir(QStringLiteral("no-existe'")).isEmpty());
+  EXPECT_EQ(v->PaginasReporte(true), 0);
+  EXPECT_FALSE(v->PrepararReporte(true));
+  EXPECT_FALSE(v->CargarReporte80mm());
+  v->ImprimirLineaPorPOSComanda(5, QStringLiteral("pedido-inexistente"));
 }
