@@ -45,11 +45,12 @@ QString Seis(double d) {
 enum class TModoMemo { Incluir, Omitir };
 
 // Writes one member for the column, or nothing for a kind the reply leaves out.
-void EscribirCampo(TEscritorJson& j, TDataSet& d, int c, TModoMemo memo) {
+void EscribirCampo(TEscritorJson& j, TDataSet& d, int c, TModoMemo memo, bool enMemoria) {
   const TDefCampo& def = d.DefCampo(c);
   const QVariant v = d.Valor(c);
-  // An expression or alias of the SELECT has no declared type: its value's kind decides.
-  const TTipoCampo tipo = def.TipoDeclarado.trimmed().isEmpty() ? TTipoCampo::Desconocido : def.Tipo;
+  // An expression or alias of a query's SELECT has no declared type: its value's kind decides.
+  // An in-memory table keeps only the kinds of its columns, which decide there.
+  const TTipoCampo tipo = !enMemoria && def.TipoDeclarado.trimmed().isEmpty() ? TTipoCampo::Desconocido : def.Tipo;
   switch (tipo) {
     case TTipoCampo::Texto:
       j.Clave(def.Nombre.toLower()).Texto(v.toString());
@@ -91,10 +92,11 @@ void EscribirCampo(TEscritorJson& j, TDataSet& d, int c, TModoMemo memo) {
 QString Escribir(TDataSet& d, const QList<int>& columnas, bool unico, TModoMemo memo) {
   if (unico && d.IsEmpty()) return kRespuestaSinRegistro;
   TEscritorJson j;
+  const bool enMemoria = dynamic_cast<TMemTable*>(&d) != nullptr;
   if (!unico) j.IniciarArreglo();
   for (d.First(); !d.Eof(); d.Next()) {
     j.IniciarObjeto();
-    for (int c : columnas) EscribirCampo(j, d, c, memo);
+    for (int c : columnas) EscribirCampo(j, d, c, memo, enMemoria);
     j.TerminarObjeto();
     if (unico) break;
   }
@@ -154,20 +156,11 @@ QString DireccionImagenProxy(const QString& DireccionLocal, const QString& Url) 
   return QStringLiteral("http://") + DireccionLocal + QStringLiteral(":8000/imagenes?url=") + Url;
 }
 
-void ReescribirImagenes(TMemTable& Datos, const QString& Columna, const QString& DireccionLocal) {
-  const int c = Datos.IndiceCampo(Columna);
-  if (c < 0) return;
-  for (Datos.First(); !Datos.Eof(); Datos.Next()) {
-    const QString url = Datos.Valor(c).toString();
-    if (url.isEmpty()) continue;
-    Datos.Edit();
-    Datos.EstablecerValor(c, DireccionImagenProxy(DireccionLocal, url));
-    Datos.Post();
-  }
-  Datos.First();
+QString ColumnaImagenSQL(const QString& Expresion, const QString& Alias, const QString& DireccionLocal) {
+  return QStringLiteral("CASE WHEN COALESCE(%1, '') <> '' THEN %2 || %1 ELSE %1 END AS \"%3\"")
+      .arg(Expresion, QuotedStr(DireccionImagenProxy(DireccionLocal, {})), Alias);
 }
 
-void CargarConsultaHTTP(const QString& Sql, TMemTable& Datos) {
-  QString error;
-  if (!CargarQueryDesdeFS(Sql, Datos, &error)) throw Excepcion(error.isEmpty() ? QStringLiteral("Error al abrir la consulta") : error);
+void AbrirConsultaHTTP(const QString& Sql, TQuerySQL& Consulta) {
+  if (!CargarQueryDesdeFS(Sql, Consulta)) throw Excepcion(QStringLiteral("Error al abrir la consulta de datos"));
 }

@@ -10,7 +10,8 @@
 // Dataset JSON: one object per row, member names in lower case. Text and memo columns give
 // strings, 32-bit integer columns numbers, floating-point columns a string with six decimals and a
 // point whatever the locale; other declared kinds are left out. A column without a declared type
-// (an alias or expression of the SELECT) is written by its value's kind.
+// (an alias or expression of a query's SELECT) is written by its value's kind; an in-memory table
+// keeps only its columns' kinds (texts and memos both as text), which decide there.
 
 #include "httpapi/uhttpautenticacion.h"  // TieneParametro, ValorParametro
 
@@ -18,7 +19,7 @@
 #include <QStringList>
 
 class TDataSet;
-class TMemTable;
+class TQuerySQL;
 class TTCPHttpThrd;
 
 // The columns of a local table, as declared; raises when the table cannot be read.
@@ -39,8 +40,8 @@ inline const QString kRespuestaSinRegistro = QStringLiteral("{\"error\":404}");
 
 // "http://" + local address + ":8000/imagenes?url=" + the stored address.
 QString DireccionImagenProxy(const QString& DireccionLocal, const QString& Url);
-// Rewrites every non-empty value of the column, row by row.
-void ReescribirImagenes(TMemTable& Datos, const QString& Columna, const QString& DireccionLocal);
-
-// The rows of a SELECT in an in-memory table; raises with the reason when it cannot be loaded.
-void CargarConsultaHTTP(const QString& Sql, TMemTable& Datos);
+// The same rewrite inside a SELECT: the column list entry giving the proxied address under the
+// alias, so that the rows can stay on the query with their declared types.
+QString ColumnaImagenSQL(const QString& Expresion, const QString& Alias, const QString& DireccionLocal);
+// Opens the rows of a SELECT on the query; raises when it cannot (the reason is in the log).
+void AbrirConsultaHTTP(const QString& Sql, TQuerySQL& Consulta);

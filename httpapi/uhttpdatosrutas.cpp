@@ -9,7 +9,6 @@
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
-#include "platform/memtable.h"
 #include "platform/sqlbd.h"
 
 #include <QRegularExpression>
@@ -154,16 +153,19 @@ QString Operadores(const QStringList& p) {
   return QString::fromUtf8(JsonSerializar(d));
 }
 
-void FilasConImagen(TTCPHttpThrd& c, const QString& Sql, const QString& Columna, QString& r) {
-  TMemTable t;
-  CargarConsultaHTTP(Sql, t);
-  if (!Columna.isEmpty()) ReescribirImagenes(t, Columna, c.DireccionLocal());
-  r = DatasetAJSON(t, false);
+// Every column of the table, the image column proxied.
+QString ColumnasConImagen(const QString& Tabla, const QString& Imagen, const QString& DireccionLocal) {
+  QStringList lista;
+  for (const QString& col : ColumnasDeTablaHTTP(Tabla))
+    lista << (col.compare(Imagen, Qt::CaseInsensitive) == 0 ? ColumnaImagenSQL(QLatin1Char('"') + col + QLatin1Char('"'), col, DireccionLocal)
+                                                            : QLatin1Char('"') + col + QLatin1Char('"'));
+  return lista.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
 void InstalarRutasDatosHTTP() {
+  InstalarRutasCatalogoHTTP();
   RutaTablaJSON(QStringLiteral("parametros"), QStringLiteral("Parametros"));
   RutaTablaJSON(QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
   RutaTablaJSON(QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));
@@ -197,11 +199,11 @@ void InstalarRutasDatosHTTP() {
   InstalarRutaGET(
       QStringLiteral("buscarFamiliasPorDominio"),
       [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        TMemTable t;
-        CargarConsultaHTTP(QStringLiteral(
+        TQuerySQL t;
+        AbrirConsultaHTTP(QStringLiteral(
             "SELECT f.ID AS id, f.sFamilia AS sfamilia, f.sUrlImage1 AS surlimage1 FROM Familias f "
             "WHERE EXISTS (SELECT 1 FROM Productos p WHERE p.idFamilia = f.ID AND p.bActivo = 'T' AND p.DeletedOn IS NULL "
-            "AND p.sTipo IN ('P', 'S', 'R') AND COALESCE(p.bPublicarWeb, 'T') <> 'F' "
+            "AND p.sTipoProducto IN ('P', 'S', 'R') AND COALESCE(p.bPublicarWeb, 'T') <> 'F' "
             "AND COALESCE(p.idEmpresa, '') = COALESCE(f.idEmpresa, '')) "
             "ORDER BY CASE WHEN f.bFavorito = 'T' THEN 0 ELSE 1 END, UPPER(f.sFamilia)"), t);
         return DatasetAJSON(t, false);
@@ -210,17 +212,19 @@ void InstalarRutasDatosHTTP() {
   InstalarRutaGET(
       QStringLiteral("buscarPromocionesPorDominio"),
       [](TTCPHttpThrd& c, const QString&, QStringList&, int&) {
-        QString r;
-        FilasConImagen(c, QStringLiteral("SELECT * FROM Promociones WHERE bActivo = 'T' AND DeletedOn IS NULL"),
-                       QStringLiteral("sUrlImage1"), r);
-        return r;
+        TQuerySQL q;
+        AbrirConsultaHTTP(QStringLiteral("SELECT ") +
+                              ColumnasConImagen(QStringLiteral("Promociones"), QStringLiteral("sUrlImage1"), c.DireccionLocal()) +
+                              QStringLiteral(" FROM Promociones WHERE bActivo = 'T' AND DeletedOn IS NULL ORDER BY sDescripcion"),
+                          q);
+        return DatasetAJSON(q, false);
       },
       false);
   InstalarRutaGET(
       QStringLiteral("buscarOpcionalesPorProducto"),
       [](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
-        TMemTable t;
-        CargarConsultaHTTP(QStringLiteral(
+        TQuerySQL t;
+        AbrirConsultaHTTP(QStringLiteral(
             "SELECT e.id AS id, o.sNombre AS snombre FROM Productosextendido e JOIN Productos o ON o.id = e.idProducto "
             "AND o.bActivo = 'T' WHERE e.stipoextendido = 'O' AND e.bActivo = 'T' AND e.DeletedOn IS NULL "
             "AND e.idProductoExtendido = ") + QuotedStr(ValorParametro(p, QStringLiteral("producto"))), t);
@@ -230,12 +234,12 @@ void InstalarRutasDatosHTTP() {
   InstalarRutaGET(
       QStringLiteral("buscarPedidosItems"),
       [](TTCPHttpThrd& c, const QString&, QStringList& p, int&) {
-        TMemTable t;
-        CargarConsultaHTTP(QStringLiteral(
-            "SELECT i.*, pr.sUrlImage1 AS surlimage1 FROM PedidosItems i JOIN Pedidos pe ON pe.id = i.idPedido "
+        TQuerySQL t;
+        AbrirConsultaHTTP(QStringLiteral("SELECT i.*, ") +
+            ColumnaImagenSQL(QStringLiteral("pr.sUrlImage1"), QStringLiteral("surlimage1"), c.DireccionLocal()) + QStringLiteral(
+            " FROM PedidosItems i JOIN Pedidos pe ON pe.id = i.idPedido "
             "LEFT JOIN Productos pr ON pr.id = i.idProducto WHERE pe.iMesa = ") +
             QuotedStr(ValorParametro(p, QStringLiteral("imesa"))) + QStringLiteral(" ORDER BY i.iRenglon"), t);
-        ReescribirImagenes(t, QStringLiteral("surlimage1"), c.DireccionLocal());
         return DatasetAJSONSinMemo(t, TieneParametro(p, QStringLiteral("id")));
       },
       false);

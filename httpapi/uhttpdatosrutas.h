@@ -4,3 +4,6 @@
 
 // Installs every data route into the route table (InstalarRutaGET).
 void InstalarRutasDatosHTTP();
+
+// The derived reads (uhttpdatoscatalogo.cpp); InstalarRutasDatosHTTP installs them too.
+void InstalarRutasCatalogoHTTP();
