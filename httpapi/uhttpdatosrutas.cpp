@@ -5,6 +5,7 @@
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "httpapi/uhttpdatos.h"
+#include "httpapi/uhttpprecios.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
@@ -166,6 +167,7 @@ QString ColumnasConImagen(const QString& Tabla, const QString& Imagen, const QSt
 
 void InstalarRutasDatosHTTP() {
   InstalarRutasCatalogoHTTP();
+  InstalarRutasPreciosHTTP();
   RutaTablaJSON(QStringLiteral("parametros"), QStringLiteral("Parametros"));
   RutaTablaJSON(QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
   RutaTablaJSON(QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));

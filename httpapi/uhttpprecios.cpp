@@ -1,0 +1,180 @@
+#include "httpapi/uhttpprecios.h"
+
+#include "data/dmConexion.h"
+#include "data/globales.h"
+#include "data/globales_filas.h"
+#include "data/globales_memoria.h"
+#include "data/reloj.h"
+#include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
+#include "platform/json.h"
+#include "platform/memtable.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+
+// Whether the caller may write: its header lines, or the waiter's (or LAN) pair of an object body.
+bool LlamadorAdmitido(TTCPHttpThrd& c, const TJsonValor& Cuerpo) {
+  QStringList sinParametros;
+  if (EsSolicitudAutorizada(c.RequestHeaders, sinParametros)) return true;
+  if (!Cuerpo.IsObject()) return false;
+  const TJsonValor* id = JsonMiembro(Cuerpo, "param_idvendedor");
+  const TJsonValor* codigo = JsonMiembro(Cuerpo, "param_codigo");
+  if (!id || !codigo || !id->IsString() || !codigo->IsString()) return false;
+  return ValidarVendedorApp(QString::fromUtf8(id->GetString()), QString::fromUtf8(codigo->GetString()));
+}
+
+struct TCambio {
+  int Fila;
+  QString Id;
+  QList<QPair<QString, QVariant>> Valores;
+};
+
+// One route's reading of an element: the columns and values to write, or an error text.
+using TLectorElemento = std::function<QString(const TJsonValor& Elemento, QList<QPair<QString, QVariant>>& Valores)>;
+
+QString LeerPrecios(const TJsonValor& e, QList<QPair<QString, QVariant>>& v) {
+  static const char* const kPrecios[] = {"rpreciou", "rpreciou2", "rpreciou3", "rpreciou4", "rpreciou5", "rpreciou6", "rpreciou7"};
+  for (const char* n : kPrecios) {
+    const TJsonValor* m = JsonMiembro(e, n);
+    if (!m || !m->IsNumber()) return QStringLiteral("falta el precio numérico \"%1\"").arg(QLatin1String(n));
+    v << qMakePair(QString::fromLatin1(n), QVariant(m->GetDouble()));
+  }
+  return {};
+}
+
+QString LeerCodigos(const TJsonValor& e, QList<QPair<QString, QVariant>>& v) {
+  for (const auto& [clave, columna] : {qMakePair("sean", "sEan"), qMakePair("sean2", "sEan2")}) {
+    const TJsonValor* m = JsonMiembro(e, clave);
+    QString texto;
+    if (m && m->IsString()) texto = QString::fromUtf8(m->GetString(), int(m->GetStringLength()));
+    else if (m && m->IsNumber()) texto = QString::fromUtf8(JsonSerializar(*m));
+    else return QStringLiteral("falta el código \"%1\"").arg(QLatin1String(clave));
+    v << qMakePair(QString::fromLatin1(columna), QVariant(texto));
+  }
+  return {};
+}
+
+QString CambiarProductos(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TLectorElemento& Leer) {
+  c.ProductosModificados.clear();
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!LlamadorAdmitido(c, d)) {
+    Estado = 401;
+    return kRespuestaNoAutorizado;
+  }
+  if (!d.IsArray()) {
+    Estado = 400;
+    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo de productos"));
+  }
+  TMemTable productos;
+  QString carga;
+  if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Productos WHERE DeletedOn IS NULL"), productos, &carga))
+    throw Excepcion(carga);
+  QHash<QString, int> filas;
+  const int cId = productos.IndiceCampo(QStringLiteral("id"));
+  for (int f = 0; f < productos.RecordCount(); ++f) filas.insert(productos.ValorEnFila(f, cId).toString(), f);
+
+  // Every element is checked before any row changes.
+  QList<TCambio> cambios;
+  int n = 0;
+  for (const auto& e : d.GetArray()) {
+    ++n;
+    const TJsonValor* id = e.IsObject() ? JsonMiembro(e, "id") : nullptr;
+    if (!e.IsObject() || !id) {
+      Estado = 400;
+      return RespuestaErrorHTTP(QStringLiteral("Elemento %1: se esperaba un objeto con \"id\"").arg(n));
+    }
+    const QString texto = id->IsString() ? QString::fromUtf8(id->GetString()) : QString::fromUtf8(JsonSerializar(*id));
+    const auto fila = filas.constFind(texto);
+    if (fila == filas.cend()) continue;  // not in the catalogue: skipped
+    TCambio cambio{fila.value(), texto, {}};
+    const QString error = Leer(e, cambio.Valores);
+    if (!error.isEmpty()) {
+      Estado = 400;
+      return RespuestaErrorHTTP(QStringLiteral("Producto ") + texto + QStringLiteral(": ") + error);
+    }
+    cambios << cambio;
+  }
+
+  qint64 tipo = 0;
+  try {
+    tipo = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
+                                       QStringLiteral("idTabla='Productos'"));
+  } catch (const std::exception&) {
+    tipo = kNoEncontrado;  // ActualizarRegistro gives the reason itself
+  }
+  QString fallo;
+  for (const TCambio& cambio : cambios) {
+    productos.MoverA(cambio.Fila);
+    productos.Edit();
+    for (const auto& [columna, valor] : cambio.Valores) {
+      const int i = productos.IndiceCampo(columna);
+      if (i >= 0) productos.EstablecerValor(i, valor);
+    }
+    productos.Post();
+    QString error;
+    bool ok = ActualizarRegistro(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
+    // A download-only table was changed in the cloud only; the local row follows it at once.
+    if (ok && tipo == 1) ok = ActualizarInsertarRegistroLocal(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
+    if (!ok) {
+      fallo = QStringLiteral("No se pudo guardar el producto ") + cambio.Id + QStringLiteral(": ") + error;
+      EscribirLogTiempo(fallo);
+      break;
+    }
+    AgregarProductoModificado(c, cambio.Id);
+  }
+  if (!c.ProductosModificados.isEmpty()) c.AsignarTablaEnMemoria();
+  if (!fallo.isEmpty()) {
+    Estado = 500;
+    return RespuestaErrorHTTP(fallo);
+  }
+  return Cuerpo;
+}
+
+}  // namespace
+
+void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id) {
+  if (!Conexion.ProductosModificados.isEmpty()) Conexion.ProductosModificados += QLatin1Char(',');
+  Conexion.ProductosModificados += QuotedStr(Id);
+}
+
+QString EndpointInformarPrecios(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  return CambiarProductos(Conexion, Cuerpo, Estado, LeerPrecios);
+}
+
+QString EndpointInformarCodigosDeBarras(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  return CambiarProductos(Conexion, Cuerpo, Estado, LeerCodigos);
+}
+
+QString ArchivoInventario(const QDateTime& Momento) {
+  return CarpetaDatos() + NombreArchivoRealm(RealmLogin) + QStringLiteral("_inventario_") +
+         Momento.toString(QStringLiteral("yy-MM-dd_HH-mm-ss")) + QStringLiteral(".json");
+}
+
+QString EndpointInventarioProductos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!LlamadorAdmitido(Conexion, d)) {
+    Estado = 401;
+    return kRespuestaNoAutorizado;
+  }
+  const QString archivo = ArchivoInventario(Ahora());
+  QSaveFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit())
+    throw Excepcion(QStringLiteral("No se pudo guardar el inventario ") + archivo + QStringLiteral(": ") + f.errorString());
+  return Cuerpo;
+}
+
+void InstalarRutasPreciosHTTP() {
+  InstalarRutaPOST(QStringLiteral("informarprecios"), EndpointInformarPrecios);
+  InstalarRutaPOST(QStringLiteral("informarcodigosdebarras"), EndpointInformarCodigosDeBarras);
+  InstalarRutaPOST(QStringLiteral("inventarioproductos"), EndpointInventarioProductos);
+}

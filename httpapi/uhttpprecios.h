@@ -1,0 +1,32 @@
+#pragma once
+// The POST routes by which other terminals change product data and leave stock counts: the seven
+// unit prices ("informarprecios"), the two barcodes ("informarcodigosdebarras") and the dated
+// stock-count file ("inventarioproductos").
+//
+// All three write, so each admits only a caller that EsSolicitudAutorizada accepts on its header
+// lines or, for a JSON object body, whose top-level "param_idvendedor" and "param_codigo" pass
+// ValidarVendedorApp; anyone else gets 401 and nothing is written.
+//
+// The product routes check the whole array before any row changes (a malformed element changes
+// nothing: 400). Each found product is then saved through ActualizarRegistro on "Productos" (a
+// download-only table goes to the cloud first and is then stored locally too); a refused save
+// ends the request with {"error": ...} naming the product, and the rows saved before it stay. The
+// main window's product table is refreshed for the rows saved.
+
+#include <QString>
+
+class TTCPHttpThrd;
+
+// Appends the id, quoted, to the connection's ProductosModificados ('a','b').
+void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id);
+
+QString EndpointInformarPrecios(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+QString EndpointInformarCodigosDeBarras(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+// Saves the body, which must be JSON, as realm + "_inventario_" + "yy-MM-dd_HH-mm-ss" (local
+// time, the program's clock) + ".json" in the data folder, replacing a file of the same name.
+QString EndpointInventarioProductos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+// The file name a stock count posted at that moment gets.
+QString ArchivoInventario(const class QDateTime& Momento);
+
+// Installs the three routes.
+void InstalarRutasPreciosHTTP();
