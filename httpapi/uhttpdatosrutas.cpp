@@ -6,6 +6,7 @@
 #include "data/reloj.h"
 #include "httpapi/uhttpdatos.h"
 #include "httpapi/uhttpprecios.h"
+#include "httpapi/uhttpproductos.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
@@ -168,6 +169,7 @@ QString ColumnasConImagen(const QString& Tabla, const QString& Imagen, const QSt
 void InstalarRutasDatosHTTP() {
   InstalarRutasCatalogoHTTP();
   InstalarRutasPreciosHTTP();
+  InstalarRutasProductosHTTP();
   RutaTablaJSON(QStringLiteral("parametros"), QStringLiteral("Parametros"));
   RutaTablaJSON(QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
   RutaTablaJSON(QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));

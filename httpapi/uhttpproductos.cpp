@@ -1,0 +1,149 @@
+#include "httpapi/uhttpproductos.h"
+
+#include "data/dmConexion.h"
+#include "data/globales.h"
+#include "data/globales_esquema.h"
+#include "data/globales_filas.h"
+#include "data/globales_memoria.h"
+#include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
+#include "platform/json.h"
+#include "platform/memtable.h"
+#include "sync/usubida.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool LlamadorAdmitido(TTCPHttpThrd& c, const TJsonValor* Cuerpo) {
+  QStringList sinParametros;
+  if (EsSolicitudAutorizada(c.RequestHeaders, sinParametros)) return true;
+  if (!Cuerpo || !Cuerpo->IsObject()) return false;
+  const TJsonValor* id = JsonMiembro(*Cuerpo, "param_idvendedor");
+  const TJsonValor* codigo = JsonMiembro(*Cuerpo, "param_codigo");
+  if (!id || !codigo || !id->IsString() || !codigo->IsString()) return false;
+  return ValidarVendedorApp(QString::fromUtf8(id->GetString()), QString::fromUtf8(codigo->GetString()));
+}
+
+QString ErrorProducto(const QString& Mensaje) {
+  TEscritorJson j;
+  j.IniciarObjeto().Clave(QStringLiteral("error")).Booleano(true).Clave(QStringLiteral("message")).Texto(Mensaje).TerminarObjeto();
+  return QString::fromUtf8(j.Resultado());
+}
+
+QVariant ComoTexto(const TJsonValor& v) {
+  if (v.IsNull()) return {};
+  if (v.IsString()) return QString::fromUtf8(v.GetString(), int(v.GetStringLength()));
+  return QString::fromUtf8(JsonSerializar(v));
+}
+
+bool TipoSincroUno() {
+  try {
+    return ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
+                                       QStringLiteral("idTabla='Productos'")) == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Writes or reads a panel file.
+QString GuardarPanel(TTCPHttpThrd& c, const QString& Ruta, const QString& Cuerpo, int& Estado) {
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!LlamadorAdmitido(c, &d)) {
+    Estado = 401;
+    return kRespuestaNoAutorizado;
+  }
+  QSaveFile f(ArchivoPanelWeb(Ruta));
+  if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit()) {
+    TEscritorJson j;
+    j.IniciarObjeto().Clave(QStringLiteral("error")).Texto(QStringLiteral("exception"))
+        .Clave(QStringLiteral("exception")).Texto(f.errorString()).TerminarObjeto();
+    return QString::fromUtf8(j.Resultado());
+  }
+  return QStringLiteral("{\"status\":\"ok\"}");
+}
+
+QString LeerPanel(TTCPHttpThrd& c, const QString& Ruta, QStringList& Parametros) {
+  if (!EsSolicitudAutorizada(c.RequestHeaders, Parametros)) return QStringLiteral("[]");
+  QFile f(ArchivoPanelWeb(Ruta));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("[]");
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+QString ArchivoPanelWeb(const QString& Ruta) {
+  return CarpetaDatos() + NombreArchivoRealm(RealmLogin) +
+         (Ruta == QLatin1String("panelmesas") ? QStringLiteral("_pmweb.json") : QStringLiteral("_ppweb.json"));
+}
+
+QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) {
+    // An unreadable body is answered in the route's own form.
+    Estado = 200;
+    return ErrorProducto(respuesta);
+  }
+  if (!LlamadorAdmitido(Conexion, &d)) {
+    Estado = 401;
+    return kRespuestaNoAutorizado;
+  }
+  try {
+    const TJsonValor* idJson = d.IsObject() ? JsonMiembro(d, "id") : nullptr;
+    if (!idJson) throw Excepcion(QStringLiteral("Falta el campo \"id\" del producto"));
+    const QString id = ComoTexto(*idJson).toString();
+    TMemTable productos;
+    QString error;
+    if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Productos WHERE id = ") + QuotedStr(id), productos, &error))
+      throw Excepcion(error);
+    const bool existe = !productos.IsEmpty();
+    if (existe) {
+      productos.First();
+      productos.Edit();
+    } else {
+      productos.Append();
+    }
+    for (auto m = d.MemberBegin(); m != d.MemberEnd(); ++m) {
+      const QString nombre = QString::fromUtf8(m->name.GetString());
+      if (nombre.startsWith(QLatin1String("param_"))) continue;  // the caller's pair is no column
+      const int c = productos.IndiceCampo(nombre);
+      if (c < 0) continue;
+      if (productos.DefCampo(c).Tipo == TTipoCampo::Flotante) {
+        if (m->value.IsNumber()) productos.EstablecerValor(c, m->value.GetDouble());
+        // anything else leaves the column as it was
+      } else {
+        productos.EstablecerValor(c, ComoTexto(m->value));
+      }
+    }
+    const int empresa = productos.IndiceCampo(QStringLiteral("idempresa"));
+    if (empresa >= 0 && productos.Valor(empresa).toString().isEmpty()) productos.EstablecerValor(empresa, idEmpresa);
+    productos.Post();
+
+    bool ok = existe ? ActualizarRegistro(QStringLiteral("Productos"), QStringLiteral("id"), productos, error)
+                     : AgregarRegistro(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
+    // An update of a download-only table reached the cloud only; the local row follows it.
+    if (ok && existe && TipoSincroUno())
+      ok = ActualizarInsertarRegistroLocal(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
+    if (!ok) return ErrorProducto(error);
+    Conexion.ProductosModificados = QuotedStr(id);
+    Conexion.AsignarTablaEnMemoria();
+    return QStringLiteral("{\"status\": \"Producto guardado\"}");
+  } catch (const std::exception& e) {
+    return ErrorProducto(MensajeDe(e));
+  }
+}
+
+void InstalarRutasProductosHTTP() {
+  InstalarRutaPOST(QStringLiteral("productos"), GuardarProductoHTTP);
+  for (const QString& ruta : {QStringLiteral("panelpersonalizable"), QStringLiteral("panelmesas")}) {
+    InstalarRutaPOST(ruta, [ruta](TTCPHttpThrd& c, const QString& cuerpo, int& estado) { return GuardarPanel(c, ruta, cuerpo, estado); });
+    InstalarRutaGET(
+        ruta, [ruta](TTCPHttpThrd& c, const QString&, QStringList& p, int&) { return LeerPanel(c, ruta, p); }, false);
+  }
+}
