@@ -46,7 +46,7 @@ QString TextoError(const QString& sql, const QString& error) {
 
 const QString kSinTransaccion = QStringLiteral("cannot commit - no transaction is active");
 
-// Shared ending of the two statement routines: the Part's log lines and the error text.
+// Shared ending of the two statement routines: their log lines and the error text.
 void RegistrarFalloEjecucion(const QString& mensaje, const QString& mensajeLog, QString& error) {
   if (mensaje.contains(kSinTransaccion)) {
     EscribirLogError(mensaje);

@@ -27,7 +27,7 @@ void TVentaEnCurso::CalcularTotales() {
       TotalPromocionesConIVA = TotalPercepcionRG532923 = Currency();
   if (!tblRenglones.Active()) return;
 
-  // The exact test of the Part: the condition written otherwise ("RESPONSABLE INSCRIPTO")
+  // An exact comparison on purpose: the condition written otherwise ("RESPONSABLE INSCRIPTO")
   // charges no perception.
   const bool ambosInscriptos = sCondicionIVA == QLatin1String(kResponsableInscripto) &&
                                CondicionIVACliente() == QLatin1String(kResponsableInscripto);
