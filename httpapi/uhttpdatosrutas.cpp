@@ -96,10 +96,13 @@ QString Dml(const QStringList& p) {
   j.IniciarObjeto().Clave(QStringLiteral("sync_info")).IniciarArreglo();
   for (const char* n : kTablas) {
     const QString tabla = QString::fromLatin1(n);
-    if (!ExisteTabla(tabla)) throw Excepcion(QStringLiteral("La tabla no existe: ") + tabla);
+    // The local model has no table for some of the names (categorias): such a name reads as an
+    // empty table, so one missing table does not hide the counters of the others.
     QString ultimo, cantidad;
-    ObtenerValorTablaDesdeFS(QStringLiteral("MAX(COALESCE(UpdatedOn, InsertedOn))"), tabla, {}, ultimo);
-    ObtenerValorTablaDesdeFS(QStringLiteral("COUNT(*)"), tabla, QStringLiteral("DeletedOn IS NULL"), cantidad);
+    if (ExisteTabla(tabla)) {
+      ObtenerValorTablaDesdeFS(QStringLiteral("MAX(COALESCE(UpdatedOn, InsertedOn))"), tabla, {}, ultimo);
+      ObtenerValorTablaDesdeFS(QStringLiteral("COUNT(*)"), tabla, QStringLiteral("DeletedOn IS NULL"), cantidad);
+    }
     j.IniciarObjeto()
         .Clave(QStringLiteral("table")).Texto(tabla)
         .Clave(QStringLiteral("last_modified")).Texto(ultimo)

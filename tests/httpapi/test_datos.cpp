@@ -182,10 +182,23 @@ TEST_F(Datos, DmlDeUnaTablaYDeUnaQueFalta) {
   EXPECT_EQ(JsonTexto(d, QStringLiteral("dml")), QStringLiteral("2025-07-01"));
   EXPECT_EQ(JsonEntero(d, QStringLiteral("count")), 2);
   EXPECT_EQ(JsonTexto(d, QStringLiteral("table")), QStringLiteral("Productos"));
-  for (const char* ruta : {"/api/dml?tabla=NoExiste&", "/api/dml?tabla=Productos%22--&", "/api/dml?"}) {
+  for (const char* ruta : {"/api/dml?tabla=NoExiste&", "/api/dml?tabla=Productos%22--&"}) {
     const TRespuestaHttp r = Leer(QString::fromLatin1(ruta) + kPar);
-    EXPECT_EQ(r.Codigo, 500) << ruta;  // the fixture lacks most of the ten tables
+    EXPECT_EQ(r.Codigo, 500) << ruta;
   }
+  // The ten names in order; a missing table (most of them here) reads as an empty one.
+  Ejecutar(QStringLiteral("DROP TABLE Promociones"));  // the fixture's has no audit columns
+  const TJsonDocumento todas = Json(Leer(QStringLiteral("/api/dml?") + kPar));
+  ASSERT_NE(JsonMiembro(todas, "sync_info"), nullptr);
+  const auto& info = (*JsonMiembro(todas, "sync_info")).GetArray();
+  QStringList nombres;
+  for (const auto& t : info) nombres << JsonTexto(t, QStringLiteral("table"));
+  EXPECT_EQ(nombres, QStringList({"productos", "productosextendido", "categorias", "familias", "clientes", "vendedores",
+                                  "promociones", "tiposcondpago", "empresas", "sucursales"}));
+  EXPECT_EQ(JsonEntero(info[0], QStringLiteral("count")), 2);
+  EXPECT_EQ(JsonTexto(info[0], QStringLiteral("last_modified")), QStringLiteral("2025-07-01"));
+  EXPECT_EQ(JsonEntero(info[2], QStringLiteral("count"), -1), 0);
+  EXPECT_EQ(JsonTexto(info[2], QStringLiteral("last_modified")), QString());
 }
 
 TEST_F(Datos, MesaActualizadaAvisaSoloConUnNumero) {
