@@ -207,13 +207,16 @@ void TCierreCaja::ImprimirCajaPorPOS(const QString& Impresora) {
   }
 }
 
-TListaTrabajo TCierreCaja::ArmarInforme() const {
+// The report and delivery listings: their heading, the box, the rows Nombre, Cantidad, Total,
+// and who printed them when.
+static TListaTrabajo ListadoNombreCantidadTotal(const QStringList& Encabezado, const QString& FechaApertura,
+                                         const TMemTable& Filas, int W) {
   TListaTrabajo l;
-  Apertura(l, {QStringLiteral("INFORME DEL CIERRE"), QStringLiteral("[") + NombreInforme.toUpper() + QStringLiteral("]")});
+  Apertura(l, Encabezado);
   l << Linea(QStringLiteral("PUNTO DE VENTA: ") + PuntoDeVenta()) << EscPos::Izquierda;
-  l << Linea(QStringLiteral("APERTURA: ") + TextoFechaApertura());
+  l << Linea(QStringLiteral("APERTURA: ") + FechaApertura);
   Regla(l);
-  FilasNombreCantidadTotal(l, Informe, AnchoTicket());
+  FilasNombreCantidadTotal(l, Filas, W);
   Regla(l);
   l << LineaVacia() << EscPos::Centro;
   l << Linea(QStringLiteral("Operador: ") + UsuarioLogin);
@@ -223,20 +226,15 @@ TListaTrabajo TCierreCaja::ArmarInforme() const {
   return l;
 }
 
+TListaTrabajo TCierreCaja::ArmarInforme() const {
+  return ListadoNombreCantidadTotal(
+      {QStringLiteral("INFORME DEL CIERRE"), QStringLiteral("[") + NombreInforme.toUpper() + QStringLiteral("]")},
+      TextoFechaApertura(), Informe, AnchoTicket());
+}
+
 TListaTrabajo TCierreCaja::ArmarDelivery() const {
-  TListaTrabajo l;
-  Apertura(l, {QStringLiteral("DELIVERY DEL CIERRE")});
-  l << Linea(QStringLiteral("PUNTO DE VENTA: ") + PuntoDeVenta()) << EscPos::Izquierda;
-  l << Linea(QStringLiteral("APERTURA: ") + TextoFechaApertura());
-  Regla(l);
-  FilasNombreCantidadTotal(l, sqlqyDelivery, AnchoTicket());
-  Regla(l);
-  l << LineaVacia() << EscPos::Centro;
-  l << Linea(QStringLiteral("Operador: ") + UsuarioLogin);
-  l << Linea(QStringLiteral("Ingreso: ") + Momento(FechaHoraLogin, "dd/mm/yy HH:MM:ss"));
-  l << Linea(QStringLiteral("Impreso: ") + Momento(AhoraFH(), "dd/mm/yy HH:MM:ss"));
-  l << EscPos::Izquierda << EscPos::Corte;
-  return l;
+  return ListadoNombreCantidadTotal({QStringLiteral("DELIVERY DEL CIERRE")}, TextoFechaApertura(), sqlqyDelivery,
+                                    AnchoTicket());
 }
 
 TListaTrabajo TCierreCaja::ArmarStockPorPOS() const {
