@@ -1,6 +1,7 @@
 #include "httpapi/uhttpdatosrutas.h"
 
 #include "data/globales.h"
+#include "data/globales_balanza.h"
 #include "data/globales_lectores.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
@@ -13,9 +14,35 @@
 #include "platform/json.h"
 #include "platform/sqlbd.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace {
+
+QMutex g_mutexLimite;
+std::function<double()> g_limiteDescuento;
+
+double LimiteDescuento() {
+  std::function<double()> f;
+  {
+    QMutexLocker l(&g_mutexLimite);
+    f = g_limiteDescuento;
+  }
+  return f ? f() : 100.0;
+}
+
+QString Preferencias() {
+  TEscritorJson j;
+  j.IniciarObjeto()
+      .Clave(QStringLiteral("inicio_cod_barras")).Texto(CodeBarIncio)
+      .Clave(QStringLiteral("codigo_contiene")).Entero(CodeBarContiene)
+      .Clave(QStringLiteral("codigo_formato")).Entero(CodeBarFormato)
+      .Clave(QStringLiteral("tope_descuento")).Double(LimiteDescuento())
+      .Clave(QStringLiteral("codigo_decimales")).Entero(CodeBarDecimales)
+      .TerminarObjeto();
+  return QString::fromUtf8(j.Resultado());
+}
 
 const QString kTurnoFijo = QStringLiteral(
     "[{\"sdescripcion\":\"\",\"blunes\":\"T\",\"bmartes\":\"T\",\"bmiercoles\":\"T\",\"bjueves\":\"T\",\"bviernes\":\"T\","
@@ -169,7 +196,14 @@ QString ColumnasConImagen(const QString& Tabla, const QString& Imagen, const QSt
 
 }  // namespace
 
+void InstalarLimiteDescuentoHTTP(std::function<double()> Limite) {
+  QMutexLocker l(&g_mutexLimite);
+  g_limiteDescuento = std::move(Limite);
+}
+
 void InstalarRutasDatosHTTP() {
+  InstalarRutaGET(
+      QStringLiteral("preferencias"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) { return Preferencias(); }, true);
   InstalarRutasCatalogoHTTP();
   InstalarRutasPreciosHTTP();
   InstalarRutasProductosHTTP();

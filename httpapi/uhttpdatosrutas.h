@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // The GET data routes of the HTTP server: the simple table routes, the public catalogue reads of
 // the table-order app, the change counters and the two table notifications.
 
@@ -8,3 +10,8 @@ void InstalarRutasDatosHTTP();
 
 // The derived reads (uhttpdatoscatalogo.cpp); InstalarRutasDatosHTTP installs them too.
 void InstalarRutasCatalogoHTTP();
+
+// The logged-in operator's discount limit that "preferencias" serves ("tope_descuento"). The main
+// window installs the sale's own rule; while none is installed the limit is 100 (no limit), as
+// the sale has it without an operator rule.
+void InstalarLimiteDescuentoHTTP(std::function<double()> Limite);

@@ -1,6 +1,7 @@
 // The GET data routes over a real encrypted database, read through the real server with the
 // project's HTTP client; the JSON writers of datasets on real query rows.
 #include "data/globales.h"
+#include "data/globales_balanza.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "httpapi/uhttpdatos.h"
@@ -173,6 +174,27 @@ TEST_F(Datos, OperadoresSinClaveYSaludConElReloj) {
   const TJsonDocumento d = Json(r);
   ASSERT_EQ(d.Size(), 1u);
   EXPECT_EQ(JsonTexto(d[0], QStringLiteral("id")), QStringLiteral("o-1"));
+}
+
+TEST_F(Datos, PreferenciasDeLaBalanzaYElTopeDelOperador) {
+  SetUpRutas();
+  CodeBarIncio = QStringLiteral("20");
+  CodeBarContiene = 1;
+  CodeBarFormato = 2;
+  CodeBarDecimales = 3;
+  EXPECT_EQ(Leer(QStringLiteral("/api/preferencias")).Codigo, 401);
+  const TJsonDocumento base = Json(Leer(QStringLiteral("/api/preferencias?") + kPar));
+  EXPECT_EQ(JsonTexto(base, QStringLiteral("inicio_cod_barras")), QStringLiteral("20"));
+  EXPECT_EQ(JsonEntero(base, QStringLiteral("codigo_contiene")), 1);
+  EXPECT_EQ(JsonEntero(base, QStringLiteral("codigo_formato")), 2);
+  EXPECT_EQ(JsonEntero(base, QStringLiteral("codigo_decimales")), 3);
+  EXPECT_DOUBLE_EQ(JsonNumero(base, QStringLiteral("tope_descuento")), 100.0);  // no operator rule installed
+  InstalarLimiteDescuentoHTTP([] { return 12.5; });
+  const TJsonDocumento d = Json(Leer(QStringLiteral("/api/preferencias?") + kPar));
+  EXPECT_DOUBLE_EQ(JsonNumero(d, QStringLiteral("tope_descuento")), 12.5);
+  InstalarLimiteDescuentoHTTP({});
+  CodeBarIncio.clear();
+  CodeBarContiene = CodeBarFormato = CodeBarDecimales = 0;
 }
 
 TEST_F(Datos, DmlDeUnaTablaYDeUnaQueFalta) {
