@@ -1,9 +1,7 @@
 // The main window's print commands over the demo account, reached as the window reaches them:
 // every handler of the vocabulary installed with its caption, the print legend, the exchange
 // tickets of a stored sale, the cash-movement reprint and the deferred start-up step.
-#include "tests/support/entorno.h"
-#include "tests/support/ingreso_prueba.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/main_demo_prueba.h"
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
@@ -24,42 +22,13 @@
 
 namespace {
 
-class MainImprimir : public EntornoNube {
+class MainImprimir : public EntornoMainDemo {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    PrepararIngreso();
-    CerrandoParaActualizar = false;
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s.Texto);
-      return BotonPorDefecto(s.Botones);
-    });
-    IniciarNube("demo");
-    ApuntarConfiguracionComoInstalacion();
-    ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
-    if (!ConexionGlobal) CrearConexionGlobal();
-    ventana = std::make_unique<TfrmMain>(nullptr, QStringList{QStringLiteral("mostrova")});
-    ventana->EsperaAlCerrarMs = 0;
-    ventana->MostrarLogin(nullptr);
-    QCoreApplication::processEvents();
-    EstablecerPausa([](int) {});
-  }
   void TearDown() override {
-    (void)TTCPPrinter::EsperarTodos(10000);
-    RestablecerPausa();
-    Impresoras.clear();
     InstalarGanchoNumeroYTexto({});
     InstalarGanchoTexto({});
-    if (ventana) {
-      ventana->FormClose();
-      ventana.reset();
-    }
-    InstalarEjecutorModal({});
-    LiberarConexionGlobal();
-    EntornoNube::TearDown();
+    EntornoMainDemo::TearDown();
   }
-  std::unique_ptr<TfrmMain> ventana;
-  QStringList mensajes;
 };
 
 }  // namespace
@@ -94,7 +63,7 @@ TEST_F(MainImprimir, LaLeyendaDeImpresion) {
   // Cancelled with no legend: no message, the quantity stays "1".
   ventana->Impresion->actLeyendaImpresionExecute();
   EXPECT_EQ(titulo, QStringLiteral("Leyenda Impresión"));
-  EXPECT_TRUE(mensajes.isEmpty());
+  EXPECT_TRUE(mensajes.empty());
   EXPECT_EQ(ventana->Venta->CantidadLeyendaImpresion, QStringLiteral("1"));
   // Accepted with an empty quantity.
   respuesta = TRespuestaNumeroYTexto{QString(), QStringLiteral("VARIOS")};
@@ -104,7 +73,8 @@ TEST_F(MainImprimir, LaLeyendaDeImpresion) {
   // Cancelled with one set: the message, and everything cleared.
   respuesta.reset();
   ventana->Impresion->actLeyendaImpresionExecute();
-  EXPECT_EQ(mensajes, QStringList{QStringLiteral("Se ha limpiado la leyenda de impresión.")});
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("Se ha limpiado la leyenda de impresión."));
   EXPECT_TRUE(ventana->Venta->LeyendaImpresion.isEmpty());
   EXPECT_TRUE(ventana->Impresion->lblLeyendaImpresion->text().isEmpty());
 }
@@ -135,7 +105,7 @@ TEST_F(MainImprimir, TiquesDeCambioDeUnaVentaGuardada) {
     ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
     QDir dir(CarpetaDatos() + QStringLiteral("spooler"));
     const QStringList archivos = dir.entryList({QStringLiteral("*.tmp")}, QDir::Files);
-    EXPECT_EQ(archivos.size(), c.trabajos) << mensajes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(archivos.size(), c.trabajos) << Textos().toStdString();
     for (const QString& a : archivos) QFile::remove(dir.filePath(a));
     // The sale screen is cleared at the end.
     EXPECT_EQ(ventana->tblRenglones.RecordCount(), 0);

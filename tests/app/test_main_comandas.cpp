@@ -1,9 +1,7 @@
 // The main window's kitchen orders over the demo account: the reprint command from the sales
 // list's menu, the charge's kitchen-order step and the line deletion's cancelled-line ticket,
 // each reached as the window reaches it, the jobs read back from the spooler folder.
-#include "tests/support/entorno.h"
-#include "tests/support/ingreso_prueba.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/main_demo_prueba.h"
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
@@ -24,39 +22,15 @@
 
 namespace {
 
-class MainComandas : public EntornoNube {
+class MainComandas : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    EntornoDatos::SetUp();
-    PrepararIngreso();
-    CerrandoParaActualizar = false;
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
-    IniciarNube("demo");
-    ApuntarConfiguracionComoInstalacion();
-    ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
-    if (!ConexionGlobal) CrearConexionGlobal();
-    ventana = std::make_unique<TfrmMain>(nullptr, QStringList{QStringLiteral("mostrova")});
-    ventana->EsperaAlCerrarMs = 0;
-    ventana->MostrarLogin(nullptr);
-    QCoreApplication::processEvents();
-    EstablecerPausa([](int) {});
+    EntornoMainDemo::SetUp();
     Impresoras = {QStringLiteral("127.0.0.58")};
   }
   void TearDown() override {
-    (void)TTCPPrinter::EsperarTodos(10000);
-    RestablecerPausa();
-    Impresoras.clear();
     ImpresoraPOSComanda = rsninguna;
-    if (ventana) {
-      ventana->FormClose();
-      ventana.reset();
-    }
-    InstalarEjecutorModal({});
-    LiberarConexionGlobal();
-    EntornoNube::TearDown();
+    EntornoMainDemo::TearDown();
   }
   // The job names written to the spooler folder since the last call.
   QStringList Trabajos() {
@@ -72,8 +46,6 @@ protected:
     return r;
   }
 
-  std::unique_ptr<TfrmMain> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
 };
 
 TEST_F(MainComandas, ReimprimirEnLaComanderaDesdeElMenuDeVentas) {
