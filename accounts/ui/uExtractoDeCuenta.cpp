@@ -185,6 +185,7 @@ void TfrmExtractoCuenta::MostrarExtracto() {
                                            Columna(QStringLiteral("Comprobante"), QStringLiteral("Comprobante")),
                                            Columna(QStringLiteral("tipo"), QStringLiteral("Tipo")),
                                            Columna(QStringLiteral("saldo"), QStringLiteral("Saldo"), QStringLiteral("#,##0.00"), TPieColumna::Suma)});
+    ColorearSaldos(*dbgVentas, QStringLiteral("saldo"));
     if (cbMostrar->currentIndex() == 1) {
       m_aviso->Mostrar(QStringLiteral("Obteniendo Información"));
       QApplication::processEvents();
@@ -207,6 +208,7 @@ void TfrmExtractoCuenta::MostrarExtracto() {
                                               Columna(QStringLiteral("comprobante"), QStringLiteral("Comprobante")),
                                               Columna(QStringLiteral("tipo"), QStringLiteral("Tipo")),
                                               Columna(QStringLiteral("saldo"), QStringLiteral("Saldo"), QStringLiteral("#,##0.00"), TPieColumna::Suma)});
+      ColorearSaldos(*dbgVentas, QStringLiteral("saldo"));
       lblAviso->hide();
       m_aviso->Mostrar(QString());
       m_aviso->hide();

@@ -204,10 +204,15 @@ void TfrmListClientes::MostrarClientes() {
                              Columna(QStringLiteral("Tipo"), QStringLiteral("Tipo")),
                              Columna(QStringLiteral("Condicion"), QStringLiteral("Condicion")),
                              Columna(QStringLiteral("CUIT"), NombreIdentificacionTributaria()),
-                             Columna(QStringLiteral("Credito"), QStringLiteral("Credito")),
+                             Casilla(QStringLiteral("Credito"), QStringLiteral("Credito")),
                              Columna(QStringLiteral("Localidad"), QStringLiteral("Localidad"))});
-  // The code column is narrowed to a colour mark of the row.
+  // The code column is narrowed to a colour mark of the row: the customer's own colour.
   dbgClientes->setColumnWidth(0, qMax(1, 10 * logicalDpiX() / 96));
+  dbgClientes->AsignarEstiloCelda([g = dbgClientes](int Fila, const QString& Campo, QColor& Fondo, QColor&) {
+    if (Campo != QLatin1String("Codigo")) return;
+    const QColor c(g->ValorEnFila(Fila, QStringLiteral("sColor")).toString().trimmed());
+    Fondo = c.isValid() ? c : QColor(Qt::white);
+  });
 }
 
 void TfrmListClientes::dbgClientesTitleClick(int Columna) {

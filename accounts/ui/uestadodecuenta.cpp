@@ -125,8 +125,9 @@ void TfrmEstadoDeCuenta::CargarEstadoDeCuenta() {
                                          Columna(QStringLiteral("sNombreFantasia"), QStringLiteral("Nombre Fantasía")),
                                          Columna(QStringLiteral("sCUIT"), QStringLiteral("CUIT")),
                                          Columna(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio")),
-                                         Columna(QStringLiteral("bActivo"), QStringLiteral("Activo")),
+                                         Casilla(QStringLiteral("bActivo"), QStringLiteral("Activo")),
                                          Columna(QStringLiteral("rSaldo"), QStringLiteral("Saldo"), QStringLiteral("#,##0.00"), TPieColumna::Suma)});
+  ColorearSaldos(*dbgVentas, QStringLiteral("rSaldo"));
   m_aviso->Mostrar(QString());
   m_aviso->hide();
   QGuiApplication::restoreOverrideCursor();

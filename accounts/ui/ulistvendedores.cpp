@@ -114,7 +114,7 @@ void TfrmListVendedores::MostrarVendedores() {
                                                  Columna(QStringLiteral("Localidad"), QStringLiteral("Localidad")),
                                                  Columna(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
                                                  Columna(QStringLiteral("Email"), QStringLiteral("eMail")),
-                                                 Columna(QStringLiteral("Activo"), QStringLiteral("Activo"))});
+                                                 Casilla(QStringLiteral("Activo"), QStringLiteral("Activo"))});
   if (dbgVendedores->columnWidth(0) > 70) dbgVendedores->setColumnWidth(0, 70);
 }
 

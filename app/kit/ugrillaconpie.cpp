@@ -29,10 +29,21 @@ public:
     const TColumnaGrilla& c = g_->columnas_[i.column()];
     if (rol == Qt::DisplayRole) {
       const QVariant v = o_->data(o_->index(i.row(), g_->campos_[i.column()]));
+      if (c.Casilla) return {};
       if (c.Mascara.isEmpty() || v.isNull()) return v;
       return FormatearConMascara(v.toDouble(), c.Mascara);
     }
+    if (rol == Qt::CheckStateRole && c.Casilla) {
+      const QString v = o_->data(o_->index(i.row(), g_->campos_[i.column()])).toString().trimmed();
+      return v.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? Qt::Checked : Qt::Unchecked;
+    }
     if (rol == Qt::TextAlignmentRole && !c.Mascara.isEmpty()) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if ((rol == Qt::BackgroundRole || rol == Qt::ForegroundRole) && g_->estiloCelda_) {
+      QColor fondo, texto;
+      g_->estiloCelda_(i.row(), c.Campo, fondo, texto);
+      if (rol == Qt::BackgroundRole) return fondo.isValid() ? QVariant(fondo) : QVariant();
+      if (texto.isValid()) return texto;
+    }
     if ((rol == Qt::ForegroundRole || rol == Qt::FontRole) && g_->estilo_) {
       QColor color;
       bool negrita = false;
@@ -165,6 +176,27 @@ double TGrillaConPie::SumaPie(const QString& Campo) const {
 void TGrillaConPie::AsignarEstiloFila(TEstiloFila Estilo) {
   estilo_ = std::move(Estilo);
   viewport()->update();
+}
+
+QVariant TGrillaConPie::ValorEnFila(int Fila, const QString& Campo) const {
+  if (!datos_ || Fila < 0) return {};
+  const int c = datos_->IndiceCampo(Campo);
+  return c < 0 ? QVariant() : datos_->ValorEnFila(Fila, c);
+}
+
+void TGrillaConPie::AsignarEstiloCelda(TEstiloCelda Estilo) {
+  estiloCelda_ = std::move(Estilo);
+  viewport()->update();
+}
+
+void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto) {
+  if (Saldo < 0) {
+    Fondo = QColor(253, 217, 215);
+    Texto = QColor(127, 35, 52);
+  } else {
+    Fondo = QColor(219, 239, 220);
+    Texto = QColor(40, 91, 53);
+  }
 }
 
 void TGrillaConPie::RecalcularPie() {

@@ -22,6 +22,7 @@ struct TColumnaGrilla {
   TPieColumna Pie = TPieColumna::Ninguno;
   bool TituloNegrita = false;
   bool PieNegrita = false;
+  bool Casilla = false;  // a 'T'/'F' field drawn as a check box (checked for 'T'), without text
 };
 
 // A number in a mask of the "#,##0.00" family: the digits after the point give the decimals, a ','
@@ -46,6 +47,8 @@ public:
   // The footer cell of a field: its text and whether it is bold; empty when it has none.
   QString TextoPie(const QString& Campo) const;
   bool PieEnNegrita(const QString& Campo) const;
+  // A field's value in a row of the dataset (0-based), shown or not; null when there is none.
+  QVariant ValorEnFila(int Fila, const QString& Campo) const;
   // The sum a "Suma" footer shows, unformatted (0 when the field has none).
   double SumaPie(const QString& Campo) const;
 
@@ -53,6 +56,10 @@ public:
   // theme's. Selected rows always take the palette's highlighted text colour.
   using TEstiloFila = std::function<void(int Fila, QColor& Color, bool& Negrita)>;
   void AsignarEstiloFila(TEstiloFila Estilo);
+  // Background and text colour of one cell (the dataset's 0-based row, the column's field); an
+  // invalid colour keeps the row's. Selected cells always take the palette's highlight.
+  using TEstiloCelda = std::function<void(int Fila, const QString& Campo, QColor& Fondo, QColor& Texto)>;
+  void AsignarEstiloCelda(TEstiloCelda Estilo);
 
 signals:
   // A column title was clicked: the column's position in the given order.
@@ -76,4 +83,9 @@ private:
   std::vector<QLabel*> pies_;
   QWidget* pie_ = nullptr;
   TEstiloFila estilo_;
+  TEstiloCelda estiloCelda_;
 };
+
+// The balance colours of account grids: below zero a light red with dark red text, zero or more a
+// light green with dark green text.
+void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto);

@@ -1,6 +1,7 @@
 // The statement window offscreen over the fixture's database: its labels, the row buttons, a
 // collection through the collection window, and the cloud statement fetched once per window.
 #include "accounts/ui/uExtractoDeCuenta.h"
+#include "app/kit/ugrillaconpie.h"
 #include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/upagocuentacorriente.h"
 #include "accounts/ucuentacorriente.h"
@@ -52,6 +53,26 @@ TEST_F(ExtractoVentana, EtiquetasBotonesYCobranza) {
   EXPECT_EQ(v->lblClienteRazonSocial->text().left(4), QStringLiteral("2 / "));
   EXPECT_EQ(v->sqlqyVentas.RecordCount(), 2);
   EXPECT_EQ(v->lblSaldo->text(), QStringLiteral("Saldo: ") + FormatearImporte(-60));
+  // The balance cells in the balance colours: light red below zero, light green otherwise; the
+  // other cells keep the grid's own.
+  {
+    QAbstractItemModel* m = v->dbgVentas->model();
+    int colSaldo = -1;
+    for (int c = 0; c < v->dbgVentas->CantidadColumnas(); ++c)
+      if (v->dbgVentas->ColumnaVisible(c)->Campo == QLatin1String("saldo")) colSaldo = c;
+    ASSERT_GE(colSaldo, 0);
+    bool negativo = false, positivo = false;
+    for (int f = 0; f < m->rowCount(); ++f) {
+      const double saldo = v->dbgVentas->ValorEnFila(f, QStringLiteral("saldo")).toDouble();
+      const QColor fondo = m->data(m->index(f, colSaldo), Qt::BackgroundRole).value<QColor>();
+      const QColor texto = m->data(m->index(f, colSaldo), Qt::ForegroundRole).value<QColor>();
+      EXPECT_EQ(fondo, saldo < 0 ? QColor(253, 217, 215) : QColor(219, 239, 220)) << saldo;
+      EXPECT_EQ(texto, saldo < 0 ? QColor(127, 35, 52) : QColor(40, 91, 53)) << saldo;
+      EXPECT_FALSE(m->data(m->index(f, 0), Qt::BackgroundRole).isValid());
+      (saldo < 0 ? negativo : positivo) = true;
+    }
+    EXPECT_TRUE(negativo && positivo);
+  }
   ASSERT_TRUE(IrA(*v, kTipoVentaCuentaCorriente));
   EXPECT_TRUE(v->btbtnPagar->isEnabled());
   EXPECT_FALSE(v->btbtnAnularPago->isEnabled());

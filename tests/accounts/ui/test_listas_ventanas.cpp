@@ -99,6 +99,18 @@ TEST_F(ListasVentanas, VendedoresYCamareros) {
   v.show();
   Procesar();
   const int antes = v.sqlqyVendedores.RecordCount();
+  // "Activo" is a check box, without the 'T'/'F' text.
+  {
+    QAbstractItemModel* m = v.dbgVendedores->model();
+    const int col = v.dbgVendedores->CantidadColumnas() - 1;
+    ASSERT_EQ(v.dbgVendedores->ColumnaVisible(col)->Campo, QStringLiteral("Activo"));
+    ASSERT_GT(m->rowCount(), 0);
+    for (int f = 0; f < m->rowCount(); ++f) {
+      const bool activo = v.dbgVendedores->ValorEnFila(f, QStringLiteral("Activo")).toString() == QLatin1String("T");
+      EXPECT_EQ(m->data(m->index(f, col), Qt::CheckStateRole).toInt(), activo ? int(Qt::Checked) : int(Qt::Unchecked));
+      EXPECT_TRUE(m->data(m->index(f, col), Qt::DisplayRole).toString().isEmpty());
+    }
+  }
 
   // A new waiter with "Activo" unticked is stored active, with the branch and the next code.
   QString titulo;
