@@ -219,9 +219,18 @@ void TGrillaConPie::RecalcularPie() {
 }
 
 void TGrillaConPie::updateGeometries() {
-  const int alto = fontMetrics().height() + 8;
-  setViewportMargins(0, 0, 0, alto);
+  // The table view sets the viewport's margins to its headers' sizes and nothing below; the
+  // footer's room is added after it, keeping the titles' room above. Changing the margins lays
+  // the view out again, which comes back here: that pass leaves the margins as they are.
+  if (ajustandoMargenes_) return;
+  ajustandoMargenes_ = true;
   QTableView::updateGeometries();
+  const int alto = fontMetrics().height() + 8;
+  const int arriba = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+  setViewportMargins(0, arriba, 0, alto);
+  QTableView::updateGeometries();
+  setViewportMargins(0, arriba, 0, alto);
+  ajustandoMargenes_ = false;
   UbicarPie();
 }
 

@@ -84,6 +84,7 @@ private:
   QWidget* pie_ = nullptr;
   TEstiloFila estilo_;
   TEstiloCelda estiloCelda_;
+  bool ajustandoMargenes_ = false;
 };
 
 // The balance colours of account grids: below zero a light red with dark red text, zero or more a

@@ -11,6 +11,7 @@
 #include "tests/support/cuentas_prueba.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -99,6 +100,14 @@ TEST_F(ListasVentanas, VendedoresYCamareros) {
   v.show();
   Procesar();
   const int antes = v.sqlqyVendedores.RecordCount();
+  // The column titles stand above the rows, and the footer below them.
+  {
+    const QRect titulos = v.dbgVendedores->horizontalHeader()->geometry();
+    const QRect filas = v.dbgVendedores->viewport()->geometry();
+    EXPECT_GT(titulos.height(), 0);
+    EXPECT_GE(filas.top(), titulos.bottom());
+    EXPECT_LT(filas.bottom(), v.dbgVendedores->height() - 10);
+  }
   // "Activo" is a check box, without the 'T'/'F' text.
   {
     QAbstractItemModel* m = v.dbgVendedores->model();
