@@ -135,17 +135,21 @@ bool TfrmInputNumber::eventFilter(QObject* Objeto, QEvent* Evento) {
       actGrabar->trigger();
       return true;
     }
-    if (tecla->text().isEmpty() || tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Delete) return false;
-    const bool sinDecimales = !Estado.CantidadConDecimales && Estado.Modo() == TModoInputNumber::Cantidad;
-    const std::optional<QChar> pasa = FiltrarTeclaInputNumber(edtNumber->text(), tecla->text().at(0), sinDecimales);
-    if (!pasa) return true;
-    if (*pasa != tecla->text().at(0)) {
-      edtNumber->insert(QString(*pasa));
-      return true;
-    }
-    return false;
+    return FiltrarTeclaEnCampo(*edtNumber, *tecla,
+                               !Estado.CantidadConDecimales && Estado.Modo() == TModoInputNumber::Cantidad);
   }
   return TfrmBase::eventFilter(Objeto, Evento);
+}
+
+bool FiltrarTeclaEnCampo(QLineEdit& Campo, const QKeyEvent& Tecla, bool SinDecimales) {
+  if (Tecla.text().isEmpty() || Tecla.key() == Qt::Key_Backspace || Tecla.key() == Qt::Key_Delete) return false;
+  const std::optional<QChar> pasa = FiltrarTeclaInputNumber(Campo.text(), Tecla.text().at(0), SinDecimales);
+  if (!pasa) return true;
+  if (*pasa != Tecla.text().at(0)) {
+    Campo.insert(QString(*pasa));
+    return true;
+  }
+  return false;
 }
 
 TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud,

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class TMostrovaLiteFormFooter;
@@ -44,6 +45,10 @@ private:
   void edtNumberChange(const QString& Texto);
   bool m_actualizandoTexto = false;
 };
+
+// The keypads' key filter on their number field: a key the typing rule refuses is swallowed (true),
+// one it replaces is typed as its replacement (true), others go on to the field (false).
+bool FiltrarTeclaEnCampo(QLineEdit& Campo, const QKeyEvent& Tecla, bool SinDecimales);
 
 // The sale's number request (the global discount) answered by the keypad: the caption, the
 // percentage, quantity and base amount, the buttons the request shows (the amount discount

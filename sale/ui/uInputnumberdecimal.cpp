@@ -5,6 +5,7 @@
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
 #include "data/ganchos.h"
+#include "sale/ui/uInputnumber.h"
 #include "sale/uinputnumber_estado.h"
 #include "settings/variables_configuracion.h"
 
@@ -105,14 +106,7 @@ bool TfrmInputNumberDecimal::eventFilter(QObject* Objeto, QEvent* Evento) {
       actGrabar->trigger();
       return true;
     }
-    if (tecla->text().isEmpty() || tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Delete) return false;
-    const std::optional<QChar> pasa = FiltrarTeclaInputNumber(edtNumber->text(), tecla->text().at(0), false);
-    if (!pasa) return true;
-    if (*pasa != tecla->text().at(0)) {
-      edtNumber->insert(QString(*pasa));
-      return true;
-    }
-    return false;
+    return FiltrarTeclaEnCampo(*edtNumber, *tecla, false);
   }
   return TfrmBase::eventFilter(Objeto, Evento);
 }
