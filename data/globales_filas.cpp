@@ -128,8 +128,19 @@ void RefrescarDesdeFS(const QString& tabla, const QString& campo, const QString&
   }
 }
 
-// A JSON member in the kind of the field it fills; raises on a value the field cannot hold.
-QVariant ValorDesdeJson(const TDefCampo& def, const TJsonValor& v) {
+// The member for a column: its lower-case name first, then the same name in any letter case.
+const TJsonValor* MiembroDeColumna(const TJsonValor& objeto, const QString& nombre) {
+  if (const TJsonValor* m = JsonMiembro(objeto, nombre)) return m;
+  for (auto it = objeto.MemberBegin(); it != objeto.MemberEnd(); ++it) {
+    const QString clave = QString::fromUtf8(it->name.GetString(), int(it->name.GetStringLength()));
+    if (clave.compare(nombre, Qt::CaseInsensitive) == 0) return &it->value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QVariant ValorJSONParaCampo(const TDefCampo& def, const TJsonValor& v) {
   if (v.IsNull()) return QVariant();
   auto noValido = [&]() {
     return Excepcion(QStringLiteral("Valor no válido para el campo ") + def.Nombre + QStringLiteral(": ") +
@@ -169,58 +180,119 @@ QVariant ValorDesdeJson(const TDefCampo& def, const TJsonValor& v) {
   return JsonValorComoTexto(v);
 }
 
-// The member for a column: its lower-case name first, then the same name in any letter case.
-const TJsonValor* MiembroDeColumna(const TJsonValor& objeto, const QString& nombre) {
-  if (const TJsonValor* m = JsonMiembro(objeto, nombre)) return m;
-  for (auto it = objeto.MemberBegin(); it != objeto.MemberEnd(); ++it) {
-    const QString clave = QString::fromUtf8(it->name.GetString(), int(it->name.GetStringLength()));
-    if (clave.compare(nombre, Qt::CaseInsensitive) == 0) return &it->value;
+namespace {
+
+enum class TSentenciaFila { Insertar, Actualizar };
+
+// The one builder of a row's INSERT and UPDATE, for the writers that run it and for the forms
+// that return it. Raises with the reason.
+QString ArmarSentenciaFila(TSentenciaFila Tipo, const QString& tabla, const QString& campoClave, TMemTable& datos) {
+  const bool insertar = Tipo == TSentenciaFila::Insertar;
+  if (!insertar && campoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+  ComprobarRegistroActual(datos, tabla);
+  const int indiceClave = insertar ? -1 : IndiceClave(datos, campoClave, tabla);
+  const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
+  const QString ahora = FechaAISOUTCSQL(AhoraFH());
+  QString columnas, valores, pares, valorClave;
+  for (int i = 0; i < datos.FieldCount(); ++i) {
+    const TDefCampo& def = datos.DefCampo(i);
+    if (EsCampoVirtual(def.Nombre)) continue;
+    const QString mayus = def.Nombre.toUpper();
+    QString valor;
+    if (insertar && mayus == QLatin1String("SOPERADORCREACION")) valor = operador;
+    else if (insertar && (mayus == QLatin1String("FCREACION") || mayus == QLatin1String("INSERTEDON"))) valor = ahora;
+    else if (!insertar && mayus == QLatin1String("SOPERADORMODIFICACION")) valor = operador;
+    else if (!insertar && mayus == QLatin1String("FMODIFICACION")) valor = ahora;
+    else valor = ValorSQL(datos, i);
+    if (!insertar) {
+      if (i == indiceClave) {
+        valorClave = valor;
+        continue;
+      }
+      if (!pares.isEmpty()) pares += QStringLiteral(", ");
+      pares += QLatin1Char(' ') + NombreEnSQL(def.Nombre) + QLatin1Char('=') + valor;
+      continue;
+    }
+    if (!columnas.isEmpty()) {
+      columnas += QStringLiteral(", ");
+      valores += QStringLiteral(", ");
+    }
+    if (!campoClave.isEmpty() && def.Nombre.compare(campoClave, Qt::CaseInsensitive) == 0) {
+      if (EsEntero(def.Tipo)) {
+        // The sequence lookup names the table and column in its own statements.
+        if (!EsIdentificadorSimple(tabla) || !EsIdentificadorSimple(campoClave))
+          throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + tabla + QLatin1Char('.') +
+                          campoClave);
+        const int numero = ObtenerSiguienteSecuencia(campoClave, tabla);
+        EscribirEnRegistro(datos, i, qint64(numero));
+        valor = QString::number(numero);
+      } else if (datos.Fields(i).IsNull() || datos.Fields(i).AsString().isEmpty()) {
+        const QString guid = CrearGUID();
+        EscribirEnRegistro(datos, i, guid);
+        valor = QuotedStr(guid);
+      }
+    }
+    columnas += QLatin1Char(' ') + NombreEnSQL(def.Nombre);
+    valores += QLatin1Char(' ') + valor;
   }
-  return nullptr;
+  if (insertar)
+    return QStringLiteral("INSERT INTO ") + NombreEnSQL(tabla) + QLatin1Char(' ') + QLatin1Char('(') + columnas +
+           QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+  return QStringLiteral("UPDATE ") + NombreEnSQL(tabla) + QStringLiteral(" SET ") + pares + QStringLiteral(" WHERE ") +
+         NombreEnSQL(campoClave) + QLatin1Char('=') + valorClave;
+}
+
+// The key of the current record as text; raises when the key column is empty or missing.
+QString ClaveDelRegistro(const QString& tabla, const QString& campoClave, TDataSet& datos) {
+  if (campoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+  return datos.Fields(IndiceClave(datos, campoClave, tabla)).AsString();
 }
 
 }  // namespace
+
+QString SentenciaAgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos) {
+  return ArmarSentenciaFila(TSentenciaFila::Insertar, Tabla, CampoClave, Datos);
+}
+
+QString SentenciaActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos) {
+  return ArmarSentenciaFila(TSentenciaFila::Actualizar, Tabla, CampoClave, Datos);
+}
+
+bool ExisteRegistroLocal(const QString& Tabla, const QString& CampoClave, const QString& Clave) {
+  TQuerySQL q;
+  TEnlace enlace(q);
+  q.SQL = QStringLiteral("SELECT 1 FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) +
+          QLatin1Char('=') + QuotedStr(Clave);
+  try {
+    AbrirConReintento(q);
+  } catch (const std::exception& e) {
+    const QString error = MensajeDe(e);
+    LogErrorFila(QStringLiteral("ActualizarInsertarRegistroLocal"), Tabla, CampoClave, error);
+    throw Excepcion(QStringLiteral("Error al Actualizar/Insertar Registro: ") + error);
+  }
+  const bool hay = !q.IsEmpty();
+  q.Close();
+  return hay;
+}
+
+QString SentenciaActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos) {
+  if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
+  ComprobarRegistroActual(Datos, Tabla);
+  const QString clave = ClaveDelRegistro(Tabla, CampoClave, Datos);
+  return ExisteRegistroLocal(Tabla, CampoClave, clave) ? SentenciaActualizarRegistroLocal(Tabla, CampoClave, Datos)
+                                                       : SentenciaAgregarRegistroLocal(Tabla, CampoClave, Datos);
+}
+
+QString SentenciaBorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos) {
+  return QStringLiteral("DELETE FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) +
+         QLatin1Char('=') + QuotedStr(ClaveDelRegistro(Tabla, CampoClave, Datos));
+}
 
 bool AgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
   Error.clear();
   QString sql;
   try {
-    ComprobarRegistroActual(Datos, Tabla);
-    const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
-    const QString ahora = FechaAISOUTCSQL(AhoraFH());
-    QString columnas, valores;
-    for (int i = 0; i < Datos.FieldCount(); ++i) {
-      const TDefCampo& def = Datos.DefCampo(i);
-      if (EsCampoVirtual(def.Nombre)) continue;
-      const QString mayus = def.Nombre.toUpper();
-      QString valor;
-      if (mayus == QLatin1String("SOPERADORCREACION")) valor = operador;
-      else if (mayus == QLatin1String("FCREACION") || mayus == QLatin1String("INSERTEDON")) valor = ahora;
-      else valor = ValorSQL(Datos, i);
-      if (!columnas.isEmpty()) {
-        columnas += QStringLiteral(", ");
-        valores += QStringLiteral(", ");
-      }
-      if (!CampoClave.isEmpty() && def.Nombre.compare(CampoClave, Qt::CaseInsensitive) == 0) {
-        if (EsEntero(def.Tipo)) {
-          // The sequence lookup names the table and column in its own statements.
-          if (!EsIdentificadorSimple(Tabla) || !EsIdentificadorSimple(CampoClave))
-            throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + Tabla + QLatin1Char('.') +
-                            CampoClave);
-          const int numero = ObtenerSiguienteSecuencia(CampoClave, Tabla);
-          EscribirEnRegistro(Datos, i, qint64(numero));
-          valor = QString::number(numero);
-        } else if (Datos.Fields(i).IsNull() || Datos.Fields(i).AsString().isEmpty()) {
-          const QString guid = CrearGUID();
-          EscribirEnRegistro(Datos, i, guid);
-          valor = QuotedStr(guid);
-        }
-      }
-      columnas += QLatin1Char(' ') + NombreEnSQL(def.Nombre);
-      valores += QLatin1Char(' ') + valor;
-    }
-    sql = QStringLiteral("INSERT INTO ") + NombreEnSQL(Tabla) + QLatin1Char(' ') + QLatin1Char('(') + columnas +
-          QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+    sql = SentenciaAgregarRegistroLocal(Tabla, CampoClave, Datos);
     if (EjecutarQuery(Tabla, sql, Error)) return true;
     Error = SinSecretos(Error, sql);
   } catch (const std::exception& e) {
@@ -238,29 +310,9 @@ bool ActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TM
   try {
     if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
     ComprobarRegistroActual(Datos, Tabla);
-    const int indiceClave = IndiceClave(Datos, CampoClave, Tabla);
-    claveGuardada = Datos.Fields(indiceClave).AsString();
+    claveGuardada = ClaveDelRegistro(Tabla, CampoClave, Datos);
     claveConocida = true;
-    const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
-    const QString ahora = FechaAISOUTCSQL(AhoraFH());
-    QString pares, valorClave;
-    for (int i = 0; i < Datos.FieldCount(); ++i) {
-      const TDefCampo& def = Datos.DefCampo(i);
-      if (EsCampoVirtual(def.Nombre)) continue;
-      const QString mayus = def.Nombre.toUpper();
-      QString valor;
-      if (mayus == QLatin1String("SOPERADORMODIFICACION")) valor = operador;
-      else if (mayus == QLatin1String("FMODIFICACION")) valor = ahora;
-      else valor = ValorSQL(Datos, i);
-      if (i == indiceClave) {
-        valorClave = valor;
-        continue;
-      }
-      if (!pares.isEmpty()) pares += QStringLiteral(", ");
-      pares += QLatin1Char(' ') + NombreEnSQL(def.Nombre) + QLatin1Char('=') + valor;
-    }
-    const QString sql = QStringLiteral("UPDATE ") + NombreEnSQL(Tabla) + QStringLiteral(" SET ") + pares +
-                        QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) + QLatin1Char('=') + valorClave;
+    const QString sql = SentenciaActualizarRegistroLocal(Tabla, CampoClave, Datos);
     if (!EjecutarQuery(Tabla, sql, Error)) {
       Error = SinSecretos(Error, sql);
       LogErrorFila(rutina, Tabla, CampoClave, Error);
@@ -287,24 +339,8 @@ bool ActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoC
   try {
     if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
     ComprobarRegistroActual(Datos, Tabla);
-    const QString clave = Datos.Fields(IndiceClave(Datos, CampoClave, Tabla)).AsString();
-    bool sinFila = true;
-    {
-      TQuerySQL q;
-      TEnlace enlace(q);
-      q.SQL = QStringLiteral("SELECT 1 FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") + NombreEnSQL(CampoClave) +
-              QLatin1Char('=') + QuotedStr(clave);
-      try {
-        AbrirConReintento(q);
-      } catch (const std::exception& e) {
-        Error = MensajeDe(e);
-        LogErrorFila(QStringLiteral("ActualizarInsertarRegistroLocal"), Tabla, CampoClave, Error);
-        throw Excepcion(QStringLiteral("Error al Actualizar/Insertar Registro: ") + Error);
-      }
-      sinFila = q.IsEmpty();
-      q.Close();
-    }
-    if (sinFila) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
+    const QString clave = ClaveDelRegistro(Tabla, CampoClave, Datos);
+    if (!ExisteRegistroLocal(Tabla, CampoClave, clave)) return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
     return ActualizarRegistroLocal(Tabla, CampoClave, Datos, Error);
   } catch (const std::exception& e) {
     Error = MensajeDe(e);
@@ -315,10 +351,7 @@ bool ActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoC
 bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error) {
   Error.clear();
   try {
-    if (CampoClave.isEmpty()) throw Excepcion(kClaveEnBlanco);
-    const QString clave = Datos.Fields(IndiceClave(Datos, CampoClave, Tabla)).AsString();
-    const QString sql = QStringLiteral("DELETE FROM ") + NombreEnSQL(Tabla) + QStringLiteral(" WHERE ") +
-                        NombreEnSQL(CampoClave) + QLatin1Char('=') + QuotedStr(clave);
+    const QString sql = SentenciaBorrarRegistroLocal(Tabla, CampoClave, Datos);
     if (EjecutarQuery(Tabla, sql, Error)) return true;
     throw Excepcion(SinSecretos(Error, sql));
   } catch (const std::exception& e) {
@@ -374,7 +407,7 @@ bool GuardarJSONEnTablaLocal(const QString& Tabla, const QString& CampoClave, co
       const QString nombre = def.Nombre.toLower();
       if (clave.isEmpty() && def.Requerido) clave = nombre;
       if (const TJsonValor* miembro = MiembroDeColumna(*Objeto, nombre))
-        datos.EstablecerValor(i, ValorDesdeJson(def, *miembro));
+        datos.EstablecerValor(i, ValorJSONParaCampo(def, *miembro));
     }
     datos.Post();
     return ActualizarInsertarRegistroLocal(Tabla, clave, datos, Error);

@@ -11,10 +11,14 @@
 
 #include "platform/json.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 class TMemTable;
+struct TDefCampo;
 
 // The writers take the table name, the key column and the dataset whose current record is the
 // row; they return true when the statement was stored and never raise (except as noted), with the
@@ -43,6 +47,72 @@ class TMemTable;
 // takes the table's first required column. False when Objeto is missing or not an object.
 [[nodiscard]] bool GuardarJSONEnTablaLocal(const QString& Tabla, const QString& CampoClave, const TJsonValor* Objeto,
                              QString& Error);
+
+// --- The statements, built and not run ----------------------------------------------------------
+// Each writer above runs the statement its form here returns, so a caller that must store several
+// rows all or nothing builds them first and runs them in one transaction (TLoteSentencias, or
+// EjecutarQueriesEnTransaccion). These raise (Excepcion) with the reason the writer would give.
+// What they write back into the record happens when the statement is built: a text key without
+// a value gets its new GUID then, and an integer key takes (and spends) its sequence number even
+// when the statement never runs.
+
+[[nodiscard]] QString SentenciaAgregarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos);
+[[nodiscard]] QString SentenciaActualizarRegistroLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos);
+// The UPDATE when a row with the record's key is stored now, the INSERT otherwise; a failed
+// lookup raises "Error al Actualizar/Insertar Registro: " + the reason.
+[[nodiscard]] QString SentenciaActualizarInsertarRegistroLocal(const QString& Tabla, const QString& CampoClave,
+                                                               TMemTable& Datos);
+[[nodiscard]] QString SentenciaBorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos);
+// Whether a row whose key column holds Clave is stored; a failed lookup raises as above.
+[[nodiscard]] bool ExisteRegistroLocal(const QString& Tabla, const QString& CampoClave, const QString& Clave);
+
+// The statements of one piece of work, stored all or none. Each entry carries the text its
+// failure is reported with (the row it writes: "No se puede Agregar PedidoItem: "), so the
+// failure still names the row although one transaction ran them all.
+//
+// The batch follows the keys it writes itself: a row it deleted by key is inserted again, not
+// updated, and a key it inserted is updated, not inserted twice, as running the writers one by
+// one would do. A statement added as text is not followed. Each UPDATE must change one row,
+// each INSERT one row: a row deleted or changed by someone else between the building and the
+// running fails the batch instead of being lost.
+class TLoteSentencias {
+public:
+  // The upsert of the current record (ActualizarInsertarRegistroLocal's choice). Raises as the
+  // statement forms do; nothing is added then.
+  void AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, const QString& Prefijo = {});
+  // The DELETE of the row with the current record's key.
+  void AgregarBorrado(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, const QString& Prefijo = {});
+  // A statement of the caller's; FilasEsperadas -1: any number of rows.
+  void Agregar(const QString& Sql, const QString& Prefijo = {}, qint64 FilasEsperadas = -1);
+
+  int Cantidad() const { return int(m_sentencias.size()); }
+  const QStringList& Sentencias() const { return m_sentencias; }
+  QString Prefijo(int Indice) const { return m_prefijos.value(Indice); }
+
+  // Runs every statement in one transaction (EjecutarQueriesEnTransaccion); an empty batch
+  // stores nothing and succeeds. Never raises. On failure nothing is stored, Error is the
+  // failing entry's prefix followed by the database's error (secret values blanked), and
+  // IndiceFallido (when given) the entry's 0-based index, -1 when the failure was not one
+  // statement's (the connection, the commit).
+  [[nodiscard]] bool Ejecutar(const QString& Tabla, QString& Error, int* IndiceFallido = nullptr) const;
+
+private:
+  static QString Llave(const QString& Tabla, const QString& CampoClave, const QString& Clave);
+  QStringList m_sentencias;
+  QStringList m_prefijos;
+  QList<qint64> m_filas;
+  // Keys this batch wrote: "table\ncolumn\nkey" (table and column in lower case) -> whether the
+  // row exists after the statements so far.
+  QHash<QString, bool> m_claves;
+};
+
+// A JSON value in the kind of the column it fills, as GuardarJSONEnTablaLocal stores it: null as
+// NULL; an integer column takes a whole number, a Boolean (1 or 0) or a text holding a whole
+// number; a floating-point column a number, a Boolean or a text holding a number; a text column
+// a Boolean as 'T' or 'F' and anything else as its text. An empty text is NULL in a numeric
+// column. A value the column cannot hold raises "Valor no válido para el campo " + name + ": "
+// + the value.
+QVariant ValorJSONParaCampo(const TDefCampo& Def, const TJsonValor& Valor);
 
 // Copies the stored row whose id is Id into Destino's current record (fields of the same name).
 // Nothing changes when there is no such row or no current record. Raises
