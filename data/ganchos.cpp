@@ -84,6 +84,12 @@ bool AgregarRegistroRemotoJSONTools(const QString& tabla, const QString& json, Q
   return g(tabla, json, error);
 }
 
+bool AgregarRegistroPorGancho(const QString& tabla, const QString& campoClave, TMemTable& datos, QString& error) {
+  auto g = GanchosNube().AgregarRegistro;
+  if (!g) NoDisponible("AgregarRegistro");
+  return g(tabla, campoClave, datos, error);
+}
+
 bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error) {
   if (!registro) return true;
   auto g = GanchosNube().GuardarRegistroTabla;

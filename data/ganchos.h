@@ -11,6 +11,7 @@
 #include <optional>
 
 class TDataSet;
+class TMemTable;
 class TTabla;
 
 // --- The cloud -------------------------------------------------------------------------------
@@ -35,6 +36,10 @@ struct TGanchosNube {
   std::function<bool(const QString& tabla, TTabla* registro, QString& error)> GuardarRegistroTabla;
   // Sends a ready JSON row to the cloud's table; nothing is stored locally.
   std::function<bool(const QString& tabla, const QString& json, QString& error)> AgregarRegistroRemotoJSONTools;
+  // Stores the dataset's current new row by the table's sync kind (a cloud insert for kind 1, a
+  // local insert otherwise); false with the error text when it fails.
+  std::function<bool(const QString& tabla, const QString& campoClave, TMemTable& datos, QString& error)>
+      AgregarRegistro;
 };
 
 // The installed cloud hooks (a copy; installing replaces them whole).
@@ -51,6 +56,10 @@ QString ObtenerDatosDesdeApi(const QString& ruta);
 bool InicializarConfiguracion();
 [[nodiscard]] bool ActualizarRegistroRemoto(const QString& tabla, const QString& campoClave, TDataSet& datos, QString& error);
 [[nodiscard]] bool AgregarRegistroRemotoJSONTools(const QString& tabla, const QString& json, QString& error);
+// The installed AgregarRegistro member (the synchronisation's row add), for code below sync/.
+// Named apart from sync/'s AgregarRegistro, which it calls once installed.
+[[nodiscard]] bool AgregarRegistroPorGancho(const QString& tabla, const QString& campoClave, TMemTable& datos,
+                                            QString& error);
 // Given no record it does nothing and returns true, whatever is installed.
 [[nodiscard]] bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error);
 

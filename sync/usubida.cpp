@@ -464,6 +464,9 @@ void InstalarGanchosSubida() {
   g.AgregarRegistroRemotoJSONTools = [](const QString& tabla, const QString& json, QString& error) {
     return AgregarRegistroRemotoJSONToolsApi(tabla, json, error);
   };
+  g.AgregarRegistro = [](const QString& tabla, const QString& campoClave, TMemTable& datos, QString& error) {
+    return AgregarRegistro(tabla, campoClave, datos, error);
+  };
   InstalarGanchosNube(g);
   InstalarGanchoAgregarRegistroRemotoYLocal([](const QString& tabla, const QString& campoClave, TMemTable& fila) {
     QString error;

@@ -69,6 +69,7 @@ int ContarFilasParaSubir(const QString& Tabla);
 
 // --- Start-up ----------------------------------------------------------------------------------
 
-// Installs ActualizarRegistroRemoto and GuardarRegistroTabla into the database code's cloud hooks
-// (keeping the other members) and the remote-and-local write of the upload task thread.
+// Installs ActualizarRegistroRemoto, GuardarRegistroTabla and AgregarRegistro into the database
+// code's cloud hooks (keeping the other members) and the remote-and-local write of the upload task
+// thread.
 void InstalarGanchosSubida();
