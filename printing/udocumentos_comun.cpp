@@ -16,8 +16,10 @@ void AgregarLogo(TListaTrabajo& Lista, bool Siempre) {
   Lista << EscPos::Inicializar + TssESCPosPrintBitmap::New()->Base64PngToEscPos(sLogo);
 }
 
+bool HayNombreFantasia() { return !sNombreFantasia.isEmpty() && sNombreFantasia != sRazonSocial; }
+
 void AgregarNombreEmpresa(TListaTrabajo& Lista, bool ConIdentificacion) {
-  const bool fantasia = !sNombreFantasia.isEmpty() && sNombreFantasia != sRazonSocial;
+  const bool fantasia = HayNombreFantasia();
   const QString grande = fantasia ? sNombreFantasia : sRazonSocial;
   if (grande.size() <= 20) Lista << EscPos::Doble;
   Lista << EscPos::Centro << LineaEnvuelta(grande) << EscPos::Normal << EscPos::Izquierda;
@@ -38,8 +40,10 @@ void AgregarPies(TListaTrabajo& Lista) {
   if (ImprimirPieConLetraGrande) Lista << EscPos::Normal;
 }
 
-QString LineaTelefonoCliente(TDataSet* Clientes) {
-  if (!TelefonoClienteVenta.trimmed().isEmpty()) return QStringLiteral("Telefono: ") + TelefonoClienteVenta;
+QString LineaTelefonoCliente(TDataSet* Clientes) { return LineaTelefonoCliente(Clientes, TelefonoClienteVenta); }
+
+QString LineaTelefonoCliente(TDataSet* Clientes, const QString& TelefonoTecleado) {
+  if (!TelefonoTecleado.trimmed().isEmpty()) return QStringLiteral("Telefono: ") + TelefonoTecleado;
   const QString telefono = Campo(Clientes, "sTelefono");
   if (!telefono.trimmed().isEmpty()) return QStringLiteral("Telefono: ") + telefono;
   return {};

@@ -11,6 +11,8 @@ class TDataSet;
 // ESC @ and the company logo's raster, as one entry; appended only when the company has a logo
 // (sLogo not empty) unless Siempre.
 void AgregarLogo(TListaTrabajo& Lista, bool Siempre = false);
+// Whether the company has a fantasy name that differs from its name.
+bool HayNombreFantasia();
 // The company name block: the fantasy name (double width when 20 characters or fewer), centred
 // and wrapped, then "Razon Social: " + the company name, or the company name alone; then the
 // tax-id line when ConIdentificacion. Ends in normal size, left.
@@ -22,6 +24,8 @@ void AgregarPies(TListaTrabajo& Lista);
 // The telephone line of a customer: the sale's typed telephone, else sTelefono; empty when both
 // are blank.
 QString LineaTelefonoCliente(TDataSet* Clientes);
+// The same with the telephone typed given (empty: the stored one).
+QString LineaTelefonoCliente(TDataSet* Clientes, const QString& TelefonoTecleado);
 // The customer's lines of a quote or an exchange ticket: the name, "Codigo:" and the code, the
 // address and locality when not blank, the telephone line; true when they were added (nothing for
 // the "EVENTUAL" customer).
