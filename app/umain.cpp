@@ -243,7 +243,9 @@ void TfrmMain::ConstruirComponentes() {
   pnlPRDSup->setMinimumHeight(40);
   izquierda->addWidget(pnlPRDSup);
   pnlVenta = panel("pnlVenta");
-  pnlVenta->setMinimumSize(520, 300);
+  // Small enough that the whole window fits a 1366 x 768 screen with a title bar: the lines
+  // scroll inside the sale panel rather than pushing the status bar off the screen.
+  pnlVenta->setMinimumSize(520, 160);
   izquierda->addWidget(pnlVenta, 1);
   cuerpo->addWidget(pnlLeftClient, 3);
 
@@ -274,6 +276,10 @@ void TfrmMain::ConstruirComponentes() {
   barra->addWidget(lblPuntoDeVenta);
   lblInfo = etiqueta("lblInfo", estado);
   barra->addWidget(lblInfo, 1);
+  // The texts of the status bar clip rather than widen the window: the sync panel beside them
+  // takes the quick-access column's width, so a text sized minimum would grow the window with
+  // every resize.
+  for (QLabel* l : {pnlOperador, lblPuntoDeVenta, lblInfo}) l->setMinimumWidth(1);
   pnlSincro = new QWidget(estado);
   pnlSincro->setObjectName(QStringLiteral("pnlSincro"));
   auto* sincro = new QHBoxLayout(pnlSincro);

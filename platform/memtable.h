@@ -129,6 +129,10 @@ public:
   using TAviso = std::function<void()>;
   int AgregarObservador(TAviso aviso);
   void QuitarObservador(int id);
+  // Expires when the table is destroyed. An observer that may outlive the table (a grid's model
+  // owned by a window's widgets, destroyed after the window's own members) checks it before
+  // removing itself.
+  std::weak_ptr<void> Vida() const { return m_vida; }
   // Called after any change of rows or columns and after every move of the current record
   // (First, Last, Next, Prior, MoverA, Locate, FindKey, a new filter), as a data-change handler
   // of a bound control is. While controls are disabled the call is held back, and it comes once
@@ -222,4 +226,5 @@ private:
   void AvisarCursor();
   int m_siguienteObservador = 1;
   quint64 m_version = 0;
+  std::shared_ptr<void> m_vida = std::make_shared<int>(0);
 };

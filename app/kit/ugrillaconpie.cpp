@@ -117,6 +117,7 @@ void TGrillaConPie::AsignarDatos(TDataSet* Datos, std::vector<TColumnaGrilla> Co
   for (QLabel* l : pies_) delete l;
   pies_.clear();
   datos_ = Datos;
+  anchosAjustados_ = false;
   columnas_.clear();
   campos_.clear();
   if (!Datos) return;
@@ -199,9 +200,21 @@ void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto) {
   }
 }
 
+// The columns take the width of their titles and first rows, once per dataset given, so dates and
+// names read whole; a long text is held to a width that leaves room for the other columns, and
+// the widths the user drags afterwards are kept over reloads.
+void TGrillaConPie::AjustarAnchos() {
+  constexpr int kAnchoMaximo = 320;
+  resizeColumnsToContents();
+  for (int c = 0; c < int(columnas_.size()); ++c)
+    if (columnWidth(c) > kAnchoMaximo) setColumnWidth(c, kAnchoMaximo);
+  anchosAjustados_ = true;
+}
+
 void TGrillaConPie::RecalcularPie() {
   sumas_.assign(columnas_.size(), 0);
   const int filas = datos_ ? datos_->RecordCount() : 0;
+  if (!anchosAjustados_ && filas > 0) AjustarAnchos();
   for (int c = 0; c < int(columnas_.size()); ++c) {
     const TColumnaGrilla& col = columnas_[c];
     if (col.Pie == TPieColumna::Cantidad) {

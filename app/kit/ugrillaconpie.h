@@ -71,6 +71,7 @@ protected:
 private:
   friend class TProxyGrillaConPie;
   void RecalcularPie();
+  void AjustarAnchos();
   void UbicarPie();
   int IndiceColumna(const QString& Campo) const;
 
@@ -85,6 +86,7 @@ private:
   TEstiloFila estilo_;
   TEstiloCelda estiloCelda_;
   bool ajustandoMargenes_ = false;
+  bool anchosAjustados_ = false;
 };
 
 // The balance colours of account grids: below zero a light red with dark red text, zero or more a

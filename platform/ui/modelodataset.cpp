@@ -4,11 +4,14 @@
 
 TModeloDataSet::TModeloDataSet(TDataSet* datos, QObject* padre) : QAbstractTableModel(padre), m_datos(datos) {
   m_tabla = dynamic_cast<TMemTable*>(datos);
-  if (m_tabla) m_observador = m_tabla->AgregarObservador([this] { Refrescar(); });
+  if (m_tabla) {
+    m_observador = m_tabla->AgregarObservador([this] { Refrescar(); });
+    m_vidaTabla = m_tabla->Vida();
+  }
 }
 
 TModeloDataSet::~TModeloDataSet() {
-  if (m_tabla) m_tabla->QuitarObservador(m_observador);
+  if (m_tabla && !m_vidaTabla.expired()) m_tabla->QuitarObservador(m_observador);
 }
 
 int TModeloDataSet::rowCount(const QModelIndex& padre) const {

@@ -5,6 +5,7 @@
 #include "platform/dataset.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
 class TMemTable;
 
@@ -26,4 +27,5 @@ private:
   TDataSet* m_datos;
   TMemTable* m_tabla = nullptr;
   int m_observador = 0;
+  std::weak_ptr<void> m_vidaTabla;
 };

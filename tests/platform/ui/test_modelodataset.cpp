@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTableView>
+#include <memory>
+#include <new>
 #include <gtest/gtest.h>
 
 TEST(ModeloDataSet, MuestraLaTablaYSigueSusCambios) {
@@ -37,4 +39,21 @@ TEST(ModeloDataSet, MuestraLaTablaYSigueSusCambios) {
   t.SetFiltered(true);
   EXPECT_EQ(modelo.rowCount(), 2);
   EXPECT_EQ(modelo.data(modelo.index(1, 0)).toString(), "2");
+}
+
+// A window holds its table as a member and its grid as a child widget: the members go first, so
+// the grid's model is destroyed after the table it watched, and must not reach into it. The table
+// lives in a buffer that is scribbled over once it is destroyed, so a model that still reaches
+// into it crashes here rather than by chance.
+TEST(ModeloDataSet, SobreviveALaTablaQueObservaba) {
+  alignas(TMemTable) unsigned char memoria[sizeof(TMemTable)];
+  auto* t = new (memoria) TMemTable;
+  t->AddFieldDef("id", TTipoCampo::Texto, 36);
+  t->CreateTable();
+  t->Open();
+  auto modelo = std::make_unique<TModeloDataSet>(t);
+  t->~TMemTable();
+  for (size_t i = 0; i < sizeof memoria; ++i) memoria[i] = static_cast<unsigned char>(i * 37 + 11);
+  modelo.reset();
+  SUCCEED();
 }
