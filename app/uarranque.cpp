@@ -15,17 +15,20 @@
 #include "data/globales.h"
 #include "data/ui/sonido.h"
 #include "data/uunicainstancia.h"
+#include "orders/uestadospedido.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
 #include "app/umain_imprimir.h"
+#include "app/umain_selectormesas.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
+#include "sync/ullamadas.h"
 #include "sync/unube.h"
 #include "sync/usincronizacion.h"
 
@@ -64,6 +67,7 @@ void InstalarGanchosPrograma() {
   RegistrarClasesRegistros();
   InstalarAjustesEnDatos();
   InstalarGanchosSincronizacion();
+  InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
   InstalarGanchosCobro();
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
@@ -80,6 +84,7 @@ void InstalarGanchosPrograma() {
     return v;
   });
   InstalarVentanasCaja();
+  InstalarSelectorMesas();
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });
