@@ -6,10 +6,13 @@
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "httpapi/uhttpdatos.h"
+#include "httpapi/uhttpenviarpedido.h"
+#include "httpapi/uhttpkds.h"
 #include "httpapi/uhttpprecios.h"
 #include "httpapi/uhttpproductos.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
+#include "httpapi/uhttpterminales.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
 #include "platform/sqlbd.h"
@@ -207,6 +210,9 @@ void InstalarRutasDatosHTTP() {
   InstalarRutasCatalogoHTTP();
   InstalarRutasPreciosHTTP();
   InstalarRutasProductosHTTP();
+  InstalarRutasKDSHTTP();
+  InstalarRutasTerminalesHTTP();
+  InstalarRutasEnviarPedidoHTTP();
   RutaTablaJSON(QStringLiteral("parametros"), QStringLiteral("Parametros"));
   RutaTablaJSON(QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
   RutaTablaJSON(QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));

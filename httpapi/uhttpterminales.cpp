@@ -1,0 +1,357 @@
+// The upload routes of other terminals.
+#include "httpapi/uhttpterminales.h"
+
+#include "data/fechahora.h"
+#include "data/globales.h"
+#include "data/globales_estructuras.h"
+#include "data/globales_esquema.h"
+#include "data/globales_filas.h"
+#include "data/globales_fiscal.h"
+#include "data/globales_textos.h"
+#include "data/globales_utilidades.h"
+#include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpfilasrecibidas.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
+#include "platform/memtable.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <exception>
+
+namespace {
+
+const QString kNoSePuedeActualizar = QStringLiteral("{\"error\": \"no se puede actualizar el registro local\"}");
+
+// A body that is not the JSON a route needs: answered 400 with its text.
+struct TCuerpoNoValido : Excepcion {
+  using Excepcion::Excepcion;
+};
+
+// The waiter's (or the LAN) pair of the body; the two keys are then taken out of it.
+bool VendedorAdmitido(TJsonDocumento& d) {
+  if (!d.IsObject()) return false;
+  const QString id = ObtenerTextoJSON(d, QStringLiteral("param_idvendedor"), QString());
+  const QString codigo = ObtenerTextoJSON(d, QStringLiteral("param_codigo"), QString());
+  if (!ValidarVendedorApp(id, codigo)) return false;
+  // EraseMember keeps the order of the other members (RemoveMember would move the last one).
+  d.EraseMember("param_idvendedor");
+  d.EraseMember("param_codigo");
+  return true;
+}
+
+QString CadenaJSON(const QString& Texto) {
+  TEscritorJson j;
+  j.Texto(Texto);
+  return QString::fromUtf8(j.Resultado());
+}
+
+// A new working row of Tabla for the posted object: the stored row of the same id first, so an
+// update changes only the columns the post names (and the fixed values).
+void NuevaFila(TMemTable& Fila, const QString& Tabla, const TJsonValor& Objeto) {
+  CreaEstructuraEnDataSet(Tabla, Fila);
+  Fila.Open();
+  Fila.Append();
+  const QString id = ObtenerTextoJSON(Objeto, QStringLiteral("id"), QString());
+  if (!id.isEmpty() && FijarSiExiste(Fila, QStringLiteral("id"), id)) {
+    Fila.Post();
+    QString error;
+    ActualizarRegistroDesdeFS(Tabla, id, Fila, error);
+    Fila.Edit();
+  }
+}
+
+enum class TFalloFila { Respuesta, Excepcion, SinRespuesta };
+
+struct TRutaFila {
+  QString Tabla;
+  bool Bloqueo = false;
+  TLecturaColumna Lectura = TLecturaColumna::FlotantesEstrictos;
+  TFalloFila Fallo = TFalloFila::SinRespuesta;
+  std::function<void(TMemTable&)> Fijos;
+  std::function<void(TTCPHttpThrd&)> Entrega;
+};
+
+QString RespuestaExcepcionVentasItems(const QString& Mensaje, const QString& Campo) {
+  return QStringLiteral("{\"error\": \"no se puede actualizar el registro local\", \"exception\": ") + CadenaJSON(Mensaje) +
+         QStringLiteral(", \"field\" : ") + CadenaJSON(Campo) + QLatin1Char('}');
+}
+
+QString SubirFila(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TRutaFila& r) {
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  bool admitido = false;
+  bool entregar = false;
+  QString campo;
+  {
+    QMutexLocker bloqueo(r.Bloqueo ? &CriticalSectionPedidos : nullptr);
+    try {
+      admitido = VendedorAdmitido(d);
+      if (!admitido) {
+        Estado = 401;
+        return kRespuestaNoAutorizado;
+      }
+      TMemTable fila;
+      NuevaFila(fila, r.Tabla, d);
+      try {
+        LlenarFilaRecibida(fila, d, r.Lectura, {}, &campo);
+      } catch (const std::exception& e) {
+        throw TCuerpoNoValido(MensajeDe(e));
+      }
+      if (r.Fijos) r.Fijos(fila);
+      fila.Post();
+      QString error;
+      if (ActualizarInsertarRegistroLocal(r.Tabla, QStringLiteral("id"), fila, error)) {
+        respuesta = Cuerpo;
+      } else {
+        EscribirLogTiempo(QStringLiteral("No se puede actualizar ") + r.Tabla + QStringLiteral(": ") + error);
+        respuesta = kNoSePuedeActualizar;
+      }
+      entregar = true;
+    } catch (const std::exception& e) {
+      switch (r.Fallo) {
+        case TFalloFila::Respuesta:
+          EscribirLogTiempo(QStringLiteral("Error en ") + r.Tabla + QStringLiteral(": ") + MensajeDe(e));
+          respuesta = RespuestaErrorHTTP(MensajeDe(e));
+          break;
+        case TFalloFila::Excepcion:
+          EscribirLogTiempo(QStringLiteral("Error en ") + r.Tabla + QStringLiteral(": ") + MensajeDe(e));
+          respuesta = RespuestaExcepcionVentasItems(MensajeDe(e), campo);
+          break;
+        case TFalloFila::SinRespuesta:
+          if (dynamic_cast<const TCuerpoNoValido*>(&e)) {
+            Estado = 400;
+            return RespuestaErrorHTTP(MensajeDe(e));
+          }
+          throw;
+      }
+    }
+  }
+  if (entregar && r.Entrega) r.Entrega(c);
+  return respuesta;
+}
+
+// --- "pospedidos" ---------------------------------------------------------------------------
+
+QString GUIDLibre(const QSet<QString>& Usados) {
+  for (;;) {
+    const QString g = CrearGUID();
+    if (Usados.contains(g)) continue;
+    QString existe;
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("PedidosItems"),
+                             QStringLiteral("id = ") + QuotedStr(g) + QStringLiteral(" AND DeletedOn IS NULL"), existe);
+    if (existe.isEmpty()) return g;
+  }
+}
+
+// The product of this catalogue an item of another point of sale names by its code: the one of
+// that code, else the first active product of type "U".
+void CopiarProducto(TMemTable& Item) {
+  const QString codigo = ValorDeColumna(Item, QStringLiteral("sCodProducto")).toString();
+  QString id;
+  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Productos"), QStringLiteral("sCodProducto = ") + QuotedStr(codigo), id);
+  if (id.isEmpty())
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Productos"),
+                             QStringLiteral("sTipoProducto = 'U' AND bActivo = 'T' AND DeletedOn IS NULL"), id);
+  if (id.isEmpty()) return;
+  const QString donde = QStringLiteral("id = ") + QuotedStr(id);
+  QString tipo, familia;
+  ObtenerValorTablaDesdeFS(QStringLiteral("sTipoProducto"), QStringLiteral("Productos"), donde, tipo);
+  ObtenerValorTablaDesdeFS(QStringLiteral("idFamilia"), QStringLiteral("Productos"), donde, familia);
+  FijarSiExiste(Item, QStringLiteral("idProducto"), id);
+  FijarSiExiste(Item, QStringLiteral("sTipoProducto"), tipo);
+  FijarSiExiste(Item, QStringLiteral("rPorcIVA"), ObtenerValorTablaRealDesdeFS(QStringLiteral("rPorcIVA"), QStringLiteral("Productos"), donde));
+  FijarSiExiste(Item, QStringLiteral("rPorcDGR"), ObtenerValorTablaRealDesdeFS(QStringLiteral("rPorcDGR"), QStringLiteral("Productos"), donde));
+  FijarSiExiste(Item, QStringLiteral("idFamilia"), familia);
+}
+
+// --- The sale routines on the main thread -----------------------------------------------------
+
+QMutex g_mutexVentas;
+TVentaEnMainHTTP g_imprimir;
+TVentaEnMainHTTP g_impresionVentas;
+
+QString VentaEnMain(TTCPHttpThrd& c, const QString& Cuerpo, const TVentaEnMainHTTP& Hook, const char* Nombre) {
+  TVentaEnMainHTTP rutina;
+  {
+    QMutexLocker l(&g_mutexVentas);
+    rutina = Hook;
+  }
+  c.TextoIntercambio = Cuerpo;
+  const bool corrio = EnHiloPrincipalHasta(
+      [&] {
+        if (rutina) rutina(c);
+        else c.TextoIntercambio = kVentasDesdeRedNoDisponible;
+      },
+      [&c] { return c.Deteniendo(); }, QString::fromLatin1(Nombre));
+  (void)corrio;  // a call given up because the server stops leaves the body, and is logged
+  return c.TextoIntercambio;
+}
+
+}  // namespace
+
+QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TRutaFila r{QStringLiteral("Pedidos"), true, TLecturaColumna::FlotantesSinValor, TFalloFila::Respuesta,
+              [](TMemTable& f) { FijarSiExiste(f, QStringLiteral("iOrigen"), qint64(1)); },
+              [](TTCPHttpThrd& c) {
+                c.RepintarMesasEnMain();
+                c.RepintarMesasPorPedidoEnMain();
+                c.AvisarNuevoPedidoEnMain();
+              }};
+  return SubirFila(Conexion, Cuerpo, Estado, r);
+}
+
+QString EndpointPedidosItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TRutaFila r{QStringLiteral("PedidosItems"), true, TLecturaColumna::FlotantesEstrictos, TFalloFila::Respuesta, {},
+              [](TTCPHttpThrd& c) { c.RepintarMesasPorPedidoEnMain(); }};
+  return SubirFila(Conexion, Cuerpo, Estado, r);
+}
+
+QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TRutaFila r{QStringLiteral("VentasItems"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::Excepcion,
+              [](TMemTable& f) {
+                FijarSiExiste(f, QStringLiteral("idPV"), qint64(idPV));
+                const QString venta = ValorDeColumna(f, QStringLiteral("idVenta")).toString();
+                QString numero;
+                ObtenerValorTablaDesdeFS(QStringLiteral("idNumDoc"), QStringLiteral("Ventas"),
+                                         QStringLiteral("id = ") + QuotedStr(venta), numero);
+                if (numero.isEmpty())
+                  throw Excepcion(QStringLiteral("No se encuentra la venta ") + venta + QStringLiteral(" para tomar su idNumDoc"));
+                FijarSiExiste(f, QStringLiteral("idNumDoc"), numero.toLongLong());
+              },
+              {}};
+  return SubirFila(Conexion, Cuerpo, Estado, r);
+}
+
+QString EndpointMovStock(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+}
+
+QString EndpointMovCaja(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+}
+
+QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TJsonDocumento d;
+  QString respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  bool avisar = false;
+  bool delivery = false;
+  std::exception_ptr fallo;
+  {
+    QMutexLocker bloqueo(&CriticalSectionPedidos);
+    try {
+      if (!VendedorAdmitido(d)) {
+        Estado = 401;
+        respuesta = kRespuestaNoAutorizado;
+      } else {
+        const TJsonValor* pedido = JsonMiembro(d, "pedido");
+        const TJsonValor* items = JsonMiembro(d, "items");
+        if (!pedido || !pedido->IsObject() || !items || !items->IsArray())
+          throw TCuerpoNoValido(QStringLiteral("Se esperaban \"pedido\" (objeto) e \"items\" (arreglo)"));
+        const QString id = ObtenerTextoJSON(*pedido, QStringLiteral("id"), QString());
+        if (id.isEmpty()) throw TCuerpoNoValido(QStringLiteral("Falta el id del pedido"));
+        QString existente;
+        ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Pedidos"),
+                                 QStringLiteral("id = ") + QuotedStr(id) + QStringLiteral(" AND DeletedOn IS NULL"), existente);
+        if (existente.isEmpty()) {
+          const QString ahora = FechaAISOUTC(AhoraFH());
+          TLoteSentencias lote;
+          TMemTable p, i;
+          CreaEstructuraEnDataSet(QStringLiteral("Pedidos"), p);
+          p.Open();
+          p.Append();
+          try {
+            LlenarFilaRecibida(p, *pedido, TLecturaColumna::FlotantesSinValor);
+          } catch (const std::exception& e) {
+            throw TCuerpoNoValido(MensajeDe(e));
+          }
+          FijarSiExiste(p, QStringLiteral("iOrigen"), qint64(1));
+          FijarSiExiste(p, QStringLiteral("idEmpresa"), idEmpresa);
+          FijarSiExiste(p, QStringLiteral("fCarga"), ahora);
+          FijarSiExiste(p, QStringLiteral("fModificacion"), ahora);
+          FijarSiExiste(p, QStringLiteral("idCliente"), IdClienteGenericoHTTP());
+          delivery = ValorDeColumna(p, QStringLiteral("iTipo")).toLongLong() == 2;
+          p.Post();
+          lote.AgregarRegistro(QStringLiteral("Pedidos"), QStringLiteral("id"), p);
+
+          CreaEstructuraEnDataSet(QStringLiteral("PedidosItems"), i);
+          i.Open();
+          QSet<QString> usados;
+          for (const TJsonValor& e : items->GetArray()) {
+            const QString guid = GUIDLibre(usados);
+            usados.insert(guid);
+            i.Append();
+            try {
+              LlenarFilaRecibida(i, e, TLecturaColumna::FlotantesSinValor);
+            } catch (const std::exception& ex) {
+              throw TCuerpoNoValido(MensajeDe(ex));
+            }
+            FijarSiExiste(i, QStringLiteral("id"), guid);
+            FijarSiExiste(i, QStringLiteral("idPedido"), id);
+            FijarSiExiste(i, QStringLiteral("idEmpresa"), idEmpresa);
+            CopiarProducto(i);
+            FijarSiExiste(i, QStringLiteral("fCarga"), ahora);
+            i.Post();
+            lote.AgregarRegistro(QStringLiteral("PedidosItems"), QStringLiteral("id"), i, QStringLiteral("No se puede Agregar PedidoItem: "));
+          }
+          QString error;
+          int fallida = -1;
+          if (lote.Ejecutar(QStringLiteral("Pedidos"), error, &fallida)) {
+            respuesta = QStringLiteral("OK: ingresado pedido ") + id;
+            avisar = true;
+          } else if (fallida <= 0) {
+            respuesta = QStringLiteral("Error: no se puede actualizar el registro local de pedido ") + id;
+          } else {
+            throw Excepcion(error);
+          }
+        }
+      }
+    } catch (const TCuerpoNoValido& e) {
+      Estado = 400;
+      respuesta = RespuestaErrorHTTP(MensajeDe(e));
+    } catch (...) {
+      fallo = std::current_exception();
+    }
+  }
+  if (avisar) {
+    if (delivery) Conexion.AvisarNuevoDeliveryEnMain();
+    else Conexion.AvisarNuevoPedidoEnMain();
+  }
+  Conexion.RepintarMesasEnMain();
+  Conexion.RepintarMesasPorPedidoEnMain();
+  if (fallo) std::rethrow_exception(fallo);
+  return respuesta;
+}
+
+QString EndpointImprimir(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
+  return VentaEnMain(Conexion, Cuerpo, g_imprimir, "ImprimirEnMain");
+}
+
+QString EndpointImpresionVentas(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
+  return VentaEnMain(Conexion, Cuerpo, g_impresionVentas, "ImpresionVentasEnMain");
+}
+
+void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina) {
+  QMutexLocker l(&g_mutexVentas);
+  g_imprimir = std::move(Rutina);
+}
+
+void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina) {
+  QMutexLocker l(&g_mutexVentas);
+  g_impresionVentas = std::move(Rutina);
+}
+
+void InstalarRutasTerminalesHTTP() {
+  InstalarRutaPOST(QStringLiteral("pedidosweb"), EndpointPedidosWeb);
+  InstalarRutaPOST(QStringLiteral("pedidositems"), EndpointPedidosItems);
+  InstalarRutaPOST(QStringLiteral("ventasitems"), EndpointVentasItems);
+  InstalarRutaPOST(QStringLiteral("movstock"), EndpointMovStock);
+  InstalarRutaPOST(QStringLiteral("movcaja"), EndpointMovCaja);
+  InstalarRutaPOST(QStringLiteral("pospedidos"), EndpointPosPedidos);
+  InstalarRutaPOST(QStringLiteral("imprimir"), EndpointImprimir);
+  InstalarRutaPOST(QStringLiteral("impresionventas"), EndpointImpresionVentas);
+}
