@@ -97,5 +97,5 @@ TResultadoNotificacion NotificacionViaMail(const QString& IdPedido, int Origen, 
 }
 
 QString TextoErrorNotificacion(const QString& Mensaje) {
-  return QStringLiteral("Error al notificar por mail al cliente.\nError") + Mensaje;
+  return QStringLiteral("Error al notificar por mail al cliente.\r\nError") + Mensaje;
 }
