@@ -288,6 +288,33 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
         debe(len(imagenes) == 1 and not any(m == "CUT" for m, _ in lineas), "image, no cut")
     elif caso == "cupon_solo_texto":
         debe(tiene(lineas, "2x1 los martes") and lineas[-1][0] == "CUT", "text and cut")
+    elif caso.startswith("reimpresion_"):
+        # The ticket of a saved sale: the copy marks on every document, never a payment or drawer.
+        debe(tiene(lineas, "(DUPLICADO)") and tiene(lineas, "Cajero: cajero@demo"), "copy mark and cashier")
+        debe(not tiene(lineas, "RECIBI(MOS)") and not tiene(lineas, "SU VUELTO"), "no payments")
+        debe(lineas[-1][0] == "CUT", "cut last")
+        if caso == "reimpresion_psp":
+            debe(cuenta(lineas, "NO VALIDO COMO FACTURA") == 2 and not tiene(lineas, "CAE"), "ticket legend twice, no CAE")
+            debe(tiene(lineas, "FECHA: 14/03/25 10:05:09"), "the present time in the simple header")
+        if caso == "reimpresion_fcb_electronica":
+            debe(tiene(lineas, "13-03-25 18:45:30      NRO.T 0003-00001234"), "the sale's date on the number line")
+            debe(tiene(lineas, "VENDEDOR : Ruiz, Luis") and tiene(lineas, "DNI: 30111222"), "seller and receiver")
+            debe(cuenta(lineas, "2X1 GASEOSAS") == 1 and tiene(lineas, "-124" + sep + "00"), "one promotion line, discount")
+            debe(tiene(lineas, "Alfajor de maicena") and tiene(lineas, "REG. TRANSPARENCIA"), "stored name, transparency")
+            debe(len(imagenes) == 1 and leer_imagen(imagenes[0]) in (None, "https://www.afip.gob.ar/fe/qr/?p=guardado"), "QR image")
+            debe(tiene(lineas, "CAE: 75123456789012 Vto: 20250323"), "CAE line")
+        if caso == "reimpresion_fca_58mm":
+            debe(any(t.startswith("        NRO.T 0003-00001234") for t in textos(lineas)), "narrow number line")
+            debe(tiene(lineas, "SUBTOTAL:          $21") and tiene(lineas, "NETO IVA 10" + sep + "5%"), "net subtotal, VAT pairs")
+            debe("Vto: 20250323" in textos(lineas), "due date on its own line")
+        if caso == "reimpresion_panama_cufe":
+            debe(tiene(lineas, "CUFE: FE0120000155123") and tiene(lineas, "Validado por el PAC"), "CUFE block")
+            debe(not tiene(lineas, "HOMOLOGACION"), "no homologation notice")
+            debe(len(imagenes) == 1 and leer_imagen(imagenes[0]) in (None, "https://dgi-fep.mef.gob.pa/Consultas/FacturasPorCUFE?CUFE=FE012"),
+                 "lookup QR")
+        if caso == "reimpresion_ncp_exterior":
+            debe(tiene(lineas, " NOTA DE CREDITO") and not tiene(lineas, "(ORIGINAL)"), "title without label")
+            debe(not tiene(lineas, "NO VALIDO COMO FACTURA"), "no Argentine legend")
     elif caso.startswith("cierre_caja_"):
         ancho = int(caso.rsplit("_", 1)[1])
         saldo = [t for t in textos(lineas) if t.startswith("SALDO INICIAL")]
