@@ -11,6 +11,7 @@
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta_modelo.h"
+#include "orders/ui/ubarramesas.h"
 #include "platform/ui/modelodataset.h"
 #include "sale/promotions/umotorpromociones.h"
 #include "sale/ui/upanelrenglonventa.h"
@@ -176,8 +177,10 @@ void TPantallaVenta::ConstruirFacturador() {
   // The table panels of the sale screen come with their own work: hidden until then.
   sbCambioDeMesa = Panel("sbCambioDeMesa", pnlFacturador);
   sbComensales = Panel("sbComensales", pnlFacturador);
-  vsBarraMesas = Panel("vsBarraMesas", Marco.pnlLeftClient);
-  for (QWidget* w : {sbCambioDeMesa, sbComensales, vsBarraMesas}) w->hide();
+  vsBarraMesas = new TBarraMesas(Marco.pnlLeftClient);
+  vsBarraMesas->setFixedHeight(10);
+  izquierda->insertWidget(izquierda->indexOf(pnlFacturador), vsBarraMesas);
+  for (QWidget* w : {sbCambioDeMesa, sbComensales, static_cast<QWidget*>(vsBarraMesas)}) w->hide();
 }
 
 void TPantallaVenta::ConstruirProductos() {

@@ -32,6 +32,7 @@ class QScrollArea;
 class QTableView;
 class QVBoxLayout;
 class TComandosPrincipales;
+class TBarraMesas;
 class TListaImagenesSVG;
 class TModeloDataSet;
 class TModeloGrillaVenta;
@@ -116,7 +117,8 @@ public:
   QComboBox* sbListaPrecios = nullptr;
   QWidget *sbCambiarCliente = nullptr, *sbNuevoCliente = nullptr, *sbEditClient = nullptr, *sbDNICliente = nullptr;
   QWidget* sbMesa = nullptr;
-  QWidget *sbCambioDeMesa = nullptr, *sbComensales = nullptr, *vsBarraMesas = nullptr;
+  QWidget *sbCambioDeMesa = nullptr, *sbComensales = nullptr;
+  TBarraMesas* vsBarraMesas = nullptr;  // the table bar, above the sale's header
   QLineEdit* edtProducto = nullptr;
   QWidget *sbAgregarProducto = nullptr, *sbEditarProducto = nullptr;
   QWidget* pnlDetalleProductos = nullptr;
