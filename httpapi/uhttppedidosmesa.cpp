@@ -1,0 +1,376 @@
+// The table-order route: the posted order of a table checked against the stored one, built as
+// statements and stored in one transaction under the orders lock.
+#include "httpapi/uhttppedidosmesa.h"
+
+#include "data/globales.h"
+#include "data/globales_estructuras.h"
+#include "data/globales_filas.h"
+#include "data/globales_memoria.h"
+#include "httpapi/uhttpfilas.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
+#include "platform/memtable.h"
+#include "settings/udatosempresa.h"
+
+#include <QMutexLocker>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+const QString kNoSePuedeActualizar = QStringLiteral("no se puede actualizar el registro local");
+const QString kPrefijoItem = QStringLiteral("No se puede Agregar PedidoItem: ");
+const QString kPrefijoOpcion = QStringLiteral("No se puede Agregar PedidosStock: ");
+
+// A refusal or failure that ends the request with {"error": Mensaje}.
+struct TSalida {
+  QString Mensaje;
+};
+
+QString Texto(const TJsonValor& v) { return JsonValorComoTexto(v); }
+
+// A required member of an object; raises naming the key when missing.
+const TJsonValor& Requerido(const TJsonValor& Objeto, const char* Clave, const QString& Donde) {
+  const TJsonValor* m = Objeto.IsObject() ? MiembroSinMayusculas(Objeto, QString::fromLatin1(Clave)) : nullptr;
+  if (!m) throw Excepcion(QStringLiteral("Falta la clave \"%1\" en %2").arg(QLatin1String(Clave), Donde));
+  return *m;
+}
+TJsonValor& Requerido(TJsonValor& Objeto, const char* Clave, const QString& Donde) {
+  return const_cast<TJsonValor&>(Requerido(static_cast<const TJsonValor&>(Objeto), Clave, Donde));
+}
+
+// A top-level flag: a Boolean, or a text or number that says so.
+bool Bandera(const TJsonValor& Cuerpo, const char* Clave) {
+  const TJsonValor* m = JsonMiembro(Cuerpo, Clave);
+  if (!m) return false;
+  if (m->IsBool()) return m->GetBool();
+  if (m->IsNumber()) return m->GetDouble() != 0;
+  if (m->IsString()) {
+    const QString t = Texto(*m).trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("1");
+  }
+  return false;
+}
+
+// The table number: a whole number or its decimal text.
+int NumeroDeMesa(const TJsonValor& v) {
+  if (v.IsInt()) return v.GetInt();
+  if (v.IsNumber()) {
+    const double d = v.GetDouble();
+    if (d == std::trunc(d) && std::abs(d) < 2.0e9) return int(d);
+  } else if (v.IsString()) {
+    bool ok = false;
+    const int n = Texto(v).trimmed().toInt(&ok);
+    if (ok) return n;
+  }
+  throw Excepcion(QStringLiteral("\"%1\" no es un número de mesa válido").arg(v.IsString() ? Texto(v) : QString::fromUtf8(JsonSerializar(v))));
+}
+
+double Cantidad(const TJsonValor& Item) {
+  const TJsonValor& v = Requerido(Item, "rcantidad", QStringLiteral("un item"));
+  if (v.IsNumber()) return v.GetDouble();
+  bool ok = false;
+  const double d = Texto(v).trimmed().toDouble(&ok);
+  if (!ok) throw Excepcion(QStringLiteral("\"%1\" no es una cantidad válida").arg(Texto(v)));
+  return d;
+}
+
+// The ids among Ids that a stored row of the table already has (one lookup).
+QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
+  QSet<QString> r;
+  if (Ids.isEmpty()) return r;
+  QStringList citados;
+  for (const QString& id : Ids) citados << QuotedStr(id);
+  TMemTable q;
+  QString error;
+  if (!CargarQueryDesdeFS(QStringLiteral("SELECT id FROM ") + Tabla + QStringLiteral(" WHERE id IN (") +
+                              citados.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          q, &error))
+    throw Excepcion(error);
+  for (q.First(); !q.Eof(); q.Next()) r.insert(q.Fields(0).AsString());
+  return r;
+}
+
+// The working state of one request.
+struct TPedidoDeMesa {
+  TTCPHttpThrd& Conexion;
+  TMemTable Pedidos, Items, Opciones;
+  TJsonDocumento Documento;
+  TLoteSentencias Lote;
+  int Mesa = 0;
+  bool CerrarMesa = false;
+  bool Modificada = false;
+  int IndicePedido = -1;  // the order row's statement in the batch
+
+  explicit TPedidoDeMesa(TTCPHttpThrd& c) : Conexion(c) {}
+
+  void CrearEstructuras() {
+    for (auto [tabla, datos] : {std::pair{"Pedidos", &Pedidos}, {"PedidosItems", &Items}, {"Pedidosstock", &Opciones}}) {
+      if (!CreaEstructura(QString::fromLatin1(tabla), *datos))
+        throw Excepcion(QStringLiteral("Error al crear estructura de ") + QString::fromLatin1(tabla));
+      datos->Open();
+    }
+  }
+
+  void Cargar(const QString& sql, TMemTable& datos) {
+    QString error;
+    if (!CargarQueryDesdeFS(sql, datos, &error)) throw Excepcion(error);
+  }
+
+  // Step 5: the table's current rows (none for table 0).
+  void CargarMesa() {
+    if (Mesa == 0) return;
+    const QString n = QString::number(Mesa);
+    const QString pedido = QStringLiteral("(Select id from Pedidos where iMesa=") + n + QLatin1Char(')');
+    Cargar(QStringLiteral("Select * From Pedidos where iMesa=") + n, Pedidos);
+    Cargar(QStringLiteral("Select * From PedidosItems where idPedido=") + pedido, Items);
+    Cargar(QStringLiteral("Select * From PedidosStock where idPedido=") + pedido, Opciones);
+  }
+
+  // The id of the first loaded order of the table; empty when none.
+  QString PedidoCargado() {
+    const int cMesa = Pedidos.IndiceCampo(QStringLiteral("imesa"));
+    const int cId = Pedidos.IndiceCampo(QStringLiteral("id"));
+    if (cMesa < 0 || cId < 0) return {};
+    for (int f = 0; f < Pedidos.RecordCount(); ++f)
+      if (Pedidos.ValorEnFila(f, cMesa).toLongLong() == Mesa && !Pedidos.ValorEnFila(f, cMesa).isNull())
+        return Pedidos.ValorEnFila(f, cId).toString();
+    return {};
+  }
+
+  // Steps 7 and 8: the stored items against the posted ones, then what carries over.
+  void CompararConPedidoGuardado(const QString& P, TJsonValor& items) {
+    const int cPedido = Items.IndiceCampo(QStringLiteral("idpedido"));
+    const int cProducto = Items.IndiceCampo(QStringLiteral("idproducto"));
+    const int cCantidad = Items.IndiceCampo(QStringLiteral("rcantidad"));
+    const int cId = Items.IndiceCampo(QStringLiteral("id"));
+    const int cImpreso = Items.IndiceCampo(QStringLiteral("icantidadimpreso"));
+    const int cCarga = Items.IndiceCampo(QStringLiteral("fcarga"));
+    int contados = 0;
+    for (int f = 0; f < Items.RecordCount(); ++f) {
+      if (cPedido < 0 || Items.ValorEnFila(f, cPedido).toString() != P) continue;
+      const QString producto = cProducto >= 0 ? Items.ValorEnFila(f, cProducto).toString() : QString();
+      const TJsonValor* posteado = nullptr;
+      for (auto& item : items.GetArray()) {
+        const TJsonValor* id = MiembroSinMayusculas(item, QStringLiteral("idproducto"));
+        if (id && Texto(*id) == producto) {
+          posteado = &item;
+          break;
+        }
+      }
+      if (!posteado) throw TSalida{QStringLiteral("Faltante de items del pedido original.")};
+      const double guardada = cCantidad >= 0 ? Items.ValorEnFila(f, cCantidad).toDouble() : 0;
+      if (Cantidad(*posteado) < guardada)
+        throw TSalida{QStringLiteral("Cantidad menor de un producto que en el pedido original.")};
+      ++contados;
+    }
+    if (int(items.Size()) < contados) throw TSalida{QStringLiteral("Cantidad de items menor a la del pedido original.")};
+
+    auto& a = Documento.GetAllocator();
+    for (auto& item : items.GetArray()) {
+      const TJsonValor* id = MiembroSinMayusculas(item, QStringLiteral("id"));
+      if (!id || cId < 0) continue;
+      const QString idItem = Texto(*id);
+      for (int f = 0; f < Items.RecordCount(); ++f) {
+        if (Items.ValorEnFila(f, cPedido).toString() != P || Items.ValorEnFila(f, cId).toString() != idItem) continue;
+        const double impreso = cImpreso >= 0 ? Items.ValorEnFila(f, cImpreso).toDouble() : 0;
+        PonerMiembro(item, QStringLiteral("icantidadimpreso"), TJsonValor(impreso), a);
+        if (TJsonValor* carga = MiembroSinMayusculas(item, QStringLiteral("fcarga")))
+          *carga = TextoJSON(cCarga >= 0 ? Items.ValorEnFila(f, cCarga).toString() : QString(), a);
+        break;
+      }
+    }
+  }
+
+  // Whether a loaded row of the dataset has that id.
+  static bool TieneId(TMemTable& datos, const QString& id) {
+    const int c = datos.IndiceCampo(QStringLiteral("id"));
+    if (c < 0) return false;
+    for (int f = 0; f < datos.RecordCount(); ++f)
+      if (datos.ValorEnFila(f, c).toString() == id) return true;
+    return false;
+  }
+
+  // Step 11: the order row and its statement.
+  void ArmarPedido(TJsonValor& pedido, const QString& idPedido) {
+    Pedidos.Append();
+    LlenarFilaDesdeJSON(Pedidos, pedido, {nullptr, [](const QString& clave) {
+                                            EscribirLogTiempo(QStringLiteral("Campo desconocido en Pedidos: ") + clave);
+                                          }});
+    auto poner = [&](const char* columna, const QVariant& valor) {
+      const int c = Pedidos.IndiceCampo(QString::fromLatin1(columna));
+      if (c >= 0) Pedidos.EstablecerValor(c, valor);
+    };
+    poner("id", idPedido);
+    poner("iorigen", 1);
+    const int cCliente = Pedidos.IndiceCampo(QStringLiteral("idcliente"));
+    if (cCliente >= 0 && Pedidos.Valor(cCliente).toString().isEmpty()) Pedidos.EstablecerValor(cCliente, ClienteGenerico());
+    if (CerrarMesa) poner("iestado", 7);
+    Pedidos.Post();
+    GuardarLogComanda(Mesa, QStringLiteral("CrearPedidoDeMesa"), "Endpoint");
+    IndicePedido = Lote.Cantidad();
+    Lote.Agregar(SentenciaAgregarRegistroLocal(QStringLiteral("Pedidos"), QStringLiteral("id"), Pedidos), {}, 1);
+  }
+
+  static QString ClienteGenerico() {
+    QString id;
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
+                             QStringLiteral("sCodCliente=") + QuotedStr(QString::number(idClienteGenerico)), id);
+    if (id.isEmpty())
+      ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
+                               QStringLiteral("bActivo='T' and DeletedOn is null order by sCodCliente limit 1"), id);
+    return id;
+  }
+
+  // Step 13: the items and their options.
+  void ArmarItems(TJsonValor& items, const QString& idPedido) {
+    auto& a = Documento.GetAllocator();
+    // Ids the posted items bring that a stored row of any order already has.
+    QStringList posteados;
+    for (const auto& item : items.GetArray())
+      if (const TJsonValor* id = MiembroSinMayusculas(item, QStringLiteral("id"))) posteados << Texto(*id);
+    const QSet<QString> guardados = IdsGuardados(QStringLiteral("PedidosItems"), posteados);
+    QSet<QString> usados;
+    for (auto& item : items.GetArray()) {
+      if (!item.IsObject()) throw Excepcion(QStringLiteral("Un item del pedido no es un objeto"));
+      TJsonValor& idJson = Requerido(item, "id", QStringLiteral("un item"));
+      QString id = Texto(idJson);
+      if (id.isEmpty()) id = CrearGUID();
+      while (TieneId(Items, id) || usados.contains(id) || guardados.contains(id)) id = CrearGUID();
+      usados.insert(id);
+      idJson = TextoJSON(id, a);
+      Requerido(item, "idpedido", QStringLiteral("un item")) = TextoJSON(idPedido, a);
+      const QString nombre = Texto(Requerido(item, "snombre", QStringLiteral("un item")));
+
+      Items.Append();
+      EscribirLog(QStringLiteral("📥 Procesando item: ") + nombre);
+      LlenarFilaDesdeJSON(Items, item,
+                          {[](const QString& clave, const TJsonValor& valor) {
+                             if (clave == QLatin1String("opcionales")) return false;
+                             const QString min = clave.toLower();
+                             if (min == QLatin1String("besadicional") || min == QLatin1String("sidrenglonpadre"))
+                               EscribirLog(QStringLiteral("🔍 Campo adicional recibido: ") + clave + QStringLiteral(" = ") +
+                                           Texto(valor));
+                             return true;
+                           },
+                           [](const QString& clave) {
+                             EscribirLog(QStringLiteral("⚠️ Campo desconocido en PedidosItems: ") + clave);
+                           }});
+      Items.Post();
+      const int cNombre = Items.IndiceCampo(QStringLiteral("snombre"));
+      const int cLinea = Items.IndiceCampo(QStringLiteral("idnumlinea"));
+      GuardarLogComanda(Mesa, QStringLiteral("CrearPedidoItemDeMesa Endpoint"),
+                        ((cNombre >= 0 ? Items.Valor(cNombre).toString() : QString()) + QStringLiteral(" (") +
+                         QString::number(cLinea >= 0 ? Items.Valor(cLinea).toLongLong() : 0) + QLatin1Char(')'))
+                            .toUtf8());
+      Lote.Agregar(SentenciaAgregarRegistroLocal(QStringLiteral("PedidosItems"), QStringLiteral("id"), Items),
+                   kPrefijoItem, 1);
+
+      const auto opcionales = item.FindMember("opcionales");
+      if (opcionales == item.MemberEnd() || !opcionales->value.IsArray()) continue;
+      for (auto& opcion : opcionales->value.GetArray()) {
+        Requerido(opcion, "idpedido", QStringLiteral("una opción")) = TextoJSON(idPedido, a);
+        Opciones.Append();
+        LlenarFilaDesdeJSON(Opciones, opcion, {nullptr, [](const QString& clave) {
+                                                 EscribirLogTiempo(QStringLiteral("Campo desconocido en Pedidosstock: ") +
+                                                                   clave);
+                                               }});
+        Opciones.Post();
+        Lote.AgregarRegistro(QStringLiteral("Pedidosstock"), QStringLiteral("id"), Opciones, kPrefijoOpcion);
+      }
+    }
+  }
+
+  // Steps 3 to 14; the reply.
+  QString Procesar() {
+    TJsonValor& pedido = Requerido(Documento, "pedido", QStringLiteral("el pedido"));
+    TJsonValor& items = Requerido(Documento, "items", QStringLiteral("el pedido"));
+    if (!pedido.IsObject()) throw Excepcion(QStringLiteral("\"pedido\" no es un objeto"));
+    if (!items.IsArray()) throw Excepcion(QStringLiteral("\"items\" no es un arreglo"));
+    Mesa = NumeroDeMesa(Requerido(pedido, "imesa", QStringLiteral("el pedido")));
+    Conexion.NumeroMesa = Mesa;
+    CargarMesa();
+    const QString P = Mesa != 0 ? PedidoCargado() : QString();
+    if (Mesa != 0 && Modificada && P.isEmpty()) throw TSalida{QStringLiteral("La mesa ya fue cobrada.")};
+    if (!P.isEmpty()) CompararConPedidoGuardado(P, items);
+
+    QString anterior;
+    if (Mesa != 0)
+      ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Pedidos"),
+                               QStringLiteral("iMesa = ") + QString::number(Mesa) + QStringLiteral(" AND deletedon IS NULL"),
+                               anterior);
+
+    TJsonValor& idJson = Requerido(pedido, "id", QStringLiteral("el pedido"));
+    QString idPedido = Texto(idJson);
+    // An empty id cannot be stored; the order row then fails as a refused store does.
+    if (idPedido.isEmpty()) throw TSalida{kNoSePuedeActualizar};
+    while (TieneId(Pedidos, idPedido) || !IdsGuardados(QStringLiteral("Pedidos"), {idPedido}).isEmpty())
+      idPedido = CrearGUID();
+    idJson = TextoJSON(idPedido, Documento.GetAllocator());
+
+    ArmarPedido(pedido, idPedido);
+    const QString respuesta = QString::fromUtf8(JsonSerializar(Documento));
+    ArmarItems(items, idPedido);
+    if (Mesa != 0 && !anterior.isEmpty()) {
+      const QString id = QuotedStr(anterior);
+      Lote.Agregar(QStringLiteral("DELETE FROM PedidosItems WHERE idPedido = ") + id);
+      Lote.Agregar(QStringLiteral("DELETE FROM Pedidosstock WHERE idPedido = ") + id);
+      Lote.Agregar(QStringLiteral("DELETE FROM Pedidos WHERE id = ") + id);
+    }
+
+    QString error;
+    int indice = -1;
+    if (!Lote.Ejecutar(QStringLiteral("Pedidos"), error, &indice)) {
+      if (indice == IndicePedido) throw TSalida{kNoSePuedeActualizar};
+      throw Excepcion(error);
+    }
+    return respuesta;
+  }
+
+  void EntregarAMain() {
+    Conexion.RepintarMesasEnMain();
+    Conexion.RepintarMesasPorPedidoEnMain();
+    Conexion.MetodoVacioEnMain();
+    Conexion.ActualizarMesaEnMain();
+    if (Conexion.NumeroMesa == 0) Conexion.AvisarNuevoPedidoEnMain();
+    if (CerrarMesa) Conexion.CerrarMesaEnMain();
+  }
+};
+
+}  // namespace
+
+QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+  TPedidoDeMesa p(Conexion);
+  QString errorJson;
+  const bool legible = JsonParsear(Cuerpo.toUtf8(), p.Documento, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
+  if (!EscrituraHTTPAdmitida(Conexion, legible ? &p.Documento : nullptr)) {
+    Estado = 401;
+    return kRespuestaNoAutorizado;
+  }
+  QString respuesta;
+  {
+    QMutexLocker bloqueo(&CriticalSectionPedidos);
+    p.CrearEstructuras();  // a failure here goes to the dispatcher, without hand-over
+    try {
+      if (!legible) throw Excepcion(errorJson);
+      if (!p.Documento.IsObject()) throw Excepcion(QStringLiteral("El cuerpo del pedido no es un objeto JSON"));
+      p.CerrarMesa = Bandera(p.Documento, "cerrar_mesa");
+      p.Modificada = Bandera(p.Documento, "modificada");
+      respuesta = p.Procesar();
+    } catch (const TSalida& s) {
+      respuesta = RespuestaErrorHTTP(s.Mensaje);
+    } catch (const std::exception& e) {
+      const QString mensaje = MensajeDe(e);
+      EscribirLogTiempo(QStringLiteral("Error en CrearPedidoDeMesa: ") + mensaje);
+      respuesta = RespuestaErrorHTTP(mensaje);
+    }
+  }
+  p.EntregarAMain();
+  return respuesta;
+}
+
+void InstalarRutasPedidosMesaHTTP() {
+  for (const char* ruta : {"pedidosmesas", "grabar-pedido", "actualizar-pedido"})
+    InstalarRutaPOST(QString::fromLatin1(ruta), EndpointCrearPedidoDeMesa);
+}
