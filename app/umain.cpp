@@ -22,6 +22,7 @@
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
 #include "orders/upedidos_venta.h"
+#include "orders/umesa_actual.h"
 #include "app/kit/uinputquery.h"
 #include "app/ured.h"
 #include "app/ureloj_principal.h"
@@ -580,6 +581,7 @@ void TfrmMain::CrearPiezas() {
   CrearPedidos();
   Paneles = new TPanelesPrincipal(*this);
   CrearComandas();
+  CrearMesas();
   CrearImpresion();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
 

@@ -48,6 +48,8 @@ class TPantallaVenta;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
+class TMesaActual;
+class IVentanaMesas;
 class TImpresionPrincipal;
 class IVistaPedidos;
 class TVentaEnCurso;
@@ -171,6 +173,21 @@ public:
   void CargarRenglonesDesdeLAN(int Mesa);
   void CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos = true);
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
+  // --- The current table (app/umain_mesas.cpp) ---
+  // The table routines over the sale and the order store (orders/umesa_actual.h) and the window
+  // side they show through; the pending-order reminder (5 s, from the creation on).
+  std::unique_ptr<IVentanaMesas> VentanaMesas;
+  std::unique_ptr<TMesaActual> Mesas;
+  QTimer tmrAvisoPedidosPendientes;
+  // The table the picker holds as chosen (the last one switched to while there is no picker).
+  int NumeroDeMesaElegida() const;
+  // The switch to the picker's chosen table, and to a given one; a failure is shown.
+  void CambiarAMesa();
+  void CambiarAMesa(int Mesa);
+  // The table bar reloaded once and redrawn, the picker's tables repainted (all, or one).
+  void RepintarBarraMesas();
+  void RepintarMesas();
+  void RepintarMesa(int Mesa);
   // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
   // The sales list and its items as in-memory tables (the sales list fills them; empty until then).
   TMemTable sqlqyVentas, sqlqyVentasItems;
@@ -333,6 +350,9 @@ private:
   void CrearVenta();
   void CrearCobro();
   void CrearPedidos();
+  void CrearMesas();
+  void ConstruirBotonesMesa();
+  int m_mesaElegida = 0;
   void EnlazarReloj();
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;

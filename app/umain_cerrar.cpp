@@ -152,6 +152,7 @@ void TfrmMain::FormClose() {
   Reloj->tmrSegundos.stop();
   Reloj->tmrSincronizar.stop();
   tmrComandera.stop();
+  tmrAvisoPedidosPendientes.stop();
   // Connectors, services and every worker thread are stopped and joined, within one bound each,
   // so that none is still using the shared connection when it closes. The cash machine's
   // finalise runs first, because it runs in a thread of its own.

@@ -1,15 +1,16 @@
 // The main window as TVentanaPrincipalHTTP: the hand-over calls of the HTTP server reach the
-// window's tables, the order store, the sale on screen, kitchen printing, the window's documents
-// and the kit's message box. What the window does not have yet (pieces built later: the sales
-// tab, the delivery board, the table picker, closing a table) is logged by name, once, and does
-// nothing.
+// window's tables, the order store, the current table's routines, kitchen printing, the window's
+// documents and the kit's message box. What the window does not have yet (pieces built later:
+// the sales tab, the delivery board's lists) is logged by name, once, and does nothing.
 #include "app/umain_http.h"
 
+#include "app/kit/uaviso.h"
 #include "app/kit/umessagedlg.h"
 #include "app/umain.h"
 #include "app/umain_imprimir.h"
 #include "data/globales.h"
 #include "httpapi/uventanaprincipalhttp.h"
+#include "orders/umesa_actual.h"
 #include "orders/upedidos_venta.h"
 #include "platform/excepcion.h"
 #include "printing/ureportesventa.h"
@@ -27,26 +28,25 @@ public:
 
   TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
 
-  // The table picker's repaint of every button comes with the tables on the sale screen.
-  void RepintarMesas() override { SinVentana("RepintarMesas"); }
+  // Both repaints of the tables are the picker's repaint of every table.
+  void RepintarMesas() override {
+    if (m_v) m_v->RepintarMesas();
+  }
   void RepintarMesasPorPedido() override {
-    if (m_v && m_v->VistaPedidos) m_v->VistaPedidos->RepintarMesasPorPedido();
+    if (m_v) m_v->RepintarMesas();
   }
   void RepintarMesa(int Mesa) override {
-    if (m_v && m_v->VistaPedidos) m_v->VistaPedidos->RepintarMesa(Mesa);
+    if (m_v) m_v->RepintarMesa(Mesa);
   }
   void BroadcastCustomerDisplay(const QString& Lugar) override {
     if (m_v && m_v->Mostrador && m_v->Mostrador->Ganchos.BroadcastCustomerDisplay) m_v->Mostrador->Ganchos.BroadcastCustomerDisplay(Lugar);
   }
   void MetodoVacio() override {}
 
-  // The customer display and the table bar follow the stored order; reloading the order of the
-  // table on screen into the sale comes with the tables on the sale screen (logged meanwhile).
+  // The table on screen reloaded from its stored order; the customer display and the table bar
+  // follow in any case.
   void RecargarMesa(int Mesa) override {
-    if (!m_v) return;
-    if (m_v->Venta && Mesa > 0 && m_v->Venta->NumeroMesaActual == Mesa) SinVentana("RecargarMesa");
-    BroadcastCustomerDisplay(QStringLiteral("uhttp"));
-    if (m_v->VistaPedidos) m_v->VistaPedidos->RepintarBarraMesas();
+    if (m_v && m_v->Mesas) m_v->Mesas->RecargarMesa(Mesa);
   }
   void BorrarPedido(const QString& IdPedido) override {
     if (m_v && m_v->PedidosVenta) m_v->PedidosVenta->BorrarPedido(IdPedido);
@@ -58,11 +58,22 @@ public:
   void ImprimirLineaPorPOSComanda(int Mesa, const QString& IdPedido) override {
     if (m_v) m_v->ImprimirLineaPorPOSComanda(Mesa, IdPedido, false);
   }
-  void CerrarMesaEnMain(int) override { SinVentana("CerrarMesaEnMain"); }
-  void CierreDeMesa(int) override { SinVentana("CierreDeMesa"); }
-  void AvisarAtencionEnMesa(int) override { SinVentana("AvisarAtencionEnMesa"); }
-  void AvisarNuevoPedido() override { SinVentana("AvisarNuevoPedido"); }
-  void AvisarNuevoDelivery() override { SinVentana("AvisarNuevoDelivery"); }
+  void CerrarMesaEnMain(int Mesa) override {
+    if (m_v && m_v->Mesas) m_v->Mesas->CerrarMesaEnMain(Mesa);
+  }
+  void CierreDeMesa(int Mesa) override {
+    if (m_v && m_v->Mesas) m_v->Mesas->CierreDeMesa(Mesa);
+  }
+  // Returns when the operator closed the notice (the connection thread waits meanwhile).
+  void AvisarAtencionEnMesa(int Mesa) override {
+    if (m_v && m_v->Mesas) m_v->Mesas->AvisarAtencionEnMesa(Mesa);
+  }
+  void AvisarNuevoPedido() override {
+    if (m_v && m_v->Mesas) m_v->Mesas->AvisarNuevoPedido();
+  }
+  void AvisarNuevoDelivery() override {
+    if (m_v && m_v->Mesas) m_v->Mesas->AvisarNuevoDelivery();
+  }
   void CargarListasDelivery() override { SinVentana("CargarListas"); }
   void btnMostrarVentasClick() override { SinVentana("btnMostrarVentasClick"); }
   // The documents: the window's report objects. The A4 document and the roll share frComprobante,
@@ -90,7 +101,11 @@ public:
     // Every prepared page goes, as one job: the page range the route passes is always "1-N".
     if (Reportes()) Reportes()->frComprobante.ImprimirReporte(Impresora, Copias < 1 ? 1 : Copias);
   }
-  void MostrarAviso(const QString& Texto) override { EscribirLogTiempo(QStringLiteral("Aviso HTTP: ") + Texto); }
+  // The kit's notice window: it shows and returns, so no request waits for the operator.
+  void MostrarAviso(const QString& Texto) override {
+    EscribirLogTiempo(QStringLiteral("Aviso HTTP: ") + Texto);
+    if (frmAviso) frmAviso->Mostrar(Texto);
+  }
 
   void MostrarMensaje(const QString& Texto) override {
     (void)::MostrarMensaje(QStringLiteral("Mostrova"), Texto, TTipoDialogo::Error, TBotonDialogo::Ok);

@@ -1,6 +1,7 @@
 // The main window's one-time initialisation behind the splash: the dialogs it keeps, the
 // in-memory tables other subsystems read through it, the interface and the devices.
 #include "app/umain.h"
+#include "orders/umesa_actual.h"
 #include "data/globales_indices.h"
 
 #include "app/kit/MostrovaHeader.h"
@@ -227,5 +228,6 @@ void TfrmMain::Incializar() {
   Bombear();
   Reloj->tmrSincronizar.stop();
   Reloj->tmrSincronizar.start();
+  if (Mesas) Mesas->InicializacionTerminada = true;
   EscribirLog(QStringLiteral("Incializar: ") + QString::number(inicio.msecsTo(Ahora())) + QStringLiteral(" ms"));
 }

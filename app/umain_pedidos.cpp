@@ -16,8 +16,7 @@
 
 namespace {
 
-// What the window shows of the orders. The repaints of the table bar and the picker stay the
-// defaults (logged) until the tables on the sale screen are there.
+// What the window shows of the orders; the repaints go to the table bar and the picker.
 class TVistaPedidosPrincipal : public IVistaPedidos {
 public:
   explicit TVistaPedidosPrincipal(TfrmMain& v) : m_v(v) {}
@@ -42,6 +41,9 @@ public:
   void LimpiarVenta(TVentaEnCurso& Venta) override {
     if (!m_v.PantallaVenta || !m_v.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
   }
+  void RepintarBarraMesas() override { m_v.RepintarBarraMesas(); }
+  void RepintarMesasPorPedido() override { m_v.RepintarMesas(); }
+  void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
 
 private:
   void Texto(const QString& Accion, const QString& Caption) {

@@ -1,0 +1,337 @@
+// The main window's side of the current table (orders/umesa_actual.h): the window as
+// IVentanaMesas (its controls, the sale screen's clearing, the pre-bills and kitchen orders, the
+// windows of the picker, the move, the split, the account choice, the boards, the rider choice,
+// the comments and the pairing), the table commands installed in the command set, the two order
+// timers, the list and table buttons of the sale screen, and the repaints the order store, the
+// sale screen, the layout panel and the data retention ask for.
+#include "app/ucomandos.h"
+#include "app/dialogs/ucomentarios.h"
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/SmallControls.h"
+#include "app/umain.h"
+#include "app/umain_paneles.h"
+#include "app/umain_venta.h"
+#include "app/uprincipal_cobro.h"
+#include "app/uventanas.h"
+#include "data/ganchos.h"
+#include "data/globales.h"
+#include "data/globales_retencion.h"
+#include "orders/umesa_actual.h"
+#include "orders/ui/ubarramesas.h"
+#include "orders/ui/uSeleccionaMesa.h"
+#include "orders/ui/uSeleccionaMesa_principal.h"
+#include "orders/ui/useleccionacuenta.h"
+#include "orders/ui/useleccionardelivery.h"
+#include "orders/ui/usepararcuenta.h"
+#include "orders/upedidos_venta.h"
+#include "platform/excepcion.h"
+#include "sale/uventaencurso.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+
+// The list buttons' normal look, kept to give back when their highlight ends.
+void Resaltar(TColorSpeedButton* b, bool Resaltado) {
+  if (!b) return;
+  if (!b->property("ColorNormal").isValid()) {
+    b->setProperty("ColorNormal", b->StateNormal.Color);
+    b->setProperty("ColorTextoNormal", b->ColorTexto);
+  }
+  b->setProperty("Resaltado", Resaltado);
+  if (Resaltado) {
+    b->StateNormal.Color = ObtenerTema().ColorAcento;
+    b->ColorTexto = Qt::white;
+  } else {
+    b->StateNormal.Color = b->property("ColorNormal").value<QColor>();
+    b->ColorTexto = b->property("ColorTextoNormal").value<QColor>();
+  }
+  b->update();
+}
+
+// A window of another piece made by its factory and run modally; its result, or Rejected when
+// no factory made it.
+int AbrirModal(const QString& Nombre, QWidget* Padre) {
+  QWidget* w = CrearVentana(Nombre, Padre);
+  auto* d = qobject_cast<QDialog*>(w);
+  if (!d) {
+    delete w;
+    return QDialog::Rejected;
+  }
+  AplicarTemaFormulario(d);
+  const int r = EjecutarModal(*d);
+  delete d;
+  return r;
+}
+
+class TVentanaMesasPrincipal : public IVentanaMesas {
+public:
+  explicit TVentanaMesasPrincipal(TfrmMain& v) : m_v(v) {}
+
+  bool LimpiarVenta(bool MantenerMesa) override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiarVenta(MantenerMesa); }
+  bool LimpiandoVenta() override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiandoVenta; }
+  void LimpiarForm() override {
+    if (m_v.PantallaVenta) m_v.PantallaVenta->LimpiarForm();
+  }
+  void SeleccionarVendedorDeMesa() override {
+    if (!m_v.PantallaVenta) return;
+    try {
+      m_v.PantallaVenta->SeleccionarVendedorDeMesa();
+    } catch (const std::exception& e) {
+      EscribirLog(QStringLiteral("SeleccionarVendedorDeMesa: ") + MensajeDe(e));
+    }
+  }
+  void PintarBotonMesa() override {
+    if (m_v.PantallaVenta) m_v.PantallaVenta->PintarBotonMesa();
+  }
+  void EstablecerCuentaActual(int Cuenta) override {
+    if (m_v.PantallaVenta) m_v.PantallaVenta->CuentaActual = QString::number(Cuenta);
+  }
+  void MostrarBotonCambioDeMesa(bool Visible) override {
+    if (m_v.PantallaVenta && m_v.PantallaVenta->sbCambioDeMesa) m_v.PantallaVenta->sbCambioDeMesa->setVisible(Visible);
+  }
+  void MostrarBotonComensales(bool Visible) override {
+    if (m_v.PantallaVenta && m_v.PantallaVenta->sbComensales) m_v.PantallaVenta->sbComensales->setVisible(Visible);
+  }
+  void HabilitarAccion(const QString& Accion, bool Habilitada) override {
+    if (m_v.Comandos && m_v.Comandos->Accion(Accion)) m_v.Comandos->Accion(Accion)->setEnabled(Habilitada);
+  }
+  void MostrarInfo(const QString& Texto) override {
+    if (m_v.lblInfo) m_v.lblInfo->setText(Texto);
+  }
+  void MostrarTotales(const QString& Neto, const QString& Impuestos, const QString& Total, const QString& Descuentos) override {
+    TPantallaVenta* p = m_v.PantallaVenta;
+    if (!p) return;
+    p->lblNeto->setText(Neto);
+    p->lblImpuestos->setText(Impuestos);
+    p->lblTotal->setText(Total);
+    p->lblDescuentos->setText(Descuentos);
+  }
+  void ResaltarListaPedidos(bool R) override { Resaltar(m_v.findChild<TColorSpeedButton*>(QStringLiteral("sbListPedidos")), R); }
+  void ResaltarListaDelivery(bool R) override { Resaltar(m_v.findChild<TColorSpeedButton*>(QStringLiteral("sbListDelivery")), R); }
+  void RegistrarVistaPantalla(const QString& Clave, const QString& Titulo) override { ::RegistrarVistaPantalla(Clave, Titulo); }
+
+  bool ComanderaHabilitada() override { return m_v.tmrComandera.isActive(); }
+  void HabilitarComandera(bool Habilitada) override {
+    if (Habilitada) m_v.tmrComandera.start();
+    else m_v.tmrComandera.stop();
+  }
+
+  void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicket(Impresora, Mesa); }
+  void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicketMesa(Impresora, Mesa); }
+  void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido) override { m_v.ImprimirLineaPorPOSComanda(Mesa, idPedido, false); }
+
+  void RepintarMesas() override { m_v.RepintarMesas(); }
+  void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
+  void PostearRepintadoMesas() override {
+    if (TSelectorMesasPrincipal* s = m_v.findChild<TSelectorMesasPrincipal*>()) s->PostearRepintadoMesas();
+    else EscribirLog(QStringLiteral("PostearRepintadoMesas: el selector de mesas no está instalado"));
+  }
+
+  bool SeleccionarCuentaDeMesa(int Mesa, int& Cuenta) override {
+    return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, &m_v);
+  }
+  int MoverMesa(int MesaOrigen) override {
+    QWidget* w = CrearVentana(QStringLiteral("TfrmCambioDeMesa"), &m_v);
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d) {
+      delete w;
+      return IVentanaMesas::MoverMesa(MesaOrigen);
+    }
+    AplicarTemaFormulario(d);
+    d->setProperty("MesaOrigen", MesaOrigen);
+    const int r = EjecutarModal(*d);
+    const int destino = r == QDialog::Accepted ? d->property("MesaDestino").toInt() : MesaOrigen;
+    delete d;
+    return destino;
+  }
+  bool AbrirSepararCuenta(int Mesa, int Comensales) override {
+    return ::AbrirSepararCuenta(*m_v.PedidosVenta, Mesa, Comensales, &m_v);
+  }
+  void AbrirComentarios() override {
+    TfrmComentarios w(&m_v);
+    AplicarTemaFormulario(&w);
+    (void)EjecutarModal(w);
+  }
+  void AbrirPedidos() override {
+    if (HayFabricaVentana(QStringLiteral("TfrmPedidos"))) (void)AbrirModal(QStringLiteral("TfrmPedidos"), &m_v);
+    else IVentanaMesas::AbrirPedidos();
+  }
+  void AbrirDelivery() override {
+    if (HayFabricaVentana(QStringLiteral("TfrmDelivery"))) (void)AbrirModal(QStringLiteral("TfrmDelivery"), &m_v);
+    else IVentanaMesas::AbrirDelivery();
+  }
+  bool SeleccionarDelivery(QString& idDelivery, QString& Comentario) override {
+    return ::SeleccionarDelivery(m_v.Delivery, idDelivery, Comentario);
+  }
+  void AbrirEmparejarAppMeseros() override {
+    if (HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
+      (void)AbrirModal(QStringLiteral("TfrmEmparejarAppMeseros"), &m_v);
+    else IVentanaMesas::AbrirEmparejarAppMeseros();
+  }
+
+private:
+  TfrmMain& m_v;
+};
+
+// A button of the sale screen's top row bound to a command, with its caption.
+TRoundedColorSpeedButton* BotonDeComando(QWidget* Padre, const char* Nombre, const QString& Texto, QAction* Accion) {
+  auto* b = new TRoundedColorSpeedButton(Padre);
+  b->setObjectName(QString::fromLatin1(Nombre));
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setMinimumHeight(28);
+  if (Accion) {
+    b->AsignarAccion(Accion);
+    b->setToolTip(Accion->toolTip());
+  }
+  b->setText(Texto);
+  return b;
+}
+
+}  // namespace
+
+void TfrmMain::CrearMesas() {
+  if (!Venta || !PedidosVenta) return;
+  VentanaMesas = std::make_unique<TVentanaMesasPrincipal>(*this);
+  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, tblPedidos, VentanaMesas.get());
+  TMesaActual& m = *Mesas;
+
+  // The two order timers.
+  connect(&tmrComandera, &QTimer::timeout, this, [this] { Mesas->tmrComanderaTimer(); });
+  tmrAvisoPedidosPendientes.setObjectName(QStringLiteral("tmrAvisoPedidosPendientes"));
+  tmrAvisoPedidosPendientes.setInterval(5000);
+  connect(&tmrAvisoPedidosPendientes, &QTimer::timeout, this, [this] { Mesas->tmrAvisoPedidosPendientesTimer(); });
+  tmrAvisoPedidosPendientes.start();
+  if (PrincipalCobro) PrincipalCobro->tmrComanderaTimer = [this] { Mesas->tmrComanderaTimer(); };
+
+  // The frame's table seams.
+  Comandos->CambiarAMesa = [this] { CambiarAMesa(); };
+  Comandos->RecargandoMesa = [this] { return Mesas->RecargandoMesa; };
+  Comandos->MostrarSelectorMesas = [this](bool SiempreVisible, int Mesa) {
+    if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->MostrarSelectorMesas(SiempreVisible, Mesa);
+    else if (auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa"))))
+      p->MostrarDesdePrincipal(SiempreVisible, Mesa);
+    else EscribirLog(QStringLiteral("MostrarSelectorMesas: el selector de mesas no está instalado"));
+  };
+  const QList<std::pair<const char*, std::function<void()>>> manejadores = {
+      {"actGuardarPedido", [&m] { m.actGuardarPedidoExecute(); }},
+      {"actMainCierreDeMesa", [&m] { m.actMainCierreDeMesaExecute(); }},
+      {"actMainReImprimirComanda", [&m] { m.actMainReImprimirComandaExecute(); }},
+      {"actMainMoverMesa", [&m] { m.actMainMoverMesaExecute(); }},
+      {"actComensales", [&m] { m.actComensalesExecute(); }},
+      {"actComentarios", [&m] { m.actComentariosExecute(); }},
+      {"actSepararCuenta", [&m] { m.actSepararCuentaExecute(); }},
+  };
+  for (const auto& [nombre, f] : manejadores) Comandos->InstalarManejador(QString::fromLatin1(nombre), f);
+  // The boards and the pairing window come with their own pieces: their commands wait for the
+  // factories (the rider choice goes with the delivery board).
+  if (::HayFabricaVentana(QStringLiteral("TfrmPedidos")))
+    Comandos->InstalarManejador(QStringLiteral("actListPedidosIcon"), [&m] { m.actListPedidosIconExecute(); });
+  if (::HayFabricaVentana(QStringLiteral("TfrmDelivery"))) {
+    Comandos->InstalarManejador(QStringLiteral("actMainHacerDelivery"), [&m] { m.actMainHacerDeliveryExecute(); });
+    Comandos->InstalarManejador(QStringLiteral("actListDelivery"), [&m] { m.actListDeliveryExecute(); });
+    Comandos->InstalarManejador(QStringLiteral("actListDeliveryIcon"), [&m] { m.actListDeliveryExecute(); });
+  }
+  if (::HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
+    Comandos->InstalarManejador(QStringLiteral("actEmparejarAppMeseros"), [&m] { m.actEmparejarAppMeserosExecute(); });
+
+  // The sale screen: the table button's state, the picker's repaints, the table buttons.
+  if (PantallaVenta) {
+    TPantallaVenta& p = *PantallaVenta;
+    p.Enlaces.EstadoPedidoMesa = [](int Mesa) { return TMesaActual::MesaConCuentaPedida(Mesa) ? 7 : 0; };
+    p.Enlaces.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
+    p.Enlaces.RepintarMesas = [this] { RepintarMesas(); };
+    ConstruirBotonesMesa();
+  }
+  // The layout panel's table buttons switch through the same routine.
+  if (Paneles)
+    Paneles->Enlaces.CambiarAMesa = [this](int Mesa) {
+      if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->IndicarMesa(Mesa);
+      CambiarAMesa(Mesa);
+    };
+  // Old orders removed by the retention: the picker follows.
+  QPointer<TfrmMain> yo(this);
+  InstalarGanchosRetencion({[yo] {
+                              if (yo) yo->RepintarMesas();
+                            },
+                            [yo] {
+                              if (yo) yo->RepintarMesas();
+                            }});
+}
+
+void TfrmMain::ConstruirBotonesMesa() {
+  TPantallaVenta& p = *PantallaVenta;
+  QWidget* facturador = p.pnlFacturador;
+  auto* raiz = facturador ? qobject_cast<QVBoxLayout*>(facturador->layout()) : nullptr;
+  auto* arriba = raiz && raiz->count() > 0 ? qobject_cast<QHBoxLayout*>(raiz->itemAt(0)->layout()) : nullptr;
+  if (!arriba) return;
+  int indice = arriba->indexOf(p.sbMesa);
+  if (indice < 0) indice = arriba->count() - 1;
+  // The move and diners places get their buttons and take their place beside the table button.
+  auto llenar = [this](QWidget* Lugar, const char* Accion, const QString& Texto) {
+    auto* l = new QHBoxLayout(Lugar);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(BotonDeComando(Lugar, Accion, Texto, Comandos->Accion(QString::fromLatin1(Accion))));
+  };
+  if (p.sbCambioDeMesa && !p.sbCambioDeMesa->layout()) llenar(p.sbCambioDeMesa, "btnMainMoverMesa", QStringLiteral("CAMBIO DE MESA"));
+  if (p.sbComensales && !p.sbComensales->layout()) llenar(p.sbComensales, "btnComensales", QStringLiteral("COMENSALES"));
+  QList<QWidget*> botones = {p.sbCambioDeMesa, p.sbComensales};
+  botones << BotonDeComando(facturador, "sbSepararCuenta", QStringLiteral("SEPARAR CUENTA"), Accion(QStringLiteral("actSepararCuenta")))
+          << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("PEDIDOS"), Accion(QStringLiteral("actListPedidosIcon")))
+          << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("DELIVERY"), Accion(QStringLiteral("actListDeliveryIcon")));
+  for (QWidget* w : botones)
+    if (w) arriba->insertWidget(++indice, w);
+  // The table actions show only where the point of sale has tables.
+  findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))->setVisible(iCantidadDeMesas > 0);
+  // The sale screen's table button runs the table command.
+  if (auto* b = qobject_cast<TColorSpeedButton*>(p.sbMesa))
+    connect(b, &QAbstractButton::clicked, this, [this] {
+      if (QAction* a = Accion(QStringLiteral("actMainMesa"))) a->trigger();
+    });
+}
+
+// --- The switch and what the HTTP server and other pieces call --------------------------------------
+
+int TfrmMain::NumeroDeMesaElegida() const {
+  if (auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")))) return p->NumeroDeMesaElegida;
+  return m_mesaElegida;
+}
+
+void TfrmMain::CambiarAMesa() { CambiarAMesa(NumeroDeMesaElegida()); }
+
+void TfrmMain::CambiarAMesa(int Mesa) {
+  if (!Mesas) return;
+  m_mesaElegida = Mesa;
+  // A failed LAN send stops the switch with the sale kept; the operator reads why.
+  try {
+    Mesas->CambiarAMesa(Mesa);
+  } catch (const std::exception& e) {
+    (void)MensajeModal(QStringLiteral("Error"), MensajeDe(e), TTipoMensaje::Error);
+  }
+}
+
+void TfrmMain::RepintarBarraMesas() {
+  if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) {
+    s->RepintarBarraMesas();
+    return;
+  }
+  auto* barra = PantallaVenta ? qobject_cast<TBarraMesas*>(PantallaVenta->vsBarraMesas) : nullptr;
+  auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")));
+  (void)RecargarBarrasMesas(tblPedidos, barra, p ? p->vsBarraMesas : nullptr);
+}
+
+void TfrmMain::RepintarMesas() {
+  if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->RepintarMesas();
+  else if (auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")))) p->RepintarMesas();
+}
+
+void TfrmMain::RepintarMesa(int Mesa) {
+  if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->RepintarMesa(Mesa);
+  else if (auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")))) p->RepintarMesa(Mesa);
+}
