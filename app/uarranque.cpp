@@ -20,7 +20,9 @@
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
+#include "app/ulimitedescuento_http.h"
 #include "app/umain_imprimir.h"
+#include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
@@ -85,6 +87,8 @@ void InstalarGanchosPrograma() {
   });
   InstalarVentanasCaja();
   InstalarSelectorMesas();
+  InstalarLimiteDescuentoVentanaPrincipal();
+  InstalarVentanasPedidosBoard();
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });
