@@ -3,6 +3,8 @@
 #include "app/uservicios_principal.h"
 #include "data/globales.h"
 #include "httpapi/uhttpdatosrutas.h"
+#include "httpapi/uhttppedidos.h"
+#include "httpapi/uhttppedidosmesa.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "httpapi/uhttptokens.h"
@@ -27,6 +29,8 @@ TTCPHttpDaemon* ServidorHTTPEnMarcha() {
 void InstalarServidorHTTP(const QVariantMap& Reemplazos) {
   InstalarRutasBaseHTTP();
   InstalarRutasDatosHTTP();
+  InstalarRutasPedidosMesaHTTP();
+  InstalarRutasPedidosHTTP();
   // The used payment-link tokens are purged and every token dropped when the program ends.
   static const bool finalizacion = [] {
     qAddPostRoutine(FinalizarTokensHTTP);
