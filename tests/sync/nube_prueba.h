@@ -34,8 +34,10 @@ inline void DesapuntarCliente() {
 // A test with the stand-in of the cloud running for it, the client pointed at it.
 class EntornoNube : public EntornoDatos {
 protected:
-  void IniciarNube(const QString& semilla) {
+  // SinMesas: the seed's variant without tables and without delivery.
+  void IniciarNube(const QString& semilla, bool SinMesas = false) {
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
+    nube->EstablecerOpcionesSemilla(TOpcionesSemilla{SinMesas});
     ASSERT_GT(nube->Iniciar(), 0);
     ApuntarClienteANube(*nube);
   }

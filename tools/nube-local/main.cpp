@@ -1,10 +1,11 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
-//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE]
+//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
 //   --respuesta-tabla RECURSO=ARCHIVO         every row listing of RECURSO answers with the bytes
 //                                             of ARCHIVO as they are (for runs against a bad cloud)
+//   --sin-mesas                               the seed's company without tables and without delivery
 
 #include "platform/excepcion.h"
 #include "platform/json.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     TNubeLocal nube(valor("--datos", QStringLiteral("nube-local-datos")), valor("--semilla", QStringLiteral("demo")));
+    if (args.contains("--sin-mesas")) nube.EstablecerOpcionesSemilla(TOpcionesSemilla{true});
     if (args.contains("--respuesta-tabla")) {
       const QString par = valor("--respuesta-tabla", QString());
       QFile f(par.section('=', 1));

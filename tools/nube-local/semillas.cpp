@@ -396,9 +396,16 @@ void DemoCuentas(TBaseNube& bd) {
        {{"idcliente", cliente}, {"stipo", "VENTA"}, {"isumaresta", 1.0}, {"ipuntosfidelizacion", qint64(120)}});
 }
 
+// The variant without tables and without delivery, over whatever the seed stored: the company's
+// two settings and no riders.
+void SinMesasNiDelivery(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"Empresas\" SET icantidaddemesas = 0, busardelivery = 'F'"));
+  if (bd.Recurso(QStringLiteral("Delivery"))) bd.Ejecutar(QStringLiteral("DELETE FROM \"Delivery\""));
+}
+
 }  // namespace
 
-void CargarSemilla(TBaseNube& bd, const QString& semilla) {
+void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones) {
   if (!SemillasConocidas().contains(semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + semilla);
   std::lock_guard<std::recursive_mutex> g(bd.Cerrojo);
   bd.Comenzar();
@@ -428,5 +435,6 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla) {
   if (semilla == "productos-25000") MuchosProductos(bd, 25000);
   if (semilla == "productos-100000") MuchosProductos(bd, 100000);
   if (semilla == "modelo-cambiado") ModeloCambiado(bd);
+  if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
   bd.Confirmar();
 }

@@ -11,5 +11,12 @@ class TBaseNube;
 extern const char* const ClaveDemo;
 
 QStringList SemillasConocidas();
+
+// A variant any seed can take. SinMesasNiDelivery: the company has no tables (0) and does not
+// use delivery, and no riders are stored, as a shop without a dining room has it.
+struct TOpcionesSemilla {
+  bool SinMesasNiDelivery = false;
+};
+
 // Fills the stored tables; raises an Excepcion for an unknown seed.
-void CargarSemilla(TBaseNube& bd, const QString& semilla);
+void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones = {});

@@ -64,6 +64,7 @@ struct TSesion {
 
 struct TNubeLocal::TEstado {
   QString Carpeta, Semilla;
+  TOpcionesSemilla OpcionesSemilla;
   std::unique_ptr<TBaseNube> Bd;
   TServidorNube Api, Web;
   std::thread HiloApi, HiloWeb;
@@ -533,6 +534,8 @@ TNubeLocal::TNubeLocal(const QString& carpetaDatos, const QString& semilla) : m_
 
 TNubeLocal::~TNubeLocal() { Detener(); }
 
+void TNubeLocal::EstablecerOpcionesSemilla(const TOpcionesSemilla& opciones) { m_estado->OpcionesSemilla = opciones; }
+
 void TNubeLocal::EstablecerLimites(const TLimitesConexion& limites) {
   m_estado->Api.EstablecerLimites(limites);
   m_estado->Web.EstablecerLimites(limites);
@@ -547,7 +550,7 @@ int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
     std::vector<std::pair<QString, QByteArray>> documentos;
     for (const TTablaModelo& t : TablasDelModelo()) documentos.emplace_back(t.IdTabla, DocumentoModelo(t.IdTabla));
     e.Bd->CrearEsquema(documentos);
-    CargarSemilla(*e.Bd, e.Semilla);
+    CargarSemilla(*e.Bd, e.Semilla, e.OpcionesSemilla);
   }
   e.Inicio = QDateTime::currentMSecsSinceEpoch();
   e.Rutas();

@@ -39,6 +39,7 @@
 //   NotificacionesPedidos()     bodies accepted by "Orders/notificarCambioDeEstado"
 
 #include "tools/nube-local/limites.h"
+#include "tools/nube-local/semillas.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,8 @@ public:
   // What each connection is allowed (see limites.h); before Iniciar only. Without a call the
   // defaults of TLimitesConexion apply.
   void EstablecerLimites(const TLimitesConexion& limites);
+  // The seed's variant (semillas.h) for a new data file; before Iniciar only. Without a call, none.
+  void EstablecerOpcionesSemilla(const TOpcionesSemilla& opciones);
   // Stops both listeners and waits for their threads. Safe to call twice.
   void Detener();
 
