@@ -14,8 +14,8 @@ protected:
   // A table order (kind 1, state 4) with that net total (null when none); its id.
   QString PedidoEnMesa(int Mesa, std::optional<double> Neto = 10.0) {
     const QString id = CrearGUID();
-    Ejecutar(QStringLiteral("insert into Pedidos (id, idEmpresa, iMesa, iTipo, iEstado, rTotNeto, rTotBruto, iComensales) "
-                            "values (%1, %2, %3, 1, 4, %4, %4, 0)")
+    Ejecutar(QStringLiteral("insert into Pedidos (id, idEmpresa, iMesa, iTipo, iEstado, rTotNeto, rTotBruto) "
+                            "values (%1, %2, %3, 1, 4, %4, %4)")
                  .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(Mesa),
                       Neto ? QString::number(*Neto, 'f', 4) : QStringLiteral("NULL")));
     return id;
