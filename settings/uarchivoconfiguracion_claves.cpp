@@ -266,6 +266,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Texto("mpDevice_Name", &mpDevice_Name, QString()));
   c.push_back(Interruptor("ImprimirCuponPago", &ImprimirCuponPago, false));
   c.push_back(Interruptor("ImprimirComprobanteDelivery", &ImprimirComprobanteDelivery, false));
+  c.push_back(Texto("HostEnlaceWhatsApp", &HostEnlaceWhatsApp, QStringLiteral("api.whatsapp.com")));
   c.push_back(Interruptor("RangoDeMesas", &RangoDeMesas, false));
   c.push_back(Entero("RangoDeMesasDesde", &RangoDeMesasDesde, 1));
   c.push_back(Entero("RangoDeMesasHasta", &RangoDeMesasHasta, 1));

@@ -86,6 +86,7 @@ int CantidadFavoritos = 50;
 QString mpDevice_Name;
 bool ImprimirCuponPago = false;
 bool ImprimirComprobanteDelivery = false;
+QString HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com");
 int NormalLeft = 0;
 int NormalTop = 0;
 int NormalWidth = 1024;

@@ -112,6 +112,7 @@ void EstablecerValoresLogin() {
   FechaHoraTokenMP = AhoraFH();
   ImprimirCuponPago = false;
   ImprimirComprobanteDelivery = false;
+  HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com");
   bUsarVerificadorDePrecios = false;
   LimiteDePesoBalanza = 15;
   HayOperadoresConCodigoSupervisor = false;

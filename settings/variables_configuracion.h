@@ -103,6 +103,7 @@ extern int CantidadFavoritos;                    // best-selling products shown 
 extern QString mpDevice_Name;                    // name of the Mercado Pago Point terminal
 extern bool ImprimirCuponPago;                   // print the Mercado Pago payment voucher
 extern bool ImprimirComprobanteDelivery;         // print a voucher when a delivery is sent
+extern QString HostEnlaceWhatsApp;               // host of the chat service's send link (order view)
 extern int NormalLeft;                           // main window left edge
 extern int NormalTop;                            // main window top edge
 extern int NormalWidth;                          // main window width
