@@ -1,14 +1,88 @@
 #include "orders/ui/ucambiodemesa.h"
 
+#include "app/kit/MostrovaHeader.h"
+#include "app/kit/MostrovaLite.h"
+#include "app/kit/ThemeButton.h"
 #include "data/globales.h"
 
-void InstalarVentanaCambioDeMesa() {
-  // The window is not installed yet: the move command finds no factory.
-  EscribirLog(QStringLiteral("TfrmCambioDeMesa: no instalada"));
+#include <QAction>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmCambioDeMesa::TfrmCambioDeMesa(QWidget* parent) : TfrmBase(parent) { FormCreate(); }
+
+void TfrmCambioDeMesa::FormCreate() {
+  setObjectName(QStringLiteral("frmCambioDeMesa"));
+  setWindowTitle(QStringLiteral("Cambio de Mesa"));
+  setMinimumSize(360, 230);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  Header = new TMostrovaLiteFormHeader(this);
+  Header->setObjectName(QStringLiteral("Header"));
+  Header->AsignarTexto(QStringLiteral("CAMBIO DE MESA"));
+  raiz->addWidget(Header);
+  auto* cuerpo = new QVBoxLayout;
+  cuerpo->setContentsMargins(24, 16, 24, 16);
+  lblMesaDestino = new QLabel(QStringLiteral("Mesa de Destino:"), this);
+  lblMesaDestino->setObjectName(QStringLiteral("lblMesaDestino"));
+  cuerpo->addWidget(lblMesaDestino);
+  cbMesaDestino = new TMostrovaLiteComboBox(this);
+  cbMesaDestino->setObjectName(QStringLiteral("cbMesaDestino"));
+  cbMesaDestino->setMinimumHeight(36);
+  cuerpo->addWidget(cbMesaDestino);
+  cuerpo->addStretch(1);
+  raiz->addLayout(cuerpo, 1);
+  auto* aceptar = CrearAccion(this, QStringLiteral("actAceptar"), QStringLiteral("GUARDAR"), {QKeySequence(Qt::Key_F10)});
+  auto* cancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("CANCELAR"), {QKeySequence(Qt::Key_Escape)});
+  connect(aceptar, &QAction::triggered, this, &TfrmCambioDeMesa::btnAceptarClick);
+  connect(cancelar, &QAction::triggered, this, [this] { done(mrCancel); });
+  Footer = new TMostrovaLiteFormFooter(this);
+  Footer->setObjectName(QStringLiteral("Footer"));
+  EnlazarFooter(Footer, aceptar, cancelar);
+  if (Footer->Eliminar) Footer->Eliminar->hide();
+  raiz->addWidget(Footer);
+  // The orders with a table are read once, when the dialog is created.
+  try {
+    m_pedidosConMesa = CargarPedidosConMesa();
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("TfrmCambioDeMesa: ") + MensajeDe(e));
+  }
+  AplicarTemaFormulario(this);
 }
 
-TfrmCambioDeMesa::TfrmCambioDeMesa(QWidget* parent) : TfrmBase(parent) {}
-void TfrmCambioDeMesa::FormCreate() {}
-void TfrmCambioDeMesa::FormShow() { MesaDestino = MesaOrigen; }
-void TfrmCambioDeMesa::btnAceptarClick() {}
-void TfrmCambioDeMesa::showEvent(QShowEvent* evento) { TfrmBase::showEvent(evento); }
+void TfrmCambioDeMesa::showEvent(QShowEvent* evento) {
+  TfrmBase::showEvent(evento);
+  if (!evento->spontaneous()) FormShow();
+}
+
+void TfrmCambioDeMesa::FormShow() {
+  MesaDestino = MesaOrigen;
+  cbMesaDestino->LimpiarItems();
+  const TOfertaCambioDeMesa oferta = OfertaCambioDeMesa(m_pedidosConMesa);
+  for (int n : oferta.Mesas) cbMesaDestino->AgregarItem(QString::number(n), QString::number(n));
+  if (!oferta.Mesas.isEmpty()) {
+    cbMesaDestino->setCurrentIndex(0);
+    return;
+  }
+  MensajeModal(QString(), oferta.Error, TTipoMensaje::Informacion);
+  // Closed once the modal loop runs: a dialog closed while it is being shown would leave exec
+  // waiting on a hidden window.
+  QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+}
+
+void TfrmCambioDeMesa::btnAceptarClick() {
+  bool numero = false;
+  const int destino = cbMesaDestino->currentText().toInt(&numero);
+  if (!numero) {
+    MensajeModal(QString(), QString::fromUtf8(rserrornosepuedemoverelpedidoalamesaseleccionada), TTipoMensaje::Informacion);
+    return;
+  }
+  QString error;
+  if (!MoverPedidoDeMesa(MesaOrigen, destino, error)) {
+    MensajeModal(QString(), error, TTipoMensaje::Informacion);
+    return;
+  }
+  MesaDestino = destino;
+  done(mrOk);
+}

@@ -41,6 +41,3 @@ protected:
 private:
   TPedidosConMesa m_pedidosConMesa;
 };
-
-// Installs the factory "TfrmCambioDeMesa".
-void InstalarVentanaCambioDeMesa();

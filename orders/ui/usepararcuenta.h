@@ -9,6 +9,7 @@
 #include <QList>
 #include <memory>
 
+class QAction;
 class QListWidget;
 class QScrollArea;
 class TMostrovaLiteFormFooter;
