@@ -19,6 +19,23 @@
 
 #include <QPointer>
 
+namespace {
+
+// The account windows browse the main window's own customer table, whose current row is the
+// sale's customer (the sale screen follows it). The row it was on comes back when they close, so
+// looking through the accounts never changes the customer, or the terms, of the sale in progress.
+void ConservarClienteDeLaVenta(QObject* Ventana, TMemTable* Clientes) {
+  if (!Clientes || !Clientes->Active() || Clientes->IndiceCampo(QStringLiteral("id")) < 0) return;
+  const QString id = Clientes->FieldByName(QStringLiteral("id")).AsString();
+  if (id.isEmpty()) return;
+  QObject::connect(Ventana, &QObject::destroyed, [Clientes, id] {
+    if (Clientes->Active() && Clientes->FieldByName(QStringLiteral("id")).AsString() != id)
+      Clientes->Locate(QStringLiteral("id"), id);
+  });
+}
+
+}  // namespace
+
 void InstalarVentanasCuentas() {
   InstalarEjecutorModalCuentas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The statement of the main window's command is the sale's customer, at its current row.
@@ -30,11 +47,13 @@ void InstalarVentanasCuentas() {
   InstalarFabricaVentana(QStringLiteral("TfrmListClientes"), [](QWidget* Padre) {
     auto* v = new TfrmListClientes(Padre);
     v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    ConservarClienteDeLaVenta(v, v->Clientes);
     return v;
   });
   InstalarFabricaVentana(QStringLiteral("TfrmEstadoDeCuenta"), [](QWidget* Padre) {
     auto* v = new TfrmEstadoDeCuenta(Padre);
     v->Clientes = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("Clientes"));
+    ConservarClienteDeLaVenta(v, v->Clientes);
     return v;
   });
   InstalarFabricaVentana(QStringLiteral("TfrmGiftCards"), [](QWidget* Padre) {
