@@ -22,8 +22,11 @@
 #include "app/uservidor_http.h"
 #include "app/ulimitedescuento_http.h"
 #include "app/umain_imprimir.h"
+#include "app/umain_delivery.h"
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
+#include "orders/ui/ucambiodemesa.h"
+#include "orders/ui/umodalmesas.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
@@ -89,6 +92,10 @@ void InstalarGanchosPrograma() {
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
+  InstalarVentanasDelivery();
+  // The move dialog, and the modal runner of the account choice and the bill split.
+  InstalarEjecutorModalMesas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  InstalarFabricaVentana(QStringLiteral("TfrmCambioDeMesa"), [](QWidget* Padre) -> QWidget* { return new TfrmCambioDeMesa(Padre); });
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });
