@@ -179,7 +179,7 @@ TCambioDelivery Cambiar(const QString& IdPedido, const TRegla& Regla) {
     }
     Describir(fila, c);
     if (!Regla) {
-      c.Resultado = TResultadoDelivery::Cambiado;
+      c.Resultado = TResultadoDelivery::Leido;
       return;
     }
     fila.Edit();
@@ -215,7 +215,7 @@ TRegla Paso(std::initializer_list<int> Desde, int Hacia, const char* ColumnaFech
 // change, so the lock is never held across its call.
 TCambioDelivery ResolverEspera(const QString& IdPedido, const QString& EstadoPlataforma, const TRegla& Regla) {
   TCambioDelivery leido = Cambiar(IdPedido, nullptr);
-  if (!leido.Cambiado()) return leido;
+  if (leido.Resultado != TResultadoDelivery::Leido) return leido;
   if (leido.Estado != kPedidoEstadoEsperandoAprobacion) {
     leido.Resultado = TResultadoDelivery::EstadoNoValido;
     return leido;
@@ -233,6 +233,8 @@ TCambiarEstadoMarketplace& Marketplace() {
 }
 
 }  // namespace
+
+TCambioDelivery LeerDelivery(const QString& IdPedido) { return Cambiar(IdPedido, nullptr); }
 
 TCambioDelivery AceptarDelivery(const QString& IdPedido) {
   return ResolverEspera(IdPedido, QStringLiteral("CONFIRMED"), Paso({kPedidoEstadoEsperandoAprobacion}, kPedidoEstadoEnPreparacion));

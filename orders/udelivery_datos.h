@@ -71,6 +71,7 @@ TReglasDelivery ReglasDelivery(bool ListaVacia, bool TieneOrigen, int Origen, in
 
 enum class TResultadoDelivery {
   Cambiado,         // stored
+  Leido,            // LeerDelivery: found, nothing changed
   NoEncontrado,     // no such order any more: nothing happens
   EstadoNoValido,   // the stored state (or kind) does not allow the command: nothing changed
   SinFacturar,      // send: the order is not charged yet (kind 2): nothing changed
@@ -90,6 +91,8 @@ struct TCambioDelivery {
   bool Cambiado() const { return Resultado == TResultadoDelivery::Cambiado; }
 };
 
+// The order as stored (Leido), or NoEncontrado.
+TCambioDelivery LeerDelivery(const QString& IdPedido);
 // Accept (0 -> 1) and reject (0 -> 5 with fAnulacion). A marketplace order (origin 3) first asks
 // the platform (CONFIRMED, REJECT) and stops when it does not take it.
 TCambioDelivery AceptarDelivery(const QString& IdPedido);
