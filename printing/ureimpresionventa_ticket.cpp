@@ -153,12 +153,21 @@ private:
     SeccionFechaYNumero(T, FechaDocumento(Texto(V, "fDocumento")), QStringLiteral("        NRO.T "));
     SeccionTitulo(T, EsNotaDeCredito(A.TipoComprobante), true);
     SeccionLineasEncabezado(T, false);
-    if (m_cliente) SeccionClienteFiscal(T, C);
+    if (!m_cliente) return;
+    // The typed name and address belong to a named customer's block; the final consumer prints
+    // its stored name alone.
+    TClienteTicket c = C;
+    if (Campo(C.Datos, "sRazonSocial").toUpper() == QStringLiteral("CONSUMIDOR FINAL")) {
+      c.Nombre.clear();
+      c.Domicilio.clear();
+    }
+    SeccionClienteFiscal(T, c);
   }
 
+  // The simple header's customer block is the stored customer's alone.
   void EncabezadoSimple() {
     SeccionEncabezadoSimple(T);
-    if (m_cliente) SeccionClienteSimple(T, C, false);
+    if (m_cliente) SeccionClienteSimple(T, {C.Datos, {}, {}, {}, C.Receptor}, false);
   }
 
   void Items() {

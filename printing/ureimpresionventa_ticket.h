@@ -30,7 +30,8 @@ struct TDatosTicketGuardado {
 
 // The sale on the main window at the moment of printing. The printed sale is another, stored
 // one: only while a charge is running (ProcesoEnCurso) does the document take the screen's typed
-// customer name, address and telephone, its print legend with its total, and its perception.
+// customer name, address and telephone (in the fiscal header's block of a named customer), its
+// print legend with its total, and its perception.
 // Otherwise none of them is read, and the perception is the stored items' (rPorcOtrosImpuestos,
 // absolute, 0 below 3000, as the page documents take it).
 struct TVentaEnPantallaTicket {

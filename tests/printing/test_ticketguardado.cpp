@@ -233,6 +233,14 @@ TEST_F(TicketGuardado, LosDatosDeLaPantallaSoloDuranteUnCobro) {
   EXPECT_GT(leyenda, 0);
   EXPECT_GT(t.indexOf(QStringLiteral("Medialunas de manteca")), leyenda);
   EXPECT_GT(t.indexOf(QStringLiteral("Gaseosa 1,5 l")), leyenda);
+  // The final consumer and the simple header print the stored customer alone.
+  Cliente(QStringLiteral("CONSUMIDOR FINAL"), QStringLiteral("Consumidor Final"), QString());
+  EXPECT_FALSE(Texto(p).contains(QStringLiteral("tecleado")));
+  Cliente(QStringLiteral("Juan Pérez"), QStringLiteral("Responsable Inscripto"), QStringLiteral("20123456786"));
+  iTipo = 1;
+  t = Texto(p);
+  EXPECT_FALSE(t.contains(QStringLiteral("tecleado")));
+  EXPECT_TRUE(t.contains(QStringLiteral("Telefono: 341-5550000")));
 }
 
 TEST_F(TicketGuardado, ClientesYBusquedas) {
