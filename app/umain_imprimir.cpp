@@ -12,12 +12,14 @@
 #include "checkout/utarjetas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
+#include "data/globales_clienteventa.h"
 #include "data/globales_utilidades.h"
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 #include "printing/ui/uqrmesas_ui.h"
 #include "printing/ui/uspooler_ui.h"
 #include "printing/upresupuesto.h"
+#include "printing/ureimpresionventa_ticket.h"
 #include "printing/uticketcambio.h"
 #include "sale/uventaencurso.h"
 #include "settings/uimpresoras.h"
@@ -50,6 +52,22 @@ const struct {
 
 void MensajePlano(const QString& Titulo, const QString& Texto) {
   MensajeModal(Titulo, Texto, TTipoMensaje::Informacion);
+}
+
+// The sale on screen as the ticket of a saved sale reads it (only during a charge).
+TVentaEnPantallaTicket VentaEnPantallaTicket(const TfrmMain& m) {
+  TVentaEnPantallaTicket p;
+  if (!m.Venta || !m.Venta->ProcesoEnCurso) return p;
+  p.ProcesoEnCurso = true;
+  p.Nombre = NombreClienteVenta;
+  p.Domicilio = DomicilioClienteVenta;
+  p.Telefono = TelefonoClienteVenta;
+  p.Leyenda = m.Venta->LeyendaImpresion;
+  p.CantidadLeyenda = m.Venta->CantidadLeyendaImpresion;
+  p.TotalNeto = m.Venta->TotalNeto.ADouble();
+  p.Total = m.Venta->TotalVenta.ADouble();
+  p.PercepcionIVA = m.Venta->TotalPercepcionRG532923.ADouble();
+  return p;
 }
 
 QString IdVentaSeleccionada(TfrmMain& m) {
@@ -85,6 +103,14 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
   };
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);
+  };
+  Ganchos.ImprimirPorPOSTicket = [this](const TArgumentosTicketGuardado& a) {
+    try {
+      ImprimirPorPOSTicket(a, {&m.sqlqyVentas, &m.sqlqyVentasItems, &m.Clientes, &m.Vendedores, &m.Productos, &m.Promociones},
+                           VentaEnPantallaTicket(m));
+    } catch (const std::exception& e) {
+      MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
+    }
   };
   lblLeyendaImpresion = new QLabel(&m);
   lblLeyendaImpresion->setObjectName(QStringLiteral("lblLeyendaImpresion"));

@@ -23,7 +23,8 @@ public:
   // The stock-movement and cash-movement lists' selection (their tabs fill them).
   TMemTable sqlqyMovStock, sqlqyMovStockItems, sqlqyMovCaja;
   QPointer<QLabel> lblLeyendaImpresion;
-  // The hooks of later work (fiscal drivers, Panama e-invoicing, the saved-ticket document).
+  // The reprint's hooks: the saved-ticket document (installed here, over the window's sales list
+  // and lookups) and those of later work (fiscal drivers, Panama e-invoicing).
   TGanchosReimpresion Ganchos;
   // Shows a report's preview (VistaPreviaReporte by default).
   std::function<void(TReporte& Reporte)> VistaPrevia;

@@ -1,8 +1,9 @@
 #pragma once
 // The reprints of the main window's lists: a stored sale on whatever printer the point of sale
 // uses (fiscal printer, TSPL, ESC/POS or the roll report), and a cash movement on the ticket
-// printer. The fiscal, Panama and saved-ticket pieces are hooks of later work, each with a
-// defined result while it is not installed. Main thread only.
+// printer. The fiscal, Panama and saved-ticket pieces are hooks, each with a defined result while
+// it is not installed; the main window installs the saved ticket (ureimpresionventa_ticket.h).
+// Main thread only.
 
 #include "checkout/uimpresioncobro.h"
 #include "platform/memtable.h"

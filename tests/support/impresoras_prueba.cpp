@@ -141,6 +141,27 @@ QStringList TImpresoraIPPPrueba::EsperarTrabajos(int Cantidad, int msTiempo) con
   return Trabajos();
 }
 
+int TImpresoraIPPPrueba::Copias(const QString& Archivo) const {
+  const QString prueba = m_dir->filePath(QStringLiteral("copias.test"));
+  {
+    QFile f(prueba);
+    if (!f.open(QIODevice::WriteOnly)) return -1;
+    f.write("{\n  NAME \"copies\"\n  OPERATION Get-Job-Attributes\n  GROUP operation-attributes-tag\n"
+            "  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n"
+            "  ATTR uri printer-uri $uri\n  ATTR integer job-id $job_id\n  ATTR name requesting-user-name $user\n"
+            "  ATTR keyword requested-attributes copies\n  STATUS successful-ok\n  DISPLAY copies\n}\n");
+  }
+  QProcess ipptool;
+  ipptool.start(Programa(QStringLiteral("ipptool")),
+                {QStringLiteral("-d"), QStringLiteral("job_id=") + Archivo.section(QLatin1Char('-'), 0, 0), Uri(), prueba});
+  if (!ipptool.waitForFinished(10000) || ipptool.exitCode() != 0) return -1;
+  // "copies", a rule of dashes, then the value.
+  const QStringList lineas = QString::fromUtf8(ipptool.readAllStandardOutput()).split(QLatin1Char('\n'));
+  bool ok = false;
+  const int copias = lineas.size() > 2 ? lineas[2].trimmed().toInt(&ok) : -1;
+  return ok ? copias : -1;
+}
+
 // --- Network printer ---------------------------------------------------------------------------
 
 TImpresoraRedPrueba::TImpresoraRedPrueba() { Reanudar(); }

@@ -39,6 +39,9 @@ public:
   QByteArray Contenido(const QString& Archivo) const;
   // Waits up to msTiempo until Cantidad job files are kept; their names.
   QStringList EsperarTrabajos(int Cantidad, int msTiempo = 30000) const;
+  // The copies attribute the printer holds for the job of that kept file, asked of it with
+  // ipptool (Get-Job-Attributes); -1 when the printer does not give one.
+  int Copias(const QString& Archivo) const;
   // Ends the printer process (its state then reads as an error).
   void Detener();
 

@@ -4,7 +4,9 @@
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_utilidades.h"
+#include "data/globales_textos.h"
 #include "printing/ureimpresionventa.h"
+#include "printing/ureimpresionventa_ticket.h"
 #include "printing/ureportesventa.h"
 #include "printing/utcpprinter.h"
 #include "printing/uventasimprimir.h"
@@ -14,6 +16,7 @@
 #include "tests/support/impresoras_prueba.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -67,6 +70,8 @@ TEST_F(Reimpresion, RasterImprimeElRolloConLasCopiasYAbreElCajon) {
   const QStringList trabajos = ipp.EsperarTrabajos(1);
   ASSERT_EQ(trabajos.size(), 1);
   EXPECT_TRUE(ipp.Contenido(trabajos[0]).startsWith("%PDF"));
+  // The printer holds the job in the copies asked.
+  EXPECT_EQ(ipp.Copias(trabajos[0]), 2);
   // With /UsarImpresoraPOS off nothing prints.
   UsarImpresoraPOS = false;
   rollos.clear();
@@ -165,5 +170,37 @@ TEST_F(Reimpresion, MovimientoDeCajaSinObservacionPorLaRed) {
   QFile f(QDir(CarpetaSpooler()).filePath(archivos[0]));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().contains("\"content\":\"Movimiento de Caja\""));
+  Impresoras.clear();
+}
+
+// The ESC/POS reprint of a charged sale, read back with the sales list's statements, prints the
+// stored line under its catalogue name and the stored total, as a copy, on the network printer.
+TEST_F(Reimpresion, EscPosImprimeElTicketDeLaVentaGuardada) {
+  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+  Impresoras = QStringList{QStringLiteral("127.0.0.61")};
+  Impresora = Impresoras[0];
+  Cargar(QStringLiteral("FCB"));
+  g.ImprimirPorPOSTicket = [this](const TArgumentosTicketGuardado& a) {
+    ImprimirPorPOSTicket(a, {&ventas, &items, &Clientes, &Vendedores, &Productos, &Promociones});
+  };
+  ReimprimirVentaGuardada(ventas, items, &Clientes, r, g);
+  ASSERT_TRUE(TTCPPrinter::EsperarTodos(5000));
+  const QStringList archivos = QDir(CarpetaSpooler()).entryList({QStringLiteral("*.tmp")}, QDir::Files);
+  ASSERT_EQ(archivos.size(), 1);
+  QFile f(QDir(CarpetaSpooler()).filePath(archivos[0]));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray trabajo = f.readAll();
+  EXPECT_TRUE(trabajo.contains("\"content\":\"Reimprimir Ticket\""));
+  const int inicio = int(trabajo.indexOf("\"data\":\"")) + 8;
+  const QByteArray datos = QByteArray::fromBase64(trabajo.mid(inicio, trabajo.indexOf('"', inicio) - inicio));
+  const QString nombre = Productos.Locate(QStringLiteral("sCodProducto"), QStringLiteral("100"))
+                             ? Productos.FieldByName(QStringLiteral("sNombre")).AsString()
+                             : QString();
+  ASSERT_FALSE(nombre.isEmpty());
+  EXPECT_TRUE(datos.contains(ConvertirTextoImpresora(nombre))) << datos.toStdString();
+  const QString total = AgregarSimboloMoneda(FormatearImporte(ventas.FieldByName(QStringLiteral("rTotBruto")).AsFloat()));
+  EXPECT_TRUE(datos.contains(("TOTAL:     " + total).toLatin1())) << datos.toStdString();
+  EXPECT_TRUE(datos.contains("(DUPLICADO)"));
+  EXPECT_FALSE(datos.contains("RECIBI(MOS)"));
   Impresoras.clear();
 }
