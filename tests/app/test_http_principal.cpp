@@ -1,0 +1,146 @@
+// The HTTP server's routes reaching the real main window on the demo account, offscreen: a
+// product saved over HTTP shows in the window's products, the operator's discount limit read on
+// the main thread for "preferencias", and a failed "enviarPedido" shown as the window's notice
+// (saved to build/capturas/aviso_enviarpedido.png).
+#include "tests/support/main_demo_prueba.h"
+
+#include "app/kit/uaviso.h"
+#include "app/ulimitedescuento_http.h"
+#include "app/umain.h"
+#include "httpapi/uhttpdatosrutas.h"
+#include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpservidor.h"
+#include "httpapi/uhttptokens.h"
+#include "platform/httpcliente.h"
+#include "platform/json.h"
+#include "platform/memtable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const TCabecerasHttp kToken{qMakePair(QByteArray("Authorization"), QByteArray("Bearer tok-principal"))};
+
+class HttpPrincipal : public EntornoMainDemo {
+protected:
+  void SetUp() override {
+    EntornoMainDemo::SetUp();
+    if (HasFatalFailure()) return;
+    QuitarRutasHTTP();
+    InstalarRutasBaseHTTP();
+    InstalarRutasDatosHTTP();
+    InstalarLimiteDescuentoVentanaPrincipal();
+    RegistrarAuthToken(QStringLiteral("tok-principal"), 1, 600000);
+    servidor = std::make_unique<TTCPHttpDaemon>(htdocs.path(), QStringLiteral("127.0.0.1"), 0);
+    servidor->start();
+    ASSERT_TRUE(Esperar([this] { return servidor->Listening.load() && servidor->PuertoEscuchado() > 0; }));
+  }
+  void TearDown() override {
+    if (servidor) (void)servidor->Esperar(10000);
+    servidor.reset();
+    InstalarLimiteDescuentoHTTP({});
+    QuitarRutasHTTP();
+    FinalizarTokensHTTP();
+    EntornoMainDemo::TearDown();
+  }
+  static bool Esperar(const std::function<bool()>& c, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!c() && t.elapsed() < ms) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return c();
+  }
+  // A request from another thread, as the app sends it, while this thread runs the window.
+  TRespuestaHttp Pedir(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {},
+                       const TCabecerasHttp& Cabeceras = kToken) {
+    TPeticionHttp p;
+    p.Metodo = Metodo;
+    p.Url = QStringLiteral("http://127.0.0.1:%1%2").arg(servidor->PuertoEscuchado()).arg(Ruta);
+    p.Cuerpo = Cuerpo;
+    p.Cabeceras = Cabeceras;
+    TRespuestaHttp r;
+    std::atomic<bool> fin{false};
+    std::thread t([&] {
+      r = THttpCliente().Enviar(p);
+      fin = true;
+    });
+    EXPECT_TRUE(Esperar([&] { return fin.load(); }, 60000));
+    t.join();
+    return r;
+  }
+  QString Columna(TMemTable& t, const QString& Id, const QString& Nombre) {
+    if (!t.Locate(QStringLiteral("id"), Id, true)) return QStringLiteral("<sin fila>");
+    return t.FieldByName(Nombre).AsString();
+  }
+
+  QTemporaryDir htdocs;
+  std::unique_ptr<TTCPHttpDaemon> servidor;
+};
+
+TEST_F(HttpPrincipal, UnProductoGuardadoPorHTTPSeVeEnLosProductosDeLaVentana) {
+  ASSERT_GT(ventana->Productos.RecordCount(), 0);
+  ventana->Productos.First();
+  const QString id = ventana->Productos.FieldByName(QStringLiteral("id")).AsString();
+  const QByteArray cuerpo = "{\"id\":\"" + id.toUtf8() + "\",\"snombre\":\"Producto cambiado por HTTP\",\"rpreciou\":4321.5}";
+
+  const TRespuestaHttp sin = Pedir("POST", QStringLiteral("/api/productos"), cuerpo, {});
+  EXPECT_EQ(sin.Codigo, 401);
+  EXPECT_NE(Columna(ventana->Productos, id, QStringLiteral("sNombre")), QStringLiteral("Producto cambiado por HTTP"));
+
+  const TRespuestaHttp r = Pedir("POST", QStringLiteral("/api/productos"), cuerpo);
+  EXPECT_EQ(r.Codigo, 200);
+  EXPECT_EQ(r.Cuerpo.trimmed(), QByteArray("{\"status\": \"Producto guardado\"}")) << Textos().toStdString();
+  EXPECT_EQ(Columna(ventana->Productos, id, QStringLiteral("sNombre")), QStringLiteral("Producto cambiado por HTTP"));
+  EXPECT_DOUBLE_EQ(ventana->Productos.FieldByName(QStringLiteral("rPrecioU")).AsFloat(), 4321.5);
+}
+
+TEST_F(HttpPrincipal, ElTopeDeDescuentoEsElDelOperadorQueEntro) {
+  TMemTable& op = ventana->Operadores;
+  ASSERT_TRUE(op.Locate(QStringLiteral("sOperador"), QStringLiteral("admin"), true));
+  op.Edit();
+  op.FieldByName(QStringLiteral("rTopeDescuento")).SetValue(15.5);
+  op.Post();
+  op.First();
+  const int fila = op.RecNo();
+  const TRespuestaHttp r = Pedir("GET", QStringLiteral("/api/preferencias"));
+  ASSERT_EQ(r.Codigo, 200);
+  TJsonDocumento d;
+  ASSERT_TRUE(JsonParsear(r.Cuerpo, d)) << r.Cuerpo.constData();
+  EXPECT_DOUBLE_EQ(JsonNumero(d, QStringLiteral("tope_descuento")), 15.5);
+  EXPECT_EQ(op.RecNo(), fila);  // the window's cursor is where it was
+}
+
+TEST_F(HttpPrincipal, UnEnviarPedidoFallidoSeAvisaEnLaVentanaSinEsperar) {
+  ASSERT_NE(frmAviso, nullptr);
+  ventana->Productos.First();
+  const QByteArray id = ventana->Productos.FieldByName(QStringLiteral("id")).AsString().toUtf8();
+  // No quantity for a product of the catalogue: the request fails and stores nothing.
+  const TRespuestaHttp r = Pedir("POST", QStringLiteral("/api/enviarPedido"),
+                                 "{\"imesa\":3,\"id\":\"pedido-qr\",\"items\":[{\"id\":\"item-qr\",\"idproducto\":\"" + id + "\"}]}", {});
+  EXPECT_EQ(r.Codigo, 500);
+  EXPECT_TRUE(r.Cuerpo.trimmed().isEmpty());
+  EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Pedidos WHERE id='pedido-qr'")).toInt(), 0);
+  // The notice is up, not modal: the reply came while it shows.
+  ASSERT_TRUE(Esperar([] { return frmAviso->isVisible(); }, 5000));
+  EXPECT_FALSE(frmAviso->isModal());
+  EXPECT_TRUE(frmAviso->lblInfo->text().startsWith(QStringLiteral("Error procesando orden: "))) << frmAviso->lblInfo->text().toStdString();
+  EXPECT_TRUE(frmAviso->lblInfo->text().contains(QStringLiteral("rcantidad")));
+
+  QCoreApplication::processEvents();
+  const QImage imagen = frmAviso->grab().toImage();
+  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
+  QDir().mkpath(carpeta);
+  EXPECT_TRUE(!imagen.isNull() && imagen.save(carpeta + QStringLiteral("/aviso_enviarpedido.png")));
+  frmAviso->hide();
+}
+
+}  // namespace
