@@ -6,7 +6,6 @@
 #include "data/globales_esquema.h"
 #include "platform/memtable.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -17,8 +16,14 @@ const QString kErrorDesdeFS = QStringLiteral("Error al actualizar registro desde
 // A plain identifier goes into a statement as it is; any other name (one read from a file or
 // sent by the cloud) as a quoted identifier, so it can only ever name a table or a column.
 bool EsIdentificadorSimple(const QString& nombre) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(nombre).hasMatch();
+  // Checked for every column of every statement: by hand, not through a regular expression.
+  if (nombre.isEmpty()) return false;
+  for (qsizetype i = 0; i < nombre.size(); ++i) {
+    const char16_t c = nombre.at(i).unicode();
+    const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!letra && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+  }
+  return true;
 }
 
 QString NombreEnSQL(const QString& nombre) {
@@ -31,10 +36,12 @@ bool EsFlotante(TTipoCampo tipo) { return tipo == TTipoCampo::Flotante || tipo =
 // The value of a field of the current record as an SQL literal.
 QString ValorSQL(TDataSet& datos, int campo) {
   TCampo f = datos.Fields(campo);
-  if (f.IsNull()) return QStringLiteral("NULL");
+  const QVariant v = f.AsVariant();
+  if (v.isNull()) return QStringLiteral("NULL");
   const TTipoCampo tipo = f.DataType();
   if (EsEntero(tipo)) return QString::number(f.AsInteger());
   if (EsFlotante(tipo)) return FormatearNumeroSQL(f.AsFloat());
+  if (v.typeId() == QMetaType::QString) return QuotedStr(v.toString());
   return QuotedStr(f.AsString());
 }
 
@@ -193,29 +200,37 @@ QString ArmarSentenciaFila(TSentenciaFila Tipo, const QString& tabla, const QStr
   const int indiceClave = insertar ? -1 : IndiceClave(datos, campoClave, tabla);
   const QString operador = QuotedStr(ObtenerUsuarioSinRealm(UsuarioLogin));
   const QString ahora = FechaAISOUTCSQL(AhoraFH());
+  auto es = [](const QString& nombre, const char* columna) {
+    return nombre.compare(QLatin1String(columna), Qt::CaseInsensitive) == 0;
+  };
   QString columnas, valores, pares, valorClave;
+  const qsizetype previsto = qsizetype(datos.FieldCount()) * 24;
+  (insertar ? columnas : pares).reserve(previsto);
+  if (insertar) valores.reserve(previsto);
   for (int i = 0; i < datos.FieldCount(); ++i) {
     const TDefCampo& def = datos.DefCampo(i);
     if (EsCampoVirtual(def.Nombre)) continue;
-    const QString mayus = def.Nombre.toUpper();
     QString valor;
-    if (insertar && mayus == QLatin1String("SOPERADORCREACION")) valor = operador;
-    else if (insertar && (mayus == QLatin1String("FCREACION") || mayus == QLatin1String("INSERTEDON"))) valor = ahora;
-    else if (!insertar && mayus == QLatin1String("SOPERADORMODIFICACION")) valor = operador;
-    else if (!insertar && mayus == QLatin1String("FMODIFICACION")) valor = ahora;
+    if (insertar && es(def.Nombre, "SOPERADORCREACION")) valor = operador;
+    else if (insertar && (es(def.Nombre, "FCREACION") || es(def.Nombre, "INSERTEDON"))) valor = ahora;
+    else if (!insertar && es(def.Nombre, "SOPERADORMODIFICACION")) valor = operador;
+    else if (!insertar && es(def.Nombre, "FMODIFICACION")) valor = ahora;
     else valor = ValorSQL(datos, i);
     if (!insertar) {
       if (i == indiceClave) {
         valorClave = valor;
         continue;
       }
-      if (!pares.isEmpty()) pares += QStringLiteral(", ");
-      pares += QLatin1Char(' ') + NombreEnSQL(def.Nombre) + QLatin1Char('=') + valor;
+      if (!pares.isEmpty()) pares += QLatin1String(", ");
+      pares += QLatin1Char(' ');
+      pares += NombreEnSQL(def.Nombre);
+      pares += QLatin1Char('=');
+      pares += valor;
       continue;
     }
     if (!columnas.isEmpty()) {
-      columnas += QStringLiteral(", ");
-      valores += QStringLiteral(", ");
+      columnas += QLatin1String(", ");
+      valores += QLatin1String(", ");
     }
     if (!campoClave.isEmpty() && def.Nombre.compare(campoClave, Qt::CaseInsensitive) == 0) {
       if (EsEntero(def.Tipo)) {
@@ -232,8 +247,10 @@ QString ArmarSentenciaFila(TSentenciaFila Tipo, const QString& tabla, const QStr
         valor = QuotedStr(guid);
       }
     }
-    columnas += QLatin1Char(' ') + NombreEnSQL(def.Nombre);
-    valores += QLatin1Char(' ') + valor;
+    columnas += QLatin1Char(' ');
+    columnas += NombreEnSQL(def.Nombre);
+    valores += QLatin1Char(' ');
+    valores += valor;
   }
   if (insertar)
     return QStringLiteral("INSERT INTO ") + NombreEnSQL(tabla) + QLatin1Char(' ') + QLatin1Char('(') + columnas +

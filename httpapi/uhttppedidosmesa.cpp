@@ -27,6 +27,10 @@ const QString kPrefijoOpcion = QStringLiteral("No se puede Agregar PedidosStock:
 struct TSalida {
   QString Mensaje;
 };
+// The working sets could not be built: the dispatcher's failure, without hand-over.
+struct TFalloEstructura {
+  QString Mensaje;
+};
 
 QString Texto(const TJsonValor& v) { return JsonValorComoTexto(v); }
 
@@ -105,10 +109,12 @@ struct TPedidoDeMesa {
 
   explicit TPedidoDeMesa(TTCPHttpThrd& c) : Conexion(c) {}
 
+  // The working sets of table 0, which loads nothing; a table's own loads give its sets their
+  // columns, and reading the structures first would double the cost of a post.
   void CrearEstructuras() {
     for (auto [tabla, datos] : {std::pair{"Pedidos", &Pedidos}, {"PedidosItems", &Items}, {"Pedidosstock", &Opciones}}) {
       if (!CreaEstructura(QString::fromLatin1(tabla), *datos))
-        throw Excepcion(QStringLiteral("Error al crear estructura de ") + QString::fromLatin1(tabla));
+        throw TFalloEstructura{QStringLiteral("Error al crear estructura de ") + QString::fromLatin1(tabla)};
       datos->Open();
     }
   }
@@ -120,7 +126,10 @@ struct TPedidoDeMesa {
 
   // Step 5: the table's current rows (none for table 0).
   void CargarMesa() {
-    if (Mesa == 0) return;
+    if (Mesa == 0) {
+      CrearEstructuras();
+      return;
+    }
     const QString n = QString::number(Mesa);
     const QString pedido = QStringLiteral("(Select id from Pedidos where iMesa=") + n + QLatin1Char(')');
     Cargar(QStringLiteral("Select * From Pedidos where iMesa=") + n, Pedidos);
@@ -183,6 +192,17 @@ struct TPedidoDeMesa {
     }
   }
 
+  // Step 9: the id of the table's order not marked deleted, as the database returns it first
+  // (the rows the table's load read, in the same order); empty when none.
+  QString PedidoAnterior() {
+    const int cId = Pedidos.IndiceCampo(QStringLiteral("id"));
+    const int cBorrado = Pedidos.IndiceCampo(QStringLiteral("deletedon"));
+    if (cId < 0) return {};
+    for (int f = 0; f < Pedidos.RecordCount(); ++f)
+      if (cBorrado < 0 || Pedidos.ValorEnFila(f, cBorrado).isNull()) return Pedidos.ValorEnFila(f, cId).toString();
+    return {};
+  }
+
   // Whether a loaded row of the dataset has that id.
   static bool TieneId(TMemTable& datos, const QString& id) {
     const int c = datos.IndiceCampo(QStringLiteral("id"));
@@ -226,10 +246,14 @@ struct TPedidoDeMesa {
   // Step 13: the items and their options.
   void ArmarItems(TJsonValor& items, const QString& idPedido) {
     auto& a = Documento.GetAllocator();
-    // Ids the posted items bring that a stored row of any order already has.
+    // Ids the posted items bring that a stored row of another order already has (the loaded
+    // ones and empty ones are replaced anyway).
     QStringList posteados;
     for (const auto& item : items.GetArray())
-      if (const TJsonValor* id = MiembroSinMayusculas(item, QStringLiteral("id"))) posteados << Texto(*id);
+      if (const TJsonValor* id = MiembroSinMayusculas(item, QStringLiteral("id"))) {
+        const QString texto = Texto(*id);
+        if (!texto.isEmpty() && !TieneId(Items, texto)) posteados << texto;
+      }
     const QSet<QString> guardados = IdsGuardados(QStringLiteral("PedidosItems"), posteados);
     QSet<QString> usados;
     for (auto& item : items.GetArray()) {
@@ -295,18 +319,16 @@ struct TPedidoDeMesa {
     if (Mesa != 0 && Modificada && P.isEmpty()) throw TSalida{QStringLiteral("La mesa ya fue cobrada.")};
     if (!P.isEmpty()) CompararConPedidoGuardado(P, items);
 
-    QString anterior;
-    if (Mesa != 0)
-      ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Pedidos"),
-                               QStringLiteral("iMesa = ") + QString::number(Mesa) + QStringLiteral(" AND deletedon IS NULL"),
-                               anterior);
+    const QString anterior = Mesa != 0 ? PedidoAnterior() : QString();
 
     TJsonValor& idJson = Requerido(pedido, "id", QStringLiteral("el pedido"));
     QString idPedido = Texto(idJson);
     // An empty id cannot be stored; the order row then fails as a refused store does.
     if (idPedido.isEmpty()) throw TSalida{kNoSePuedeActualizar};
-    while (TieneId(Pedidos, idPedido) || !IdsGuardados(QStringLiteral("Pedidos"), {idPedido}).isEmpty())
-      idPedido = CrearGUID();
+    // A new GUID needs no lookup; an id the app chose may be another order's.
+    if (TieneId(Pedidos, idPedido)) idPedido = CrearGUID();
+    else
+      while (!IdsGuardados(QStringLiteral("Pedidos"), {idPedido}).isEmpty()) idPedido = CrearGUID();
     idJson = TextoJSON(idPedido, Documento.GetAllocator());
 
     ArmarPedido(pedido, idPedido);
@@ -351,7 +373,6 @@ QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo,
   QString respuesta;
   {
     QMutexLocker bloqueo(&CriticalSectionPedidos);
-    p.CrearEstructuras();  // a failure here goes to the dispatcher, without hand-over
     try {
       if (!legible) throw Excepcion(errorJson);
       if (!p.Documento.IsObject()) throw Excepcion(QStringLiteral("El cuerpo del pedido no es un objeto JSON"));
@@ -360,6 +381,8 @@ QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo,
       respuesta = p.Procesar();
     } catch (const TSalida& s) {
       respuesta = RespuestaErrorHTTP(s.Mensaje);
+    } catch (const TFalloEstructura& f) {
+      throw Excepcion(f.Mensaje);  // the lock is released on the way out
     } catch (const std::exception& e) {
       const QString mensaje = MensajeDe(e);
       EscribirLogTiempo(QStringLiteral("Error en CrearPedidoDeMesa: ") + mensaje);
