@@ -4,10 +4,12 @@
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/MostrovaTheme.h"
+#include "app/kit/ThemeButton.h"
 #include "orders/ui/umodalmesas.h"
 #include "data/globales.h"
 #include "orders/usepararcuenta_datos.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,6 +90,13 @@ void TfrmSeleccionaCuenta::FormCreate() {
   editNumeroDeMesa->Edit->installEventFilter(new TFiltroEnter(this, [this] { editNumeroDeMesaEnter(); }));
   auto* cancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("CANCELAR"), {QKeySequence(Qt::Key_Escape)});
   connect(cancelar, &QAction::triggered, this, [this] { done(mrCancel); });
+  // Only CANCELAR: an account is chosen with its button or the number field.
+  Footer = new TMostrovaLiteFormFooter(this);
+  Footer->setObjectName(QStringLiteral("Footer"));
+  EnlazarFooter(Footer, nullptr, cancelar);
+  if (Footer->Guardar) Footer->Guardar->hide();
+  if (Footer->Eliminar) Footer->Eliminar->hide();
+  raiz->addWidget(Footer);
   AplicarTemaFormulario(this);
 }
 

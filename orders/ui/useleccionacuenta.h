@@ -11,6 +11,7 @@
 class QScrollArea;
 class QWidget;
 class TMesaButton;
+class TMostrovaLiteFormFooter;
 class TMostrovaLiteFormHeader;
 class TMostrovaLiteMaterialEdit;
 class TPedidosVenta;
@@ -31,6 +32,7 @@ public:
   int CuentaElegida = 0;  // the result on OK
 
   TMostrovaLiteFormHeader* Header = nullptr;
+  TMostrovaLiteFormFooter* Footer = nullptr;  // CANCELAR alone
   TMostrovaLiteMaterialEdit* editNumeroDeMesa = nullptr;
   QScrollArea* sbMesas = nullptr;
   // The account buttons, in ascending account order ("btnMesa" + the account; a null account

@@ -111,10 +111,15 @@ void TfrmSepararCuenta::ConstruirColumnas() {
     botones->setContentsMargins(10, 0, 10, 0);
     botones->addStretch(1);
     for (const bool derecha : {true, false}) {
-      auto* b = new TThemeButton(panel);
+      auto* b = new TBCButton(panel);
+      AplicarTemaBCButton(b);
       b->setObjectName(derecha ? QStringLiteral("btnDerecha%1").arg(k) : QStringLiteral("btnIzquierda%1").arg(k));
       b->setText(derecha ? QStringLiteral(">") : QStringLiteral("<"));
       b->setFixedSize(50, 50);
+      QFont f = b->font();
+      f.setPointSize(16);
+      f.setBold(true);
+      b->setFont(f);
       connect(b, &QAbstractButton::clicked, this, [this, k, derecha] { derecha ? MoverSeleccion(k, k + 1) : MoverSeleccion(k + 1, k); });
       botones->addWidget(b);
     }

@@ -55,11 +55,11 @@ TEST_F(VentanasCuenta, LaSeparacionMueveConLasFlechasYGuardaConElFooter) {
     EXPECT_EQ(v.ListasCuentas[0]->width(), 170);
     EXPECT_EQ(Textos(v.ListasCuentas[0]),
               (QStringList{QStringLiteral("1 X PRODUCTO 100"), QStringLiteral("1 X PRODUCTO 100"), QStringLiteral("1 X PRODUCTO 200")}));
-    auto* derecha1 = v.findChild<TThemeButton*>(QStringLiteral("btnDerecha1"));
-    auto* derecha2 = v.findChild<TThemeButton*>(QStringLiteral("btnDerecha2"));
-    auto* izquierda1 = v.findChild<TThemeButton*>(QStringLiteral("btnIzquierda1"));
+    auto* derecha1 = v.findChild<QAbstractButton*>(QStringLiteral("btnDerecha1"));
+    auto* derecha2 = v.findChild<QAbstractButton*>(QStringLiteral("btnDerecha2"));
+    auto* izquierda1 = v.findChild<QAbstractButton*>(QStringLiteral("btnIzquierda1"));
     ASSERT_TRUE(derecha1 && derecha2 && izquierda1);
-    EXPECT_EQ(v.findChild<TThemeButton*>(QStringLiteral("btnDerecha3")), nullptr);
+    EXPECT_EQ(v.findChild<QAbstractButton*>(QStringLiteral("btnDerecha3")), nullptr);
     QTest::mouseClick(derecha1, Qt::LeftButton);  // nothing selected: nothing moves
     EXPECT_EQ(v.ListasCuentas[1]->count(), 0);
     v.ListasCuentas[0]->setCurrentRow(2);
@@ -167,7 +167,7 @@ TEST_F(VentanasCuenta, ElegirCuentaConUnBotonConElNumeroOCancelar) {
   EXPECT_EQ(cuenta, 0);
 
   // Cancel stops the switch and leaves the account as it was.
-  Responder([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  Responder([](QDialog& d) { QTest::mouseClick(dynamic_cast<TfrmSeleccionaCuenta&>(d).Footer->Cancelar, Qt::LeftButton); });
   cuenta = 3;
   EXPECT_FALSE(SeleccionarCuentaDeMesa(*pedidos, 7, cuenta));
   EXPECT_EQ(cuenta, 3);
