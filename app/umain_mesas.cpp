@@ -26,6 +26,7 @@
 #include "orders/ui/usepararcuenta.h"
 #include "orders/upedidos_venta.h"
 #include "platform/excepcion.h"
+#include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 
 #include <QAction>
@@ -70,9 +71,32 @@ int AbrirModal(const QString& Nombre, QWidget* Padre) {
   return r;
 }
 
-class TVentanaMesasPrincipal : public IVentanaMesas {
+// The window's side of the table routines; also the sale's view of the orders, which forwards to
+// the order store and gives the table commands' enabling to the table routines.
+class TVentanaMesasPrincipal : public IVentanaMesas, public IPedidosVenta {
 public:
   explicit TVentanaMesasPrincipal(TfrmMain& v) : m_v(v) {}
+
+  // --- IPedidosVenta ---
+  void CrearPedidoDeMesa(int Mesa, int Estado) override { m_v.PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); }
+  void CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) override {
+    m_v.PedidosVenta->CrearPedidoItemDeMesa(idProducto, idRenglon, Mesa);
+  }
+  void BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) override {
+    m_v.PedidosVenta->BorrarPedidoItemDeMesa(idProducto, idRenglon, Mesa);
+  }
+  void CrearPedidoDelivery(int a, int b, int c, int d) override { m_v.PedidosVenta->CrearPedidoDelivery(a, b, c, d); }
+  void CrearPedidoItemDelivery(const QString& idProducto, int idRenglon) override {
+    m_v.PedidosVenta->CrearPedidoItemDelivery(idProducto, idRenglon);
+  }
+  void BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon) override {
+    m_v.PedidosVenta->BorrarPedidoItemDelivery(idProducto, idRenglon);
+  }
+  void HabilitarAccionesMesa() override {
+    if (m_v.Mesas) m_v.Mesas->HabilitarAccionesMesa();
+  }
+
+  // --- IVentanaMesas ---
 
   bool LimpiarVenta(bool MantenerMesa) override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiarVenta(MantenerMesa); }
   bool LimpiandoVenta() override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiandoVenta; }
@@ -198,9 +222,13 @@ TRoundedColorSpeedButton* BotonDeComando(QWidget* Padre, const char* Nombre, con
 
 void TfrmMain::CrearMesas() {
   if (!Venta || !PedidosVenta) return;
-  VentanaMesas = std::make_unique<TVentanaMesasPrincipal>(*this);
-  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, tblPedidos, VentanaMesas.get());
+  auto ventana = std::make_unique<TVentanaMesasPrincipal>(*this);
+  TVentanaMesasPrincipal* v = ventana.get();
+  VentanaMesas = std::move(ventana);
+  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, tblPedidos, v);
   TMesaActual& m = *Mesas;
+  // The sale's line hooks reach the orders through the window's side.
+  if (Mostrador) Mostrador->EstablecerPedidos(v);
 
   // The two order timers.
   connect(&tmrComandera, &QTimer::timeout, this, [this] { Mesas->tmrComanderaTimer(); });

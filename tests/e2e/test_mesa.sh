@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A table on the demo account, as a waiter at the counter works it: F9 opens the table picker,
+# table 3 is typed into its number field, two product codes are typed into the sale, Ctrl+M asks
+# for the bill, and F9 with "0" goes back to the counter. Checked from outside: the table's order
+# in the account's database (one order on table 3 with its two items, its bill requested) and the
+# empty counter (mesa.png).
+#   test_mesa.sh SOURCE_DIR BUILD_DIR
+E2E_FUENTE="$(cd "$1" && pwd)"
+BUILD="$(cd "$2" && pwd)"
+source "$E2E_FUENTE/tests/e2e/lib.sh"
+
+e2e_iniciar
+
+teclear() {  # the text, then Return, with a pause for the search timer to settle
+  xdotool type --delay 40 "$1"
+  sleep 0.8
+  xdotool key Return
+  sleep 0.8
+}
+
+consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/demo" "$1"; }
+
+activar() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.5
+}
+
+# F9 from the sale, the table number typed into the picker's field and Return.
+elegir_mesa() {
+  activar "$principal"
+  xdotool key F9
+  selector="$(e2e_ventana '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas"
+  activar "$selector"
+  teclear "$1"
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Mesas$' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  xdotool search --onlyvisible --name '^Mesas$' >/dev/null 2>&1 && e2e_falla "el selector no se cerró al elegir la mesa $1"
+  sleep 1
+}
+
+e2e_arrancar
+e2e_ingresar "admin@demo" "demo1234"
+principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
+activar "$principal"
+sleep 3
+
+[ "$(consulta 'SELECT count(*) FROM Pedidos')" = 0 ] || e2e_falla "la cuenta nueva ya tiene pedidos"
+elegir_mesa 3
+grep -q "CambiarAMesa 3" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el selector no cambió a la mesa 3"
+activar "$principal"
+for codigo in 1 7; do teclear "$codigo"; done
+sleep 1
+[ "$(consulta 'SELECT count(*) FROM Pedidos WHERE iMesa = 3')" = 1 ] || e2e_falla "la mesa 3 no tiene su pedido"
+items="$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")"
+[ "$items" = 2 ] || e2e_falla "el pedido de la mesa 3 tiene $items ítems, no 2"
+
+# The bill request (Ctrl+M): the state 7 stays on the table's order.
+xdotool key ctrl+m
+sleep 1.5
+[ "$(consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3')" = 7 ] || e2e_falla "el cierre de mesa no guardó el estado 7"
+
+# Back to the counter: the table's order stays whole, the sale is empty.
+elegir_mesa 0
+grep -q "CambiarAMesa 0" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el selector no volvió al mostrador"
+[ "$(consulta 'SELECT count(*) FROM Pedidos')" = 1 ] || e2e_falla "volver al mostrador cambió los pedidos"
+items="$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")"
+[ "$items" = 2 ] || e2e_falla "volver al mostrador dejó $items ítems en la mesa 3"
+[ "$(consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3')" = 7 ] || e2e_falla "volver al mostrador cambió el estado de la mesa 3"
+activar "$principal"
+e2e_captura mesa
+e2e_senal TERM
+grep -q "Finalization" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el programa no terminó en orden"
+echo "1 passed, 0 failed"
