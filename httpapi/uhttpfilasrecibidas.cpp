@@ -1,24 +1,11 @@
 #include "httpapi/uhttpfilasrecibidas.h"
 
 #include "data/globales.h"
-#include "httpapi/uhttpautenticacion.h"
-#include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "settings/udatosempresa.h"
 
 #include <cmath>
-
-bool LlamadorAdmitidoHTTP(TTCPHttpThrd& Conexion, const TJsonValor& Cuerpo) {
-  QStringList sinParametros;
-  if (EsSolicitudAutorizada(Conexion.RequestHeaders, sinParametros)) return true;
-  if (!Cuerpo.IsObject()) return false;
-  const TJsonValor* id = JsonMiembro(Cuerpo, "param_idvendedor");
-  const TJsonValor* codigo = JsonMiembro(Cuerpo, "param_codigo");
-  if (!id || !codigo || !id->IsString() || !codigo->IsString()) return false;
-  return ValidarVendedorApp(QString::fromUtf8(id->GetString(), int(id->GetStringLength())),
-                            QString::fromUtf8(codigo->GetString(), int(codigo->GetStringLength())));
-}
 
 int ColumnaDeClave(const TMemTable& Fila, const QString& Clave) {
   if (EsCampoVirtual(Clave)) return -1;

@@ -1,6 +1,7 @@
 #pragma once
-// What the order and upload routes share: the caller check of a write route, the filling of a
-// working row from a JSON object that another device posted, and the generic customer.
+// What the kitchen and upload routes share: the filling of a working row from a JSON object that
+// another device posted, and the generic customer. (The caller check of a write route is
+// EscrituraHTTPAdmitida, uhttpfilas.h.)
 //
 // A working row is the current record of an in-memory table given a local table's columns
 // (CreaEstructura). Keys of the posted object are matched to columns without regard to letter
@@ -13,13 +14,6 @@
 #include <QString>
 
 class TMemTable;
-class TTCPHttpThrd;
-
-// Whether the caller of a write route is admitted: a bearer token, an authorised device or a
-// waiter pair in its header lines and query (EsSolicitudAutorizada), or the waiter's (or the LAN)
-// pair in the top-level "param_idvendedor" and "param_codigo" of an object body
-// (ValidarVendedorApp). A database failure raises.
-bool LlamadorAdmitidoHTTP(TTCPHttpThrd& Conexion, const TJsonValor& Cuerpo);
 
 // The index of the column a key names (letter case ignored; virtual columns never), -1 when none.
 int ColumnaDeClave(const TMemTable& Fila, const QString& Clave);

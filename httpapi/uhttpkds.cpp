@@ -7,6 +7,7 @@
 #include "data/globales_esquema.h"
 #include "data/globales_filas.h"
 #include "data/globales_textos.h"
+#include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttpfilasrecibidas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
@@ -57,7 +58,7 @@ QString CambiarEstado(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const
   TJsonDocumento d;
   QString respuesta;
   if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!LlamadorAdmitidoHTTP(c, d)) {
+  if (!EscrituraHTTPAdmitida(c, &d)) {
     Estado = 401;
     return kRespuestaNoAutorizado;
   }
@@ -140,8 +141,7 @@ QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, in
   TJsonDocumento d;
   QString errorJson;
   const bool leido = JsonParsear(Cuerpo.toUtf8(), d, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
-  const TJsonValor vacio;
-  if (!LlamadorAdmitidoHTTP(Conexion, leido ? static_cast<const TJsonValor&>(d) : vacio)) {
+  if (!EscrituraHTTPAdmitida(Conexion, leido ? &d : nullptr)) {
     Estado = 401;
     return kRespuestaNoAutorizado;
   }

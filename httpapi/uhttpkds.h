@@ -3,7 +3,7 @@
 // ("itemskds", also named "itemskvs"), and a whole kitchen order taken on another device
 // ("recibir-comanda"), stored as a new order of this point of sale with iOrigen 99.
 //
-// All three write, so each admits only a caller that LlamadorAdmitidoHTTP accepts; anyone else
+// All three write, so each admits only a caller that EscrituraHTTPAdmitida (uhttpfilas.h) accepts; anyone else
 // gets 401 with the unauthorised body, nothing is written and no hand-over is made. A body that
 // is not a JSON object (for the state routes, one without "id") gets 400 before the orders lock.
 //
