@@ -24,7 +24,7 @@ QStringList TextosPeriodoPedidos() {
 }
 
 QDateTime InicioPeriodoPedidos(TPeriodoPedidos Periodo) {
-  const QDate hoy = Ahora().date();
+  const QDate hoy = HoyFH().Fecha();
   switch (Periodo) {
     case TPeriodoPedidos::CajaAbierta: {
       const QString idCaja = ObtenerIdCajaAbierta();
@@ -77,7 +77,9 @@ QString ConsultaPedidosBoard(const TFiltroPedidosBoard& Filtro, const QDateTime&
   col << QStringLiteral("p.rTotBruto AS Total") << QStringLiteral("p.rTotNeto AS Neto")
       << QStringLiteral("p.rTotDescuento AS Descuentos") << QStringLiteral("p.rTotImpuestos AS Impuestos");
   if (conDistancia) {
-    col << SqlEtiquetaTipoPago(QStringLiteral("p.iTipoPago")) + QStringLiteral(" AS \"Tipo Pago\"");
+    col << (PedidosTieneColumna(QStringLiteral("itipopago")) ? SqlEtiquetaTipoPago(QStringLiteral("p.iTipoPago"))
+                                                              : QStringLiteral("'Ninguno'")) +
+               QStringLiteral(" AS \"Tipo Pago\"");
     col << QStringLiteral("p.rMontoPago AS \"Monto Pago\"") << QStringLiteral("p.rDistanciaGPS AS \"Distancia (KM)\"");
   } else {
     col << QStringLiteral("'Ninguno' AS \"Tipo Pago\"") << QStringLiteral("'-1' AS \"Monto Pago\"")

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,10 +39,8 @@ TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, TPieColumna 
 }
 
 QString PedirArchivoPlanilla(QWidget* Padre) {
-  QString archivo = QFileDialog::getSaveFileName(Padre, QStringLiteral("Guardar"), QString(),
-                                                 QStringLiteral("Excel 97-2003 (*.xls);;Excel 2010-2013 (*.xlsx);;Archivo ODS (*.ods)"));
-  if (!archivo.isEmpty() && !archivo.contains(QLatin1Char('.'))) archivo += QStringLiteral(".xls");
-  return archivo;
+  return QFileDialog::getSaveFileName(Padre, QStringLiteral("Guardar"), QString(),
+                                      QStringLiteral("Excel 97-2003 (*.xls);;Excel 2010-2013 (*.xlsx);;Archivo ODS (*.ods)"));
 }
 
 }  // namespace
@@ -212,8 +211,10 @@ void TfrmListDelivery::actEditarVendedorExecute() { Editar(false); }
 
 void TfrmListDelivery::bbtnExportar1Click() {
   if (!sqlqyDelivery.Active() || sqlqyDelivery.IsEmpty()) return;
-  const QString archivo = !ArchivoExportacion.isEmpty() ? ArchivoExportacion : (PedirArchivo ? PedirArchivo(this) : QString());
+  QString archivo = !ArchivoExportacion.isEmpty() ? ArchivoExportacion : (PedirArchivo ? PedirArchivo(this) : QString());
   if (archivo.isEmpty()) return;
+  // The default extension: Excel 97-2003.
+  if (QFileInfo(archivo).suffix().isEmpty()) archivo += QStringLiteral(".xls");
   try {
     ExportarDataSetAPlanilla(sqlqyDelivery, archivo,
                              {QStringLiteral("Codigo"), QStringLiteral("Apellido"), QStringLiteral("Nombre"), QStringLiteral("Localidad"),
