@@ -123,6 +123,19 @@ TEST_F(MainReimprimirTicket, ElTicketGuardadoLlegaALaImpresoraDeRed) {
   // The reprint ends on the generic customer, and nothing was shown to the operator.
   EXPECT_EQ(ventana->Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString(), QString::number(idClienteGenerico));
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+  // Items lacking a column the ticket reads: the operator sees the error and nothing prints.
+  TMemTable& items = ventana->sqlqyVentasItems;
+  items.Close();
+  items.ClearFieldDefs();
+  items.AddFieldDef(QStringLiteral("rCantidad"), TTipoCampo::Flotante);
+  items.CreateTable();
+  items.Open();
+  items.AgregarFila({1.0});
+  Reimprimir();
+  ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  EXPECT_TRUE(QDir(CarpetaSpooler()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_TRUE(mensajes[0].Texto.startsWith(QStringLiteral("Campo no encontrado: "))) << Textos().toStdString();
 }
 
 // The RASTER ticket printer: the roll document of the stored sale as one PDF job in the copies
