@@ -10,6 +10,8 @@
 #include "data/globales_utilidades.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "orders/umesa_actual.h"
+#include "printing/uspooler.h"
+#include "tests/support/impresoras_prueba.h"
 #include "sale/uventaencurso.h"
 
 #include <QAction>
@@ -57,6 +59,15 @@ protected:
     }
     return r;
   }
+  // The jobs in the spooler folder sent by the spooler to the listener; what it received.
+  QList<QByteArray> Entregar(TImpresoraRedPrueba& Red) {
+    EXPECT_TRUE(TTCPPrinter::EsperarTodos(10000));
+    const QString carpeta = CarpetaDatos() + QStringLiteral("spooler/");
+    const QStringList archivos = QDir(carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+    TSpooler spooler(TAvisosSpooler{}, [] { return qint64(1) << 40; });
+    for (const QString& a : archivos) spooler.Print(carpeta + a);
+    return Red.EsperarRecibidos(int(archivos.size()));
+  }
   void Teclear(const char* Codigo) {
     QLineEdit* e = ventana->PantallaVenta->edtProducto;
     e->setFocus();
@@ -101,10 +112,18 @@ TEST_F(MesasMain, UnaMesaGuardaLoTecleadoYElMostradorYLaVueltaLaReconstruyen) {
   EXPECT_EQ(ventana->Venta->Renglones().size(), 2u);
   EXPECT_EQ(ventana->Venta->NumeroMesaActual, 3);
 
-  // The bill request from the command: 7 stored, the pre-bill on the kitchen printer.
+  // The bill request from the command: 7 stored, the pre-bill on the kitchen printer (the ticket
+  // printer is "<Ninguna>"), delivered by the spooler to the network printer.
+  TImpresoraRedPrueba red;
+  Impresoras = {red.Host()};
+  ImpresoraPOSComanda = red.Host();
   ventana->Accion(QStringLiteral("actMainCierreDeMesa"))->trigger();
   EXPECT_EQ(Estado(3), 7);
-  EXPECT_EQ(Trabajos(), QStringList{QStringLiteral("Reimprimir Ticket")});
+  const QList<QByteArray> recibidos = Entregar(red);
+  ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();
+  ASSERT_TRUE(ventana->tblRenglones.Locate(QStringLiteral("idRenglon"), ventana->Venta->Renglones().at(0)->RecordCurrent));
+  const QString producto = ventana->tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString();
+  EXPECT_TRUE(recibidos[0].contains(producto.left(5).toLatin1())) << producto.toStdString() << "\n" << recibidos[0].toStdString();
   EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   EXPECT_TRUE(TMesaActual::MesaConCuentaPedida(3));
   // An empty table's bill request stores 7 and prints nothing.
