@@ -75,6 +75,7 @@ TfrmVerDelivery::TfrmVerDelivery(QWidget* parent) : TfrmBase(parent) {
   edtTelefono = new QLineEdit(this);
   edtTelefono->setObjectName(QStringLiteral("edtTelefono"));
   edtTelefono->setReadOnly(true);
+  lblTelefono->setWordWrap(false);
   sbEnviarWA = new QToolButton(this);
   sbEnviarWA->setObjectName(QStringLiteral("sbEnviarWA"));
   sbEnviarWA->setText(QStringLiteral("WhatsApp"));
@@ -148,18 +149,19 @@ void TfrmVerDelivery::CargarPedido() {
   TMemTable& t = sqlqyPedidos;
   t.First();
   auto texto = [&t](const char* c) { return t.FieldByName(QLatin1String(c)).AsString(); };
-  lbFecha->setText(texto("Fecha"));
-  lbVendedor->setText(TextoVendedorVerPedido(texto("ApellidoVendedor"), texto("NombreVendedor")));
-  lbCliente->setText(texto("Cliente"));
+  // Each label keeps its caption in front of the value.
+  lbFecha->setText(QStringLiteral("Fecha: ") + texto("Fecha"));
+  lbVendedor->setText(QStringLiteral("Vendedor: ") + TextoVendedorVerPedido(texto("ApellidoVendedor"), texto("NombreVendedor")));
+  lbCliente->setText(QStringLiteral("Cliente: ") + texto("Cliente"));
   edtTelefono->setText(texto("Telefono"));
-  lbDireccion->setText(texto("Direccion"));
+  lbDireccion->setText(QStringLiteral("Dirección: ") + texto("Direccion"));
   lbTotNeto->setText(QStringLiteral("Subtotal: ") + Importe(t, "TotNeto"));
   lbTotDescuentos->setText(QStringLiteral("Descuentos: ") + Importe(t, "TotDescuentos"));
   lbTotImpuestos->setText(QStringLiteral("Impuestos: ") + Importe(t, "TotImpuestos"));
   lbTotBruto->setText(QStringLiteral("Total: ") + Importe(t, "TotBruto"));
   memoObservacion->appendPlainText(texto("Observacion"));
   const auto distancia = t.FieldByName(QStringLiteral("Distancia (KM)"));
-  lbDistancia->setText(TextoDistanciaVerPedido(distancia.IsNull() ? QVariant() : distancia.AsVariant(), AlcanceDeliveryKm()));
+  lbDistancia->setText(QStringLiteral("Distancia: ") + TextoDistanciaVerPedido(distancia.IsNull() ? QVariant() : distancia.AsVariant(), AlcanceDeliveryKm()));
 }
 
 void TfrmVerDelivery::CargarItems() {

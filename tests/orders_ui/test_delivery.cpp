@@ -324,7 +324,7 @@ TEST_F(VerDelivery, LasDistanciasContraElAlcance) {
     p.Id = QStringLiteral("d%1").arg(n++);
     p.DistanciaGPS = c.distancia;
     Delivery(p);
-    EXPECT_EQ(Ver(p.Id)->lbDistancia->text(), c.texto);
+    EXPECT_EQ(Ver(p.Id)->lbDistancia->text(), QStringLiteral("Distancia: ") + c.texto);
   }
 }
 
@@ -340,8 +340,8 @@ TEST_F(VerDelivery, ElEncabezadoLosTotalesYLosItems) {
   Item(p.Id, QStringLiteral("100"), QStringLiteral("PRODUCTO 100"), 2, 150);
   auto v = Ver(p.Id);
   EXPECT_EQ(v->windowTitle(), QStringLiteral("Ver Pedido"));
-  EXPECT_EQ(v->lbVendedor->text(), QStringLiteral("Mostrador, Principal"));
-  EXPECT_EQ(v->lbCliente->text(), QStringLiteral("Marta"));
+  EXPECT_EQ(v->lbVendedor->text(), QStringLiteral("Vendedor: Mostrador, Principal"));
+  EXPECT_EQ(v->lbCliente->text(), QStringLiteral("Cliente: Marta"));
   EXPECT_EQ(v->memoObservacion->toPlainText(), QStringLiteral("dejar en portería"));
   EXPECT_EQ(v->lbTotBruto->text(), QStringLiteral("Total: ") + AgregarSimboloMoneda(FormatearImporte(1234.5)));
   EXPECT_EQ(v->sqlqyPedidosItems.RecordCount(), 1);

@@ -65,9 +65,10 @@ QString EntornoDelivery::Delivery(const QString& Id, int Tipo, int Estado, int O
 void EntornoDelivery::Item(const QString& IdPedido, const QString& Codigo, const QString& Nombre, double Cantidad,
                            double PrecioU) {
   Ejecutar(QStringLiteral("INSERT INTO PedidosItems (id, idpedido, idnumlinea, scodproducto, snombre, rcantidad, rpreciou, "
-                          "rtotal, rneto, rdescuentos, rimpuestos) VALUES (%1, %2, 1, %3, %4, %5, %6, %7, %7, 0, 0)")
+                          "rtotal, rneto, rdescuentos, rimpuestos) VALUES (%1, %2, %8, %3, %4, %5, %6, %7, %7, 0, 0)")
                .arg(QuotedStr(CrearGUID()), QuotedStr(IdPedido), QuotedStr(Codigo), QuotedStr(Nombre), Numero(Cantidad),
-                    Numero(PrecioU), Numero(Cantidad * PrecioU)));
+                    Numero(PrecioU), Numero(Cantidad * PrecioU),
+                    QString::number(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idPedido = ") + QuotedStr(IdPedido)) + 1)));
 }
 
 QString EntornoDelivery::Repartidor(const QString& Codigo, const QString& Apellido, const QString& Nombre) {
