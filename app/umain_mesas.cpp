@@ -11,6 +11,7 @@
 #include "app/kit/SmallControls.h"
 #include "app/umain.h"
 #include "app/umain_paneles.h"
+#include "app/umain_selectormesas.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "app/uventanas.h"
@@ -187,8 +188,10 @@ public:
     if (HayFabricaVentana(QStringLiteral("TfrmPedidos"))) (void)AbrirModal(QStringLiteral("TfrmPedidos"), &m_v);
     else IVentanaMesas::AbrirPedidos();
   }
+  // The delivery board is one of the windows made once at start-up; shown modally again each time.
   void AbrirDelivery() override {
-    if (HayFabricaVentana(QStringLiteral("TfrmDelivery"))) (void)AbrirModal(QStringLiteral("TfrmDelivery"), &m_v);
+    if (auto* d = qobject_cast<QDialog*>(m_v.Dialogo(QStringLiteral("TfrmDelivery")))) (void)EjecutarModal(*d);
+    else if (HayFabricaVentana(QStringLiteral("TfrmDelivery"))) (void)AbrirModal(QStringLiteral("TfrmDelivery"), &m_v);
     else IVentanaMesas::AbrirDelivery();
   }
   bool SeleccionarDelivery(QString& idDelivery, QString& Comentario) override {
@@ -277,12 +280,13 @@ void TfrmMain::CrearMesas() {
     p.Enlaces.RepintarMesas = [this] { RepintarMesas(); };
     ConstruirBotonesMesa();
   }
-  // The layout panel's table buttons switch through the same routine.
-  if (Paneles)
-    Paneles->Enlaces.CambiarAMesa = [this](int Mesa) {
-      if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->IndicarMesa(Mesa);
-      CambiarAMesa(Mesa);
-    };
+  // The picker's side: the on-a-table flag its choices set, and the end of the initialisation
+  // its refresh waits for (it links the bar and the layout panel's table buttons itself).
+  TSelectorMesasPrincipal& selector = SelectorMesasDe(*this);
+  selector.EstablecerEnMesa = [this](bool EnMesa) {
+    if (Mesas) Mesas->EnMesa = EnMesa;
+  };
+  selector.InicializacionTerminada = [this] { return Mesas && Mesas->InicializacionTerminada; };
   // Old orders removed by the retention: the picker follows.
   QPointer<TfrmMain> yo(this);
   InstalarGanchosRetencion({[yo] {
