@@ -28,6 +28,7 @@
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
+#include "orders/ui/upedidos_modal.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"
@@ -560,6 +561,8 @@ bool TfrmMain::DetenerHilos(int LimiteMs) {
 // --- The pieces beside the window -------------------------------------------------------------
 
 void TfrmMain::CrearPiezas() {
+  // The orders board's, riders' and rider selection's modals run through the program's runner.
+  InstalarEjecutorModalPedidos([](QDialog& d) { return EjecutarModal(d); });
   Comandos = new TComandosPrincipales(this);
   Comandos->HayFabricaVentana = [](const QString& n) { return ::HayFabricaVentana(n); };
   Comandos->CrearVentana = [this](const QString& n) -> QDialog* {
