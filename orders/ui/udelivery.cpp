@@ -237,6 +237,8 @@ TfrmDelivery::~TfrmDelivery() { Timer1->stop(); }
 
 void TfrmDelivery::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
+  // The board the main window keeps was created before the login opened the account's database.
+  AlcanceDeliveryKm = ::AlcanceDeliveryKm();
   CargarListas();
   if (edtBuscar->isEnabled()) edtBuscar->setFocus();
   Timer1->start();

@@ -180,4 +180,43 @@ TEST_F(DeliveryMain, LaMotoSeEligeEnLaSeleccionRealYLaVistaSaleDeSuFabrica) {
   EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lbCliente"))->text(), QStringLiteral("Cliente: Lucia Web"));
 }
 
+TEST_F(DeliveryMain, UnPedidoCobradoSeEnviaConSuComprobanteSeEntregaYSeFinaliza) {
+  const QString id = PedidoWeb(3, 1);
+  TImpresoraRedPrueba red;
+  Impresoras = {red.Host()};
+  Impresora = red.Host();
+  ImprimirComprobanteDelivery = true;
+  std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmDelivery"), ventana.get()));
+  auto* board = qobject_cast<TfrmDelivery*>(w.get());
+  ASSERT_TRUE(board);
+  board->show();
+  QCoreApplication::processEvents();
+  auto estado = [&] {
+    return ObtenerValorTablaIntDesdeFS(QStringLiteral("iEstado"), QStringLiteral("Pedidos"), QStringLiteral("id=") + QuotedStr(id));
+  };
+  board->btnEnviarPedido->click();
+  EXPECT_EQ(estado(), 2) << Textos().toStdString();
+  EXPECT_EQ(board->IdSeleccionado(TListaDelivery::Enviados), id);
+  board->ToolButton12->click();
+  EXPECT_EQ(estado(), 3);
+  EXPECT_EQ(board->IdSeleccionado(TListaDelivery::Entregados), id);
+  InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+    mensajes.push_back(s);
+    return s.Botones == TJuegoBotones::OkCancelar ? TBoton::Ok : BotonPorDefecto(s.Botones);
+  });
+  board->ToolButton7->click();
+  EXPECT_EQ(mensajes.back().Titulo, QStringLiteral("Cambiar pedido a finalizado"));
+  EXPECT_TRUE(mensajes.back().Texto.startsWith(QStringLiteral("¿Cambiar el pedido de Lucia Web a finalizado?")));
+  EXPECT_EQ(estado(), 10);
+  EXPECT_EQ(board->sqlqyPedidosEntregados.RecordCount(), 0);
+  ImprimirComprobanteDelivery = false;
+  Impresora = rsninguna;
+
+  // The ticket printed when the order was sent reached the printer.
+  const QList<QByteArray> recibidos = Entregar(red);
+  ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();
+  EXPECT_TRUE(recibidos[0].contains("DETALLE DEL ENVIO")) << recibidos[0].toStdString();
+  EXPECT_TRUE(recibidos[0].contains("Lucia Web"));
+}
+
 }  // namespace
