@@ -118,8 +118,10 @@ public:
   void EstablecerCuentaActual(int Cuenta) override {
     if (m_v.PantallaVenta) m_v.PantallaVenta->CuentaActual = QString::number(Cuenta);
   }
+  // The split-bill button goes with the move button: both only on a table.
   void MostrarBotonCambioDeMesa(bool Visible) override {
     if (m_v.PantallaVenta && m_v.PantallaVenta->sbCambioDeMesa) m_v.PantallaVenta->sbCambioDeMesa->setVisible(Visible);
+    if (auto* b = m_v.findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))) b->setVisible(Visible);
   }
   void MostrarBotonComensales(bool Visible) override {
     if (m_v.PantallaVenta && m_v.PantallaVenta->sbComensales) m_v.PantallaVenta->sbComensales->setVisible(Visible);
@@ -207,17 +209,20 @@ private:
   TfrmMain& m_v;
 };
 
-// A button of the sale screen's top row bound to a command, with its caption.
+// A button of the sale screen's top row that runs a command and is enabled with it. Its caption
+// is its own (the list commands show only a hint) and it is shown by the table routines, so it
+// is not bound to the action whole.
 TRoundedColorSpeedButton* BotonDeComando(QWidget* Padre, const char* Nombre, const QString& Texto, QAction* Accion) {
   auto* b = new TRoundedColorSpeedButton(Padre);
   b->setObjectName(QString::fromLatin1(Nombre));
   b->setFocusPolicy(Qt::NoFocus);
   b->setMinimumHeight(28);
-  if (Accion) {
-    b->AsignarAccion(Accion);
-    b->setToolTip(Accion->toolTip());
-  }
   b->setText(Texto);
+  if (!Accion) return b;
+  b->setToolTip(Accion->toolTip().isEmpty() ? Accion->text() : Accion->toolTip());
+  b->setEnabled(Accion->isEnabled());
+  QObject::connect(b, &QAbstractButton::clicked, Accion, &QAction::trigger);
+  QObject::connect(Accion, &QAction::changed, b, [b, Accion] { b->setEnabled(Accion->isEnabled()); });
   return b;
 }
 
@@ -311,16 +316,25 @@ void TfrmMain::ConstruirBotonesMesa() {
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(BotonDeComando(Lugar, Accion, Texto, Comandos->Accion(QString::fromLatin1(Accion))));
   };
-  if (p.sbCambioDeMesa && !p.sbCambioDeMesa->layout()) llenar(p.sbCambioDeMesa, "btnMainMoverMesa", QStringLiteral("CAMBIO DE MESA"));
-  if (p.sbComensales && !p.sbComensales->layout()) llenar(p.sbComensales, "btnComensales", QStringLiteral("COMENSALES"));
+  if (p.sbCambioDeMesa && !p.sbCambioDeMesa->layout()) llenar(p.sbCambioDeMesa, "btnMainMoverMesa", QStringLiteral("Cambio"));
+  if (p.sbComensales && !p.sbComensales->layout()) {
+    llenar(p.sbComensales, "btnComensales", QStringLiteral("Comensales"));
+    // The diners count is the action's caption (blank for none, also before the first table).
+    QAction* a = Accion(QStringLiteral("actComensales"));
+    a->setText(QString());
+    auto* b = p.sbComensales->findChild<TColorSpeedButton*>(QStringLiteral("btnComensales"));
+    connect(a, &QAction::changed, b, [a, b] {
+      b->setText(a->text().isEmpty() ? QStringLiteral("Comensales") : QStringLiteral("Comensales: ") + a->text());
+    });
+  }
   QList<QWidget*> botones = {p.sbCambioDeMesa, p.sbComensales};
-  botones << BotonDeComando(facturador, "sbSepararCuenta", QStringLiteral("SEPARAR CUENTA"), Accion(QStringLiteral("actSepararCuenta")))
-          << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("PEDIDOS"), Accion(QStringLiteral("actListPedidosIcon")))
-          << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("DELIVERY"), Accion(QStringLiteral("actListDeliveryIcon")));
+  botones << BotonDeComando(facturador, "sbSepararCuenta", QStringLiteral("Separar"), Accion(QStringLiteral("actSepararCuenta")))
+          << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("Pedidos"), Accion(QStringLiteral("actListPedidosIcon")))
+          << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("Delivery"), Accion(QStringLiteral("actListDeliveryIcon")));
   for (QWidget* w : botones)
     if (w) arriba->insertWidget(++indice, w);
-  // The table actions show only where the point of sale has tables.
-  findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))->setVisible(iCantidadDeMesas > 0);
+  // Like the move button, the split shows only on a table (the switch shows it).
+  findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))->hide();
   // The sale screen's table button runs the table command.
   if (auto* b = qobject_cast<TColorSpeedButton*>(p.sbMesa))
     connect(b, &QAbstractButton::clicked, this, [this] {

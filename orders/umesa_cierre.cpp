@@ -52,6 +52,7 @@ QString TMesaActual::ImpresoraPrecuenta() { return Impresora == rsninguna ? Impr
 // --- Bill request --------------------------------------------------------------------------------------
 
 void TMesaActual::actMainCierreDeMesaExecute() {
+  EscribirLog(QStringLiteral("Cierre de mesa ") + QString::number(Venta.NumeroMesaActual));
   if (PreguntarAntesDeReimprimir &&
       MensajeModal(kTituloAplicacion, QStringLiteral("¿Confirma hacer el cierre de mesa / precuenta?"),
                    TTipoMensaje::Confirmacion, TJuegoBotones::OkCancelar) != TBoton::Ok)

@@ -117,7 +117,10 @@ TEST_F(MesasMain, UnaMesaGuardaLoTecleadoYElMostradorYLaVueltaLaReconstruyen) {
   TImpresoraRedPrueba red;
   Impresoras = {red.Host()};
   ImpresoraPOSComanda = red.Host();
-  ventana->Accion(QStringLiteral("actMainCierreDeMesa"))->trigger();
+  // Its key, typed where the cashier types: the product field.
+  ventana->PantallaVenta->edtProducto->setFocus();
+  QTest::keyClick(ventana->PantallaVenta->edtProducto, Qt::Key_M, Qt::ControlModifier);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Estado(3), 7);
   const QList<QByteArray> recibidos = Entregar(red);
   ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A table on the demo account, as a waiter at the counter works it: F9 opens the table picker,
 # table 3 is typed into its number field, two product codes are typed into the sale, Ctrl+M asks
-# for the bill, and F9 with "0" goes back to the counter. Checked from outside: the table's order
-# in the account's database (one order on table 3 with its two items, its bill requested) and the
-# empty counter (mesa.png).
+# for the bill (confirmed), and F9 twice (the picker's own "Mostrador (F9)") goes back to the
+# counter. Checked from outside: the table's order in the account's database (one order on table 3
+# with its two items, its bill requested) and the empty counter (mesa.png).
 #   test_mesa.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -25,13 +25,19 @@ activar() {
   sleep 0.5
 }
 
-# F9 from the sale, the table number typed into the picker's field and Return.
+# F9 from the sale, then the table number typed into the picker's field and Return, or for the
+# counter (0) the picker's own F9, "Mostrador (F9)".
 elegir_mesa() {
   activar "$principal"
   xdotool key F9
   selector="$(e2e_ventana '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas"
   activar "$selector"
-  teclear "$1"
+  if [ "$1" = 0 ]; then
+    xdotool key F9
+    sleep 0.8
+  else
+    teclear "$1"
+  fi
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^Mesas$' >/dev/null 2>&1 || break
     sleep 0.2
@@ -56,8 +62,12 @@ sleep 1
 items="$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")"
 [ "$items" = 2 ] || e2e_falla "el pedido de la mesa 3 tiene $items ítems, no 2"
 
-# The bill request (Ctrl+M): the state 7 stays on the table's order.
+# The bill request (Ctrl+M), confirmed with Return (the settings ask first by default): the state
+# 7 stays on the table's order.
 xdotool key ctrl+m
+pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "el cierre de mesa no pidió confirmación"
+activar "$pregunta"
+xdotool key Return
 sleep 1.5
 [ "$(consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3')" = 7 ] || e2e_falla "el cierre de mesa no guardó el estado 7"
 
