@@ -37,7 +37,9 @@
 
 namespace {
 constexpr int kBotonesPorLinea = 6;
-constexpr int kAltoBotonMesa = 101;  // a line of buttons takes 102 px with the spacing
+// The buttons share the page's height (homogeneous resize), down to this height; below it the
+// page scrolls.
+constexpr int kAltoMinimoBotonMesa = 64;
 }  // namespace
 
 TfrmSeleccionaMesa::TfrmSeleccionaMesa(QWidget* Padre, TEnlacesSeleccionaMesa EnlacesVentana)
@@ -88,7 +90,6 @@ TfrmSeleccionaMesa::TfrmSeleccionaMesa(QWidget* Padre, TEnlacesSeleccionaMesa En
   auto* grilla = new QGridLayout(pnlBotonesMesas);
   grilla->setContentsMargins(0, 0, 0, 0);
   grilla->setSpacing(1);
-  grilla->setAlignment(Qt::AlignTop);
   sbMesas->setWidget(pnlBotonesMesas);
   lMesas->addWidget(sbMesas);
   PageControl1->addTab(Mesas, QStringLiteral("Mesas"));
@@ -262,8 +263,8 @@ TMesaButton* TfrmSeleccionaMesa::CreoBotonAccesoRapido(const QString& Caption, i
   b->setText(QString(Caption).replace(QLatin1Char(' '), QLatin1Char('\n')));
   AsignarTag(b, Mesa);
   b->NumeroMesa = Mesa;
-  b->setMinimumHeight(kAltoBotonMesa);
-  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setMinimumHeight(kAltoMinimoBotonMesa);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   b->setFocusPolicy(Qt::NoFocus);
   connect(b, &QAbstractButton::clicked, this, [this, b] { ClickBtnMesa(b); });
   auto* grilla = static_cast<QGridLayout*>(pnlBotonesMesas->layout());
