@@ -109,6 +109,8 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
     Fijar(p, "idvendedor", Col(w.Vendedores, "id"));
   }
   Fijar(p, "iEstado", qint64(0));
+  // A row this request changes waits for upload again.
+  Fijar(p, "updatedon", QVariant());
   for (const char* c : {"snombre", "sdocumento", "smail", "sdomicilio", "stelefono"})
     if (columnas.contains(QLatin1String(c))) Fijar(p, c, ObtenerTextoJSON(d, QString::fromLatin1(c), QString()));
   if (columnas.contains(QLatin1String("iorigen"))) Fijar(p, "iorigen", qint64(1));
@@ -156,6 +158,7 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
       Fijar(it, "idfamilia", Col(prod, "idfamilia"));
       Fijar(it, "iestado", qint64(4));
       Fijar(it, "fcarga", ahora);
+      Fijar(it, "updatedon", QVariant());
       it.Post();
       total += cantidad * precio;
       Lote.AgregarRegistro(QStringLiteral("PedidosItems"), QStringLiteral("id"), it,
@@ -178,6 +181,7 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
         Fijar(op, "idnumlinea", linea);
         Fijar(op, "idproducto", idOpcion);
         Fijar(op, "rcantidad", Ubicar(w.Extendidos, QStringLiteral("id"), idOpcion) ? Real(w.Extendidos, "rcantidad") : 1.0);
+        Fijar(op, "updatedon", QVariant());
         op.Post();
         Lote.AgregarRegistro(QStringLiteral("Pedidosstock"), QStringLiteral("id"), op,
                              QStringLiteral("No se pudo guardar el opcional ") + idOpcion + QStringLiteral(": "));

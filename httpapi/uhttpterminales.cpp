@@ -49,8 +49,8 @@ QString CadenaJSON(const QString& Texto) {
 }
 
 // A new working row of Tabla for the posted object: the stored row of the same id first, so an
-// update changes only the columns the post names (and the fixed values).
-void NuevaFila(TMemTable& Fila, const QString& Tabla, const TJsonValor& Objeto) {
+// update changes only the columns the post names (and the fixed values). True when it exists.
+bool NuevaFila(TMemTable& Fila, const QString& Tabla, const TJsonValor& Objeto) {
   CreaEstructuraEnDataSet(Tabla, Fila);
   Fila.Open();
   Fila.Append();
@@ -60,7 +60,9 @@ void NuevaFila(TMemTable& Fila, const QString& Tabla, const TJsonValor& Objeto) 
     QString error;
     ActualizarRegistroDesdeFS(Tabla, id, Fila, error);
     Fila.Edit();
+    return ExisteRegistroLocal(Tabla, QStringLiteral("id"), id);
   }
+  return false;
 }
 
 enum class TFalloFila { Respuesta, Excepcion, SinRespuesta };
@@ -95,7 +97,9 @@ QString SubirFila(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TRu
         return kRespuestaNoAutorizado;
       }
       TMemTable fila;
-      NuevaFila(fila, r.Tabla, d);
+      const bool existe = NuevaFila(fila, r.Tabla, d);
+      // A changed row waits for upload again, unless the sender stamped it itself.
+      if (existe) FijarSiExiste(fila, QStringLiteral("updatedon"), QVariant());
       try {
         LlenarFilaRecibida(fila, d, r.Lectura, {}, &campo);
       } catch (const std::exception& e) {

@@ -53,6 +53,8 @@ TEST_F(EnviarPedido, UnaMesaSinPedidoRecibeElPedidoConPreciosDelCatalogo) {
             QStringLiteral("x-azucar:2.0:1,x-nada:1.0:1"));
   EXPECT_EQ(Ventana->Llamadas(), Entregas(4));
 
+  Ejecutar(QStringLiteral("UPDATE Pedidos SET insertedon = '2026-01-01', updatedon = '2026-01-01'"));  // sent
+  Ejecutar(QStringLiteral("UPDATE PedidosItems SET insertedon = '2026-01-01', updatedon = '2026-01-01'"));
   // More for the same table: after the highest line; the order keeps its id and its total is
   // this request's items only.
   const TRespuestaHttp otra = Pedir("{\"imesa\":4,\"id\":\"o-otro\",\"items\":[{\"id\":\"e-4\",\"idproducto\":\"p-te\",\"rcantidad\":2}]}");
@@ -63,6 +65,10 @@ TEST_F(EnviarPedido, UnaMesaSinPedidoRecibeElPedidoConPreciosDelCatalogo) {
   // An element naming a stored item updates it in place, at its new position's line.
   EXPECT_EQ(Pedir("{\"imesa\":4,\"id\":\"o-1\",\"items\":[{\"id\":\"e-1\",\"idproducto\":\"p-cafe\",\"rcantidad\":5}]}").Codigo, 200);
   EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("idnumlinea || '/' || rcantidad")), QStringLiteral("5/5.0"));
+  // What the requests changed waits for upload again; the item they left alone does not.
+  EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("updatedon"), o), QStringLiteral("<null>"));
+  EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("updatedon")), QStringLiteral("<null>"));
+  EXPECT_EQ(Item(QStringLiteral("e-3"), QStringLiteral("updatedon")), QStringLiteral("2026-01-01"));
   EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido='o-1'")), 3);
 }
 

@@ -78,12 +78,15 @@ TEST_F(Terminales, UnaVentaDeAquiDaSuNumeroYElPuntoDeVentaPropio) {
 TEST_F(Terminales, ElMismoMovimientoDosVecesActualizaLaFila) {
   const TRespuestaHttp a = Enviar(QStringLiteral("/api/movcaja"), Con("\"id\":\"m-1\",\"rimporte\":100,\"sobservacion\":\"uno\""));
   EXPECT_EQ(a.Codigo, 200);
+  Ejecutar(QStringLiteral("UPDATE MovCaja SET insertedon = '2026-01-01', updatedon = '2026-01-01'"));  // sent
   const TRespuestaHttp b = Enviar(QStringLiteral("/api/movcaja"), Con("\"id\":\"m-1\",\"rimporte\":150"));
   EXPECT_EQ(b.Codigo, 200);
   EXPECT_EQ(Contar(QStringLiteral("MovCaja")), 1);
   // Only the posted columns change: the observation stays.
   EXPECT_EQ(Valor(QStringLiteral("MovCaja"), QStringLiteral("rimporte || '/' || sobservacion"), QStringLiteral("id='m-1'")),
             QStringLiteral("150.0/uno"));
+  // The changed row waits for upload again.
+  EXPECT_EQ(Valor(QStringLiteral("MovCaja"), QStringLiteral("updatedon"), QStringLiteral("id='m-1'")), QStringLiteral("<null>"));
 }
 
 TEST_F(Terminales, SinElParDelMozoNadaSeEscribe) {
