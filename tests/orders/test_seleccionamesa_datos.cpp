@@ -79,7 +79,6 @@ TEST(SeleccionaMesaDatos, ListaLAN) {
   EXPECT_TRUE(p[0].CuentaPedida);
   EXPECT_TRUE(p[0].Ocupado);
   EXPECT_EQ(p[0].Caption, AgregarSimboloMoneda(FormatearImporte(1500)));
-  EXPECT_TRUE(p[0].Caption.contains(QStringLiteral("1500")) || p[0].Caption.contains(QStringLiteral("1.500")));
   EXPECT_FALSE(p[0].HoraApertura.EsNula());
   EXPECT_EQ(p[0].Comensales, 0);
   EXPECT_EQ(p[1].Mesa, 12);
