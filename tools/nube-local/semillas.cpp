@@ -66,7 +66,7 @@ void Empresa(TBaseNube& bd) {
         {"scondicioniva", "RESPONSABLE INSCRIPTO"}, {"scuit", "30712345671"}, {"slocalidad", "La Plata"},
         {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"ssimbolomoneda", "$"}, {"scurrencycode", "ARS"},
         {"icantidaddecimales", qint64(2)}, {"itimezoneoffset", qint64(-3)}, {"imesesstock", qint64(3)},
-        {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(0)}, {"busardelivery", "F"},
+        {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(12)}, {"busardelivery", "F"},
         {"busarfidelizacion", "F"}, {"finicioactividad", "2020-03-01T03:00:00.000Z"}});
 }
 
