@@ -1,6 +1,7 @@
 // The main window's side of the orders board and the riders.
 #include "app/umain_pedidosboard.h"
 
+#include "app/kit/MostrovaHeader.h"
 #include "app/umain.h"
 #include "app/uventanas.h"
 #include "data/globales.h"
@@ -42,6 +43,7 @@ TEnlacesPedidos EnlacesDe(TfrmMain* Main) {
       return;
     }
     d->setProperty("idPedido", id);
+    AplicarTemaFormulario(d);
     EjecutarModal(*d);
   };
   return e;
