@@ -46,7 +46,8 @@ void TfrmCambioDeMesa::FormCreate() {
   try {
     m_pedidosConMesa = CargarPedidosConMesa();
   } catch (const std::exception& e) {
-    EscribirLog(QStringLiteral("TfrmCambioDeMesa: ") + MensajeDe(e));
+    m_errorCarga = MensajeDe(e);
+    EscribirLog(QStringLiteral("TfrmCambioDeMesa: ") + m_errorCarga);
   }
   AplicarTemaFormulario(this);
 }
@@ -59,7 +60,10 @@ void TfrmCambioDeMesa::showEvent(QShowEvent* evento) {
 void TfrmCambioDeMesa::FormShow() {
   MesaDestino = MesaOrigen;
   cbMesaDestino->LimpiarItems();
-  const TOfertaCambioDeMesa oferta = OfertaCambioDeMesa(m_pedidosConMesa);
+  TOfertaCambioDeMesa oferta;
+  // Orders that could not be read are not "no orders": the reason is shown instead.
+  if (m_errorCarga.isEmpty()) oferta = OfertaCambioDeMesa(m_pedidosConMesa);
+  else oferta.Error = m_errorCarga;
   for (int n : oferta.Mesas) cbMesaDestino->AgregarItem(QString::number(n), QString::number(n));
   if (!oferta.Mesas.isEmpty()) {
     cbMesaDestino->setCurrentIndex(0);

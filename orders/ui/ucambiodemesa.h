@@ -40,4 +40,5 @@ protected:
 
 private:
   TPedidosConMesa m_pedidosConMesa;
+  QString m_errorCarga;  // why the orders could not be read, when they could not
 };

@@ -55,6 +55,16 @@ TEST_F(VentanaCambioDeMesa, SinPedidosOSinMesasLibresAvisaYCierraConCancelar) {
   EXPECT_EQ(EjecutarDialogo(v), mrCancel);
   EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error: No hay mas mesas disponibles.")});
   EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 6);
+
+  // Orders that cannot be read give the reason, not "no orders".
+  mensajes.clear();
+  Ejecutar(QStringLiteral("ALTER TABLE Pedidos RENAME TO PedidosAparte"));
+  TfrmCambioDeMesa sinTabla;
+  sinTabla.MesaOrigen = 3;
+  EXPECT_EQ(EjecutarDialogo(sinTabla), mrCancel);
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_TRUE(mensajes[0].Texto.startsWith(QStringLiteral("Error al Cargar query desde FS: "))) << mensajes[0].Texto.toStdString();
+  Ejecutar(QStringLiteral("ALTER TABLE PedidosAparte RENAME TO Pedidos"));
 }
 
 TEST_F(VentanaCambioDeMesa, OfreceLasLibresYMueveALaElegidaConGuardar) {
