@@ -1,5 +1,6 @@
 #pragma once
-// What the sale documents' loaders share between their files (not for callers).
+// What the sale documents' loaders and the ticket of a saved sale share between their files (not
+// for callers outside printing/).
 
 #include "checkout/usumaiva.h"
 

@@ -205,6 +205,17 @@ TEST_F(TicketGuardado, LosTotalesSalenDeLosRenglonesGuardados) {
   // The total is the stored gross total, not the lines'.
   EXPECT_TRUE(t.contains(QStringLiteral("TOTAL:     $1") + (sep == "," ? "." : ",") + QStringLiteral("100") + sep +
                          QStringLiteral("00")));
+  // On an FCA the promotion summary comes before the net subtotal, one line for both legends.
+  Venta(QStringLiteral("FCA"), 247.9338, 300, QStringLiteral("75123456789012"));
+  items->EmptyTable();
+  Item(2, QStringLiteral("100"), 123.9669, QStringLiteral("p-2"), QStringLiteral("GASEOSA"), 0, 41.3223, QStringLiteral("promo-1"));
+  Item(2, QStringLiteral("100"), 123.9669, QStringLiteral("p-2"), QStringLiteral("GASEOSA"), 0, 41.3223, QStringLiteral("promo-2"));
+  t = Texto();
+  EXPECT_EQ(t.count(QStringLiteral("2X1 GASEOSAS")), 1);
+  EXPECT_TRUE(t.contains(QStringLiteral("2X1 GASEOSAS") + QString(21, QLatin1Char(' ')) + QStringLiteral("-82") + sep +
+                         QStringLiteral("64")))
+      << t.toStdString();
+  EXPECT_LT(t.indexOf(QStringLiteral("2X1 GASEOSAS")), t.indexOf(QStringLiteral("SUBTOTAL:          $247") + sep + QStringLiteral("93")));
 }
 
 TEST_F(TicketGuardado, LosDatosDeLaPantallaSoloDuranteUnCobro) {
