@@ -66,7 +66,7 @@ void Empresa(TBaseNube& bd) {
         {"scondicioniva", "RESPONSABLE INSCRIPTO"}, {"scuit", "30712345671"}, {"slocalidad", "La Plata"},
         {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"ssimbolomoneda", "$"}, {"scurrencycode", "ARS"},
         {"icantidaddecimales", qint64(2)}, {"itimezoneoffset", qint64(-3)}, {"imesesstock", qint64(3)},
-        {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(12)}, {"busardelivery", "F"},
+        {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(12)}, {"busardelivery", "T"},
         {"busarfidelizacion", "F"}, {"finicioactividad", "2020-03-01T03:00:00.000Z"}});
 }
 
@@ -134,6 +134,12 @@ void Demo(TBaseNube& bd) {
          {{"scodvendedor", QString::number(n)}, {"sapellido", v}, {"snombre", "Vendedor"}, {"bcredito", "F"},
           {"scodigoemparejamiento", QStringLiteral("%1%1%1%1").arg(n)}, {"idsucursal", qint64(1)}});
   }
+  // Two riders, so the delivery commands have someone to send.
+  struct Moto { const char* codigo; const char* apellido; const char* nombre; };
+  for (const Moto& m : {Moto{"1", "RAMIREZ", "Diego"}, Moto{"2", "SOSA", "Carla"}})
+    Fila(bd, "Delivery", QString::fromLatin1(m.apellido),
+         {{"scoddelivery", m.codigo}, {"sapellido", m.apellido}, {"snombre", m.nombre}, {"slocalidad", "La Plata"},
+          {"stelefono", "221 555-0100"}, {"idsucursal", qint64(1)}});
 
   struct Imp { const char* nombre; double porc; };
   for (const Imp& i : {Imp{"IVA 21%", 21}, Imp{"IVA 10.5%", 10.5}, Imp{"IVA 27%", 27}, Imp{"EXENTO", 0}})
