@@ -117,6 +117,11 @@ TRutaImpresion Imprimir(TTipoDetallePedido Tipo, const QString& IdPedido, const 
   } catch (const std::exception& e) {
     EscribirLogTiempo(QString::fromUtf8(e.what()));
   }
+  // An order that is gone leaves nothing to print: no empty job reaches the printer.
+  if (lista.isEmpty()) {
+    EscribirLogTiempo(QStringLiteral("Sin pedido para imprimir: ") + IdPedido);
+    return TRutaImpresion::Ninguna;
+  }
   return Enviar(lista, NombreRed);
 }
 }  // namespace

@@ -37,7 +37,8 @@ bool ImprimePedidoReporte();
 // The delivery board's ticket. Nothing when /Impresora is "<Ninguna>". A network printer (the
 // /Impresoras list) gets a network job "Comprobante delivery"; an installed printer one raw job
 // "Mostrova - Comanda" under the printing-in-progress flag; any other name nothing. The log names
-// the path taken. Never raises: a failing job is logged. Returns the path taken.
+// the path taken; an order that does not exist (or cannot be read) sends no job. Never raises: a
+// failing job is logged. Returns the path taken.
 TRutaImpresion ImprimirDetalleEnvio(const QString& IdPedido);
 // The orders board's ticket, only when ImprimeDetallePedido(); the same paths with the network job
 // "Comprobante de pedido". Never raises.

@@ -123,6 +123,11 @@ TEST_F(TicketPedido, ElDePedidoEn58mmVaSinAcentos) {
 
 TEST_F(TicketPedido, UnPedidoQueNoExisteNoTieneLineas) {
   EXPECT_TRUE(ArmarDetallePedido(TTipoDetallePedido::Envio, QStringLiteral("no-existe")).isEmpty());
+  TImpresoraRedPrueba red;
+  Impresoras = {red.Host()};
+  Impresora = red.Host();
+  EXPECT_EQ(ImprimirDetalleEnvio(QStringLiteral("no-existe")), TRutaImpresion::Ninguna);
+  EXPECT_EQ(TrabajosEnCola(), 0);
 }
 
 TEST_F(TicketPedido, LaImpresoraInstaladaGuardaUnTrabajoCrudo) {
