@@ -308,17 +308,27 @@ void TfrmMain::ConstruirBotonesMesa() {
   auto* raiz = facturador ? qobject_cast<QVBoxLayout*>(facturador->layout()) : nullptr;
   auto* arriba = raiz && raiz->count() > 0 ? qobject_cast<QHBoxLayout*>(raiz->itemAt(0)->layout()) : nullptr;
   if (!arriba) return;
-  int indice = arriba->indexOf(p.sbMesa);
-  if (indice < 0) indice = arriba->count() - 1;
+  // The table buttons get a row of their own under the customer's buttons: beside them in one
+  // row, every caption was clipped at the usual window widths.
+  auto* fila = new QHBoxLayout();
+  fila->setSpacing(arriba->spacing());
+  fila->addStretch(1);
+  raiz->insertLayout(1, fila);
+  if (p.sbMesa) {
+    arriba->removeWidget(p.sbMesa);
+    fila->addWidget(p.sbMesa);
+  }
+  int indice = fila->count() - 1;
   // The move and diners places get their buttons and take their place beside the table button.
-  auto llenar = [this](QWidget* Lugar, const char* Accion, const QString& Texto) {
+  auto llenar = [this](QWidget* Lugar, const char* Boton, const char* Accion, const QString& Texto) {
     auto* l = new QHBoxLayout(Lugar);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(BotonDeComando(Lugar, Accion, Texto, Comandos->Accion(QString::fromLatin1(Accion))));
+    l->addWidget(BotonDeComando(Lugar, Boton, Texto, this->Accion(QString::fromLatin1(Accion))));
   };
-  if (p.sbCambioDeMesa && !p.sbCambioDeMesa->layout()) llenar(p.sbCambioDeMesa, "btnMainMoverMesa", QStringLiteral("Cambio"));
+  if (p.sbCambioDeMesa && !p.sbCambioDeMesa->layout())
+    llenar(p.sbCambioDeMesa, "btnMainMoverMesa", "actMainMoverMesa", QStringLiteral("Cambio"));
   if (p.sbComensales && !p.sbComensales->layout()) {
-    llenar(p.sbComensales, "btnComensales", QStringLiteral("Comensales"));
+    llenar(p.sbComensales, "btnComensales", "actComensales", QStringLiteral("Comensales"));
     // The diners count is the action's caption (blank for none, also before the first table).
     QAction* a = Accion(QStringLiteral("actComensales"));
     a->setText(QString());
@@ -332,7 +342,7 @@ void TfrmMain::ConstruirBotonesMesa() {
           << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("Pedidos"), Accion(QStringLiteral("actListPedidosIcon")))
           << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("Delivery"), Accion(QStringLiteral("actListDeliveryIcon")));
   for (QWidget* w : botones)
-    if (w) arriba->insertWidget(++indice, w);
+    if (w) fila->insertWidget(++indice, w);
   // Like the move button, the split shows only on a table (the switch shows it).
   findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))->hide();
   // The sale screen's table button runs the table command.

@@ -14,6 +14,7 @@
 #include "tests/support/impresoras_prueba.h"
 #include "sale/uventaencurso.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -164,9 +165,14 @@ TEST_F(MesasMain, LosComensalesSeTecleanYSeGuardan) {
     if (s.Titulo == QLatin1String("Comensales")) return QStringLiteral("3");
     return std::nullopt;
   });
-  ventana->Accion(QStringLiteral("actComensales"))->trigger();
+  // The sale screen's diners button, beside the table button.
+  auto* boton = ventana->findChild<QAbstractButton*>(QStringLiteral("btnComensales"));
+  ASSERT_NE(boton, nullptr);
+  ASSERT_TRUE(boton->isEnabled());
+  QTest::mouseClick(boton, Qt::LeftButton);
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS(QStringLiteral("iComensales"), QStringLiteral("Pedidos"), QStringLiteral("iMesa=2")), 3);
   EXPECT_EQ(ventana->Accion(QStringLiteral("actComensales"))->text(), QStringLiteral("3"));
+  EXPECT_EQ(boton->text(), QStringLiteral("Comensales: 3"));
   EXPECT_EQ(ventana->Venta->CantidadComensales, 3);
 }
 

@@ -17,6 +17,7 @@
 #include "orders/ui/usepararcuenta.h"
 #include "sale/uventaencurso.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,7 +82,11 @@ TEST_F(MoverSepararMain, LaMesaTresSeMueveALaCincoYLaPantallaVuelveAlMostrador) 
     m->cbMesaDestino->setCurrentIndex(i);
     QTest::mouseClick(m->Footer->Guardar, Qt::LeftButton);
   });
-  ventana->Accion(QStringLiteral("actMainMoverMesa"))->trigger();
+  // The operator presses the sale screen's "Cambio" button, beside the table button.
+  auto* cambio = ventana->findChild<QAbstractButton*>(QStringLiteral("btnMainMoverMesa"));
+  ASSERT_NE(cambio, nullptr);
+  ASSERT_TRUE(cambio->isVisible() && cambio->isEnabled());
+  QTest::mouseClick(cambio, Qt::LeftButton);
   EXPECT_EQ(abiertas, QStringList{QStringLiteral("TfrmCambioDeMesa")});
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select id from Pedidos where iMesa=5")).toString(), pedido);
   EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("iMesa=3")), 0);
