@@ -140,6 +140,9 @@ void TMesaActual::actMainMoverMesaExecute() {
     const bool limpia = Ventana().LimpiarVenta(false);
     Pedidos.Vista().MostrarPanelRenglones(true);
     if (!limpia) EscribirLog(QStringLiteral("actMainMoverMesaExecute: no se pudo limpiar la venta"));
+    // The counter shows neither the move nor the diners, as after a switch to it.
+    Ventana().MostrarBotonCambioDeMesa(false);
+    Ventana().MostrarBotonComensales(false);
     Pedidos.Vista().RepintarBarraMesas();
   }
   MostrarCaptionMesa();

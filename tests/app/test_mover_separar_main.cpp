@@ -94,6 +94,8 @@ TEST_F(MoverSepararMain, LaMesaTresSeMueveALaCincoYLaPantallaVuelveAlMostrador) 
   EXPECT_EQ(ventana->Venta->NumeroMesaActual, 0);
   EXPECT_TRUE(ventana->Venta->Renglones().empty());
   EXPECT_EQ(Caption(), QStringLiteral("Mostrador (F9)"));
+  EXPECT_FALSE(cambio->isVisible());
+  EXPECT_FALSE(ventana->PantallaVenta->sbComensales->isVisible());
 
   // The moved table opens with its lines.
   abiertas.clear();
