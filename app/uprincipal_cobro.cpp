@@ -298,6 +298,10 @@ void TPrincipalCobro::ProcesarPedidoDeCierre(TCobrarVenta& M) {
     m_venta.idPedidoComanda = m_venta.idPedidoDelivery;
     if (CrearPedidoDelivery) CrearPedidoDelivery(M.IdVenta);
     else EscribirLog(QStringLiteral("CrearPedidoDelivery: sin pedidos de delivery instalados"));
+    // The charged order is the board's from here on: the clearing that follows resets the seller
+    // and the customer, whose hooks would otherwise write the order again as not charged, with
+    // the generic customer in place of the one it goes to.
+    m_venta.idPedidoDelivery.clear();
   }
   if (!m_venta.idPedidoACerrar.isEmpty()) m_venta.idPedidoComanda = m_venta.idPedidoACerrar;
 }
