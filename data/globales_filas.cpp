@@ -30,17 +30,14 @@ QString NombreEnSQL(const QString& nombre) {
   return EsIdentificadorSimple(nombre) ? nombre : IdentificadorSQL(nombre);
 }
 
-bool EsEntero(TTipoCampo tipo) { return tipo == TTipoCampo::Entero || tipo == TTipoCampo::EnteroLargo; }
-bool EsFlotante(TTipoCampo tipo) { return tipo == TTipoCampo::Flotante || tipo == TTipoCampo::Moneda; }
-
 // The value of a field of the current record as an SQL literal.
 QString ValorSQL(TDataSet& datos, int campo) {
   TCampo f = datos.Fields(campo);
   const QVariant v = f.AsVariant();
   if (v.isNull()) return QStringLiteral("NULL");
   const TTipoCampo tipo = f.DataType();
-  if (EsEntero(tipo)) return QString::number(f.AsInteger());
-  if (EsFlotante(tipo)) return FormatearNumeroSQL(f.AsFloat());
+  if (EsTipoEntero(tipo)) return QString::number(f.AsInteger());
+  if (EsTipoFlotante(tipo)) return FormatearNumeroSQL(f.AsFloat());
   if (v.typeId() == QMetaType::QString) return QuotedStr(v.toString());
   return QuotedStr(f.AsString());
 }
@@ -75,11 +72,11 @@ void EscribirEnRegistro(TMemTable& datos, int campo, const QVariant& valor) {
 // A value read from elsewhere in the kind of the destination field.
 QVariant ValorParaCampo(const TDefCampo& def, const QVariant& valor) {
   if (valor.isNull() || !valor.isValid()) return QVariant();
-  if (EsEntero(def.Tipo)) {
+  if (EsTipoEntero(def.Tipo)) {
     bool ok = false;
     const qint64 n = valor.toLongLong(&ok);
     if (ok) return n;
-  } else if (EsFlotante(def.Tipo)) {
+  } else if (EsTipoFlotante(def.Tipo)) {
     bool ok = false;
     const double d = valor.toDouble(&ok);
     if (ok) return d;
@@ -153,7 +150,7 @@ QVariant ValorJSONParaCampo(const TDefCampo& def, const TJsonValor& v) {
     return Excepcion(QStringLiteral("Valor no válido para el campo ") + def.Nombre + QStringLiteral(": ") +
                      JsonValorComoTexto(v));
   };
-  if (EsEntero(def.Tipo)) {
+  if (EsTipoEntero(def.Tipo)) {
     if (v.IsBool()) return qint64(v.GetBool() ? 1 : 0);
     if (v.IsInt64()) return qint64(v.GetInt64());
     if (v.IsNumber()) {
@@ -170,7 +167,7 @@ QVariant ValorJSONParaCampo(const TDefCampo& def, const TJsonValor& v) {
     }
     throw noValido();
   }
-  if (EsFlotante(def.Tipo)) {
+  if (EsTipoFlotante(def.Tipo)) {
     if (v.IsBool()) return v.GetBool() ? 1.0 : 0.0;
     if (v.IsNumber()) return v.GetDouble();
     if (v.IsString()) {
@@ -233,7 +230,7 @@ QString ArmarSentenciaFila(TSentenciaFila Tipo, const QString& tabla, const QStr
       valores += QLatin1String(", ");
     }
     if (!campoClave.isEmpty() && def.Nombre.compare(campoClave, Qt::CaseInsensitive) == 0) {
-      if (EsEntero(def.Tipo)) {
+      if (EsTipoEntero(def.Tipo)) {
         // The sequence lookup names the table and column in its own statements.
         if (!EsIdentificadorSimple(tabla) || !EsIdentificadorSimple(campoClave))
           throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + tabla + QLatin1Char('.') +

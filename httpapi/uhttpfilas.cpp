@@ -9,8 +9,6 @@
 
 namespace {
 
-bool EsFlotante(TTipoCampo t) { return t == TTipoCampo::Flotante || t == TTipoCampo::Moneda; }
-
 // A floating-point column's value, or nothing when it cannot be read as a number.
 QVariant NumeroDe(const TJsonValor& v) {
   if (v.IsNumber()) return v.GetDouble();
@@ -47,7 +45,7 @@ void LlenarFilaDesdeJSON(TMemTable& Datos, const TJsonValor& Objeto, const TRegl
       continue;
     }
     const TDefCampo& def = Datos.DefCampo(c);
-    if (EsFlotante(def.Tipo)) {
+    if (EsTipoFlotante(def.Tipo)) {
       const QVariant n = NumeroDe(m->value);
       if (n.isValid()) Datos.EstablecerValor(c, n);
       continue;

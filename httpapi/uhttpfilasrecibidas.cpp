@@ -27,9 +27,6 @@ QVariant ValorJSONParaFila(const TJsonValor& v) {
 
 namespace {
 
-bool EsEntera(TTipoCampo t) { return t == TTipoCampo::Entero || t == TTipoCampo::EnteroLargo; }
-bool EsFlotante(TTipoCampo t) { return t == TTipoCampo::Flotante || t == TTipoCampo::Moneda; }
-
 // A number read from a JSON value: numbers as they are, texts holding a number (a point as the
 // decimal separator whatever the locale).
 bool LeerNumero(const TJsonValor& v, double& d) {
@@ -78,12 +75,12 @@ void LlenarFilaRecibida(TMemTable& Fila, const TJsonValor& Objeto, TLecturaColum
     const TJsonValor& v = it->value;
     if (v.IsNull()) {
       Fila.EstablecerValor(i, QVariant());
-    } else if (EsFlotante(tipo)) {
+    } else if (EsTipoFlotante(tipo)) {
       double d = 0;
       if (LeerNumero(v, d)) Fila.EstablecerValor(i, d);
       else if (Lectura == TLecturaColumna::FlotantesEstrictos)
         throw Excepcion(QStringLiteral("Valor no numérico para ") + clave);
-    } else if (EsEntera(tipo) && Lectura == TLecturaColumna::Tipada) {
+    } else if (EsTipoEntero(tipo) && Lectura == TLecturaColumna::Tipada) {
       qint64 n = 0;
       if (LeerEntero(v, n)) Fila.EstablecerValor(i, n);
     } else {

@@ -22,6 +22,10 @@ enum class TTipoCampo {
   Blob         // BLOB
 };
 
+// Columns of floating-point numbers (money included) and of whole numbers.
+inline bool EsTipoFlotante(TTipoCampo t) { return t == TTipoCampo::Flotante || t == TTipoCampo::Moneda; }
+inline bool EsTipoEntero(TTipoCampo t) { return t == TTipoCampo::Entero || t == TTipoCampo::EnteroLargo; }
+
 struct TDefCampo {
   QString Nombre;
   TTipoCampo Tipo = TTipoCampo::Desconocido;

@@ -12,10 +12,12 @@
 #include "printing/uformatopascal.h"
 #include "printing/uqrfeventa.h"
 #include "printing/ureportesventa_interno.h"
+#include "sale/uposiciontabla.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,23 +40,6 @@ public:
 
 private:
   std::vector<TMemTable*> m_tablas;
-};
-
-// A lookup table's current record, put back on every way out.
-class TPosicionGuardada {
-public:
-  explicit TPosicionGuardada(TMemTable* Tabla) : m_tabla(Tabla) {
-    if (m_tabla && m_tabla->RecNo() >= 0) m_marcador = m_tabla->GetBookmark();
-  }
-  ~TPosicionGuardada() {
-    if (m_tabla && m_marcador && m_tabla->BookmarkValid(*m_marcador)) (void)m_tabla->GotoBookmark(*m_marcador);
-  }
-  TPosicionGuardada(const TPosicionGuardada&) = delete;
-  TPosicionGuardada& operator=(const TPosicionGuardada&) = delete;
-
-private:
-  TMemTable* m_tabla;
-  std::optional<TMarcador> m_marcador;
 };
 
 bool Buscar(TMemTable* Tabla, const QString& Campo, const QString& Valor) {
@@ -109,7 +94,11 @@ public:
       : A(a), D(d), P(p), V(*d.Ventas), I(*d.VentasItems), T(a.TipoComprobante, a.NumeroComprobante, a.EsCAEA) {}
 
   TListaTrabajo Armar() {
-    const TPosicionGuardada vendedores(D.Vendedores), productos(D.Productos), promociones(D.Promociones);
+    // The lookups' current records come back on every way out (the seller's is the sale's).
+    std::optional<TPosicionGuardada> vendedores, productos, promociones;
+    if (D.Vendedores) vendedores.emplace(*D.Vendedores);
+    if (D.Productos) productos.emplace(*D.Productos);
+    if (D.Promociones) promociones.emplace(*D.Promociones);
     Cliente();
     if (!T.EsNoFiscal) AgregarLogo(T.X);
     T.X << ComandoCodePageImpresora();

@@ -43,8 +43,6 @@ QString UrlColeccion(const QString& Tabla) {
 
 bool EsTexto(TTipoCampo t) { return t == TTipoCampo::Texto || t == TTipoCampo::Memo; }
 bool EsEnteroCampo(TTipoCampo t) { return t == TTipoCampo::Entero || t == TTipoCampo::EnteroLargo; }
-bool EsNumeroReal(TTipoCampo t) { return t == TTipoCampo::Flotante || t == TTipoCampo::Moneda; }
-
 // Writes a value into the current record of an in-memory table (kept in edit only for it).
 void EscribirEnFila(TDataSet& Datos, int campo, const QVariant& valor) {
   auto* tabla = dynamic_cast<TMemTable*>(&Datos);
@@ -82,7 +80,7 @@ QByteArray ConstruirCuerpo(TDataSet& Datos, bool EsInsercion, bool ParaLog, bool
         continue;
       }
     }
-    if (!EsTexto(def.Tipo) && !EsEnteroCampo(def.Tipo) && !EsNumeroReal(def.Tipo)) continue;
+    if (!EsTexto(def.Tipo) && !EsEnteroCampo(def.Tipo) && !EsTipoFlotante(def.Tipo)) continue;
     j.Clave(nombre);
     if (campo.IsNull()) {
       j.Nulo();
