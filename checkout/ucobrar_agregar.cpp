@@ -128,6 +128,14 @@ QString TCobrarLogica::SRefPagoDevuelto() {
 // --- btnAgregarClick ----------------------------------------------------------------------------
 
 void TCobrarLogica::btnAgregarClick() {
+  if (!ImporteEnRango()) {
+    Informar(QStringLiteral("El monto ingresado no es válido."));
+    const Currency Restante = Abs(Total) - Abs(DesdeDouble(Tarjetas.TotalPagos()));
+    edtTotalChange(FormatoImporteEmpresa(Restante > Currency() ? Restante : Currency()));
+    Vista().Refrescar();
+    Vista().SeleccionarImporte();
+    return;
+  }
   const Currency Importe = ImporteEscrito();
   const QString Medio = cbMediosDePago.Texto();
   const int Operacion = Principal().TipoOperacion();

@@ -94,7 +94,10 @@ QString TCobrarLogica::DineroConSimbolo(double Valor) const {
 bool TCobrarLogica::HayAfiliado() const { return !CodigoAfiliado().isEmpty(); }
 QString TCobrarLogica::CodigoAfiliado() const { return m_venta ? m_venta->CodigoAfiliado : QString(); }
 
+bool TCobrarLogica::ImporteEnRango() const { return std::abs(TextoAFloatDef(edtTotal, 0)) < kImporteMaximo; }
+
 Currency TCobrarLogica::ImporteEscrito() const {
+  if (!ImporteEnRango()) return Currency();
   return Currency::DesdeDouble(TextoAFloatDef(edtTotal, 0), TRedondeo::MitadLejosDeCero);
 }
 
@@ -283,6 +286,8 @@ void TCobrarLogica::FormClose() {
 // --- Medium, card type and plans ----------------------------------------------------------------
 
 void TCobrarLogica::cbMediosDePagoChange() {
+  // The amount field takes the keyboard with the amount proposed for the new medium selected.
+  m_enfocarImporte = true;
   const QString Medio = cbMediosDePago.Texto();
   pnlTarjetasVisible = Medio == kTarjeta;
   pnlCliSiTefVisible = Medio == kPinPad;

@@ -215,8 +215,12 @@ public:
 
   // The medium is one of the thirteen electronic ones.
   static bool EsMedioElectronico(const QString& Medio);
-  // The amount of edtTotal as money (grouping removed, 0 when no number).
+  // The amount of edtTotal as money (grouping removed, 0 when no number or out of range).
   Currency ImporteEscrito() const;
+  // Whether edtTotal holds an amount below kImporteMaximo (or no number, which reads as 0).
+  bool ImporteEnRango() const;
+  // Amounts from this one up are refused: the money type cannot hold them.
+  static constexpr double kImporteMaximo = 1e14;
 
 private:
   IVistaCobrar& Vista() { return m_vista ? *m_vista : m_vistaNula; }
@@ -248,6 +252,7 @@ private:
   IVistaCobrar m_vistaNula;
   std::vector<std::unique_ptr<TRenglonPago>> m_renglones;
   bool m_recalculoPendiente = false;
+  bool m_enfocarImporte = false;  // a medium change: the recalculation focuses the amount field
   QStringList m_mediosUsuario;  // the user-defined media, in load order
   IPrincipalPago& Principal() { return m_principal ? *m_principal : m_principalNulo; }
   const IPrincipalPago& Principal() const { return m_principal ? *m_principal : m_principalNulo; }

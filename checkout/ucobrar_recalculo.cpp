@@ -35,6 +35,10 @@ void TCobrarLogica::RecalcularPagos() {
   edtTotalChange(FormatoImporteEmpresa(Pagado < Abs(Total) ? Abs(Total) - Pagado : Currency()));
   ActualizarVuelto();
   Vista().Refrescar();
+  // The amount just proposed is selected, so what the cashier types replaces it.
+  if (m_enfocarImporte) Vista().EnfocarImporte();
+  m_enfocarImporte = false;
+  Vista().SeleccionarImporte();
 }
 
 void TCobrarLogica::PagoEliminado() {
@@ -80,7 +84,9 @@ void TCobrarLogica::AplicarBonificacionMedioDePago() {
     CoeficienteBonificacion = Abs(Currency(1) - PorcentajeBonificacionEfectivo / 100.0);
     Total = CoeficienteBonificacion * TotalSinBonificacion;
     Efectivo->Total = Abs(Total).ADouble();
-    Efectivo->TotalBilletes = Abs(Total).ADouble();
+    // The pre-filled total accepted as it stands means the customer pays the discounted total
+    // exactly; notes above the total before the bonus were really handed over and give change.
+    if (!(DesdeDouble(Efectivo->TotalBilletes) > Abs(TotalSinBonificacion))) Efectivo->TotalBilletes = Abs(Total).ADouble();
     lblDescripcionPago = m_venta ? m_venta->LeyendaPromocionEfectivo : QString();
     ImporteBonificacionEfectivo = Abs(TotalSinBonificacion) - Abs(Total);
     AplicaBonificacionEfectivo = true;
@@ -123,8 +129,10 @@ Currency TCobrarLogica::CalcularVuelto() const {
 void TCobrarLogica::ActualizarVuelto() {
   Vuelto = CalcularVuelto();
   lblVuelto = QStringLiteral("Vuelto ") + AgregarSimboloMoneda(FormatearCurrency(Vuelto));
+  // The promotions and discounts in the basis the sale screen shows them (with VAT where the
+  // customer sees prices with VAT), as the bonuses are taken off the total the customer pays.
   Currency Ahorro = ImporteBonificacionEfectivo + ImporteBonificacionDebito;
-  if (m_venta) Ahorro += m_venta->TotalPromociones + m_venta->TotalDescuentos;
+  if (m_venta) Ahorro += m_venta->DescuentosEnPantalla();
   lblAhorro = QStringLiteral("Total Ahorro: ") + AgregarSimboloMoneda(FormatearCurrency(Ahorro));
   Vista().Refrescar();
 }

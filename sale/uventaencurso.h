@@ -111,6 +111,8 @@ public:
   // VAT unless prices are net or customer and company are both registered; formatted with the
   // company decimals. Never raises (a failure is logged and gives what was summed).
   QString ObtenerLabelDescuentos();
+  // What that caption shows, as a positive amount (the saving the customer sees on the screen).
+  Currency DescuentosEnPantalla();
 
   // --- Global discount, payment coefficient, discount caps (sale/promotions/) ---
   // F6: asks the percentage through the view's number input and applies it to every line

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -234,8 +235,19 @@ void TfrmCobrar::EnviarTecla(int Tecla, const QString& Texto) {
 }
 
 bool TfrmCobrar::eventFilter(QObject* Objeto, QEvent* Evento) {
+  if (Objeto == edtTotal && Evento->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(Evento)->reason() != Qt::OtherFocusReason) {
+    // Taken by a click, Tab or the window's activation: the amount is selected, so what is typed
+    // replaces it. Queued, because the click that gave the focus places the caret after this.
+    QTimer::singleShot(0, edtTotal, [this] { edtTotal->selectAll(); });
+    return false;
+  }
   if (Objeto == edtTotal && Evento->type() == QEvent::KeyPress) {
     auto* Tecla = static_cast<QKeyEvent*>(Evento);
+    // The editing commands work as in any field; a paste would pass around the key filter.
+    for (const QKeySequence::StandardKey Comando :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+      if (Tecla->matches(Comando)) return false;
     if (Tecla->key() == Qt::Key_Return || Tecla->key() == Qt::Key_Enter) {
       m_logica->edtTotalChange(edtTotal->text());
       m_logica->edtTotalEnter();
@@ -287,7 +299,11 @@ void TfrmCobrar::Refrescar() {
   pnlTarjetasMercadoPago->setVisible(l.pnlTarjetasMercadoPagoVisible);
   pnlTarjetasClover->setVisible(l.pnlTarjetasCloverVisible);
   pnlTarjetasPayway->setVisible(l.pnlTarjetasPaywayVisible);
-  if (edtTotal->text() != l.edtTotal) edtTotal->setText(l.edtTotal);
+  if (edtTotal->text() != l.edtTotal) {
+    // An amount the window proposes is replaced by what is typed next.
+    edtTotal->setText(l.edtTotal);
+    edtTotal->selectAll();
+  }
   lblVuelto->setText(l.lblVuelto);
   lblAhorro->setText(l.lblAhorro);
   lblInfo->setText(l.lblInfo);

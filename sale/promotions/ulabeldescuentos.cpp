@@ -27,7 +27,9 @@ QString CondicionIVADeCliente(TMemTable& Clientes, const QString& idClienteVenta
 
 }  // namespace
 
-QString TVentaEnCurso::ObtenerLabelDescuentos() {
+QString TVentaEnCurso::ObtenerLabelDescuentos() { return FormatearCurrency(-DescuentosEnPantalla()); }
+
+Currency TVentaEnCurso::DescuentosEnPantalla() {
   Currency promociones, descuentos;
   try {
     // 1. and 2.
@@ -47,6 +49,5 @@ QString TVentaEnCurso::ObtenerLabelDescuentos() {
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("Error al obtener el total de descuentos: ") + MensajeDe(e));
   }
-  // 4.
-  return FormatearCurrency(-(promociones + descuentos));
+  return promociones + descuentos;
 }

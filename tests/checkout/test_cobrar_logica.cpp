@@ -223,13 +223,9 @@ TEST_F(CobrarLogica, BonificacionEfectivoConUnaSolaLinea) {
   Agregar(*l, QStringLiteral("Efectivo"), 1000);
   EXPECT_EQ(l->Total, Currency(900));
   ASSERT_EQ(Tarjetas.Count(), 1);
-  EXPECT_DOUBLE_EQ(Tarjetas[0]->Total, 900);
-  EXPECT_DOUBLE_EQ(Tarjetas[0]->TotalBilletes, 900);
   EXPECT_EQ(ImporteBonificacionEfectivo, Currency(100));
-  EXPECT_EQ(l->Vuelto, Currency());
   EXPECT_TRUE(l->lblDescripcionPagoVisible);
   EXPECT_EQ(l->lblDescripcionPago, QStringLiteral("10% OFF EFECTIVO"));
-  EXPECT_TRUE(l->lblAhorro.startsWith(QStringLiteral("Total Ahorro: ")));
   EXPECT_TRUE(l->AplicaBonificacionEfectivo);
   // A second line ends the bonus.
   AgregarPago(MedioPago::Tarjeta, 10);
@@ -238,6 +234,58 @@ TEST_F(CobrarLogica, BonificacionEfectivoConUnaSolaLinea) {
   EXPECT_EQ(ImporteBonificacionEfectivo, Currency());
   EXPECT_FALSE(l->lblDescripcionPagoVisible);
   EXPECT_FALSE(l->AplicaBonificacionEfectivo);
+}
+
+// The notes handed over above the total before the bonus stay on the cash line and give change;
+// the pre-filled total (or less) is taken as the discounted total paid exactly.
+TEST_F(CobrarLogica, BonificacionEfectivoConservaLosBilletesEntregadosPorEncimaDelTotal) {
+  struct Caso {
+    double Venta, Entregado;
+    double Total, Linea, Billetes, Vuelto;
+  } casos[] = {
+      {1000, 1000, 900, 900, 900, 0},
+      {3200, 10000, 2880, 2880, 10000, 7120},
+      {3200, 3200, 2880, 2880, 2880, 0},
+      {14575, 20000, 13117.5, 13117.5, 20000, 6882.5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Venta << " con " << c.Entregado);
+    Tarjetas.Clear();
+    auto l = NuevaLogica(Currency::DesdeDouble(c.Venta));
+    l->PorcentajeBonificacionEfectivo = Currency(10);
+    l->FormShow();
+    Procesar();
+    Agregar(*l, QStringLiteral("Efectivo"), c.Entregado);
+    ASSERT_EQ(Tarjetas.Count(), 1);
+    EXPECT_EQ(l->Total, Currency::DesdeDouble(c.Total));
+    EXPECT_DOUBLE_EQ(Tarjetas[0]->Total, c.Linea);
+    EXPECT_DOUBLE_EQ(Tarjetas[0]->TotalBilletes, c.Billetes);
+    EXPECT_EQ(l->Vuelto, Currency::DesdeDouble(c.Vuelto));
+    EXPECT_EQ(l->CalcularVuelto(), Currency::DesdeDouble(c.Vuelto));
+    EXPECT_TRUE(l->lblVuelto.endsWith(FormatearCurrency(Currency::DesdeDouble(c.Vuelto)))) << l->lblVuelto.toStdString();
+    ASSERT_EQ(l->Renglones().size(), 1u);
+    EXPECT_TRUE(l->Renglones()[0]->Texto().endsWith(
+        QStringLiteral(" (pagó con ") + AgregarSimboloMoneda(FormatearCurrency(Currency::DesdeDouble(c.Billetes))) + QLatin1Char(')')))
+        << l->Renglones()[0]->Texto().toStdString();
+    // Recalculating again changes nothing: the notes are not lost on a later run.
+    l->RecalcularPagos();
+    EXPECT_DOUBLE_EQ(Tarjetas[0]->TotalBilletes, c.Billetes);
+    EXPECT_EQ(l->Vuelto, Currency::DesdeDouble(c.Vuelto));
+  }
+  // Cash and card: no bonus, the notes handed over kept, the change on the whole total.
+  Tarjetas.Clear();
+  auto l = NuevaLogica(Currency(3200));
+  l->PorcentajeBonificacionEfectivo = Currency(10);
+  l->FormShow();
+  Procesar();
+  Agregar(*l, QStringLiteral("Tarjeta"), 1200);
+  Agregar(*l, QStringLiteral("Efectivo"), 5000);
+  ASSERT_EQ(Tarjetas.Count(), 2);
+  EXPECT_FALSE(l->AplicaBonificacionEfectivo);
+  EXPECT_EQ(l->Total, Currency(3200));
+  EXPECT_DOUBLE_EQ(Tarjetas[1]->TotalBilletes, 5000);
+  EXPECT_DOUBLE_EQ(Tarjetas[1]->Total, 2000);
+  EXPECT_EQ(l->Vuelto, Currency(3000));
 }
 
 TEST_F(CobrarLogica, BonificacionDebitoSoloCuandoCubreElTotalYEfectivoPrimero) {

@@ -6,6 +6,7 @@
 #include "data/globales_textos.h"
 #include "tests/support/pago_prueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -101,6 +102,61 @@ TEST_F(CobrarVentana, F6CambiaLaTarjetaYEnterAgregaOConfirma) {
   EXPECT_EQ(v->Logica().ModalResult, 1);
   EXPECT_FALSE(v->isVisible());
   EXPECT_EQ(principal.Estados.back(), 7);
+}
+
+// The cashier's keys go where the cashier is: a card line added with the mouse, then F5 and the
+// notes handed over typed at once; a click in the field and Ctrl+A select the amount, so typing
+// replaces it; an amount the money type cannot hold is refused with a message.
+TEST_F(CobrarVentana, ElImporteTomaElTecladoConSuTextoSeleccionado) {
+  TfrmCobrar* v = Abrir(Currency(11700));
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  auto Teclear = [](const char* Texto) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Texto));
+  };
+  // Twenty digits: refused with a message, nothing added, the amount proposed again.
+  v->edtTotal->setFocus();
+  v->edtTotal->selectAll();
+  Teclear("99999999999999999999");
+  QTest::keyClick(v->edtTotal, Qt::Key_Return);
+  Procesar();
+  EXPECT_EQ(Tarjetas.Count(), 0);
+  ASSERT_FALSE(mensajes.empty());
+  EXPECT_EQ(mensajes.back().Texto, QStringLiteral("El monto ingresado no es válido."));
+  EXPECT_DOUBLE_EQ(TextoAFloatDef(v->edtTotal->text(), -1), 11700);
+
+  QTest::keyClick(v, Qt::Key_F6);
+  Procesar();
+  EXPECT_EQ(QApplication::focusWidget(), v->edtTotal);
+  Teclear("5000");
+  QTest::mouseClick(v->btnAgregar, Qt::LeftButton);
+  Procesar();
+  ASSERT_EQ(Tarjetas.Count(), 1);
+  EXPECT_DOUBLE_EQ(Tarjetas[0]->Total, 5000);
+  QTest::keyClick(v, Qt::Key_F5);
+  Procesar();
+  EXPECT_EQ(QApplication::focusWidget(), v->edtTotal);
+  EXPECT_EQ(v->edtTotal->selectedText(), v->edtTotal->text());
+  Teclear("10000");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Procesar();
+  ASSERT_EQ(Tarjetas.Count(), 2);
+  EXPECT_DOUBLE_EQ(Tarjetas[1]->TotalBilletes, 10000);
+  EXPECT_DOUBLE_EQ(Tarjetas[1]->Total, 6700);
+  EXPECT_EQ(v->Logica().Vuelto, Currency(3300));
+  EXPECT_EQ(v->lblVuelto->text(), QStringLiteral("Vuelto ") + AgregarSimboloMoneda(FormatearCurrency(Currency(3300))));
+
+  // Focus elsewhere, then a click at the start of the field: the whole amount is selected.
+  v->cbMediosDePago->setFocus();
+  v->edtTotal->setText(QStringLiteral("6,700.00"));
+  QTest::mouseClick(v->edtTotal, Qt::LeftButton, {}, QPoint(3, v->edtTotal->height() / 2));
+  Procesar();
+  EXPECT_EQ(v->edtTotal->selectedText(), QStringLiteral("6,700.00"));
+  QTest::keyClick(v->edtTotal, Qt::Key_End);
+  QTest::keyClick(v->edtTotal, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(v->edtTotal->selectedText(), QStringLiteral("6,700.00"));
+  Teclear("20");
+  EXPECT_EQ(v->edtTotal->text(), QStringLiteral("20"));
 }
 
 TEST_F(CobrarVentana, BorrarUnRenglonRecalcula) {
