@@ -7,6 +7,7 @@
 #include "app/ureloj_principal.h"
 #include "app/uprincipal_cobro.h"
 #include "app/uservicios_principal.h"
+#include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 
 #include <QLineEdit>
@@ -35,6 +36,7 @@ void TfrmMain::CrearCobro() {
       if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
     };
     p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
+    p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
   }
   p.LimpiarVentaVentana = [this] {
     if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);

@@ -11,6 +11,7 @@
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta_modelo.h"
+#include "checkout/ui/ucobrar.h"
 #include "orders/ui/ubarramesas.h"
 #include "platform/ui/modelodataset.h"
 #include "sale/promotions/umotorpromociones.h"
@@ -97,6 +98,7 @@ TPantallaVenta::~TPantallaVenta() {
   Mostrador.Ganchos.RepintarMesaActualDiferido = nullptr;
   Mostrador.Ganchos.MostrarPromociones = nullptr;
   Mostrador.Ganchos.LimpiarPanelPromocion = nullptr;
+  Mostrador.Ganchos.TotalEnCobro = nullptr;
 }
 
 QAction* TPantallaVenta::Accion(const QString& Nombre) const {
@@ -441,6 +443,8 @@ void TPantallaVenta::Conectar() {
     if (Motor) Motor->MostrarPromociones();
   };
   Mostrador.Ganchos.LimpiarPanelPromocion = [this] { LimpiarPanelPromocion(); };
+  // While the payment window of the sale is open it collects the total the screen shows.
+  Mostrador.Ganchos.TotalEnCobro = [](Currency Total) { TotalEnVentanaCobrar(Total); };
   if (Motor) Motor->Ganchos.MostrarTotales = [this](const QString&) { Mostrador.MostrarTotales(); };
 
   m_datosProductos = new TModeloDataSet(&Venta.Productos, this);

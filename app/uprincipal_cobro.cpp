@@ -345,6 +345,12 @@ void TPrincipalCobro::LimpiarMesaEnLAN(int Mesa) {
   else IAnfitrionCobro::LimpiarMesaEnLAN(Mesa);
 }
 
+bool TPrincipalCobro::MostrarTotales() {
+  if (!MostrarTotalesVentana) return false;
+  MostrarTotalesVentana();
+  return true;
+}
+
 // --- Clearing ---
 
 void TPrincipalCobro::LimpiarForm() {

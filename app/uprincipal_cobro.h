@@ -91,6 +91,7 @@ public:
   std::function<void()> EnviarPedidoLAN;
   std::function<void(int Mesa)> LimpiarMesaLAN;
   std::function<void()> LimpiarFormVentana;
+  std::function<void()> MostrarTotalesVentana;  // the sale screen's totals shown
   std::function<void()> LimpiarVentaVentana;  // the closing form of the sale screen's clearing
   std::function<void(const QString& IdVenta)> CrearPedidoDelivery;
   // The order store's counter order of the charge and its items (the kind-5 order of a sale with
@@ -140,6 +141,7 @@ public:
   void ImprimirComanda(TCobrarVenta& Motor) override;
   void ModificarPedidoDeCierre(TCobrarVenta& Motor) override;
   void LimpiarMesaEnLAN(int Mesa) override;
+  bool MostrarTotales() override;
   void LimpiarForm() override;
   void LimpiarVenta() override;
   QString SugerenciaDeError(const QString& Error) override;

@@ -88,6 +88,11 @@ public:
   // Asks the master terminal to clear that table. Default: logged.
   virtual void LimpiarMesaEnLAN(int Mesa);
 
+  // --- The sale's totals while the payment is taken ---
+  // Shows the sale's totals (already recomputed) on the sale screen, which hands the new total to
+  // the open payment window; false when there is no screen to show them (the default).
+  virtual bool MostrarTotales() { return false; }
+
   // --- Clearing the sale ---
   // The screen emptied, then the sale cleared in its closing form. Default: nothing (logged).
   virtual void LimpiarForm();

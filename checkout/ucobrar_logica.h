@@ -104,6 +104,8 @@ public:
   ~TCobrarLogica() override;
 
   void EstablecerVista(IVistaCobrar* Vista) { m_vista = Vista; }
+  // Whether the window charges a sale in progress (not an account's payment).
+  bool DeUnaVenta() const { return m_venta != nullptr; }
 
   // --- Fields of the window ---
   Currency Total;

@@ -111,6 +111,6 @@ TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Ve
 // InstalarGanchosPrograma installs.
 std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana Ejecutar);
 
-// The sale screen's TotalEnCobro: while a payment window exists, the sale total becomes its Total
-// and TotalSinBonificacion (the absolute amount, as the engine hands it).
+// The sale screen's TotalEnCobro: while a payment window of a sale exists, the sale total becomes
+// its Total and TotalSinBonificacion (the absolute amount, as the engine hands it).
 void TotalEnVentanaCobrar(Currency Total);

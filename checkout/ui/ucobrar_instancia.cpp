@@ -39,12 +39,12 @@ public:
   void SetEstadoCustomerDisplay(int Estado) override {
     if (m_motor && m_motor->Principal) m_motor->Principal->EstadoCustomerDisplay(Estado);
   }
-  // The sale's totals recomputed; the open window takes the new total, as the sale screen's
-  // display does.
+  // The sale's totals recomputed and shown on the sale screen, whose display hands the new total
+  // to this window; without a screen the window takes it here.
   void MostrarTotales() override {
     if (!Venta()) return;
     Venta()->CalcularTotales();
-    TotalEnVentanaCobrar(Venta()->TotalVenta);
+    if (!(m_motor->Principal && m_motor->Principal->MostrarTotales())) TotalEnVentanaCobrar(Venta()->TotalVenta);
   }
   // The promotions engine asked for the best customer promotion of the sale's customer; a
   // database failure is logged and counts as none.
@@ -132,7 +132,8 @@ std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana E
 
 void TotalEnVentanaCobrar(Currency Total) {
   TfrmCobrar* Ventana = Instancia().data();
-  if (!Ventana) return;
+  // A window opened for an account's payment collects that amount, not the sale's.
+  if (!Ventana || !Ventana->Logica().DeUnaVenta()) return;
   const Currency Absoluto = Total < Currency() ? -Total : Total;
   Ventana->Logica().Total = Absoluto;
   Ventana->Logica().TotalSinBonificacion = Absoluto;

@@ -206,3 +206,50 @@ TEST_F(CobroEfectivoMain, ElAhorroDeLaVentanaDePagoEsElDeLaPantallaMasLaBonifica
 }
 
 }  // namespace
+
+// Yerba mate's promotion valid only in cash: F6 (a debit card) takes it off and F5 puts it back,
+// and both the sale screen and the payment window's amount follow the total at every key.
+TEST_F(CobroEfectivoMain, ElTotalDeUnaPromocionPorMedioSigueEnLaPantallaYEnLaVentanaDePago) {
+  TMemTable& promociones = ventana->Promociones;
+  ASSERT_GE(promociones.IndiceCampo(QStringLiteral("sMediosPago")), 0);
+  ASSERT_TRUE(promociones.Locate(QStringLiteral("sDescripcion"), QStringLiteral("15% YERBA MATE")));
+  promociones.Edit();
+  promociones.FieldByName(QStringLiteral("sMediosPago")).SetValue(QStringLiteral("EFECTIVO"));
+  promociones.Post();
+  Teclear("1", 1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->Venta->TotalVenta == Currency(3825); }, 5000))
+      << ventana->Venta->TotalVenta.ADouble();
+
+  struct Vista {
+    QString Pantalla, Importe;
+    Currency Total;
+  };
+  std::vector<Vista> vistas;
+  InstalarEjecutorModal([&](QDialog& d) {
+    if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
+      d.show();
+      d.activateWindow();
+      (void)QTest::qWaitForWindowActive(&d);
+      QCoreApplication::processEvents();
+      for (Qt::Key tecla : {Qt::Key_F6, Qt::Key_F5}) {
+        QTest::keyClick(&d, tecla);
+        QCoreApplication::processEvents();
+        vistas.push_back({ventana->PantallaVenta->lblTotal->text(), pago->edtTotal->text(), pago->Logica().Total});
+      }
+      QTest::keyClick(&d, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+    }
+    const int r = d.result();
+    d.hide();
+    return r;
+  });
+  ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(vistas.size(), 2u) << Textos().toStdString();
+  EXPECT_EQ(vistas[0].Pantalla, FormatearCurrency(Currency(4500)));
+  EXPECT_EQ(vistas[0].Total, Currency(4500));
+  EXPECT_DOUBLE_EQ(TextoAFloatDef(vistas[0].Importe, -1), 4500);
+  EXPECT_EQ(vistas[1].Pantalla, FormatearCurrency(Currency(3825)));
+  EXPECT_EQ(vistas[1].Total, Currency(3825));
+  EXPECT_DOUBLE_EQ(TextoAFloatDef(vistas[1].Importe, -1), 3825);
+}
