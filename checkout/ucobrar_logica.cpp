@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -116,6 +117,32 @@ bool TCobrarLogica::EsMedioElectronico(const QString& Medio) {
                                            QStringLiteral("Payway (QR)"),
                                            QStringLiteral("Yappy")};
   return Electronicos.contains(Medio);
+}
+
+int TCobrarLogica::ImagenMedioDePago(const QString& Medio) const {
+  static const QHash<QString, int> Imagenes = {
+      {kClover, 0},
+      {kEfectivo, 1},
+      {kMPQR, 2},
+      {QStringLiteral("Mercado Pago (Point)"), 2},
+      {kMPPointPlus, 2},
+      {QStringLiteral("Mercado Pago (Transferencia)"), 2},
+      {kTarjeta, 3},
+      {QStringLiteral("PVS - SuperPos"), 3},
+      {QStringLiteral("PVS - SuperPos QR"), 3},
+      {QStringLiteral("Cuenta Corriente"), 3},
+      {QStringLiteral("Yappy"), 3},
+      {QStringLiteral("Transferencia"), 4},
+      {QStringLiteral("BAC"), 4},
+      {QStringLiteral("Cheque"), 5},
+      {kPinPad, 6},
+      {QStringLiteral("Bind (QR)"), 7},
+      {kPaywayTarjeta, 8},
+      {QStringLiteral("Payway (QR)"), 8},
+      {QStringLiteral("Unicobros"), 9},
+  };
+  if (m_mediosUsuario.contains(Medio)) return 1;
+  return Imagenes.value(Medio, -1);
 }
 
 // --- Creating the window ----------------------------------------------------------------------

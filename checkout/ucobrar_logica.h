@@ -73,6 +73,11 @@ struct TListaCobrar {
 // money format with the company decimals and the currency symbol.
 QString TextoRenglonPago(const TTarjetas& Pago);
 
+// The pictures of the payment media, in the order the media list refers to them: the resource
+// names under ":/mediospago/" (without ".svg").
+inline const char* const kImagenesMediosDePago[] = {"clover", "efectivo", "mercadopago", "tarjeta", "transferencia",
+                                                    "cheque", "pinpad", "bind", "payway", "unicobros"};
+
 // One row of the payments box (TRenglonTarjetas without its widgets).
 class TRenglonPago {
 public:
@@ -217,6 +222,8 @@ public:
 
   // The medium is one of the thirteen electronic ones.
   static bool EsMedioElectronico(const QString& Medio);
+  // The picture of a medium of the list in kImagenesMediosDePago; -1 for a caption it does not offer.
+  int ImagenMedioDePago(const QString& Medio) const;
   // The amount of edtTotal as money (grouping removed, 0 when no number or out of range).
   Currency ImporteEscrito() const;
   // Whether edtTotal holds an amount below kImporteMaximo (or no number, which reads as 0).

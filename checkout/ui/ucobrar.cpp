@@ -4,6 +4,8 @@
 #include "app/kit/uinputquery.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
+#include "app/kit/MostrovaTheme.h"
+#include "app/kit/iconos.h"
 #include "app/uventanas.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/ufiltroimporte.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -78,6 +82,14 @@ void TfrmCobrar::CrearControles() {
   btnAgregar->setObjectName(QStringLiteral("btnAgregar"));
   btnAgregar->setEnabled(false);
   cbMediosDePago = Combo(pnlMediosDePago, "cbMediosDePago");
+  imgMediosDePago = new TListaImagenesSVG(this);
+  imgMediosDePago->setObjectName(QStringLiteral("imgMediosDePago"));
+  AsignarTag(imgMediosDePago, 2);  // the theme leaves their colours alone
+  for (const char* Nombre : kImagenesMediosDePago) {
+    QFile Archivo(QStringLiteral(":/mediospago/") + QString::fromLatin1(Nombre) + QStringLiteral(".svg"));
+    imgMediosDePago->Agregar(Archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(Archivo.readAll()) : QString());
+  }
+  cbMediosDePago->setIconSize(QSize(imgMediosDePago->Ancho, imgMediosDePago->Alto));
   edtTotal = new QLineEdit(QStringLiteral("0,00"), pnlMediosDePago);
   edtTotal->setObjectName(QStringLiteral("edtTotal"));
   edtTotal->setAlignment(Qt::AlignRight);
@@ -287,6 +299,11 @@ void TfrmCobrar::Refrescar() {
   m_refrescando = true;
   const TCobrarLogica& l = *m_logica;
   LlenarCombo(cbMediosDePago, l.cbMediosDePago);
+  for (int i = 0; i < cbMediosDePago->count(); ++i)
+    if (cbMediosDePago->itemIcon(i).isNull()) {
+      const int Imagen = l.ImagenMedioDePago(cbMediosDePago->itemText(i));
+      if (Imagen >= 0) cbMediosDePago->setItemIcon(i, QIcon(imgMediosDePago->Pixmap(Imagen)));
+    }
   LlenarCombo(cbTarjetas, l.cbTarjetas);
   LlenarCombo(cbCuotas, l.cbCuotas);
   LlenarCombo(cbMediosCliSiTef, l.cbMediosCliSiTef);

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class TListaImagenesSVG;
 class TMostrovaLiteFormFooter;
 class TMostrovaLiteFormHeader;
 class TRenglonTarjetas;
@@ -65,6 +66,8 @@ public:
   TMostrovaLiteFormFooter* Footer = nullptr;
   QLabel* lblInfo = nullptr;
   QAction *actGrabar, *actCancelar, *actEfectivo, *actTarjeta, *actMPQR, *mpPointPlus, *actClover;
+  // The pictures drawn beside the media (kImagenesMediosDePago, in order), in their own colours.
+  TListaImagenesSVG* imgMediosDePago = nullptr;
   QList<TRenglonTarjetas*> Renglones() const { return m_filas; }
 
   // IVistaCobrar

@@ -1,5 +1,6 @@
 // The payment window under the offscreen platform: the keys and the amount field, the keypad
 // through the same filter, Enter, the rows, the one instance, the capture, and a screenshot.
+#include "app/kit/iconos.h"
 #include "checkout/ui/ucobrar.h"
 #include "checkout/ui/unuevomovcaja.h"
 #include "checkout/ui/urenglontarjetas.h"
@@ -157,6 +158,38 @@ TEST_F(CobrarVentana, ElImporteTomaElTecladoConSuTextoSeleccionado) {
   EXPECT_EQ(v->edtTotal->selectedText(), QStringLiteral("6,700.00"));
   Teclear("20");
   EXPECT_EQ(v->edtTotal->text(), QStringLiteral("20"));
+}
+
+// Every medium the window offers is drawn with its picture; media of one family share theirs.
+TEST_F(CobrarVentana, CadaMedioSeDibujaConSuImagen) {
+  TfrmCobrar* v = Abrir(Currency(1000));
+  ASSERT_EQ(v->imgMediosDePago->Cantidad(), 10);
+  for (int i = 0; i < v->imgMediosDePago->Cantidad(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(EsSVGValido(v->imgMediosDePago->Imagenes[i]));
+    EXPECT_FALSE(v->imgMediosDePago->Pixmap(i).toImage().allGray()) << "a picture in colour";
+  }
+  const struct {
+    const char* Medio;
+    int Imagen;
+  } casos[] = {{"Clover - Fiserv", 0},       {"Efectivo", 1},         {"VALE EMPLEADO", 1},
+               {"Mercado Pago (QR)", 2},     {"Mercado Pago (Point)", 2}, {"Mercado Pago (Point Plus/Smart)", 2},
+               {"Mercado Pago (Transferencia)", 2}, {"Tarjeta", 3},    {"PVS - SuperPos", 3},
+               {"PVS - SuperPos QR", 3},     {"Cuenta Corriente", 3}, {"Yappy", 3},
+               {"Transferencia", 4},         {"BAC", 4},              {"Cheque", 5},
+               {"PinPad - Fiserv", 6},       {"Bind (QR)", 7},        {"Payway (Tarjeta)", 8},
+               {"Payway (QR)", 8},           {"Unicobros", 9},        {"Otro", -1}};
+  for (const auto& c : casos) EXPECT_EQ(v->Logica().ImagenMedioDePago(QString::fromUtf8(c.Medio)), c.Imagen) << c.Medio;
+  // The list as drawn: each entry beside its picture.
+  ASSERT_EQ(v->cbMediosDePago->count(), 6);
+  for (int i = 0; i < v->cbMediosDePago->count(); ++i) {
+    SCOPED_TRACE(v->cbMediosDePago->itemText(i).toStdString());
+    const int Imagen = v->Logica().ImagenMedioDePago(v->cbMediosDePago->itemText(i));
+    ASSERT_GE(Imagen, 0);
+    const QIcon Icono = v->cbMediosDePago->itemIcon(i);
+    ASSERT_FALSE(Icono.isNull());
+    EXPECT_EQ(Icono.pixmap(24, 24).toImage(), v->imgMediosDePago->Pixmap(Imagen).toImage());
+  }
 }
 
 TEST_F(CobrarVentana, BorrarUnRenglonRecalcula) {
