@@ -288,7 +288,12 @@ void TPanelesPrincipal::pnlBotonesRapidosResize() {
 
 void TPanelesPrincipal::pnlAccesoRapidoResize() {
   const int ancho = Ventana.pnlAccesoRapido->width();
-  if (Ventana.pnlSincro) Ventana.pnlSincro->setFixedWidth(qMax(0, ancho));
+  // At most as wide as the quick-access column above it: a fixed width would take the status
+  // texts' room in a narrow window, and grow the window with the column.
+  if (Ventana.pnlSincro) {
+    Ventana.pnlSincro->setMinimumWidth(0);
+    Ventana.pnlSincro->setMaximumWidth(qMax(0, ancho));
+  }
   imgPropaganda->setMinimumWidth(0);
   imgPropaganda->setMaximumWidth(qMax(0, ancho));
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -53,4 +54,27 @@ TEST_F(GeometriaMain, VeinteSincronizacionesNoAgrandanLaVentana) {
     ASSERT_EQ(v.minimumSizeHint().width(), minimo.width());
     ASSERT_EQ(totales->height(), alturaTotales);
   }
+}
+
+TEST_F(GeometriaMain, DISABLED_Volcar) {
+  TfrmMain& v = *ventana;
+  v.resize(1024, 736);
+  QCoreApplication::processEvents();
+  QTest::qWait(200);
+  auto* edt = v.findChild<QLineEdit*>("edtProducto");
+  for (const char* c : {"2", "3"}) { QTest::keyClicks(edt, c); QTest::keyClick(edt, Qt::Key_Return); QTest::qWait(50); }
+  QTest::qWait(200);
+  auto* cont = v.findChild<QWidget*>("sbProductosContenido");
+  printf("contenido min %d sh %d\n", cont->minimumSizeHint().width(), cont->sizeHint().width());
+  for (QObject* o : cont->children()) if (auto* w = qobject_cast<QWidget*>(o)) printf("  %s %s min %d\n", w->metaObject()->className(), qPrintable(w->objectName()), w->minimumSizeHint().width());
+  auto volcar = [](QWidget* w, int nivel, auto&& self) -> void {
+    if (nivel > 2) return;
+    for (QObject* o : w->children())
+      if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisible())  {
+        const QRect g(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+        printf("%*s%s %s %d,%d %dx%d min %dx%d\n", nivel * 2, "", c->metaObject()->className(), qPrintable(c->objectName()), g.x(), g.y(), g.width(), g.height(), c->minimumSizeHint().width(), c->minimumSizeHint().height());
+        self(c, nivel + 1, self);
+      }
+  };
+  volcar(&v, 0, volcar);
 }
