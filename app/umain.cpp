@@ -286,8 +286,7 @@ void TfrmMain::ConstruirComponentes() {
   pnlBotonesRapidos = panel("pnlBotonesRapidos");
   derecha->addWidget(pnlBotonesRapidos, 1);
   Splitter->addWidget(pnlAccesoRapido);
-  Splitter->setStretchFactor(0, 0);
-  Splitter->setStretchFactor(1, 1);
+  Splitter->installEventFilter(this);
   raiz->addWidget(Splitter, 1);
 
   // The status bar: operator, point of sale, sync progress and the status icons.
@@ -772,6 +771,12 @@ void TfrmMain::MostrarAvisoEncabezado(const TAvisoEncabezado& Aviso) {
 }
 
 bool TfrmMain::eventFilter(QObject* Objeto, QEvent* Evento) {
+  // The left panel keeps the LeftPanel width whatever the window's size (a splitter shares a new
+  // width out among its panels); the quick-access panel takes the difference.
+  if (Objeto == Splitter && Evento->type() == QEvent::Resize && LeftPanel > 0) {
+    const int total = Splitter->contentsRect().width() - Splitter->handleWidth();
+    if (total > 0) Splitter->setSizes({LeftPanel, qMax(0, total - LeftPanel)});
+  }
   if (Evento->type() == QEvent::MouseButtonRelease && MostrovaLiteHeaderMain && Objeto == MostrovaLiteHeaderMain->Titulo) {
     Reloj->ClickAviso();
     return true;
