@@ -137,10 +137,18 @@ e2e_ingresar() {
   xdotool key Return
 }
 
-# Writes a screenshot of the whole screen into BUILD/capturas/NOMBRE.png.
+# The file of the screenshot NOMBRE: BUILD/capturas/NOMBRE.png, with "_sin_gestor" before the
+# extension in a run without a window manager, so that the two runs keep theirs apart.
+e2e_archivo_captura() {
+  local sufijo=""
+  [ "$E2E_GESTOR_VENTANAS" = ninguno ] && sufijo="_sin_gestor"
+  echo "$BUILD/capturas/$1$sufijo.png"
+}
+
+# Writes a screenshot of the whole screen into that file.
 e2e_captura() {
   mkdir -p "$BUILD/capturas"
-  import -display "$DISPLAY" -window root "$BUILD/capturas/$1.png"
+  import -display "$DISPLAY" -window root "$(e2e_archivo_captura "$1")"
 }
 
 # Sends a signal to the program and waits for it (and run-demo.sh) to end.

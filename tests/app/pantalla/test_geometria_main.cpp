@@ -131,6 +131,23 @@ TEST_F(GeometriaMain, VeinteSincronizacionesNoAgrandanLaVentana) {
   EXPECT_LE(minimo.height() + 30, 768);
 }
 
+// The first start (no bounds saved: the defaults, 1024 x 736 at the corner) opens the window
+// whole inside the screen, and the status bar shows the operator and the point of sale whole
+// beside the synchronisation's text.
+TEST_F(GeometriaMain, LaPrimeraVentanaAbreDentroConSusTextosDeEstadoLegibles) {
+  TfrmMain& v = *ventana;
+  ASSERT_NO_FATAL_FAILURE(Activar(v));
+  QTRY_VERIFY(v.screen()->availableGeometry().contains(v.frameGeometry()));
+  EXPECT_EQ(v.size(), QSize(1024, 736));
+  v.lblInfo->setText(QStringLiteral("Sincronizado hace unos segundos"));
+  QCoreApplication::processEvents();
+  for (QLabel* l : {v.pnlOperador, v.lblPuntoDeVenta}) {
+    SCOPED_TRACE(l->objectName().toStdString());
+    EXPECT_FALSE(l->text().isEmpty());
+    EXPECT_GE(l->width(), l->sizeHint().width());
+  }
+}
+
 // The cashier places the window, widens the left panel with the splitter and switches offline
 // work on, then leaves with SALIR: config.json holds the bounds, the panel and the toggles, and
 // the program started again opens the window as it was left.
