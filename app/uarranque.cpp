@@ -76,6 +76,7 @@ void InstalarGanchosPrograma() {
   InstalarGanchosCobro();
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
+  InstalarAnchoPantallaConfiguracion();
   InstalarSeleccionarPV();
   InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
   InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });

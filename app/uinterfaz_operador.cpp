@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -206,12 +207,22 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
   Visible(c.actMainDescuentos, tope);
   Visible(c.pnlTotalDescuentos, tope);
 
-  // 7. The totals block is as tall as its visible panels.
+  // 7. The totals block is as tall as its visible panels: stacked, their heights added; laid in
+  // a row (the sale screen's block), as tall as its row asks, which its layout keeps as panels
+  // show and hide. The panels of a row stretch to the block's height, so adding their heights
+  // would grow the block, and the window, at every run.
   if (c.pnlTotales) {
-    int altura = c.pnlTotal ? c.pnlTotal->height() : 0;
-    for (QWidget* p : {c.pnlTotalNeto.data(), c.pnlTotalDescuentos.data(), c.pnlTotalImpuestos.data()})
-      if (Mostrado(p)) altura += p->height();
-    c.pnlTotales->setFixedHeight(altura);
+    const auto* fila = qobject_cast<const QBoxLayout*>(c.pnlTotales->layout());
+    if (fila && (fila->direction() == QBoxLayout::LeftToRight || fila->direction() == QBoxLayout::RightToLeft)) {
+      c.pnlTotales->setMinimumHeight(0);
+      c.pnlTotales->setMaximumHeight(QWIDGETSIZE_MAX);
+      c.pnlTotales->setSizePolicy(c.pnlTotales->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    } else {
+      int altura = c.pnlTotal ? c.pnlTotal->height() : 0;
+      for (QWidget* p : {c.pnlTotalNeto.data(), c.pnlTotalDescuentos.data(), c.pnlTotalImpuestos.data()})
+        if (Mostrado(p)) altura += p->height();
+      c.pnlTotales->setFixedHeight(altura);
+    }
   }
 
   // 8. Changing the price list.

@@ -52,6 +52,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -126,6 +127,7 @@ TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos)
 TfrmMain::~TfrmMain() {
   if (!m_cerrado) FormClose();
   if (!m_destruido) FormDestroy();
+  QuitarGanchosConfiguracion();
   if (g_ventanaPrincipal == this) g_ventanaPrincipal = nullptr;
   // The screen and the counter go before the sale they draw and drive.
   delete PantallaVenta;
@@ -201,6 +203,7 @@ void TfrmMain::FormCreate() {
   ObtenerTema().AlturaFuenteBase = QFontMetrics(font()).height();
   AplicarTema();
   InstalarSincro();
+  InstalarGanchosConfiguracion();
 }
 
 void TfrmMain::ConstruirComponentes() {
@@ -225,21 +228,39 @@ void TfrmMain::ConstruirComponentes() {
     return l;
   };
 
-  auto* cuerpo = new QHBoxLayout();
-  cuerpo->setContentsMargins(8, 8, 8, 8);
+  // The body: the left panel and the quick-access panel either side of the splitter. The left
+  // panel keeps its width (the LeftPanel setting) as the window changes size; the quick-access
+  // panel takes the difference.
+  Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName(QStringLiteral("Splitter"));
+  Splitter->setChildrenCollapsible(false);
+  Splitter->setContentsMargins(8, 2, 8, 2);
   pnlLeftClient = panel("pnlLeftClient");
+  // Never narrower than the least width the settings give it (LeftPanel is at least 630), in
+  // which a sale line is laid whole: the lines list does not scroll sideways.
+  pnlLeftClient->setMinimumWidth(630);
+  // The sale lines take whatever height the window has left: the strips above and below them
+  // are laid without margins of their own, so that a 1366 x 768 screen shows a sale of several
+  // lines.
   auto* izquierda = new QVBoxLayout(pnlLeftClient);
+  izquierda->setContentsMargins(0, 0, 0, 0);
+  izquierda->setSpacing(3);
   pnlCliente = panel("pnlCliente");
-  pnlCliente->setMinimumHeight(70);
-  auto* cliente = new QVBoxLayout(pnlCliente);
+  // The company and its address share one row; the address clips first.
+  auto* cliente = new QHBoxLayout(pnlCliente);
+  cliente->setContentsMargins(8, 2, 8, 2);
+  cliente->setSpacing(16);
   lblEmpresa = etiqueta("lblEmpresa", pnlCliente);
   QFont fe = lblEmpresa->font();
   fe.setBold(true);
   fe.setPointSizeF(fe.pointSizeF() * 1.4);
   lblEmpresa->setFont(fe);
+  lblEmpresa->setMinimumWidth(1);
   cliente->addWidget(lblEmpresa);
   lblDireccion = etiqueta("lblDireccion", pnlCliente);
-  cliente->addWidget(lblDireccion);
+  lblDireccion->setMinimumWidth(1);
+  lblDireccion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  cliente->addWidget(lblDireccion, 1);
   izquierda->addWidget(pnlCliente);
   pnlPRDSup = panel("pnlPRDSup");
   pnlPRDSup->setMinimumHeight(40);
@@ -249,7 +270,7 @@ void TfrmMain::ConstruirComponentes() {
   // scroll inside the sale panel rather than pushing the status bar off the screen.
   pnlVenta->setMinimumSize(520, 160);
   izquierda->addWidget(pnlVenta, 1);
-  cuerpo->addWidget(pnlLeftClient, 3);
+  Splitter->addWidget(pnlLeftClient);
 
   pnlAccesoRapido = panel("pnlAccesoRapido");
   auto* derecha = new QVBoxLayout(pnlAccesoRapido);
@@ -264,24 +285,25 @@ void TfrmMain::ConstruirComponentes() {
   derecha->addLayout(reloj);
   pnlBotonesRapidos = panel("pnlBotonesRapidos");
   derecha->addWidget(pnlBotonesRapidos, 1);
-  cuerpo->addWidget(pnlAccesoRapido, 2);
-  raiz->addLayout(cuerpo, 1);
+  Splitter->addWidget(pnlAccesoRapido);
+  Splitter->installEventFilter(this);
+  raiz->addWidget(Splitter, 1);
 
   // The status bar: operator, point of sale, sync progress and the status icons.
   auto* estado = new QWidget(this);
   estado->setObjectName(QStringLiteral("pnlEstado"));
   auto* barra = new QHBoxLayout(estado);
-  barra->setContentsMargins(8, 2, 8, 2);
+  barra->setContentsMargins(8, 1, 8, 1);
   pnlOperador = etiqueta("pnlOperador", estado);
   barra->addWidget(pnlOperador);
   lblPuntoDeVenta = etiqueta("lblPuntoDeVenta", estado);
   barra->addWidget(lblPuntoDeVenta);
   lblInfo = etiqueta("lblInfo", estado);
   barra->addWidget(lblInfo, 1);
-  // The texts of the status bar clip rather than widen the window: the sync panel beside them
-  // takes the quick-access column's width, so a text sized minimum would grow the window with
-  // every resize.
-  for (QLabel* l : {pnlOperador, lblPuntoDeVenta, lblInfo}) l->setMinimumWidth(1);
+  // The operator and the point of sale are read in full; the status line (the synchronisation's
+  // and the commands' texts, also shown in the notice window) takes what is left and clips.
+  lblInfo->setMinimumWidth(1);
+  lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   pnlSincro = new QWidget(estado);
   pnlSincro->setObjectName(QStringLiteral("pnlSincro"));
   auto* sincro = new QHBoxLayout(pnlSincro);
@@ -574,10 +596,26 @@ void TfrmMain::CrearPiezas() {
   Comandos->pnlListProductos = pnlListProductos;
   Comandos->pnlAccesoRapido = pnlAccesoRapido;
   Comandos->pnlLeftClient = pnlLeftClient;
-  Comandos->pnlClient = pnlCliente;
+  Comandos->pnlClient = Splitter;
   Comandos->pnlOculto = pnlOcultos;
   Comandos->NumeroMesaActual = [this] { return Venta ? Venta->NumeroMesaActual : 0; };
   Comandos->MostrarInfo = [this](const QString& t) { lblInfo->setText(t); };
+  // The frame's commands place things on the window: the splitter (full screen), the options
+  // menu under the header, the synchronisation's state in the status line.
+  Comandos->PosicionarSplitter = [this](int Posicion) { PosicionarSplitter(Posicion); };
+  Comandos->AlturaEncabezado = [this] { return MostrovaLiteHeaderMain ? MostrovaLiteHeaderMain->height() : 0; };
+  Comandos->MostrarEstadoSincro = [this](const QString& Texto, bool Alerta) {
+    lblInfo->setText(Texto);
+    QFont f = lblInfo->font();
+    f.setBold(Alerta);
+    lblInfo->setFont(f);
+    if (Alerta) {
+      QPalette p = lblInfo->palette();
+      p.setColor(QPalette::WindowText, ColorAlertaTexto());
+      lblInfo->setPalette(p);
+    }
+  };
+  connect(Splitter, &QSplitter::splitterMoved, this, [this] { Comandos->SplitterMovido(Splitter->sizes().value(0)); });
   Comandos->Crear();
   CrearVenta();
   CrearCobro();
@@ -733,6 +771,12 @@ void TfrmMain::MostrarAvisoEncabezado(const TAvisoEncabezado& Aviso) {
 }
 
 bool TfrmMain::eventFilter(QObject* Objeto, QEvent* Evento) {
+  // The left panel keeps the LeftPanel width whatever the window's size (a splitter shares a new
+  // width out among its panels); the quick-access panel takes the difference.
+  if (Objeto == Splitter && Evento->type() == QEvent::Resize && LeftPanel > 0) {
+    const int total = Splitter->contentsRect().width() - Splitter->handleWidth();
+    if (total > 0) Splitter->setSizes({LeftPanel, qMax(0, total - LeftPanel)});
+  }
   if (Evento->type() == QEvent::MouseButtonRelease && MostrovaLiteHeaderMain && Objeto == MostrovaLiteHeaderMain->Titulo) {
     Reloj->ClickAviso();
     return true;

@@ -27,6 +27,7 @@
 class QAction;
 class QLabel;
 class QProgressBar;
+class QSplitter;
 class QThread;
 class TfrmLogin;
 class TfrmSplash;
@@ -36,6 +37,7 @@ class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
 class TVentanaPrincipalCuentas;
 struct TAvisoEncabezado;
+struct TGeometriaVentanaPrincipal;
 class TComandosPrincipales;
 class TServiciosPrincipal;
 class TRelojPrincipal;
@@ -97,6 +99,11 @@ public:
   void ConfigurarIconosTema();
   void AplicarTema();
   void RestaurarPosicionVentana();
+  // The left panel's splitter at that width (the quick-access panel takes the rest).
+  void PosicionarSplitter(int Posicion);
+  // What the settings store writes of the window: its bounds (the frame's top-left corner and
+  // the client size, as they are applied again), its un-maximised bounds and its state.
+  TGeometriaVentanaPrincipal GeometriaParaGuardar() const;
   void CargarBotonesWebApps();
   // The address a web-app row opens: trimmed, "https://" prefixed when it has no scheme.
   static QString DireccionWebApp(const QString& Url);
@@ -211,6 +218,9 @@ public:
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
   QWidget* pnlPRDSup = nullptr;
+  // The body under the header: the left panel and the quick-access panel either side of the
+  // splitter.
+  QSplitter* Splitter = nullptr;
   QWidget* pnlLeftClient = nullptr;
   QWidget* pnlCliente = nullptr;
   QWidget* pnlListProductos = nullptr;
@@ -338,6 +348,10 @@ private:
   // The closing's side of the window (app/umain_caja.cpp), installed with the synchronisation's.
   void InstalarCuentas();
   void QuitarCuentas();
+  // The settings store's calls into this window (its bounds, left panel, toggles), answered
+  // while it exists (app/umain_tema.cpp).
+  void InstalarGanchosConfiguracion();
+  void QuitarGanchosConfiguracion();
   void LiberarDialogos();
 
   QPointer<TfrmSplash> m_splash;
@@ -364,3 +378,5 @@ private:
 TfrmMain* VentanaPrincipalActual();
 // Installs the cash-box closing window's factory "TfrmCerrarCaja" (app/umain_caja.cpp).
 void InstalarVentanasCaja();
+// The screen's width for the settings store (the left panel's default), from the start-up on.
+void InstalarAnchoPantallaConfiguracion();

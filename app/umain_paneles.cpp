@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -39,6 +40,12 @@ int EnPantalla(const QWidget* w, double Pixeles) {
 void Registrar(const char* Gancho) {
   EscribirLog(QStringLiteral("Sin instalar: ") + QString::fromLatin1(Gancho));
 }
+// The width the quick-access buttons have: the box less the vertical scroll bar a long list
+// shows, so that the last column is not cut.
+int AnchoParaBotones(const QScrollArea* Caja) {
+  return Caja->width() - 2 * Caja->frameWidth() - Caja->verticalScrollBar()->sizeHint().width();
+}
+
 }  // namespace
 
 bool TPanelesPrincipal::CambiandoDeMesa = false;
@@ -260,7 +267,7 @@ void TPanelesPrincipal::CargarPanelAccesoRapido() {
   AltoBoton = EnPantalla(pnlBotones, std::nearbyint(PanelButtonSize * 92));
   TamanoChico = EnPantalla(pnlBotones, std::nearbyint(PanelButtonSize * 25));
   Especiales = TEntradasEspeciales::Crear();
-  ControlsPerLineActual = ControlsPerLine(sbBotonesRapidos->width(), AnchoBoton);
+  ControlsPerLineActual = ControlsPerLine(AnchoParaBotones(sbBotonesRapidos), AnchoBoton);
   const int n = ControlsPerLineActual;
   const int tamano = EnPantalla(pnlBotones, std::nearbyint(13 * PanelButtonSize));
   const int fuente = int(std::nearbyint(qMax(8, std::abs(tamano)) * (1 + ZoomFuentes / 100.0)));
@@ -276,7 +283,7 @@ void TPanelesPrincipal::CargarPanelAccesoRapido() {
 }
 
 void TPanelesPrincipal::pnlBotonesRapidosResize() {
-  const int n = ControlsPerLine(sbBotonesRapidos->width(), AnchoBoton);
+  const int n = ControlsPerLine(AnchoParaBotones(sbBotonesRapidos), AnchoBoton);
   if (n == ControlsPerLineActual) return;
   ControlsPerLineActual = n;
   try {
@@ -288,7 +295,12 @@ void TPanelesPrincipal::pnlBotonesRapidosResize() {
 
 void TPanelesPrincipal::pnlAccesoRapidoResize() {
   const int ancho = Ventana.pnlAccesoRapido->width();
-  if (Ventana.pnlSincro) Ventana.pnlSincro->setFixedWidth(qMax(0, ancho));
+  // At most as wide as the quick-access column above it: a fixed width would take the status
+  // texts' room in a narrow window, and grow the window with the column.
+  if (Ventana.pnlSincro) {
+    Ventana.pnlSincro->setMinimumWidth(0);
+    Ventana.pnlSincro->setMaximumWidth(qMax(0, ancho));
+  }
   imgPropaganda->setMinimumWidth(0);
   imgPropaganda->setMaximumWidth(qMax(0, ancho));
 }

@@ -121,8 +121,8 @@ void TPantallaVenta::ConstruirFacturador() {
   pnlFacturador = Panel("pnlFacturador", Marco.pnlLeftClient);
   pnlFacturador->setAutoFillBackground(true);
   auto* raiz = new QVBoxLayout(pnlFacturador);
-  raiz->setContentsMargins(8, 4, 8, 4);
-  raiz->setSpacing(2);
+  raiz->setContentsMargins(8, 2, 8, 2);
+  raiz->setSpacing(1);
   auto* arriba = new QHBoxLayout();
   lblFactura = Etiqueta("lblFactura", QStringLiteral("Emitir Factura a:"), pnlFacturador);
   arriba->addWidget(lblFactura);
@@ -215,13 +215,17 @@ void TPantallaVenta::ConstruirProductos() {
   venta->setContentsMargins(0, 0, 0, 0);
   venta->setSpacing(0);
   pnlDetalleProductos = Panel("pnlDetalleProductos", Marco.pnlVenta);
+  // The lines list takes the panel's height but for the titles' row, which also counts the lines.
   auto* detalle = new QVBoxLayout(pnlDetalleProductos);
-  detalle->setContentsMargins(0, 4, 0, 0);
-  detalle->setSpacing(2);
+  detalle->setContentsMargins(0, 0, 0, 0);
+  detalle->setSpacing(1);
   pnlTitulos = Panel("pnlTitulos", pnlDetalleProductos);
   auto* titulos = new QHBoxLayout(pnlTitulos);
   titulos->setContentsMargins(16, 0, 56, 0);
-  titulos->addWidget(Etiqueta("lblTitProducto", QStringLiteral("Producto"), pnlTitulos), 1);
+  titulos->addWidget(Etiqueta("lblTitProducto", QStringLiteral("Producto"), pnlTitulos));
+  lblLineas = Etiqueta("lblLineas", QString(), pnlTitulos);
+  titulos->addSpacing(12);
+  titulos->addWidget(lblLineas, 1);
   titulos->addWidget(Etiqueta("lblTitCantidad", QStringLiteral("Cantidad"), pnlTitulos));
   lblTitPrecioU = Etiqueta("lblTitPrecioU", QStringLiteral("Precio U."), pnlTitulos);
   titulos->addWidget(lblTitPrecioU);
@@ -239,13 +243,11 @@ void TPantallaVenta::ConstruirProductos() {
   auto* contenido = Panel("sbProductosContenido", sbProductos);
   contenido->setAutoFillBackground(true);
   m_lineas = new QVBoxLayout(contenido);
-  m_lineas->setContentsMargins(4, 4, 4, 4);
-  m_lineas->setSpacing(6);
+  m_lineas->setContentsMargins(4, 2, 4, 2);
+  m_lineas->setSpacing(3);
   m_lineas->addStretch(1);
   sbProductos->setWidget(contenido);
   detalle->addWidget(sbProductos, 1);
-  lblLineas = Etiqueta("lblLineas", QString(), pnlDetalleProductos);
-  detalle->addWidget(lblLineas);
   venta->addWidget(pnlDetalleProductos, 1);
 
   pnlListProductos = Panel("pnlListProductos", Marco.pnlVenta);
@@ -290,7 +292,7 @@ void TPantallaVenta::ConstruirTotales() {
   auto* izquierda = qobject_cast<QVBoxLayout*>(Marco.pnlLeftClient->layout());
   pnlTotales = Panel("pnlTotales", Marco.pnlLeftClient);
   auto* fila = new QHBoxLayout(pnlTotales);
-  fila->setContentsMargins(0, 6, 0, 6);
+  fila->setContentsMargins(0, 2, 0, 2);
   auto total = [&](QWidget*& p, const char* Nombre, QLabel*& Titulo, const char* NombreTitulo, const QString& Texto,
                    QLabel*& Importe, const char* NombreImporte) {
     p = Panel(Nombre, pnlTotales);

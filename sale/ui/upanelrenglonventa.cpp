@@ -270,7 +270,13 @@ void TPanelRenglonVenta::AplicarAspecto() {
   Tamano(edtPrecio, panel * 0.8);
   AplicarZoomFuentes(this, ZoomFuentes);
   lblTotal->setMinimumWidth(QFontMetrics(lblTotal->font()).horizontalAdvance(QStringLiteral("$999.999,00")));
-  setMinimumHeight(int(std::lround(QFontMetrics(font()).height() * 2.2)));
+  m_alturaMinima = int(std::lround(QFontMetrics(font()).height() * 2.2));
+  updateGeometry();
+}
+
+QSize TPanelRenglonVenta::minimumSizeHint() const {
+  const QSize s = QWidget::minimumSizeHint();
+  return QSize(s.width(), qMax(s.height(), m_alturaMinima));
 }
 
 void TPanelRenglonVenta::Mostrar(const TPanelRenglon& Panel) {

@@ -72,6 +72,9 @@ public:
   QColor ColorPanel() const { return m_color; }
 
 protected:
+  // At least two text rows high, and as high as its rows ask (the strip of chips, the add-ons):
+  // the lines list gives each line what it needs and scrolls, rather than squeezing them.
+  QSize minimumSizeHint() const override;
   void paintEvent(QPaintEvent* evento) override;
   void mouseDoubleClickEvent(QMouseEvent* evento) override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -90,6 +93,7 @@ private:
 
   QColor m_color;
   int m_decimalesCantidad = 4;
+  int m_alturaMinima = 0;
   QVBoxLayout* m_anidados = nullptr;
 };
 

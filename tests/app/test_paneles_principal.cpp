@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <thread>
 
@@ -220,7 +221,9 @@ TEST_F(PanelesPrincipal, ElDemoMuestraFavoritosClientesFamiliasYRubros) {
   PanelFilasClientes = 1;
   PanelFilasFamilias = 1;
   TPanelesPrincipal& p = Crear();
-  p.sbBotonesRapidos->setFixedWidth(5 * p.AnchoBoton + 10);
+  // The buttons are laid in the width the box's vertical scroll bar leaves.
+  const int barra = p.sbBotonesRapidos->verticalScrollBar()->sizeHint().width();
+  p.sbBotonesRapidos->setFixedWidth(5 * p.AnchoBoton + barra + 10);
   QCoreApplication::processEvents();
   ASSERT_EQ(p.ControlsPerLineActual, 5);
   const QStringList c = CaptionsBotones(p);
@@ -231,7 +234,7 @@ TEST_F(PanelesPrincipal, ElDemoMuestraFavoritosClientesFamiliasYRubros) {
   EXPECT_FALSE(c.contains("MASCOTAS"));  // not a favourite family, not in the family row
   // A resize that keeps the count per row rebuilds nothing; a narrow one keeps three.
   const int antes = p.Reconstrucciones;
-  p.sbBotonesRapidos->setFixedWidth(5 * p.AnchoBoton + 40);
+  p.sbBotonesRapidos->setFixedWidth(5 * p.AnchoBoton + barra + 40);
   QCoreApplication::processEvents();
   EXPECT_EQ(p.Reconstrucciones, antes);
   p.sbBotonesRapidos->setFixedWidth(100);

@@ -2,8 +2,15 @@
 # (tools/run-demo.sh: the cloud stand-in and the mostrova executable), on a temporary data folder,
 # in a virtual X server, driven with xdotool as a person would drive it.
 # Sourced by the runs; they set BUILD (the build folder) and call the functions below.
+#
+# The virtual screen is E2E_PANTALLA (width x height; 1366x768 by default, the most common
+# counter screen) under the window manager E2E_GESTOR_VENTANAS ("openbox" by default, as a shop's
+# desktop has one; "ninguno" runs the program on the bare X server).
 
 set -euo pipefail
+
+E2E_PANTALLA="${E2E_PANTALLA:-1366x768}"
+E2E_GESTOR_VENTANAS="${E2E_GESTOR_VENTANAS:-openbox}"
 
 e2e_falla() {
   echo "FALLA: $*" >&2
@@ -26,14 +33,33 @@ e2e_iniciar() {
   E2E_PID_PROGRAMA=""
   E2E_PID_DEMO=""
   E2E_PID_NUBE=""
-  Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PID_GESTOR=""
+  Xvfb -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PID_X=$!
+  trap e2e_terminar EXIT
   for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
   [ -s "$E2E_TMP/display" ] || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
-  trap e2e_terminar EXIT
+  e2e_iniciar_gestor
+}
+
+# The window manager on the new X server, waited for until it has taken the screen (it names
+# itself on the root window); nothing with "ninguno".
+e2e_iniciar_gestor() {
+  case "$E2E_GESTOR_VENTANAS" in
+    ninguno) return 0 ;;
+    openbox) openbox --sm-disable >"$E2E_TMP/gestor.log" 2>&1 & ;;
+    *) e2e_falla "gestor de ventanas desconocido: $E2E_GESTOR_VENTANAS (openbox o ninguno)" ;;
+  esac
+  E2E_PID_GESTOR=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$E2E_PID_GESTOR" 2>/dev/null || break
+    sleep 0.1
+  done
+  e2e_falla "el gestor de ventanas no arrancó: $(cat "$E2E_TMP/gestor.log")"
 }
 
 e2e_terminar() {
@@ -45,6 +71,10 @@ e2e_terminar() {
   if [ -n "$E2E_PID_NUBE" ]; then
     kill "$E2E_PID_NUBE" 2>/dev/null || true
     wait "$E2E_PID_NUBE" 2>/dev/null || true
+  fi
+  if [ -n "${E2E_PID_GESTOR:-}" ]; then
+    kill "$E2E_PID_GESTOR" 2>/dev/null || true
+    wait "$E2E_PID_GESTOR" 2>/dev/null || true
   fi
   kill "$E2E_PID_X" 2>/dev/null || true
   wait "$E2E_PID_X" 2>/dev/null || true
@@ -107,10 +137,18 @@ e2e_ingresar() {
   xdotool key Return
 }
 
-# Writes a screenshot of the whole screen into BUILD/capturas/NOMBRE.png.
+# The file of the screenshot NOMBRE: BUILD/capturas/NOMBRE.png, with "_sin_gestor" before the
+# extension in a run without a window manager, so that the two runs keep theirs apart.
+e2e_archivo_captura() {
+  local sufijo=""
+  [ "$E2E_GESTOR_VENTANAS" = ninguno ] && sufijo="_sin_gestor"
+  echo "$BUILD/capturas/$1$sufijo.png"
+}
+
+# Writes a screenshot of the whole screen into that file.
 e2e_captura() {
   mkdir -p "$BUILD/capturas"
-  import -display "$DISPLAY" -window root "$BUILD/capturas/$1.png"
+  import -display "$DISPLAY" -window root "$(e2e_archivo_captura "$1")"
 }
 
 # Sends a signal to the program and waits for it (and run-demo.sh) to end.

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The sale screen on the common counter screen (1366 x 768) and on a large one (1920 x 1080), the
+# real program under the window manager (openbox unless E2E_GESTOR_VENTANAS says otherwise):
+# fourteen products without promotions (18,500.00 in all, below the seed's 20,000 threshold)
+# typed into the product field as a cashier types them. The first window lies inside the screen
+# with its frame and title bar, and its lines list shows at least six lines whole (counted on the
+# screenshot, pantalla_*.png, by the delete button each whole line shows).
+# Maximised with a double click on its title bar it shows more; closed and started again it opens
+# maximised, the same size. Without a window manager the window is moved and sized instead, and
+# opens again where it was left.
+#   test_pantalla.sh SOURCE_DIR BUILD_DIR
+E2E_FUENTE="$(cd "$1" && pwd)"
+BUILD="$(cd "$2" && pwd)"
+source "$E2E_FUENTE/tests/e2e/lib.sh"
+
+# Whole sale lines on a screenshot: the most runs, down any one column below the header, of
+# exactly a delete button's height (32 pixels) in the buttons' colour. A line the list cuts
+# shows a shorter run, or none.
+lineas_enteras() {
+  python3 - "$1" <<'PY'
+import subprocess, sys
+datos = subprocess.run(["convert", sys.argv[1], "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+cabecera, _, resto = datos.partition(b"\n")
+medidas, _, resto = resto.partition(b"\n")
+_, _, pixeles = resto.partition(b"\n")
+ancho, alto = map(int, medidas.split())
+def boton(x, y):
+    i = (y * ancho + x) * 3
+    r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
+    return abs(r - 236) <= 12 and abs(g - 117) <= 12 and abs(b - 67) <= 12
+mejor = 0
+for x in range(ancho):
+    corrida = enteras = 0
+    for y in range(90, alto):
+        if boton(x, y):
+            corrida += 1
+        else:
+            enteras += corrida == 32
+            corrida = 0
+    mejor = max(mejor, enteras)
+print(mejor)
+PY
+}
+
+# The client area of a window: "x y width height" on the screen.
+cliente() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# The frame the window manager puts around a window: "left right top bottom" (0 0 0 0 without one).
+marco() {
+  local m
+  m="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')"
+  echo "${m:-0 0 0 0}"
+}
+
+maximizada() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+
+entrar() {
+  e2e_arrancar
+  e2e_ingresar "admin@demo" "demo1234"
+  principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
+  xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+  sleep 2
+}
+
+pantalla() {
+  local medida="$1" tope_maximizada="$2" ancho alto x y w h l r t b n
+  ancho="${medida%x*}"
+  alto="${medida#*x}"
+  E2E_PANTALLA="$medida"
+  e2e_iniciar
+  entrar
+  read -r x y w h <<<"$(cliente "$principal")"
+  read -r l r t b <<<"$(marco "$principal")"
+  [ "$E2E_GESTOR_VENTANAS" = ninguno ] || [ "$t" -gt 0 ] || e2e_falla "$medida: la ventana no tiene barra de título"
+  [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$ancho" ] && [ $((y + h + b)) -le "$alto" ] ||
+    e2e_falla "$medida: la ventana ($x,$y ${w}x$h, marco $l $r $t $b) sale de la pantalla"
+
+  for codigo in 2 3 4 6 8 13 14 15 17 18 22 23 24 36; do
+    xdotool type --delay 40 "$codigo"
+    sleep 0.6
+    xdotool key Return
+    sleep 0.6
+  done
+  sleep 1
+  e2e_captura "pantalla_$medida"
+  n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_$medida")")"
+  [ "$n" -ge 6 ] || e2e_falla "$medida: la lista muestra $n renglones enteros, no seis"
+
+  if [ "$E2E_GESTOR_VENTANAS" = ninguno ]; then
+    # No title bar to double-click: the window is moved and sized, as a tool would.
+    xdotool windowmove "$principal" 30 20
+    xdotool windowsize "$principal" $((ancho - 100)) $((alto - 60))
+    sleep 1
+  else
+    xdotool mousemove $((x + w / 2)) $((y - t / 2))
+    xdotool click --repeat 2 --delay 80 1
+    for _ in $(seq 50); do maximizada "$principal" && break; sleep 0.1; done
+    maximizada "$principal" || e2e_falla "$medida: el doble clic en la barra de título no maximizó la ventana"
+    sleep 1
+    e2e_captura "pantalla_${medida}_maximizada"
+    n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_${medida}_maximizada")")"
+    [ "$n" -ge "$tope_maximizada" ] || e2e_falla "$medida: maximizada muestra $n renglones enteros, no $tope_maximizada"
+  fi
+  local antes
+  antes="$(cliente "$principal")"
+  e2e_senal TERM
+
+  entrar
+  if [ "$E2E_GESTOR_VENTANAS" != ninguno ]; then
+    for _ in $(seq 50); do maximizada "$principal" && break; sleep 0.1; done
+    maximizada "$principal" || e2e_falla "$medida: la ventana no volvió maximizada"
+  fi
+  [ "$(cliente "$principal")" = "$antes" ] || e2e_falla "$medida: la ventana volvió en $(cliente "$principal"), no en $antes"
+  e2e_senal TERM
+  e2e_terminar
+  trap - EXIT
+}
+
+pantalla 1366x768 6
+pantalla 1920x1080 12
+
+echo "1 passed, 0 failed"
