@@ -100,7 +100,8 @@ void InstalarGanchosPrograma() {
   });
   InstalarVentanasCaja();
   // The deleted-items report of the sales menu ("Ver Items Eliminados").
-  InstalarFabricaVentana(QStringLiteral("TfrmEliminados"), [](QWidget* Padre) -> QWidget* { return new TfrmEliminados(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmEliminados"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmEliminados(Padre); });
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();

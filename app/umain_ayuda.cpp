@@ -92,9 +92,10 @@ void AbrirWebApp(TfrmMain& v, QWidget* Boton) {
   const QString direccion = Boton->toolTip();
   if (direccion.isEmpty()) return;
   // Below the header bar, on the primary monitor.
-  const int reserva = v.MostrovaLiteHeaderMain
-                          ? v.MostrovaLiteHeaderMain->mapToGlobal(QPoint(0, v.MostrovaLiteHeaderMain->height() + 40)).y()
-                          : 40;
+  const int reserva =
+      v.MostrovaLiteHeaderMain
+          ? v.MostrovaLiteHeaderMain->mapToGlobal(QPoint(0, v.MostrovaLiteHeaderMain->height() + 40)).y()
+          : 40;
   const qint64 proceso = AbrirNavegador(direccion, reserva, false, false);
   AsignarTag(Boton, int(proceso));
   if (proceso != 0) return;
@@ -115,9 +116,11 @@ void InstalarAyudaYWebApps(TfrmMain& v) {
   }
   if (!v.MostrovaLiteHeaderMain) return;
   TMostrovaHeader* h = v.MostrovaLiteHeaderMain;
-  for (QAbstractButton* b : {static_cast<QAbstractButton*>(h->btnWebApps1), static_cast<QAbstractButton*>(h->btnWebApps2),
-                             static_cast<QAbstractButton*>(h->btnWebApps3)})
-    if (b) QObject::connect(b, &QAbstractButton::clicked, &v, [p, b] {
+  for (QAbstractButton* b :
+       {static_cast<QAbstractButton*>(h->btnWebApps1), static_cast<QAbstractButton*>(h->btnWebApps2),
+        static_cast<QAbstractButton*>(h->btnWebApps3)})
+    if (b)
+      QObject::connect(b, &QAbstractButton::clicked, &v, [p, b] {
         if (p) AbrirWebApp(*p, b);
       });
 }
