@@ -203,6 +203,15 @@ TEST_F(ControlesMain, LosBotonesDeLaPantallaDeVentaEjecutanSusComandos) {
   EXPECT_TRUE(etiqueta->text().isEmpty());
   EXPECT_FALSE(etiqueta->isVisible());
 
+  // A point of sale documented on a fiscal printer prints no legend: the button goes.
+  const int tipoAntes = iTipo;
+  iTipo = 2;
+  ventana->ConfigurarInterfaz();
+  EXPECT_FALSE(leyenda->isVisible());
+  iTipo = tipoAntes;
+  ventana->ConfigurarInterfaz();
+  EXPECT_TRUE(leyenda->isVisible());
+
   // Payway is not configured on the demo account: its button stays away with its command.
   QAbstractButton* payway = Boton("sbPayway");
   ASSERT_NE(payway, nullptr);
