@@ -355,7 +355,8 @@ void TfrmMain::ConstruirBotonesMesa() {
     if (w) fila->insertWidget(++indice, w);
   // Like the move button, the split and the table's pre-bill show only on a table (the switch
   // shows them).
-  for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"}) findChild<QWidget*>(QString::fromLatin1(n))->hide();
+  for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
+    findChild<QWidget*>(QString::fromLatin1(n))->hide();
   // The sale screen's table button runs the table command.
   if (auto* b = qobject_cast<TColorSpeedButton*>(p.sbMesa))
     connect(b, &QAbstractButton::clicked, this, [this] {

@@ -486,7 +486,8 @@ void TPantallaVenta::InstalarComandos() {
   if (auto* b = qobject_cast<TColorSpeedButton*>(sbNuevoCliente)) b->AsignarAccion(Accion(QStringLiteral("actMainNuevoCliente")));
   if (auto* b = qobject_cast<TColorSpeedButton*>(sbDNICliente)) b->AsignarAccion(Accion(QStringLiteral("actClienteDNI")));
   // The customer's account statement.
-  if (auto* b = qobject_cast<TColorSpeedButton*>(sbSaldoCliente)) b->AsignarAccion(Accion(QStringLiteral("actExtractoCliente")));
+  if (auto* b = qobject_cast<TColorSpeedButton*>(sbSaldoCliente))
+    b->AsignarAccion(Accion(QStringLiteral("actExtractoCliente")));
   sbNuevoCliente->setToolTip(QStringLiteral("Nuevo Cliente (F3)"));
   if (QAction* a = Accion(QStringLiteral("actMainMostrarPromociones")))
     connect(sbMostrarPromociones, &QAbstractButton::clicked, a, &QAction::trigger);

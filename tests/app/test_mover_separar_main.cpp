@@ -161,7 +161,8 @@ TEST_F(MoverSepararMain, LimpiarLaCuentaDosDejaLaCuentaUno) {
   ASSERT_NE(limpiar, nullptr);
   QTest::mouseClick(limpiar, Qt::LeftButton);
   const QString deLaMesa = QStringLiteral("idPedido=(select id from Pedidos where iMesa=3)");
-  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=2")), 0) << Textos().toStdString();
+  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=2")), 0)
+      << Textos().toStdString();
   EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=1 and rCantidad=2")), 1);
   EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("iMesa=3")), 1);
 }
