@@ -1,6 +1,7 @@
 #include "app/uarranque.h"
 
 #include "app/dialogs/ucomentarios.h"
+#include "app/dialogs/ueliminados.h"
 #include "app/dialogs/uinstalar_pv.h"
 #include "app/dialogs/ulogin.h"
 #include "app/kit/uformbase.h"
@@ -68,8 +69,17 @@ void InstalarSpooler() {
 }
 }  // namespace
 
+TGanchosReinicio GanchosReinicioPrograma() {
+  TGanchosReinicio g;
+  g.DetenerHilosVentanaPrincipal = [] {
+    if (TfrmMain* v = VentanaPrincipalActual()) v->DetenerHilosParaReiniciar();
+  };
+  return g;
+}
+
 void InstalarGanchosPrograma() {
   RegistrarClasesRegistros();
+  InstalarGanchosReinicio(GanchosReinicioPrograma());
   InstalarAjustesEnDatos();
   InstalarGanchosSincronizacion();
   InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
@@ -90,6 +100,9 @@ void InstalarGanchosPrograma() {
     return v;
   });
   InstalarVentanasCaja();
+  // The deleted-items report of the sales menu ("Ver Items Eliminados").
+  InstalarFabricaVentana(QStringLiteral("TfrmEliminados"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmEliminados(Padre); });
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();

@@ -3,6 +3,8 @@
 // the single-instance guard, the data module, the login, the main window and the message loop,
 // and at the end the release of what the shared module prepared.
 
+#include "data/globales_utilidades.h"
+
 #include <QStringList>
 #include <functional>
 
@@ -19,6 +21,10 @@ struct TPasosArranque {
 
 // Installs the hooks of every subsystem (table records, settings, sync, sound, kit, windows).
 void InstalarGanchosPrograma();
+// The restart's hooks the program installs: before the program starts again, the main window
+// (while one exists) stops and joins every thread it owns. The start and the end of the process
+// are left to their defaults.
+TGanchosReinicio GanchosReinicioPrograma();
 // The sequence after the application exists: guard, data module, login, main window, loop,
 // lock file deleted, shared values released. Returns the exit code.
 int EjecutarArranque(const TPasosArranque& Pasos = {});

@@ -29,7 +29,8 @@ constexpr unsigned I = kcInactiva;
 constexpr unsigned C = kcAutoCheck;
 constexpr unsigned S = kcSinManejador;
 
-// An action whose caption the design leaves at its default shows its own name.
+// Every command shows words: a command the design leaves without a caption takes the title of
+// the screen it opens, or what it does.
 const QList<TDefinicionComando> kComandos = {
     // Main
     {"actMainCambiarCliente", "Cambiar Cliente (F2)", "", "F2", "Main", 0},
@@ -42,7 +43,7 @@ const QList<TDefinicionComando> kComandos = {
     {"actMainVendedor", "VENDEDOR (F8)", "", "", "Main", 0},
     {"actExtractoCliente", "Extracto", "", "", "Main", 0},
     {"actMainMostrarPromociones", "", "Mostrar promociones", "", "Main", 0},
-    {"actMainMostrarNotificaciones", "actMainMostrarNotificaciones", "", "", "Main", 0},
+    {"actMainMostrarNotificaciones", "Notificaciones", "", "", "Main", 0},
     {"actMainMostrarMenu", "Menú", "", "Ctrl+O", "Main", 0},
     {"actMainCierreDelDia", "CERRAR CAJA", "", "", "Main", 0},
     {"actMainMesa", "MESA 1", "", "F9", "Main", 0},
@@ -52,13 +53,13 @@ const QList<TDefinicionComando> kComandos = {
     {"actMainModoOffline", "Modo Offline", "", "", "Main", C},
     {"actMainImprimirPresupuesto", "Presupuesto", "", "", "Main", 0},
     {"actMainMoverMesa", "CAMBIO DE MESA", "", "", "Main", 0},
-    {"actMainHacerDelivery", "", "Hacer delivery", "Ctrl+H", "Main", 0},
+    {"actMainHacerDelivery", "Hacer Delivery", "Hacer delivery", "Ctrl+H", "Main", 0},
     {"actMainReImprimirComanda", "", "Imprimir comanda", "Ctrl+I", "Main", 0},
     {"actMainCierreDeMesa", "", "Cerrar mesa", "Ctrl+M", "Main", 0},
-    {"actSepararCuenta", "actSepararCuenta", "", "", "Main", 0},
+    {"actSepararCuenta", "Separar Cuenta", "", "", "Main", 0},
     {"actMainImprimirX", "Cierre X", "", "", "Main", 0},
-    {"actNuevoProducto", "actNuevoProducto", "", "Ctrl+N", "Main", 0},
-    {"actEditarProducto", "actEditarProducto", "", "Ctrl+E", "Main", 0},
+    {"actNuevoProducto", "Nuevo Producto", "", "Ctrl+N", "Main", 0},
+    {"actEditarProducto", "Editar Producto", "", "Ctrl+E", "Main", 0},
     {"actComentarios", "Comentarios", "", "", "Main", 0},
     {"actClienteDNI", "DNI", "", "", "Main", 0},
     // Config
@@ -75,24 +76,24 @@ const QList<TDefinicionComando> kComandos = {
     {"actImpresoras", "Impresoras", "", "", "Config", 0},
     {"actBalanzas", "Balanzas", "", "", "Config", 0},
     // Ventas
-    {"actAnularVenta", "actAnularVenta", "", "", "Ventas", H},
-    {"actExportarVentas", "actExportarVentas", "", "", "Ventas", H},
-    {"actExportarVentasItems", "actExportarVentasItems", "", "", "Ventas", H},
-    {"actPagarVentaACredito", "actPagarVentaACredito", "", "", "Ventas", H},
-    {"actGenerarNC", "actGenerarNC", "", "", "Ventas", H},
-    {"actGenerarNCVenta", "actGenerarNCVenta", "", "", "Ventas", 0},
+    {"actAnularVenta", "&Anular Venta", "", "", "Ventas", H},
+    {"actExportarVentas", "Exportar Ventas", "", "", "Ventas", H},
+    {"actExportarVentasItems", "Exportar Items de Ventas", "", "", "Ventas", H},
+    {"actPagarVentaACredito", "Cargar un Pago", "", "", "Ventas", H},
+    {"actGenerarNC", "Generar devolución (Nota de Crédito)", "", "", "Ventas", H},
+    {"actGenerarNCVenta", "Generar devolución (Nota de Crédito/Venta)", "", "", "Ventas", 0},
     {"actMainImprimirVenta", "Imprimir/Guardar Comprobante A4", "", "", "Ventas", H},
-    {"actVentasEnviarPorCorreo", "actVentasEnviarPorCorreo", "", "", "Ventas", H},
-    {"actVentasReImprimirEnLaComandera", "actVentasReImprimirEnLaComandera", "", "", "Ventas", 0},
-    {"actVentasReimprimirTicket", "actVentasReimprimirTicket", "", "", "Ventas", 0},
+    {"actVentasEnviarPorCorreo", "Enviar Comprobante por Correo Electronico", "", "", "Ventas", H},
+    {"actVentasReImprimirEnLaComandera", "Reimprimir en la comandera", "", "", "Ventas", 0},
+    {"actVentasReimprimirTicket", "Reimprimir Ticket", "", "", "Ventas", 0},
     {"actReimprimirTiqueDeCambio", "Reimprimir Tique de Cambio", "", "", "Ventas", 0},
-    {"actConvertirPSPaFV", "actConvertirPSPaFV", "", "", "Ventas", 0},
-    {"actInformarCAEA", "actInformarCAEA", "", "", "Ventas", 0},
-    {"actAnularPago", "actAnularPago", "", "", "Ventas", S},
-    {"actReImprimirCuponPago", "actReImprimirCuponPago", "", "", "Ventas", H | S},
+    {"actConvertirPSPaFV", "Convertir PSP a Factura de Venta", "", "", "Ventas", 0},
+    {"actInformarCAEA", "Informar CAEA", "", "", "Ventas", 0},
+    {"actAnularPago", "Anular Pago", "", "", "Ventas", S},
+    {"actReImprimirCuponPago", "Reimprimir Cupón de Pago", "", "", "Ventas", H | S},
     {"actPresupuesto80mm", "Presupuesto 80mm", "", "", "Ventas", 0},
-    {"actComprobanteEntrega", "actComprobanteEntrega", "", "", "Ventas", 0},
-    {"actMainRemito", "actMainRemito", "", "", "Ventas", 0},
+    {"actComprobanteEntrega", "Comprobante de Entrega", "", "", "Ventas", 0},
+    {"actMainRemito", "Remito", "", "", "Ventas", 0},
     {"actListClientes", "Listado de Clientes", "", "", "Ventas", 0},
     {"actCambiarPrecios", "Listado de Precios", "", "", "Ventas", 0},
     {"actListVendedores", "Listado de Vendedores", "", "", "Ventas", 0},
@@ -105,59 +106,59 @@ const QList<TDefinicionComando> kComandos = {
     {"actEmparejarAppMeseros", "Emparejar App Tavolix", "", "", "Ventas", H | I},
     // MovStock
     {"actNuevoMovStock", "&Nuevo", "", "", "MovStock", 0},
-    {"actAnularMovStock", "actAnularMovStock", "", "", "MovStock", H},
-    {"actAplicarMovStock", "actAplicarMovStock", "", "", "MovStock", H},
-    {"actExportarMovStock", "actExportarMovStock", "", "", "MovStock", H},
-    {"actExportarMovStockItems", "actExportarMovStockItems", "", "", "MovStock", H | S},
-    {"actNuevaTransferenciaStock", "actNuevaTransferenciaStock", "", "", "MovStock", 0},
-    {"actRecibirMovStock", "actRecibirMovStock", "", "", "MovStock", H | I},
-    {"actMovStockInfo", "actMovStockInfo", "", "", "MovStock", H},
-    {"actMovStockPedidoReposicion", "actMovStockPedidoReposicion", "", "", "MovStock", H},
-    {"actMovStockCargarSugeridoDias", "actMovStockCargarSugeridoDias", "", "", "MovStock", H},
-    {"actMovStockCargarSugeridoStockMinimo", "actMovStockCargarSugeridoStockMinimo", "", "", "MovStock", H},
-    {"actMovStockImprimirRemito", "actMovStockImprimirRemito", "", "", "MovStock", 0},
-    {"actCargarComoVenta", "actCargarComoVenta", "", "", "MovStock", 0},
-    {"actRecalcularStock", "actRecalcularStock", "", "", "MovStock", 0},
-    {"actListProductos", "actListProductos", "", "", "MovStock", 0},
-    {"actInventario", "actInventario", "", "", "MovStock", 0},
-    {"actListPromociones", "actListPromociones", "", "", "MovStock", 0},
+    {"actAnularMovStock", "Anular Movimiento de Stock", "", "", "MovStock", H},
+    {"actAplicarMovStock", "Aplicar Movimiento de Stock", "", "", "MovStock", H},
+    {"actExportarMovStock", "Exportar Movimientos de Stock", "", "", "MovStock", H},
+    {"actExportarMovStockItems", "Exportar Items de Movimientos de Stock", "", "", "MovStock", H | S},
+    {"actNuevaTransferenciaStock", "Nueva Transferencia de Stock", "", "", "MovStock", 0},
+    {"actRecibirMovStock", "Recibir Movimiento de Stock", "", "", "MovStock", H | I},
+    {"actMovStockInfo", "Información del Movimiento", "", "", "MovStock", H},
+    {"actMovStockPedidoReposicion", "Pedido de Reposición", "", "", "MovStock", H},
+    {"actMovStockCargarSugeridoDias", "Cargar Sugerido por Días", "", "", "MovStock", H},
+    {"actMovStockCargarSugeridoStockMinimo", "Cargar Sugerido por Stock Mínimo", "", "", "MovStock", H},
+    {"actMovStockImprimirRemito", "Imprimir Remito", "", "", "MovStock", 0},
+    {"actCargarComoVenta", "Cargar como venta", "", "", "MovStock", 0},
+    {"actRecalcularStock", "Recalcular Stock", "", "", "MovStock", 0},
+    {"actListProductos", "Listado de Productos", "", "", "MovStock", 0},
+    {"actInventario", "Inventario", "", "", "MovStock", 0},
+    {"actListPromociones", "Listado de Promociones", "", "", "MovStock", 0},
     // Caja, MovCaja
     {"actNuevoMovCaja", "&Nuevo", "", "", "Caja", 0},
-    {"actAnularMovCaja", "actAnularMovCaja", "", "", "Caja", H},
-    {"actExportarCajas", "actExportarCajas", "", "", "Caja", H},
-    {"actExportarMovCaja", "actExportarMovCaja", "", "", "Caja", H},
-    {"actReimprimirMovCaja", "actReimprimirMovCaja", "", "", "Caja", 0},
-    {"actNuevoMovCajaPanel", "actNuevoMovCajaPanel", "", "", "Caja", 0},
+    {"actAnularMovCaja", "Anular Movimiento de Caja", "", "", "Caja", H},
+    {"actExportarCajas", "Exportar Cajas", "", "", "Caja", H},
+    {"actExportarMovCaja", "Exportar Movimientos de Caja", "", "", "Caja", H},
+    {"actReimprimirMovCaja", "Reimprimir Mov. Caja", "", "", "Caja", 0},
+    {"actNuevoMovCajaPanel", "Nuevo Movimiento de Caja", "", "", "Caja", 0},
     {"actArqueoMovCaja", "&Arqueo de billetes", "", "", "MovCaja", 0},
     // Compras, Stock
-    {"actListProveedores", "actListProveedores", "", "", "Compras", 0},
-    {"actExportarCompras", "actExportarCompras", "", "", "Compras", 0},
-    {"actExportarComprasItems", "actExportarComprasItems", "", "", "Compras", 0},
-    {"actAnularCompra", "actAnularCompra", "", "", "Compras", 0},
-    {"actNuevaCompra", "actNuevaCompra", "", "", "Compras", 0},
-    {"actComprasGenerarNotaDeCredito", "actComprasGenerarNotaDeCredito", "", "", "Compras", 0},
-    {"actIVACompras", "actIVACompras", "", "", "Compras", 0},
-    {"actPedidosPorProveedor", "actPedidosPorProveedor", "", "", "Stock", 0},
-    {"actListadoPedidosPorProveedor", "actListadoPedidosPorProveedor", "", "", "Stock", 0},
+    {"actListProveedores", "Listado de Proveedores", "", "", "Compras", 0},
+    {"actExportarCompras", "Exportar Compras", "", "", "Compras", 0},
+    {"actExportarComprasItems", "Exportar Items de Compras", "", "", "Compras", 0},
+    {"actAnularCompra", "Anular Compra", "", "", "Compras", 0},
+    {"actNuevaCompra", "Nueva Compra", "", "", "Compras", 0},
+    {"actComprasGenerarNotaDeCredito", "Generar devolución (Nota de Crédito)", "", "", "Compras", 0},
+    {"actIVACompras", "IVA Compras", "", "", "Compras", 0},
+    {"actPedidosPorProveedor", "Pedido Por Proveedor", "", "", "Stock", 0},
+    {"actListadoPedidosPorProveedor", "Pedidos Por Proveedor", "", "", "Stock", 0},
     // Without category
     {"actListPedidosIcon", "", "Listado de pedidos", "Ctrl+S", "", 0},
     {"actGuardarPedido", "", "Guardar pedido", "Ctrl+G", "", 0},
-    {"actComensales", "actComensales", "", "", "", 0},
+    {"actComensales", "Comensales", "", "", "", 0},
     {"actRubro", "RUBROS (F1)", "", "F1", "", 0},
-    {"actCodigoGiftCard", "actCodigoGiftCard", "", "", "", 0},
+    {"actCodigoGiftCard", "Aplicar Código de GiftCard", "", "", "", 0},
     {"actMainAbrirCajonDeDinero", "", "Abrir Cajón de Dinero", "Alt+F2", "", 0},
     {"actConsultarPrecios", "", "Consultar Precios", "Ctrl+P", "", 0},
     {"actCodigoVendedor", "Codigo Vendedor", "", "F8", "", 0},
-    {"actLeyendaImpresion", "actLeyendaImpresion", "", "", "", 0},
+    {"actLeyendaImpresion", "Leyenda Impresión", "Establecer leyenda en la impresión del Ticket", "", "", 0},
     {"actImprimirGuardarTicket", "Imprimir / Guardar Ticket", "", "", "", 0},
-    {"actPresupuestoESCPOS", "actPresupuestoESCPOS", "", "", "", 0},
+    {"actPresupuestoESCPOS", "Presupuesto ESC/POS", "", "", "", 0},
     {"actListEditorDelivery", "Delivery (motos)", "", "", "", 0},
     {"actItemsEliminados", "Ver Items Eliminados", "", "", "", 0},
     {"actChangelog", "Lista de Cambios", "", "", "", 0},
-    {"actSpooler", "actSpooler", "", "Shift+F9", "", 0},
+    {"actSpooler", "Trabajos de Impresión", "", "Shift+F9", "", 0},
     {"actAsistenteDeBalanzas", "Asistente de balanzas", "", "Shift+F8", "", 0},
     {"actEstadoDeCuenta", "Estado de Cuentas Corrientes", "", "", "", 0},
-    {"actPaywaySettlement", "actPaywaySettlement", "", "", "", 0},
+    {"actPaywaySettlement", "Cierre de Lote Payway", "", "", "", 0},
 };
 
 const QList<TComandoVentana> kComandosVentana = {
@@ -203,7 +204,8 @@ const QList<TItemMenu> kMenuVentas = {
     {It, "miConvertirPSPaFV", "Facturación de pendientes"}, {Sep, "", ""},
     {A, "actComentarios", ""}, {A, "actListClientes", ""}, {A, "actEstadoDeCuenta", ""}, {A, "actIVAVentas", ""},
     {A, "actListVendedores", ""}, {A, "actItemsEliminados", ""}, {A, "actEmparejarAppMeseros", ""},
-    {A, "actListDelivery", ""}, {A, "actListEditorDelivery", ""}, {A, "actCambiarPrecios", ""},
+    {A, "actListDelivery", ""}, {A, "actMainHacerDelivery", ""}, {A, "actListEditorDelivery", ""},
+    {A, "actCambiarPrecios", ""},
     {It, "MenuItem62", "Balanza"}, {A, "actMainImprimirPresupuesto", ""}, {A, "actPresupuestoESCPOS", ""},
     {A, "actComprobanteEntrega", ""}, {A, "actMainRemito", ""}, {A, "actExportarVentas", ""},
     {A, "actExportarVentasItems", ""}, {A, "actCambio", ""}, {A, "actVentasCierreDelDia", ""}, {Sep, "", ""},
@@ -455,6 +457,23 @@ void TComandosPrincipales::CreoMenusEnConfiguracion() {
       }
     }
   }
+  // A submenu follows what it holds: while none of its items can run, its entry is disabled
+  // rather than opening onto a list of dead entries.
+  QMenu* opciones = m_menus.value(QStringLiteral("PopupMenuConfiguracion"));
+  if (!opciones) return;
+  for (QMenu* sub : opciones->findChildren<QMenu*>()) {
+    for (QAction* item : sub->actions())
+      if (!item->menu()) connect(item, &QAction::changed, sub, [this, sub] { ActualizarSubmenu(sub); });
+    ActualizarSubmenu(sub);
+  }
+}
+
+void TComandosPrincipales::ActualizarSubmenu(QMenu* Submenu) {
+  if (!Submenu) return;
+  bool alguno = false;
+  for (QAction* item : Submenu->actions())
+    if (!item->isSeparator() && item->isVisible() && item->isEnabled()) alguno = true;
+  Submenu->menuAction()->setEnabled(alguno);
 }
 
 QAction* TComandosPrincipales::Accion(const QString& Nombre) const { return m_acciones.value(Nombre); }
@@ -670,7 +689,11 @@ void TComandosPrincipales::actMainCierreDelDiaExecute() {
     throw;
   }
   if (DespuesDeCerrar) DespuesDeCerrar(QStringLiteral("actMainCierreDelDia"), ventana.get(), resultado);
+  // The cashier is told what was closed: the window leaves its summary behind.
+  const QString resumen = ventana->property("ResumenCierre").toString();
   ventana.reset();
+  if (resultado == QDialog::Accepted && !resumen.isEmpty())
+    MensajeModal(QStringLiteral("Cerrar Caja"), resumen, TTipoMensaje::Informacion);
   if (resultado == QDialog::Accepted && bForzarLoginAlCerrarCaja) {
     // The next operator must log in: nothing of this login is remembered.
     TokenNube = QStringLiteral("login failed");

@@ -114,8 +114,10 @@ public:
   // Creates every action and menu on the window. Runs once; the window fills the hooks below
   // before or after, as it likes (they are read when a command runs).
   void Crear();
-  // Fills the options menu's four submenus from the grid menus; once, at start-up.
+  // Fills the options menu's four submenus from the grid menus; once, at start-up. From then on
+  // each submenu of the options menu is enabled only while one of its items can run.
   void CreoMenusEnConfiguracion();
+  void ActualizarSubmenu(QMenu* Submenu);
 
   QAction* Accion(const QString& Nombre) const;
   QMenu* Menu(const QString& Nombre) const;  // "PopupMenuConfiguracion", "PopupMenuVentas" ...

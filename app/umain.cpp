@@ -3,6 +3,7 @@
 #include "app/umain.h"
 #include "app/umain_http.h"
 #include "app/umain_config.h"
+#include "app/umain_ayuda.h"
 
 #include "app/dialogs/ulogin.h"
 #include "app/kit/MostrovaHeader.h"
@@ -31,6 +32,7 @@
 #include "orders/ui/upedidos_modal.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
+#include "settings/upermisos.h"
 #include "settings/udefaults.h"
 #include "settings/variables_configuracion.h"
 #include "sync/uhilos_red.h"
@@ -382,6 +384,22 @@ void TfrmMain::ConfigurarInterfaz() {
   if (PantallaVenta) PantallaVenta->LlenarControles(c);
   if (Paneles) Paneles->LlenarControles(c);
   TomarAcciones(c, this);
+  c.RepintarBarraMesas = [this] {
+    try {
+      RepintarBarraMesas();
+    } catch (const std::exception& e) {
+      EscribirLog(QStringLiteral("RepintarBarraMesas: ") + MensajeDe(e));
+    }
+  };
+  // The settings' rules of the legend button and of the deleted-items report hold from the
+  // start, not only after the settings window saved.
+  if (auto* b = findChild<QWidget*>(QStringLiteral("sbImprimirLeyenda"))) b->setVisible(iTipo != 2);
+  {
+    QString error;
+    Accion(QStringLiteral("actItemsEliminados"))
+        ->setVisible((UsarMotivosEliminacionMostrador || UsarMotivosEliminacionMesas) &&
+                     VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error));
+  }
   if (Enlaces.ConfigurarInterfaz) Enlaces.ConfigurarInterfaz(*this);
   // Its last step is the role's permission pass, after which the commands without a handler or
   // window are disabled again.
@@ -625,6 +643,7 @@ void TfrmMain::CrearPiezas() {
   CrearMesas();
   CrearImpresion();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
+  InstalarAyudaYWebApps(*this);
 
   Servicios = new TServiciosPrincipal(this);
   connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {

@@ -288,6 +288,11 @@ public:
   // Requests every registered thread to stop and waits for each, up to LimiteMs in all,
   // answering its synchronised calls to the main thread meanwhile. True when all ended.
   bool DetenerHilos(int LimiteMs);
+  // Everything that runs beside the window stopped and joined (timers, services and connectors,
+  // the synchronisation, the registered threads), each within LimiteEsperaHilosMs: the closing's
+  // step, and what a restart runs before the program starts again.
+  void DetenerTodosLosHilos(const std::function<void(const char* Paso, const std::function<void()>&)>& Paso);
+  void DetenerHilosParaReiniciar();
   int LimiteEsperaHilosMs = 10000;
   // The pause after the connection closes (2000 ms in the program; tests set 0).
   int EsperaAlCerrarMs = 2000;

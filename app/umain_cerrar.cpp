@@ -149,6 +149,16 @@ void TfrmMain::FormClose() {
       EscribirLog(QStringLiteral("FormClose ") + QString::fromLatin1(nombre));
     }
   };
+  DetenerTodosLosHilos(paso);
+  paso("ventana", [this] { QuitarSincro(); });
+  paso("conexion", [] { LiberarConexionGlobal(); });
+  paso("espera", [this] {
+    if (EsperaAlCerrarMs > 0) Esperar(EsperaAlCerrarMs);
+  });
+}
+
+void TfrmMain::DetenerTodosLosHilos(const std::function<void(const char*, const std::function<void()>&)>& Paso) {
+  // No timer starts a thread again while they are being stopped.
   Reloj->tmrSegundos.stop();
   Reloj->tmrSincronizar.stop();
   tmrComandera.stop();
@@ -156,18 +166,26 @@ void TfrmMain::FormClose() {
   // Connectors, services and every worker thread are stopped and joined, within one bound each,
   // so that none is still using the shared connection when it closes. The cash machine's
   // finalise runs first, because it runs in a thread of its own.
-  paso("cashlogy", [this] { Servicios->FinalizarCashlogy(); });
-  paso("servicios", [this] { Servicios->DetenerTodo(LimiteEsperaHilosMs); });
-  paso("sincronizacion", [this] {
+  Paso("cashlogy", [this] { Servicios->FinalizarCashlogy(); });
+  Paso("servicios", [this] { Servicios->DetenerTodo(LimiteEsperaHilosMs); });
+  Paso("sincronizacion", [this] {
     CancelarSincronizacion = true;
     Reloj->DetenerSincro();
     Reloj->EsperarFinSincro(LimiteEsperaHilosMs);
   });
-  paso("hilos", [this] { DetenerHilos(LimiteEsperaHilosMs); });
-  paso("ventana", [this] { QuitarSincro(); });
-  paso("conexion", [] { LiberarConexionGlobal(); });
-  paso("espera", [this] {
-    if (EsperaAlCerrarMs > 0) Esperar(EsperaAlCerrarMs);
+  Paso("hilos", [this] { DetenerHilos(LimiteEsperaHilosMs); });
+}
+
+void TfrmMain::DetenerHilosParaReiniciar() {
+  EscribirLog(QStringLiteral("Reinicio: deteniendo los hilos de la ventana principal"));
+  DetenerTodosLosHilos([](const char* nombre, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      EscribirLogError(QStringLiteral("Reinicio ") + QString::fromLatin1(nombre) + QStringLiteral(": ") + MensajeDe(e));
+    } catch (...) {
+      EscribirLogError(QStringLiteral("Reinicio ") + QString::fromLatin1(nombre));
+    }
   });
 }
 

@@ -26,6 +26,8 @@
 #include "settings/variables_configuracion.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QCoreApplication>
 
 namespace {
@@ -68,6 +70,15 @@ TVentaEnPantallaTicket VentaEnPantallaTicket(const TfrmMain& m) {
   p.Total = m.Venta->TotalVenta.ADouble();
   p.PercepcionIVA = m.Venta->TotalPercepcionRG532923.ADouble();
   return p;
+}
+
+// The row of a layout that holds the widget, searched through the nested layouts.
+QBoxLayout* FilaDe(QLayout* Layout, QWidget* Widget) {
+  if (!Layout) return nullptr;
+  if (Layout->indexOf(Widget) >= 0) return qobject_cast<QBoxLayout*>(Layout);
+  for (int i = 0; i < Layout->count(); ++i)
+    if (QBoxLayout* f = FilaDe(Layout->itemAt(i)->layout(), Widget)) return f;
+  return nullptr;
 }
 
 QString IdVentaSeleccionada(TfrmMain& m) {
@@ -262,6 +273,10 @@ void TfrmMain::CrearImpresion() {
       }
     }
   }
+  // The legend shows beside its button on the sale screen.
+  if (QWidget* boton = findChild<QWidget*>(QStringLiteral("sbImprimirLeyenda")))
+    if (QBoxLayout* fila = FilaDe(boton->parentWidget() ? boton->parentWidget()->layout() : nullptr, boton))
+      fila->insertWidget(fila->indexOf(boton) + 1, p->lblLeyendaImpresion);
   const std::pair<const char*, void (TImpresionPrincipal::*)()> manejadores[] = {
       {"actMainImprimirVenta", &TImpresionPrincipal::actMainImprimirVentaExecute},
       {"actImprimirGuardarTicket", &TImpresionPrincipal::actImprimirGuardarTicketExecute},

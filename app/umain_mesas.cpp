@@ -115,13 +115,11 @@ public:
   void PintarBotonMesa() override {
     if (m_v.PantallaVenta) m_v.PantallaVenta->PintarBotonMesa();
   }
-  void EstablecerCuentaActual(int Cuenta) override {
-    if (m_v.PantallaVenta) m_v.PantallaVenta->CuentaActual = QString::number(Cuenta);
-  }
-  // The split-bill button goes with the move button: both only on a table.
+  // The split-bill and pre-bill buttons go with the move button: all only on a table.
   void MostrarBotonCambioDeMesa(bool Visible) override {
     if (m_v.PantallaVenta && m_v.PantallaVenta->sbCambioDeMesa) m_v.PantallaVenta->sbCambioDeMesa->setVisible(Visible);
-    if (auto* b = m_v.findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))) b->setVisible(Visible);
+    for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
+      if (auto* b = m_v.findChild<QWidget*>(QString::fromLatin1(n))) b->setVisible(Visible);
   }
   void MostrarBotonComensales(bool Visible) override {
     if (m_v.PantallaVenta && m_v.PantallaVenta->sbComensales) m_v.PantallaVenta->sbComensales->setVisible(Visible);
@@ -339,12 +337,26 @@ void TfrmMain::ConstruirBotonesMesa() {
   }
   QList<QWidget*> botones = {p.sbCambioDeMesa, p.sbComensales};
   botones << BotonDeComando(facturador, "sbSepararCuenta", QStringLiteral("Separar"), Accion(QStringLiteral("actSepararCuenta")))
+          << BotonDeComando(facturador, "sbImpirmirCierreDeMesa", QStringLiteral("Cerrar Mesa"),
+                            Accion(QStringLiteral("actMainCierreDeMesa")))
           << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("Pedidos"), Accion(QStringLiteral("actListPedidosIcon")))
-          << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("Delivery"), Accion(QStringLiteral("actListDeliveryIcon")));
+          << BotonDeComando(facturador, "sbGuardarPedido", QStringLiteral("Guardar Pedido"),
+                            Accion(QStringLiteral("actGuardarPedido")))
+          << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("Delivery"), Accion(QStringLiteral("actListDeliveryIcon")))
+          << BotonDeComando(facturador, "sbImprimirLeyenda", QStringLiteral("Leyenda"),
+                            Accion(QStringLiteral("actLeyendaImpresion")));
+  // The Payway closing shows only where Payway is configured: the button goes with its command.
+  QAction* payway = Accion(QStringLiteral("actPaywaySettlement"));
+  TRoundedColorSpeedButton* sbPayway = BotonDeComando(facturador, "sbPayway", QStringLiteral("Payway"), payway);
+  sbPayway->setVisible(payway->isVisible());
+  connect(payway, &QAction::changed, sbPayway, [sbPayway, payway] { sbPayway->setVisible(payway->isVisible()); });
+  botones << sbPayway;
   for (QWidget* w : botones)
     if (w) fila->insertWidget(++indice, w);
-  // Like the move button, the split shows only on a table (the switch shows it).
-  findChild<QWidget*>(QStringLiteral("sbSepararCuenta"))->hide();
+  // Like the move button, the split and the table's pre-bill show only on a table (the switch
+  // shows them).
+  for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
+    findChild<QWidget*>(QString::fromLatin1(n))->hide();
   // The sale screen's table button runs the table command.
   if (auto* b = qobject_cast<TColorSpeedButton*>(p.sbMesa))
     connect(b, &QAbstractButton::clicked, this, [this] {

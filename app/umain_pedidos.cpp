@@ -23,8 +23,10 @@ public:
   void MostrarComensales(const QString& Caption) override { Texto(QStringLiteral("actComensales"), Caption); }
   void MostrarCaptionMesa(const QString& Caption) override { Texto(QStringLiteral("actMainMesa"), Caption); }
   void MostrarLeyendaImpresion(const QString& Texto) override {
-    // The sale screen has no legend label yet; the legend itself is in the sale.
-    EscribirLog(QStringLiteral("lblLeyendaImpresion: ") + Texto);
+    if (auto* l = m_v.findChild<QLabel*>(QStringLiteral("lblLeyendaImpresion"))) {
+      l->setText(Texto);
+      l->setVisible(!Texto.isEmpty());
+    }
   }
   void MostrarClienteRazonSocial(const QString& Texto) override {
     if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteRazonSocial) m_v.PantallaVenta->lblClienteRazonSocial->setText(Texto);
@@ -73,9 +75,7 @@ void TfrmMain::CrearPedidos() {
   // The sale's line hooks, the customer and seller changes and the panels' customer press.
   Mostrador->EstablecerPedidos(&p);
   if (PantallaVenta)
-    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, const QString& Cuenta) {
-      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta.toInt());
-    };
+    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) { PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta); };
   // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
   if (PrincipalCobro) {
     PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {

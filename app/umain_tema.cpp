@@ -231,6 +231,9 @@ void TfrmMain::CargarBotonesWebApps() {
     const QString direccion = DireccionWebApp(WebApps.FieldByName(QStringLiteral("sURL")).AsString());
     if (TBotonColorEncabezado* b = botones[i]) {
       b->setToolTip(direccion);
+      // The app's name beside its picture: a row of bare globes says nothing.
+      if (WebApps.IndiceCampo(QStringLiteral("sNombre")) >= 0)
+        b->setText(WebApps.FieldByName(QStringLiteral("sNombre")).AsString().trimmed());
       b->setProperty("Tag", 0);
       b->show();
       if (Enlaces.IniciarFavicon) Enlaces.IniciarFavicon(*this, i + 1, direccion);

@@ -140,6 +140,7 @@ void TPantallaVenta::ConstruirFacturador() {
   sbNuevoCliente = boton("sbNuevoCliente", QStringLiteral("NUEVO CLIENTE (F3)"));
   sbEditClient = boton("sbEditClient", QStringLiteral("EDITAR"));
   sbDNICliente = boton("sbDNICliente", QStringLiteral("DNI"));
+  sbSaldoCliente = boton("sbSaldoCliente", QStringLiteral("Extracto"));
   sbListaPrecios = new QComboBox(pnlFacturador);
   sbListaPrecios->setObjectName(QStringLiteral("sbListaPrecios"));
   sbListaPrecios->setFocusPolicy(Qt::NoFocus);
@@ -363,7 +364,11 @@ void TPantallaVenta::ConstruirBottom() {
   TRoundedColorSpeedButton* grabar = boton("actMainGrabar");
   Negrita(grabar, 1.2);
   grilla->addWidget(grabar, 0, 3, 2, 1);
-  for (int c = 0; c < 4; ++c) grilla->setColumnStretch(c, c == 3 ? 2 : 1);
+  // The day's closing at the far end, away from the charge; shown with the operator's permission.
+  TRoundedColorSpeedButton* cierre = boton("actMainCierreDelDia");
+  cierre->setObjectName(QStringLiteral("sbCierreDia"));
+  grilla->addWidget(cierre, 0, 4, 2, 1);
+  for (int c = 0; c < 5; ++c) grilla->setColumnStretch(c, c == 3 ? 2 : 1);
   izquierda->addWidget(pnlBottom);
 }
 
@@ -486,6 +491,9 @@ void TPantallaVenta::InstalarComandos() {
   c->pnlFacturador = pnlFacturador;
   if (auto* b = qobject_cast<TColorSpeedButton*>(sbNuevoCliente)) b->AsignarAccion(Accion(QStringLiteral("actMainNuevoCliente")));
   if (auto* b = qobject_cast<TColorSpeedButton*>(sbDNICliente)) b->AsignarAccion(Accion(QStringLiteral("actClienteDNI")));
+  // The customer's account statement.
+  if (auto* b = qobject_cast<TColorSpeedButton*>(sbSaldoCliente))
+    b->AsignarAccion(Accion(QStringLiteral("actExtractoCliente")));
   sbNuevoCliente->setToolTip(QStringLiteral("Nuevo Cliente (F3)"));
   if (QAction* a = Accion(QStringLiteral("actMainMostrarPromociones")))
     connect(sbMostrarPromociones, &QAbstractButton::clicked, a, &QAction::trigger);

@@ -73,7 +73,7 @@ struct TEnlacesVenta {
   std::function<std::optional<TRespuestaNumero>(const TSolicitudNumero&)> PedirNumero;
   std::function<bool()> NotificacionesVisibles;            // pnlNotificaciones; empty: hidden
   // The order store: the open table's stored order deleted (table, account). Empty: logged.
-  std::function<void(int Mesa, const QString& Cuenta)> BorrarPedidoDeMesa;
+  std::function<void(int Mesa, int Cuenta)> BorrarPedidoDeMesa;
   // The affiliate dialog; empty: actClienteDNI stays disabled.
   std::function<bool(TMemTable& Clientes, QString& DNI, QString& Nombre, QString& Codigo)> PromocionAfiliados;
   // The state of the open table's order (7: bill requested); empty: 0.
@@ -115,7 +115,8 @@ public:
              *sbCondPago = nullptr, *sbListaDePrecio = nullptr, *sbClienteVendedor = nullptr;
   QComboBox* sbVendedor = nullptr;
   QComboBox* sbListaPrecios = nullptr;
-  QWidget *sbCambiarCliente = nullptr, *sbNuevoCliente = nullptr, *sbEditClient = nullptr, *sbDNICliente = nullptr;
+  QWidget *sbCambiarCliente = nullptr, *sbNuevoCliente = nullptr, *sbEditClient = nullptr, *sbDNICliente = nullptr,
+          *sbSaldoCliente = nullptr;
   QWidget* sbMesa = nullptr;
   QWidget *sbCambioDeMesa = nullptr, *sbComensales = nullptr;
   TBarraMesas* vsBarraMesas = nullptr;  // the table bar, above the sale's header
@@ -216,8 +217,6 @@ public:
   void PintarBotonMesa();
   void RengVentasOnChangeQuantity(TRengVentas& Sender);
   void RengVentasOnChangePrice(TRengVentas& Sender);
-  // The account the table routines name a table's order by.
-  QString CuentaActual;
 
   // --- Line events (umain_venta_eventos.cpp) ---
   // Opens the line editor on the line and writes back what was accepted; a Cancel while an

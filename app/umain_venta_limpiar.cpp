@@ -102,6 +102,11 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
     const QString cliente = Venta.idClienteVenta;  // the default customer LimpiarForm picked
     Venta.Reiniciar();
     Venta.idClienteVenta = cliente;
+    // The print legend went with the sale.
+    if (auto* l = Marco.Ventana ? Marco.Ventana->findChild<QLabel*>(QStringLiteral("lblLeyendaImpresion")) : nullptr) {
+      l->clear();
+      l->hide();
+    }
     // 6.
     Paso("EnfocarBuscador");
     EnfocarBuscador();
@@ -124,7 +129,7 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
       if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(false);
     if (iCantidadDeMesas > 0) {
       if (!MantenerMesa && Venta.NumeroMesaActual > 0) {
-        if (Enlaces.BorrarPedidoDeMesa) Enlaces.BorrarPedidoDeMesa(Venta.NumeroMesaActual, CuentaActual);
+        if (Enlaces.BorrarPedidoDeMesa) Enlaces.BorrarPedidoDeMesa(Venta.NumeroMesaActual, Venta.CuentaActual);
         else EscribirLog(QStringLiteral("BorrarPedidoDeMesa: el almacén de pedidos no está disponible"));
         SeleccionarVendedorDeMesa();
         Venta.CambioVendedor();

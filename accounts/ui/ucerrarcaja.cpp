@@ -341,8 +341,8 @@ void TfrmCerrarCaja::AbrirDetalle(int Tipo) {
 void TfrmCerrarCaja::MostrarTab(QPushButton* Boton, QWidget* Panel) {
   for (QPushButton* b : {btnCaja, btnStock, btnInformes, btnDelivery}) b->setChecked(b == Boton);
   for (QWidget* p : {pnlCaja, pnlStock, pnlInformes, pnlDelivery}) p->setVisible(p == Panel);
-  if (actGrabar) actGrabar->setVisible(Panel == pnlCaja);
-  if (Footer && Footer->Guardar) Footer->Guardar->setVisible(Panel == pnlCaja);
+  // OK stays on every tab: the cashier closes the box after the stock check without looking for
+  // the button again (pressed elsewhere, it brings the cash tab back first).
 }
 
 void TfrmCerrarCaja::actMostrarCajaExecute() { MostrarTab(btnCaja, pnlCaja); }
@@ -361,6 +361,8 @@ void TfrmCerrarCaja::actNuevoMovCajaExecute() {
 
 void TfrmCerrarCaja::actGrabarExecute() {
   if (!actGrabar->isEnabled()) return;
+  // The questions and the count are on the cash tab: the cashier answers them seeing it.
+  if (!pnlCaja->isVisible()) actMostrarCajaExecute();
   TOpcionesCierre o;
   o.ImprimirFamilias = chkImprimirInformeFinancieroPorFamilias->isVisible() && chkImprimirInformeFinancieroPorFamilias->isChecked();
   o.CierreZ = chkCierreZ->isVisible() && chkCierreZ->isChecked();
@@ -369,7 +371,26 @@ void TfrmCerrarCaja::actGrabarExecute() {
     MostrarTotales();
     CargarGrillaBilletes();
   }
-  if (r == TResultadoCierre::Cerrado) done(mrOk);
+  if (r == TResultadoCierre::Cerrado) {
+    setProperty("ResumenCierre", ResumenCierre());
+    done(mrOk);
+  }
+}
+
+QString TfrmCerrarCaja::ResumenCierre() const {
+  QString t = QStringLiteral("La caja quedó cerrada.");
+  // The amounts only for an operator who may see them, as the confirmation does; a surplus the
+  // operator may not see shows in none of them.
+  if (!PuedeVerVentas) return t;
+  const auto importe = [](double v) { return AgregarSimboloMoneda(FormatearImporte(v)); };
+  t += QStringLiteral("\nEfectivo esperado: ") + importe(Cierre.SaldoCaja);
+  if (Cierre.Diferencia > 0 && !Cierre.PuedeVerSobrante) return t + QStringLiteral("\nHubo sobrante.");
+  const double contado = Cierre.SaldoCaja + Cierre.Diferencia;
+  t += QStringLiteral("\nEfectivo contado: ") + importe(contado);
+  if (Cierre.Diferencia > 0) t += QStringLiteral("\nSobrante: ") + importe(Cierre.Diferencia);
+  else if (Cierre.Diferencia < 0) t += QStringLiteral("\nFaltante: ") + importe(Cierre.Diferencia);
+  else t += QStringLiteral("\nSin diferencia.");
+  return t + QStringLiteral("\nLa nueva caja abre con ") + importe(contado) + QStringLiteral(".");
 }
 
 void TfrmCerrarCaja::CargarGrillaBilletes() {

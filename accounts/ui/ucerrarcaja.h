@@ -111,7 +111,10 @@ public:
   static void InstalarEjecutorModal(TEjecutorModalCierre Ejecutor);
 
   // --- Handlers ---
+  // The closing from any tab; once the box is closed the window keeps the closing's summary in
+  // its property "ResumenCierre" for the main window to show.
   void actGrabarExecute();
+  QString ResumenCierre() const;
   void actCancelarExecute();
   void actMostrarCajaExecute();
   void actMostrarStockExecute();

@@ -83,7 +83,11 @@ TEST_F(CierreCajaMain, ElCajeroCierraLaCajaDemoDesdeElComandoDeLaVentanaPrincipa
   cerrar->trigger();
   ASSERT_GE(saldo, 0) << "the closing window did not load its totals";
   ASSERT_FALSE(idCaja.isEmpty());
-  EXPECT_TRUE(preguntas.last().startsWith(QStringLiteral("¿Confirma que cierra la caja?"))) << preguntas.last().toStdString();
+  // The confirmation was asked, and the closing's summary came last.
+  ASSERT_GE(preguntas.size(), 2);
+  EXPECT_TRUE(preguntas.at(preguntas.size() - 2).startsWith(QStringLiteral("¿Confirma que cierra la caja?")))
+      << preguntas.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(preguntas.last().startsWith(QStringLiteral("La caja quedó cerrada."))) << preguntas.last().toStdString();
 
   TQuerySQL q;
   ASSERT_TRUE(CargarQueryDesdeFS(QStringLiteral("SELECT fcierre, rdiferencia, rsaldofinal FROM Cajas WHERE id=") + QuotedStr(idCaja), q));

@@ -62,6 +62,39 @@ protected:
     return int(ObtenerValorTablaIntDesdeFS(QStringLiteral("count(1)"), Tabla, Donde));
   }
   QString Caption() { return ventana->Accion(QStringLiteral("actMainMesa"))->text(); }
+  // Table 3 with two products split into two accounts in the split window, then account 2 chosen
+  // in the account choice the reloaded table asks for.
+  void SepararYAbrirLaCuentaDos() {
+    ventana->CambiarAMesa(3);
+    Teclear("1");
+    Teclear("1");
+    Teclear("1");
+    Teclear("7");
+    ASSERT_EQ(ventana->Venta->Renglones().size(), 2u) << Textos().toStdString();
+    Ejecutar(QStringLiteral("update Pedidos set iComensales=2 where iMesa=3"));
+    Responder([](QDialog& d) {
+      if (auto* s = qobject_cast<TfrmSepararCuenta*>(&d)) {
+        ASSERT_EQ(s->ListasCuentas.size(), 2);
+        QListWidget* uno = s->ListasCuentas[0];
+        ASSERT_EQ(uno->count(), 4);
+        // One unit of the first product and the whole second product to account 2.
+        auto* derecha = s->findChild<QAbstractButton*>(QStringLiteral("btnDerecha1"));
+        ASSERT_NE(derecha, nullptr);
+        uno->setCurrentRow(3);
+        QTest::mouseClick(derecha, Qt::LeftButton);
+        uno->setCurrentRow(0);
+        QTest::mouseClick(derecha, Qt::LeftButton);
+        EXPECT_EQ(s->ListasCuentas[1]->count(), 2);
+        QTest::mouseClick(s->Footer->Guardar, Qt::LeftButton);
+      } else if (auto* c = qobject_cast<TfrmSeleccionaCuenta*>(&d)) {
+        ASSERT_EQ(c->Botones.size(), 2);
+        QTest::mouseClick(c->BotonDeCuenta(2), Qt::LeftButton);
+      }
+    });
+    ventana->Accion(QStringLiteral("actSepararCuenta"))->trigger();
+    ASSERT_EQ(abiertas, (QStringList{QStringLiteral("TfrmSepararCuenta"), QStringLiteral("TfrmSeleccionaCuenta")}))
+        << Textos().toStdString();
+  }
   QStringList abiertas;
   int mesasAntes = 0;
 };
@@ -105,34 +138,7 @@ TEST_F(MoverSepararMain, LaMesaTresSeMueveALaCincoYLaPantallaVuelveAlMostrador) 
 }
 
 TEST_F(MoverSepararMain, LaCuentaSeSeparaYLaMesaAbreEnLaCuentaElegida) {
-  ventana->CambiarAMesa(3);
-  Teclear("1");
-  Teclear("1");
-  Teclear("1");
-  Teclear("7");
-  ASSERT_EQ(ventana->Venta->Renglones().size(), 2u) << Textos().toStdString();
-  Ejecutar(QStringLiteral("update Pedidos set iComensales=2 where iMesa=3"));
-  Responder([](QDialog& d) {
-    if (auto* s = qobject_cast<TfrmSepararCuenta*>(&d)) {
-      ASSERT_EQ(s->ListasCuentas.size(), 2);
-      QListWidget* uno = s->ListasCuentas[0];
-      ASSERT_EQ(uno->count(), 4);
-      // One unit of the first product and the whole second product to account 2.
-      auto* derecha = s->findChild<QAbstractButton*>(QStringLiteral("btnDerecha1"));
-      ASSERT_NE(derecha, nullptr);
-      uno->setCurrentRow(3);
-      QTest::mouseClick(derecha, Qt::LeftButton);
-      uno->setCurrentRow(0);
-      QTest::mouseClick(derecha, Qt::LeftButton);
-      EXPECT_EQ(s->ListasCuentas[1]->count(), 2);
-      QTest::mouseClick(s->Footer->Guardar, Qt::LeftButton);
-    } else if (auto* c = qobject_cast<TfrmSeleccionaCuenta*>(&d)) {
-      ASSERT_EQ(c->Botones.size(), 2);
-      QTest::mouseClick(c->BotonDeCuenta(2), Qt::LeftButton);
-    }
-  });
-  ventana->Accion(QStringLiteral("actSepararCuenta"))->trigger();
-  EXPECT_EQ(abiertas, (QStringList{QStringLiteral("TfrmSepararCuenta"), QStringLiteral("TfrmSeleccionaCuenta")})) << Textos().toStdString();
+  ASSERT_NO_FATAL_FAILURE(SepararYAbrirLaCuentaDos());
   const QString deLaMesa = QStringLiteral("idPedido=(select id from Pedidos where iMesa=3)");
   EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa), 3);
   EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=1 and rCantidad=2")), 1);
@@ -142,6 +148,23 @@ TEST_F(MoverSepararMain, LaCuentaSeSeparaYLaMesaAbreEnLaCuentaElegida) {
   EXPECT_EQ(ventana->Venta->CuentaActual, 2);
   EXPECT_EQ(ventana->Venta->Renglones().size(), 2u);
   EXPECT_EQ(Caption(), QStringLiteral("Mesa 3 (F9)"));
+}
+
+// LIMPIAR on account 2 of a split table drops that account's items: the other account's stay.
+TEST_F(MoverSepararMain, LimpiarLaCuentaDosDejaLaCuentaUno) {
+  ASSERT_NO_FATAL_FAILURE(SepararYAbrirLaCuentaDos());
+  InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+    mensajes.push_back(s);
+    return s.Botones == TJuegoBotones::OkCancelar ? TBoton::Ok : BotonPorDefecto(s.Botones);
+  });
+  auto* limpiar = ventana->findChild<QAbstractButton*>(QStringLiteral("btnMainLimpiarVenta"));
+  ASSERT_NE(limpiar, nullptr);
+  QTest::mouseClick(limpiar, Qt::LeftButton);
+  const QString deLaMesa = QStringLiteral("idPedido=(select id from Pedidos where iMesa=3)");
+  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=2")), 0)
+      << Textos().toStdString();
+  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), deLaMesa + QStringLiteral(" and iCuenta=1 and rCantidad=2")), 1);
+  EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("iMesa=3")), 1);
 }
 
 }  // namespace

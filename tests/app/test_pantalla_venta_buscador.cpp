@@ -130,7 +130,7 @@ TEST_F(PantallaVentaBuscador, TeclearEnLaBusquedaDeClientesLiberaLaGiftCard) {
 TEST_F(PantallaVentaBuscador, ElPedidoDeLaMesaYLosServidoresAlLimpiar) {
   std::vector<int> borrados;
   int servidores = 0;
-  pantalla->Enlaces.BorrarPedidoDeMesa = [&](int mesa, const QString&) { borrados.push_back(mesa); };
+  pantalla->Enlaces.BorrarPedidoDeMesa = [&](int mesa, int) { borrados.push_back(mesa); };
   pantalla->Enlaces.IniciarServidores = [&] { ++servidores; };
   iCantidadDeMesas = 10;
   venta->NumeroMesaActual = 5;

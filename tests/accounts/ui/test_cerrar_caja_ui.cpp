@@ -56,7 +56,7 @@ protected:
   std::unique_ptr<TfrmCerrarCaja> ventana;
 };
 
-TEST_F(CerrarCajaUI, OkSoloTrasCargarYSoloEnLaPestanaDeCaja) {
+TEST_F(CerrarCajaUI, OkSoloTrasCargarYEnTodasLasPestanas) {
   // Shown, before the queued refresh has run.
   Abrir(false);
   EXPECT_FALSE(ventana->actGrabar->isEnabled());
@@ -69,12 +69,14 @@ TEST_F(CerrarCajaUI, OkSoloTrasCargarYSoloEnLaPestanaDeCaja) {
   EXPECT_TRUE(ventana->pnlPagar[2]->isVisible());
   EXPECT_FALSE(ventana->pnlPagar[3]->isVisible());
   EXPECT_EQ(ventana->dbgBilletesXMovCaja->rowCount(), 3);
+  // The OK stays on the other tabs: the box is closed after the stock check without going back.
   ventana->actMostrarStock->trigger();
-  EXPECT_FALSE(ventana->actGrabar->isVisible());
+  EXPECT_TRUE(ventana->actGrabar->isVisible());
+  EXPECT_TRUE(ventana->Footer->Guardar->isVisible());
   EXPECT_TRUE(ventana->pnlStock->isVisible());
   EXPECT_FALSE(ventana->pnlCaja->isVisible());
   ventana->actMostrarInforme->trigger();
-  EXPECT_FALSE(ventana->actGrabar->isVisible());
+  EXPECT_TRUE(ventana->Footer->Guardar->isVisible());
   ventana->actMostrarCaja->trigger();
   EXPECT_TRUE(ventana->actGrabar->isVisible());
   EXPECT_TRUE(ventana->btnCaja->isChecked());
