@@ -31,6 +31,7 @@
 #include "sale/uventaencurso.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -162,7 +163,12 @@ public:
   }
 
   bool SeleccionarCuentaDeMesa(int Mesa, int& Cuenta) override {
-    return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, &m_v);
+    // Over the window the operator is on: the table picker, when the choice comes from it.
+    QWidget* padre = &m_v;
+    TfrmSeleccionaMesa* selector = SelectorMesasDe(m_v).Selector.data();
+    if (selector && selector->isVisible()) padre = selector;
+    else if (QWidget* modal = QApplication::activeModalWidget()) padre = modal;
+    return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, padre);
   }
   int MoverMesa(int MesaOrigen) override {
     QWidget* w = CrearVentana(QStringLiteral("TfrmCambioDeMesa"), &m_v);

@@ -6,6 +6,7 @@
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"
+#include "orders/umesa_actual.h"
 #include "orders/upedidos_venta.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
@@ -74,7 +75,10 @@ void TfrmMain::CrearPedidos() {
   Mostrador->EstablecerPedidos(&p);
   if (PantallaVenta)
     PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, const QString& Cuenta) {
-      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta.toInt());
+      const int cuenta = Cuenta.toInt();
+      PedidosVenta->BorrarPedidoDeMesa(Mesa, cuenta);
+      // One account of a split table is done: the others are chosen again from the picker.
+      if (cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
     };
   // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
   if (PrincipalCobro) {
