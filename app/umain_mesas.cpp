@@ -283,6 +283,12 @@ void TfrmMain::CrearMesas() {
   if (::HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
     Comandos->InstalarManejador(QStringLiteral("actEmparejarAppMeseros"), [&m] { m.actEmparejarAppMeserosExecute(); });
 
+  // A customer chosen on the quick-access panel rewrites the open table's or delivery's order.
+  if (Paneles) {
+    Paneles->Enlaces.CrearPedidoDeMesa = [this](int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); };
+    Paneles->Enlaces.CrearPedidoDelivery = [this] { PedidosVenta->CrearPedidoDelivery(0, 0, 0, 0); };
+  }
+
   // The sale screen: the table button's state, the picker's repaints, the table buttons.
   if (PantallaVenta) {
     TPantallaVenta& p = *PantallaVenta;
