@@ -3,6 +3,7 @@
 #include "sale/ueditarrenglon_venta.h"
 
 #include "data/globales.h"
+#include "data/globales_busqueda.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
 #include "sale/urengventas_calculo.h"
@@ -48,6 +49,16 @@ void PrepararEditorDesdeRenglon(TEstadoEditarRenglon& e, TRengVentas& r, TMostra
   e.OpcionesElegidas = &r.Opcionales;
   m.Venta.CargarAdicionalesExistentesEnLista(&r);
   e.AdicionalesElegidos = &r.Adicionales;
+  // The add-on's price in the sale's price list, read from the database: the in-memory products
+  // keep their position for the adding that follows.
+  e.PrecioAdicional = [](const QString& idProducto) {
+    QString valor;
+    ObtenerValorTablaDesdeFS(ColumnaPrecioListaActual(), QStringLiteral("Productos"), QStringLiteral("id = ") + QuotedStr(idProducto),
+                             valor);
+    bool ok = false;
+    const double precio = valor.toDouble(&ok);
+    return ok ? precio : -1.0;
+  };
   e.NombreProducto = r.NombreOriginal();
   e.Comentario = r.Comentario();
   const QString donde = QStringLiteral("id = ") + QuotedStr(r.idProducto);

@@ -143,7 +143,7 @@ TEST_F(EditarRenglonPantalla, AceptarEscribeOpcionesAdicionalesYComentario) {
   EXPECT_EQ(venta->Renglones().size(), 4u);
 }
 
-TEST_F(EditarRenglonPantalla, RehacerLosAdicionalesCuentaEnLaCajaSoloLosQuitados) {
+TEST_F(EditarRenglonPantalla, LosAdicionalesMuestranSuPrecioYAlRehacerseCuentanSoloLosQuitados) {
   Agrupar("'Bebidas'", "0", "2");
   const QString caja = ObtenerIdCajaAbierta();
   auto eliminadas = [&] {
@@ -160,7 +160,16 @@ TEST_F(EditarRenglonPantalla, RehacerLosAdicionalesCuentaEnLaCajaSoloLosQuitados
       Clic(v.Footer->Guardar);
     };
   };
-  pasos = adicionales(1, 2);
+  pasos = [&](TfrmEditarRenglon& v) {
+    // An option costs nothing and shows no price; each add-on row shows the price its line is
+    // charged at (the fixture's 30 and 50).
+    for (const auto& f : v.FilasOpcionales()) EXPECT_EQ(f.Precio, nullptr) << f.Item->Nombre.toStdString();
+    ASSERT_EQ(v.FilasAdicionales().size(), 2u);
+    ASSERT_TRUE(v.FilasAdicionales()[0].Precio && v.FilasAdicionales()[1].Precio);
+    EXPECT_TRUE(v.FilasAdicionales()[0].Precio->text().startsWith(QStringLiteral("$ 30"))) << v.FilasAdicionales()[0].Precio->text().toStdString();
+    EXPECT_TRUE(v.FilasAdicionales()[1].Precio->text().startsWith(QStringLiteral("$ 50"))) << v.FilasAdicionales()[1].Precio->text().toStdString();
+    adicionales(1, 2)(v);
+  };
   TRengVentas* r = Pizza(true);
   ASSERT_TRUE(r);
   ASSERT_EQ(venta->Renglones().size(), 4u);
