@@ -1,8 +1,9 @@
 // The options of a line that comes back from a stored order reach the stock as they do at the
 // counter: on the main window over the demo account, the seed's pizza with tomato sauce and
-// extra ham is rung up at a table (reopened, so its lines are loaded from the order) and as a
-// delivery order opened from the delivery board, then charged in the real payment window; the
-// sale's stock rows and the products' stock are read back.
+// extra ham is rung up at a table (with a portion of faina as its add-on; reopened, so its lines
+// are loaded from the order) and as a delivery order opened from the delivery board, then charged
+// in the real payment window; the sale's stock rows, its items and the products' stock are read
+// back.
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/kit/MostrovaLite.h"
@@ -56,6 +57,12 @@ protected:
       for (const auto& f : e->FilasOpcionales())
         if (f.Item->Nombre == QLatin1String("SALSA DE TOMATE") || f.Item->Nombre == QLatin1String("EXTRA JAMON"))
           QTest::mouseClick(f.Mas, Qt::LeftButton);
+      if (conFaina) {
+        // The add-on, a line of its own charged at its price.
+        QTest::mouseClick(e->sbAdicionales, Qt::LeftButton);
+        for (const auto& f : e->FilasAdicionales())
+          if (f.Item->Nombre == QLatin1String("PORCION DE FAINA")) QTest::mouseClick(f.Mas, Qt::LeftButton);
+      }
       QTest::mouseClick(e->Footer->Guardar, Qt::LeftButton);
     } else if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
       pago->edtTotal->setFocus();
@@ -118,7 +125,7 @@ protected:
     return filas;
   }
   void EsperarPizzaConOpciones() {
-    ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
+    ASSERT_EQ(ventana->Venta->Renglones().size(), conFaina ? 2u : 1u) << Textos().toStdString();
     TRengVentas* r = ventana->Venta->Renglones().front();
     ASSERT_EQ(r->Opcionales.size(), 2u);
     for (const auto& o : r->Opcionales) EXPECT_NE(o->idProductoExtendido, Id("2001")) << o->Nombre.toStdString();
@@ -126,11 +133,13 @@ protected:
 
   int mesasAntes = 0;
   int editores = 0;
+  bool conFaina = false;
   bool cobrado = false;
 };
 
 TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
-  for (const char* c : {"2001", "2002", "2005"}) ASSERT_EQ(Stock(c), 100.0) << c;
+  for (const char* c : {"2001", "2002", "2005", "2007"}) ASSERT_EQ(Stock(c), 100.0) << c;
+  conFaina = true;
   ventana->CambiarAMesa(4);
   Teclear("2001");
   // The editor opens once the adding is done, after the current event.
@@ -151,6 +160,12 @@ TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
   EXPECT_EQ(Stock("2002"), 99.0);
   EXPECT_EQ(Stock("2005"), 99.0);
   EXPECT_EQ(Stock("2003"), 100.0);
+  // The add-on came back from the order as its own line, charged at the seed's 1200 less the
+  // seed's 10 % for paying in cash.
+  EXPECT_EQ(Stock("2007"), 99.0);
+  EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select rPrecioU from VentasItems where idProducto=") + QuotedStr(Id("2007")))
+                .toDouble(),
+            1080.0);
 }
 
 TEST_F(OpcionalesPedidoMain, ElDeliveryAbiertoDesdeElTableroDescuentaElStockDeCadaOpcion) {
