@@ -31,6 +31,7 @@
 #include "sale/uventaencurso.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -160,7 +161,12 @@ public:
   }
 
   bool SeleccionarCuentaDeMesa(int Mesa, int& Cuenta) override {
-    return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, &m_v);
+    // Over the window the operator is on: the table picker, when the choice comes from it.
+    QWidget* padre = &m_v;
+    TfrmSeleccionaMesa* selector = SelectorMesasDe(m_v).Selector.data();
+    if (selector && selector->isVisible()) padre = selector;
+    else if (QWidget* modal = QApplication::activeModalWidget()) padre = modal;
+    return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, padre);
   }
   int MoverMesa(int MesaOrigen) override {
     QWidget* w = CrearVentana(QStringLiteral("TfrmCambioDeMesa"), &m_v);
@@ -274,6 +280,12 @@ void TfrmMain::CrearMesas() {
   }
   if (::HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
     Comandos->InstalarManejador(QStringLiteral("actEmparejarAppMeseros"), [&m] { m.actEmparejarAppMeserosExecute(); });
+
+  // A customer chosen on the quick-access panel rewrites the open table's or delivery's order.
+  if (Paneles) {
+    Paneles->Enlaces.CrearPedidoDeMesa = [this](int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); };
+    Paneles->Enlaces.CrearPedidoDelivery = [this] { PedidosVenta->CrearPedidoDelivery(0, 0, 0, 0); };
+  }
 
   // The sale screen: the table button's state, the picker's repaints, the table buttons.
   if (PantallaVenta) {

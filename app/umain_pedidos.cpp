@@ -6,6 +6,7 @@
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"
+#include "orders/umesa_actual.h"
 #include "orders/upedidos_venta.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
@@ -75,7 +76,11 @@ void TfrmMain::CrearPedidos() {
   // The sale's line hooks, the customer and seller changes and the panels' customer press.
   Mostrador->EstablecerPedidos(&p);
   if (PantallaVenta)
-    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) { PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta); };
+    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) {
+      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
+      // One account of a split table is done: the others are chosen again from the picker.
+      if (Cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
+    };
   // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
   if (PrincipalCobro) {
     PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {

@@ -62,7 +62,11 @@ QString ConsultaListaDelivery(TListaDelivery Lista, int IndicePeriodo, const QSt
     if (conOrigen) col << QStringLiteral("p.iOrigen AS iOrigen");
     col << QStringLiteral("p.iEstado AS iEstado");
   }
-  col << Local(fecha) + QStringLiteral(" AS Fecha");
+  // "Fecha Inicio" is when the order started, whatever list it has reached: the stage times
+  // only order the lists.
+  col << Local(QStringLiteral("COALESCE(") + (PedidosTieneColumna(QStringLiteral("fpedido")) ? QStringLiteral("p.fPedido, ") : QString()) +
+               QStringLiteral("p.fCreacion, p.fPreparacion)")) +
+             QStringLiteral(" AS Fecha");
   col << propio("sDomicilio", "sDomicilio") + QStringLiteral(" AS Direccion");
   col << propio("sTelefono", "sTelefono") + QStringLiteral(" AS Telefono");
   col << propio("sNombre", "sRazonSocial") + QStringLiteral(" AS Cliente");
@@ -133,7 +137,8 @@ TReglasDelivery ReglasDelivery(bool ListaVacia, bool TieneOrigen, int Origen, in
   TReglasDelivery r;
   r.Borrar = r.Facturar = !ListaVacia;
   if (TieneOrigen && !ListaVacia) {
-    r.Aceptar = r.Rechazar = Origen == kPedidoOrigenWeb && Estado == kPedidoEstadoEsperandoAprobacion;
+    r.Aceptar = r.Rechazar = (Origen == kPedidoOrigenWeb || Origen == kPedidoOrigenMarketplace) &&
+                             Estado == kPedidoEstadoEsperandoAprobacion;
     r.Borrar = r.Facturar = Estado > 0 && Estado != kPedidoEstadoRechazado;
   }
   return r;

@@ -56,15 +56,16 @@ bool DistanciaFueraDeAlcance(const QVariant& Distancia, double AlcanceKm);
 // --- Command rules (preparation list) ---
 
 struct TReglasDelivery {
-  bool Aceptar = true;   // "Aceptar Pedido"
-  bool Rechazar = true;  // "Rechazar Pedido"
+  bool Aceptar = false;   // "Aceptar Pedido"
+  bool Rechazar = false;  // "Rechazar Pedido"
   bool Borrar = false;   // "Borrar Pedido (F4)"
   bool Facturar = false; // "Editar/Facturar (F10)"
 };
-// For the selected row: cancel and edit need a non-empty list. When the list carries iOrigen and
-// is not empty, accept and reject only for a web order (origin 2) in state 0, cancel and edit
-// only for a state above 0 other than 5. Accept and reject keep their design state (enabled)
-// otherwise; the commands themselves refuse a wrong state.
+// For the selected row: cancel and edit need a non-empty list. Accept and reject are for an
+// online order waiting for approval only: a web or marketplace order (origin 2 or 3) in state 0
+// of a list that carries iOrigen; every other row (a local delivery, an older database without
+// origins, an empty list) leaves them disabled. When the list carries iOrigen and is not empty,
+// cancel and edit only for a state above 0 other than 5.
 TReglasDelivery ReglasDelivery(bool ListaVacia, bool TieneOrigen, int Origen, int Estado);
 
 // --- State changes ---

@@ -108,6 +108,18 @@ void TMesaActual::CambiarAMesa(int N) {
   TerminarCambioDeMesa();
 }
 
+void TMesaActual::DejarMesaTrasCuenta() {
+  if (Venta.NumeroMesaActual == 0) return;
+  EscribirLog(QStringLiteral("Cuenta ") + QString::number(Venta.CuentaActual) + QStringLiteral(" de la mesa ") +
+              QString::number(Venta.NumeroMesaActual) + QStringLiteral(" terminada: vuelta al mostrador"));
+  const int mesa = Venta.NumeroMesaActual;
+  Venta.NumeroMesaActual = 0;
+  Venta.CuentaActual = 0;
+  Ventana().EstablecerCuentaActual(0);
+  TerminarCambioDeMesa();
+  Ventana().RepintarMesa(mesa);
+}
+
 void TMesaActual::MostrarCaptionMesa() {
   const int n = Venta.NumeroMesaActual;
   Pedidos.Vista().MostrarCaptionMesa(n > 0 ? QStringLiteral("Mesa ") + QString::number(n) + QStringLiteral(" (F9)")

@@ -64,6 +64,10 @@ public:
   // Switches the screen to table N (0: the counter). Nothing while ProcesoEnCurso or the sale is
   // being cleared. Raises the LAN send's failure (the screen keeps the previous table).
   void CambiarAMesa(int N);
+  // The account of a split table just charged (or dropped) leaves the table: the screen, already
+  // cleared, is the counter's, so the next sale belongs to no table and choosing the table again
+  // offers the accounts it still has. Nothing when no table is open.
+  void DejarMesaTrasCuenta();
   // actMainCierreDeMesa enabled when the sale total rounded to 2 decimals is not 0,
   // actSepararCuenta when a table is open.
   void HabilitarAccionesMesa();

@@ -56,6 +56,17 @@ void TPedidosVenta::BorrarPedidoDeMesa(int Mesa, int Cuenta) {
       if (quedan == 0) {
         Ejecutar("PedidosStock", QStringLiteral("Delete From PedidosStock where ") + DeLaMesa(Mesa));
         Ejecutar("Pedidos", QStringLiteral("Delete From Pedidos where iMesa=") + N(Mesa));
+      } else {
+        // The order totals what its other accounts still hold: the header carried the sale screen's
+        // totals of the account just charged.
+        auto suma = [&](const char* Columna) {
+          return QStringLiteral("COALESCE((Select Sum(") + QLatin1String(Columna) + QStringLiteral(") From PedidosItems where ") +
+                 DeLaMesa(Mesa) + QStringLiteral("), 0)");
+        };
+        Ejecutar("Pedidos", QStringLiteral("Update Pedidos Set rTotBruto=") + suma("rTotal") + QStringLiteral(", rTotNeto=") +
+                                suma("rNeto") + QStringLiteral(", rTotImpuestos=") + suma("rImpuestos") +
+                                QStringLiteral(", rTotDescuento=") + suma("rDescuentos") +
+                                QStringLiteral(" where iMesa=") + N(Mesa));
       }
     }
   }

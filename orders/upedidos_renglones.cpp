@@ -178,9 +178,10 @@ void AgregarOpcionalesCargados(TVentaEnCurso& Venta, TRengVentas& Renglon, TMemT
     if (Renglon.ExisteOpcional(clave)) continue;
     const QString idOpcion = E.FieldByName(QStringLiteral("idProducto")).AsString();
     if (!UbicarProducto(Venta, idOpcion)) continue;
+    // The item names the option's own product, as the line editor's items do: the checkout takes
+    // its stock from it (the extended row's idProductoExtendido is the line's product itself).
     Renglon.Opcionales.push_back(std::make_unique<TProductoOpcional>(
-        Venta.Productos.FieldByName(QStringLiteral("sNombre")).AsString(), clave,
-        E.FieldByName(QStringLiteral("idProductoExtendido")).AsString(),
+        Venta.Productos.FieldByName(QStringLiteral("sNombre")).AsString(), clave, idOpcion,
         Opciones.FieldByName(QStringLiteral("rCantidad")).AsFloat(), QStringLiteral("P"), QString(), QString(), QString(), 0,
         0));
   }

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
   int MaximoOpcionales = 0;
   TListaOpcionales* OpcionesElegidas = nullptr;    // the line's Opcionales (not a copy)
   TListaOpcionales* AdicionalesElegidos = nullptr;  // the line's Adicionales
+  // The unit price an add-on line of that product is charged at (an add-on is a sale line of its
+  // own; an option costs nothing, it only takes its stock); unset or negative: no price shown.
+  std::function<double(const QString& idProducto)> PrecioAdicional;
   // The section buttons shown, by TSeccionRenglon's ordinal (sbCantidad ... sbAdicionales).
   bool BotonVisible[6] = {true, true, true, true, true, true};
 

@@ -3,12 +3,16 @@
 #include "sale/ueditarrenglon_venta.h"
 
 #include "data/globales.h"
+#include "data/globales_busqueda.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
 #include "sale/urengventas_calculo.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 void PrepararEditorDesdeRenglon(TEstadoEditarRenglon& e, TRengVentas& r, TMostradorVenta& m, bool NuevoRenglon) {
@@ -45,6 +49,16 @@ void PrepararEditorDesdeRenglon(TEstadoEditarRenglon& e, TRengVentas& r, TMostra
   e.OpcionesElegidas = &r.Opcionales;
   m.Venta.CargarAdicionalesExistentesEnLista(&r);
   e.AdicionalesElegidos = &r.Adicionales;
+  // The add-on's price in the sale's price list, read from the database: the in-memory products
+  // keep their position for the adding that follows.
+  e.PrecioAdicional = [](const QString& idProducto) {
+    QString valor;
+    ObtenerValorTablaDesdeFS(ColumnaPrecioListaActual(), QStringLiteral("Productos"), QStringLiteral("id = ") + QuotedStr(idProducto),
+                             valor);
+    bool ok = false;
+    const double precio = valor.toDouble(&ok);
+    return ok ? precio : -1.0;
+  };
   e.NombreProducto = r.NombreOriginal();
   e.Comentario = r.Comentario();
   const QString donde = QStringLiteral("id = ") + QuotedStr(r.idProducto);
@@ -63,11 +77,20 @@ void ReconstruirAdicionales(TMostradorVenta& m, TEstadoEditarRenglon& e, const s
     if (r->bEsAdicional && r->idRenglonPadre == padre) viejos.push_back(r);
     else if (r->idRengVentas == padre || QString::number(r->RecordCurrent) == padre) editado = editado ? editado : r;
   }
+  // The lines made again from the chosen add-ons are no deletion; only those beyond the new
+  // quantity of their add-on (a count lowered or set to 0) were removed by the cashier.
+  QHash<QString, int> rehechas;
+  if (e.AdicionalesElegidos)
+    for (const auto& item : *e.AdicionalesElegidos)
+      if (item && !item->bEliminar) rehechas[item->id] += std::max(1, static_cast<int>(std::llround(item->Cantidad())));
   for (TRengVentas* r : viejos) {
     const bool conFila = tbl.Locate(QStringLiteral("idRenglon"), r->RecordCurrent);
+    int& quedan = rehechas[r->idProducto];
+    const bool quitada = quedan <= 0;
+    if (!quitada) --quedan;
     venta.QuitarRenglon(*r);
     if (conFila) {
-      m.QuitarRenglonDePedido(tbl);
+      m.QuitarRenglonDePedido(tbl, quitada);
       tbl.Delete();
       m.RefrescarTrasEliminar();
     }

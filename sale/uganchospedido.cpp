@@ -111,11 +111,11 @@ void TMostradorVenta::SincronizarRenglonConPedido(TMemTable& Renglones) {
   }
 }
 
-void TMostradorVenta::QuitarRenglonDePedido(TMemTable& Renglones) {
+void TMostradorVenta::QuitarRenglonDePedido(TMemTable& Renglones, bool ContarEnCaja) {
   const QString idProducto = LeerTexto(Renglones, QStringLiteral("idProducto"));
   const int idRenglon = Renglones.FieldByName(QStringLiteral("idRenglon")).AsInteger();
   // 1. Every deleted line counts, at the counter too.
-  if (!SumarVentasEliminadasCaja(1, LeerMoneda(Renglones, QStringLiteral("rTotal")).ADouble()))
+  if (ContarEnCaja && !SumarVentasEliminadasCaja(1, LeerMoneda(Renglones, QStringLiteral("rTotal")).ADouble()))
     EscribirLogError(QStringLiteral("No se pudo sumar el renglón eliminado a la caja"));
   // 2.
   if (iCantidadDeMesas > 0) {

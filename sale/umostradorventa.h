@@ -150,7 +150,9 @@ public:
 
   // --- Hooks to orders and the view (sale/uganchospedido.cpp) ---
   void SincronizarRenglonConPedido(TMemTable& Renglones);
-  void QuitarRenglonDePedido(TMemTable& Renglones);
+  // ContarEnCaja false: the line leaves only to be made again at once (the line editor's rebuild of
+  // the add-on lines), so it is no deleted sale line of the cash box.
+  void QuitarRenglonDePedido(TMemTable& Renglones, bool ContarEnCaja = true);
   void RefrescarTrasEliminar();
   void MostrarTotales();
   void EnfocarBuscador();

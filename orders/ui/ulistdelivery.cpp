@@ -183,6 +183,12 @@ void TfrmListDelivery::Editar(bool Nuevo) {
     d.AgregarItem(new TDynFormItem(QStringLiteral("eMail"), QStringLiteral("sEmail"), kDynTexto, false, true));
     d.AgregarItem(new TDynFormItem(QStringLiteral("Activo"), QStringLiteral("bActivo"), kDynCheckBox, false, true));
     if (!Delivery->Active()) Delivery->Open();
+    // The rider table's screen updates wait while the dialog edits its row, on every path.
+    struct TSuspendidos {
+      TMemTable& t;
+      explicit TSuspendidos(TMemTable& Tabla) : t(Tabla) { t.DisableControls(); }
+      ~TSuspendidos() { t.EnableControls(); }
+    } suspendidos(*Delivery);
     d.Preparar(QStringLiteral("Delivery"), Delivery, Nuevo ? 1 : 0);
     if (Nuevo) {
       if (auto* c = qobject_cast<TMostrovaLiteMaterialEdit*>(d.BuscarControl(QStringLiteral("sCodDelivery"))); c && c->Edit)

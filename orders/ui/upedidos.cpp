@@ -4,11 +4,13 @@
 
 #include "app/kit/MostrovaHeader.h"
 #include "app/kit/MostrovaLite.h"
+#include "app/kit/MostrovaTheme.h"
 #include "app/kit/ThemeButton.h"
 #include "app/kit/ucombos.h"
 #include "app/kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
+#include "data/ui/globales_ui.h"
 #include "platform/excepcion.h"
 
 #include <QAction>
@@ -61,6 +63,18 @@ private:
 
 }  // namespace
 
+TDelegadoPedidoEsperando::TDelegadoPedidoEsperando(TGrillaConPie* Grilla) : QStyledItemDelegate(Grilla), grilla_(Grilla) {}
+
+void TDelegadoPedidoEsperando::initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const {
+  QStyledItemDelegate::initStyleOption(Opcion, Indice);
+  if (Opcion->state & QStyle::State_Selected) return;
+  const QVariant estado = grilla_->ValorEnFila(Indice.row(), QStringLiteral("iEstado"));
+  if (!estado.isNull() && estado.toInt() == 0) {
+    Opcion->font.setBold(true);
+    Opcion->font.setUnderline(true);
+  }
+}
+
 TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(parent), Enlaces(std::move(Enlaces_)) {
   setObjectName(QStringLiteral("frmPedidos"));
   setWindowTitle(QStringLiteral("Listado de Pedidos"));
@@ -111,8 +125,16 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
   ToolButton3 = Boton(this, "ToolButton3", actFacturar);
   ToolButton4 = Boton(this, "ToolButton4", nullptr, QStringLiteral("Imprimir"));
   ToolButton2 = Boton(this, "ToolButton2", nullptr, QStringLiteral("Ver Detalles"));
-  for (QToolButton* b : {ToolButton7, ToolButton6, ToolButton8, ToolButton1, ToolButton3, ToolButton4, ToolButton2})
+  // The button bar takes the theme's accent as its background.
+  const QColor acento = ObtenerTema().ColorAcento;
+  for (QToolButton* b : {ToolButton7, ToolButton6, ToolButton8, ToolButton1, ToolButton3, ToolButton4, ToolButton2}) {
+    QPalette paleta = b->palette();
+    paleta.setColor(QPalette::Button, acento);
+    paleta.setColor(QPalette::ButtonText, ColorFuenteContraste(acento));
+    b->setPalette(paleta);
+    b->setAutoFillBackground(true);
     barra->addWidget(b);
+  }
   barra->addStretch();
   raiz->addLayout(barra);
 
@@ -156,6 +178,13 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
     if (estado.toInt() == 0) Negrita = true;
     else if (estado.toInt() == 5) Color = QColor(Qt::red);
   });
+  dbgPedidos->setItemDelegate(new TDelegadoPedidoEsperando(dbgPedidos));
+  // The selected row's text contrasts with the theme's selection colour, in both grids.
+  for (TGrillaConPie* g : {dbgPedidos, dbgItems}) {
+    QPalette p = g->palette();
+    p.setColor(QPalette::HighlightedText, ColorFuenteContraste(p.color(QPalette::Highlight)));
+    g->setPalette(p);
+  }
 
   connect(actRetirarPedido, &QAction::triggered, this, &TfrmPedidos::actRetirarPedidoExecute);
   connect(actAceptarPedido, &QAction::triggered, this, &TfrmPedidos::actAceptarPedidoExecute);

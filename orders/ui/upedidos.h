@@ -12,6 +12,8 @@
 #include "orders/upedidosboard_datos.h"
 #include "platform/memtable.h"
 
+#include <QStyledItemDelegate>
+
 #include <functional>
 
 class QAction;
@@ -25,6 +27,17 @@ class QTreeWidget;
 class TGrillaConPie;
 class TMostrovaLiteComboBox;
 class TMostrovaLiteFormFooter;
+
+// The orders list's rows: an order waiting for approval (state 0) that is not selected is drawn
+// bold and underlined, which the grid's row style cannot say.
+class TDelegadoPedidoEsperando : public QStyledItemDelegate {
+public:
+  explicit TDelegadoPedidoEsperando(TGrillaConPie* Grilla);
+  void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override;
+
+private:
+  TGrillaConPie* grilla_;
+};
 
 // What the board asks of the main window.
 struct TEnlacesPedidos {

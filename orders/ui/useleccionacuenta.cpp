@@ -107,6 +107,9 @@ void TfrmSeleccionaCuenta::showEvent(QShowEvent* evento) {
 
 void TfrmSeleccionaCuenta::FormShow() {
   CuentaElegida = 0;
+  // Above the window it was asked from (the table picker stays open behind it).
+  raise();
+  activateWindow();
   // The previous buttons go with their container when the new one takes its place.
   Botones.clear();
   auto* contenedor = new QWidget;

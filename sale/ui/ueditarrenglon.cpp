@@ -314,6 +314,14 @@ void TfrmEditarRenglon::ConstruirFilas() {
     h->addWidget(f.Cantidad);
     h->addWidget(f.Mas);
     h->addWidget(f.Nombre, 1);
+    // An add-on becomes a sale line charged at its own price: the row says how much.
+    const double precio = !grupo && Estado.PrecioAdicional ? Estado.PrecioAdicional(item->id) : -1.0;
+    if (precio >= 0) {
+      f.Precio = Etiqueta(w, QStringLiteral("lblPrecioFila"), 14);
+      f.Precio->setText(QStringLiteral("$ ") + TEstadoEditarRenglon::Moneda(precio));
+      f.Precio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      h->addWidget(f.Precio);
+    }
     m_filas->addWidget(w);
     const auto cambio = [this, grupo, item](int delta) {
       if (grupo) {

@@ -83,6 +83,7 @@ public:
     QPushButton* Mas = nullptr;
     QLabel* Cantidad = nullptr;
     QLabel* Nombre = nullptr;
+    QLabel* Precio = nullptr;  // an add-on's unit price; nullptr for an option (it costs nothing)
   };
   const std::vector<TFila>& FilasOpcionales() const { return m_filasOpciones; }
   const std::vector<TFila>& FilasAdicionales() const { return m_filasAdicionales; }

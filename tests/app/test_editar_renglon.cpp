@@ -5,6 +5,7 @@
 // line's quantity box has the focus.
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
+#include "data/globales_caja.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "sale/ui/upanelrenglonventa.h"
 #include "tests/support/opcionales_prueba.h"
@@ -140,6 +141,57 @@ TEST_F(EditarRenglonPantalla, AceptarEscribeOpcionesAdicionalesYComentario) {
   Procesar();
   EXPECT_EQ(aperturas, 2);
   EXPECT_EQ(venta->Renglones().size(), 4u);
+}
+
+TEST_F(EditarRenglonPantalla, LosAdicionalesMuestranSuPrecioYAlRehacerseCuentanSoloLosQuitados) {
+  Agrupar("'Bebidas'", "0", "2");
+  const QString caja = ObtenerIdCajaAbierta();
+  auto eliminadas = [&] {
+    return Valor("SELECT IFNULL(rCanVentasEliminadas,0) FROM Cajas WHERE id = '" + caja + "'").toDouble();
+  };
+  auto adicionales = [](int a, int b) {
+    return [a, b](TfrmEditarRenglon& v) {
+      Clic(v.sbAdicionales);
+      ASSERT_EQ(v.FilasAdicionales().size(), 2u);
+      for (int i = 0; i < 2; ++i) {
+        const int delta = i == 0 ? a : b;
+        for (int k = 0; k < std::abs(delta); ++k) Clic(delta > 0 ? v.FilasAdicionales()[i].Mas : v.FilasAdicionales()[i].Menos);
+      }
+      Clic(v.Footer->Guardar);
+    };
+  };
+  pasos = [&](TfrmEditarRenglon& v) {
+    // An option costs nothing and shows no price; each add-on row shows the price its line is
+    // charged at (the fixture's 30 and 50).
+    for (const auto& f : v.FilasOpcionales()) EXPECT_EQ(f.Precio, nullptr) << f.Item->Nombre.toStdString();
+    ASSERT_EQ(v.FilasAdicionales().size(), 2u);
+    ASSERT_TRUE(v.FilasAdicionales()[0].Precio && v.FilasAdicionales()[1].Precio);
+    EXPECT_TRUE(v.FilasAdicionales()[0].Precio->text().startsWith(QStringLiteral("$ 30"))) << v.FilasAdicionales()[0].Precio->text().toStdString();
+    EXPECT_TRUE(v.FilasAdicionales()[1].Precio->text().startsWith(QStringLiteral("$ 50"))) << v.FilasAdicionales()[1].Precio->text().toStdString();
+    adicionales(1, 2)(v);
+  };
+  TRengVentas* r = Pizza(true);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(venta->Renglones().size(), 4u);
+  const double antes = eliminadas();
+  // Accepted again as they are: the three add-on lines are made again, none was deleted.
+  pasos = adicionales(0, 0);
+  QTest::mouseDClick(PanelDe(r)->LabelProducto, Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(venta->Renglones().size(), 4u);
+  EXPECT_DOUBLE_EQ(eliminadas() - antes, 0.0);
+  // One unit of the second add-on taken away: one deleted line.
+  pasos = adicionales(0, -1);
+  QTest::mouseDClick(PanelDe(r)->LabelProducto, Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(venta->Renglones().size(), 3u);
+  EXPECT_DOUBLE_EQ(eliminadas() - antes, 1.0);
+  // Both add-ons taken away: two more.
+  pasos = adicionales(-1, -1);
+  QTest::mouseDClick(PanelDe(r)->LabelProducto, Qt::LeftButton);
+  Procesar();
+  EXPECT_EQ(venta->Renglones().size(), 1u);
+  EXPECT_DOUBLE_EQ(eliminadas() - antes, 3.0);
 }
 
 TEST_F(EditarRenglonPantalla, LosBotonesDelPanelAbrenSuSeccion) {

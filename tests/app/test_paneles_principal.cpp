@@ -439,3 +439,51 @@ TEST_F(PanelesPrincipal, UnaNotificacionEscritaDuranteLaPodaSeConserva) {
   c.EnumSubKeys("/" + RealmNotificaciones(), claves);
   EXPECT_EQ(claves.size(), 21);
 }
+
+// A customer pressed on the quick-access panel while a table or a delivery order is open is the
+// order's customer at once: the order row is written again.
+TEST_F(PanelesPrincipal, UnClienteDelPanelReescribeElPedidoAbierto) {
+  PanelFilasClientes = 1;
+  // The account customer among the favourites, beside the final consumer in the customers' row.
+  QString error;
+  ASSERT_TRUE(EjecutarQuery(QStringLiteral("Clientes"), QStringLiteral("UPDATE Clientes SET bFavorito = 'T' WHERE sCodCliente = '2'"),
+                            error))
+      << error.toStdString();
+  TPanelesPrincipal& p = Crear();
+  CapturarLog();
+  p.sbBotonesRapidos->setFixedWidth(5 * p.AnchoBoton + 10);
+  QCoreApplication::processEvents();
+  ASSERT_GT(iCantidadDeMesas, 3);
+  const QString cliente2 =
+      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT id FROM Clientes WHERE sCodCliente = '2'")).toString();
+  ASSERT_FALSE(cliente2.isEmpty());
+  auto clienteDe = [](const QString& Donde) {
+    return ObtenerValorQueryDesdeFS(QStringLiteral("SELECT idCliente FROM Pedidos WHERE ") + Donde).toString();
+  };
+
+  v->CambiarAMesa(3);
+  ASSERT_TRUE(BotonRapido(p, "YERBA MATE 1 KG"));
+  QTest::mouseClick(BotonRapido(p, "YERBA MATE 1 KG"), Qt::LeftButton);
+  ASSERT_NE(clienteDe(QStringLiteral("iMesa = 3")), cliente2);
+  auto elegirCliente = [&] {
+    ASSERT_TRUE(BotonRapido(p, "CLIENTE CUENTA CORRIENTE")) << CaptionsBotones(p).join("|").toStdString();
+    QTest::mouseClick(BotonRapido(p, "CLIENTE CUENTA CORRIENTE"), Qt::LeftButton);
+  };
+  elegirCliente();
+  EXPECT_EQ(clienteDe(QStringLiteral("iMesa = 3")), cliente2);
+  EXPECT_FALSE(m_canal[0]->Contiene(QStringLiteral("Sin instalar: CrearPedidoDeMesa")));
+
+  // A delivery order being edited takes the pressed customer the same way.
+  v->CambiarAMesa(0);
+  QTest::mouseClick(BotonRapido(p, "Favoritos"), Qt::LeftButton);
+  QTest::mouseClick(BotonRapido(p, "CONSUMIDOR FINAL"), Qt::LeftButton);
+  ASSERT_TRUE(BotonRapido(p, "YERBA MATE 1 KG"));
+  QTest::mouseClick(BotonRapido(p, "YERBA MATE 1 KG"), Qt::LeftButton);
+  v->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());
+  const QString pedido = v->Venta->idPedidoDelivery;
+  ASSERT_FALSE(pedido.isEmpty());
+  ASSERT_NE(clienteDe(QStringLiteral("id = ") + QuotedStr(pedido)), cliente2);
+  elegirCliente();
+  EXPECT_EQ(clienteDe(QStringLiteral("id = ") + QuotedStr(pedido)), cliente2);
+  EXPECT_FALSE(m_canal[0]->Contiene(QStringLiteral("Sin instalar: CrearPedidoDelivery")));
+}

@@ -116,9 +116,11 @@ TEST_F(DeliveryDatos, SinOrigenNiDistanciaLasListasLlevanLosTextosFijos) {
   EXPECT_EQ(l->FieldByName(QStringLiteral("Distancia (KM)")).AsString(), QStringLiteral("-1"));
   EXPECT_EQ(l->FieldByName(QStringLiteral("Monto Pago")).AsString(), QStringLiteral("-1"));
   EXPECT_EQ(l->FieldByName(QStringLiteral("Tipo Pago")).AsString(), QStringLiteral("Ninguno"));
-  // The rules then keep accept and reject as designed, and cancel still works from state 1.
+  // Without origins no order can be an online one waiting: accept and reject stay disabled, and
+  // cancel still works from state 1.
   const TReglasDelivery r = ReglasDelivery(false, false, 0, 1);
-  EXPECT_TRUE(r.Aceptar && r.Borrar && r.Facturar);
+  EXPECT_FALSE(r.Aceptar || r.Rechazar);
+  EXPECT_TRUE(r.Borrar && r.Facturar);
   EXPECT_TRUE(CancelarDelivery(QStringLiteral("viejo")).Cambiado());
 }
 
@@ -146,8 +148,9 @@ TEST_F(DeliveryDatos, ReglasDeLaSeleccion) {
     bool vacia;
     int origen, estado;
     bool aceptar, borrar;
-  } casos[] = {{true, 2, 0, true, false},  {false, 2, 0, true, false}, {false, 0, 0, false, false}, {false, 3, 0, false, false},
-               {false, 2, 1, false, true}, {false, 0, 4, false, true}, {false, 0, 5, false, false}, {false, 0, 6, false, true}};
+  } casos[] = {{true, 2, 0, false, false}, {false, 2, 0, true, false}, {false, 0, 0, false, false}, {false, 3, 0, true, false},
+               {false, 2, 1, false, true},  {false, 0, 1, false, true}, {false, 0, 4, false, true},  {false, 0, 5, false, false},
+               {false, 0, 6, false, true},  {false, 4, 0, false, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("vacia %1 origen %2 estado %3").arg(c.vacia).arg(c.origen).arg(c.estado).toStdString());
     const TReglasDelivery r = ReglasDelivery(c.vacia, true, c.origen, c.estado);
@@ -156,6 +159,30 @@ TEST_F(DeliveryDatos, ReglasDeLaSeleccion) {
     EXPECT_EQ(r.Borrar, c.borrar);
     EXPECT_EQ(r.Facturar, c.borrar);
   }
+}
+
+TEST_F(DeliveryDatos, LaFechaInicioEsLaDelPedidoEnLasTresListas) {
+  TDeliveryPrueba p = ConId(QStringLiteral("viaje"));
+  p.Tipo = kPedidoTipoDeliveryCobrado;
+  Delivery(p, 30);
+  auto fecha = [this](TListaDelivery l) {
+    auto t = Filas(ConsultaListaDelivery(l, kPeriodoDeliveryPredeterminado, QString()));
+    return t->IsEmpty() ? QStringLiteral("(vacía)") : t->FieldByName(QStringLiteral("Fecha")).AsString();
+  };
+  const QString inicio = fecha(TListaDelivery::Preparacion);
+  ASSERT_EQ(inicio.size(), 19) << inicio.toStdString();
+  // Each stage stamps its own time, twenty minutes apart; the start shown stays.
+  reloj->Avanzar(20 * 60 * 1000);
+  ASSERT_TRUE(EnviarDelivery(QStringLiteral("viaje")).Cambiado());
+  EXPECT_EQ(fecha(TListaDelivery::Enviados), inicio);
+  reloj->Avanzar(20 * 60 * 1000);
+  ASSERT_TRUE(EntregarDelivery(QStringLiteral("viaje")).Cambiado());
+  EXPECT_EQ(fecha(TListaDelivery::Entregados), inicio);
+  reloj->Avanzar(20 * 60 * 1000);
+  ASSERT_TRUE(VolverAEnviadoDelivery(QStringLiteral("viaje")).Cambiado());
+  reloj->Avanzar(20 * 60 * 1000);
+  ASSERT_TRUE(VolverAPreparacionDelivery(QStringLiteral("viaje")).Cambiado());
+  EXPECT_EQ(fecha(TListaDelivery::Preparacion), inicio);
 }
 
 TEST_F(DeliveryDatos, CadaComandoMueveSuEstadoYSusColumnas) {

@@ -382,3 +382,25 @@ TEST_F(VerDelivery, SinAlcanceNiPedido) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Fecha Inicio" is the order's start in every list: sending and delivering it stamp their own
+// times, and the column shows the same moment.
+TEST_F(DeliveryVentana, LaFechaInicioNoCambiaAlEnviarNiAlEntregar) {
+  Delivery(QStringLiteral("viaje"), 3, 1);
+  auto v = Abrir();
+  ASSERT_TRUE(Elegir(*v, TListaDelivery::Preparacion, QStringLiteral("viaje")));
+  const QString inicio = v->sqlqyPedidosPreparacion.FieldByName(QStringLiteral("Fecha")).AsString();
+  ASSERT_FALSE(inicio.isEmpty());
+  reloj->Avanzar(20 * 60 * 1000);
+  v->btnEnviarPedido->click();
+  ASSERT_TRUE(Elegir(*v, TListaDelivery::Enviados, QStringLiteral("viaje"))) << Textos().join('|').toStdString();
+  EXPECT_EQ(v->sqlqyPedidosEnviados.FieldByName(QStringLiteral("Fecha")).AsString(), inicio);
+  reloj->Avanzar(20 * 60 * 1000);
+  v->ToolButton12->click();
+  ASSERT_TRUE(Elegir(*v, TListaDelivery::Entregados, QStringLiteral("viaje")));
+  EXPECT_EQ(v->sqlqyPedidosEntregados.FieldByName(QStringLiteral("Fecha")).AsString(), inicio);
+}
+
+}  // namespace

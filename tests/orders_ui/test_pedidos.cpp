@@ -3,6 +3,7 @@
 // the deletion through the order store, the charge into the sale, the product tree and the timer.
 #include "orders/ui/upedidos.h"
 
+#include "app/kit/MostrovaTheme.h"
 #include "app/kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "orders/uestadospedido.h"
@@ -234,6 +235,38 @@ TEST_F(Pedidos, ArbolFiltroConTeclasYTemporizador) {
   EXPECT_EQ(llamadas.last(), QStringLiteral("Ver b"));
   v->actCancelar->trigger();
   EXPECT_FALSE(v->Timer1->isActive());
+}
+
+}  // namespace
+
+namespace {
+
+// How a row of the orders list is drawn when it is not selected.
+QFont FuenteDeFila(TfrmPedidos& v, int Fila) {
+  auto* d = dynamic_cast<TDelegadoPedidoEsperando*>(v.dbgPedidos->itemDelegate());
+  if (!d) return {};
+  QStyleOptionViewItem o;
+  o.initFrom(v.dbgPedidos);
+  o.state &= ~QStyle::State_Selected;
+  d->initStyleOption(&o, v.dbgPedidos->model()->index(Fila, 0));
+  return o.font;
+}
+
+TEST_F(Pedidos, UnPedidoEsperandoSeSubrayaYLaBarraLlevaElAcento) {
+  Web(QStringLiteral("web-0"), 0);
+  Web(QStringLiteral("web-1"), 1, QStringLiteral("Otro"));
+  auto v = Abrir();
+  ASSERT_EQ(v->sqlqyPedidos.RecordCount(), 2);
+  for (int fila = 0; fila < 2; ++fila) {
+    const bool esperando = v->dbgPedidos->ValorEnFila(fila, QStringLiteral("id")).toString() == QLatin1String("web-0");
+    const QFont f = FuenteDeFila(*v, fila);
+    EXPECT_EQ(f.underline(), esperando) << fila;
+    EXPECT_EQ(f.bold(), esperando) << fila;
+  }
+  for (QToolButton* b : {v->ToolButton6, v->ToolButton1, v->ToolButton3}) {
+    EXPECT_EQ(b->palette().color(QPalette::Button), ObtenerTema().ColorAcento) << b->objectName().toStdString();
+    EXPECT_TRUE(b->autoFillBackground());
+  }
 }
 
 }  // namespace

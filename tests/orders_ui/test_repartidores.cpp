@@ -50,10 +50,12 @@ protected:
     return c;
   }
   // Answers the record dialog: fills the surname and name and accepts.
-  void ResponderDialogo(const QString& Apellido, const QString& Nombre, QString* CodigoPropuesto = nullptr) {
+  void ResponderDialogo(const QString& Apellido, const QString& Nombre, QString* CodigoPropuesto = nullptr,
+                        TMemTable* Tabla = nullptr) {
     InstalarEjecutorModalPedidos([=](QDialog& d) {
       auto* f = qobject_cast<TfrmDynForm2*>(&d);
       if (!f) return 2;
+      if (Tabla) suspendidoDuranteElDialogo = Tabla->ControlsDisabled();
       auto texto = [f](const char* campo) { return qobject_cast<TMostrovaLiteMaterialEdit*>(f->BuscarControl(QLatin1String(campo))); };
       if (CodigoPropuesto) *CodigoPropuesto = texto("sCodDelivery")->Edit->text();
       texto("sApellido")->Edit->setText(Apellido);
@@ -63,6 +65,7 @@ protected:
     });
   }
   TGanchosNube previos;
+  bool suspendidoDuranteElDialogo = false;
 };
 
 TEST_F(Repartidores, ElSiguienteCodigoEsNumerico) {
@@ -96,9 +99,12 @@ TEST_F(Repartidores, UnoAgregadoSeGuardaYSeOfreceEnLaSeleccion) {
   TfrmListDelivery v(nullptr, &delivery);
   v.show();
   QString propuesto;
-  ResponderDialogo(QStringLiteral("LOPEZ"), QStringLiteral("RAUL"), &propuesto);
+  ResponderDialogo(QStringLiteral("LOPEZ"), QStringLiteral("RAUL"), &propuesto, &delivery);
   v.actAgregarVendedor->trigger();
   EXPECT_EQ(propuesto, QStringLiteral("1"));
+  // The rider table's updates waited while the dialog was open, and run again after it.
+  EXPECT_TRUE(suspendidoDuranteElDialogo);
+  EXPECT_FALSE(delivery.ControlsDisabled());
   EXPECT_TRUE(mensajes.empty()) << (mensajes.empty() ? "" : mensajes[0].Texto.toStdString());
   EXPECT_EQ(Valor(QStringLiteral("SELECT sCodDelivery || '|' || sApellido || '|' || bActivo || '|' || idEmpresa FROM Delivery")),
             QStringLiteral("1|LOPEZ|T|") + idEmpresa);
