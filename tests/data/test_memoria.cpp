@@ -3,6 +3,11 @@
 
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd.h"
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -198,4 +203,100 @@ TEST_F(Memoria, RecortarTablaRegistro) {
   EXPECT_GE(quedan, 200);
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "Message IN ('Login','Logout')"), 200);
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "id='999'"), 1);
+}
+
+namespace {
+
+// fallar_contando(): raises the armed message on its first calls, then answers 1; counts calls.
+struct TFalloArmado {
+  QByteArray Mensaje;
+  int Fallos = 0;
+  int Llamadas = 0;
+};
+TFalloArmado g_fallo;
+
+void FallarContando(sqlite3_context* ctx, int, sqlite3_value**) {
+  if (++g_fallo.Llamadas <= g_fallo.Fallos) {
+    sqlite3_result_error(ctx, g_fallo.Mensaje.constData(), -1);
+    return;
+  }
+  sqlite3_result_int(ctx, 1);
+}
+
+}  // namespace
+
+// Only a busy or locked database is worth another attempt: any other failure answers at once,
+// though the same statement would succeed if it were run again.
+TEST_F(Memoria, CargaDesdeFSReintentaSoloMientrasLaBaseEstaOcupada) {
+  ASSERT_EQ(sqlite3_create_function(ConexionGlobal->Handle(), "fallar_contando", 0, SQLITE_UTF8, nullptr, FallarContando,
+                                    nullptr, nullptr),
+            SQLITE_OK);
+  const struct {
+    const char* Mensaje;
+    bool Carga;
+    int Llamadas;
+  } casos[] = {
+      {"database is locked", true, 3},
+      {"database table is locked: Productos", true, 3},
+      {"fallo de la prueba", false, 1},
+      {"disk I/O error", false, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mensaje);
+    g_fallo = TFalloArmado{c.Mensaje, 2, 0};
+    TMemTable t;
+    QString error;
+    EXPECT_EQ(CargarQueryDesdeFS("SELECT fallar_contando() AS x", t, &error), c.Carga);
+    EXPECT_EQ(g_fallo.Llamadas, c.Llamadas);
+    if (c.Carga) {
+      EXPECT_TRUE(error.isEmpty());
+      EXPECT_EQ(t.FieldByName("x").AsInteger(), 1);
+    } else {
+      EXPECT_EQ(error, QStringLiteral("Error al Cargar query desde FS: ") + QString::fromUtf8(c.Mensaje));
+    }
+  }
+}
+
+namespace {
+
+// Whether the statement lock was held by another thread than the one asking, the first time
+// the trim's trigger called comprobar_bloqueo().
+std::atomic<int> g_bloqueoVisto{-1};
+
+void ComprobarBloqueo(sqlite3_context* ctx, int, sqlite3_value**) {
+  if (g_bloqueoVisto.load() < 0) {
+    bool libre = false;
+    std::thread otro([&] {
+      libre = CriticalSectionEjecutarQuery.tryLock();
+      if (libre) CriticalSectionEjecutarQuery.unlock();
+    });
+    otro.join();
+    g_bloqueoVisto = libre ? 0 : 1;
+  }
+  sqlite3_result_int(ctx, 1);
+}
+
+int RegistrarComprobarBloqueo(sqlite3* db, char**, const sqlite3_api_routines*) {
+  return sqlite3_create_function(db, "comprobar_bloqueo", 0, SQLITE_UTF8, nullptr, ComprobarBloqueo, nullptr, nullptr);
+}
+
+}  // namespace
+
+// The trim writes on a connection of its own: it holds the statement lock while it does, as
+// every other statement of the program does.
+TEST_F(Memoria, RecortarTablaRegistroEscribeBajoElBloqueoDeSentencias) {
+  Ejecutar("CREATE TABLE Registro (id TEXT(36), Message TEXT(50), fCreacion TEXT(24))");
+  QStringList filas;
+  for (int i = 0; i < 300; ++i) filas << QString("('%1', 'Venta', '2024-01-01T00:%2')").arg(i).arg(i, 4, 10, QChar('0'));
+  Ejecutar("INSERT INTO Registro VALUES " + filas.join(','));
+  // Every connection opened from now on knows comprobar_bloqueo(), the trim's own among them.
+  using TInicio = void (*)();
+  sqlite3_auto_extension(reinterpret_cast<TInicio>(&RegistrarComprobarBloqueo));
+  g_bloqueoVisto = -1;
+  // The trigger runs on the connection that deletes, so it needs the function there only.
+  Ejecutar("CREATE TRIGGER VerBloqueo BEFORE DELETE ON Registro BEGIN SELECT comprobar_bloqueo(); END");
+  RecortarTablaRegistro();
+  sqlite3_cancel_auto_extension(reinterpret_cast<TInicio>(&RegistrarComprobarBloqueo));
+  EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", ""), 200);
+  EXPECT_EQ(g_bloqueoVisto.load(), 1);
 }
