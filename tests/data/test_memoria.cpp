@@ -300,3 +300,94 @@ TEST_F(Memoria, RecortarTablaRegistroEscribeBajoElBloqueoDeSentencias) {
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", ""), 200);
   EXPECT_EQ(g_bloqueoVisto.load(), 1);
 }
+
+// Every kind of column the cloud's models give a local table, in tables whose columns come in
+// many orders: a row read right after the load, after an edit of another row, after its own
+// edit, and after a reload into a table left in edit, is the row stored.
+TEST_F(Memoria, CadaClaseDeColumnaSeLeeComoSeGuardoEnCualquierOrden) {
+  struct TColumna {
+    const char* Nombre;
+    const char* Tipo;
+    const char* Primera;  // the first row's value as SQL, and as AsString reads it
+    const char* Leida;
+    const char* Editada;  // the value an edit gives, as AsString reads it
+  };
+  const std::vector<TColumna> columnas = {
+      {"id", "TEXT(36) NOT NULL", "'a1'", "a1", "a1"},
+      {"sNombre", "TEXT(100)", "'Zapallo'", "Zapallo", "Zapallo grande"},
+      {"bActivo", "TEXT(1)", "'T'", "T", "F"},
+      {"fAlta", "TEXT(24)", "'2024-05-01T10:00:00.000Z'", "2024-05-01T10:00:00.000Z", "2025-01-02T03:04:05.000Z"},
+      {"iCantidad", "INTEGER", "7", "7", "8"},
+      {"rPrecio", "REAL", "12.5", "12.5", "13.25"},
+      {"oDatos", "BLOB", "x'4142'", "AB", "CD"},
+      {"sNota", "TEXT", "'libre'", "libre", "otra"},
+      {"DeletedOn", "TEXT(24)", "NULL", "", ""},
+  };
+  const int n = int(columnas.size());
+  for (int giro = 0; giro < 2 * n; ++giro) {
+    std::vector<TColumna> orden(columnas.begin(), columnas.end());
+    std::rotate(orden.begin(), orden.begin() + giro % n, orden.end());
+    if (giro >= n) std::reverse(orden.begin(), orden.end());
+    QStringList nombres, definicion, primera, segunda;
+    for (const TColumna& c : orden) {
+      nombres << c.Nombre;
+      definicion << QString("%1 %2").arg(c.Nombre, c.Tipo);
+      primera << c.Primera;
+      segunda << (QLatin1String(c.Nombre) == QLatin1String("id") ? QString("'b2'") : QString(c.Primera));
+    }
+    SCOPED_TRACE(nombres.join(',').toStdString());
+    Ejecutar("DROP TABLE IF EXISTS Modelo");
+    Ejecutar("CREATE TABLE Modelo (" + definicion.join(", ") + ")");
+    Ejecutar("INSERT INTO Modelo (" + nombres.join(", ") + ") VALUES (" + primera.join(", ") + "), (" + segunda.join(", ") + ")");
+
+    const auto leer = [&](TMemTable& t, const char* momento, bool editada) {
+      SCOPED_TRACE(momento);
+      ASSERT_EQ(t.RecordCount(), 2);
+      ASSERT_EQ(t.RecNo(), 0);
+      // Read in the table's order and in the reverse one.
+      for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int i = 0; i < n; ++i) {
+          const TColumna& c = orden[size_t(vuelta == 0 ? i : n - 1 - i)];
+          EXPECT_EQ(t.FieldByName(c.Nombre).AsString(), QString::fromUtf8(editada ? c.Editada : c.Leida)) << c.Nombre;
+        }
+    };
+    TMemTable t;
+    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Modelo ORDER BY id", t));
+    leer(t, "recién cargada", false);
+    // Another row edited, then back.
+    t.Next();
+    t.Edit();
+    t.FieldByName("sNombre").SetValue(QString("Otro"));
+    t.Post();
+    t.First();
+    leer(t, "tras editar otra fila", false);
+    // The row itself edited.
+    t.Edit();
+    for (const TColumna& c : orden) {
+      if (QLatin1String(c.Nombre) == QLatin1String("id") || QLatin1String(c.Nombre) == QLatin1String("DeletedOn")) continue;
+      const QString v = QString::fromUtf8(c.Editada);
+      if (QLatin1String(c.Tipo) == QLatin1String("INTEGER")) t.FieldByName(c.Nombre).SetValue(v.toLongLong());
+      else if (QLatin1String(c.Tipo) == QLatin1String("REAL")) t.FieldByName(c.Nombre).SetValue(v.toDouble());
+      else if (QLatin1String(c.Tipo) == QLatin1String("BLOB")) t.FieldByName(c.Nombre).SetValue(v.toUtf8());
+      else t.FieldByName(c.Nombre).SetValue(v);
+    }
+    leer(t, "en edición", true);
+    t.Post();
+    leer(t, "tras grabar", true);
+    // Reloaded while an edit is open: the stored row again.
+    t.Edit();
+    t.FieldByName("sNombre").SetValue(QString("sin grabar"));
+    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Modelo ORDER BY id", t));
+    leer(t, "recargada en edición", false);
+    // The loaders of the program over the same table.
+    TMemTable m;
+    ASSERT_TRUE(CreaEstructura("Modelo", m));
+    CargarTablaEnMemoria("Modelo", m);
+    leer(m, "CargarTablaEnMemoria", false);
+    ASSERT_TRUE(RecargarTablaEnMemoria("Modelo", &m));
+    leer(m, "RecargarTablaEnMemoria", false);
+    ASSERT_TRUE(ActualizarRegistrosEnMemoria("Modelo", "'a1'", &m));
+    leer(m, "ActualizarRegistrosEnMemoria", false);
+    if (HasFailure()) break;
+  }
+}
