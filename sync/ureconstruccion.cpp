@@ -87,7 +87,7 @@ bool Copiar(const QString& Tabla, const QString& DdlAnterior, const QString& Dml
   return Atrapar(Tabla, "Copiar", Error, [&] {
     QStringList sqls{QStringLiteral("CREATE TABLE IF NOT EXISTS ") + Estado() +
                          QStringLiteral(" (Tabla TEXT PRIMARY KEY NOT NULL, Paso INTEGER NOT NULL, DdlAnterior TEXT, "
-                                        "DmlAnterior TEXT)"),
+                                        "DmlAnterior TEXT, FilasConservadas INTEGER)"),
                      QStringLiteral("DROP TABLE IF EXISTS ") + Id(Copia(Tabla)),
                      QStringLiteral("ALTER TABLE ") + Id(Tabla) + QStringLiteral(" RENAME TO ") + Id(Copia(Tabla))};
     QList<qint64> filas{-1, -1, -1};
@@ -113,7 +113,9 @@ bool Restaurar(const QString& Tabla, bool ConservarFilas, QString& Error) {
       sqls << CopiarFilas(Copia(Tabla), Tabla);
       filas << -1;
     }
-    sqls << QStringLiteral("UPDATE ") + Estado() + QStringLiteral(" SET Paso=2 WHERE Paso=1 AND Tabla=") + QuotedStr(Tabla);
+    sqls << QStringLiteral("UPDATE ") + Estado() + QStringLiteral(" SET Paso=2, FilasConservadas=") +
+                (ConservarFilas ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" WHERE Paso=1 AND Tabla=") +
+                QuotedStr(Tabla);
     filas << 1;
     return EnTransaccion(Tabla, sqls, filas, Error);
   });
@@ -123,8 +125,13 @@ bool Terminar(const QString& Tabla, QString& Error) {
   return Atrapar(Tabla, "Terminar", Error, [&] {
     QStringList sqls;
     QList<qint64> filas;
-    // Stock is counted here, not in the cloud: the downloaded products keep the copy's.
-    if (Es(Tabla, "Productos") && ExisteTabla(Copia(Tabla))) {
+    // Stock is counted here, not in the cloud: downloaded products take the copy's (products put
+    // back from the copy brought their own, and may have moved since).
+    const bool descargadas =
+        ObtenerValorQueryDesdeFS(QStringLiteral("SELECT FilasConservadas FROM ") + Estado() +
+                                 QStringLiteral(" WHERE Tabla=") + QuotedStr(Tabla))
+            .toLongLong() == 0;
+    if (Es(Tabla, "Productos") && descargadas && ExisteTabla(Copia(Tabla))) {
       sqls << QStringLiteral("UPDATE Productos SET rStock = (SELECT rStock FROM \"Productos-copia\" WHERE "
                              "Productos.id = \"Productos-copia\".id)");
       filas << -1;

@@ -9,7 +9,7 @@
 //   2. Restaurar: the copy's rows go into the new table through the columns both share when the
 //      table keeps its local rows, and the row moves to Paso 2.
 //   (the new table is downloaded)
-//   3. Terminar: the products keep their stock from the copy, and the row goes.
+//   3. Terminar: downloaded products take their stock from the copy, and the row goes.
 //
 // A rebuild that fails before step 2 is undone (Deshacer): rows written meanwhile into the new
 // table go back into the copy, the copy becomes the table again with its old stamps, and the row

@@ -137,11 +137,14 @@ TEST_F(ReconstruccionVentas, DosEscriturasFallidasNoDejanFilasSoloEnLaCopia) {
       Envejecer();
       PruebasSQL::ArmarFalloEscritura(n, m);
       Correr();
+      // A run that ended before its m-th write is the run of every later m too.
+      const bool alcanzada = PruebasSQL::EscriturasContadas() >= m;
       PruebasSQL::DesarmarFalloEscritura();
       EXPECT_TRUE(Correr());
       ASSERT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2"}));
       ASSERT_EQ(Registradas(), "0");
       ASSERT_NE(Valor("SELECT UltimaModificacionDDL FROM Modelos WHERE idTabla = 'Ventas'"), kSelloViejo);
+      if (!alcanzada) break;
     }
   }
 }
@@ -153,11 +156,11 @@ TEST_F(ReconstruccionVentas, UnaReconstruccionInterrumpidaSeDeshaceOSeTermina) {
   // Killed after the copy, before the new table took the rows; a sale was stored meanwhile into
   // the new, empty table.
   Ejecutar("CREATE TABLE ReconstruccionTablas (Tabla TEXT PRIMARY KEY NOT NULL, Paso INTEGER NOT NULL, "
-           "DdlAnterior TEXT, DmlAnterior TEXT)");
+           "DdlAnterior TEXT, DmlAnterior TEXT, FilasConservadas INTEGER)");
   Ejecutar("ALTER TABLE Ventas RENAME TO \"Ventas-copia\"");
   Ejecutar("CREATE TABLE Ventas AS SELECT * FROM \"Ventas-copia\" WHERE 0");
   Ejecutar("INSERT INTO Ventas (id) VALUES ('fila-3')");
-  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 1, " + QuotedStr(ddl) + ", NULL)");
+  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 1, " + QuotedStr(ddl) + ", NULL, NULL)");
   EXPECT_TRUE(Correr());
   EXPECT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2", "fila-3"}));
   EXPECT_EQ(Registradas(), "0");
@@ -166,7 +169,7 @@ TEST_F(ReconstruccionVentas, UnaReconstruccionInterrumpidaSeDeshaceOSeTermina) {
   // Killed after the rows were put back: the new table is kept as it is.
   Ejecutar("CREATE TABLE \"Ventas-copia\" AS SELECT * FROM Ventas");
   Ejecutar("DELETE FROM Ventas WHERE id = 'fila-3'");
-  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 2, NULL, NULL)");
+  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 2, NULL, NULL, 1)");
   EXPECT_TRUE(Correr());
   EXPECT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2"}));
   EXPECT_EQ(Registradas(), "0");
