@@ -6,6 +6,7 @@
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_log.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
@@ -118,6 +119,7 @@ void TCobrarVenta::ProcesarOpcionales(const TListaOpcionales& Opcionales, const 
 }
 
 void TCobrarVenta::GuardarVentasItemsMain() {
+  const TLogAlInstante alInstante;
   ComprobarPendiente("GuardarVentasItemsMain");
   if (!Renglones) throw Excepcion(QStringLiteral("GuardarVentasItemsMain: no hay renglones"));
   try {

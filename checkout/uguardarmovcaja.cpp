@@ -8,6 +8,7 @@
 #include "data/globales_caja.h"
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_log.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "platform/excepcion.h"
@@ -67,6 +68,7 @@ void TCobrarVenta::AgregarMovCaja(TMovcaja& Fila, const QString& Guardia) {
 }
 
 void TCobrarVenta::GuardarMovimientoDeCajaMain(bool PrimerComprobante) {
+  const TLogAlInstante alInstante;
   AgregarMovimientosDeCaja(PrimerComprobante);
   ConfirmarGuardado();
 }

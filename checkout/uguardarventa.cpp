@@ -7,6 +7,7 @@
 #include "data/globales_caja.h"
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_log.h"
 #include "data/globales_retencion.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
@@ -59,6 +60,9 @@ void AsignarDocumentoCliente(TVentas& v, TMemTable* Clientes, const QString& Doc
 }  // namespace
 
 void TCobrarVenta::GuardarVentasMain() {
+  // The lines of a document's save reach the log before it goes on: after a crash the log
+  // tells which document was being stored.
+  const TLogAlInstante alInstante;
   if (m_pendiente.Abierto) EscribirLog(QStringLiteral("Comprobante sin confirmar descartado: ") + IdVenta);
   m_pendiente = TComprobantePendiente();
   m_pendiente.Abierto = true;
@@ -191,6 +195,7 @@ QStringList TCobrarVenta::SentenciasPendientes() const {
 }
 
 void TCobrarVenta::ConfirmarGuardado() {
+  const TLogAlInstante alInstante;
   ComprobarPendiente("ConfirmarGuardado");
   const QStringList sqls = SentenciasPendientes();
   QString error;

@@ -1,5 +1,6 @@
 #include "data/dmConexion.h"
 
+#include "data/clave_compilada.h"
 #include "data/globales.h"
 #include "data/globales_carpetas.h"
 #include "data/globales_secretos.h"
@@ -8,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef MOSTROVA_CLAVE_BD
-#define MOSTROVA_CLAVE_BD ""
+#ifndef MOSTROVA_CLAVE_BD_HEX
+#define MOSTROVA_CLAVE_BD_HEX ""
 #endif
 
 TdmConnection* dmConnection = nullptr;
@@ -87,7 +88,7 @@ TSecretoInstalacion& SecretoBD() {
                   [] { return ClaveAlAzar(); },
                   // Never a new key beside databases written under the lost one.
                   [](const QString& carpeta) { return !HayBaseDeCuenta(carpeta); }, {}},
-      QString::fromUtf8(MOSTROVA_CLAVE_BD));
+      ClaveCompilada(MOSTROVA_CLAVE_BD_HEX));
   return secreto;
 }
 

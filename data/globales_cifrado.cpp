@@ -1,5 +1,6 @@
 #include "data/globales_cifrado.h"
 
+#include "data/clave_compilada.h"
 #include "data/globales.h"
 #include "data/globales_secretos.h"
 
@@ -12,8 +13,8 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
-#ifndef MOSTROVA_CLAVE_TEXTOS
-#define MOSTROVA_CLAVE_TEXTOS ""
+#ifndef MOSTROVA_CLAVE_TEXTOS_HEX
+#define MOSTROVA_CLAVE_TEXTOS_HEX ""
 #endif
 
 namespace {
@@ -109,7 +110,7 @@ TSecretoInstalacion& SecretoTextos() {
                                                  "guardados antes no se podrán leer")
                                       .arg(ruta));
                   }},
-      QString::fromUtf8(MOSTROVA_CLAVE_TEXTOS));
+      ClaveCompilada(MOSTROVA_CLAVE_TEXTOS_HEX));
   return secreto;
 }
 

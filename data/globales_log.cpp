@@ -1,6 +1,7 @@
 // The log channels and the routines that write to them.
 #include "data/globales.h"
 #include "data/globales_carpetas.h"
+#include "data/globales_log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,14 @@ TLogger g_logger;
 // The timed-line clocks (invalid = zero), read and moved under the logger's lock.
 QDateTime g_relojServidor;
 QDateTime g_relojInformes;
+
+// Depth of the TLogAlInstante objects alive on this thread.
+thread_local int t_alInstante = 0;
+
+// Lines given under a TLogAlInstante go to the files now.
+void DescargarSiAlInstante() {
+  if (t_alInstante > 0) g_logger.Descargar();
+}
 
 QMutex g_mutexDepuracion;
 QString g_salidaDepuracion;
@@ -71,6 +80,7 @@ void LineaConTiempo(int canal, QDateTime& reloj, const QString& texto) {
     TMensajeLog m = Mensaje(1, texto);
     m.Texto += SufijoTiempo(reloj, m.Momento);
     g_logger.EnviarA(canal, m);
+    DescargarSiAlInstante();
   } catch (...) {
   }
 }
@@ -78,6 +88,7 @@ void LineaConTiempo(int canal, QDateTime& reloj, const QString& texto) {
 void LineaEnCanal(int canal, const QString& texto) {
   try {
     g_logger.EnviarA(canal, Mensaje(1, texto));
+    DescargarSiAlInstante();
   } catch (...) {
   }
 }
@@ -85,6 +96,9 @@ void LineaEnCanal(int canal, const QString& texto) {
 }  // namespace
 
 TLogger& Logger() { return g_logger; }
+
+TLogAlInstante::TLogAlInstante() { ++t_alInstante; }
+TLogAlInstante::~TLogAlInstante() { --t_alInstante; }
 
 void EstablecerSalidaDepuracion(const QString& archivo) {
   QMutexLocker l(&g_mutexDepuracion);
@@ -166,6 +180,8 @@ void EscribirLogError(const QString& texto) {
   try {
     SalidaDepuracion(FechaHoraMascara(Ahora()) + QStringLiteral(" ERROR: ") + texto);
     g_logger.Enviar(Mensaje(1, texto));
+    // An error line is what a crash leaves to read: it never waits.
+    g_logger.Descargar();
   } catch (...) {
   }
 }
@@ -173,6 +189,7 @@ void EscribirLogError(const QString& texto) {
 void EnviarLog(const QString& texto) {
   try {
     g_logger.Enviar(Mensaje(0, texto));
+    DescargarSiAlInstante();
   } catch (...) {
   }
 }

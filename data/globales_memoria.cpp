@@ -76,6 +76,12 @@ QVariant ValorPorTipo(const QVariant& v, TTipoCampo tipo) {
   }
 }
 
+// SQLite's busy ("database is locked") and locked ("database table is locked") failures: another
+// connection or statement holds what the query needs, and a moment later it may not.
+bool EsBaseOcupadaOBloqueada(const QString& mensaje) {
+  return EsErrorDeBloqueo(mensaje) || mensaje.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive);
+}
+
 // Makes sure a table with an id column has the primary index on it.
 void AsegurarIndiceId(TMemTable& datos) {
   if (datos.IndiceCampo(QStringLiteral("id")) >= 0 && !datos.HasIndex(QStringLiteral("ixdID")))
@@ -129,7 +135,8 @@ bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error) 
     TQuerySQL q;
     TEnlace enlace(q);
     q.SQL = sql;
-    // Any failure is tried again, not only a lock: 49 attempts in all.
+    // Only a busy or locked database is tried again (49 attempts in all): any other failure
+    // would fail the same way, and the caller learns it at once.
     QString mensaje;
     for (int intentos = 1; intentos < 50 && !q.Active(); ++intentos) {
       try {
@@ -137,6 +144,7 @@ bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error) 
       } catch (const std::exception& e) {
         mensaje = MensajeDe(e);
         q.Close();
+        if (!EsBaseOcupadaOBloqueada(mensaje)) break;
         QThread::msleep(kPausaReintentoMs);
       }
     }
@@ -328,6 +336,9 @@ bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, T
 
 void RecortarTablaRegistro() {
   try {
+    // A write like any other: under the statement lock, so it never meets another statement of
+    // the program half-way.
+    QMutexLocker bloqueo(&CriticalSectionEjecutarQuery);
     const std::unique_ptr<TConexionSQL> conexion = CrearConexionPropia();
     EjecutarSQLDirecto(conexion.get(),
                        QStringLiteral("DELETE FROM \"Registro\" WHERE \"id\" NOT IN (SELECT \"id\" FROM \"Registro\" ORDER BY "

@@ -19,9 +19,10 @@ QString SelectDeTabla(const QString& tabla, const QString& filtro, TUsoSelect us
 // The price column of the branch's default price list ("rPrecioU", "rPrecioU3").
 QString ColumnaPrecioPredeterminada();
 
-// Opens the query and copies its columns and rows into the in-memory table. Any failure is tried
-// again after 50 ms, 49 attempts in all; then both failure lines are logged, the destination is
-// left as it was, error (when given) carries the message, and the result is false. Never raises.
+// Opens the query and copies its columns and rows into the in-memory table. A busy or locked
+// database is tried again after 50 ms, 49 attempts in all; any other failure ends the attempts
+// at once. Then both failure lines are logged, the destination is left as it was, error (when
+// given) carries the message, and the result is false. Never raises.
 [[nodiscard]] bool CargarQueryDesdeFS(const QString& sql, TMemTable& destino, QString* error = nullptr);
 
 // Loads a table into an in-memory table; raises "Error al Cargar query desde FS: " + the

@@ -3,6 +3,7 @@
 #include "platform/excepcion.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -89,7 +90,9 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   CURL* c = curl.get();
 
   TRespuestaHttp respuesta;
-  TEstadoTransferencia estado{&respuesta, peticion.TamanoMaximo};
+  const qint64 maximo = peticion.TamanoMaximo > 0 ? std::min(peticion.TamanoMaximo, kTamanoMaximoRespuestaHttp)
+                                                   : kTamanoMaximoRespuestaHttp;
+  TEstadoTransferencia estado{&respuesta, maximo};
   const QUrl url(peticion.Url);
   const QByteArray textoUrl = peticion.Url.toUtf8();
   const QString host = url.host();
@@ -127,6 +130,8 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (peticion.TiempoLecturaMs + 999) / 1000)));
   }
+  // An answer that announces a larger body fails before any of it arrives.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximo));
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, peticion.SeguirRedirecciones ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -154,8 +159,9 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
   const CURLcode rc = curl_easy_perform(c);
   if (rc == CURLE_OK) return respuesta;
-  if (estado.excedido)
-    throw Excepcion(QStringLiteral("La respuesta de %1 supera %2 bytes.").arg(host).arg(peticion.TamanoMaximo), TTipoFallo::Conexion);
+  if (estado.excedido || rc == CURLE_FILESIZE_EXCEEDED)
+    throw Excepcion(QStringLiteral("La respuesta de %1 supera el máximo de %2 bytes.").arg(host).arg(maximo),
+                    TTipoFallo::Conexion);
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:

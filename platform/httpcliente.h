@@ -11,7 +11,7 @@
 //     TiempoAgotadoConexion   "Connection to <host>:<port> timed out."
 //     TiempoAgotadoLectura    "Read timed out from <host>:<port>."
 //     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ...",
-//                             "La respuesta de <host> supera <n> bytes." (TamanoMaximo)
+//                             "La respuesta de <host> supera el máximo de <n> bytes." (TamanoMaximo)
 
 #include <QByteArray>
 #include <QList>
@@ -30,8 +30,14 @@ struct TPeticionHttp {
   int TiempoTotalMs = 0;          // the whole exchange; 0 is no limit
   bool SeguirRedirecciones = false;
   QString AgenteUsuario;          // empty sends none
-  qint64 TamanoMaximo = 0;        // bytes of body accepted; beyond them the exchange fails (0: no limit)
+  // Bytes of body accepted; beyond them the exchange fails. 0 takes kTamanoMaximoRespuestaHttp,
+  // and no request takes more than that.
+  qint64 TamanoMaximo = 0;
 };
+
+// The largest answer body any request takes: above the largest page the cloud sends, far below
+// what would exhaust the program's memory.
+inline constexpr qint64 kTamanoMaximoRespuestaHttp = 64LL * 1024 * 1024;
 
 struct TRespuestaHttp {
   int Codigo = 0;

@@ -33,13 +33,14 @@ QString MensajeSQLite(sqlite3* db) {
 // The write-failure seam (platform/sqlbd_pruebas.h). Off unless a test arms it.
 std::atomic<bool> g_seamArmado{false};
 std::atomic<int> g_seamFallarEn{0};
+std::atomic<int> g_seamFallarTambienEn{0};
 std::atomic<int> g_seamContadas{0};
 
 // Counts a prepared write statement while the seam is armed; raises when it is the one to fail.
 void ContarEscritura(sqlite3_stmt* st) {
   if (!g_seamArmado.load() || sqlite3_stmt_readonly(st)) return;
   const int n = ++g_seamContadas;
-  if (n == g_seamFallarEn.load()) {
+  if (n == g_seamFallarEn.load() || n == g_seamFallarTambienEn.load()) {
     sqlite3_finalize(st);
     throw Excepcion(QString::fromUtf8(PruebasSQL::kFalloEscrituraProvocado));
   }
@@ -77,16 +78,18 @@ void EjecutarContando(sqlite3* db, const QByteArray& texto) {
 
 }  // namespace
 
-void PruebasSQL::ArmarFalloEscritura(int n) {
+void PruebasSQL::ArmarFalloEscritura(int n, int m) {
   g_seamArmado = false;
   g_seamContadas = 0;
   g_seamFallarEn = n > 0 ? n : 0;
+  g_seamFallarTambienEn = m > 0 ? m : 0;
   g_seamArmado = true;
 }
 
 void PruebasSQL::DesarmarFalloEscritura() {
   g_seamArmado = false;
   g_seamFallarEn = 0;
+  g_seamFallarTambienEn = 0;
 }
 
 int PruebasSQL::EscriturasContadas() { return g_seamContadas.load(); }

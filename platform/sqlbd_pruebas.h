@@ -19,7 +19,9 @@ namespace PruebasSQL {
 inline const char kFalloEscrituraProvocado[] = "fallo de escritura provocado por la prueba";
 
 // From now on write statements are counted, and the n-th (n >= 1) fails; n = 0 only counts.
-void ArmarFalloEscritura(int n);
+// A second write may fail too, the m-th (m >= 1), for work that must survive two failures in a
+// row (a step and the undo of that step).
+void ArmarFalloEscritura(int n, int m = 0);
 // Stops counting and failing.
 void DesarmarFalloEscritura();
 // The write statements counted since the seam was armed, the failed one included.

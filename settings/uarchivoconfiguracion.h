@@ -1,7 +1,7 @@
 #pragma once
 // The settings store: reads "config.json" of the data folder into the program-wide settings at
-// login and writes them back when the main window closes, at logout and when a payment
-// connector stores a new token.
+// login and writes them back when the settings window saves, when the main window closes, at
+// logout and when a payment connector stores a new token.
 //
 // One file serves every account used on the computer: each account has its own section (its
 // realm in lower case) and the section "local" mirrors the values last saved by any account and

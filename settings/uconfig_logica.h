@@ -4,7 +4,7 @@
 // early, the weighed-product format rule, the Point Plus rule, and the lists the window offers.
 //
 // The save changes the program-wide settings in memory and the Configuracion row only; the
-// settings file is written by the next TArchivoConfiguracion::GuardarConfig.
+// window writes the settings file after a save that completed.
 
 #include <QHash>
 #include <QString>

@@ -12,6 +12,7 @@
 #include "sync/umodelo.h"
 #include "sync/unotificaciones.h"
 #include "sync/unube.h"
+#include "sync/ureconstruccion.h"
 #include "sync/usubida.h"
 #include "sync/uventanaprincipal.h"
 
@@ -153,36 +154,33 @@ bool ConservaFilasLocales(const QString& t, int tipoLocal) {
   return tipoLocal == TipoSincro::SoloLocal || tipoLocal == TipoSincro::HaciaNube || EsTablaDeMovimientosLocales(t);
 }
 
-// A rebuild whose restore failed is undone: the new table goes, the copy becomes the table again
-// and the old structure stamp comes back, so the rows stay where they were and the next run
-// rebuilds again. Without this the next rebuild would drop the copy that holds them.
-void DeshacerReconstruccion(const TCorrida& c, const QString& t, const QString& ddlLocal) {
-  const QString copia = QLatin1Char('"') + t + QStringLiteral("-copia\"");
+// A rebuild that cannot go on is undone; when even that fails the recorded step stays, and the
+// next run's start undoes it.
+void DeshacerReconstruccion(TCorrida& c, const QString& t) {
+  c.HayError = true;
   QString error;
-  const bool ok = EjecutarQuery(t, QStringLiteral("DROP TABLE IF EXISTS \"") + t + QLatin1Char('"'), error) &&
-                  EjecutarQuery(t, QStringLiteral("ALTER TABLE ") + copia + QStringLiteral(" RENAME TO \"") + t + QLatin1Char('"'), error) &&
-                  EjecutarQuery(kModelos, QStringLiteral("UPDATE Modelos SET UltimaModificacionDDL=") +
-                                              (ddlLocal.isEmpty() ? QStringLiteral("NULL") : QuotedStr(ddlLocal)) +
-                                              QStringLiteral(" WHERE idTabla=") + QuotedStr(t),
-                                error);
-  if (!ok)
+  if (!Reconstruccion::Deshacer(t, error))
     EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al deshacer la reconstrucción de [") + t +
                      QStringLiteral("]: ") + error);
+  RehacerTablaEnMemoria(t);
 }
 
-// A table missing beside its copy is a rebuild cut short after the copy was made: the table just
-// created from the model takes the copy's rows back before anything else.
-void RetomarReconstruccion(TCorrida& c, const QString& t) {
-  if (!ExisteTabla(t + QStringLiteral("-copia"))) return;
-  const TSellosTabla s = LeerSellos(c, t);
-  if (!ConservaFilasLocales(t, s.TipoLocal)) return;
-  EscribirLogTiempo(QStringLiteral("Tabla (") + t + QStringLiteral(") recreada: se recuperan las filas de su copia"));
-  if (!RecuperarCopiaTablaLocal(t)) {
-    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
-    c.HayError = true;
-    // The stamp read now is the new table's: none at all makes the next run rebuild.
-    DeshacerReconstruccion(c, t, QString());
+// Before anything else: every rebuild an earlier run left recorded is finished or undone. One
+// that cannot be ends the run, so that no table is rebuilt again over it.
+bool RetomarReconstrucciones(TCorrida& c) {
+  QStringList fallidas;
+  QString error;
+  QStringList tablas;
+  try {
+    tablas = Reconstruccion::EnCurso();
+  } catch (...) {
   }
+  const bool ok = Reconstruccion::Retomar(fallidas, error);
+  for (const QString& t : tablas) RehacerTablaEnMemoria(t);
+  if (!ok)
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al retomar la reconstrucción de [") +
+                     fallidas.join(QStringLiteral(", ")) + QStringLiteral("]: ") + error);
+  return ok;
 }
 
 // Step 8.8: the table rebuilt from the cloud's model, its local rows put back or downloaded again,
@@ -190,21 +188,25 @@ void RetomarReconstruccion(TCorrida& c, const QString& t) {
 void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
   if (!(s.FechaDdlLocal < s.FechaDdlRemoto)) return;
   if (s.TipoLocal != TipoSincro::SoloLocal && HayCambiosLocalesPendientes(t)) return;
-  // A failed copy leaves the table as it was: rebuilding it now would put back an older copy.
-  if (!HacerCopiaTablaLocal(t)) {
+  QString error;
+  // A failed copy leaves the table as it was.
+  if (!Reconstruccion::Copiar(t, s.DdlLocal, s.DmlLocal, error)) {
     c.HayError = true;
     RehacerTablaEnMemoria(t);
     return;
   }
-  if (!ExisteTabla(t)) Modelo::CreaTablaDesdeApi(t);
-  if (ConservaFilasLocales(t, s.TipoLocal)) {
-    if (!RecuperarCopiaTablaLocal(t)) {
-      EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
-      c.HayError = true;
-      DeshacerReconstruccion(c, t, s.DdlLocal);
-      RehacerTablaEnMemoria(t);
-      return;
-    }
+  try {
+    if (!ExisteTabla(t)) Modelo::CreaTablaDesdeApi(t);
+  } catch (const std::exception& e) {
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al crear [") + t + QStringLiteral("]: ") +
+                     MensajeDe(e));
+    DeshacerReconstruccion(c, t);
+    return;
+  }
+  if (!Reconstruccion::Restaurar(t, ConservaFilasLocales(t, s.TipoLocal), error)) {
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al recuperar la copia de [") + t + "]");
+    DeshacerReconstruccion(c, t);
+    return;
   }
   if (s.TipoLocal != TipoSincro::SoloLocal && !EsTablaDeMovimientosLocales(t)) {
     // The rebuilt table is empty: its download starts from the beginning, not from the stamp the
@@ -213,16 +215,13 @@ void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
     const int r = Descarga::SincronizarTabla(t, nota, ids, QString(), QString());
     if (r == -1) c.HayError = true;
     else if (r > 0) c.Cambiadas.push_back({t, ids});
-    if (Es(t, "productos")) {
-      QString errorStock;
-      if (!EjecutarQuery(QStringLiteral("Productos"),
-                         QStringLiteral("update Productos set rStock = (select rStock from \"Productos-copia\" "
-                                        "where Productos.id = \"Productos-copia\".id)"),
-                         errorStock)) {
-        EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al conservar el stock: ") + errorStock);
-        c.HayError = true;
-      }
-    }
+  }
+  // The rows are in the new table from here on; a failure leaves the step recorded, and the next
+  // run's start finishes it.
+  if (!Reconstruccion::Terminar(t, error)) {
+    EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al terminar la reconstrucción de [") + t +
+                     QStringLiteral("]: ") + error);
+    c.HayError = true;
   }
   RehacerTablaEnMemoria(t);
 }
@@ -252,11 +251,7 @@ void SincronizarFila(TCorrida& c, int fila, int contador) {
   if (c.Hilo) c.Hilo->AvisarProgreso(int(c.Nombres.size()) - contador);
 
   const bool existia = ExisteTabla(t);
-  if (!existia) {
-    Modelo::CreaTablaDesdeApi(t);
-    RetomarReconstruccion(c, t);
-    if (c.HayError) return;
-  }
+  if (!existia) Modelo::CreaTablaDesdeApi(t);
   if (!FechaHoraInicioPrograma.EsNula() && FechaHoraInicioPrograma.MsHasta(AhoraFH()) < 60000) Modelo::CreaIndices(t);
 
   const int tipoRemoto = Entero(c.Remoto, QStringLiteral("iTipoSincro"));
@@ -363,6 +358,10 @@ bool Sincronizacion(std::atomic<int>& Progreso, tSincronizar* Hilo) {
   try {
     Progreso = 0;
     if (!ExisteTabla(kModelos) || EsTablaVacia(kModelos)) {
+      EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
+      return false;
+    }
+    if (!RetomarReconstrucciones(c)) {
       EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
       return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The station's settings window "Configuraciones": five tabs of controls over the program-wide
 // settings, a few device and maintenance commands that act at once, and the save, which copies
-// the controls into the settings in memory (settings/uconfig_logica.h). The settings file is
-// written later, by the next TArchivoConfiguracion::GuardarConfig.
+// the controls into the settings in memory (settings/uconfig_logica.h) and then writes the
+// settings file at once (TArchivoConfiguracion::GuardarConfig).
 //
 // Controls carry their design names as object names; the show handler loads them and the save
 // reads them through a TValoresConfig. The window's calls above settings/ are the hooks of

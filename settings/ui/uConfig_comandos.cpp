@@ -7,6 +7,7 @@
 #include "data/globales.h"
 #include "data/globales_fiscal.h"
 #include "data/reloj.h"
+#include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
 
 #include <QCheckBox>
@@ -34,6 +35,14 @@ void TfrmConfig::actGrabarExecute() {
   const TResultadoGrabarConfig r = GrabarConfiguracion(ValoresMostrados());
   if (r == TResultadoGrabarConfig::FinTemprano) return;
   if (r == TResultadoGrabarConfig::Ok) {
+    // What was saved is on disk now: a kill or a power cut after GUARDAR keeps it. The store
+    // writes a temporary file and renames it over the live one.
+    TArchivoConfiguracion archivo;
+    if (!archivo.GuardarConfig())
+      Mensaje(QStringLiteral("Error"),
+              QStringLiteral("La configuración quedó en uso, pero no se pudo escribir el archivo config.json; se "
+                             "volverá a intentar al cerrar Mostrova."),
+              TTipoMensaje::Error);
     // 8.
     setResult(mrOk);
     if (Enlaces.BroadcastCustomerDisplay) Enlaces.BroadcastCustomerDisplay(QStringLiteral("Al cambiar la Configuración"));

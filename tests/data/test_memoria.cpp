@@ -3,6 +3,11 @@
 
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd.h"
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -198,4 +203,191 @@ TEST_F(Memoria, RecortarTablaRegistro) {
   EXPECT_GE(quedan, 200);
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "Message IN ('Login','Logout')"), 200);
   EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", "id='999'"), 1);
+}
+
+namespace {
+
+// fallar_contando(): raises the armed message on its first calls, then answers 1; counts calls.
+struct TFalloArmado {
+  QByteArray Mensaje;
+  int Fallos = 0;
+  int Llamadas = 0;
+};
+TFalloArmado g_fallo;
+
+void FallarContando(sqlite3_context* ctx, int, sqlite3_value**) {
+  if (++g_fallo.Llamadas <= g_fallo.Fallos) {
+    sqlite3_result_error(ctx, g_fallo.Mensaje.constData(), -1);
+    return;
+  }
+  sqlite3_result_int(ctx, 1);
+}
+
+}  // namespace
+
+// Only a busy or locked database is worth another attempt: any other failure answers at once,
+// though the same statement would succeed if it were run again.
+TEST_F(Memoria, CargaDesdeFSReintentaSoloMientrasLaBaseEstaOcupada) {
+  ASSERT_EQ(sqlite3_create_function(ConexionGlobal->Handle(), "fallar_contando", 0, SQLITE_UTF8, nullptr, FallarContando,
+                                    nullptr, nullptr),
+            SQLITE_OK);
+  const struct {
+    const char* Mensaje;
+    bool Carga;
+    int Llamadas;
+  } casos[] = {
+      {"database is locked", true, 3},
+      {"database table is locked: Productos", true, 3},
+      {"fallo de la prueba", false, 1},
+      {"disk I/O error", false, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mensaje);
+    g_fallo = TFalloArmado{c.Mensaje, 2, 0};
+    TMemTable t;
+    QString error;
+    EXPECT_EQ(CargarQueryDesdeFS("SELECT fallar_contando() AS x", t, &error), c.Carga);
+    EXPECT_EQ(g_fallo.Llamadas, c.Llamadas);
+    if (c.Carga) {
+      EXPECT_TRUE(error.isEmpty());
+      EXPECT_EQ(t.FieldByName("x").AsInteger(), 1);
+    } else {
+      EXPECT_EQ(error, QStringLiteral("Error al Cargar query desde FS: ") + QString::fromUtf8(c.Mensaje));
+    }
+  }
+}
+
+namespace {
+
+// Whether the statement lock was held by another thread than the one asking, the first time
+// the trim's trigger called comprobar_bloqueo().
+std::atomic<int> g_bloqueoVisto{-1};
+
+void ComprobarBloqueo(sqlite3_context* ctx, int, sqlite3_value**) {
+  if (g_bloqueoVisto.load() < 0) {
+    bool libre = false;
+    std::thread otro([&] {
+      libre = CriticalSectionEjecutarQuery.tryLock();
+      if (libre) CriticalSectionEjecutarQuery.unlock();
+    });
+    otro.join();
+    g_bloqueoVisto = libre ? 0 : 1;
+  }
+  sqlite3_result_int(ctx, 1);
+}
+
+int RegistrarComprobarBloqueo(sqlite3* db, char**, const sqlite3_api_routines*) {
+  return sqlite3_create_function(db, "comprobar_bloqueo", 0, SQLITE_UTF8, nullptr, ComprobarBloqueo, nullptr, nullptr);
+}
+
+}  // namespace
+
+// The trim writes on a connection of its own: it holds the statement lock while it does, as
+// every other statement of the program does.
+TEST_F(Memoria, RecortarTablaRegistroEscribeBajoElBloqueoDeSentencias) {
+  Ejecutar("CREATE TABLE Registro (id TEXT(36), Message TEXT(50), fCreacion TEXT(24))");
+  QStringList filas;
+  for (int i = 0; i < 300; ++i) filas << QString("('%1', 'Venta', '2024-01-01T00:%2')").arg(i).arg(i, 4, 10, QChar('0'));
+  Ejecutar("INSERT INTO Registro VALUES " + filas.join(','));
+  // Every connection opened from now on knows comprobar_bloqueo(), the trim's own among them.
+  using TInicio = void (*)();
+  sqlite3_auto_extension(reinterpret_cast<TInicio>(&RegistrarComprobarBloqueo));
+  g_bloqueoVisto = -1;
+  // The trigger runs on the connection that deletes, so it needs the function there only.
+  Ejecutar("CREATE TRIGGER VerBloqueo BEFORE DELETE ON Registro BEGIN SELECT comprobar_bloqueo(); END");
+  RecortarTablaRegistro();
+  sqlite3_cancel_auto_extension(reinterpret_cast<TInicio>(&RegistrarComprobarBloqueo));
+  EXPECT_EQ(ObtenerValorTablaIntDesdeFS("count(*)", "Registro", ""), 200);
+  EXPECT_EQ(g_bloqueoVisto.load(), 1);
+}
+
+// Every kind of column the cloud's models give a local table, in tables whose columns come in
+// many orders: a row read right after the load, after an edit of another row, after its own
+// edit, and after a reload into a table left in edit, is the row stored.
+TEST_F(Memoria, CadaClaseDeColumnaSeLeeComoSeGuardoEnCualquierOrden) {
+  struct TColumna {
+    const char* Nombre;
+    const char* Tipo;
+    const char* Primera;  // the first row's value as SQL, and as AsString reads it
+    const char* Leida;
+    const char* Editada;  // the value an edit gives, as AsString reads it
+  };
+  const std::vector<TColumna> columnas = {
+      {"id", "TEXT(36) NOT NULL", "'a1'", "a1", "a1"},
+      {"sNombre", "TEXT(100)", "'Zapallo'", "Zapallo", "Zapallo grande"},
+      {"bActivo", "TEXT(1)", "'T'", "T", "F"},
+      {"fAlta", "TEXT(24)", "'2024-05-01T10:00:00.000Z'", "2024-05-01T10:00:00.000Z", "2025-01-02T03:04:05.000Z"},
+      {"iCantidad", "INTEGER", "7", "7", "8"},
+      {"rPrecio", "REAL", "12.5", "12.5", "13.25"},
+      {"oDatos", "BLOB", "x'4142'", "AB", "CD"},
+      {"sNota", "TEXT", "'libre'", "libre", "otra"},
+      {"DeletedOn", "TEXT(24)", "NULL", "", ""},
+  };
+  const int n = int(columnas.size());
+  for (int giro = 0; giro < 2 * n; ++giro) {
+    std::vector<TColumna> orden(columnas.begin(), columnas.end());
+    std::rotate(orden.begin(), orden.begin() + giro % n, orden.end());
+    if (giro >= n) std::reverse(orden.begin(), orden.end());
+    QStringList nombres, definicion, primera, segunda;
+    for (const TColumna& c : orden) {
+      nombres << c.Nombre;
+      definicion << QString("%1 %2").arg(c.Nombre, c.Tipo);
+      primera << c.Primera;
+      segunda << (QLatin1String(c.Nombre) == QLatin1String("id") ? QString("'b2'") : QString(c.Primera));
+    }
+    SCOPED_TRACE(nombres.join(',').toStdString());
+    Ejecutar("DROP TABLE IF EXISTS Modelo");
+    Ejecutar("CREATE TABLE Modelo (" + definicion.join(", ") + ")");
+    Ejecutar("INSERT INTO Modelo (" + nombres.join(", ") + ") VALUES (" + primera.join(", ") + "), (" + segunda.join(", ") + ")");
+
+    const auto leer = [&](TMemTable& t, const char* momento, bool editada) {
+      SCOPED_TRACE(momento);
+      ASSERT_EQ(t.RecordCount(), 2);
+      ASSERT_EQ(t.RecNo(), 0);
+      // Read in the table's order and in the reverse one.
+      for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int i = 0; i < n; ++i) {
+          const TColumna& c = orden[size_t(vuelta == 0 ? i : n - 1 - i)];
+          EXPECT_EQ(t.FieldByName(c.Nombre).AsString(), QString::fromUtf8(editada ? c.Editada : c.Leida)) << c.Nombre;
+        }
+    };
+    TMemTable t;
+    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Modelo ORDER BY id", t));
+    leer(t, "recién cargada", false);
+    // Another row edited, then back.
+    t.Next();
+    t.Edit();
+    t.FieldByName("sNombre").SetValue(QString("Otro"));
+    t.Post();
+    t.First();
+    leer(t, "tras editar otra fila", false);
+    // The row itself edited.
+    t.Edit();
+    for (const TColumna& c : orden) {
+      if (QLatin1String(c.Nombre) == QLatin1String("id") || QLatin1String(c.Nombre) == QLatin1String("DeletedOn")) continue;
+      const QString v = QString::fromUtf8(c.Editada);
+      if (QLatin1String(c.Tipo) == QLatin1String("INTEGER")) t.FieldByName(c.Nombre).SetValue(v.toLongLong());
+      else if (QLatin1String(c.Tipo) == QLatin1String("REAL")) t.FieldByName(c.Nombre).SetValue(v.toDouble());
+      else if (QLatin1String(c.Tipo) == QLatin1String("BLOB")) t.FieldByName(c.Nombre).SetValue(v.toUtf8());
+      else t.FieldByName(c.Nombre).SetValue(v);
+    }
+    leer(t, "en edición", true);
+    t.Post();
+    leer(t, "tras grabar", true);
+    // Reloaded while an edit is open: the stored row again.
+    t.Edit();
+    t.FieldByName("sNombre").SetValue(QString("sin grabar"));
+    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Modelo ORDER BY id", t));
+    leer(t, "recargada en edición", false);
+    // The loaders of the program over the same table.
+    TMemTable m;
+    ASSERT_TRUE(CreaEstructura("Modelo", m));
+    CargarTablaEnMemoria("Modelo", m);
+    leer(m, "CargarTablaEnMemoria", false);
+    ASSERT_TRUE(RecargarTablaEnMemoria("Modelo", &m));
+    leer(m, "RecargarTablaEnMemoria", false);
+    ASSERT_TRUE(ActualizarRegistrosEnMemoria("Modelo", "'a1'", &m));
+    leer(m, "ActualizarRegistrosEnMemoria", false);
+    if (HasFailure()) break;
+  }
 }

@@ -158,6 +158,72 @@ TEST_F(HttpCliente, FallosDeTransporte) {
   EXPECT_EQ(tipo, TTipoFallo::TiempoAgotadoLectura);
 }
 
+// Answers of any size are bounded: 64 MiB is taken, one byte more fails with the limit named,
+// whether the server announces the length or streams the body in chunks; a request may only
+// lower the limit.
+TEST(HttpClienteTamano, LaRespuestaMasGrandeQueElMaximoFalla) {
+  constexpr qint64 kMiB = 1024 * 1024;
+  TServidorHttpPrueba servidor;
+  auto& s = servidor.Servidor();
+  // /bytes/<n>: n bytes of 'x', announced; /trozos/<n>: the same in chunks of 1 MiB, unannounced.
+  const auto tamano = [](const httplib::Request& req) { return std::stoll(req.matches[1].str()); };
+  s.Get(R"(/bytes/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+    const qint64 n = tamano(req);
+    res.set_content_provider(size_t(n), "application/octet-stream", [](size_t desde, size_t largo, httplib::DataSink& sink) {
+      static const std::string bloque(size_t(1024 * 1024), 'x');
+      (void)desde;
+      sink.write(bloque.data(), std::min(largo, bloque.size()));
+      return true;
+    });
+  });
+  s.Get(R"(/trozos/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+    const qint64 n = tamano(req);
+    res.set_chunked_content_provider("application/octet-stream", [n, enviados = qint64(0)](size_t, httplib::DataSink& sink) mutable {
+      static const std::string bloque(size_t(1024 * 1024), 'x');
+      if (enviados >= n) {
+        sink.done();
+        return true;
+      }
+      const size_t largo = size_t(std::min<qint64>(n - enviados, qint64(bloque.size())));
+      enviados += qint64(largo);
+      return sink.write(bloque.data(), largo);
+    });
+  });
+  servidor.Iniciar();
+  const QString excedido = QStringLiteral("La respuesta de 127.0.0.1 supera el máximo de 67108864 bytes.");
+  const struct {
+    const char* Ruta;
+    qint64 Tamano;
+    qint64 Pedido;  // TamanoMaximo of the request
+    const char* Fallo;  // empty: the body arrives whole
+  } casos[] = {
+      {"/trozos/", 64 * kMiB, 0, ""},
+      {"/trozos/", 64 * kMiB + 1, 0, "64"},
+      {"/bytes/", 64 * kMiB + 1, 0, "64"},
+      {"/trozos/", 64 * kMiB + 1, 1024 * kMiB, "64"},
+      {"/bytes/", 1001, 1000, "1000"},
+      {"/trozos/", 1000, 1000, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Ruta) + std::to_string(c.Tamano) + " / " + std::to_string(c.Pedido));
+    TPeticionHttp p;
+    p.Url = servidor.Url(QString::fromLatin1(c.Ruta) + QString::number(c.Tamano));
+    p.TamanoMaximo = c.Pedido;
+    if (*c.Fallo == 0) {
+      const TRespuestaHttp r = THttpCliente().Enviar(p);
+      EXPECT_EQ(r.Codigo, 200);
+      EXPECT_EQ(r.Cuerpo.size(), c.Tamano);
+      continue;
+    }
+    TTipoFallo tipo = TTipoFallo::General;
+    const QString esperado = QString::fromLatin1(c.Fallo) == QLatin1String("64")
+                                 ? excedido
+                                 : QStringLiteral("La respuesta de 127.0.0.1 supera el máximo de 1000 bytes.");
+    EXPECT_EQ(TextoDeFallo(p, &tipo), esperado);
+    EXPECT_EQ(tipo, TTipoFallo::Conexion);
+  }
+}
+
 TEST(HttpClienteConexion, TiempoDeConexionAgotado) {
   // A listener whose accept queue is full and never served: the next handshake hangs.
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

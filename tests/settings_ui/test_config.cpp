@@ -348,21 +348,20 @@ TEST_F(ConfigVentana, ColorIntactoYNombreEnEspanol) {
   EXPECT_EQ(Color, QStringLiteral("Teal"));
 }
 
-TEST_F(ConfigVentana, ReabrirMuestraLoGrabadoYLaProximaGrabacionDelArchivoLoEscribe) {
+// GUARDAR writes config.json before the window closes: what a kill or a power cut leaves on disk
+// right after it already holds the change, and the temporary file of the write is gone.
+TEST_F(ConfigVentana, GuardarEscribeElArchivoAlInstanteYReabrirMuestraLoGrabado) {
   auto w = Abrir();
   QCheckBox* sonidos = C<QCheckBox>(*w, "chkUsarSonidos");
   sonidos->setChecked(!UsarSonidos);
   const bool nuevo = sonidos->isChecked();
   C<TMostrovaLiteMaterialEdit>(*w, "edtEncabezado1")->Edit->setText(QStringLiteral("IIBB 123"));
-  w->actGrabar->trigger();
+  ASSERT_FALSE(QFile::exists(ArchivoConfiguracionPrincipal()));
+  ASSERT_NE(w->Footer->Guardar, nullptr);
+  QTest::mouseClick(w->Footer->Guardar, Qt::LeftButton);
   ASSERT_EQ(w->result(), mrOk);
-  EXPECT_FALSE(QFile::exists(ArchivoConfiguracionPrincipal()));
-  auto x = Abrir();
-  EXPECT_EQ(C<QCheckBox>(*x, "chkUsarSonidos")->isChecked(), nuevo);
-  EXPECT_EQ(C<TMostrovaLiteMaterialEdit>(*x, "edtEncabezado1")->Edit->text(), QStringLiteral("IIBB 123"));
+  EXPECT_TRUE(Modal.Mensajes.empty());
 
-  TArchivoConfiguracion archivo;
-  ASSERT_TRUE(archivo.GuardarConfig());
   QFile f(ArchivoConfiguracionPrincipal());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   TJsonDocumento doc;
@@ -370,6 +369,33 @@ TEST_F(ConfigVentana, ReabrirMuestraLoGrabadoYLaProximaGrabacionDelArchivoLoEscr
   const TJsonValor* local = JsonMiembro(doc, "local");
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(JsonTexto(*local, QStringLiteral("Encabezado1")), QStringLiteral("IIBB 123"));
+  EXPECT_EQ(JsonTexto(*local, QStringLiteral("UsarSonidos")), nuevo ? QStringLiteral("T") : QStringLiteral("F"));
+  EXPECT_FALSE(QFile::exists(CarpetaDatos() + QStringLiteral("config.temp.json")));
+
+  auto x = Abrir();
+  EXPECT_EQ(C<QCheckBox>(*x, "chkUsarSonidos")->isChecked(), nuevo);
+  EXPECT_EQ(C<TMostrovaLiteMaterialEdit>(*x, "edtEncabezado1")->Edit->text(), QStringLiteral("IIBB 123"));
+}
+
+// A file that cannot be written (every attempt's temporary copy comes out damaged) is said, the
+// settings stay in force and the window closes as saved.
+TEST_F(ConfigVentana, GuardarSinPoderEscribirElArchivoLoDiceYDejaLosAjustesEnUso) {
+  auto w = Abrir();
+  C<TMostrovaLiteMaterialEdit>(*w, "edtEncabezado1")->Edit->setText(QStringLiteral("IIBB 456"));
+  TArchivoConfiguracion::EstablecerAlteracionDePrueba(
+      [](const QString& temporal) {
+        QFile t(temporal);
+        if (t.open(QIODevice::WriteOnly | QIODevice::Truncate)) t.write("{\"local\": ");
+      });
+  w->actGrabar->trigger();
+  TArchivoConfiguracion::EstablecerAlteracionDePrueba({});
+  EXPECT_EQ(w->result(), mrOk);
+  EXPECT_EQ(Encabezado1, QStringLiteral("IIBB 456"));
+  ASSERT_EQ(Modal.Mensajes.size(), 1u);
+  EXPECT_EQ(Modal.Mensajes[0].Texto,
+            QStringLiteral("La configuración quedó en uso, pero no se pudo escribir el archivo config.json; se volverá "
+                           "a intentar al cerrar Mostrova."));
+  EXPECT_FALSE(QFile::exists(ArchivoConfiguracionPrincipal()));
 }
 
 TEST_F(ConfigVentana, ListasDePuertos) {

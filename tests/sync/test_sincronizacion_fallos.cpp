@@ -82,3 +82,110 @@ TEST_F(SincronizacionFallos, ReconstruirConLaEscrituraNFallidaNoPierdeFilasLocal
   EXPECT_GT(n, 3);
   std::fprintf(stderr, "escrituras de la reconstrucción probadas: %d\n", n - 1);
 }
+
+namespace {
+
+// The sales table of the fixture with two rows the cloud already took, rebuilt by the next run.
+class ReconstruccionVentas : public SincronizacionFallos {
+protected:
+  void SetUp() override {
+    SincronizacionFallos::SetUp();
+    ASSERT_TRUE(InicializarModelo());
+    Correr();
+    for (const char* id : {"fila-1", "fila-2"})
+      Ejecutar(QString("INSERT INTO Ventas (id, InsertedOn, UpdatedOn) VALUES ('%1', '2024-01-01T00:00:00.000Z', "
+                       "'2024-01-01T00:00:00.000Z')")
+                   .arg(id));
+  }
+  static void Envejecer() {
+    Ejecutar("UPDATE Modelos SET UltimaModificacionDDL = " + QuotedStr(kSelloViejo) + " WHERE idTabla = 'Ventas'");
+  }
+  static QStringList Ids(const QString& tabla) {
+    QStringList r;
+    if (!ExisteTabla(tabla)) return r;
+    TQuerySQL q;
+    if (!CargarQueryDesdeFS("SELECT id FROM \"" + tabla + "\" ORDER BY id", q)) return {"<error>"};
+    for (int i = 0; i < q.RecordCount(); ++i) r << q.ValorEnFila(i, 0).toString();
+    return r;
+  }
+  static QString Registradas() {
+    if (!ExisteTabla("ReconstruccionTablas")) return "0";
+    return Valor("SELECT count(*) FROM ReconstruccionTablas");
+  }
+  static void Ejecutar(const QString& sql) {
+    QString error;
+    ASSERT_TRUE(EjecutarQuery(QString(), sql, error)) << error.toStdString();
+  }
+};
+
+}  // namespace
+
+// Two writes of the rebuild failing, for every pair the rebuild reaches (a step and then its
+// undo, a step and the next run's first writes ...): the run after that ends the rebuild, and the
+// rows are in the table, never only in its copy.
+TEST_F(ReconstruccionVentas, DosEscriturasFallidasNoDejanFilasSoloEnLaCopia) {
+  Envejecer();
+  PruebasSQL::ArmarFalloEscritura(0);
+  ASSERT_TRUE(Correr());
+  const int escrituras = PruebasSQL::EscriturasContadas();
+  PruebasSQL::DesarmarFalloEscritura();
+  ASSERT_GT(escrituras, 5);
+  std::fprintf(stderr, "pares de escrituras probados sobre %d\n", escrituras);
+  for (int n = 1; n <= escrituras; ++n) {
+    for (int m = n + 1; m <= escrituras + 1; ++m) {
+      SCOPED_TRACE(QString("%1 y %2").arg(n).arg(m).toStdString());
+      Envejecer();
+      PruebasSQL::ArmarFalloEscritura(n, m);
+      Correr();
+      // A run that ended before its m-th write is the run of every later m too.
+      const bool alcanzada = PruebasSQL::EscriturasContadas() >= m;
+      PruebasSQL::DesarmarFalloEscritura();
+      EXPECT_TRUE(Correr());
+      ASSERT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2"}));
+      ASSERT_EQ(Registradas(), "0");
+      ASSERT_NE(Valor("SELECT UltimaModificacionDDL FROM Modelos WHERE idTabla = 'Ventas'"), kSelloViejo);
+      if (!alcanzada) break;
+    }
+  }
+}
+
+// A run stopped between the steps (the process killed) leaves its step recorded: the next run
+// undoes a rebuild whose rows were not yet put back and finishes one whose rows were.
+TEST_F(ReconstruccionVentas, UnaReconstruccionInterrumpidaSeDeshaceOSeTermina) {
+  const QString ddl = Valor("SELECT UltimaModificacionDDL FROM Modelos WHERE idTabla = 'Ventas'");
+  // Killed after the copy, before the new table took the rows; a sale was stored meanwhile into
+  // the new, empty table.
+  Ejecutar("CREATE TABLE ReconstruccionTablas (Tabla TEXT PRIMARY KEY NOT NULL, Paso INTEGER NOT NULL, "
+           "DdlAnterior TEXT, DmlAnterior TEXT, FilasConservadas INTEGER)");
+  Ejecutar("ALTER TABLE Ventas RENAME TO \"Ventas-copia\"");
+  Ejecutar("CREATE TABLE Ventas AS SELECT * FROM \"Ventas-copia\" WHERE 0");
+  Ejecutar("INSERT INTO Ventas (id) VALUES ('fila-3')");
+  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 1, " + QuotedStr(ddl) + ", NULL, NULL)");
+  EXPECT_TRUE(Correr());
+  EXPECT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2", "fila-3"}));
+  EXPECT_EQ(Registradas(), "0");
+  EXPECT_FALSE(ExisteTabla("Ventas-copia"));
+
+  // Killed after the rows were put back: the new table is kept as it is.
+  Ejecutar("CREATE TABLE \"Ventas-copia\" AS SELECT * FROM Ventas");
+  Ejecutar("DELETE FROM Ventas WHERE id = 'fila-3'");
+  Ejecutar("INSERT INTO ReconstruccionTablas VALUES ('Ventas', 2, NULL, NULL, 1)");
+  EXPECT_TRUE(Correr());
+  EXPECT_EQ(Ids("Ventas"), (QStringList{"fila-1", "fila-2"}));
+  EXPECT_EQ(Registradas(), "0");
+}
+
+// A copy left by an old rebuild that ended is not the record of a rebuild: a table created again
+// for another reason (here, removed by hand) starts empty instead of taking the old rows.
+TEST_F(ReconstruccionVentas, UnaCopiaViejaNoVuelveAUnaTablaCreadaDeNuevo) {
+  Envejecer();
+  ASSERT_TRUE(Correr());
+  ASSERT_EQ(Registradas(), "0");
+  Ejecutar("DROP TABLE IF EXISTS \"Ventas-copia\"");
+  Ejecutar("CREATE TABLE \"Ventas-copia\" AS SELECT * FROM Ventas");
+  Ejecutar("INSERT INTO \"Ventas-copia\" (id) VALUES ('vieja')");
+  Ejecutar("DROP TABLE Ventas");
+  EXPECT_TRUE(Correr());
+  ASSERT_TRUE(ExisteTabla("Ventas"));
+  EXPECT_EQ(Ids("Ventas"), QStringList());
+}
