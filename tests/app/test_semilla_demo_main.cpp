@@ -19,7 +19,8 @@ namespace {
 class SemillaDemoMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
+                           InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {
@@ -60,7 +61,9 @@ protected:
     EXPECT_TRUE(cobrado);
     EXPECT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
     QString sql = QStringLiteral("select id from Ventas");
-    if (!antes.isEmpty()) sql += QStringLiteral(" where id not in ('") + antes.split(u',').join(QStringLiteral("','")) + QStringLiteral("')");
+    if (!antes.isEmpty())
+      sql +=
+          QStringLiteral(" where id not in ('") + antes.split(u',').join(QStringLiteral("','")) + QStringLiteral("')");
     return ObtenerValorQueryDesdeFS(sql).toString();
   }
   QString Valor(const QString& Sql) { return ObtenerValorQueryDesdeFS(Sql).toString(); }
@@ -72,10 +75,12 @@ TEST_F(SemillaDemoMain, LaVentaDeMostradorEsUnaBYLaDeUnInscriptoUnaA) {
   ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
   const QString mostrador = CobrarEnEfectivo();
   ASSERT_FALSE(mostrador.isEmpty()) << Textos().toStdString();
-  EXPECT_EQ(Valor(QStringLiteral("select idTipoDoc from Ventas where id=") + QuotedStr(mostrador)), QStringLiteral("FCB"));
+  EXPECT_EQ(Valor(QStringLiteral("select idTipoDoc from Ventas where id=") + QuotedStr(mostrador)),
+            QStringLiteral("FCB"));
   // The cash of a sale is a movement of the sale kind, not an income the cashier recorded.
-  EXPECT_EQ(Valor(QStringLiteral("select group_concat(sTipoMovCaja) from MovCaja where idVenta=") + QuotedStr(mostrador)),
-            QStringLiteral("VENTA CONTADO"));
+  EXPECT_EQ(
+      Valor(QStringLiteral("select group_concat(sTipoMovCaja) from MovCaja where idVenta=") + QuotedStr(mostrador)),
+      QStringLiteral("VENTA CONTADO"));
 
   // The registered customer picked from the list as the cashier picks it.
   TPantallaVenta& p = *ventana->PantallaVenta;
@@ -90,8 +95,10 @@ TEST_F(SemillaDemoMain, LaVentaDeMostradorEsUnaBYLaDeUnInscriptoUnaA) {
   ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
   const QString inscripto = CobrarEnEfectivo();
   ASSERT_FALSE(inscripto.isEmpty()) << Textos().toStdString();
-  EXPECT_EQ(Valor(QStringLiteral("select idTipoDoc from Ventas where id=") + QuotedStr(inscripto)), QStringLiteral("FCA"));
-  EXPECT_EQ(Valor(QStringLiteral("select sCondicionIVA from Clientes where sCodCliente='1'")), QStringLiteral("Consumidor Final"));
+  EXPECT_EQ(Valor(QStringLiteral("select idTipoDoc from Ventas where id=") + QuotedStr(inscripto)),
+            QStringLiteral("FCA"));
+  EXPECT_EQ(Valor(QStringLiteral("select sCondicionIVA from Clientes where sCodCliente='1'")),
+            QStringLiteral("Consumidor Final"));
 }
 
 TEST_F(SemillaDemoMain, LosTiposDeMovimientoYLosImpuestosVienenEnSusFamilias) {
@@ -107,10 +114,14 @@ TEST_F(SemillaDemoMain, LosTiposDeMovimientoYLosImpuestosVienenEnSusFamilias) {
       {"select group_concat(sTipoMovCaja || iSumaResta, '|') from (select * from TiposMovCaja where iTipo=0 order by "
        "sTipoMovCaja)",
        "GASTOS VARIOS-1|INGRESO DE EFECTIVO1|PAGO A PROVEEDOR-1|RETIRO DE EFECTIVO-1|VENTA DE BOLSAS1"},
-      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=1)", "VENTA CONTADO"},
-      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=2)", "PAGO CONTADO"},
-      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=3)", "FALTANTE DE CAJA"},
-      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=4)", "SOBRANTE DE CAJA"},
+      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=1)",
+       "VENTA CONTADO"},
+      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=2)",
+       "PAGO CONTADO"},
+      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=3)",
+       "FALTANTE DE CAJA"},
+      {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=4)",
+       "SOBRANTE DE CAJA"},
       {"select sTipoMovCaja from TiposMovCaja where id=(select MIN(id) from TiposMovCaja where iTipo=7)",
        "COBRANZA CUENTA CORRIENTE"},
       {"select group_concat(sTipoMovStock || iSumaResta, '|') from (select * from TiposMovStock where iTipo=0 and DeletedOn "

@@ -1,10 +1,10 @@
 // The table snapshots over a real database, fetched from the real server.
 #include "data/globales.h"
 #include "data/globales_utilidades.h"
-#include "httpapi/uhttptokens.h"
 #include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpmesas.h"
 #include "httpapi/uhttpservidor.h"
+#include "httpapi/uhttptokens.h"
 #include "platform/json.h"
 #include "tests/support/servidor_api_prueba.h"
 
@@ -39,7 +39,9 @@ protected:
     Ejecutar(QStringLiteral("INSERT INTO Pedidosstock VALUES ('o1', 'p1', 'e1', 1, 'op1', 1), ('o2', 'p1', 'e1', 2, 'op2', 3)"));
   }
   // GET with the shop's LAN pair, as another point of sale asks.
-  TRespuestaHttp ConPar(const QString& ruta) { return Get(ruta + QStringLiteral("?param_idvendedor=kiosqueraml&param_codigo=9135")); }
+  TRespuestaHttp ConPar(const QString& ruta) {
+    return Get(ruta + QStringLiteral("?param_idvendedor=kiosqueraml&param_codigo=9135"));
+  }
   TJsonDocumento Leer(const QString& ruta) {
     const TRespuestaHttp r = ConPar(ruta);
     EXPECT_EQ(r.Codigo, 200);
@@ -89,7 +91,9 @@ TEST_F(Mesas, UnaMesaSuPrimerPedidoYTodosSusItems) {
   EXPECT_EQ(JsonMiembro(items[0], "opcionales"), nullptr);
   EXPECT_EQ(ConPar(QStringLiteral("/api/mesa-websocket/9")).Cuerpo, "{\"pedidos\":[]}\r\n");
   for (const char* mala : {"/api/mesa-websocket/abc", "/api/mesa-websocket/0", "/api/mesa-websocket/-3"})
-    EXPECT_EQ(QString::fromUtf8(ConPar(QString::fromLatin1(mala)).Cuerpo), QStringLiteral("{\"error\":\"ID de mesa inválido\"}\r\n")) << mala;
+    EXPECT_EQ(QString::fromUtf8(ConPar(QString::fromLatin1(mala)).Cuerpo),
+              QStringLiteral("{\"error\":\"ID de mesa inválido\"}\r\n"))
+        << mala;
   EXPECT_EQ(LineasDeLog(QStringLiteral("Routing to EndpointMesaIndividualWebSocket - Mesa ID: 0")).size(), 2);  // "abc" and "0"
 }
 
@@ -97,7 +101,8 @@ TEST_F(Mesas, UnaMesaSuPrimerPedidoYTodosSusItems) {
 // caller gets 401 and nothing of the orders, on both routes.
 TEST_F(Mesas, SoloUnLlamadorAdmitidoLeeLasMesas) {
   iCantidadDeMesas = 5;
-  Ejecutar(QStringLiteral("INSERT INTO whitelist (macAddress, status) VALUES ('AA:01', 'authorized'), ('AA:02', 'pending')"));
+  Ejecutar(QStringLiteral(
+      "INSERT INTO whitelist (macAddress, status) VALUES ('AA:01', 'authorized'), ('AA:02', 'pending')"));
   RegistrarAuthToken(QStringLiteral("tok-mozo"), 1, 60000);
   struct Caso {
     const char* Nombre;
@@ -133,7 +138,9 @@ TEST_F(Mesas, SoloUnLlamadorAdmitidoLeeLasMesas) {
   // for a minute, as on every other checked route.
   TRelojFijo reloj(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(Get(QStringLiteral("/api/mesas-websocket?param_idvendedor=kiosqueraml&param_codigo=%1").arg(1000 + i)).Codigo, 401);
+    EXPECT_EQ(
+        Get(QStringLiteral("/api/mesas-websocket?param_idvendedor=kiosqueraml&param_codigo=%1").arg(1000 + i)).Codigo,
+        401);
   EXPECT_EQ(ConPar(QStringLiteral("/api/mesas-websocket")).Codigo, 401);
   EXPECT_EQ(ConPar(QStringLiteral("/api/mesa-websocket/2")).Codigo, 401);
   reloj.Avanzar(61000);

@@ -50,7 +50,8 @@ void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores v
   for (const auto& [c, v] : valores) poner(QString::fromLatin1(c), v);
   for (const auto& [c, v] : fila)
     if (c == r->Clave && !bd.FilaJson(*r, v.toString()).isEmpty())
-      throw Excepcion(QStringLiteral("La semilla vuelve a escribir la fila %1 de %2, ya sembrada").arg(v.toString(), tabla));
+      throw Excepcion(
+          QStringLiteral("La semilla vuelve a escribir la fila %1 de %2, ya sembrada").arg(v.toString(), tabla));
   bd.Guardar(*r, fila, sello);
 }
 
@@ -420,10 +421,11 @@ void DemoCuentas(TBaseNube& bd) {
 void DemoClienteInscripto(TBaseNube& bd) {
   Fila(bd, "TiposCliente", "RESPONSABLE INSCRIPTO", {{"stipocliente", "RESPONSABLE INSCRIPTO"}});
   Fila(bd, "Clientes", "3",
-       {{"scodcliente", "3"}, {"srazonsocial", "FERRETERIA LOS ALAMOS S.R.L."}, {"scondicioniva", "Responsable Inscripto"},
-        {"scuit", "30709876542"}, {"sdomicilio", "Calle 12 850"}, {"slocalidad", "La Plata"}, {"sprovincia", "Buenos Aires"},
-        {"bcredito", "F"}, {"rlimitecredito", 0.0}, {"ilistadeprecios", qint64(1)},
-        {"idtipocliente", Id("TiposCliente", "RESPONSABLE INSCRIPTO")}, {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
+       {{"scodcliente", "3"}, {"srazonsocial", "FERRETERIA LOS ALAMOS S.R.L."},
+        {"scondicioniva", "Responsable Inscripto"}, {"scuit", "30709876542"}, {"sdomicilio", "Calle 12 850"},
+        {"slocalidad", "La Plata"}, {"sprovincia", "Buenos Aires"}, {"bcredito", "F"}, {"rlimitecredito", 0.0},
+        {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "RESPONSABLE INSCRIPTO")},
+        {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
 }
 
 // The demo account, one function after another. Each issue adds the rows it needs in a function
