@@ -20,16 +20,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every program of bench/, in the order bench/CMakeLists.txt makes them (target ejecutar_bench).
 bench: build
-	./$(BUILD)/bench/bench_datos
-	./$(BUILD)/bench/bench_memoria
-	./$(BUILD)/bench/bench_busqueda
-	./$(BUILD)/bench/bench_stock
-	./$(BUILD)/bench/bench_descarga
-	./$(BUILD)/bench/bench_mostrador
-	./$(BUILD)/bench/bench_promociones
-	./$(BUILD)/bench/bench_ventana_venta
-	./$(BUILD)/bench/bench_cobro
+	cmake --build $(BUILD) --target ejecutar_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -105,13 +105,31 @@ int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
   }
   estado = archivo.Estado;
 
-  if (ruta == QLatin1String("mesas-websocket")) {
+  const bool todasLasMesas = ruta == QLatin1String("mesas-websocket");
+  const bool unaMesa = !todasLasMesas && URI.startsWith(QLatin1String("/api/mesa-websocket/"));
+  if (todasLasMesas || unaMesa) {
+    // The open orders and their customers' names: only for a caller the data routes admit.
+    bool admitido = false;
+    try {
+      admitido = EsSolicitudAutorizada(c.RequestHeaders, parametros);
+    } catch (const std::exception& e) {
+      c.ReplyBody = CuerpoErrorInterno(e, ruta);
+      return 500;
+    }
+    if (!admitido) {
+      c.ReplyHeaders << QStringLiteral("Content-type: application/json");
+      c.ReplyBody = ComoLineas(kRespuestaNoAutorizado);
+      return 401;
+    }
+  }
+  if (todasLasMesas) {
     c.ReplyBody = ComoLineas(handleMesasWebSocket(c));
     return estado;
   }
-  if (URI.startsWith(QLatin1String("/api/mesa-websocket/"))) {
+  if (unaMesa) {
+    // The number ends where the query (the caller's credentials) begins.
     bool ok = false;
-    int mesa = URI.mid(20).toInt(&ok);
+    int mesa = Camino(URI).mid(20).toInt(&ok);
     if (!ok) mesa = 0;
     EscribirLogTiempo(QStringLiteral("Routing to EndpointMesaIndividualWebSocket - Mesa ID: %1").arg(mesa));
     c.ReplyBody = ComoLineas(EndpointMesaIndividualWebSocket(c, mesa));

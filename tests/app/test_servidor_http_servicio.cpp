@@ -44,7 +44,14 @@ TEST_F(ServicioHTTP, IniciarServidoresLoArrancaYDetenerTodoLoDetiene) {
     servicios.IniciarServidores();  // once: the running listener is kept
     TPeticionHttp p;
     p.Url = QStringLiteral("http://127.0.0.1:%1/api/mesas-websocket").arg(ServidorHTTPEnMarcha()->PuertoEscuchado());
+    EXPECT_EQ(THttpCliente().Enviar(p).Codigo, 401);  // the tables only for the shop's own callers
+    const QString id = ServicioLANId, codigo = ServicioLANCodigo;
+    ServicioLANId = QStringLiteral("lan");
+    ServicioLANCodigo = QStringLiteral("2468");
+    p.Url += QStringLiteral("?param_idvendedor=lan&param_codigo=2468");
     const TRespuestaHttp r = THttpCliente().Enviar(p);
+    ServicioLANId = id;
+    ServicioLANCodigo = codigo;
     EXPECT_EQ(r.Codigo, 200);
     EXPECT_EQ(r.Cuerpo, "{\"pedidos\":[]}\r\n");
     EXPECT_TRUE(servicios.DetenerTodo(10000).isEmpty());

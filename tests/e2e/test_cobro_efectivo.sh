@@ -72,6 +72,9 @@ sleep 2
 ventas="$(consulta 'SELECT count(*) FROM Ventas')"
 [ "$ventas" = 1 ] || e2e_falla "Ventas tiene $ventas filas, no 1"
 id="$(consulta 'SELECT id FROM Ventas')"
+# A "Responsable Inscripto" shop selling to the final consumer issues a B invoice.
+tipo="$(consulta "SELECT idtipodoc FROM Ventas WHERE id = '$id'")"
+[ "$tipo" = FCB ] || e2e_falla "la venta al consumidor final es $tipo, no FCB"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 3 ] || e2e_falla "VentasItems no tiene los tres renglones"
 # The pizza's sauce leaves the stock as an option of its line.
 salsa="$(consulta "SELECT count(*) FROM VentasStock S, Productos P WHERE S.idventa = '$id' AND P.id = S.idproducto AND P.snombre LIKE 'SALSA%'")"

@@ -45,7 +45,9 @@ TEST_F(Carga, TreintaYDosClientesRespuestasCorrectasYConexionesQueTerminan) {
       QElapsedTimer t;
       for (int i = 0; i < kPeticiones && total.elapsed() < 5000; ++i) {
         const int tipo = (c + i) % 3;
-        const QByteArray ruta = tipo == 0 ? "/" : tipo == 1 ? "/api/mesas-websocket" : "/api/no-existe";
+        const QByteArray ruta = tipo == 0   ? "/"
+                                : tipo == 1 ? "/api/mesas-websocket?param_idvendedor=kiosqueraml&param_codigo=9135"
+                                            : "/api/no-existe";
         t.start();
         if (!cliente.Enviar("GET " + ruta + " HTTP/1.1\r\n\r\n")) {
           ++errores;

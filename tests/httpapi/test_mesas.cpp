@@ -1,8 +1,10 @@
 // The table snapshots over a real database, fetched from the real server.
 #include "data/globales.h"
 #include "data/globales_utilidades.h"
+#include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpmesas.h"
 #include "httpapi/uhttpservidor.h"
+#include "httpapi/uhttptokens.h"
 #include "platform/json.h"
 #include "tests/support/servidor_api_prueba.h"
 
@@ -36,8 +38,12 @@ protected:
                             "('i2', 'p1', 2, 'pr2', 'Agua', 1, 0, 0, 1, 0, NULL, 'T', 'i1', '2025-06-01')"));
     Ejecutar(QStringLiteral("INSERT INTO Pedidosstock VALUES ('o1', 'p1', 'e1', 1, 'op1', 1), ('o2', 'p1', 'e1', 2, 'op2', 3)"));
   }
+  // GET with the shop's LAN pair, as another point of sale asks.
+  TRespuestaHttp ConPar(const QString& ruta) {
+    return Get(ruta + QStringLiteral("?param_idvendedor=kiosqueraml&param_codigo=9135"));
+  }
   TJsonDocumento Leer(const QString& ruta) {
-    const TRespuestaHttp r = Get(ruta);
+    const TRespuestaHttp r = ConPar(ruta);
     EXPECT_EQ(r.Codigo, 200);
     TJsonDocumento doc;
     EXPECT_TRUE(JsonParsear(r.Cuerpo, doc)) << r.Cuerpo.constData();
@@ -69,7 +75,7 @@ TEST_F(Mesas, TodasLasMesasConItemsYOpcionales) {
   EXPECT_EQ(JsonTexto(pedidos[1], QStringLiteral("observacion")), QStringLiteral("obs"));
   EXPECT_EQ((*JsonMiembro(pedidos[2], "items")).GetArray().Size(), 0u);
   iCantidadDeMesas = 0;
-  EXPECT_EQ(Get(QStringLiteral("/api/mesas-websocket")).Cuerpo, "{\"pedidos\":[]}\r\n");
+  EXPECT_EQ(ConPar(QStringLiteral("/api/mesas-websocket")).Cuerpo, "{\"pedidos\":[]}\r\n");
 }
 
 TEST_F(Mesas, UnaMesaSuPrimerPedidoYTodosSusItems) {
@@ -83,10 +89,62 @@ TEST_F(Mesas, UnaMesaSuPrimerPedidoYTodosSusItems) {
   EXPECT_EQ(JsonTexto(items[1], QStringLiteral("sIDRenglonPadre")), QStringLiteral("i1"));
   EXPECT_EQ(JsonMiembro(items[0], "sIDRenglonPadre"), nullptr);
   EXPECT_EQ(JsonMiembro(items[0], "opcionales"), nullptr);
-  EXPECT_EQ(Get(QStringLiteral("/api/mesa-websocket/9")).Cuerpo, "{\"pedidos\":[]}\r\n");
+  EXPECT_EQ(ConPar(QStringLiteral("/api/mesa-websocket/9")).Cuerpo, "{\"pedidos\":[]}\r\n");
   for (const char* mala : {"/api/mesa-websocket/abc", "/api/mesa-websocket/0", "/api/mesa-websocket/-3"})
-    EXPECT_EQ(QString::fromUtf8(Get(QString::fromLatin1(mala)).Cuerpo), QStringLiteral("{\"error\":\"ID de mesa inválido\"}\r\n")) << mala;
+    EXPECT_EQ(QString::fromUtf8(ConPar(QString::fromLatin1(mala)).Cuerpo),
+              QStringLiteral("{\"error\":\"ID de mesa inválido\"}\r\n"))
+        << mala;
   EXPECT_EQ(LineasDeLog(QStringLiteral("Routing to EndpointMesaIndividualWebSocket - Mesa ID: 0")).size(), 2);  // "abc" and "0"
+}
+
+// The open orders and the customers' names go only to a caller the data routes admit; every other
+// caller gets 401 and nothing of the orders, on both routes.
+TEST_F(Mesas, SoloUnLlamadorAdmitidoLeeLasMesas) {
+  iCantidadDeMesas = 5;
+  Ejecutar(QStringLiteral(
+      "INSERT INTO whitelist (macAddress, status) VALUES ('AA:01', 'authorized'), ('AA:02', 'pending')"));
+  RegistrarAuthToken(QStringLiteral("tok-mozo"), 1, 60000);
+  struct Caso {
+    const char* Nombre;
+    const char* Consulta;
+    TCabecerasHttp Cabeceras;
+    int Codigo;
+  };
+  const Caso casos[] = {
+      {"sin credencial", "", {}, 401},
+      {"par LAN equivocado", "?param_idvendedor=kiosqueraml&param_codigo=0000", {}, 401},
+      {"token desconocido", "", {{"Authorization", "Bearer otro"}}, 401},
+      {"dispositivo pendiente", "", {{"x-device-mac", "AA:02"}}, 401},
+      {"par LAN", "?param_idvendedor=kiosqueraml&param_codigo=9135", {}, 200},
+      {"par de un mozo", "?param_idvendedor=v-1&param_codigo=4821", {}, 200},
+      {"token de un ingreso", "", {{"Authorization", "Bearer tok-mozo"}}, 200},
+      {"dispositivo autorizado", "", {{"x-device-mac", "AA:01"}}, 200},
+  };
+  for (const Caso& c : casos) {
+    for (const char* ruta : {"/api/mesas-websocket", "/api/mesa-websocket/2"}) {
+      SCOPED_TRACE(std::string(c.Nombre) + " " + ruta);
+      const TRespuestaHttp r = Get(QString::fromLatin1(ruta) + QString::fromLatin1(c.Consulta), c.Cabeceras);
+      EXPECT_EQ(r.Codigo, c.Codigo);
+      if (c.Codigo == 401) {
+        EXPECT_EQ(r.Cuerpo, "{\"error\": \"unauthorized\", \"message\": \"Authentication required\"}\r\n");
+      } else {
+        // The table number before the query string is table 2.
+        EXPECT_TRUE(r.Cuerpo.startsWith("{\"pedidos\":[{\"id\":\"p1\"")) << r.Cuerpo.constData();
+      }
+      ReiniciarFallosCredencial();
+    }
+  }
+  // Guessing the LAN code: after ten wrong codes from this address even the right one is refused
+  // for a minute, as on every other checked route.
+  TRelojFijo reloj(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(
+        Get(QStringLiteral("/api/mesas-websocket?param_idvendedor=kiosqueraml&param_codigo=%1").arg(1000 + i)).Codigo,
+        401);
+  EXPECT_EQ(ConPar(QStringLiteral("/api/mesas-websocket")).Codigo, 401);
+  EXPECT_EQ(ConPar(QStringLiteral("/api/mesa-websocket/2")).Codigo, 401);
+  reloj.Avanzar(61000);
+  EXPECT_EQ(ConPar(QStringLiteral("/api/mesas-websocket")).Codigo, 200);
 }
 
 TEST_F(Mesas, UnFalloEsJSONValidoConComillas) {

@@ -76,7 +76,7 @@ TEST_F(RondaMozo, CatalogoPedidoNegativaRepostYCuenta) {
   // The app reads the table back (the items' ids are new after every post) and asks for the
   // bill: the order is stored in state 7, still with what was printed, and the main window
   // closes the table.
-  const TRespuestaHttp mesa = Leer(QStringLiteral("/api/mesa-websocket/6"));
+  const TRespuestaHttp mesa = Leer(QStringLiteral("/api/mesa-websocket/6?param_idvendedor=v-1&param_codigo=4821"));
   const TJsonDocumento foto = Json(mesa);
   const TJsonValor& pedido = (*JsonMiembro(foto, "pedidos"))[0];
   const auto& guardados = (*JsonMiembro(pedido, "items")).GetArray();

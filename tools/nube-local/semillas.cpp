@@ -26,7 +26,8 @@ QString IdSemilla(const QString& tabla, const QString& nombre) {
 }
 
 // One row: the given values, plus the company, the audit columns and the stamps where the table
-// has them.
+// has them. A row is stored once: a seed function that meets a key already stored raises, so no
+// function quietly rewrites what another one seeded.
 void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores valores,
           const QString& sello = QString::fromLatin1(SelloInicialModelo)) {
   const TRecursoNube* r = bd.Recurso(tabla);
@@ -47,6 +48,10 @@ void Fila(TBaseNube& bd, const QString& tabla, const QString& nombre, TValores v
   if (r->Columna("soperadorcreacion")) poner(QStringLiteral("soperadorcreacion"), QStringLiteral("admin"));
   if (r->Columna("fcreacion")) poner(QStringLiteral("fcreacion"), QString::fromLatin1(SelloInicialModelo));
   for (const auto& [c, v] : valores) poner(QString::fromLatin1(c), v);
+  for (const auto& [c, v] : fila)
+    if (c == r->Clave && !bd.FilaJson(*r, v.toString()).isEmpty())
+      throw Excepcion(
+          QStringLiteral("La semilla vuelve a escribir la fila %1 de %2, ya sembrada").arg(v.toString(), tabla));
   bd.Guardar(*r, fila, sello);
 }
 
@@ -63,7 +68,7 @@ void Empresa(TBaseNube& bd) {
   Fila(bd, "Empresas", "demo",
        {{"id", QString::fromLatin1(IdEmpresaDemo)}, {"srazonsocial", "ALMACEN DEMOSTRACION S.A."},
         {"snombrefantasia", "Almacén Demo"}, {"sdominio", "demo"}, {"sdomicilio", "Av. Siempreviva 742"},
-        {"scondicioniva", "RESPONSABLE INSCRIPTO"}, {"scuit", "30712345671"}, {"slocalidad", "La Plata"},
+        {"scondicioniva", "Responsable Inscripto"}, {"scuit", "30712345671"}, {"slocalidad", "La Plata"},
         {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"ssimbolomoneda", "$"}, {"scurrencycode", "ARS"},
         {"icantidaddecimales", qint64(2)}, {"itimezoneoffset", qint64(-3)}, {"imesesstock", qint64(3)},
         {"icantidadlistasdeprecios", qint64(1)}, {"icantidaddemesas", qint64(12)}, {"busardelivery", "T"},
@@ -141,10 +146,11 @@ void Demo(TBaseNube& bd) {
          {{"scoddelivery", m.codigo}, {"sapellido", m.apellido}, {"snombre", m.nombre}, {"slocalidad", "La Plata"},
           {"stelefono", "221 555-0100"}, {"idsucursal", qint64(1)}});
 
+  // Tax kind 2 is VAT (1 internal taxes, 3 the provincial gross-income tax).
   struct Imp { const char* nombre; double porc; };
   for (const Imp& i : {Imp{"IVA 21%", 21}, Imp{"IVA 10.5%", 10.5}, Imp{"IVA 27%", 27}, Imp{"EXENTO", 0}})
     Fila(bd, "Impuestos", QString::fromLatin1(i.nombre),
-         {{"simpuesto", i.nombre}, {"rporc", i.porc}, {"idtipoimpuesto", "IVA"}, {"itipo", qint64(1)}});
+         {{"simpuesto", i.nombre}, {"rporc", i.porc}, {"idtipoimpuesto", qint64(2)}, {"itipo", qint64(1)}});
 
   const char* familias[] = {"ALMACEN", "BEBIDAS", "LACTEOS", "FIAMBRERIA", "PANADERIA", "LIMPIEZA"};
   n = 0;
@@ -222,12 +228,12 @@ void Demo(TBaseNube& bd) {
 
   Fila(bd, "TiposCliente", "CONSUMIDOR FINAL", {{"stipocliente", "CONSUMIDOR FINAL"}});
   Fila(bd, "Clientes", "1",
-       {{"scodcliente", "1"}, {"srazonsocial", "CONSUMIDOR FINAL"}, {"scondicioniva", "CONSUMIDOR FINAL"},
+       {{"scodcliente", "1"}, {"srazonsocial", "CONSUMIDOR FINAL"}, {"scondicioniva", "Consumidor Final"},
         {"scuit", ""}, {"sdocumento", "0"}, {"bcredito", "F"}, {"rlimitecredito", 0.0}, {"bfavorito", "T"},
         {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"},
         {"rtopedescuento", 100.0}});
   Fila(bd, "Clientes", "2",
-       {{"scodcliente", "2"}, {"srazonsocial", "CLIENTE CUENTA CORRIENTE"}, {"scondicioniva", "CONSUMIDOR FINAL"},
+       {{"scodcliente", "2"}, {"srazonsocial", "CLIENTE CUENTA CORRIENTE"}, {"scondicioniva", "Consumidor Final"},
         {"sdocumento", "20111222"}, {"bcredito", "T"}, {"rlimitecredito", 50000.0}, {"ilistadeprecios", qint64(1)},
         {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
 
@@ -240,13 +246,21 @@ void Demo(TBaseNube& bd) {
     Fila(bd, "TiposCondPago", QString::fromLatin1(p.codigo),
          {{"scondpago", p.codigo}, {"sdescripcion", p.nombre}, {"itipo", qint64(p.tipo)}});
 
+  // Cash-movement kinds by family (iTipo): 0 the manual movements the cashier picks, 1 a cash
+  // sale's payments, 2 a payment of an account sale from the sales list, 3 and 4 the closing's
+  // shortage and surplus, 7 the customers' account payments and collections.
   struct Mov { const char* nombre; int signo; int tipo; };
-  for (const Mov& m : {Mov{"COBRANZA CUENTA CORRIENTE", 1, 7}, Mov{"INGRESO DE EFECTIVO", 1, 1},
-                       Mov{"RETIRO DE EFECTIVO", -1, 2}, Mov{"GASTOS VARIOS", -1, 3}})
+  for (const Mov& m : {Mov{"INGRESO DE EFECTIVO", 1, 0}, Mov{"RETIRO DE EFECTIVO", -1, 0}, Mov{"GASTOS VARIOS", -1, 0},
+                       Mov{"VENTA CONTADO", 1, 1}, Mov{"PAGO CONTADO", 1, 2}, Mov{"FALTANTE DE CAJA", -1, 3},
+                       Mov{"SOBRANTE DE CAJA", 1, 4}, Mov{"COBRANZA CUENTA CORRIENTE", 1, 7}})
     Fila(bd, "TiposMovCaja", QString::fromLatin1(m.nombre),
          {{"stipomovcaja", m.nombre}, {"isumaresta", qint64(m.signo)}, {"itipo", qint64(m.tipo)}});
-  for (const Mov& m : {Mov{"INGRESO DE MERCADERIA", 1, 1}, Mov{"EGRESO DE MERCADERIA", -1, 2},
-                       Mov{"AJUSTE DE INVENTARIO", 1, 3}, Mov{"TRANSFERENCIA ENTRE DEPOSITOS", 0, 4}})
+  // Stock-move kinds by family: 0 the manual moves of the new-move dialog, 1 a transfer (its
+  // origin lines take the stock out), 2 a replenishment order, 3 an inventory count (its lines
+  // carry signed differences).
+  for (const Mov& m : {Mov{"INGRESO DE MERCADERIA", 1, 0}, Mov{"EGRESO DE MERCADERIA", -1, 0},
+                       Mov{"TRANSFERENCIA ENTRE DEPOSITOS", -1, 1}, Mov{"PEDIDO DE REPOSICION", 1, 2},
+                       Mov{"AJUSTE DE INVENTARIO", 1, 3}})
     Fila(bd, "TiposMovStock", QString::fromLatin1(m.nombre),
          {{"stipomovstock", m.nombre}, {"isumaresta", qint64(m.signo)}, {"itipo", qint64(m.tipo)}});
 
@@ -402,6 +416,23 @@ void DemoCuentas(TBaseNube& bd) {
        {{"idcliente", cliente}, {"stipo", "VENTA"}, {"isumaresta", 1.0}, {"ipuntosfidelizacion", qint64(120)}});
 }
 
+// A customer registered for VAT: the shop is a "Responsable Inscripto" one, so a sale to this
+// customer is an A document where the counter's final consumer gets a B one.
+void DemoClienteInscripto(TBaseNube& bd) {
+  Fila(bd, "TiposCliente", "RESPONSABLE INSCRIPTO", {{"stipocliente", "RESPONSABLE INSCRIPTO"}});
+  Fila(bd, "Clientes", "3",
+       {{"scodcliente", "3"}, {"srazonsocial", "FERRETERIA LOS ALAMOS S.R.L."},
+        {"scondicioniva", "Responsable Inscripto"}, {"scuit", "30709876542"}, {"sdomicilio", "Calle 12 850"},
+        {"slocalidad", "La Plata"}, {"sprovincia", "Buenos Aires"}, {"bcredito", "F"}, {"rlimitecredito", 0.0},
+        {"ilistadeprecios", qint64(1)}, {"idtipocliente", Id("TiposCliente", "RESPONSABLE INSCRIPTO")},
+        {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
+}
+
+// The demo account, one function after another. Each issue adds the rows it needs in a function
+// of its own at the end of this list; a function adds rows and never rewrites one that another
+// function stored (Fila refuses a key already stored).
+void (*const kFuncionesDemo[])(TBaseNube&) = {Demo, DemoCuentas, DemoOpcionales, DemoPaneles, DemoClienteInscripto};
+
 // The variant without tables and without delivery, over whatever the seed stored: the company's
 // two settings and no riders.
 void SinMesasNiDelivery(TBaseNube& bd) {
@@ -423,10 +454,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   const TRecursoNube* rm = bd.Recurso(QStringLiteral("Modelos"));
   for (const TJsonValor& fila : modelos.GetArray())
     bd.Guardar(*rm, bd.FilaDesdeJson(*rm, fila), QString::fromLatin1(SelloInicialModelo));
-  Demo(bd);
-  DemoCuentas(bd);
-  DemoOpcionales(bd);
-  DemoPaneles(bd);
+  for (auto* funcion : kFuncionesDemo) funcion(bd);
   if (semilla == "varios-pv" || semilla == "ninguno-libre") VariosPuntosDeVenta(bd);
   if (semilla == "ninguno-libre")
     for (int pv = 1; pv <= 4; ++pv)
