@@ -1,7 +1,8 @@
 // Renders the settings window on the logged-in demo account, opened through the main window's
 // options command, to build/capturas/: each of its five tabs (config_general.png,
 // config_impresoras.png, config_servicios.png, config_integraciones.png, config_asistentes.png)
-// and the network printer list (impresoras_red.png).
+// and the network printer list (impresoras_red.png), each name with the run's locale before
+// ".png" (tests/support/capturas_prueba.h); every picture's widgets are checked as well.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"

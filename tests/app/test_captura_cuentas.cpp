@@ -1,7 +1,8 @@
 // Renders the customer-account windows on the logged-in demo account, opened through the main
 // window's commands, to build/capturas/: the statement of the credit customer in its cloud view
 // (extracto.png), the account status (estado_cuenta.png), the customer list
-// (lista_clientes.png), the sellers (vendedores.png) and the points (giftcards.png).
+// (lista_clientes.png), the sellers (vendedores.png) and the points (giftcards.png), each name
+// with the run's locale before ".png"; every window's rows are checked as well.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"

@@ -6,7 +6,8 @@
 // added opens the line editor on its options (editor_renglon.png), F6 opens the global discount
 // on the number keypad (input_number.png) and F10 the payment window over the sale screen
 // (cobro.png), whose amount typed, Return and F10 charge the sale and clear the screen; the
-// end-to-end run of the program writes venta.png and clientes.png.
+// end-to-end run of the program writes venta.png and clientes.png. The window tests' names take
+// the run's locale before ".png" (main.C.png, main.es_AR.png: tests/support/capturas_prueba.h).
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"

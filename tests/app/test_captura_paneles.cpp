@@ -2,7 +2,7 @@
 // stand-in of the cloud, so that a reviewer can see them: the quick-access tab filled from the
 // demo seed with the stand-in's notice card open (build/capturas/accesos_rapidos.png), the
 // customisable panel with a layout of demo buttons (panel_personalizable.png), and the panel in
-// edit mode (panel_edicion.png). A button placed on the panel survives a new window, and a panel
+// edit mode (panel_edicion.png), each name with the run's locale before ".png". A button placed on the panel survives a new window, and a panel
 // cash button charges the sale.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"

@@ -14,9 +14,8 @@
 inline QString RutaCaptura(const QString& Nombre) {
   const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
   QDir().mkpath(carpeta);
-  QString regional = QLocale::system().name();
-  if (regional.isEmpty() || regional == QLatin1String("C") || regional.startsWith(QLatin1String("en_US")))
-    regional = QStringLiteral("C");
+  // The run's locale as the closing's golden files tell it: by the decimal separator.
+  const QString regional = QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral("es_AR") : QStringLiteral("C");
   return carpeta + QLatin1Char('/') + Nombre + QLatin1Char('.') + regional + QStringLiteral(".png");
 }
 
