@@ -41,11 +41,14 @@ agregar() {
   cantidad_en_log "$marca" "$producto" "$cantidad"
 }
 
-# The last quantity the log written after the mark gives the product's line.
+# The last quantity the log written after the mark gives the product's line (empty: none).
+cantidad_leida() {
+  e2e_log_desde "$1" | grep -A3 "Producto: $2\$" | sed -n 's/.*fCantidad: \([0-9.]*\)$/\1/p' | tail -1 || true
+}
 cantidad_en_log() {
-  local marca="$1" producto="$2" esperada="$3" leida
-  leida="$(e2e_log_desde "$marca" | grep -A3 "Producto: $producto\$" | sed -n 's/.*fCantidad: \([0-9.]*\)$/\1/p' | tail -1)"
-  [ "$leida" = "$esperada" ] || e2e_falla "$producto tiene cantidad '$leida', no $esperada"
+  local leida
+  leida="$(cantidad_leida "$1" "$2")"
+  [ "$leida" = "$3" ] || e2e_falla "$2 tiene cantidad '$leida', no $3"
 }
 
 # Clears the sale with F4 and its confirmation; the box's counters of deleted lines must then read
@@ -71,11 +74,21 @@ agregar 2 "AZUCAR 1 KG" 1.0000
 agregar 11 "GASEOSA COLA 2.25 L" 1.0000
 # The same code again raises the cola's line, it adds none.
 agregar 11 "GASEOSA COLA 2.25 L" 2.0000
-# The plus key of the yerba's line: Tab reaches the first line's quantity field, Up is its plus.
+# The plus key of the yerba's line: Tab goes on from the product field until the first line's
+# quantity field has the keyboard, where Up is the line's plus (the fields before it take no Up).
 marca="$(e2e_marca)"
-for _ in 1 2 3 4; do xdotool key Tab; sleep 0.2; done
-xdotool key Up
-e2e_esperar_log "$marca" "fCantidad: 2.0000" 10 || e2e_falla "el más del renglón no subió ninguna cantidad"
+subio=""
+for _ in $(seq 10); do
+  xdotool key Tab
+  sleep 0.2
+  xdotool key Up
+  for _ in 1 2 3 4 5; do
+    [ "$(cantidad_leida "$marca" "YERBA MATE 1 KG")" = 2.0000 ] && { subio=1; break; }
+    sleep 0.2
+  done
+  [ -n "$subio" ] && break
+done
+[ -n "$subio" ] || e2e_falla "el más del renglón no subió ninguna cantidad"
 cantidad_en_log "$marca" "YERBA MATE 1 KG" 2.0000
 cantidad_en_log "$marca" "AZUCAR 1 KG" 1.0000
 # The credit customer, from the customer search (F2).
