@@ -33,7 +33,8 @@ std::vector<TColumnaGrilla> ColumnasProductos() {
 // Sumado: whether the Total column holds one kind of amount (its footer sums it) or several.
 std::vector<TColumnaGrilla> ColumnasNombreCantidadTotal(bool Sumado = true) {
   return {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), {}, TPieColumna::Ninguno, false, false},
-          {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00"), TPieColumna::Ninguno, false, false},
+          {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00"), TPieColumna::Ninguno,
+           false, false},
           {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"),
            Sumado ? TPieColumna::Suma : TPieColumna::Ninguno, false, true}};
 }
@@ -94,7 +95,8 @@ void TfrmCerrarCaja::bbtnMostrarInformeClick() {
   } catch (const std::exception& e) {
     Error(e);
   }
-  dbgProductos1->AsignarDatos(&Cierre.Informe, ColumnasNombreCantidadTotal(TCierreCaja::InformeConTotal(cbInforme->currentIndex())));
+  dbgProductos1->AsignarDatos(&Cierre.Informe,
+                              ColumnasNombreCantidadTotal(TCierreCaja::InformeConTotal(cbInforme->currentIndex())));
   Ajustar(dbgProductos1, 0);
 }
 

@@ -23,8 +23,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QSignalSpy>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // stand-in of the cloud, so that a reviewer can see them: the quick-access tab filled from the
 // demo seed with the stand-in's notice card open (build/capturas/accesos_rapidos.png), the
 // customisable panel with a layout of demo buttons (panel_personalizable.png), and the panel in
-// edit mode (panel_edicion.png), each name with the run's locale before ".png". A button placed on the panel survives a new window, and a panel
-// cash button charges the sale.
+// edit mode (panel_edicion.png), each name with the run's locale before ".png". A button placed on the panel survives a
+// new window, and a panel cash button charges the sale.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
@@ -86,7 +86,9 @@ protected:
     e << R"({"Caption":"Mostrador","Tag":0,"Hint":"Cuadrado","Left":0,"Top":192,"Width":96,"Height":60,"Tipo":"mesa","Grande":false,"Redondo":false,"Tab":0})";
     return "[" + e.join(',') + "]";
   }
-  void Guardar(const QImage& Imagen, const char* Nombre) { EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre))); }
+  void Guardar(const QImage& Imagen, const char* Nombre) {
+    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
+  }
   std::unique_ptr<TfrmMain> v;
 };
 

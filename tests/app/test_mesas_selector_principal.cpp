@@ -62,7 +62,9 @@ protected:
                               error))
         << error.toStdString();
   }
-  void Guardar(const QImage& Imagen, const char* Nombre) { EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre))); }
+  void Guardar(const QImage& Imagen, const char* Nombre) {
+    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
+  }
   QRgb Color(int Mesa) {
     TBarraMesas* b = Barra();
     const int S = AnchoSegmentoBarra(b->width(), b->Cantidad());

@@ -15,7 +15,8 @@ inline QString RutaCaptura(const QString& Nombre) {
   const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
   QDir().mkpath(carpeta);
   // The run's locale as the closing's golden files tell it: by the decimal separator.
-  const QString regional = QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral("es_AR") : QStringLiteral("C");
+  const QString regional =
+      QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral("es_AR") : QStringLiteral("C");
   return carpeta + QLatin1Char('/') + Nombre + QLatin1Char('.') + regional + QStringLiteral(".png");
 }
 

@@ -119,9 +119,9 @@ TImpresoraIPPPrueba::TImpresoraIPPPrueba(const QString& Nombre)
     m_impresora->setStandardOutputFile(QProcess::nullDevice());
     m_impresora->setStandardErrorFile(QProcess::nullDevice());
     m_impresora->start(Programa(QStringLiteral("ippeveprinter")),
-                       {QStringLiteral("-n"), QStringLiteral("localhost"), QStringLiteral("-p"), QString::number(m_puerto),
-                        QStringLiteral("-d"), m_dir->filePath(QStringLiteral("trabajos")), QStringLiteral("-k"),
-                        QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-f"),
+                       {QStringLiteral("-n"), QStringLiteral("localhost"), QStringLiteral("-p"),
+                        QString::number(m_puerto), QStringLiteral("-d"), m_dir->filePath(QStringLiteral("trabajos")),
+                        QStringLiteral("-k"), QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-f"),
                         QStringLiteral("application/vnd.cups-raw,application/pdf"), m_nombre});
     if (!m_impresora->waitForStarted(5000)) throw std::runtime_error("ippeveprinter did not start");
     QElapsedTimer t;
@@ -133,7 +133,8 @@ TImpresoraIPPPrueba::TImpresoraIPPPrueba(const QString& Nombre)
     if (m_impresora->state() == QProcess::Running) break;
     tomados << m_puerto;
   }
-  if (!m_impresora || m_impresora->state() != QProcess::Running) throw std::runtime_error("ippeveprinter does not answer");
+  if (!m_impresora || m_impresora->state() != QProcess::Running)
+    throw std::runtime_error("ippeveprinter does not answer");
   RegistrarImpresoraIPP(m_nombre, Uri());
 }
 

@@ -2,15 +2,15 @@
 // The print system of the tests, real and on loopback.
 //
 // TImpresoraIPPPrueba is CUPS's IPP sample printer (ippeveprinter) on a port of 127.0.0.1
-// reserved for it (a lock file per port, below the ports the system hands out itself), with a private D-Bus daemon of its own (Debian's build needs a bus even with
-// registration off). It is registered under the test's name through the CUPS seam of platform/,
-// so ExisteImpresora sees it and jobs reach it directly. It keeps every job as a file
+// reserved for it (a lock file per port, below the ports the system hands out itself), with a private D-Bus daemon of
+// its own (Debian's build needs a bus even with registration off). It is registered under the test's name through the
+// CUPS seam of platform/, so ExisteImpresora sees it and jobs reach it directly. It keeps every job as a file
 // "<id>-<title in lower case, blanks as _>.<ext>" in its folder: those are the printed jobs.
 //
 // TImpresoraRedPrueba is a raw TCP listener on port 9100 of a loopback address of its own
-// (127.0.0.2 to 127.0.0.253, the first one free; 127.0.0.254 stays a printer nobody answers), so that tests running side by side do not meet. It
-// keeps the bytes of every connection, one entry per connection, and can be stopped and started
-// again on the same address.
+// (127.0.0.2 to 127.0.0.253, the first one free; 127.0.0.254 stays a printer nobody answers), so that tests running
+// side by side do not meet. It keeps the bytes of every connection, one entry per connection, and can be stopped and
+// started again on the same address.
 
 #include <QByteArray>
 #include <QList>

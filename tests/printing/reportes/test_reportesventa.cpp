@@ -110,7 +110,8 @@ TEST_F(ReportesVenta, FacturaAConDosAlicuotasCAEYQR) {
   EXPECT_GT(i21, i105);
   // The letter-A unit price is rNeto / rCantidad: two "100" at 10 with their 21 % inside have a net
   // of 16.53 (20 / 1.21 to the cent), 8.265 a unit, printed 8.27.
-  EXPECT_TRUE(texto.contains(FormatearConMascara(8.27, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())));
+  EXPECT_TRUE(texto.contains(
+      FormatearConMascara(8.27, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())));
   // The QR picture holds the hook's address, readable on the PDF.
   const TObjetoReporte* qr = r.frComprobante.BuscarObjeto(QStringLiteral("Picture3"));
   ASSERT_NE(qr, nullptr);
@@ -204,7 +205,8 @@ TEST_F(ReportesVenta, LosCargadoresPequenos) {
   ASSERT_EQ(r.frPresupuesto.Preparar(), 1);
   // 2 × 10 and 1 × 100.
   const QString texto = Todo(r.frPresupuesto);
-  EXPECT_TRUE(texto.contains(FormatearConMascara(120, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())))
+  EXPECT_TRUE(
+      texto.contains(FormatearConMascara(120, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())))
       << texto.toStdString();
   EXPECT_TRUE(texto.contains(Clientes.FieldByName(QStringLiteral("sRazonSocial")).AsString()));
   ASSERT_TRUE(r.CargarReporteComprobanteEntrega());
