@@ -220,6 +220,10 @@ public:
 
   // --- Reports --------------------------------------------------------------------------------
   static QStringList NombresInformes();
+  // Whether the Total column of report Indice holds one kind of amount, so that its sum means
+  // something: the financial report puts sales, discounts and payments in one column, the deleted
+  // sales report annulled sales, returns and deleted lines, the VAT report net amounts and tax.
+  static bool InformeConTotal(int Indice);
   QString ArmarInformeFinanciero() const;
   // The statement of report Indice, ":idCaja" replaced.
   QString SentenciaInforme(int Indice);

@@ -55,6 +55,8 @@ QStringList TCierreCaja::NombresInformes() {
           QStringLiteral("Ventas por Alicuota de IVA"), QStringLiteral("Ventas por Medio de Pago")};
 }
 
+bool TCierreCaja::InformeConTotal(int Indice) { return Indice >= 1 && Indice <= 7 && Indice != 5 && Indice != 6; }
+
 QString TCierreCaja::ArmarInformeFinanciero() const {
   QStringList filas;
   filas << FilaVentas(QStringLiteral("VENTA"), QStringLiteral("rTotBruto"),

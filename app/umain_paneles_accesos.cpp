@@ -7,6 +7,7 @@
 #include "platform/memtable.h"
 #include "settings/variables_configuracion.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -259,14 +260,20 @@ Currency CantidadDesdeTextoPanel(const QString& Texto, Currency Precio, bool Fra
   const bool conSimbolo = !Simbolo.isEmpty() && t.contains(Simbolo);
   if (conSimbolo) t.remove(Simbolo);
   t.remove(QLatin1Char('*'));
-  // A decimal comma or point, as typed.
+  // A decimal comma or point, as typed, whatever the locale (where the point groups thousands, a
+  // locale reading would take "1000,5" for 10005).
   t.replace(QLatin1Char(','), QLatin1Char('.'));
+  const auto leer = [](const QString& texto, double defecto) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(texto, &ok);
+    return ok ? v : defecto;
+  };
   if (conSimbolo || UsarSubtotal) {
     double precio = Precio.ADouble();
-    const double importe = TextoAFloatDef(t.trimmed(), precio);
+    const double importe = leer(t.trimmed(), precio);
     if (precio == 0) precio = 1;
     const double q = importe / precio;
     return Fraccionado ? Currency::DesdeDouble(std::round(q * 10000.0) / 10000.0) : Currency::DesdeDouble(std::trunc(q));
   }
-  return Currency::DesdeDouble(TextoAFloatDef(t.trimmed(), 1));
+  return Currency::DesdeDouble(leer(t.trimmed(), 1));
 }

@@ -30,10 +30,13 @@ std::vector<TColumnaGrilla> ColumnasProductos() {
           {QStringLiteral("Stock"), QStringLiteral("Stock"), QStringLiteral("#,##0.00"), TPieColumna::Ninguno, false, false}};
 }
 
-std::vector<TColumnaGrilla> ColumnasNombreCantidadTotal() {
+// Sumado: whether the Total column holds one kind of amount (its footer sums it) or several.
+std::vector<TColumnaGrilla> ColumnasNombreCantidadTotal(bool Sumado = true) {
   return {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), {}, TPieColumna::Ninguno, false, false},
-          {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00"), TPieColumna::Ninguno, false, false},
-          {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"), TPieColumna::Suma, false, true}};
+          {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00"), TPieColumna::Ninguno,
+           false, false},
+          {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"),
+           Sumado ? TPieColumna::Suma : TPieColumna::Ninguno, false, true}};
 }
 
 std::vector<TColumnaGrilla> ColumnasDetalle() {
@@ -92,7 +95,8 @@ void TfrmCerrarCaja::bbtnMostrarInformeClick() {
   } catch (const std::exception& e) {
     Error(e);
   }
-  dbgProductos1->AsignarDatos(&Cierre.Informe, ColumnasNombreCantidadTotal());
+  dbgProductos1->AsignarDatos(&Cierre.Informe,
+                              ColumnasNombreCantidadTotal(TCierreCaja::InformeConTotal(cbInforme->currentIndex())));
   Ajustar(dbgProductos1, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 // The grid's columns over the dataset model: the chosen fields in order, titles, masks and the
@@ -211,10 +212,36 @@ void TGrillaConPie::AjustarAnchos() {
   anchosAjustados_ = true;
 }
 
+int TGrillaConPie::AnchoPie(int Columna) const {
+  if (Columna < 0 || Columna >= int(pies_.size()) || pies_[Columna]->text().isEmpty()) return 0;
+  // The label's own hint: its text in its font (bold or not) and its margins, plus the grid line.
+  return pies_[Columna]->sizeHint().width() + 1;
+}
+
+int TGrillaConPie::sizeHintForColumn(int Columna) const {
+  return std::max(QTableView::sizeHintForColumn(Columna), AnchoPie(Columna));
+}
+
+void TGrillaConPie::EnsancharParaPie() {
+  QHeaderView* h = horizontalHeader();
+  bool automaticas = false;
+  for (int c = 0; c < int(pies_.size()) && c < h->count(); ++c) {
+    const QHeaderView::ResizeMode modo = h->sectionResizeMode(c);
+    if (modo == QHeaderView::ResizeToContents && !automaticas) {
+      // Setting the mode again makes the header lay its sections out by their modes now, asking
+      // sizeHintForColumn (the footer included) of those sized to their contents.
+      h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+      automaticas = true;
+    }
+    if (modo != QHeaderView::Interactive && modo != QHeaderView::Fixed) continue;
+    const int ancho = AnchoPie(c);
+    if (columnWidth(c) < ancho) setColumnWidth(c, ancho);
+  }
+}
+
 void TGrillaConPie::RecalcularPie() {
   sumas_.assign(columnas_.size(), 0);
   const int filas = datos_ ? datos_->RecordCount() : 0;
-  if (!anchosAjustados_ && filas > 0) AjustarAnchos();
   for (int c = 0; c < int(columnas_.size()); ++c) {
     const TColumnaGrilla& col = columnas_[c];
     if (col.Pie == TPieColumna::Cantidad) {
@@ -228,6 +255,9 @@ void TGrillaConPie::RecalcularPie() {
       pies_[c]->clear();
     }
   }
+  // The footer's texts first: the widths take them into account.
+  if (!anchosAjustados_ && filas > 0) AjustarAnchos();
+  EnsancharParaPie();
   UbicarPie();
 }
 

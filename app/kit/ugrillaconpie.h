@@ -67,11 +67,17 @@ signals:
 
 protected:
   void updateGeometries() override;
+  // A column is as wide as its rows and its footer cell, so a sum wider than every row reads whole.
+  int sizeHintForColumn(int Columna) const override;
 
 private:
   friend class TProxyGrillaConPie;
   void RecalcularPie();
   void AjustarAnchos();
+  // The width the footer cell of a column needs for its text (0 when it has none).
+  int AnchoPie(int Columna) const;
+  // Widens the columns of fixed width whose footer text does not fit them.
+  void EnsancharParaPie();
   void UbicarPie();
   int IndiceColumna(const QString& Campo) const;
 

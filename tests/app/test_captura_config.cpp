@@ -1,7 +1,9 @@
 // Renders the settings window on the logged-in demo account, opened through the main window's
 // options command, to build/capturas/: each of its five tabs (config_general.png,
 // config_impresoras.png, config_servicios.png, config_integraciones.png, config_asistentes.png)
-// and the network printer list (impresoras_red.png).
+// and the network printer list (impresoras_red.png), each name with the run's locale before
+// ".png" (tests/support/capturas_prueba.h); every picture's widgets are checked as well.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -37,13 +40,7 @@ protected:
   }
 };
 
-bool Guardar(QWidget& w, const QString& Nombre) {
-  QCoreApplication::processEvents();
-  const QImage imagen = w.grab().toImage();
-  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
-  QDir().mkpath(carpeta);
-  return !imagen.isNull() && imagen.save(carpeta + "/" + Nombre + ".png");
-}
+bool Guardar(QWidget& w, const QString& Nombre) { return GuardarCaptura(w, Nombre); }
 
 }  // namespace
 
@@ -68,8 +65,13 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
       c->show();
       const char* nombres[] = {"config_general", "config_impresoras", "config_servicios", "config_integraciones",
                                "config_asistentes"};
+      QWidget* const pestanas[] = {c->tsGeneral, c->tsImpresion, c->tsServicios, c->tsIntegraciones, c->tsAsistentes};
       for (int i = 0; i < 5; ++i) {
         c->pgOpciones->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        // The picture is of the tab named, shown on the window.
+        EXPECT_EQ(c->pgOpciones->currentWidget(), pestanas[i]) << nombres[i];
+        EXPECT_TRUE(pestanas[i]->isVisible()) << nombres[i];
         if (Guardar(*c, nombres[i])) capturas << nombres[i];
       }
       c->pgOpciones->setCurrentWidget(c->tsImpresion);
@@ -78,6 +80,11 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
     }
     if (auto* r = qobject_cast<TfrmConfigImpresoras*>(&d)) {
       r->show();
+      // The settings' two network printers, listed.
+      QStringList listadas;
+      for (int i = 0; i < r->lbImpresoras->count(); ++i) listadas << r->lbImpresoras->item(i)->text();
+      EXPECT_EQ(listadas, (QStringList{"192.168.0.50", "cocina.local"}));
+      EXPECT_TRUE(r->lbImpresoras->isVisible());
       if (Guardar(*r, "impresoras_red")) capturas << "impresoras_red";
       return int(mrCancel);
     }

@@ -1,7 +1,9 @@
 // Renders the customer-account windows on the logged-in demo account, opened through the main
 // window's commands, to build/capturas/: the statement of the credit customer in its cloud view
 // (extracto.png), the account status (estado_cuenta.png), the customer list
-// (lista_clientes.png), the sellers (vendedores.png) and the points (giftcards.png).
+// (lista_clientes.png), the sellers (vendedores.png) and the points (giftcards.png), each name
+// with the run's locale before ".png"; every window's rows are checked as well.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -12,6 +14,7 @@
 #include "accounts/ui/ugiftcards.h"
 #include "accounts/ui/ulistvendedores.h"
 #include "app/kit/fuentes.h"
+#include "app/kit/ugrillaconpie.h"
 #include "app/umain.h"
 #include "app/umain_cuentas.h"
 #include "app/uventanas.h"
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 
 namespace {
 
@@ -41,12 +45,11 @@ protected:
 bool Guardar(QWidget& w, const QString& Nombre) {
   w.resize(1100, 680);
   w.show();
-  QCoreApplication::processEvents();
-  const QImage imagen = w.grab().toImage();
-  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
-  QDir().mkpath(carpeta);
-  return !imagen.isNull() && imagen.save(carpeta + "/" + Nombre + ".png");
+  return GuardarCaptura(w, Nombre);
 }
+
+// The rows a window's grid shows.
+int Filas(const QAbstractItemView* Grilla) { return Grilla && Grilla->model() ? Grilla->model()->rowCount() : -1; }
 
 }  // namespace
 
@@ -69,17 +72,28 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
     if (auto* e = qobject_cast<TfrmExtractoCuenta*>(&d)) {
       e->show();
       e->cbMostrar->setCurrentIndex(1);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(e->lblClienteRazonSocial->text().contains(QStringLiteral("CLIENTE CUENTA CORRIENTE")))
+          << e->lblClienteRazonSocial->text().toStdString();
+      EXPECT_TRUE(e->dbgVentas->isVisible());
       if (Guardar(*e, "extracto")) capturas << "extracto";
     } else if (auto* s = qobject_cast<TfrmEstadoDeCuenta*>(&d)) {
       s->show();
       s->CargarEstadoDeCuenta();
+      EXPECT_EQ(Filas(s->dbgVentas), 1);  // the one credit customer
       if (Guardar(*s, "estado_cuenta")) capturas << "estado_cuenta";
     } else if (auto* c = qobject_cast<TfrmListClientes*>(&d)) {
-      if (Guardar(*c, "lista_clientes")) capturas << "lista_clientes";
+      const bool guardada = Guardar(*c, "lista_clientes");
+      EXPECT_EQ(Filas(c->dbgClientes), 2);  // the final consumer and the credit customer
+      if (guardada) capturas << "lista_clientes";
     } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
-      if (Guardar(*l, "vendedores")) capturas << "vendedores";
+      const bool guardada = Guardar(*l, "vendedores");
+      EXPECT_EQ(Filas(l->dbgVendedores), 3);  // PEREZ, GOMEZ and LOPEZ
+      if (guardada) capturas << "vendedores";
     } else if (auto* g = qobject_cast<TfrmGiftCards*>(&d)) {
-      if (Guardar(*g, "giftcards")) capturas << "giftcards";
+      const bool guardada = Guardar(*g, "giftcards");
+      EXPECT_EQ(Filas(g->dbgSaldos), 1);  // the credit customer's cards
+      if (guardada) capturas << "giftcards";
     }
     return int(mrCancel);
   });

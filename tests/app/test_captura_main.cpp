@@ -6,7 +6,9 @@
 // added opens the line editor on its options (editor_renglon.png), F6 opens the global discount
 // on the number keypad (input_number.png) and F10 the payment window over the sale screen
 // (cobro.png), whose amount typed, Return and F10 charge the sale and clear the screen; the
-// end-to-end run of the program writes venta.png and clientes.png.
+// end-to-end run of the program writes venta.png and clientes.png. The window tests' names take
+// the run's locale before ".png" (main.C.png, main.es_AR.png: tests/support/capturas_prueba.h).
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -90,9 +92,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
         break;
       }
   EXPECT_TRUE(variado);
-  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
-  QDir().mkpath(carpeta);
-  EXPECT_TRUE(imagen.save(carpeta + "/main.png"));
+  EXPECT_TRUE(GuardarCaptura(imagen, "main"));
 
   // A sale typed into the product field: yerba (15 % by product), coffee, cola (2x1) twice.
   TPantallaVenta& p = *v.PantallaVenta;
@@ -120,13 +120,13 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   EXPECT_FALSE(p.pnlPromociones->isHidden());
   EXPECT_TRUE(p.lblSinPromociones->isHidden());
   EXPECT_FALSE(v.Venta->TotalPromociones.EsCero());
-  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/main_venta.png"));
+  EXPECT_TRUE(GuardarCaptura(v, "main_venta"));
 
   v.Accion("actMainCambiarCliente")->trigger();
   QTest::keyClicks(p.edtCliente, "CLI");
   QTest::qWait(100);
   EXPECT_FALSE(p.pnlListClientes->isHidden());
-  EXPECT_TRUE(v.grab().toImage().save(carpeta + "/main_clientes.png"));
+  EXPECT_TRUE(GuardarCaptura(v, "main_clientes"));
   QTest::keyClick(p.edtCliente, Qt::Key_Escape);
   QTest::qWait(100);
 
@@ -141,12 +141,12 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
       vistas << QStringLiteral("editor");
       EXPECT_TRUE(editor->sbOpcionales->isChecked());
       EXPECT_EQ(editor->Encabezados().size(), 2u);
-      EXPECT_TRUE(d.grab().toImage().save(carpeta + "/editor_renglon.png"));
+      EXPECT_TRUE(GuardarCaptura(d, "editor_renglon"));
       editor->actCancelarExecute();
     } else if (auto* teclado = qobject_cast<TfrmInputNumber*>(&d)) {
       vistas << QStringLiteral("teclado");
       EXPECT_TRUE(teclado->sbDescuento->isChecked());
-      EXPECT_TRUE(d.grab().toImage().save(carpeta + "/input_number.png"));
+      EXPECT_TRUE(GuardarCaptura(d, "input_number"));
       teclado->actCancelarExecute();
     } else if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
       vistas << QStringLiteral("pago");
@@ -159,7 +159,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
       pintor.setPen(QPen(QColor(80, 80, 80), 2));
       pintor.drawRect(QRect(donde, ventana.size()).adjusted(-1, -1, 1, 1));
       pintor.end();
-      EXPECT_TRUE(pantalla.save(carpeta + "/cobro.png"));
+      EXPECT_TRUE(GuardarCaptura(pantalla, "cobro"));
       pago->edtTotal->setFocus();
       pago->edtTotal->selectAll();
       QTest::keyClicks(pago->edtTotal, "50000");

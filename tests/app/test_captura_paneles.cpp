@@ -2,8 +2,9 @@
 // stand-in of the cloud, so that a reviewer can see them: the quick-access tab filled from the
 // demo seed with the stand-in's notice card open (build/capturas/accesos_rapidos.png), the
 // customisable panel with a layout of demo buttons (panel_personalizable.png), and the panel in
-// edit mode (panel_edicion.png). A button placed on the panel survives a new window, and a panel
-// cash button charges the sale.
+// edit mode (panel_edicion.png), each name with the run's locale before ".png". A button placed on the panel survives a
+// new window, and a panel cash button charges the sale.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -85,9 +87,7 @@ protected:
     return "[" + e.join(',') + "]";
   }
   void Guardar(const QImage& Imagen, const char* Nombre) {
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(Imagen.save(carpeta + "/" + Nombre));
+    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
   }
   std::unique_ptr<TfrmMain> v;
 };
@@ -108,12 +108,15 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   EXPECT_EQ(p.pcDerecha->currentIndex(), 1);
   ASSERT_EQ(p.PanelPersonalizable1->CantidadBotones(), 10);
   QCoreApplication::processEvents();
-  Guardar(v->grab().toImage(), "panel_personalizable.png");
+  Guardar(v->grab().toImage(), "panel_personalizable");
 
   p.PanelPersonalizable1->EditarClick();
   p.PanelPersonalizable1->AgregarBotonClick();
   QCoreApplication::processEvents();
-  Guardar(v->grab().toImage(), "panel_edicion.png");
+  // In edit mode, with the new button beside the file's ten.
+  EXPECT_TRUE(p.PanelPersonalizable1->Editando());
+  EXPECT_EQ(p.PanelPersonalizable1->CantidadBotones(), 11);
+  Guardar(v->grab().toImage(), "panel_edicion");
   p.PanelPersonalizable1->SalirDeEdicion();
 
   // The quick-access tab with the demo's favourites, customers, families and departments, and
@@ -125,10 +128,15 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   for (const char* c : {"Ingresos", "CONSUMIDOR FINAL", "Favoritos", "BEBIDAS", "YERBA MATE 1 KG"})
     EXPECT_TRUE(captions.contains(c)) << c;
   ASSERT_GE(p.Notificaciones->Tarjetas().size(), 1);
-  Guardar(v->grab().toImage(), "accesos_rapidos_botones.png");
+  Guardar(v->grab().toImage(), "accesos_rapidos_botones");
+  EXPECT_TRUE(p.Notificaciones->pnlNotificaciones->isHidden());
   p.actMainMostrarNotificacionesExecute();
   QCoreApplication::processEvents();
-  Guardar(v->grab().toImage(), "accesos_rapidos.png");
+  // The notices' panel is open over the quick-access tab, the stand-in's notice on its first card.
+  EXPECT_FALSE(p.Notificaciones->pnlNotificaciones->isHidden());
+  EXPECT_TRUE(p.Notificaciones->Tarjetas()[0]->lblTitulo->text().startsWith("Bienvenido a Mostrova"));
+  EXPECT_EQ(p.pcDerecha->currentIndex(), 0);
+  Guardar(v->grab().toImage(), "accesos_rapidos");
 }
 
 TEST_F(CapturaPaneles, UnBotonAgregadoSobreviveYElDeEfectivoCobra) {

@@ -2,6 +2,7 @@
 // stand-in, the main window's "CERRAR CAJA" command opens the themed closing window from its
 // factory; the totals load, the counted cash is typed and OK answered Yes. The closed box and the
 // next one opening with the counted cash are read back from the account's database.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
@@ -71,9 +72,7 @@ TEST_F(CierreCajaMain, ElCajeroCierraLaCajaDemoDesdeElComandoDeLaVentanaPrincipa
     c->edtTotalBilletes->setFocus();
     c->edtTotalBilletes->setText(FormatearImporte(saldo + 10));
     QCoreApplication::processEvents();
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-    QDir().mkpath(carpeta);
-    c->grab().save(carpeta + QStringLiteral("/cierre_caja_demo.png"));
+    EXPECT_TRUE(GuardarCaptura(*c, QStringLiteral("cierre_caja_demo")));
     c->actGrabar->trigger();
     return c->result();
   });

@@ -2,6 +2,7 @@
 // product saved over HTTP shows in the window's products, the operator's discount limit read on
 // the main thread for "preferencias", and a failed "enviarPedido" shown as the window's notice
 // (saved to build/capturas/aviso_enviarpedido.png).
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/kit/uaviso.h"
@@ -136,10 +137,7 @@ TEST_F(HttpPrincipal, UnEnviarPedidoFallidoSeAvisaEnLaVentanaSinEsperar) {
   EXPECT_TRUE(frmAviso->lblInfo->text().contains(QStringLiteral("rcantidad")));
 
   QCoreApplication::processEvents();
-  const QImage imagen = frmAviso->grab().toImage();
-  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-  QDir().mkpath(carpeta);
-  EXPECT_TRUE(!imagen.isNull() && imagen.save(carpeta + QStringLiteral("/aviso_enviarpedido.png")));
+  EXPECT_TRUE(GuardarCaptura(*frmAviso, QStringLiteral("aviso_enviarpedido")));
   frmAviso->hide();
 }
 

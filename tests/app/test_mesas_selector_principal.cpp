@@ -4,6 +4,7 @@
 // field, the refresh timer from RefrescarCada, the queued repaint a focused decimal field skips,
 // and the settings window's re-creation. Screenshots of the picker (free, occupied and billed
 // tables) and of the window with its bar go to build/capturas/.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/kit/MesaButton.h"
@@ -62,9 +63,7 @@ protected:
         << error.toStdString();
   }
   void Guardar(const QImage& Imagen, const char* Nombre) {
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + "/../capturas").absolutePath();
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(Imagen.save(carpeta + "/" + Nombre));
+    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
   }
   QRgb Color(int Mesa) {
     TBarraMesas* b = Barra();
@@ -98,7 +97,7 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
   EXPECT_EQ(Color(5), 0xFDDA5Fu);
   EXPECT_EQ(Color(7), 0x8ADD7Fu);
   QTest::qWait(50);
-  Guardar(ventana->grab().toImage(), "main_barra_mesas.png");
+  Guardar(ventana->grab().toImage(), "main_barra_mesas");
 
   // The picker over the same orders, as the operator opens it.
   TfrmSeleccionaMesa& s = *Selector();
@@ -110,7 +109,7 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
   EXPECT_FALSE(s.EncontrarBotonMesa(7)->Ocupado());
   EXPECT_EQ(s.vsBarraMesas->Pedidos().size(), 3);
   QTest::qWait(50);
-  Guardar(s.grab().toImage(), "selector_mesas.png");
+  Guardar(s.grab().toImage(), "selector_mesas");
   s.hide();
 
   // The bar's click goes through the picker's number field to the window's switch.

@@ -21,6 +21,7 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/jsonconf2.h"
+#include "data/reloj.h"
 #include "sale/uRengVentas.h"
 #include "sale/uventaencurso.h"
 #include "settings/ui/accesosrapidosbutton.h"
@@ -359,6 +360,9 @@ TEST_F(PanelesPrincipal, LasNotificacionesSeMuestranYVencen) {
   ASSERT_EQ(n.Tarjetas().size(), 1);
   // The file's notices: one without validity (removed), one without body (bell only), two valid.
   const QString realm = RealmNotificaciones();
+  // The notices' validity is read on the program's clock, which stands still until moved.
+  const QDateTime real = Ahora();
+  TRelojFijo reloj(QDateTime(real.date(), QTime(real.time().hour(), real.time().minute(), real.time().second())));
   const TFechaHora ahora = AhoraFH();
   {
     TJSONConfig c;
@@ -395,7 +399,10 @@ TEST_F(PanelesPrincipal, LasNotificacionesSeMuestranYVencen) {
   // Loaded again: no second card; after its validity the short one goes.
   n.CargarNotificaciones();
   EXPECT_EQ(n.Tarjetas().size(), 3);
-  QTest::qWait(2500);
+  reloj.Avanzar(1000);
+  n.CargarNotificaciones();
+  EXPECT_EQ(n.Tarjetas().size(), 3);
+  reloj.Avanzar(1500);
   n.CargarNotificaciones();
   EXPECT_EQ(n.Tarjetas().size(), 2);
   // With the promotions panel open the bell only closes the notices.

@@ -44,7 +44,7 @@ TEST_F(PantallaVentaUI, ElPanelDelRenglonMuestraYEscribeLaLinea) {
   Procesar();
   EXPECT_EQ(r->Quantity(), Currency(2));
   EXPECT_EQ(ValorEditRenglon(p->edtCantidad->text()), Currency(2));
-  EXPECT_EQ(p->lblTotal->text(), r->BasePanel().TextoTotal);
+  EXPECT_EQ(p->lblTotal->text(), FormatearCurrency(Currency(20)));  // 2 × 10
   QWheelEvent rueda(QPointF(5, 5), p->edtCantidad->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(p->edtCantidad, &rueda);
@@ -100,8 +100,8 @@ TEST_F(PantallaVentaUI, ElAreaDeTotales) {
   // The totals show after the promotions run that the add starts.
   mostrador->tmrPromocionesTimer();
   Procesar();
-  EXPECT_FALSE(venta->TotalVenta.EsCero());
-  EXPECT_EQ(pantalla->lblTotal->text(), FormatearCurrency(venta->TotalVenta));
+  EXPECT_EQ(venta->TotalVenta, Currency(10));  // one "100" at 10
+  EXPECT_EQ(pantalla->lblTotal->text(), FormatearCurrency(Currency(10)));
   EXPECT_FALSE(pantalla->pnlTitulos->isHidden());
   for (int ancho : {300, 301}) {
     SCOPED_TRACE(ancho);

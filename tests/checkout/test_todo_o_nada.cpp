@@ -8,10 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <array>
 #include <csignal>
+#include <cstdio>
+#include <random>
 
 namespace {
 
@@ -168,6 +169,14 @@ TEST_F(TodoONada, DISABLED_GuardaVentasSinParar) {
 TEST_F(TodoONada, UnProcesoMatadoMientrasGuardaDejaSoloVentasEnteras) {
   const QString archivo = DataModule().ArchivoBaseDatos;
   const QString clave = ClaveBaseDatos();
+  // The kill moments come from a seed printed here; MOSTROVA_SEMILLA gives a failed run's seed back.
+  bool dada = false;
+  const unsigned semilla = qEnvironmentVariable("MOSTROVA_SEMILLA").toUInt(&dada);
+  const unsigned usada = dada ? semilla : std::random_device{}();
+  std::printf("semilla de los momentos de la muerte: %u (MOSTROVA_SEMILLA=%u la repite)\n", usada, usada);
+  std::fflush(stdout);
+  SCOPED_TRACE(testing::Message() << "MOSTROVA_SEMILLA=" << usada);
+  std::mt19937 azar(usada);
   for (int vez = 1; vez <= 4; ++vez) {
     SCOPED_TRACE(vez);
     LiberarConexionGlobal();
@@ -184,7 +193,7 @@ TEST_F(TodoONada, UnProcesoMatadoMientrasGuardaDejaSoloVentasEnteras) {
     while (!salida.contains("guardada") && hijo.waitForReadyRead(60000)) salida += hijo.readAllStandardOutput();
     ASSERT_TRUE(salida.contains("guardada")) << salida.toStdString() << hijo.readAllStandardError().toStdString();
     // Somewhere inside a save: a sale takes a few milliseconds.
-    QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+    QThread::msleep(std::uniform_int_distribution<unsigned long>(1, 39)(azar));
     ::kill(pid_t(hijo.processId()), SIGKILL);
     ASSERT_TRUE(hijo.waitForFinished(30000));
     salida += hijo.readAllStandardOutput();

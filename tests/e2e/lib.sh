@@ -163,3 +163,52 @@ e2e_senal() {
   wait "$E2E_PID_DEMO" 2>/dev/null || true
   E2E_PID_DEMO=""
 }
+
+# --- The log and the database as state ------------------------------------------------------------
+# A step is checked on what it wrote: e2e_marca notes where the program's log stands (its daily
+# files in order, as one text), e2e_log_desde prints what was written after a mark.
+e2e_log() { cat "$E2E_DATOS"/log/debug-*.log 2>/dev/null || true; }
+e2e_marca() { e2e_log | wc -c; }
+e2e_log_desde() { e2e_log | tail -c +$(($1 + 1)); }
+
+# Waits up to the seconds given until the log written after the mark holds the pattern (grep -E).
+e2e_esperar_log() {
+  local marca="$1" patron="$2" segundos="${3:-20}"
+  for _ in $(seq $((segundos * 5))); do
+    # Read whole first: grep -q stops at the first match, which under pipefail fails the pipe.
+    grep -qE "$patron" <<<"$(e2e_log_desde "$marca")" && return 0
+    kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# One value (or one row per line) of the account's encrypted database, read while the program runs.
+e2e_consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/${E2E_CUENTA:-demo}" "$1"; }
+
+# Waits up to the seconds given until the statement answers the value; prints the last answer.
+e2e_esperar_consulta() {
+  local sql="$1" valor="$2" segundos="${3:-20}" leido=""
+  for _ in $(seq $((segundos * 5))); do
+    leido="$(e2e_consulta "$sql" 2>/dev/null || true)"
+    [ "$leido" = "$valor" ] && { echo "$leido"; return 0; }
+    sleep 0.2
+  done
+  echo "$leido"
+  return 1
+}
+
+# Waits up to the seconds given until no visible window matches the title pattern.
+e2e_esperar_cierre() {
+  local patron="$1" segundos="${2:-20}"
+  for _ in $(seq $((segundos * 5))); do
+    xdotool search --onlyvisible --name "$patron" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The open box's counters of deleted lines, as "lines|total" (the clearing of a sale adds its lines
+# and total to them).
+E2E_SQL_ELIMINADAS="SELECT CAST(IFNULL(rCanVentasEliminadas,0) AS INTEGER) || '|' || printf('%.2f', IFNULL(rTotVentasEliminadas,0)) FROM Cajas WHERE fCierre IS NULL"
+e2e_eliminadas() { e2e_consulta "$E2E_SQL_ELIMINADAS"; }

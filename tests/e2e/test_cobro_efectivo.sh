@@ -4,7 +4,9 @@
 # chosen and Return accepts), F10, the payment window opening on "Efectivo" with the keyboard in
 # its amount field, the amount typed, Return to add it and F10 to confirm. Checked from outside: the
 # sale's rows read back from the account's encrypted database file (Ventas, VentasItems, MovCaja,
-# VentasStock), and the sale screen cleared (the log's clearing and a screenshot, cobro_e2e.png).
+# VentasStock) with the seed's amounts, and the sale screen cleared: the log written after the
+# charge holds the clearing, and a product typed afterwards and cleared with F4 adds its one line
+# alone to the box's counters of deleted lines (a screenshot, cobro_e2e.png, for a reviewer).
 #   test_cobro_efectivo.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -19,10 +21,7 @@ teclear() {  # the text, then Return, with a pause for the search timer to settl
   sleep 0.8
 }
 
-# One value (or one row per line) of the account's database, read while the program runs.
-consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/demo" "$1"; }
-
-lineas_en_log() { grep -c "OnChangeData() ==" "$E2E_DATOS"/log/debug-*.log 2>/dev/null || true; }
+consulta() { e2e_consulta "$1"; }
 
 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
@@ -31,10 +30,12 @@ xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --
 sleep 3
 
 [ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
-antes="$(lineas_en_log)"
 # Three lines: coffee, tea and the seed's pizza, which opens the line editor on its options.
-for codigo in 7 8 2001; do teclear "$codigo"; done
-[ "$(lineas_en_log)" -gt "$antes" ] || e2e_falla "los códigos tecleados no agregaron renglones"
+for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50" "2001:PIZZA MUZZARELLA"; do
+  marca="$(e2e_marca)"
+  teclear "${par%%:*}"
+  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
+done
 editor="$(e2e_ventana '^Opcionales$' 20)" || e2e_falla "la pizza no abrió el editor del renglón en sus opcionales"
 sleep 1
 e2e_captura editor_renglon_e2e
@@ -61,34 +62,45 @@ xdotool type --delay 40 "50000"
 sleep 0.5
 xdotool key Return  # the cash line
 sleep 1
+marca="$(e2e_marca)"
 xdotool key F10     # confirm
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Pagar$' >/dev/null 2>&1 || break
-  sleep 0.2
-done
-xdotool search --onlyvisible --name '^Pagar$' >/dev/null 2>&1 && e2e_falla "la ventana de pago no se cerró"
-sleep 2
-
-ventas="$(consulta 'SELECT count(*) FROM Ventas')"
-[ "$ventas" = 1 ] || e2e_falla "Ventas tiene $ventas filas, no 1"
+e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
 id="$(consulta 'SELECT id FROM Ventas')"
 # A "Responsable Inscripto" shop selling to the final consumer issues a B invoice.
 tipo="$(consulta "SELECT idtipodoc FROM Ventas WHERE id = '$id'")"
 [ "$tipo" = FCB ] || e2e_falla "la venta al consumidor final es $tipo, no FCB"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 3 ] || e2e_falla "VentasItems no tiene los tres renglones"
+cantidades="$(consulta "SELECT group_concat(printf('%.0f', rcantidad), ',') FROM (SELECT rcantidad FROM VentasItems WHERE idventa = '$id' ORDER BY rcantidad)")"
+[ "$cantidades" = "1,1,1" ] || e2e_falla "los renglones guardados tienen las cantidades $cantidades, no 1,1,1"
 # The pizza's sauce leaves the stock as an option of its line.
 salsa="$(consulta "SELECT count(*) FROM VentasStock S, Productos P WHERE S.idventa = '$id' AND P.id = S.idproducto AND P.snombre LIKE 'SALSA%'")"
 [ "$salsa" = 1 ] || e2e_falla "VentasStock no tiene la salsa de la pizza ($salsa)"
 efectivo="$(consulta "SELECT count(*) FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'EFECTIVO'")"
 [ "$efectivo" = 1 ] || e2e_falla "MovCaja no tiene el movimiento de efectivo de la venta ($efectivo)"
-total="$(consulta "SELECT rtotbruto FROM Ventas WHERE id = '$id'")"
-caja="$(consulta "SELECT sum(rimporte) FROM MovCaja WHERE idventa = '$id'")"
-python3 -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if a > 0 and abs(a - b) < 0.01 else 1)" \
-  "$total" "$caja" || e2e_falla "el total de la venta ($total) no es lo que entró a la caja ($caja)"
+# The seed's prices: coffee 6,200, tea 1,400, pizza 8,500 with a sauce of 0; paid in cash, the
+# cash promotion takes its 10 % off the 16,100.00.
+total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"
+[ "$total" = "14490.00" ] || e2e_falla "el total de la venta es $total, no 14490.00"
+caja="$(consulta "SELECT printf('%.2f', sum(rimporte)) FROM MovCaja WHERE idventa = '$id'")"
+[ "$caja" = "14490.00" ] || e2e_falla "a la caja entraron $caja, no los 14490.00 de la venta"
 
-# The screen is empty again: the sale's clearing ran and its lines are gone.
-grep -q "LimpiarComponentes" "$E2E_DATOS"/log/debug-*.log || e2e_falla "la venta cobrada no limpió la pantalla"
+# The screen is empty again: the clearing ran after the charge, and a product typed now and cleared
+# with F4 adds its own line alone (the sugar, 1,300) to the box's counters of deleted lines.
+e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada no limpió la pantalla"
 e2e_captura cobro_e2e
+xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+marca="$(e2e_marca)"
+teclear 2
+e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar"
+antes="$(e2e_eliminadas)"
+case "$antes" in "" | "0|0.00") ;; *) e2e_falla "la caja ya cuenta renglones eliminados: $antes" ;; esac
+xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+xdotool key F4
+e2e_ventana '^Mostrova$' 10 >/dev/null || e2e_falla "F4 no pidió confirmación"
+xdotool key Return
+quedan="$(e2e_esperar_consulta "$E2E_SQL_ELIMINADAS" "1|1300.00" 10)" ||
+  e2e_falla "la pantalla tenía más que el azúcar después del cobro: la caja cuenta $quedan renglones|total eliminados"
 e2e_senal TERM
 grep -q "Finalization" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el programa no terminó en orden"
 echo "1 passed, 0 failed"

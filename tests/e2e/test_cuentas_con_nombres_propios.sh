@@ -10,11 +10,46 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-# The files a refused login must not touch: everything but what every start rewrites (the log,
-# the settings file the stand-in is pointed at, the stand-in's own folder).
+# The files a refused login must not touch: every file but the log and the stand-in's own folder.
+# The settings files are taken by their content: every start has run-demo.sh point the "local"
+# section at the stand-in's new port (rewriting the file in its own layout), so the three addresses
+# it sets are left out and the rest is compared key by key. The settings' copy a start makes
+# (config_backup.json) is checked apart: it must be the settings file as that start read it.
 huellas() {
-  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -name 'config*' \
-     ! -name 'notif.json' -print0 | sort -z | xargs -0 sha256sum)
+  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -name 'config*' -print0 |
+     sort -z | xargs -0 sha256sum)
+  python3 - "$E2E_DATOS" <<'PY'
+import glob, json, os, sys
+os.chdir(sys.argv[1])
+for ruta in sorted(glob.glob("config*")):
+    if ruta == "config_backup.json":
+        continue
+    try:
+        with open(ruta, encoding="utf-8") as f:
+            d = json.load(f)
+    except ValueError as e:
+        print(ruta, "no es JSON:", e)
+        continue
+    if isinstance(d, dict) and isinstance(d.get("local"), dict):
+        for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo"):
+            d["local"].pop(clave, None)
+    print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
+PY
+}
+
+# The start's copy of the settings is the settings file it read, key by key.
+copia_de_ajustes() {
+  python3 - "$E2E_DATOS" <<'PY'
+import json, os, sys
+os.chdir(sys.argv[1])
+if not os.path.exists("config_backup.json"):
+    sys.exit(0)
+with open("config.json", encoding="utf-8") as f:
+    ajustes = json.load(f)
+with open("config_backup.json", encoding="utf-8") as f:
+    copia = json.load(f)
+sys.exit(0 if ajustes == copia else 1)
+PY
 }
 
 e2e_arrancar
@@ -27,6 +62,7 @@ antes="$(huellas)"
 # One name of each kind (the routines' own tests take the whole table): the keys, the settings
 # file and its backups, the folders, another account's lock and write-ahead files, capitals.
 for realm in clave_bd clave_textos config.json config.back1 log demo.lck demo-wal CLAVE_BD; do
+  marca="$(e2e_marca)"
   e2e_arrancar
   e2e_ingresar "admin@$realm" "cualquiera"
   # The refusal is a message over the login window.
@@ -44,11 +80,15 @@ for realm in clave_bd clave_textos config.json config.back1 log demo.lck demo-wa
     xdotool key Return
     sleep 1
   done
-  e2e_ventana '^Mostrova [0-9]' 1 >/dev/null 2>&1 && e2e_falla "admin@$realm entró a la ventana principal"
+  # Only the login window is left: the refusal came instead of the main window, which a login
+  # that went on would have opened (its start writes the price list to the log).
+  xdotool search --onlyvisible --name '^Mostrova [0-9]' >/dev/null 2>&1 && e2e_falla "admin@$realm entró a la ventana principal"
+  grep -q "CambiaLista" <<<"$(e2e_log_desde "$marca")" && e2e_falla "admin@$realm abrió la venta"
   kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó con admin@$realm"
   e2e_senal TERM
   despues="$(huellas)"
-  [ "$antes" = "$despues" ] || e2e_falla "admin@$realm cambió archivos: $(diff <(echo "$antes") <(echo "$despues"))"
+  [ "$antes" = "$despues" ] || e2e_falla "admin@$realm cambió archivos: $(diff <(echo "$antes") <(echo "$despues") | cut -c1-400)"
+  copia_de_ajustes || e2e_falla "admin@$realm dejó una copia de los ajustes distinta del archivo de ajustes"
 done
 
 e2e_arrancar

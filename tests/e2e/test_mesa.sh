@@ -3,7 +3,9 @@
 # table 3 is typed into its number field, two product codes are typed into the sale, Ctrl+M asks
 # for the bill (confirmed), and F9 twice (the picker's own "Mostrador (F9)") goes back to the
 # counter. Checked from outside: the table's order in the account's database (one order on table 3
-# with its two items, its bill requested) and the empty counter (mesa.png).
+# with its two items, its bill requested) and the empty counter by state: a product typed there and
+# cleared with F4 adds its one line alone to the box's counters of deleted lines (mesa.png shows
+# the counter for a reviewer).
 #   test_mesa.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -18,7 +20,7 @@ teclear() {  # the text, then Return, with a pause for the search timer to settl
   sleep 0.8
 }
 
-consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/demo" "$1"; }
+consulta() { e2e_consulta "$1"; }
 
 activar() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
@@ -53,8 +55,9 @@ activar "$principal"
 sleep 3
 
 [ "$(consulta 'SELECT count(*) FROM Pedidos')" = 0 ] || e2e_falla "la cuenta nueva ya tiene pedidos"
+marca="$(e2e_marca)"
 elegir_mesa 3
-grep -q "CambiarAMesa 3" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el selector no cambió a la mesa 3"
+e2e_esperar_log "$marca" "CambiarAMesa 3" 10 || e2e_falla "el selector no cambió a la mesa 3"
 activar "$principal"
 for codigo in 1 7; do teclear "$codigo"; done
 sleep 1
@@ -68,18 +71,33 @@ xdotool key ctrl+m
 pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "el cierre de mesa no pidió confirmación"
 activar "$pregunta"
 xdotool key Return
-sleep 1.5
-[ "$(consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3')" = 7 ] || e2e_falla "el cierre de mesa no guardó el estado 7"
+estado="$(e2e_esperar_consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3' 7 10)" ||
+  e2e_falla "el cierre de mesa guardó el estado $estado, no 7"
 
 # Back to the counter: the table's order stays whole, the sale is empty.
+marca="$(e2e_marca)"
 elegir_mesa 0
-grep -q "CambiarAMesa 0" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el selector no volvió al mostrador"
+e2e_esperar_log "$marca" "CambiarAMesa 0" 10 || e2e_falla "el selector no volvió al mostrador"
 [ "$(consulta 'SELECT count(*) FROM Pedidos')" = 1 ] || e2e_falla "volver al mostrador cambió los pedidos"
 items="$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")"
 [ "$items" = 2 ] || e2e_falla "volver al mostrador dejó $items ítems en la mesa 3"
 [ "$(consulta 'SELECT iEstado FROM Pedidos WHERE iMesa = 3')" = 7 ] || e2e_falla "volver al mostrador cambió el estado de la mesa 3"
 activar "$principal"
 e2e_captura mesa
+# The counter holds nothing of the table: the sugar typed now is its only line when F4 clears it.
+case "$(e2e_eliminadas)" in "" | "0|0.00") ;; *) e2e_falla "la caja ya cuenta renglones eliminados: $(e2e_eliminadas)" ;; esac
+marca="$(e2e_marca)"
+teclear 2
+e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar en el mostrador"
+activar "$principal"
+xdotool key F4
+pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "F4 no pidió confirmación en el mostrador"
+activar "$pregunta"
+xdotool key Return
+quedan="$(e2e_esperar_consulta "$E2E_SQL_ELIMINADAS" "1|1300.00" 10)" ||
+  e2e_falla "el mostrador no estaba vacío al volver de la mesa: la caja cuenta $quedan renglones|total eliminados"
+[ "$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")" = 2 ] ||
+  e2e_falla "limpiar el mostrador tocó los ítems de la mesa 3"
 e2e_senal TERM
 grep -q "Finalization" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el programa no terminó en orden"
 echo "1 passed, 0 failed"

@@ -43,6 +43,12 @@ if xdotool search --onlyvisible --name '^Mostrova [0-9]' >/dev/null 2>&1; then
   e2e_falla "se abrió la ventana principal con el catálogo vacío"
 fi
 e2e_captura "e2e_tabla_sin_filas"
+# No product is stored: the account's database has no Productos rows (or no such table at all).
+productos="$(e2e_consulta 'SELECT count(*) FROM Productos' 2>&1 || true)"
+case "$productos" in
+  0 | *"no such table"*) ;;
+  *) e2e_falla "la sincronización fallida dejó productos guardados: $productos" ;;
+esac
 kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó después de la falla"
 
 e2e_senal TERM

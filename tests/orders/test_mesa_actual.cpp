@@ -84,8 +84,9 @@ TEST_F(MesaActual, UnaMesaAbiertaGuardaSusLineasYElMostradorYLaVueltaLasReconstr
   EXPECT_FALSE(ventana->Llamadas.contains(QStringLiteral("SeleccionarVendedorDeMesa")));  // not a new table
   EXPECT_TRUE(ventana->Acciones.value(QStringLiteral("actMainCierreDeMesa")));
   EXPECT_TRUE(ventana->Acciones.value(QStringLiteral("actSepararCuenta")));
-  EXPECT_EQ(ventana->lblTotal, FormatearCurrency(venta->TotalVenta));
-  EXPECT_FALSE(venta->TotalVenta.EsCero());
+  // The two lines rebuilt: "100" at 10 and "200" at 100.
+  EXPECT_EQ(venta->TotalVenta, Currency(110));
+  EXPECT_EQ(ventana->lblTotal, FormatearCurrency(Currency(110)));
 }
 
 TEST_F(MesaActual, UnaVentaDeMostradorConLineasPreguntaYCancelarLaDejaEntera) {

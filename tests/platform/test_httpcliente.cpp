@@ -59,18 +59,28 @@ protected:
   THttpCliente cliente;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int PuertoLibre() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in dir{};
-  dir.sin_family = AF_INET;
-  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-  socklen_t largo = sizeof dir;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo);
-  ::close(fd);
-  return ntohs(dir.sin_port);
-}
+// A port of 127.0.0.1 held by a socket bound to it that never listens: a connection there is
+// refused, and no other program can take the port for as long as the object lives.
+class TPuertoSinEscucha {
+public:
+  TPuertoSinEscucha() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) return;
+    socklen_t largo = sizeof dir;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&dir), &largo);
+    puerto_ = ntohs(dir.sin_port);
+  }
+  ~TPuertoSinEscucha() { ::close(fd_); }
+  TPuertoSinEscucha(const TPuertoSinEscucha&) = delete;
+  TPuertoSinEscucha& operator=(const TPuertoSinEscucha&) = delete;
+  int Puerto() const { return puerto_; }
+
+private:
+  int fd_;
+  int puerto_ = 0;
+};
 
 QString TextoDeFallo(const TPeticionHttp& p, TTipoFallo* tipo = nullptr) {
   try {
@@ -146,7 +156,9 @@ TEST_F(HttpCliente, RedireccionesSoloCuandoSePiden) {
 
 TEST_F(HttpCliente, FallosDeTransporte) {
   TPeticionHttp p;
-  const int puerto = PuertoLibre();
+  const TPuertoSinEscucha sinEscucha;
+  const int puerto = sinEscucha.Puerto();
+  ASSERT_NE(puerto, 0);
   p.Url = QString("http://127.0.0.1:%1/").arg(puerto);
   TTipoFallo tipo = TTipoFallo::General;
   EXPECT_EQ(TextoDeFallo(p, &tipo), QString("Connect to 127.0.0.1:%1 failed.").arg(puerto));

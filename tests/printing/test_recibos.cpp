@@ -119,8 +119,10 @@ TEST_F(Recibos, SimboloDeMonedaPuntoDeVentaCAEAYFechaIlegible) {
     const char* fecha;
     QByteArray total, pv, linea;
   } casos[] = {
-      {"$", false, "2025-03-14T12:00:00Z", "TOTAL: $1.234,50\r\n", "PUNTO DE VENTA: 0003\r\n", "FECHA: 14/03/25 09:00:00\r\n"},
-      {"€", true, "no es fecha", "TOTAL: 1.234,50 \xe2\x82\xac\r\n", "PUNTO DE VENTA: 0007\r\n", "FECHA: 14/03/25 10:05:09\r\n"},
+      {"$", false, "2025-03-14T12:00:00.000Z", "TOTAL: $1.234,50\r\n", "PUNTO DE VENTA: 0003\r\n",
+       "FECHA: 14/03/25 09:00:00\r\n"},
+      {"€", true, "no es fecha", "TOTAL: 1.234,50 \xe2\x82\xac\r\n", "PUNTO DE VENTA: 0007\r\n",
+       "FECHA: 14/03/25 10:05:09\r\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.simbolo);

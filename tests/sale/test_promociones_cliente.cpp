@@ -55,14 +55,15 @@ TEST_F(Cliente, SeSumaALoQueLlevaElRenglon) {
   EXPECT_EQ(porcentaje->PromotionPorc(), Currency(25));
   EXPECT_FALSE(porcentaje->PromocionCliente.bEncontrada);
   // The amount line keeps its promotion and its identity; the customer's share is recorded on it.
-  const Currency valor = importe->PromotionValue();
-  EXPECT_FALSE(valor.EsCero());
+  // 10 off each of the two units, net of the 10.5 %: 20 / 1.105.
+  EXPECT_EQ(importe->PromotionValue(), *Currency::DesdeTexto(QStringLiteral("18.0995")));
   EXPECT_EQ(importe->idPromocion(), monto);
   EXPECT_EQ(importe->PromotionPorc(), Currency(10));
   ASSERT_TRUE(importe->PromocionCliente.bEncontrada);
   EXPECT_EQ(importe->PromocionCliente.id, cliente);
   // On the rows' basis: the line's amount net of VAT (10.5 %) less the amount it keeps, itself net.
-  EXPECT_NEAR(importe->PromocionCliente.rImporte, (200 / 1.105 - valor.ADouble()) * 0.10, 1e-4);
+  // (200 / 1.105 - 18.0995) × 10 %.
+  EXPECT_NEAR(importe->PromocionCliente.rImporte, 16.2896, 1e-4);
   EXPECT_TRUE(importe->PromocionConImpuestos);
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,16 +22,58 @@
 
 namespace {
 
-int PuertoLibre() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+bool SePuedeTomar(int puerto) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in dir{};
   dir.sin_family = AF_INET;
+  dir.sin_port = htons(quint16(puerto));
   dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t largo = sizeof dir;
-  ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
+  const int si = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+  const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0;
   ::close(s);
-  return ntohs(dir.sin_port);
+  return ok;
+}
+
+// A port of 127.0.0.1 kept for the caller until it closes Reserva: a lock file per port, held for
+// the fixture's life (and dropped with the process), keeps other runs of the tests off it, and the
+// ports are taken below the range the system hands out by itself (outgoing connections, port 0),
+// so no other program is given it between the probe and the printer's own bind. Ports skipped
+// are those already in the caller's list (one that a printer could not take).
+int ReservarPuerto(int& Reserva, const QList<int>& Evitar) {
+  int desde = 20000, hasta = 32767;
+  QFile rango(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+  if (rango.open(QIODevice::ReadOnly)) {
+    const int primero = QString::fromLatin1(rango.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
+    if (primero > 3000) hasta = primero - 1;
+    desde = std::min(desde, hasta - 1000);
+  }
+  // Runs side by side start at different places of the range, so they rarely probe the same port.
+  const int largo = hasta - desde + 1;
+  const int inicio = int(::getpid() % largo);
+  for (int i = 0; i < largo; ++i) {
+    const int puerto = desde + (inicio + i) % largo;
+    if (Evitar.contains(puerto)) continue;
+    const QByteArray ruta = QByteArray("/tmp/mostrova-puerto-") + QByteArray::number(puerto) + ".lock";
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SePuedeTomar(puerto)) {
+      ::close(fd);
+      continue;
+    }
+    Reserva = fd;
+    return puerto;
+  }
+  throw std::runtime_error("no free port for the IPP printer");
+}
+
+// Whether a process holds the file open (its descriptors, as /proc lists them).
+bool AbiertoPor(qint64 Pid, const QString& Archivo) {
+  const QString canonico = QFileInfo(Archivo).canonicalFilePath();
+  QDir fds(QStringLiteral("/proc/%1/fd").arg(Pid));
+  for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    if (QFileInfo(fds.filePath(fd)).symLinkTarget() == canonico) return true;
+  return false;
 }
 
 bool Atiende(int puerto) {
@@ -63,26 +106,35 @@ TImpresoraIPPPrueba::TImpresoraIPPPrueba(const QString& Nombre)
     throw std::runtime_error("dbus-daemon did not start");
   const QString bus = QString::fromUtf8(m_bus->readLine()).trimmed();
 
-  m_puerto = PuertoLibre();
-  m_impresora = std::make_unique<QProcess>();
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus);
-  m_impresora->setProcessEnvironment(entorno);
-  m_impresora->setStandardOutputFile(QProcess::nullDevice());
-  m_impresora->setStandardErrorFile(QProcess::nullDevice());
-  m_impresora->start(Programa(QStringLiteral("ippeveprinter")),
-                     {QStringLiteral("-n"), QStringLiteral("localhost"), QStringLiteral("-p"), QString::number(m_puerto),
-                      QStringLiteral("-d"), m_dir->filePath(QStringLiteral("trabajos")), QStringLiteral("-k"),
-                      QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-f"),
-                      QStringLiteral("application/vnd.cups-raw,application/pdf"), m_nombre});
-  if (!m_impresora->waitForStarted(5000)) throw std::runtime_error("ippeveprinter did not start");
-  QElapsedTimer t;
-  t.start();
-  while (!Atiende(m_puerto)) {
-    if (t.elapsed() > 10000 || m_impresora->state() != QProcess::Running)
-      throw std::runtime_error("ippeveprinter does not answer");
-    QThread::msleep(50);
+  // A port some other program took past the probe makes the printer exit: the next one is tried.
+  QList<int> tomados;
+  for (int intento = 0; intento < 5; ++intento) {
+    if (m_reserva >= 0) ::close(m_reserva);
+    m_reserva = -1;
+    m_puerto = ReservarPuerto(m_reserva, tomados);
+    m_impresora = std::make_unique<QProcess>();
+    m_impresora->setProcessEnvironment(entorno);
+    m_impresora->setStandardOutputFile(QProcess::nullDevice());
+    m_impresora->setStandardErrorFile(QProcess::nullDevice());
+    m_impresora->start(Programa(QStringLiteral("ippeveprinter")),
+                       {QStringLiteral("-n"), QStringLiteral("localhost"), QStringLiteral("-p"),
+                        QString::number(m_puerto), QStringLiteral("-d"), m_dir->filePath(QStringLiteral("trabajos")),
+                        QStringLiteral("-k"), QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-f"),
+                        QStringLiteral("application/vnd.cups-raw,application/pdf"), m_nombre});
+    if (!m_impresora->waitForStarted(5000)) throw std::runtime_error("ippeveprinter did not start");
+    QElapsedTimer t;
+    t.start();
+    while (!Atiende(m_puerto) && m_impresora->state() == QProcess::Running) {
+      if (t.elapsed() > 10000) throw std::runtime_error("ippeveprinter does not answer");
+      QThread::msleep(50);
+    }
+    if (m_impresora->state() == QProcess::Running) break;
+    tomados << m_puerto;
   }
+  if (!m_impresora || m_impresora->state() != QProcess::Running)
+    throw std::runtime_error("ippeveprinter does not answer");
   RegistrarImpresoraIPP(m_nombre, Uri());
 }
 
@@ -93,6 +145,7 @@ TImpresoraIPPPrueba::~TImpresoraIPPPrueba() {
     m_bus->terminate();
     m_bus->waitForFinished(3000);
   }
+  if (m_reserva >= 0) ::close(m_reserva);
 }
 
 QString TImpresoraIPPPrueba::Uri() const {
@@ -131,14 +184,21 @@ QByteArray TImpresoraIPPPrueba::Contenido(const QString& Archivo) const {
 QStringList TImpresoraIPPPrueba::EsperarTrabajos(int Cantidad, int msTiempo) const {
   QElapsedTimer t;
   t.start();
-  QStringList trabajos = Trabajos();
-  while (trabajos.size() < Cantidad && t.elapsed() < msTiempo) {
-    QThread::msleep(50);
-    trabajos = Trabajos();
+  // A job's file is named when the printer starts receiving it and is complete once the printer
+  // has closed it: the jobs counted are those the printer no longer holds open.
+  const qint64 pid = m_impresora && m_impresora->state() == QProcess::Running ? m_impresora->processId() : 0;
+  auto completos = [&] {
+    QStringList listos;
+    for (const QString& a : Trabajos())
+      if (pid == 0 || !AbiertoPor(pid, m_dir->filePath(QStringLiteral("trabajos/") + a))) listos << a;
+    return listos;
+  };
+  QStringList trabajos = completos();
+  while ((trabajos.size() < Cantidad || trabajos.size() < Trabajos().size()) && t.elapsed() < msTiempo) {
+    QThread::msleep(20);
+    trabajos = completos();
   }
-  // The printer writes the file while it processes the job: give it a moment to finish.
-  QThread::msleep(200);
-  return Trabajos();
+  return trabajos;
 }
 
 int TImpresoraIPPPrueba::Copias(const QString& Archivo) const {
@@ -174,7 +234,8 @@ TImpresoraRedPrueba::~TImpresoraRedPrueba() {
 void TImpresoraRedPrueba::Reanudar() {
   if (m_hilo.joinable()) return;
   const int desde = m_host.isEmpty() ? 2 : m_host.section(QLatin1Char('.'), 3).toInt();
-  const int hasta = m_host.isEmpty() ? 254 : desde;
+  // 127.0.0.254 is never taken: tests use its port 9100 as a printer nobody answers.
+  const int hasta = m_host.isEmpty() ? 253 : desde;
   for (int n = desde; n <= hasta && m_escucha < 0; ++n) {
     // The address stays this fixture's while it is stopped too: a lock file per address, held
     // for the fixture's life (and dropped with the process), keeps other runs off it.

@@ -1,16 +1,16 @@
 #pragma once
 // The print system of the tests, real and on loopback.
 //
-// TImpresoraIPPPrueba is CUPS's IPP sample printer (ippeveprinter) on a free port of
-// 127.0.0.1, with a private D-Bus daemon of its own (Debian's build needs a bus even with
-// registration off). It is registered under the test's name through the CUPS seam of platform/,
-// so ExisteImpresora sees it and jobs reach it directly. It keeps every job as a file
+// TImpresoraIPPPrueba is CUPS's IPP sample printer (ippeveprinter) on a port of 127.0.0.1
+// reserved for it (a lock file per port, below the ports the system hands out itself), with a private D-Bus daemon of
+// its own (Debian's build needs a bus even with registration off). It is registered under the test's name through the
+// CUPS seam of platform/, so ExisteImpresora sees it and jobs reach it directly. It keeps every job as a file
 // "<id>-<title in lower case, blanks as _>.<ext>" in its folder: those are the printed jobs.
 //
 // TImpresoraRedPrueba is a raw TCP listener on port 9100 of a loopback address of its own
-// (127.0.0.2 and up, the first one free), so that tests running side by side do not meet. It
-// keeps the bytes of every connection, one entry per connection, and can be stopped and started
-// again on the same address.
+// (127.0.0.2 to 127.0.0.253, the first one free; 127.0.0.254 stays a printer nobody answers), so that tests running
+// side by side do not meet. It keeps the bytes of every connection, one entry per connection, and can be stopped and
+// started again on the same address.
 
 #include <QByteArray>
 #include <QList>
@@ -37,7 +37,8 @@ public:
   QStringList Trabajos() const;
   // The bytes of the kept job file; empty when there is none.
   QByteArray Contenido(const QString& Archivo) const;
-  // Waits up to msTiempo until Cantidad job files are kept; their names.
+  // Waits up to msTiempo until Cantidad job files are kept and the printer has finished writing
+  // every kept file; the names of the finished ones.
   QStringList EsperarTrabajos(int Cantidad, int msTiempo = 30000) const;
   // The copies attribute the printer holds for the job of that kept file, asked of it with
   // ipptool (Get-Job-Attributes); -1 when the printer does not give one.
@@ -48,6 +49,7 @@ public:
 private:
   QString m_nombre;
   int m_puerto = 0;
+  int m_reserva = -1;  // the port's lock file
   std::unique_ptr<QTemporaryDir> m_dir;
   std::unique_ptr<QProcess> m_bus;
   std::unique_ptr<QProcess> m_impresora;

@@ -4,6 +4,7 @@
 #include "accounts/ui/ucerrarcaja.h"
 #include "app/kit/MostrovaLite.h"
 #include "app/kit/ThemeButton.h"
+#include "app/kit/ugrillaconpie.h"
 #include "app/kit/uonboarding.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales_textos.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -164,6 +166,45 @@ TEST_F(CerrarCajaUI, LaGuiaSigueLaVisibilidad) {
   EXPECT_TRUE(ventana->chkImprimirInformeFinancieroPorFamilias->isVisible());
   // Cash, cards and credit are hidden: their steps go.
   EXPECT_EQ(ventana->PasosGuia().size(), 11);
+}
+
+// The reports tab's footer sums the Total column only where it holds one kind of amount, and
+// the sum reads whole in its cell when it is wider than every row.
+TEST_F(CerrarCajaUI, ElPieDeLosInformesSumaUnaSolaClaseDeImporteYCabeEnSuCelda) {
+  // Two large movements: the medium report's rows stay at five digits, their sum takes six.
+  Movimiento(QStringLiteral("EFECTIVO"), 99000, {});
+  Movimiento(QStringLiteral("DEBITO"), 29000, {});
+  Abrir();
+  ventana->resize(1200, 800);
+  Cargar();
+  ventana->actMostrarInforme->trigger();
+  struct Caso {
+    int informe;
+    double total;  // 0: no footer
+  };
+  // 7: the fixture's box movements (2,465.00) and the two above; 2: the sales of 1,795 and 250
+  // by the one operator; 0 and 5 mix sales with payments, annulled sales with returns and deletions.
+  for (const Caso& c : {Caso{0, 0}, Caso{7, 130465}, Caso{5, 0}, Caso{2, 2045}}) {
+    SCOPED_TRACE(c.informe);
+    ventana->cbInforme->setCurrentIndex(c.informe);
+    Pulsar("bbtnMostrarInforme");
+    QCoreApplication::processEvents();
+    ASSERT_GT(ventana->Cierre.Informe.RecordCount(), 0);
+    auto* pie = ventana->dbgProductos1->findChild<QLabel*>(QStringLiteral("pie_Total"));
+    ASSERT_NE(pie, nullptr);
+    if (c.total == 0) {
+      EXPECT_TRUE(pie->text().isEmpty()) << pie->text().toStdString();
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(ventana->dbgProductos1->SumaPie(QStringLiteral("Total")), c.total);
+    EXPECT_EQ(pie->text(), FormatearConMascara(c.total, QStringLiteral("#,##0.00")));
+    EXPECT_GE(pie->width(), pie->sizeHint().width()) << pie->text().toStdString();
+    EXPECT_GE(ventana->dbgProductos1->columnWidth(2), pie->sizeHint().width());
+  }
+  // Back to the financial report: its mixed column has no sum again.
+  ventana->cbInforme->setCurrentIndex(0);
+  Pulsar("bbtnMostrarInforme");
+  EXPECT_TRUE(ventana->dbgProductos1->TextoPie(QStringLiteral("Total")).isEmpty());
 }
 
 TEST_F(CerrarCajaUI, CapturasDeLaCajaYDeLosInformes) {

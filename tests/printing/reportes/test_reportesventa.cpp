@@ -108,9 +108,10 @@ TEST_F(ReportesVenta, FacturaAConDosAlicuotasCAEYQR) {
   const int i21 = int(iva.indexOf(QStringLiteral("IVA 21% ")));
   EXPECT_GE(i105, 0) << iva.toStdString();
   EXPECT_GT(i21, i105);
-  // The letter-A unit price is rNeto / rCantidad.
-  const double neto = Valor(QStringLiteral("SELECT rNeto FROM VentasItems WHERE idVenta=%1 AND rCantidad=2").arg(QuotedStr(id))).toDouble();
-  EXPECT_TRUE(texto.contains(FormatearConMascara(neto / 2, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())));
+  // The letter-A unit price is rNeto / rCantidad: two "100" at 10 with their 21 % inside have a net
+  // of 16.53 (20 / 1.21 to the cent), 8.265 a unit, printed 8.27.
+  EXPECT_TRUE(texto.contains(
+      FormatearConMascara(8.27, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())));
   // The QR picture holds the hook's address, readable on the PDF.
   const TObjetoReporte* qr = r.frComprobante.BuscarObjeto(QStringLiteral("Picture3"));
   ASSERT_NE(qr, nullptr);
@@ -202,11 +203,10 @@ TEST_F(ReportesVenta, LosCargadoresPequenos) {
   ElegirCliente(QStringLiteral("3"));
   r.VincularPresupuestoItems(&tblRenglones);
   ASSERT_EQ(r.frPresupuesto.Preparar(), 1);
-  double total = 0;
-  for (int f = 0; f < tblRenglones.RecordCount(); ++f)
-    total += tblRenglones.ValorEnFila(f, tblRenglones.IndiceCampo(QStringLiteral("rTotal"))).toDouble();
+  // 2 × 10 and 1 × 100.
   const QString texto = Todo(r.frPresupuesto);
-  EXPECT_TRUE(texto.contains(FormatearConMascara(total, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())))
+  EXPECT_TRUE(
+      texto.contains(FormatearConMascara(120, QStringLiteral("#,##0.00"), SeparadorDecimal(), SeparadorAgrupamiento())))
       << texto.toStdString();
   EXPECT_TRUE(texto.contains(Clientes.FieldByName(QStringLiteral("sRazonSocial")).AsString()));
   ASSERT_TRUE(r.CargarReporteComprobanteEntrega());
