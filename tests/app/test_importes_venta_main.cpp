@@ -40,7 +40,7 @@ protected:
     QCoreApplication::processEvents();
   }
   TPanelRenglonVenta* Panel(const QString& Nombre) {
-    for (auto* p : ventana->PantallaVenta->findChildren<TPanelRenglonVenta*>())
+    for (auto* p : ventana->findChildren<TPanelRenglonVenta*>())
       if (p->Renglon.Concepto().contains(Nombre)) return p;
     return nullptr;
   }
@@ -54,7 +54,9 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   Teclear("12");
   Teclear("30");
   ASSERT_EQ(ventana->Venta->Renglones().size(), 3u) << Textos().toStdString();
+  // The promotions run after the typing settles.
   TPantallaVenta& p = *ventana->PantallaVenta;
+  QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("8590")); }, 10000);
   EXPECT_EQ(p.lblTotal->text(), FormatearCurrency(M("8590")));
   EXPECT_EQ(p.lblDescuentos->text(), FormatearCurrency(M("-310")));
   TPanelRenglonVenta* jabon = Panel(QStringLiteral("JABON"));
@@ -66,7 +68,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   // totals' label (310 + 320 + 260 + 279 off 8,900).
   InstalarGanchoTexto([](const TSolicitudTexto&) { return std::optional<QString>(QStringLiteral("10")); });
   ventana->Accion(QStringLiteral("actMainDescuentos"))->trigger();
-  QCoreApplication::processEvents();
+  QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("7731")); }, 10000);
   EXPECT_EQ(Texto(jabon->lblChipPromocionImporte), Chip("310"));
   EXPECT_EQ(Texto(jabon->lblChipDescuentoImporte), Chip("279"));
   EXPECT_EQ(Texto(Panel(QStringLiteral("ACEITE"))->lblChipDescuentoImporte), Chip("320"));
@@ -94,7 +96,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
     return r;
   });
   ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-  QTest::qWait(300);
+  QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
   ASSERT_TRUE(cobrado);
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
 
@@ -103,7 +105,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   const QString deLaVenta = QStringLiteral(" where idVenta=") + QuotedStr(venta);
   EXPECT_EQ(Suma(QStringLiteral("select rTotBruto from Ventas")), M("6957.90"));
   EXPECT_EQ(Suma(QStringLiteral("select sum(rTotal) from VentasItems") + deLaVenta), M("6957.90"));
-  EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO'") + deLaVenta),
+  EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO' and idVenta=") + QuotedStr(venta)),
             M("6957.90"));
   // The header's net and taxes are those of the lines after the bonus.
   EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")), M("6619.84"));
