@@ -15,6 +15,7 @@
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 using namespace calculo_renglon;
@@ -280,7 +281,11 @@ void TRengVentas::EscribirFila() {
       if (!bUsarPrecioNeto) {
         const Currency objetivo = RD(q * p) - m_promocionBruta - m_descuentoBruto + retenciones;
         const Currency diferencia = objetivo - total;
-        const Currency tolerancia = m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500));
+        // Five cents a unit, and five cents at least: the roundings of net, promotion, discount
+        // and VAT leave a cent or two whatever the quantity, and a line of 0.250 kg must add up
+        // as a line of 3 units does.
+        const Currency tolerancia =
+            std::max(m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500)), Currency::DesdeBruto(500));
         if (!diferencia.EsCero() && diferencia.Abs() <= tolerancia) {
           Log(QStringLiteral("REDONDEO_FIX - Ajustando de ") + T(total) + QStringLiteral(" a ") + T(objetivo));
           valorIVA += diferencia;

@@ -59,6 +59,12 @@ TEST_F(Recalculo, CadaColumnaDelRenglon) {
        [](TRengVentas& r) { r.SetDiscount(Currency(10)); },
        {"1", "2561.85", "3099.84", "0", "3099.84", "0", "0", "0", "0", "256.19", "484.2", "484.2", "0", "2789.86"},
        "76.8555", "REDONDEO_FIX - Ajustando de 2789.8500 a 2789.8600"},
+      // A quarter kilo: the rounding of the parts leaves two cents, under five cents whatever the
+      // quantity.
+      {"0.25 kg a 1001.66 con 10 % de promoción", "500", "0.25", "1001.66", {},
+       [](TRengVentas& r) { r.SetPromotionPorc(Currency(10)); },
+       {"0.25", "206.95", "250.42", "0", "250.42", "0", "0", "0", "20.7", "0", "39.13", "39.13", "0", "225.38"}, nullptr,
+       "REDONDEO_FIX - Ajustando de 225.3600 a 225.3800"},
       {"4900 con 5 % de descuento", "100", "1", "4900", {}, [](TRengVentas& r) { r.SetDiscount(Currency(5)); },
        {"1", "4049.59", "4900", "0", "4900", "0", "0", "0", "0", "202.48", "807.89", "807.89", "0", "4655"}, "121.4877"},
       {"descuento 100", "100", "3", "0", {}, [](TRengVentas& r) { r.SetDiscount(Currency(100)); },
