@@ -56,7 +56,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   ASSERT_EQ(ventana->Venta->Renglones().size(), 3u) << Textos().toStdString();
   // The promotions run after the typing settles.
   TPantallaVenta& p = *ventana->PantallaVenta;
-  QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("8590")); }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("8590")); }, 10000));
   EXPECT_EQ(p.lblTotal->text(), FormatearCurrency(M("8590")));
   EXPECT_EQ(p.lblDescuentos->text(), FormatearCurrency(M("-310")));
   TPanelRenglonVenta* jabon = Panel(QStringLiteral("JABON"));
@@ -68,7 +68,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   // totals' label (310 + 320 + 260 + 279 off 8,900).
   InstalarGanchoTexto([](const TSolicitudTexto&) { return std::optional<QString>(QStringLiteral("10")); });
   ventana->Accion(QStringLiteral("actMainDescuentos"))->trigger();
-  QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("7731")); }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("7731")); }, 10000));
   EXPECT_EQ(Texto(jabon->lblChipPromocionImporte), Chip("310"));
   EXPECT_EQ(Texto(jabon->lblChipDescuentoImporte), Chip("279"));
   EXPECT_EQ(Texto(Panel(QStringLiteral("ACEITE"))->lblChipDescuentoImporte), Chip("320"));
@@ -96,7 +96,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
     return r;
   });
   ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-  QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000));
   ASSERT_TRUE(cobrado);
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
 
