@@ -24,7 +24,8 @@ QString Chip(const char* importe) { return QStringLiteral("(-") + FormatearCurre
 class ImportesVentaMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
+                           InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {
@@ -105,7 +106,8 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   const QString deLaVenta = QStringLiteral(" where idVenta=") + QuotedStr(venta);
   EXPECT_EQ(Suma(QStringLiteral("select rTotBruto from Ventas")), M("6957.90"));
   EXPECT_EQ(Suma(QStringLiteral("select sum(rTotal) from VentasItems") + deLaVenta), M("6957.90"));
-  EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO' and idVenta=") + QuotedStr(venta)),
+  EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO' and idVenta=") +
+                 QuotedStr(venta)),
             M("6957.90"));
   // The header's net and taxes are those of the lines after the bonus.
   EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")), M("6619.84"));

@@ -25,10 +25,9 @@ TEST_F(Importes, LasMitadesSeAlejanDelCeroConLosDecimalesDeLaEmpresa) {
     const char* valor;
     const char* esperado;
   } casos[] = {
-      {2, "1.005", "1.01"},          {2, "-1.005", "-1.01"},       {2, "1.0049", "1.00"},
-      {2, "18382.509", "18382.51"},  {2, "4655.0050", "4655.01"},  {2, "8589.9949", "8589.99"},
-      {0, "2.5", "3"},               {0, "-2.5", "-3"},            {1, "0.25", "0.3"},
-      {3, "1.0005", "1.001"},        {4, "1.2345", "1.2345"},      {7, "1.2345", "1.2345"},
+      {2, "1.005", "1.01"},        {2, "-1.005", "-1.01"},      {2, "1.0049", "1.00"},   {2, "18382.509", "18382.51"},
+      {2, "4655.0050", "4655.01"}, {2, "8589.9949", "8589.99"}, {0, "2.5", "3"},         {0, "-2.5", "-3"},
+      {1, "0.25", "0.3"},          {3, "1.0005", "1.001"},      {4, "1.2345", "1.2345"}, {7, "1.2345", "1.2345"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.valor) + " con " + std::to_string(c.decimales));
@@ -46,13 +45,13 @@ TEST_F(Importes, LosProductosEnComaFlotanteRedondeanComoSuValorDecimal) {
     long double valor;
     const char* esperado;
   } casos[] = {
-      {1.005L, "1.01"},                  // 1.00499999... in binary
-      {2.675L, "2.68"},                  // 2.67499999...
-      {1.00495L, "1.00"},                // four decimals first would give 1.0050 and then 1.01
-      {20425.01L * 0.9L, "18382.51"},    // the cash bonus of a sale of 20,425.01
-      {2561.98L * 0.10L, "256.20"},      // 10 % of the net of 3,100 with VAT
+      {1.005L, "1.01"},                // 1.00499999... in binary
+      {2.675L, "2.68"},                // 2.67499999...
+      {1.00495L, "1.00"},              // four decimals first would give 1.0050 and then 1.01
+      {20425.01L * 0.9L, "18382.51"},  // the cash bonus of a sale of 20,425.01
+      {2561.98L * 0.10L, "256.20"},    // 10 % of the net of 3,100 with VAT
       {2305.78L * 0.21L, "484.21"},
-      {256.20L * 1.21L, "310.00"},       // 310.002
+      {256.20L * 1.21L, "310.00"},  // 310.002
       {-0.005L, "-0.01"},
   };
   for (const Caso& c : casos) {

@@ -201,7 +201,8 @@ TEST_F(ComprobanteESCPOS, LaPromocionDelClienteSeImprimeEnLaBaseDeSusRenglones) 
 
   TearDown();
   SetUp();
-  FijarCliente(QStringLiteral("Molinos del Sur SA"), QStringLiteral("Responsable Inscripto"), QStringLiteral("30-70000000-1"));
+  FijarCliente(QStringLiteral("Molinos del Sur SA"), QStringLiteral("Responsable Inscripto"),
+               QStringLiteral("30-70000000-1"));
   PromocionDelCliente();
   a = Base();
   Electronica(a, QStringLiteral("FCA"));
