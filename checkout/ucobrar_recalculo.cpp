@@ -4,6 +4,7 @@
 #include "checkout/ucobrar_logica.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "sale/uventaencurso.h"
 
 #include <QMetaObject>
@@ -11,6 +12,7 @@
 namespace {
 Currency Abs(Currency Valor) { return Valor < Currency() ? -Valor : Valor; }
 Currency DesdeDouble(double Valor) { return Currency::DesdeDouble(Valor, TRedondeo::MitadLejosDeCero); }
+long double LD(Currency Valor) { return static_cast<long double>(Valor.Bruto()) / Currency::kEscala; }
 
 // Whether the key is one of the line's payment keys, each item trimmed and without regard to
 // case ("efectivo, debito" holds "DEBITO").
@@ -82,7 +84,7 @@ void TCobrarLogica::AplicarBonificacionMedioDePago() {
   if (PorcentajeBonificacionEfectivo > Currency() && Efectivo && Tarjetas.Count() == 1) {
     lblDescripcionPagoVisible = true;
     CoeficienteBonificacion = Abs(Currency(1) - PorcentajeBonificacionEfectivo / 100.0);
-    Total = CoeficienteBonificacion * TotalSinBonificacion;
+    Total = RedondearImporte(LD(CoeficienteBonificacion) * LD(TotalSinBonificacion));
     Efectivo->Total = Abs(Total).ADouble();
     // The pre-filled total accepted as it stands means the customer pays the discounted total
     // exactly; notes above the total before the bonus were really handed over and give change.
@@ -95,7 +97,7 @@ void TCobrarLogica::AplicarBonificacionMedioDePago() {
              DesdeDouble(Tarjetas.TotalTarjeta()) >= Abs(Total)) {
     lblDescripcionPagoVisible = true;
     CoeficienteBonificacion = Abs(Currency(1) - PorcentajeBonificacionDebito / 100.0);
-    Total = Abs(TotalSinBonificacion) * CoeficienteBonificacion;
+    Total = RedondearImporte(LD(Abs(TotalSinBonificacion)) * LD(CoeficienteBonificacion));
     Debito->Total = Abs(Total).ADouble();
     Debito->Coeficiente = CoeficienteBonificacion.ADouble();
     Debito->TotalConCoeficiente = Abs(Total).ADouble();

@@ -10,6 +10,7 @@
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_clienteventa.h"
+#include "data/importes.h"
 #include "data/reloj.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
@@ -106,6 +107,29 @@ void RevisarDiezVeces(TCobrarVenta& m) {
   }
 }
 
+// After a bonus spread over the lines the document is its lines: the engine takes the sale's
+// totals again (its net, taxes and promotions were those before the bonus). Each line's new price
+// and total are rounded on their own, so their sum may miss the total the payment window charged
+// by a few cents; that remainder becomes a rounded adjustment line of its own where the sales
+// table keeps interest, and the sale's total is the sum of the lines plus that adjustment, so the
+// header, its items and its cash row are one figure.
+void TomarTotalesDeLasLineas(TCobrarVenta& m, TVentaEnCurso& v) {
+  m.TotalNeto = v.TotalNeto;
+  m.TotalImpuestos = v.TotalImpuestos;
+  m.TotalDescuentos = v.TotalDescuentos;
+  m.TotalPromociones = v.TotalPromociones;
+  m.TotalPercepcionIVA = v.TotalPercepcionRG532923;
+  const Currency lineas = v.TotalVenta.Abs();
+  const Currency resto = RedondearImporte(m.Total - m.CashOut - lineas);
+  if (resto.EsCero()) return;
+  if (m.Ventas && m.Ventas->IndiceCampo(QStringLiteral("rintereses")) >= 0 && m.Intereses.EsCero()) {
+    EscribirLog(QStringLiteral("Ajuste por redondeo de la bonificación: ") + resto.ATexto(4));
+    m.Intereses = resto;
+    m.AgregarRenglonIntereses();
+  }
+  m.Total = m.CashOut + lineas;
+}
+
 // Cash-sale step 4, after an accepted payment (or a test sale): the payment results taken over.
 void TomarResultadosDelPago(TContexto& C) {
   TCobrarVenta& m = C.Motor;
@@ -123,26 +147,35 @@ void TomarResultadosDelPago(TContexto& C) {
     m.AsignarCoeficienteFormCobrar();
     DescripcionBonificacionDebito = m.ObtenerDescripcionPago();
   }
+  bool repartido = false;
   if (m.HayRecargoPorCoeficiente()) {
     const double coeficiente = m.Coeficiente.ADouble();
     if (!m.Ventas || m.Ventas->IndiceCampo(QStringLiteral("rintereses")) < 0) {
       Paso(QStringLiteral("AplicarCoeficiente"));
       v.AplicarCoeficiente(coeficiente);
+      repartido = true;
     } else {
       const double total = v.TotalVenta.ADouble();
       const double d = total * coeficiente - total;
       if (d > 0.50) {
         Paso(QStringLiteral("AgregarRenglonIntereses"));
-        m.Intereses = Currency::DesdeDouble(d, TRedondeo::MitadLejosDeCero);
+        m.Intereses = RedondearImporte(static_cast<long double>(d));
         m.AgregarRenglonIntereses();
       } else if (d < 0) {
         v.AplicarCoeficiente(coeficiente);
+        repartido = true;
       }
     }
   }
-  if (m.HayQueRecalcularTotales()) {
+  const bool recalcular = m.HayQueRecalcularTotales();
+  if (recalcular) {
     Paso(QStringLiteral("CalcularTotales"));
     v.CalcularTotales();
+  }
+  // A bonus (cash or debit) spread over the lines: the document takes the lines' totals.
+  if (repartido && (m.AplicaAjusteMedioDePago1() || m.AplicaAjusteMedioDePago2())) {
+    if (!recalcular) v.CalcularTotales();
+    TomarTotalesDeLasLineas(m, v);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "data/globales_fiscal.h"
 #include "data/globales_log.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "data/reloj.h"
 #include "platform/excepcion.h"
 #include "records/giftcards.h"
@@ -109,7 +110,10 @@ void TCobrarVenta::AgregarMovimientosDeCaja(bool PrimerComprobante) {
       // exchange stores 0 in every row but cash.
       auto importe = [&](Currency Monto, bool Siempre = false) {
         if (!PrimerComprobante && !Siempre) return Currency();
-        return AplicaStock > 0 ? -Monto : Monto;
+        // Every row's amount is money as the sale's: a card line's amount with a coefficient
+        // carries four decimals until here.
+        const Currency redondeado = RedondearImporte(Monto);
+        return AplicaStock > 0 ? -redondeado : redondeado;
       };
       auto fila = [&](const QString& CondPago, Currency Importe) {
         TMovcaja m;

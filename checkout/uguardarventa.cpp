@@ -11,6 +11,7 @@
 #include "data/globales_retencion.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
+#include "data/importes.h"
 #include "data/reloj.h"
 #include "platform/excepcion.h"
 #include "records/ventas.h"
@@ -105,12 +106,14 @@ void TCobrarVenta::GuardarVentasMain() {
 
     v.fdocumento = FechaAISOUTC(AhoraFH());
     v.fcarga = FechaAISOUTC(AhoraFH());
-    const Currency neto = (TotalNeto + NetoIntereses).Abs();
-    const Currency bruto = (Total + Intereses).Abs();
+    // Money as every amount the program stores: the company's decimals (the totals are sums of
+    // rounded lines, so this only keeps a stray figure from reaching the row unrounded).
+    const Currency neto = RedondearImporte((TotalNeto + NetoIntereses).Abs());
+    const Currency bruto = RedondearImporte((Total + Intereses).Abs());
     v.rtotneto = neto;
-    v.rtotdescuento = TotalDescuentos;
-    v.rtotpromociones = TotalPromociones;
-    v.rtotimpuestos = TotalImpuestos.Abs();
+    v.rtotdescuento = RedondearImporte(TotalDescuentos);
+    v.rtotpromociones = RedondearImporte(TotalPromociones);
+    v.rtotimpuestos = RedondearImporte(TotalImpuestos.Abs());
     v.rtotbruto = bruto;
     TotalNeto = neto;
     Total = bruto;

@@ -4,12 +4,16 @@
 
 #include "data/globales_esquema.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/dataset.h"
 #include "printing/udocumentos_comun.h"
 #include "printing/uformatopascal.h"
 #include "settings/variables_configuracion.h"
 
 namespace {
+
+// An amount as money: the company's decimals, halves away from zero.
+double Redondeado(double valor) { return RedondearImporte(static_cast<long double>(valor)).ADouble(); }
 
 double NumeroTexto(const QString& t) {
   bool ok = false;
@@ -59,10 +63,15 @@ void SeccionItemsComprobante(TTicketEnArmado& T, TDataSet& R, bool ConLeyenda, b
     const double internos = ACuatroDecimales(R.FieldByName(QStringLiteral("rValorImpInterno")).AsFloat());
     const double f = 1 + (iva + dgr) / 100;
     Tot.Cantidad += cantidad;
+    // A line's promotion and discount with their taxes, each rounded as money: the line's amount
+    // is its total plus them, so the item lines less the promotion and discount lines are the
+    // total printed below.
+    const double promocionesConImpuestos = Redondeado(promociones * f);
+    const double descuentosConImpuestos = Redondeado(descuentos * f);
     double importe = total;
     if (T.AoM) importe = neto;
     else if (T.Letra == QStringLiteral("B") || T.Letra == QStringLiteral("C"))
-      importe = total + ACuatroDecimales(descuentos * f) + ACuatroDecimales(promociones * f);
+      importe = total + descuentosConImpuestos + promocionesConImpuestos;
     if (!ConLeyenda) {
       T.X << PrimeraLineaItem(T, cantidad, precio, importe);
       const QString nombre = ImprimirCantidadYCodigoDeArticulos
@@ -77,15 +86,18 @@ void SeccionItemsComprobante(TTicketEnArmado& T, TDataSet& R, bool ConLeyenda, b
       double monto = promociones;
       if (VersionParametros >= 22) {
         descripcion = R.FieldByName(QStringLiteral("sLeyendaTicket")).AsString();
-        const bool conImpuestos = R.FieldByName(QStringLiteral("bPromocionConImpuestos")).AsString() == QStringLiteral("T");
-        if (!conImpuestos && T.Letra != QStringLiteral("A")) monto = promociones * f;
-        else if (conImpuestos && T.AoM) monto = promociones / f;
+        // The row holds the promotion net of taxes whatever its flag says (a promotion taken
+        // with taxes, as the customer promotion is, was converted to net when the line took
+        // it): an A or M document shows it net as its lines, any other letter with taxes as its
+        // lines, so that the promotion line and the item line agree.
+        if (!T.AoM) monto = promociones * f;
       }
+      monto = Redondeado(monto);
       SumarPromocionTicket(Tot.Promociones, descripcion, monto, 21.0);
       Tot.P += monto;
     }
     if (!campoDescuentos.IsNull() && descuentos != 0)
-      Tot.D += T.AoM ? descuentos : ACuatroDecimales(descuentos * (1 + iva / 100));
+      Tot.D += T.AoM ? descuentos : Redondeado(descuentos * (1 + iva / 100));
     if (internos > 0) Tot.Internos += internos * cantidad;
     if (iva > 0) {
       const double montoIVA = iva * (neto - descuentos - promociones) / 100;

@@ -6,6 +6,7 @@
 #include "data/globales_impresion.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
+#include "data/importes.h"
 #include "data/reloj.h"
 #include "platform/dataset.h"
 #include "platform/uimpresoracups.h"
@@ -71,10 +72,10 @@ QList<QByteArray> ArmarComprobanteTSPL(const TArgumentosComprobanteTSPL& A) {
       double monto = promocion;
       if (VersionParametros >= 22) {
         descripcion = R->FieldByName(QStringLiteral("sLeyendaTicket")).AsString();
-        const bool conImpuestos = R->FieldByName(QStringLiteral("bPromocionConImpuestos")).AsString() == QStringLiteral("T");
-        if (!conImpuestos && letra != QStringLiteral("A")) monto = promocion * f;
-        else if (conImpuestos && aoM) monto = promocion / f;
+        // Net in the row whatever its flag: net on A and M, with taxes on the other letters.
+        if (!aoM) monto = promocion * f;
       }
+      monto = RedondearImporte(static_cast<long double>(monto)).ADouble();
       SumarPromocionTicket(promociones, descripcion, monto, 21.0);
     }
     if (descuentos != 0) D += aoM ? descuentos : ACuatroDecimales(descuentos * f);

@@ -10,6 +10,7 @@
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/excepcion.h"
 #include "platform/uqr.h"
 #include "printing/uqrfeventa.h"
@@ -171,11 +172,12 @@ void TReportesVenta::LlenarRollo() {
     for (int f = 0; f < ren.RecordCount(); ++f) {
       ren.MoverA(f);
       const double factor = 1 + (Num(ren, "rPorcIVA") + Num(ren, "rPorcDGR")) / 100.0;
-      const bool conImpuestos = Campo(ren, "bPromocionConImpuestos") == QLatin1String("T");
       if (Num(ren, "rPromociones") > 0) {
+        // Net in the row whatever bPromocionConImpuestos says: net on A and M, with taxes
+        // otherwise, as money.
         double importe = Num(ren, "rPromociones");
-        if (!conImpuestos && letra != QLatin1String("A")) importe *= factor;
-        else if (conImpuestos && am) importe /= factor;
+        if (!am) importe *= factor;
+        importe = RedondearImporte(static_cast<long double>(importe)).ADouble();
         SumarPromocion(VersionParametros >= 22 ? Campo(ren, "sLeyendaTicket") : QStringLiteral("PROMOCIONES"), lista, importe);
         promociones += importe;
       }

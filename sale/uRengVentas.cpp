@@ -173,4 +173,5 @@ void TRengVentas::LimpiarPromocion() {
   m_promotionValue = Currency();
   m_descPromocion.clear();
   m_leyendaTicket.clear();
+  PromocionAnteriorAlCliente = {};
 }

@@ -181,6 +181,14 @@ public:
   QString sMediosPago;
   // The customer promotion recorded on the line (the promotions engine fills and empties it).
   TPromocionTipo0 PromocionCliente;
+  // When the customer's percentage was added to a percentage the line already carried (the line
+  // then takes the customer promotion's name): that earlier promotion's percentage and name, so
+  // that the line shows each promotion with its own amount. Emptied with the line's promotion.
+  struct TPromocionSumada {
+    QString idCliente;  // the customer promotion added on top
+    Currency Porcentaje;
+    QString Descripcion;
+  } PromocionAnteriorAlCliente;
 
   // --- Properties: read only ---
   const QString& LabelProducto() const { return m_panel.CaptionProducto; }
@@ -237,6 +245,16 @@ public:
   void SetrPorcDGR(Currency valor);
   Currency PorcIVA() const { return m_porcIVA; }
   Currency Stock() const { return m_stock; }
+
+  // The promotion and the discount of the last recompute as the customer reads them: with VAT
+  // (ConIVA, each rounded once) or net, as the row holds them. The line's strip shows them and
+  // the sale's discounts label adds them up.
+  Currency PromocionVista(bool ConIVA) const { return ConIVA ? m_promocionBruta : m_promocionesCalculadas; }
+  Currency DescuentoVisto(bool ConIVA) const { return ConIVA ? m_descuentoBruto : m_descuentosCalculados; }
+  // Net as the last recompute wrote them into the row (a row written since by someone else no
+  // longer holds them).
+  Currency PromocionNeta() const { return m_promocionesCalculadas; }
+  Currency DescuentoNeto() const { return m_descuentosCalculados; }
 
   // --- The recompute ---
   // Never raises: an amount that cannot be computed is logged and the row keeps its values. The
@@ -328,4 +346,14 @@ private:
   QString m_descPromocion = QStringLiteral("Se está aplicando una Promoción");
   QString m_leyendaTicket = QStringLiteral("DESCUENTO GENERAL");
   Currency m_porcDGR;
+  // What the last recompute wrote into the row, net of VAT: the promotion (all of it, and the
+  // part of it that is the customer promotion) and the discount. The strip shows these.
+  Currency m_promocionesCalculadas;
+  Currency m_parteClienteCalculada;  // the second promotion's part, when the line carries two
+  QString m_descripcionSegunda;      // and its name
+  Currency m_descuentosCalculados;
+  // The same with VAT, each rounded once from the unrounded amount.
+  Currency m_promocionBruta;
+  Currency m_segundaBruta;
+  Currency m_descuentoBruto;
 };

@@ -5,6 +5,7 @@
 #include "data/globales_balanza.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/memtable.h"
 #include "sale/urengventas_calculo.h"
 #include "sale/uventaencurso.h"
@@ -19,7 +20,7 @@ QString DosDecimales(long double valor) {
   return texto.replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
-QString Importe(long double valor) { return QStringLiteral("(-") + FormatearCurrency(A4(valor)) + QStringLiteral(")"); }
+QString Importe(Currency valor) { return QStringLiteral("(-") + FormatearCurrency(valor) + QStringLiteral(")"); }
 
 void AgregarItems(const TListaOpcionales& lista, QStringList& partes) {
   for (const auto& item : lista) {
@@ -45,6 +46,7 @@ void TRengVentas::RefrescarFranja() {
   const bool descuento = !m_discount.EsCero() && m_discount != Currency(100);
   const QString opciones = TextoOpciones();
   f.PromocionVisible = promocion;
+  f.PromocionClienteVisible = false;
   f.DescuentoVisible = descuento;
   f.OpcionesVisible = !opciones.isEmpty();
   if (!promocion && !descuento && opciones.isEmpty()) {
@@ -54,35 +56,34 @@ void TRengVentas::RefrescarFranja() {
   f.Visible = true;
 
   // Amounts with VAT when prices include it, unless customer and company are both registered
-  // taxpayers, who read net amounts.
-  const long double iva = LD(m_porcIVA) / 100.0L;
+  // taxpayers, who read net amounts. The amounts are those of the recompute, as the line's total
+  // took them, so that the line's quantity x price less its chips is its total and the chips of
+  // the sale add up to the totals' discounts label.
   const bool conIVA = !bUsarPrecioNeto &&
                       !(EsResponsableInscripto(m_venta.CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA));
-  const long double factor = conIVA ? 1.0L + iva : 1.0L;
-  const long double q = LD(m_quantity);
-  const long double p = LD(m_price);
-  const long double base = bUsarPrecioNeto ? q * p : ((p - LD(m_impuestoInterno)) / (1.0L + iva)) * q;
 
   if (promocion) {
-    // A line can carry both parts (an amount promotion with the customer's percentage added): the
-    // chip shows their sum, as the row's rPromociones holds it. The amount is held net of VAT
-    // whenever prices include it (every promotion write converts it), so it takes the same factor
-    // as the percentage even when PromocionConImpuestos is set: left as it is, a 2x1 of 2,800
-    // with the customer's 5 % showed 2,594.05 instead of 3,080.
-    long double monto = 0;
-    if (!m_promotionPorc.EsCero()) monto += base * LD(m_promotionPorc) / 100.0L * factor;
-    if (!m_promotionValue.EsCero()) monto += LD(m_promotionValue) * factor;
+    Currency monto = PromocionVista(conIVA);
     if (m_promotionPorc.EsCero() && m_promotionValue.EsCero() && PromocionAplicaSobreElPrecio)
-      monto = (LD(PrecioUnitSinPromocion) - p) * q;
+      monto = RedondearImporte(LD(PrecioUnitSinPromocion - m_price) * LD(m_quantity));
     f.DescripcionPromocion = !m_descPromocion.isEmpty()   ? m_descPromocion
                              : !m_leyendaTicket.isEmpty() ? m_leyendaTicket
                                                           : QStringLiteral("PROMOCIÓN");
+    // A second promotion the line carries (the customer's beside the line's own, or the one the
+    // customer's was added to) has its own chip, so each promotion is named with its own
+    // amount; the two add up to the line's promotion.
+    if (!m_parteClienteCalculada.EsCero()) {
+      const Currency cliente = conIVA ? m_segundaBruta : m_parteClienteCalculada;
+      f.PromocionClienteVisible = true;
+      f.DescripcionPromocionCliente = m_descripcionSegunda;
+      f.ImportePromocionCliente = Importe(cliente);
+      monto -= cliente;
+    }
     f.ImportePromocion = Importe(monto);
   }
   if (descuento) {
-    const long double promocionesFila = LD(LeerMoneda(*m_tabla, QStringLiteral("rPromociones")));
     f.TextoDescuento = QStringLiteral("Descuento ") + DosDecimales(LD(m_discount)) + QStringLiteral("%");
-    f.ImporteDescuento = Importe((base - promocionesFila) * LD(m_discount) / 100.0L * factor);
+    f.ImporteDescuento = Importe(DescuentoVisto(conIVA));
   }
   f.TextoOpciones = opciones;
 }

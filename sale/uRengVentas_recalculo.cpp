@@ -15,6 +15,7 @@
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 using namespace calculo_renglon;
@@ -89,15 +90,16 @@ void TRengVentas::OnChangeData() {
   }
   const bool cambioCantidad = m_quantity != cantidadInicial;
 
+  // 8. to 17. The row. Written before the panel is refreshed, so that the strip shows the
+  // amounts of this recompute and not those the row held before it.
+  if (LocalizarFila()) EscribirFila();
+
   // 7. The panel.
   try {
     if (LocalizarFila()) RefrescarPanel();
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("TRengVentas.OnChangeData (") + m_concepto + QStringLiteral("): ") + MensajeDe(e));
   }
-
-  // 8. to 17. The row.
-  if (LocalizarFila()) EscribirFila();
 
   // 18.
   if (cambioPrecio) DispararCambioPrecio();
@@ -118,7 +120,7 @@ void TRengVentas::RefrescarPanel() {
   m_panel.MarcaPromocionVisible = promocion;
   RefrescarFranja();
 
-  Currency total = m_quantity.Multiplicar(m_price);
+  Currency total = RD(LD(m_quantity) * LD(m_price));
   if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
   m_panel.TextoTotal = FormatearCurrency(total);
   AvisarRefresco();
@@ -236,13 +238,54 @@ void TRengVentas::EscribirFila() {
     Log(QStringLiteral("  Retenciones: ") + T(retenciones));
     Log(QStringLiteral("  TOTAL rImpuestos: ") + T(impuestos));
 
+    // What the customer reads of the promotion and the discount: each computed on the line's
+    // amount before any rounding and rounded once with its VAT (20 % of 13,500 is 2,700.00, not
+    // the 2,231.40 of the row times 1.21, 2,699.99). A line carrying two promotions also keeps the
+    // part of the second one, its percentage of the same net (the customer's beside an amount
+    // promotion, or the earlier percentage the customer's was added to).
+    const long double factorIVA = 1.0L + iva;
+    const long double netoSinRedondeo = bUsarPrecioNeto ? q * p : ((p - ii) / (1.0L + iva)) * q;
+    long double promocionSinRedondeo = 0, descuentoSinRedondeo = 0, segundaSinRedondeo = 0;
+    m_descripcionSegunda.clear();
     if (!descuentoTotal) {
-      // 15. Prices with VAT: the rounding of net and VAT apart may leave the total a few cents
-      // off quantity x price; up to five cents a unit the difference goes into the VAT.
-      if (!bUsarPrecioNeto && promociones.EsCero() && descuentos.EsCero()) {
-        const Currency objetivo = m_quantity.Multiplicar(m_price);
+      promocionSinRedondeo = netoSinRedondeo * LD(m_promotionPorc) / 100.0L + LD(m_promotionValue);
+      descuentoSinRedondeo = (netoSinRedondeo - promocionSinRedondeo) * LD(m_discount) / 100.0L;
+      long double porc = 0;
+      if (!m_promotionPorc.EsCero()) {
+        if (!PromocionCliente.id.isEmpty() && PromocionCliente.rPorcentaje != 0 && !m_promotionValue.EsCero()) {
+          porc = PromocionCliente.rPorcentaje;
+          m_descripcionSegunda = !PromocionCliente.sDescripcion.isEmpty() ? PromocionCliente.sDescripcion
+                                                                          : PromocionCliente.sLeyendaTicket;
+        } else if (!PromocionAnteriorAlCliente.idCliente.isEmpty() &&
+                   PromocionAnteriorAlCliente.idCliente == m_idPromocion) {
+          porc = LD(PromocionAnteriorAlCliente.Porcentaje);
+          m_descripcionSegunda = PromocionAnteriorAlCliente.Descripcion;
+        }
+        if (std::fabs(porc) >= std::fabs(LD(m_promotionPorc))) porc = 0;
+      }
+      if (porc == 0) m_descripcionSegunda.clear();
+      segundaSinRedondeo = netoSinRedondeo * porc / 100.0L;
+    }
+    m_promocionesCalculadas = promociones;
+    m_descuentosCalculados = descuentos;
+    m_parteClienteCalculada = RD(LD(neto) * (netoSinRedondeo != 0 ? segundaSinRedondeo / netoSinRedondeo : 0));
+    m_promocionBruta = RD(promocionSinRedondeo * factorIVA);
+    m_descuentoBruto = RD(descuentoSinRedondeo * factorIVA);
+    m_segundaBruta = RD(segundaSinRedondeo * factorIVA);
+
+    if (!descuentoTotal) {
+      // 15. Prices with VAT: the customer reads the line as quantity x price less the promotion
+      // and the discount with their VAT, each rounded (the strip shows them so); the rounding of
+      // net and VAT apart may leave the total a few cents off that. Up to five cents a unit the
+      // difference goes into the VAT, so that the lines add up to what the screen shows.
+      if (!bUsarPrecioNeto) {
+        const Currency objetivo = RD(q * p) - m_promocionBruta - m_descuentoBruto + retenciones;
         const Currency diferencia = objetivo - total;
-        const Currency tolerancia = m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500));
+        // Five cents a unit, and five cents at least: the roundings of net, promotion, discount
+        // and VAT leave a cent or two whatever the quantity, and a line of 0.250 kg must add up
+        // as a line of 3 units does.
+        const Currency tolerancia =
+            std::max(m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500)), Currency::DesdeBruto(500));
         if (!diferencia.EsCero() && diferencia.Abs() <= tolerancia) {
           Log(QStringLiteral("REDONDEO_FIX - Ajustando de ") + T(total) + QStringLiteral(" a ") + T(objetivo));
           valorIVA += diferencia;

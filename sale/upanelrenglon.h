@@ -32,6 +32,10 @@ struct TFranjaRenglon {
   bool PromocionVisible = false;
   QString DescripcionPromocion;
   QString ImportePromocion;  // "(-" amount ")"
+  // The customer promotion, when the line carries it beside its own promotion.
+  bool PromocionClienteVisible = false;
+  QString DescripcionPromocionCliente;
+  QString ImportePromocionCliente;  // "(-" amount ")"
   bool DescuentoVisible = false;
   QString TextoDescuento;    // "Descuento 10,00%"
   QString ImporteDescuento;  // "(-" amount ")"

@@ -1,6 +1,7 @@
 #include "sale/urengventas_calculo.h"
 
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/dataset.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace calculo_renglon {
 
 Currency A4(long double valor) { return Currency::DesdeDouble(static_cast<double>(valor), TRedondeo::MitadAPar); }
 
-Currency RD(long double valor) { return RedondearCurrencyDecimales(iCantidadDecimales, A4(valor)); }
+Currency RD(long double valor) { return RedondearImporte(valor); }
 
 void EscribirSiExiste(TDataSet& tabla, const QString& columna, const QVariant& valor) {
   if (auto campo = tabla.FindField(columna)) campo->SetValue(valor);

@@ -14,8 +14,8 @@ namespace calculo_renglon {
 
 // To four decimals, to the nearest (a half to the even neighbour).
 Currency A4(long double valor);
-// The company rounding: iCantidadDecimales decimals (0 to 3, a half away from zero; any other
-// count leaves the four decimals).
+// The company rounding of money (RedondearImporte, data/importes.h): iCantidadDecimales decimals
+// (0 to 3, a half away from zero; any other count leaves the four decimals).
 Currency RD(long double valor);
 inline long double LD(Currency c) { return static_cast<long double>(c.ADouble()); }
 // Text of an amount for the log, with a point and four decimals.

@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_fiscal.h"
+#include "data/importes.h"
 #include "platform/memtable.h"
 #include "sale/uposiciontabla.h"
 
@@ -39,13 +40,21 @@ void TVentaEnCurso::CalcularTotales() {
       TotalVenta += Real(tblRenglones, "rTotal");
       TotalImpuestos += Real(tblRenglones, "rImpuestos");
       TotalNeto += Real(tblRenglones, "rNeto");
-      const double descuentos = tblRenglones.FieldByName(QStringLiteral("rDescuentos")).AsFloat();
-      const double promociones = tblRenglones.FieldByName(QStringLiteral("rPromociones")).AsFloat();
-      const double factorIVA = 1.0 + tblRenglones.FieldByName(QStringLiteral("rPorcIVA")).AsFloat() / 100.0;
-      TotalDescuentos += Currency::DesdeDouble(descuentos);
-      TotalDescuentosConIVA += Currency::DesdeDouble(descuentos * factorIVA);
-      TotalPromociones += Currency::DesdeDouble(promociones);
-      TotalPromocionesConIVA += Currency::DesdeDouble(promociones * factorIVA);
+      const Currency descuentos = Real(tblRenglones, "rDescuentos");
+      const Currency promociones = Real(tblRenglones, "rPromociones");
+      const Currency porcIVA = Real(tblRenglones, "rPorcIVA");
+      TotalDescuentos += descuentos;
+      TotalPromociones += promociones;
+      // With VAT as each line's chips show them (rounded per line), so these totals are the sum
+      // of what the customer reads on the lines.
+      const TRengVentas* r = RenglonDeFila(tblRenglones);
+      if (r && r->DescuentoNeto() == descuentos && r->PromocionNeta() == promociones) {
+        TotalDescuentosConIVA += r->DescuentoVisto(true);
+        TotalPromocionesConIVA += r->PromocionVista(true);
+      } else {
+        TotalDescuentosConIVA += ImporteConIVA(descuentos, porcIVA);
+        TotalPromocionesConIVA += ImporteConIVA(promociones, porcIVA);
+      }
       if (ambosInscriptos) TotalPercepcionRG532923 += Real(tblRenglones, "__ValorRG532923");
     }
   } catch (const std::exception& e) {

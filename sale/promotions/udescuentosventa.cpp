@@ -6,6 +6,7 @@
 #include "data/globales.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/memtable.h"
 #include "sale/uposiciontabla.h"
 #include "settings/udatosempresa.h"
@@ -85,7 +86,9 @@ void TVentaEnCurso::AplicarCoeficiente(double Coeficiente) {
   RecorrerRenglones(*this, [&](TRengVentas& r) {
     r.SetPrecioSinCoeficiente(r.Price());
     // The price a promotion or the coefficient writes: the unpromoted price stays the list price.
-    r.AsignarPrecioAjustado(ACuatroDecimales(c * LD(r.Price())));
+    // A unit price is money too: rounded as every amount, so the line's total is quantity x a
+    // price the ticket can print.
+    r.AsignarPrecioAjustado(RedondearImporte(c * LD(r.Price())));
     // The stored amount is scaled as it is: the amount setter would take it for a VAT-inclusive
     // amount (and divide it again) and keep the better of it and the current one, so a raise
     // would be lost.

@@ -6,6 +6,7 @@
 #include "data/globales_balanza.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "platform/memtable.h"
 #include "sale/uposiciontabla.h"
 
@@ -25,6 +26,10 @@ QString CondicionIVADeCliente(TMemTable& Clientes, const QString& idClienteVenta
   return condicionActual;
 }
 
+Currency Moneda(TDataSet& t, const char* columna) {
+  return Currency::DesdeDouble(t.FieldByName(QString::fromLatin1(columna)).AsFloat(), TRedondeo::MitadLejosDeCero);
+}
+
 }  // namespace
 
 QString TVentaEnCurso::ObtenerLabelDescuentos() { return FormatearCurrency(-DescuentosEnPantalla()); }
@@ -39,11 +44,16 @@ Currency TVentaEnCurso::DescuentosEnPantalla() {
     if (tblRenglones.Active()) {
       TPosicionGuardada posicion(tblRenglones);
       for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
-        const double factor =
-            sinIVA ? 1.0 : 1.0 + tblRenglones.FieldByName(QStringLiteral("rPorcIVA")).AsFloat() / 100.0;
-        descuentos += Currency::DesdeDouble(tblRenglones.FieldByName(QStringLiteral("rDescuentos")).AsFloat() * factor);
-        promociones +=
-            Currency::DesdeDouble(tblRenglones.FieldByName(QStringLiteral("rPromociones")).AsFloat() * factor);
+        // Each line's amounts as its chips show them, so the label is the sum of the chips; a
+        // row without a line (the interest line), or written since its line's recompute, with
+        // its VAT rounded.
+        const Currency porcIVA = sinIVA ? Currency() : Moneda(tblRenglones, "rPorcIVA");
+        const Currency descuentosFila = Moneda(tblRenglones, "rDescuentos");
+        const Currency promocionesFila = Moneda(tblRenglones, "rPromociones");
+        const TRengVentas* r = RenglonDeFila(tblRenglones);
+        const bool propia = r && r->DescuentoNeto() == descuentosFila && r->PromocionNeta() == promocionesFila;
+        descuentos += propia ? r->DescuentoVisto(!sinIVA) : ImporteConIVA(descuentosFila, porcIVA);
+        promociones += propia ? r->PromocionVista(!sinIVA) : ImporteConIVA(promocionesFila, porcIVA);
       }
     }
   } catch (const std::exception& e) {

@@ -144,6 +144,9 @@ void TMotorPromociones::AplicarPromocionTipo0(const TPromocionTipo0& R) {
       r->PromocionCliente.rImporte = importe.ADouble();
       r->ForzarPromotionPorc(r->PromotionPorc() + p, true);
     } else {
+      if (!r->PromotionPorc().EsCero())
+        r->PromocionAnteriorAlCliente = {R.id, r->PromotionPorc(),
+                                         !r->DescPromocion().isEmpty() ? r->DescPromocion() : r->LeyendaTicket()};
       r->ForzarPromotionPorc(r->PromotionPorc() + p, true);
       r->SetidPromocion(R.id);
       r->SetDescPromocion(R.sDescripcion);

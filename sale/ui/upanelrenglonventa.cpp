@@ -379,6 +379,8 @@ void TPanelRenglonVenta::CrearFranja() {
   };
   const QColor verde(0x43, 0xA0, 0x47), fondoVerde(0xE8, 0xF5, 0xE9);
   chipPromocion = chip("chipPromocion", fondoVerde, verde, -1, lblChipPromocion, &lblChipPromocionImporte);
+  chipPromocionCliente =
+      chip("chipPromocionCliente", fondoVerde, verde, -1, lblChipPromocionCliente, &lblChipPromocionClienteImporte);
   chipDescuento = chip("chipDescuento", QColor(0xFF, 0xEB, 0xEE), QColor(0xE5, 0x39, 0x35),
                        int(TSeccionRenglon::srDescuento), lblChipDescuento, &lblChipDescuentoImporte);
   chipOpciones = chip("chipOpciones", fondoVerde, verde, int(TSeccionRenglon::srOpcionales), lblChipOpciones, nullptr);
@@ -397,7 +399,10 @@ void TPanelRenglonVenta::MostrarFranja(const TFranjaRenglon& f) {
   lblChipDescuento->setText(f.TextoDescuento);
   lblChipDescuentoImporte->setText(f.ImporteDescuento);
   lblChipOpciones->setText(f.TextoOpciones);
+  lblChipPromocionCliente->setText(f.DescripcionPromocionCliente);
+  lblChipPromocionClienteImporte->setText(f.ImportePromocionCliente);
   chipPromocion->setVisible(f.PromocionVisible);
+  chipPromocionCliente->setVisible(f.PromocionVisible && f.PromocionClienteVisible);
   chipDescuento->setVisible(f.DescuentoVisible);
   chipOpciones->setVisible(f.OpcionesVisible);
   pnlInfo->show();

@@ -62,6 +62,9 @@ public:
   QWidget* chipPromocion = nullptr;
   QLabel* lblChipPromocion = nullptr;
   QLabel* lblChipPromocionImporte = nullptr;
+  QWidget* chipPromocionCliente = nullptr;
+  QLabel* lblChipPromocionCliente = nullptr;
+  QLabel* lblChipPromocionClienteImporte = nullptr;
   QWidget* chipDescuento = nullptr;
   QLabel* lblChipDescuento = nullptr;
   QLabel* lblChipDescuentoImporte = nullptr;

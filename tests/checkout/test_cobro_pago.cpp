@@ -109,6 +109,30 @@ TEST_F(PagoCobro, LaBonificacionEnEfectivoTomaElCoeficienteYLaLeyendaDeLaVentana
   EXPECT_TRUE(Log().Contiene(QStringLiteral("CalcularTotales")));
 }
 
+// Three lines of 10.05 with the cash bonus of 10 %: the window charges 27.135 as 27.14, while each
+// line spread at 9.05 sums 27.15. The cent becomes a rounded adjustment line, so the header, its
+// items and its cash row are all 27.14.
+TEST_F(PagoCobro, LaBonificacionRepartidaDejaVentaRenglonesYCajaEnUnaMismaCifra) {
+  for (int i = 0; i < 3; ++i) AgregarRenglon(QStringLiteral("100"), Currency(1), *Currency::DesdeTexto("10.05"));
+  venta->PorcentajePromocionEfectivo = Currency(10);
+  Pago(MedioPago::Efectivo, 27.14);
+  TResultadoCobro r;
+  r.Aceptado = true;
+  r.Total = *Currency::DesdeTexto("27.14");
+  r.TotalSinBonificacion = *Currency::DesdeTexto("30.15");
+  r.AplicaBonificacionEfectivo = true;
+  Resultado(r);
+
+  ASSERT_TRUE(Cobrar());
+
+  EXPECT_EQ(LineasDeInteres(), (QList<QPair<QString, double>>{{QStringLiteral("BONIFICACION"), -0.01}}));
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rTotBruto FROM Ventas")).toDouble(), 27.14);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT round(sum(rTotal), 4) FROM VentasItems")).toDouble(), 27.14);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rImporte FROM MovCaja WHERE sCondPago='EFECTIVO'")).toDouble(), 27.14);
+  // The header's net is the lines' net after the bonus (3 x 7.48), not the one before it.
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rTotNeto FROM Ventas")).toDouble(), 22.43);
+}
+
 TEST_F(PagoCobro, ElCashOutSeSumaAlTotal) {
   AgregarRenglon(QStringLiteral("100"), Currency(1), Currency(1000));
   Pago(MedioPago::MercadoPago, 1000).CashOut = 200;

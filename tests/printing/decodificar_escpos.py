@@ -211,6 +211,11 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
         if caso == "fcb_sin_qr_homologacion":
             debe(not qr and not imagenes, "no QR")
             debe(tiene(lineas, "FACTURA ELECTRONICA EN HOMOLOGACION"), "test environment")
+    elif caso == "fcb_promocion_cliente":
+        miles = "." if sep == "," else ","
+        debe(tiene(lineas, "1" + miles + "000" + sep + "00"), "the line at its gross amount")
+        debe(tiene(lineas, "5% CLIENTE                         $-50" + sep + "00"), "the promotion with its VAT")
+        debe(tiene(lineas, "TOTAL:     $950" + sep + "00"), "line less promotion is the total")
     elif caso == "fca_dos_alicuotas":
         debe(tiene(lineas, "NETO IVA 21%") and tiene(lineas, "IVA 10" + sep + "5%"), "one pair per rate")
         debe(not tiene(lineas, "TRANSPARENCIA"), "no transparency block on A")

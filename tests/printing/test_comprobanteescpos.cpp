@@ -42,6 +42,14 @@ public:
     a.UrlQR = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsIm5yb0NtcCI6MTIzNH0=");
   }
   QByteArray Armar(const TArgumentosComprobanteESCPOS& a) { return ArmarComprobanteESCPOS(a).join(); }
+  // A line of 1,000.00 with the customer's 5 %: its row holds the promotion net (41.32) and marked
+  // as taken with taxes, as the customer promotion leaves it; the line's total is 950.00.
+  void PromocionDelCliente() {
+    TLinea l = Renglon(QStringLiteral("Yerba mate 1 kg"), 1, 1000, 950, 826.45, 0, 41.32);
+    l.LeyendaTicket = QStringLiteral("5% CLIENTE");
+    l.PromocionConImpuestos = QStringLiteral("T");
+    AgregarLinea(l);
+  }
 };
 
 TEST_F(ComprobanteESCPOS, CasosDeLosDorados) {
@@ -153,6 +161,13 @@ TEST_F(ComprobanteESCPOS, CasosDeLosDorados) {
          a.ProtocoloAutorizacion = QStringLiteral("20250000000000001234");
          a.FechaAutorizacion = QStringLiteral("2025-03-14T10:05:09-05:00");
        }},
+      {"fcb_promocion_cliente",
+       [](ComprobanteESCPOS& t, TArgumentosComprobanteESCPOS& a) {
+         t.PromocionDelCliente();
+         t.Electronica(a, QStringLiteral("FCB"));
+         a.Total = 950;
+         a.TotalNeto = 785.13;
+       }},
       {"psp_nombre_con_escape",
        [](ComprobanteESCPOS& t, TArgumentosComprobanteESCPOS& a) {
          t.FijarCliente(QStringLiteral("Cliente \x1b\x70\x00\x19 Raro"), QStringLiteral("Consumidor Final"));
@@ -168,6 +183,33 @@ TEST_F(ComprobanteESCPOS, CasosDeLosDorados) {
     c.preparar(*this, a);
     CompararConDorado(QString::fromLatin1(c.nombre), Armar(a));
   }
+}
+
+// The promotion of a B document prints with its taxes, as the item line it comes off: 1,000.00
+// less 50.00 is the 950.00 the customer pays, whatever the row's flag; an A document prints both
+// net.
+TEST_F(ComprobanteESCPOS, LaPromocionDelClienteSeImprimeEnLaBaseDeSusRenglones) {
+  const QString sep = SeparadorDecimal();
+  PromocionDelCliente();
+  TArgumentosComprobanteESCPOS a = Base();
+  Electronica(a, QStringLiteral("FCB"));
+  a.Total = 950;
+  const QByteArray b = Armar(a);
+  EXPECT_TRUE(b.contains(("-50" + sep + "00").toLatin1())) << b.toStdString();
+  EXPECT_FALSE(b.contains(("41" + sep + "32").toLatin1()));
+  EXPECT_TRUE(b.contains(("1" + QString(sep == "," ? "." : ",") + "000" + sep + "00").toLatin1()));
+
+  TearDown();
+  SetUp();
+  FijarCliente(QStringLiteral("Molinos del Sur SA"), QStringLiteral("Responsable Inscripto"),
+               QStringLiteral("30-70000000-1"));
+  PromocionDelCliente();
+  a = Base();
+  Electronica(a, QStringLiteral("FCA"));
+  a.Total = 950;
+  const QByteArray fca = Armar(a);
+  EXPECT_TRUE(fca.contains(("-41" + sep + "32").toLatin1())) << fca.toStdString();
+  EXPECT_TRUE(fca.contains(("826" + sep + "45").toLatin1()));
 }
 
 TEST_F(ComprobanteESCPOS, PuntoDeVentaNoUsableDaUnaListaVacia) {

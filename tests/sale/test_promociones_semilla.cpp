@@ -161,6 +161,19 @@ TEST_F(PromocionesSemilla, UnaVentaDelClienteCuentaCorrienteMuestraCadaPromocion
     EXPECT_EQ(p.r->idPromocion(), cliente);
     EXPECT_FALSE(p.r->PromocionCliente.bEncontrada);
   }
+  // The yerba line names both of its promotions with their own amounts, as the customer reads
+  // them: 20 % of 13,500 is 675.00 of the customer's and 2,025.00 of the product's 15 %.
+  {
+    const TFranjaRenglon& f = yerba->BasePanel().Franja;
+    const auto chip = [](int importe) {
+      return QStringLiteral("(-") + FormatearCurrency(Currency(importe)) + QStringLiteral(")");
+    };
+    EXPECT_EQ(f.DescripcionPromocion, QStringLiteral("5% CLIENTE CUENTA CORRIENTE"));
+    EXPECT_EQ(f.ImportePromocion, chip(675));
+    EXPECT_TRUE(f.PromocionClienteVisible);
+    EXPECT_EQ(f.DescripcionPromocionCliente, QStringLiteral("15% YERBA MATE"));
+    EXPECT_EQ(f.ImportePromocionCliente, chip(2025));
+  }
   // An amount line keeps its promotion and records the customer's share of what is left. The
   // line keeps both amounts net of VAT (every product here is at 21 %); the customer sees them
   // with it.

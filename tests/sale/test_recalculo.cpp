@@ -47,6 +47,26 @@ TEST_F(Recalculo, CadaColumnaDelRenglon) {
       {"7 x 1.00 con promoción: sin ajuste", "100", "7", "1", {},
        [](TRengVentas& r) { r.SetPromotionPorc(Currency(10)); },
        {"7", "5.79", "7", "0", "7", "0", "0", "0", "0.58", "0", "1.09", "1.09", "0", "6.3"}, "0.1737"},
+      // The line reads as the customer reads it: 3,100 less its 310.00 promotion is 2,790.00, the
+      // cent of the net and VAT rounded apart going into the VAT.
+      {"3100 con 10 % de promoción", "100", "1", "3100", {},
+       [](TRengVentas& r) { r.SetPromotionPorc(Currency(10)); },
+       {"1", "2561.98", "3100", "0", "3100", "0", "0", "0", "256.2", "0", "484.22", "484.22", "0", "2790"}, "76.8594",
+       "REDONDEO_FIX - Ajustando de 2789.9900 a 2790.0000"},
+      // A half at the cent (256.185): away from zero in the row; the customer reads 3,099.84 less
+      // 309.98 (256.185 with its VAT), the cent going into the VAT.
+      {"3099.84 con 10 % de descuento", "100", "1", "3099.84", {},
+       [](TRengVentas& r) { r.SetDiscount(Currency(10)); },
+       {"1", "2561.85", "3099.84", "0", "3099.84", "0", "0", "0", "0", "256.19", "484.2", "484.2", "0", "2789.86"},
+       "76.8555", "REDONDEO_FIX - Ajustando de 2789.8500 a 2789.8600"},
+      // A quarter kilo: the rounding of the parts leaves two cents, under five cents whatever the
+      // quantity.
+      {"0.25 kg a 1001.66 con 10 % de promoción", "500", "0.25", "1001.66", {},
+       [](TRengVentas& r) { r.SetPromotionPorc(Currency(10)); },
+       {"0.25", "206.95", "250.42", "0", "250.42", "0", "0", "0", "20.7", "0", "39.13", "39.13", "0", "225.38"}, nullptr,
+       "REDONDEO_FIX - Ajustando de 225.3600 a 225.3800"},
+      {"4900 con 5 % de descuento", "100", "1", "4900", {}, [](TRengVentas& r) { r.SetDiscount(Currency(5)); },
+       {"1", "4049.59", "4900", "0", "4900", "0", "0", "0", "0", "202.48", "807.89", "807.89", "0", "4655"}, "121.4877"},
       {"descuento 100", "100", "3", "0", {}, [](TRengVentas& r) { r.SetDiscount(Currency(100)); },
        {"3", "24.79", "30", "0", "30", "0", "0", "0", "0", "30", "5.21", "5.21", "0", "0"}, "0.7437"},
       {"descuento 99.99", "100", "3", "0", {}, [](TRengVentas& r) { r.SetDiscount(M("99.99")); },
@@ -258,4 +278,43 @@ TEST_F(Recalculo, FranjaDePromocionDescuentoYOpciones) {
   r->Opcionales.clear();
   r->Recalcular();
   EXPECT_FALSE(f.Visible);
+}
+
+namespace {
+
+QString Chip(const char* importe) { return QStringLiteral("(-") + FormatearCurrency(M(importe)) + QStringLiteral(")"); }
+
+}  // namespace
+
+// The strip shows what the recompute computed, in the same pass: a promotion taken after a
+// discount moves the discount chip at once; a line with two promotions names each.
+TEST_F(Recalculo, LaFranjaMuestraLoQueElRenglonCalculo) {
+  TRengVentas* r = AgregarRenglon("100", Currency(1), Currency(4500));
+  ASSERT_NE(r, nullptr);
+  const TFranjaRenglon& f = r->BasePanel().Franja;
+  r->SetDiscount(Currency(10));
+  EXPECT_EQ(f.ImporteDescuento, Chip("450"));
+  r->SetPromotionPorc(Currency(15));
+  EXPECT_EQ(f.ImportePromocion, Chip("675"));
+  EXPECT_EQ(f.ImporteDescuento, Chip("382.50"));
+  EXPECT_EQ(Columna(*r, "rTotal"), M("3442.50"));
+  EXPECT_FALSE(f.PromocionClienteVisible);
+
+  // The customer's 5 % added to the line's 15 %: the line takes the customer's name, and the
+  // earlier promotion keeps a chip of its own; the two add up to 20 % of 4,500.
+  r->SetDiscount(Currency());
+  r->PromocionAnteriorAlCliente = {QStringLiteral("cliente-5"), Currency(15), QStringLiteral("15% YERBA MATE")};
+  r->SetidPromocion(QStringLiteral("cliente-5"));
+  r->SetDescPromocion(QStringLiteral("5% CLIENTE CUENTA CORRIENTE"));
+  r->ForzarPromotionPorc(Currency(20), false);
+  EXPECT_EQ(f.DescripcionPromocion, QStringLiteral("5% CLIENTE CUENTA CORRIENTE"));
+  EXPECT_EQ(f.ImportePromocion, Chip("225"));
+  EXPECT_TRUE(f.PromocionClienteVisible);
+  EXPECT_EQ(f.DescripcionPromocionCliente, QStringLiteral("15% YERBA MATE"));
+  EXPECT_EQ(f.ImportePromocionCliente, Chip("675"));
+  EXPECT_EQ(Columna(*r, "rTotal"), M("3600"));
+  // Cleared with the line's promotion.
+  r->LimpiarPromocion();
+  r->Recalcular();
+  EXPECT_FALSE(f.PromocionClienteVisible);
 }

@@ -1,0 +1,30 @@
+#include "data/importes.h"
+
+#include "data/globales_textos.h"
+#include "platform/excepcion.h"
+
+#include <cmath>
+#include <limits>
+
+Currency RedondearImporte(Currency valor) { return RedondearCurrencyDecimales(iCantidadDecimales, valor); }
+
+Currency RedondearImporte(long double valor) {
+  const int decimales = iCantidadDecimales >= 0 && iCantidadDecimales <= 3 ? iCantidadDecimales : 4;
+  if (!std::isfinite(valor)) throw Excepcion(QStringLiteral("Importe fuera de rango"));
+  const long double escala = std::pow(10.0L, decimales);
+  long double y = valor * escala;
+  // Six digits past the last kept one are far beyond what the amounts carry and far above the
+  // error of a long double product of them.
+  y = std::round(y * 1e6L) / 1e6L;
+  y = y >= 0 ? std::floor(y + 0.5L) : std::ceil(y - 0.5L);
+  const long double bruto = y * std::pow(10.0L, 4 - decimales);
+  if (bruto > static_cast<long double>(std::numeric_limits<int64_t>::max()) ||
+      bruto < static_cast<long double>(std::numeric_limits<int64_t>::min()))
+    throw Excepcion(QStringLiteral("Importe fuera de rango"));
+  return Currency::DesdeBruto(static_cast<int64_t>(bruto));
+}
+
+Currency ImporteConIVA(Currency neto, Currency porcIVA) {
+  return RedondearImporte(static_cast<long double>(neto.Bruto()) / Currency::kEscala *
+                          (1.0L + static_cast<long double>(porcIVA.Bruto()) / Currency::kEscala / 100.0L));
+}

@@ -1,0 +1,129 @@
+// Money amounts of a sale on the main window over the demo account, as a cashier rings it up:
+// the lines read quantity x price less their chips, the totals area is the sum of the lines, and
+// the sale charged with the cash bonus stores a header, items and a cash row that are one figure,
+// each with the company's two decimals.
+#include "tests/support/main_demo_prueba.h"
+
+#include "app/umain_venta.h"
+#include "checkout/ui/ucobrar.h"
+#include "data/globales.h"
+#include "data/globales_utilidades.h"
+#include "sale/ui/upanelrenglonventa.h"
+#include "sale/uventaencurso.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+Currency M(const char* texto) { return *Currency::DesdeTexto(QString::fromLatin1(texto)); }
+QString Chip(const char* importe) { return QStringLiteral("(-") + FormatearCurrency(M(importe)) + QStringLiteral(")"); }
+
+class ImportesVentaMain : public EntornoMainDemo {
+protected:
+  void SetUp() override {
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
+                           InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    EntornoMainDemo::SetUp();
+  }
+  void TearDown() override {
+    InstalarGanchoTexto({});
+    EntornoMainDemo::TearDown();
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
+  }
+  void Teclear(const char* Codigo) {
+    QLineEdit* e = ventana->PantallaVenta->edtProducto;
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromLatin1(Codigo));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  TPanelRenglonVenta* Panel(const QString& Nombre) {
+    for (auto* p : ventana->findChildren<TPanelRenglonVenta*>())
+      if (p->Renglon.Concepto().contains(Nombre)) return p;
+    return nullptr;
+  }
+  QString Texto(QLabel* l) { return l ? l->text() : QStringLiteral("(sin etiqueta)"); }
+  Currency Suma(const QString& Sql) { return Currency::DesdeDouble(ObtenerValorQueryDesdeFS(Sql).toDouble()); }
+};
+
+TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
+  // Oil 3,200, lime soda 2,600 and washing powder 3,100, which the family's 10 % takes 310 off.
+  Teclear("5");
+  Teclear("12");
+  Teclear("30");
+  ASSERT_EQ(ventana->Venta->Renglones().size(), 3u) << Textos().toStdString();
+  // The promotions run after the typing settles.
+  TPantallaVenta& p = *ventana->PantallaVenta;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("8590")); }, 10000));
+  EXPECT_EQ(p.lblTotal->text(), FormatearCurrency(M("8590")));
+  EXPECT_EQ(p.lblDescuentos->text(), FormatearCurrency(M("-310")));
+  TPanelRenglonVenta* jabon = Panel(QStringLiteral("JABON"));
+  ASSERT_NE(jabon, nullptr);
+  EXPECT_EQ(Texto(jabon->lblChipPromocionImporte), Chip("310"));
+  EXPECT_EQ(Texto(jabon->lblTotal), FormatearCurrency(M("3100")));
+
+  // F6, 10 %: each line's discount chip is what its row took off, and the chips add up to the
+  // totals' label (310 + 320 + 260 + 279 off 8,900).
+  InstalarGanchoTexto([](const TSolicitudTexto&) { return std::optional<QString>(QStringLiteral("10")); });
+  ventana->Accion(QStringLiteral("actMainDescuentos"))->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.lblTotal->text() == FormatearCurrency(M("7731")); }, 10000));
+  EXPECT_EQ(Texto(jabon->lblChipPromocionImporte), Chip("310"));
+  EXPECT_EQ(Texto(jabon->lblChipDescuentoImporte), Chip("279"));
+  EXPECT_EQ(Texto(Panel(QStringLiteral("ACEITE"))->lblChipDescuentoImporte), Chip("320"));
+  EXPECT_EQ(Texto(Panel(QStringLiteral("LIMA"))->lblChipDescuentoImporte), Chip("260"));
+  EXPECT_EQ(p.lblDescuentos->text(), FormatearCurrency(M("-1169")));
+  EXPECT_EQ(p.lblTotal->text(), FormatearCurrency(M("7731")));
+
+  // Charged in cash: the 10 % cash bonus makes 6,957.90, spread over the lines.
+  bool cobrado = false;
+  InstalarEjecutorModal([&](QDialog& d) {
+    if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
+      d.show();
+      QCoreApplication::processEvents();
+      pago->edtTotal->setFocus();
+      pago->edtTotal->selectAll();
+      QTest::keyClicks(pago->edtTotal, "10000");
+      QTest::keyClick(pago->edtTotal, Qt::Key_Return);
+      QTest::qWait(100);
+      QTest::keyClick(&d, Qt::Key_F10);
+      QTest::qWait(100);
+      cobrado = true;
+    }
+    const int r = d.result();
+    d.hide();
+    return r;
+  });
+  ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000));
+  ASSERT_TRUE(cobrado);
+  ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
+
+  const QString venta = ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas")).toString();
+  ASSERT_FALSE(venta.isEmpty());
+  const QString deLaVenta = QStringLiteral(" where idVenta=") + QuotedStr(venta);
+  EXPECT_EQ(Suma(QStringLiteral("select rTotBruto from Ventas")), M("6957.90"));
+  EXPECT_EQ(Suma(QStringLiteral("select sum(rTotal) from VentasItems") + deLaVenta), M("6957.90"));
+  EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO' and idVenta=") +
+                 QuotedStr(venta)),
+            M("6957.90"));
+  // The header's net and taxes are those of the lines after the bonus.
+  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")), M("6619.84"));
+  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")),
+            Suma(QStringLiteral("select sum(rNeto) from VentasItems") + deLaVenta));
+  // No stored amount carries more than the company's two decimals.
+  for (const char* consulta :
+       {"select count(*) from Ventas where round(rTotBruto,2)<>rTotBruto or round(rTotNeto,2)<>rTotNeto or "
+        "round(rTotImpuestos,2)<>rTotImpuestos or round(rTotPromociones,2)<>rTotPromociones or "
+        "round(rTotDescuento,2)<>rTotDescuento",
+        "select count(*) from VentasItems where round(rTotal,2)<>rTotal or round(rNeto,2)<>rNeto or "
+        "round(rPrecioU,2)<>rPrecioU or round(rPromociones,2)<>rPromociones or round(rDescuentos,2)<>rDescuentos",
+        "select count(*) from MovCaja where round(rImporte,2)<>rImporte"}) {
+    SCOPED_TRACE(consulta);
+    EXPECT_EQ(ObtenerValorQueryDesdeFS(QString::fromLatin1(consulta)).toInt(), 0);
+  }
+}
+
+}  // namespace
