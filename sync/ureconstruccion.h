@@ -11,7 +11,7 @@
 //   (the new table is downloaded)
 //   3. Terminar: downloaded products take their stock from the copy, and the row goes.
 //
-// A rebuild that fails before step 2 is undone (Deshacer): rows written meanwhile into the new
+// A rebuild that fails before Restaurar is undone (Deshacer): rows written meanwhile into the new
 // table go back into the copy, the copy becomes the table again with its old stamps, and the row
 // goes, all in one transaction. Retomar, at the start of every synchronisation run, undoes each
 // rebuild recorded at Paso 1 and finishes each at Paso 2, so an interrupted or failed rebuild
@@ -29,11 +29,11 @@ namespace Reconstruccion {
 // The table of the recorded rebuilds.
 inline const char kTablaEstado[] = "ReconstruccionTablas";
 
-// Step 1. DdlAnterior and DmlAnterior are the table's stamps in Modelos before the rebuild.
+// Copies the table. DdlAnterior and DmlAnterior are the table's stamps in Modelos before the rebuild.
 bool Copiar(const QString& Tabla, const QString& DdlAnterior, const QString& DmlAnterior, QString& Error);
-// Step 2; ConservarFilas puts the copy's rows back.
+// Recreated from the model; ConservarFilas puts the copy's rows back.
 bool Restaurar(const QString& Tabla, bool ConservarFilas, QString& Error);
-// Step 3.
+// Finishes the rebuild once the table is downloaded.
 bool Terminar(const QString& Tabla, QString& Error);
 // Undoes a rebuild recorded at Paso 1.
 bool Deshacer(const QString& Tabla, QString& Error);

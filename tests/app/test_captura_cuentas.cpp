@@ -84,7 +84,7 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
       if (Guardar(*s, "estado_cuenta")) capturas << "estado_cuenta";
     } else if (auto* c = qobject_cast<TfrmListClientes*>(&d)) {
       const bool guardada = Guardar(*c, "lista_clientes");
-      EXPECT_EQ(Filas(c->dbgClientes), 2);  // the final consumer and the credit customer
+      EXPECT_EQ(Filas(c->dbgClientes), 3);  // the final consumer, the credit customer and the registered one
       if (guardada) capturas << "lista_clientes";
     } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
       const bool guardada = Guardar(*l, "vendedores");

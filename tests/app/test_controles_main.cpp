@@ -325,7 +325,7 @@ TEST_F(ControlesMain, ElCierreDesdeSuBotonResumeYReiniciaConLosHilosDetenidos) {
     if (!c) return int(mrCancel);
     for (int i = 0; i < 200 && !c->actGrabar->isEnabled(); ++i) QTest::qWait(25);
     c->edtTotalBilletes->setFocus();
-    c->edtTotalBilletes->setText(QStringLiteral("1234.50"));
+    c->edtTotalBilletes->setText(QStringLiteral("1234") + SeparadorDecimal() + QStringLiteral("50"));
     QCoreApplication::processEvents();
     c->actMostrarStock->trigger();
     if (!c->Footer->Guardar->isVisible() || !c->Footer->Guardar->isEnabled()) return int(mrCancel);
@@ -338,8 +338,13 @@ TEST_F(ControlesMain, ElCierreDesdeSuBotonResumeYReiniciaConLosHilosDetenidos) {
   for (const auto& m : mensajes)
     if (m.Titulo == QStringLiteral("Cerrar Caja")) resumen = m.Texto;
   // The demo box opens with no cash and takes none before its closing.
-  EXPECT_EQ(resumen, QStringLiteral("La caja quedó cerrada.\nEfectivo esperado: $0.00\nEfectivo contado: $1,234.50\n"
-                                    "Sobrante: $1,234.50\nLa nueva caja abre con $1,234.50."))
+  const QString esperado =
+      SeparadorDecimal() == u','
+          ? QStringLiteral("La caja quedó cerrada.\nEfectivo esperado: $0,00\nEfectivo contado: $1.234,50\n"
+                           "Sobrante: $1.234,50\nLa nueva caja abre con $1.234,50.")
+          : QStringLiteral("La caja quedó cerrada.\nEfectivo esperado: $0.00\nEfectivo contado: $1,234.50\n"
+                           "Sobrante: $1,234.50\nLa nueva caja abre con $1,234.50.");
+  EXPECT_EQ(resumen, esperado)
       << Textos().toStdString();
   EXPECT_EQ(reinicios, 1);
   EXPECT_FALSE(hiloCorriaAlReiniciar);

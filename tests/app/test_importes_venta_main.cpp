@@ -78,25 +78,7 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   EXPECT_EQ(p.lblTotal->text(), FormatearCurrency(M("7731")));
 
   // Charged in cash: the 10 % cash bonus makes 6,957.90, spread over the lines.
-  bool cobrado = false;
-  InstalarEjecutorModal([&](QDialog& d) {
-    if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
-      d.show();
-      QCoreApplication::processEvents();
-      pago->edtTotal->setFocus();
-      pago->edtTotal->selectAll();
-      QTest::keyClicks(pago->edtTotal, "10000");
-      QTest::keyClick(pago->edtTotal, Qt::Key_Return);
-      QTest::qWait(100);
-      QTest::keyClick(&d, Qt::Key_F10);
-      QTest::qWait(100);
-      cobrado = true;
-    }
-    const int r = d.result();
-    d.hide();
-    return r;
-  });
-  ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
+  const bool cobrado = CobrarVentaEnEfectivo("10000");
   EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000));
   ASSERT_TRUE(cobrado);
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();

@@ -65,13 +65,7 @@ protected:
       }
       QTest::mouseClick(e->Footer->Guardar, Qt::LeftButton);
     } else if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
-      pago->edtTotal->setFocus();
-      pago->edtTotal->selectAll();
-      QTest::keyClicks(pago->edtTotal, "50000");
-      QTest::keyClick(pago->edtTotal, Qt::Key_Return);
-      QTest::qWait(100);
-      QTest::keyClick(&d, Qt::Key_F10);
-      QTest::qWait(100);
+      PagarEnEfectivo(*pago, "50000", 100);
       cobrado = true;
     } else if (auto* board = qobject_cast<TfrmDelivery*>(&d)) {
       // A delivery of this counter has nothing to accept.
@@ -108,7 +102,7 @@ protected:
   void Cobrar() {
     cobrado = false;
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return cobrado && ventana->Venta->Renglones().empty(); }, 10000);
     ASSERT_TRUE(cobrado) << Textos().toStdString();
     ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
   }

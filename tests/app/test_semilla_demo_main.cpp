@@ -38,26 +38,7 @@ protected:
   // sale stored.
   QString CobrarEnEfectivo() {
     const QString antes = ObtenerValorQueryDesdeFS(QStringLiteral("select group_concat(id) from Ventas")).toString();
-    bool cobrado = false;
-    InstalarEjecutorModal([&](QDialog& d) {
-      if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
-        d.show();
-        QCoreApplication::processEvents();
-        pago->edtTotal->setFocus();
-        pago->edtTotal->selectAll();
-        QTest::keyClicks(pago->edtTotal, "50000");
-        QTest::keyClick(pago->edtTotal, Qt::Key_Return);
-        QTest::qWait(100);
-        QTest::keyClick(&d, Qt::Key_F10);
-        QTest::qWait(100);
-        cobrado = true;
-      }
-      const int r = d.result();
-      d.hide();
-      return r;
-    });
-    ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-    QTest::qWait(300);
+    const bool cobrado = CobrarVentaEnEfectivo("50000");
     EXPECT_TRUE(cobrado);
     EXPECT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
     QString sql = QStringLiteral("select id from Ventas");

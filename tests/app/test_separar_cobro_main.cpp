@@ -70,13 +70,7 @@ protected:
       cuentasOfrecidas = int(c->Botones.size());
       QTest::mouseClick(c->BotonDeCuenta(cuentaElegida), Qt::LeftButton);
     } else if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
-      pago->edtTotal->setFocus();
-      pago->edtTotal->selectAll();
-      QTest::keyClicks(pago->edtTotal, "50000");
-      QTest::keyClick(pago->edtTotal, Qt::Key_Return);
-      QTest::qWait(50);
-      QTest::keyClick(&d, Qt::Key_F10);
-      QTest::qWait(50);
+      PagarEnEfectivo(*pago, "50000", 50);
       ++cobros;
     }
     const int r = d.result();
@@ -100,7 +94,7 @@ protected:
   void Cobrar() {
     const int antes = cobros;
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-    QTest::qWait(200);
+    QTest::qWaitFor([&] { return cobros > antes && ventana->Venta->Renglones().empty(); }, 10000);
     ASSERT_EQ(cobros, antes + 1) << Textos().toStdString();
     ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
   }

@@ -8,13 +8,30 @@
 #include "tests/sync/nube_prueba.h"
 
 #include "app/umain.h"
+#include "checkout/ui/ucobrar.h"
+#include "sale/uventaencurso.h"
 #include "app/uventanas.h"
 #include "data/reloj.h"
 #include "printing/utcpprinter.h"
 #include "settings/variables_configuracion.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <memory>
 #include <vector>
+
+// The cashier's part in the payment window: Entregado typed over the pre-filled amount, Return,
+// then F10 to charge.
+inline void PagarEnEfectivo(TfrmCobrar& Pago, const char* Entregado, int PausaMs = 100) {
+  Pago.edtTotal->setFocus();
+  Pago.edtTotal->selectAll();
+  QTest::keyClicks(Pago.edtTotal, QString::fromLatin1(Entregado));
+  QTest::keyClick(Pago.edtTotal, Qt::Key_Return);
+  QTest::qWait(PausaMs);
+  QTest::keyClick(&Pago, Qt::Key_F10);
+  QTest::qWait(PausaMs);
+}
 
 class EntornoMainDemo : public EntornoNube {
 protected:
@@ -54,6 +71,27 @@ protected:
     QStringList t;
     for (const auto& m : mensajes) t << m.Texto;
     return t.join(QLatin1Char('|'));
+  }
+
+  // F10 on the sale in progress, paid in cash with Entregado through the real payment window;
+  // true once the window was shown and charged, waiting until the sale left the screen.
+  bool CobrarVentaEnEfectivo(const char* Entregado) {
+    bool cobrado = false;
+    InstalarEjecutorModal([&](QDialog& d) {
+      if (auto* pago = qobject_cast<TfrmCobrar*>(&d)) {
+        d.show();
+        QCoreApplication::processEvents();
+        PagarEnEfectivo(*pago, Entregado);
+        cobrado = true;
+      }
+      const int r = d.result();
+      d.hide();
+      return r;
+    });
+    ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
+    // A charged sale leaves the screen empty once it is stored.
+    if (cobrado) QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
+    return cobrado;
   }
 
   std::unique_ptr<TfrmMain> ventana;
