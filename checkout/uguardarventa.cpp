@@ -104,6 +104,10 @@ void TCobrarVenta::GuardarVentasMain() {
     v.iaplicstock = AplicaStock;
     AsignarDocumentoCliente(v, Clientes, DocumentoCliente);
 
+    // A cash sale lands in the open box, which its cash movements open when there is none. The
+    // box must start before the sale it holds: the closing's reports take the box's sales by
+    // fCarga >= fInicio, and a box opened after the row was stamped would leave its first sale out.
+    if (EsCondVentaContado(CondicionVenta.isEmpty() ? QStringLiteral("CDO") : CondicionVenta)) (void)ObtenerIdCajaAbierta();
     v.fdocumento = FechaAISOUTC(AhoraFH());
     v.fcarga = FechaAISOUTC(AhoraFH());
     // Money as every amount the program stores: the company's decimals (the totals are sums of

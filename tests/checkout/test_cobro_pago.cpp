@@ -3,6 +3,7 @@
 #include "tests/support/cobro_completo_prueba.h"
 
 #include "checkout/ubonificacionesmediopago.h"
+#include "data/reloj.h"
 
 namespace {
 
@@ -131,6 +132,24 @@ TEST_F(PagoCobro, LaBonificacionRepartidaDejaVentaRenglonesYCajaEnUnaMismaCifra)
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rImporte FROM MovCaja WHERE sCondPago='EFECTIVO'")).toDouble(), 27.14);
   // The header's net is the lines' net after the bonus (3 x 7.48), not the one before it.
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT rTotNeto FROM Ventas")).toDouble(), 22.43);
+}
+
+TEST_F(PagoCobro, ElPrimerCobroAbreLaCajaAntesDeSuVenta) {
+  ASSERT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Cajas")).toInt(), 0);
+  AgregarRenglon(QStringLiteral("100"), Currency(1), Currency(500));
+  Pago(MedioPago::Efectivo, 500);
+  // A clock that moves a millisecond at every reading, as the real one does between two statements.
+  QDateTime t = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+  EstablecerReloj([&t] { return t = t.addMSecs(1); });
+  const bool cobrado = Cobrar();
+  RestablecerReloj();
+  ASSERT_TRUE(cobrado);
+  // The closing takes a box's sales as those loaded since it opened: the first one is among them.
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Ventas V WHERE V.fCarga >= (SELECT fInicio FROM Cajas "
+                                 "WHERE fCierre IS NULL)"))
+                .toInt(),
+            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Cajas")).toInt(), 1);
 }
 
 TEST_F(PagoCobro, ElCashOutSeSumaAlTotal) {
