@@ -274,7 +274,8 @@ bool RefrescarTablasCambiadas(const TCorrida& c) {
   for (const TTablaCambiada& cambio : c.Cambiadas) {
     const QString& n = cambio.Tabla;
     QString errorColumnas;
-    if (!CreaEstructuraEnStringList(n, &errorColumnas))
+    // A table without a record class has no cached list to refresh: false with no error text.
+    if (!CreaEstructuraEnStringList(n, &errorColumnas) && !errorColumnas.isEmpty())
       EscribirLogError(c.Login + QStringLiteral(": SincronizarConAPI ERROR al refrescar las columnas de [") + n +
                        QStringLiteral("]: ") + errorColumnas);
     if (Es(n, "ventasitems") || Es(n, "movstockitems") || Es(n, "ventas") || Es(n, "movstock") || Es(n, "compras") ||

@@ -29,6 +29,8 @@ if head -c 16 "$E2E_DATOS/demo" | grep -q "SQLite format 3"; then
   e2e_falla "la base de la cuenta no está cifrada"
 fi
 grep -q "Sincronización inicial terminada" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el log no muestra el fin de la primera sincronización"
+# A fresh installation on the demo account has nothing to report as an error.
+if grep -h " ERROR" "$E2E_DATOS"/log/debug-*.log; then e2e_falla "la primera entrada dejó errores en el log"; fi
 grep -q "Log Session Started at .* by Mostrova [0-9][0-9.]* (" "$E2E_DATOS"/log/debug-*.log ||
   e2e_falla "el encabezado del log no nombra la versión"
 titulo="$(xdotool getwindowname "$(e2e_ventana '^Mostrova [0-9]' 5)")"
