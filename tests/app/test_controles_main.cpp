@@ -77,13 +77,6 @@ protected:
       return Accion(d);
     });
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   QAbstractButton* Boton(const char* Nombre) {
     return ventana->findChild<QAbstractButton*>(QString::fromLatin1(Nombre));
   }

@@ -25,13 +25,6 @@ protected:
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
 };
 
 TEST_F(DeliveryCobroMain, ElPedidoCobradoQuedaDeTipoTresConSuVenta) {

@@ -33,13 +33,6 @@ protected:
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   TPanelRenglonVenta* Panel(const QString& Nombre) {
     for (auto* p : ventana->findChildren<TPanelRenglonVenta*>())
       if (p->Renglon.Concepto().contains(Nombre)) return p;

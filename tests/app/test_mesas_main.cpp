@@ -69,13 +69,6 @@ protected:
     for (const QString& a : archivos) spooler.Print(carpeta + a);
     return Red.EsperarRecibidos(int(archivos.size()));
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   int Contar(const QString& Tabla, const QString& Donde) {
     return int(ObtenerValorTablaIntDesdeFS(QStringLiteral("count(1)"), Tabla, Donde));
   }

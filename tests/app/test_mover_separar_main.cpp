@@ -51,13 +51,6 @@ protected:
       return d.result();
     });
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   int Contar(const QString& Tabla, const QString& Donde) {
     return int(ObtenerValorTablaIntDesdeFS(QStringLiteral("count(1)"), Tabla, Donde));
   }

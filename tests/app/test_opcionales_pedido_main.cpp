@@ -28,28 +28,11 @@
 
 namespace {
 
-class OpcionalesPedidoMain : public EntornoMainDemo {
+class OpcionalesPedidoMain : public EntornoMainDemoConMesas {
 protected:
-  void SetUp() override {
-    // The start-up's factories (the line editor's among them), the payment window's own runner.
-    InstalarGanchosPrograma();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
-    EntornoMainDemo::SetUp();
-    if (HasFatalFailure()) return;
-    mesasAntes = iCantidadDeMesas;
-    if (iCantidadDeMesas < 12) iCantidadDeMesas = 12;
-    RangoDeMesas = false;
-    InstalarEjecutorModal([this](QDialog& d) { return Responder(d); });
-  }
-  void TearDown() override {
-    iCantidadDeMesas = mesasAntes;
-    EntornoMainDemo::TearDown();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
-  }
-
   // The cashier's answers: the pizza's options chosen in the line editor, the sale paid in cash,
   // and the delivery board's "Editar/Facturar (F10)" on its only order.
-  int Responder(QDialog& d) {
+  int Responder(QDialog& d) override {
     d.show();
     QCoreApplication::processEvents();
     if (auto* e = qobject_cast<TfrmEditarRenglon*>(&d)) {
@@ -82,13 +65,6 @@ protected:
     QElapsedTimer t;
     t.start();
     while (!Condicion() && t.elapsed() < 5000) QTest::qWait(10);
-  }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
   }
   static QString Id(const char* Codigo) {
     return ObtenerValorQueryDesdeFS(QStringLiteral("select id from Productos where sCodProducto=") + QuotedStr(QLatin1String(Codigo)))
@@ -125,7 +101,6 @@ protected:
     for (const auto& o : r->Opcionales) EXPECT_NE(o->idProductoExtendido, Id("2001")) << o->Nombre.toStdString();
   }
 
-  int mesasAntes = 0;
   int editores = 0;
   bool conFaina = false;
   bool cobrado = false;

@@ -27,13 +27,6 @@ protected:
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   // F10 on the sale, 50,000 in cash typed into the payment window, Return and F10; the id of the
   // sale stored.
   QString CobrarEnEfectivo() {

@@ -26,25 +26,9 @@
 
 namespace {
 
-class SepararCobroMain : public EntornoMainDemo {
+class SepararCobroMain : public EntornoMainDemoConMesas {
 protected:
-  void SetUp() override {
-    InstalarGanchosPrograma();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
-    EntornoMainDemo::SetUp();
-    if (HasFatalFailure()) return;
-    mesasAntes = iCantidadDeMesas;
-    if (iCantidadDeMesas < 12) iCantidadDeMesas = 12;
-    RangoDeMesas = false;
-    InstalarEjecutorModal([this](QDialog& d) { return Responder(d); });
-  }
-  void TearDown() override {
-    iCantidadDeMesas = mesasAntes;
-    EntornoMainDemo::TearDown();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
-  }
-
-  int Responder(QDialog& d) {
+  int Responder(QDialog& d) override {
     abiertas << QString::fromLatin1(d.metaObject()->className());
     d.setResult(0);
     d.show();
@@ -77,13 +61,6 @@ protected:
     d.hide();
     return r;
   }
-  void Teclear(const char* Codigo) {
-    QLineEdit* e = ventana->PantallaVenta->edtProducto;
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromLatin1(Codigo));
-    QTest::keyClick(e, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
   // The table picker of the window's table command (F9), on table 8 and the given account.
   void ElegirMesa(int Cuenta) {
     cuentaElegida = Cuenta;
@@ -108,7 +85,7 @@ protected:
 
   QStringList abiertas;
   QPointer<QWidget> selector, padreDelSelectorDeCuenta;
-  int mesaElegida = 8, cuentaElegida = 1, cuentasOfrecidas = 0, cobros = 0, mesasAntes = 0;
+  int mesaElegida = 8, cuentaElegida = 1, cuentasOfrecidas = 0, cobros = 0;
 };
 
 TEST_F(SepararCobroMain, CadaCuentaCobradaDejaLoQueQuedaYLaUltimaVuelveAlMostrador) {

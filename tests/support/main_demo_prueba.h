@@ -7,13 +7,16 @@
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
+#include "app/uarranque.h"
 #include "app/umain.h"
+#include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"
 #include "sale/uventaencurso.h"
 #include "app/uventanas.h"
 #include "data/reloj.h"
 #include "printing/utcpprinter.h"
 #include "settings/variables_configuracion.h"
+#include "data/globales.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -73,6 +76,15 @@ protected:
     return t.join(QLatin1Char('|'));
   }
 
+  // A code typed into the sale screen's product field, then Return.
+  void Teclear(const char* Codigo) {
+    QLineEdit* e = ventana->PantallaVenta->edtProducto;
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromLatin1(Codigo));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+
   // F10 on the sale in progress, paid in cash with Entregado through the real payment window;
   // true once the window was shown and charged, waiting until the sale left the screen.
   bool CobrarVentaEnEfectivo(const char* Entregado) {
@@ -96,4 +108,28 @@ protected:
 
   std::unique_ptr<TfrmMain> ventana;
   std::vector<TSolicitudMensaje> mensajes;
+};
+
+// The demo main window as the program starts it (every installer, the real payment window) on a
+// shop of at least twelve tables, with each modal window answered by the test's Responder.
+class EntornoMainDemoConMesas : public EntornoMainDemo {
+protected:
+  void SetUp() override {
+    InstalarGanchosPrograma();
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    EntornoMainDemo::SetUp();
+    if (HasFatalFailure()) return;
+    mesasAntes = iCantidadDeMesas;
+    if (iCantidadDeMesas < 12) iCantidadDeMesas = 12;
+    RangoDeMesas = false;
+    InstalarEjecutorModal([this](QDialog& d) { return Responder(d); });
+  }
+  void TearDown() override {
+    iCantidadDeMesas = mesasAntes;
+    EntornoMainDemo::TearDown();
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
+  }
+  virtual int Responder(QDialog& d) = 0;
+
+  int mesasAntes = 0;
 };
