@@ -118,6 +118,18 @@ void TPedidosVenta::CrearPedidoDelivery(const QString& Comentario, const QString
     if (!idDelivery.isEmpty() && PedidosTieneColumna(QStringLiteral("idDelivery")))
       P.FieldByName(QStringLiteral("idDelivery")).SetValue(idDelivery);
     EscribirEncabezadoVenta(Venta, P);
+    // A charged order carries the totals of the sale as stored: the checkout's total (after a
+    // payment bonus, each line rounded) can differ by a cent from the screen's, and the board
+    // must show what was charged.
+    if (Cobrado && !idVenta.isEmpty()) {
+      TMemTable v;
+      CargarCopia(QStringLiteral("Select rTotBruto, rTotNeto, rTotImpuestos, rTotDescuento From Ventas where id=") +
+                      QuotedStr(idVenta),
+                  v);
+      if (!v.IsEmpty())
+        for (const char* c : {"rTotBruto", "rTotNeto", "rTotImpuestos", "rTotDescuento"})
+          P.FieldByName(QString::fromLatin1(c)).SetValue(v.FieldByName(QString::fromLatin1(c)).AsVariant());
+    }
     PostearYGuardar(P, id);
   });
   if (fallo) Fallo(QStringLiteral("Error guardando los items del delivery: "), *fallo);
