@@ -168,7 +168,8 @@ TListaTrabajo TCierreCaja::ArmarCajaPorPOS() {
       l << Linea(R(TextoNumero(b.ValorEnFila(f, iValor)), W - 22) + QLatin1Char(' ') +
                  R(QString::number(b.ValorEnFila(f, iCantidad).toLongLong()), 9));
   }
-  if (PuedeVerSobrante) importe(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), ImporteCierre(TotalBilletes - SaldoCaja));
+  if (PuedeVerSobrante)
+    importe(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), ImporteCierre(TotalBilletes - SaldoCaja));
   Regla(l);
   l << LineaVacia() << EscPos::Centro;
   l << Linea(QStringLiteral("Ult. Sincronizacion: ") + Momento(UltimaSincronizacion, "dd/mm/yy HH:MM:ss"));

@@ -132,13 +132,14 @@ void TCierreCaja::ActualizarTotales() {
   CargarMovCaja();
   // Every total is the sum of stored rows: each is taken as money, and so is the balance.
   for (double* total :
-       {&SaldoInicial, &TotalEfectivo, &TotalCobranzasEfectivo, &TotalCobranzasOtras, &TotalTarjetas, &TotalPagar20,
-        &TotalPagar21, &TotalPagar22, &TotalPagar23, &TotalPagar24, &TotalPosnet, &TotalClover, &TotalMercadoPago,
-        &TotalQRBind, &TotalSuperPos, &TotalCashOutMP, &TotalACredito, &TotalGiftCards, &TotalCheques,
-        &TotalTransferencias, &TotalUnicobros, &TotalPayway})
+       {&SaldoInicial,   &TotalEfectivo, &TotalCobranzasEfectivo, &TotalCobranzasOtras, &TotalTarjetas,
+        &TotalPagar20,   &TotalPagar21,  &TotalPagar22,           &TotalPagar23,        &TotalPagar24,
+        &TotalPosnet,    &TotalClover,   &TotalMercadoPago,       &TotalQRBind,         &TotalSuperPos,
+        &TotalCashOutMP, &TotalACredito, &TotalGiftCards,         &TotalCheques,        &TotalTransferencias,
+        &TotalUnicobros, &TotalPayway})
     *total = ImporteCierre(*total);
-  SaldoCaja =
-      ImporteCierre(TotalEfectivo + SaldoInicial + TotalCobranzasEfectivo + TotalMovCaja + TotalGiftCards - TotalCashOutMP);
+  SaldoCaja = ImporteCierre(TotalEfectivo + SaldoInicial + TotalCobranzasEfectivo + TotalMovCaja + TotalGiftCards -
+                            TotalCashOutMP);
   EvaluarPuedeVerVentas();
   if (sqlqyBilletesXMovCaja.Active() && !sqlqyBilletesXMovCaja.IsEmpty()) DespuesDePostBillete();
 

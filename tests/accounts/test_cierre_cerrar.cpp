@@ -83,7 +83,8 @@ TEST_F(CierreCerrar, LasVentasRedondeadasSumanSusFilasAlCentavoYCierranSinDifere
 
   cierre->TotalTipeado(QStringLiteral("21527") + SeparadorDecimal() + QStringLiteral("52"));
   EXPECT_TRUE(cierre->FaltanteExacto());
-  EXPECT_EQ(cierre->TextoFaltante().toStdString(), (QStringLiteral("Faltante: ") + AgregarSimboloMoneda(FormatearImporte(0))).toStdString());
+  EXPECT_EQ(cierre->TextoFaltante().toStdString(),
+            (QStringLiteral("Faltante: ") + AgregarSimboloMoneda(FormatearImporte(0))).toStdString());
   Responder({TBoton::Si});
   ASSERT_EQ(cierre->Cerrar({}), TResultadoCierre::Cerrado);
   EXPECT_EQ(cierre->Diferencia, 0);

@@ -94,7 +94,8 @@ TEST_F(DeliveryCobroMain, ElTableroYLaVistaDelPedidoMuestranElTotalDeLaVenta) {
   EXPECT_EQ(Importe(ObtenerValorQueryDesdeFS(QStringLiteral("select rTotBruto from Ventas"))), total);
 
   TMemTable lista;
-  ASSERT_TRUE(CargarQueryDesdeFS(ConsultaListaDelivery(TListaDelivery::Preparacion, kPeriodoDeliveryPredeterminado, {}), lista));
+  ASSERT_TRUE(CargarQueryDesdeFS(ConsultaListaDelivery(TListaDelivery::Preparacion, kPeriodoDeliveryPredeterminado, {}),
+                                 lista));
   ASSERT_TRUE(lista.Locate(QStringLiteral("id"), pedido)) << lista.RecordCount();
   EXPECT_EQ(Importe(lista.FieldByName(QStringLiteral("Total")).AsVariant()), total);
   // As the board's grid writes it.

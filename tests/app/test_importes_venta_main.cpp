@@ -8,10 +8,10 @@
 
 #include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"
+#include "checkout/uimpresioncobro.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
-#include "checkout/uimpresioncobro.h"
 #include "printing/uimpresion.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/uspooler.h"
@@ -110,7 +110,9 @@ protected:
     return Ticket.mid(i, Ticket.indexOf('\n', i) - i).trimmed();
   }
   // An amount as the ticket prints it: the company's decimals, the run's separators, the symbol.
-  static QByteArray Impreso(const char* Importe) { return ConvertirTextoImpresora(AgregarSimboloMoneda(FormatearCurrency(M(Importe)))); }
+  static QByteArray Impreso(const char* Importe) {
+    return ConvertirTextoImpresora(AgregarSimboloMoneda(FormatearCurrency(M(Importe))));
+  }
 
   TImpresoraRedPrueba red;
 
@@ -191,7 +193,8 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   EXPECT_TRUE(LineaTicket(ticket, "10% LIMPIEZA").endsWith(Impreso("-279"))) << todo;
   EXPECT_TRUE(LineaTicket(ticket, "EFECTIVO:").endsWith(Impreso("10000"))) << todo;
   EXPECT_TRUE(LineaTicket(ticket, "SU VUELTO:").endsWith(Impreso("3042.10"))) << todo;
-  const QRegularExpression tresDecimales(QStringLiteral("\\d") + QRegularExpression::escape(QString(SeparadorDecimal())) +
+  const QRegularExpression tresDecimales(QStringLiteral("\\d") +
+                                         QRegularExpression::escape(QString(SeparadorDecimal())) +
                                          QStringLiteral("\\d{3}(?!\\d)"));
   EXPECT_FALSE(QString::fromLatin1(ticket).contains(tresDecimales)) << todo;
 }
