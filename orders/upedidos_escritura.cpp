@@ -3,6 +3,7 @@
 #include "orders/upedidos_venta.h"
 
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "orders/upedidos_estados.h"
 #include "orders/upedidos_interno.h"
 #include "platform/memtable.h"
@@ -122,11 +123,13 @@ void TPedidosVenta::CrearPedidoDelivery(const QString& Comentario, const QString
     // payment bonus, each line rounded) can differ by a cent from the screen's, and the board
     // must show what was charged.
     if (Cobrado && !idVenta.isEmpty()) {
+      // A sale that cannot be read (not stored here) leaves the screen's totals.
       TMemTable v;
-      CargarCopia(QStringLiteral("Select rTotBruto, rTotNeto, rTotImpuestos, rTotDescuento From Ventas where id=") +
-                      QuotedStr(idVenta),
-                  v);
-      if (!v.IsEmpty())
+      if (CargarQueryDesdeFS(
+              QStringLiteral("Select rTotBruto, rTotNeto, rTotImpuestos, rTotDescuento From Ventas where id=") +
+                  QuotedStr(idVenta),
+              v) &&
+          !v.IsEmpty())
         for (const char* c : {"rTotBruto", "rTotNeto", "rTotImpuestos", "rTotDescuento"})
           P.FieldByName(QString::fromLatin1(c)).SetValue(v.FieldByName(QString::fromLatin1(c)).AsVariant());
     }
