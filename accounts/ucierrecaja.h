@@ -262,3 +262,8 @@ private:
   void DespuesDeEscribir(const TOpcionesCierre& Opciones);
   QString idTipoAjuste_;
 };
+
+// A sum of the box as money: the company's decimals (data/importes.h). The rows are stored
+// rounded, but their sum in binary floating point lands a hair off the cent (20,882.519999...),
+// which would read as a difference against notes of exactly that amount.
+double ImporteCierre(double Valor);

@@ -117,7 +117,7 @@ void TCierreCaja::DespuesDePostBillete() {
 void TCierreCaja::TotalTipeado(const QString& Texto) { TotalBilletes = TextoAFloatDef(Texto, 0); }
 
 QString TCierreCaja::TextoFaltante() const {
-  const double diferencia = TotalBilletes - SaldoCaja;
+  const double diferencia = ImporteCierre(TotalBilletes - SaldoCaja);
   const QString importe = AgregarSimboloMoneda(FormatearImporte(diferencia));
   if (diferencia > 0) return PuedeVerSobrante ? QStringLiteral("Sobrante: ") + importe : QString();
   return QStringLiteral("Faltante: ") + importe;

@@ -89,7 +89,7 @@ QString TCierreCaja::SentenciaCerrarCaja(const QStringList& Columnas) const {
 }
 
 TResultadoCierre TCierreCaja::Cerrar(const TOpcionesCierre& Opciones) {
-  Diferencia = TotalBilletes - SaldoCaja;
+  Diferencia = ImporteCierre(TotalBilletes - SaldoCaja);
   if (AhoraFH() < FechaAperturaCaja &&
       MensajeModal(kConfirmacion, QStringLiteral("La fecha de cierre es menor a la fecha de apertura."),
                    TTipoMensaje::Error, TJuegoBotones::SiNo) != TBoton::Si)

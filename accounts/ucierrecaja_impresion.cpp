@@ -103,7 +103,7 @@ void TCierreCaja::ImprimirMovCaja(TListaTrabajo& Lista) {
   if (!CargarQueryDesdeFS(sql, q)) return;
   for (q.First(); !q.Eof(); q.Next()) {
     const QVariant tipo = q.FieldByName(QStringLiteral("sTipoMovCaja")).AsVariant();
-    const double saldo = q.FieldByName(QStringLiteral("Saldo")).AsFloat();
+    const double saldo = ImporteCierre(q.FieldByName(QStringLiteral("Saldo")).AsFloat());
     const QString observacion = q.FieldByName(QStringLiteral("sObservacion")).AsString();
     TotalMovCaja += saldo;
     if (tipo.isNull() || saldo == 0) continue;
@@ -111,6 +111,7 @@ void TCierreCaja::ImprimirMovCaja(TListaTrabajo& Lista) {
     Lista << Linea(L(QStringLiteral(" ") + observacion + QStringLiteral("[") + tipo.toString() + QStringLiteral("]"), W - 17) +
                    QLatin1Char(' ') + F("%7.2f", saldo));
   }
+  TotalMovCaja = ImporteCierre(TotalMovCaja);
 }
 
 TListaTrabajo TCierreCaja::ArmarCajaPorPOS() {
@@ -167,7 +168,8 @@ TListaTrabajo TCierreCaja::ArmarCajaPorPOS() {
       l << Linea(R(TextoNumero(b.ValorEnFila(f, iValor)), W - 22) + QLatin1Char(' ') +
                  R(QString::number(b.ValorEnFila(f, iCantidad).toLongLong()), 9));
   }
-  if (PuedeVerSobrante) importe(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), TotalBilletes - SaldoCaja);
+  if (PuedeVerSobrante)
+    importe(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), ImporteCierre(TotalBilletes - SaldoCaja));
   Regla(l);
   l << LineaVacia() << EscPos::Centro;
   l << Linea(QStringLiteral("Ult. Sincronizacion: ") + Momento(UltimaSincronizacion, "dd/mm/yy HH:MM:ss"));

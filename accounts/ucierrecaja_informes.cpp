@@ -190,7 +190,8 @@ QString TCierreCaja::SentenciaCierreA4() const {
                QStringLiteral(" AND M.idVenta IS NULL");
   if (PuedeVerVentas) filas << Fila(QStringLiteral("SALDO DE CAJA"), SaldoCaja);
   filas << Fila(QStringLiteral("ARQUEO DE BILLETES"), TotalBilletes);
-  if (PuedeVerSobrante) filas << Fila(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), TotalBilletes - SaldoCaja);
+  if (PuedeVerSobrante)
+    filas << Fila(QStringLiteral("DIFERENCIA SALDO CON ARQUEO"), ImporteCierre(TotalBilletes - SaldoCaja));
   return filas.join(QStringLiteral(" UNION ALL "));
 }
 

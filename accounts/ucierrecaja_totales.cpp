@@ -7,6 +7,7 @@
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
+#include "data/importes.h"
 #include "settings/udatosempresa.h"
 #include "settings/upermisos.h"
 #include "settings/variables_configuracion.h"
@@ -22,6 +23,8 @@ QString Pv() { return QString::number(idPV); }
 
 }  // namespace
 
+double ImporteCierre(double Valor) { return RedondearImporte(static_cast<long double>(Valor)).ADouble(); }
+
 TCierreCaja::TCierreCaja() = default;
 TCierreCaja::~TCierreCaja() = default;
 
@@ -35,8 +38,9 @@ void TCierreCaja::EvaluarPuedeVerVentas() {
 }
 
 double TCierreCaja::SumaVentas() const {
-  return TotalTarjetas + TotalEfectivo + TotalPosnet + TotalClover + TotalMercadoPago + TotalQRBind + TotalACredito +
-         TotalGiftCards + TotalCheques + TotalTransferencias + TotalSuperPos + TotalUnicobros + TotalPayway;
+  return ImporteCierre(TotalTarjetas + TotalEfectivo + TotalPosnet + TotalClover + TotalMercadoPago + TotalQRBind +
+                       TotalACredito + TotalGiftCards + TotalCheques + TotalTransferencias + TotalSuperPos +
+                       TotalUnicobros + TotalPayway);
 }
 
 QString TCierreCaja::TextoFechaApertura() const {
@@ -126,7 +130,16 @@ void TCierreCaja::ActualizarTotales() {
   TotalPayway = TotalPaywayCaja(idCaja);
   Paso("15");
   CargarMovCaja();
-  SaldoCaja = TotalEfectivo + SaldoInicial + TotalCobranzasEfectivo + TotalMovCaja + TotalGiftCards - TotalCashOutMP;
+  // Every total is the sum of stored rows: each is taken as money, and so is the balance.
+  for (double* total :
+       {&SaldoInicial,   &TotalEfectivo, &TotalCobranzasEfectivo, &TotalCobranzasOtras, &TotalTarjetas,
+        &TotalPagar20,   &TotalPagar21,  &TotalPagar22,           &TotalPagar23,        &TotalPagar24,
+        &TotalPosnet,    &TotalClover,   &TotalMercadoPago,       &TotalQRBind,         &TotalSuperPos,
+        &TotalCashOutMP, &TotalACredito, &TotalGiftCards,         &TotalCheques,        &TotalTransferencias,
+        &TotalUnicobros, &TotalPayway})
+    *total = ImporteCierre(*total);
+  SaldoCaja = ImporteCierre(TotalEfectivo + SaldoInicial + TotalCobranzasEfectivo + TotalMovCaja + TotalGiftCards -
+                            TotalCashOutMP);
   EvaluarPuedeVerVentas();
   if (sqlqyBilletesXMovCaja.Active() && !sqlqyBilletesXMovCaja.IsEmpty()) DespuesDePostBillete();
 
@@ -159,12 +172,13 @@ void TCierreCaja::CargarMovCaja() {
   if (!CargarQueryDesdeFS(sql, q, &error)) throw Excepcion(error);
   for (q.First(); !q.Eof(); q.Next()) {
     const QVariant tipo = q.FieldByName(QStringLiteral("sTipoMovCaja")).AsVariant();
-    const double saldo = q.FieldByName(QStringLiteral("Saldo")).AsFloat();
+    const double saldo = ImporteCierre(q.FieldByName(QStringLiteral("Saldo")).AsFloat());
     TotalMovCaja += saldo;
     if (tipo.isNull() || saldo == 0) continue;
     FilasMovCaja.append({tipo.toString(), saldo});
     if (CreoTipoMovCaja) CreoTipoMovCaja(tipo.toString(), saldo);
   }
+  TotalMovCaja = ImporteCierre(TotalMovCaja);
 }
 
 void TCierreCaja::TomarHuella() {

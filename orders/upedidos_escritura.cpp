@@ -3,6 +3,7 @@
 #include "orders/upedidos_venta.h"
 
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "orders/upedidos_estados.h"
 #include "orders/upedidos_interno.h"
 #include "platform/memtable.h"
@@ -118,6 +119,20 @@ void TPedidosVenta::CrearPedidoDelivery(const QString& Comentario, const QString
     if (!idDelivery.isEmpty() && PedidosTieneColumna(QStringLiteral("idDelivery")))
       P.FieldByName(QStringLiteral("idDelivery")).SetValue(idDelivery);
     EscribirEncabezadoVenta(Venta, P);
+    // A charged order carries the totals of the sale as stored: the checkout's total (after a
+    // payment bonus, each line rounded) can differ by a cent from the screen's, and the board
+    // must show what was charged.
+    if (Cobrado && !idVenta.isEmpty()) {
+      // A sale that cannot be read (not stored here) leaves the screen's totals.
+      TMemTable v;
+      if (CargarQueryDesdeFS(
+              QStringLiteral("Select rTotBruto, rTotNeto, rTotImpuestos, rTotDescuento From Ventas where id=") +
+                  QuotedStr(idVenta),
+              v) &&
+          !v.IsEmpty())
+        for (const char* c : {"rTotBruto", "rTotNeto", "rTotImpuestos", "rTotDescuento"})
+          P.FieldByName(QString::fromLatin1(c)).SetValue(v.FieldByName(QString::fromLatin1(c)).AsVariant());
+    }
     PostearYGuardar(P, id);
   });
   if (fallo) Fallo(QStringLiteral("Error guardando los items del delivery: "), *fallo);

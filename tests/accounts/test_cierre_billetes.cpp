@@ -54,10 +54,10 @@ TEST_F(CierreBilletes, ElRotuloDeFaltanteYSuColor) {
     bool sobrante;
     const char* inicio;
     bool exacto;
-  } casos[] = {// A thousandth over is a surplus, yet equal at two decimals (green).
-               {"1145", true, "Faltante: ", true},   {"1145,001", true, "Sobrante: ", true},
-               {"1295", true, "Sobrante: ", false},  {"1295", false, "", false},
-               {"1000", true, "Faltante: ", false},  {"", true, "Faltante: ", false}};
+  } casos[] = {// A thousandth over is no money: no surplus, and equal at two decimals (green).
+               {"1145", true, "Faltante: ", true},  {"1145,001", true, "Faltante: ", true},
+               {"1295", true, "Sobrante: ", false}, {"1295", false, "", false},
+               {"1000", true, "Faltante: ", false}, {"", true, "Faltante: ", false}};
   for (const auto& k : casos) {
     cierre->PuedeVerSobrante = k.sobrante;
     const QString texto = QString::fromUtf8(k.tipeado).replace(QLatin1Char(','), SeparadorDecimal());

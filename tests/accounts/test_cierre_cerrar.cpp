@@ -67,6 +67,38 @@ TEST_F(CierreCerrar, SinDiferenciaNoHayMovimientoYElSaldoFinalEsElDeCaja) {
   EXPECT_EQ(siguiente.value(QStringLiteral("id")).toString(), cierre->IdCajaSiguiente);
 }
 
+// Cash sales stored with two decimals: the tried sale of 18,382.51 and two whose unrounded
+// totals, 1,234.565 and 765.435, meet at whole money (each row rounded its half up, so they add
+// to 2,000.01). Summed as binary fractions these rows come to 20,882.519999...; the closing
+// counts them as money, to the cent, and drawer notes of exactly that sum close the box with no
+// difference and no adjustment.
+TEST_F(CierreCerrar, LasVentasRedondeadasSumanSusFilasAlCentavoYCierranSinDiferencia) {
+  const QString venta = Venta(QStringLiteral("CDO"), 20382.52);
+  for (double importe : {18382.51, 1234.57, 765.44}) Movimiento(QStringLiteral("EFECTIVO"), importe, venta);
+  ASSERT_NO_THROW(cierre->ActualizarTotales());
+  // 500 of the fixture's cash sale and the three rows; then the opening 1,000, the collection
+  // 200, the withdrawal -100, the gift card 45 and the cash-out -500.
+  EXPECT_EQ(cierre->TotalEfectivo, 20882.52);
+  EXPECT_EQ(cierre->SaldoCaja, 21527.52);
+
+  cierre->TotalTipeado(QStringLiteral("21527") + SeparadorDecimal() + QStringLiteral("52"));
+  EXPECT_TRUE(cierre->FaltanteExacto());
+  EXPECT_EQ(cierre->TextoFaltante().toStdString(),
+            (QStringLiteral("Faltante: ") + AgregarSimboloMoneda(FormatearImporte(0))).toStdString());
+  Responder({TBoton::Si});
+  ASSERT_EQ(cierre->Cerrar({}), TResultadoCierre::Cerrado);
+  EXPECT_EQ(cierre->Diferencia, 0);
+  EXPECT_EQ(TextosMostrados().join(QLatin1Char('|')).toStdString(), "¿Confirma que cierra la caja?");
+  EXPECT_EQ(Ajustes(), 0);
+  const QVariantMap c = Caja(kIdCaja);
+  const struct {
+    const char* columna;
+    double valor;
+  } casos[] = {{"rsaldofinal", 21527.52}, {"rdiferencia", 0}, {"rtotefectivo", 20582.52}};
+  for (const auto& k : casos) EXPECT_EQ(c.value(QLatin1String(k.columna)).toDouble(), k.valor) << k.columna;
+  EXPECT_EQ(CajaAbierta().value(QStringLiteral("rsaldoinicial")).toDouble(), 21527.52);
+}
+
 TEST_F(CierreCerrar, UnSobranteSinPermisoNoMuestraElMontoPeroSeRegistra) {
   cierre->PuedeVerSobrante = false;
   cierre->TotalTipeado(QStringLiteral("1295"));

@@ -1,19 +1,31 @@
 // Money amounts of a sale on the main window over the demo account, as a cashier rings it up:
 // the lines read quantity x price less their chips, the totals area is the sum of the lines, and
 // the sale charged with the cash bonus stores a header, items and a cash row that are one figure,
-// each with the company's two decimals.
+// each with the company's two decimals, and prints that figure on its ticket at a network printer
+// on loopback.
+#include "tests/support/impresoras_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"
+#include "checkout/uimpresioncobro.h"
 #include "data/globales.h"
+#include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
+#include "printing/uimpresion.h"
+#include "printing/uinstalarimpresion.h"
+#include "printing/uspooler.h"
+#include "printing/utcpprinter.h"
 #include "sale/ui/upanelrenglonventa.h"
 #include "sale/uventaencurso.h"
+#include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -26,12 +38,42 @@ protected:
   void SetUp() override {
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
                            InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarImpresion();
     EntornoMainDemo::SetUp();
+    if (HasFatalFailure()) return;
+    m_tipoImpresion = TipoImpresion;
+    m_usarPOS = UsarImpresoraPOS;
+    m_protocoloPOS = ProtocoloImpresoraPOS;
+    m_protocolo = ProtocoloImpresora;
+    m_impresora = Impresora;
+    m_copias = CantidadDeCopias;
+    m_preguntar = PreguntarAlImprimir;
+    m_tipoPV = iTipo;
+    // The ticket printer: ESC/POS at a network listener of its own, and a point of sale that
+    // prints its tickets (the demo's kind 0 prints none).
+    Impresoras = {red.Host()};
+    Impresora = red.Host();
+    ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+    ProtocoloImpresora = rsninguna;
+    UsarImpresoraPOS = true;
+    TipoImpresion = 1;
+    CantidadDeCopias = 1;
+    PreguntarAlImprimir = false;
+    iTipo = 1;
   }
   void TearDown() override {
+    TipoImpresion = m_tipoImpresion;
+    UsarImpresoraPOS = m_usarPOS;
+    ProtocoloImpresoraPOS = m_protocoloPOS;
+    ProtocoloImpresora = m_protocolo;
+    Impresora = m_impresora;
+    CantidadDeCopias = m_copias;
+    PreguntarAlImprimir = m_preguntar;
+    iTipo = m_tipoPV;
     InstalarGanchoTexto({});
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
+    InstalarImpresionCobro(nullptr);
   }
   TPanelRenglonVenta* Panel(const QString& Nombre) {
     for (auto* p : ventana->findChildren<TPanelRenglonVenta*>())
@@ -40,6 +82,37 @@ protected:
   }
   QString Texto(QLabel* l) { return l ? l->text() : QStringLiteral("(sin etiqueta)"); }
   Currency Suma(const QString& Sql) { return Currency::DesdeDouble(ObtenerValorQueryDesdeFS(Sql).toDouble()); }
+  // The one ticket job of the sale, as the printer received it.
+  QByteArray Ticket() {
+    const QString carpeta = CarpetaSpooler();
+    auto Archivos = [&] { return QDir(carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name); };
+    // Each network job is written by a thread of its own.
+    (void)QTest::qWaitFor([&] { return !Archivos().isEmpty(); }, 10000);
+    if (!TTCPPrinter::EsperarTodos(10000)) return {};
+    const QStringList archivos = Archivos();
+    if (archivos.size() != 1) return {};
+    TSpooler spooler(TAvisosSpooler{}, [] { return qint64(1) << 40; });
+    spooler.Print(carpeta + archivos[0]);
+    const QList<QByteArray> recibidos = red.EsperarRecibidos(1);
+    return recibidos.size() == 1 ? recibidos[0] : QByteArray();
+  }
+  // The ticket's line that starts with Rotulo, without its line end.
+  static QByteArray LineaTicket(const QByteArray& Ticket, const char* Rotulo) {
+    const qsizetype i = Ticket.indexOf(Rotulo);
+    if (i < 0) return {};
+    return Ticket.mid(i, Ticket.indexOf('\n', i) - i).trimmed();
+  }
+  // An amount as the ticket prints it: the company's decimals, the run's separators, the symbol.
+  static QByteArray Impreso(const char* Importe) {
+    return ConvertirTextoImpresora(AgregarSimboloMoneda(FormatearCurrency(M(Importe))));
+  }
+
+  TImpresoraRedPrueba red;
+
+private:
+  int m_tipoImpresion = 0, m_copias = 1, m_tipoPV = 0;
+  bool m_usarPOS = false, m_preguntar = false;
+  QString m_protocoloPOS, m_protocolo, m_impresora;
 };
 
 TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
@@ -99,6 +172,24 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
     SCOPED_TRACE(consulta);
     EXPECT_EQ(ObtenerValorQueryDesdeFS(QString::fromLatin1(consulta)).toInt(), 0);
   }
+
+  // The ticket: the stored total, the notes received and their change, and no amount printed
+  // with a third decimal (quantities print four, which the pattern leaves out).
+  const QByteArray ticket = Ticket();
+  ASSERT_FALSE(ticket.isEmpty()) << Textos().toStdString();
+  const std::string todo = ticket.toStdString();
+  EXPECT_TRUE(LineaTicket(ticket, "TOTAL:").endsWith(Impreso("6957.90"))) << todo;
+  // The lines repriced by the bonus (2,880 + 2,340 + 2,790) less the discount and the promotion
+  // are the total; the subtotal adds the bonus back, and each figure has two decimals.
+  EXPECT_TRUE(LineaTicket(ticket, "SUBTOTAL SIN DESCUENTOS:").endsWith(Impreso("8783.10"))) << todo;
+  EXPECT_TRUE(LineaTicket(ticket, "DESCUENTO GENERAL").endsWith(Impreso("-773.10"))) << todo;
+  EXPECT_TRUE(LineaTicket(ticket, "10% LIMPIEZA").endsWith(Impreso("-279"))) << todo;
+  EXPECT_TRUE(LineaTicket(ticket, "EFECTIVO:").endsWith(Impreso("10000"))) << todo;
+  EXPECT_TRUE(LineaTicket(ticket, "SU VUELTO:").endsWith(Impreso("3042.10"))) << todo;
+  const QRegularExpression tresDecimales(QStringLiteral("\\d") +
+                                         QRegularExpression::escape(QString(SeparadorDecimal())) +
+                                         QStringLiteral("\\d{3}(?!\\d)"));
+  EXPECT_FALSE(QString::fromLatin1(ticket).contains(tresDecimales)) << todo;
 }
 
 }  // namespace

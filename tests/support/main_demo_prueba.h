@@ -102,7 +102,7 @@ protected:
     });
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
     // A charged sale leaves the screen empty once it is stored.
-    if (cobrado) QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
+    if (cobrado) (void)QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
     return cobrado;
   }
 
