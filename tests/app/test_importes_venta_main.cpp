@@ -26,6 +26,9 @@ protected:
   void SetUp() override {
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
                            InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    // The discount is answered through the text question: no keypad window, which a test of the
+    // program that installed the whole start-up's factories may have left registered.
+    InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), {});
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {
