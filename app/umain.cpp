@@ -29,6 +29,7 @@
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
 #include "app/uventanas.h"
+#include "checkout/ui/ucobrar.h"
 #include "orders/ui/upedidos_modal.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
@@ -131,6 +132,9 @@ TfrmMain::~TfrmMain() {
   if (!m_destruido) FormDestroy();
   QuitarGanchosConfiguracion();
   if (g_ventanaPrincipal == this) g_ventanaPrincipal = nullptr;
+  // The payment window kept from the last charge points at this window's sale and engine: it
+  // goes with them, or a recalculation it still has queued would run over a freed sale.
+  LiberarFormCobrar();
   // The screen and the counter go before the sale they draw and drive.
   delete PantallaVenta;
   PantallaVenta = nullptr;

@@ -45,10 +45,9 @@ bool Guardar(QWidget& w, const QString& Nombre) { return GuardarCaptura(w, Nombr
 }  // namespace
 
 TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
-  RegistrarClasesRegistros();
-  InstalarGanchosSincronizacion();
-  RealmLogin.clear();
-  DataModule().ArchivoBaseDatos.clear();
+  // A login from nothing: also undoes the cancelled synchronisation a main window closed by an
+  // earlier test of the program leaves behind.
+  PrepararIngreso();
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();

@@ -54,11 +54,10 @@ int Filas(const QAbstractItemView* Grilla) { return Grilla && Grilla->model() ? 
 }  // namespace
 
 TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
-  RegistrarClasesRegistros();
-  InstalarGanchosSincronizacion();
+  // A login from nothing: also undoes the cancelled synchronisation a main window closed by an
+  // earlier test of the program leaves behind.
+  PrepararIngreso();
   InstalarVentanasCuentas();
-  RealmLogin.clear();
-  DataModule().ArchivoBaseDatos.clear();
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();

@@ -59,10 +59,9 @@ protected:
 }  // namespace
 
 TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
-  RegistrarClasesRegistros();
-  InstalarGanchosSincronizacion();
-  RealmLogin.clear();
-  DataModule().ArchivoBaseDatos.clear();
+  // A login from nothing: also undoes the cancelled synchronisation a main window closed by an
+  // earlier test of the program leaves behind.
+  PrepararIngreso();
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();

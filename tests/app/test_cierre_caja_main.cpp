@@ -39,10 +39,9 @@ protected:
 };
 
 TEST_F(CierreCajaMain, ElCajeroCierraLaCajaDemoDesdeElComandoDeLaVentanaPrincipal) {
-  RegistrarClasesRegistros();
-  InstalarGanchosSincronizacion();
-  RealmLogin.clear();
-  DataModule().ArchivoBaseDatos.clear();
+  // A login from nothing: also undoes the cancelled synchronisation a main window closed by an
+  // earlier test of the program leaves behind.
+  PrepararIngreso();
   ::CargarFuentes();
   IniciarNube("demo");
   ApuntarConfiguracionComoInstalacion();

@@ -39,6 +39,9 @@ protected:
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
                            InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
     InstalarImpresion();
+    // The discount is answered through the text question: no keypad window, which a test of the
+    // program that installed the whole start-up's factories may have left registered.
+    InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), {});
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     m_tipoImpresion = TipoImpresion;

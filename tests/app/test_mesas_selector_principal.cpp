@@ -21,8 +21,10 @@
 #include "orders/ui/uSeleccionaMesa_principal.h"
 #include "orders/ui/ubarramesas.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -128,7 +130,8 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
 
 TEST_F(MesasPrincipal, RecargaSoloVisibleYRefresco) {
   ASSERT_TRUE(Selector());
-  TfrmSeleccionaMesa& s = *Selector();
+  // The first picker, watched: a new one may well be allocated at the address the freed one had.
+  QPointer<TfrmSeleccionaMesa> primero = Selector();
   // Hidden bar: nothing is read.
   Barra()->hide();
   Pedido(3, 1, "500", "Ana");
@@ -139,8 +142,8 @@ TEST_F(MesasPrincipal, RecargaSoloVisibleYRefresco) {
   EXPECT_FALSE(Lado().tmrRefrescarMesas.isActive());
   RefrescarCada = 3;
   RecrearSelectorMesas(*ventana);
+  EXPECT_TRUE(primero.isNull());  // freed, and made again
   ASSERT_TRUE(Selector());
-  EXPECT_NE(Selector(), &s);  // made again
   EXPECT_EQ(ventana->Dialogo(QStringLiteral("TfrmSeleccionaMesa")), Selector());
   EXPECT_TRUE(Lado().tmrRefrescarMesas.isActive());
   EXPECT_EQ(Lado().tmrRefrescarMesas.interval(), 5000);
@@ -157,14 +160,14 @@ TEST_F(MesasPrincipal, RecargaSoloVisibleYRefresco) {
   decimal->show();
   decimal->activateWindow();
   decimal->setFocus();
-  (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == decimal; }, 2000);
-  if (QApplication::focusWidget() == decimal) {
-    Lado().tmrRefrescarMesasTimer();  // initialised and RefrescarMesas on: posted
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(nuevo.EncontrarBotonMesa(4)->Ocupado());
-  }
+  // The window's activation, and with it the focus, arrives through the event queue.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == decimal; }, 10000));
+  Lado().tmrRefrescarMesasTimer();  // initialised and RefrescarMesas on: posted
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(nuevo.EncontrarBotonMesa(4)->Ocupado());
   decimal->clearFocus();
   delete decimal;
+  ASSERT_FALSE(qobject_cast<TLiteFloatSpinEdit*>(QApplication::focusWidget()));
   Lado().PostearRepintadoMesas();
   EXPECT_FALSE(nuevo.EncontrarBotonMesa(4)->Ocupado());  // never at once
   QCoreApplication::processEvents();

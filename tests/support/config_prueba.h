@@ -1,20 +1,55 @@
 #pragma once
 // The settings window's fixture: a real encrypted database with the point-of-sale, settings-row,
 // file, product, order and sale tables the window reads and the clean-ups delete from, the
-// platform facts it reads (serial ports, screens) fixed, and the modal seam answering and
-// recording every question.
+// platform facts it reads (serial ports, screens) fixed, the modal seam answering and recording
+// every question, and every setting back at the program's starting value before and after each
+// test.
 
 #include "data/ganchos.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_utilidades.h"
+#include "settings/uarchivoconfiguracion.h"
+#include "settings/uconfig_logica.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
+
+// The values every setting had when it was first taken: each key of the settings store and each
+// setting the window's copy table writes. A window test saves the whole form, so whatever it set
+// would otherwise be what the next test of the program starts from.
+class TAjustesIniciales {
+public:
+  TAjustesIniciales() {
+    for (const TClaveConfiguracion& k : CatalogoClaves()) std::visit([this](auto* p) { Guardar(p); }, k.Variable);
+    for (const TFilaCopiaConfig& f : TablaCopiaConfig())
+      std::visit([this](auto p) {
+        if constexpr (std::is_pointer_v<decltype(p)>) Guardar(p);
+      }, f.Ajuste);
+  }
+  void Restablecer() const {
+    for (const auto& r : m_restablecer) r();
+  }
+  // Taken once, by the program's first settings test, before any test changed a setting.
+  static const TAjustesIniciales& DelPrograma() {
+    static const TAjustesIniciales a;
+    return a;
+  }
+
+private:
+  template <typename T>
+  void Guardar(T* p) {
+    if (p) m_restablecer.push_back([p, v = *p] { *p = v; });
+  }
+  std::vector<std::function<void()>> m_restablecer;
+};
 
 // Answers the modal seam from queues (the default button when a queue is empty) and keeps every
 // question asked.
@@ -59,6 +94,7 @@ public:
 class EntornoConfig : public EntornoDatos {
 protected:
   void SetUp() override {
+    TAjustesIniciales::DelPrograma().Restablecer();
     EntornoDatos::SetUp();
     AbrirBaseGlobal();
     Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idSucursal INTEGER, idPV INTEGER, idPVCAEA INTEGER, "
@@ -101,6 +137,7 @@ protected:
     AsignarConectorCliSiTef(nullptr);
     InstalarGanchosPrincipalPago({});
     EntornoDatos::TearDown();
+    TAjustesIniciales::DelPrograma().Restablecer();
   }
   QString Valor(const QString& sql) {
     return ObtenerValorQueryDesdeFS(sql).toString();
