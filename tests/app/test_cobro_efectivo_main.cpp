@@ -40,25 +40,11 @@ protected:
     InstalarImpresion();
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
-    m_tipoImpresion = TipoImpresion;
-    m_usarPOS = UsarImpresoraPOS;
-    m_protocoloPOS = ProtocoloImpresoraPOS;
-    m_protocolo = ProtocoloImpresora;
-    m_impresora = Impresora;
-    m_copias = CantidadDeCopias;
-    m_preguntar = PreguntarAlImprimir;
-    m_tipoPV = iTipo;
+    ajustesImpresion.emplace();
     Impresora = rsninguna;
   }
   void TearDown() override {
-    TipoImpresion = m_tipoImpresion;
-    UsarImpresoraPOS = m_usarPOS;
-    ProtocoloImpresoraPOS = m_protocoloPOS;
-    ProtocoloImpresora = m_protocolo;
-    Impresora = m_impresora;
-    CantidadDeCopias = m_copias;
-    PreguntarAlImprimir = m_preguntar;
-    iTipo = m_tipoPV;
+    ajustesImpresion.reset();
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
     InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), {});
@@ -110,9 +96,7 @@ protected:
   QStringList filas;
 
 private:
-  int m_tipoImpresion = 0, m_copias = 1, m_tipoPV = 0;
-  bool m_usarPOS = false, m_preguntar = false;
-  QString m_protocoloPOS, m_protocolo, m_impresora;
+  std::optional<TAjustesImpresionGuardados> ajustesImpresion;
 };
 
 TEST_F(CobroEfectivoMain, LosBilletesEntregadosDanSuVueltoEnPantallaEnLaCajaYEnElTicket) {

@@ -44,14 +44,7 @@ protected:
     InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), {});
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
-    m_tipoImpresion = TipoImpresion;
-    m_usarPOS = UsarImpresoraPOS;
-    m_protocoloPOS = ProtocoloImpresoraPOS;
-    m_protocolo = ProtocoloImpresora;
-    m_impresora = Impresora;
-    m_copias = CantidadDeCopias;
-    m_preguntar = PreguntarAlImprimir;
-    m_tipoPV = iTipo;
+    ajustesImpresion.emplace();
     // The ticket printer: ESC/POS at a network listener of its own, and a point of sale that
     // prints its tickets (the demo's kind 0 prints none).
     Impresoras = {red.Host()};
@@ -65,14 +58,7 @@ protected:
     iTipo = 1;
   }
   void TearDown() override {
-    TipoImpresion = m_tipoImpresion;
-    UsarImpresoraPOS = m_usarPOS;
-    ProtocoloImpresoraPOS = m_protocoloPOS;
-    ProtocoloImpresora = m_protocolo;
-    Impresora = m_impresora;
-    CantidadDeCopias = m_copias;
-    PreguntarAlImprimir = m_preguntar;
-    iTipo = m_tipoPV;
+    ajustesImpresion.reset();
     InstalarGanchoTexto({});
     EntornoMainDemo::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
@@ -113,9 +99,7 @@ protected:
   TImpresoraRedPrueba red;
 
 private:
-  int m_tipoImpresion = 0, m_copias = 1, m_tipoPV = 0;
-  bool m_usarPOS = false, m_preguntar = false;
-  QString m_protocoloPOS, m_protocolo, m_impresora;
+  std::optional<TAjustesImpresionGuardados> ajustesImpresion;
 };
 
 TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {

@@ -10,18 +10,20 @@
 #include "app/uarranque.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"
-#include "checkout/ui/ucobrar.h"
-#include "sale/uventaencurso.h"
 #include "app/uventanas.h"
+#include "checkout/ui/ucobrar.h"
+#include "data/globales.h"
 #include "data/reloj.h"
 #include "printing/utcpprinter.h"
+#include "sale/uventaencurso.h"
+#include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
-#include "data/globales.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The cashier's part in the payment window: Entregado typed over the pre-filled amount, Return,
@@ -35,6 +37,38 @@ inline void PagarEnEfectivo(TfrmCobrar& Pago, const char* Entregado, int PausaMs
   QTest::keyClick(&Pago, Qt::Key_F10);
   QTest::qWait(PausaMs);
 }
+
+// The ticket printer's settings (and the point of sale's kind) as they were when it was made, put
+// back when it goes: for tests that point the printing at a printer of their own.
+class TAjustesImpresionGuardados {
+public:
+  TAjustesImpresionGuardados()
+      : m_tipoImpresion(TipoImpresion), m_copias(CantidadDeCopias), m_tipoPV(iTipo), m_usarPOS(UsarImpresoraPOS),
+        m_preguntar(PreguntarAlImprimir), m_protocoloPOS(ProtocoloImpresoraPOS), m_protocolo(ProtocoloImpresora),
+        m_impresora(Impresora) {}
+  ~TAjustesImpresionGuardados() {
+    TipoImpresion = m_tipoImpresion;
+    CantidadDeCopias = m_copias;
+    iTipo = m_tipoPV;
+    UsarImpresoraPOS = m_usarPOS;
+    PreguntarAlImprimir = m_preguntar;
+    ProtocoloImpresoraPOS = m_protocoloPOS;
+    ProtocoloImpresora = m_protocolo;
+    Impresora = m_impresora;
+  }
+  TAjustesImpresionGuardados(const TAjustesImpresionGuardados&) = delete;
+  TAjustesImpresionGuardados& operator=(const TAjustesImpresionGuardados&) = delete;
+
+private:
+  decltype(TipoImpresion) m_tipoImpresion;
+  decltype(CantidadDeCopias) m_copias;
+  decltype(iTipo) m_tipoPV;
+  decltype(UsarImpresoraPOS) m_usarPOS;
+  decltype(PreguntarAlImprimir) m_preguntar;
+  decltype(ProtocoloImpresoraPOS) m_protocoloPOS;
+  decltype(ProtocoloImpresora) m_protocolo;
+  decltype(Impresora) m_impresora;
+};
 
 class EntornoMainDemo : public EntornoNube {
 protected:
