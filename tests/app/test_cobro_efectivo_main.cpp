@@ -101,15 +101,7 @@ private:
 
 TEST_F(CobroEfectivoMain, LosBilletesEntregadosDanSuVueltoEnPantallaEnLaCajaYEnElTicket) {
   TImpresoraRedPrueba red;
-  Impresoras = {red.Host()};
-  Impresora = red.Host();
-  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
-  ProtocoloImpresora = rsninguna;
-  UsarImpresoraPOS = true;
-  TipoImpresion = 1;
-  CantidadDeCopias = 1;
-  PreguntarAlImprimir = false;
-  iTipo = 1;  // a point of sale that prints its tickets
+  TAjustesImpresionGuardados::ImprimirTicketsEn(red.Host());
 
   Teclear("5", 1);  // ACEITE GIRASOL 1.5 L, 3,200.00
   ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();

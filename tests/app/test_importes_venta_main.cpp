@@ -45,17 +45,8 @@ protected:
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     ajustesImpresion.emplace();
-    // The ticket printer: ESC/POS at a network listener of its own, and a point of sale that
-    // prints its tickets (the demo's kind 0 prints none).
-    Impresoras = {red.Host()};
-    Impresora = red.Host();
-    ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
-    ProtocoloImpresora = rsninguna;
-    UsarImpresoraPOS = true;
-    TipoImpresion = 1;
-    CantidadDeCopias = 1;
-    PreguntarAlImprimir = false;
-    iTipo = 1;
+    // The ticket printer: a network listener of its own.
+    TAjustesImpresionGuardados::ImprimirTicketsEn(red.Host());
   }
   void TearDown() override {
     ajustesImpresion.reset();

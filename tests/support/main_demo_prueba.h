@@ -13,6 +13,7 @@
 #include "app/uventanas.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/globales.h"
+#include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "printing/utcpprinter.h"
 #include "sale/uventaencurso.h"
@@ -55,6 +56,19 @@ public:
     ProtocoloImpresoraPOS = m_protocoloPOS;
     ProtocoloImpresora = m_protocolo;
     Impresora = m_impresora;
+  }
+  // The tickets as ESC/POS to the network printer at Host, one copy, without asking, from a point
+  // of sale that prints its tickets (the demo's kind 0 prints none).
+  static void ImprimirTicketsEn(const QString& Host) {
+    Impresoras = {Host};
+    Impresora = Host;
+    ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+    ProtocoloImpresora = rsninguna;
+    UsarImpresoraPOS = true;
+    TipoImpresion = 1;
+    CantidadDeCopias = 1;
+    PreguntarAlImprimir = false;
+    iTipo = 1;
   }
   TAjustesImpresionGuardados(const TAjustesImpresionGuardados&) = delete;
   TAjustesImpresionGuardados& operator=(const TAjustesImpresionGuardados&) = delete;
