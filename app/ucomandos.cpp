@@ -1,11 +1,11 @@
 #include "app/ucomandos.h"
 
-#include "app/kit/uchangelog.h"
-#include "app/uventanas.h"
+#include "kit/uchangelog.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
 #include "settings/udatosempresa.h"
-#include "settings/ui/upermisos_ui.h"
+#include "kit/upermisos_ui.h"
 #include "settings/variables_configuracion.h"
 
 #include <QAction>

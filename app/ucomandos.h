@@ -11,8 +11,8 @@
 // Handlers of other subsystems are installed by name (InstalarManejador); the windows the
 // commands open come from the window factories (HayFabricaVentana / CrearVentana).
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/ulistaacciones.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/ulistaacciones.h"
 
 #include <QList>
 #include <QMap>

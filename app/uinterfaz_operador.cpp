@@ -5,7 +5,7 @@
 #include "sale/promotions/upromocioncliente.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"
-#include "settings/ui/upermisos_ui.h"
+#include "kit/upermisos_ui.h"
 #include "settings/upermisos.h"
 #include "settings/variables_configuracion.h"
 

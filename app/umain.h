@@ -9,7 +9,7 @@
 // umain_tema.cpp (fonts, theme colours, web-app buttons, window position); the sale on screen is
 // TPantallaVenta (app/umain_venta.h), made in the creation and owned by the window.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The main window's help button (the guided tour of the sale screen) and its web-app buttons.
 #include "app/umain_ayuda.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/uonboarding.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/uonboarding.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "data/globales.h"

@@ -5,7 +5,7 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_cuentas.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "platform/ui/ureporte_ui.h"
 

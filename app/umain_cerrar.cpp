@@ -5,13 +5,13 @@
 
 #include "sale/uventaencurso.h"
 
-#include "app/dialogs/umotivoeliminacion.h"
-#include "app/kit/uaviso.h"
-#include "app/kit/usplash.h"
+#include "dialogs/umotivoeliminacion.h"
+#include "kit/uaviso.h"
+#include "kit/usplash.h"
 #include "app/ureloj_principal.h"
 #include "app/usenales.h"
 #include "app/uservicios_principal.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "sale/upedidositemseliminados.h"
 #include "settings/ui/utimer.h"

@@ -3,14 +3,14 @@
 // customers table's cursor.
 #include "app/umain_venta.h"
 
-#include "app/kit/iconos.h"
+#include "kit/iconos.h"
 #include "platform/memtable.h"
 
 #include <QComboBox>
 
-#include "app/dialogs/unuevocliente.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/uinputquery.h"
+#include "dialogs/unuevocliente.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain_venta_modelo.h"
 #include "data/globales.h"

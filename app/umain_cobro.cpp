@@ -1,6 +1,6 @@
 // The main window's charge: its sale host over the window's tables and controls, the charge
 // command on actMainGrabar (F10) and the customisable panel's payment buttons.
-#include "app/kit/ulistaacciones.h"
+#include "kit/ulistaacciones.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"

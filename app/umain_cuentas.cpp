@@ -13,7 +13,7 @@
 #include "accounts/uventanaprincipalcuentas.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "platform/ui/ureporte_ui.h"
 

@@ -2,7 +2,7 @@
 #include "app/umain_delivery.h"
 
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "orders/ui/udelivery.h"
 #include "orders/ui/useleccionardelivery.h"
 #include "orders/ui/uverdelivery.h"

@@ -4,8 +4,8 @@
 // the sales tab, the delivery board's lists) is logged by name, once, and does nothing.
 #include "app/umain_http.h"
 
-#include "app/kit/uaviso.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/uaviso.h"
+#include "kit/umessagedlg.h"
 #include "app/umain.h"
 #include "app/umain_imprimir.h"
 #include "data/globales.h"

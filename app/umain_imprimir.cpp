@@ -2,13 +2,13 @@
 
 #include "app/umain_imprimir.h"
 
-#include "app/kit/uchangelog.h"
-#include "app/kit/uinputquery.h"
+#include "kit/uchangelog.h"
+#include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "checkout/utarjetas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"

@@ -1,9 +1,9 @@
 // The notices panel: reading notif.json and Notificaciones, the sort, the cards and the bell.
 #include "app/umain_notificaciones.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/iconos.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/SmallControls.h"
+#include "kit/iconos.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"

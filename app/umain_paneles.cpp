@@ -1,11 +1,11 @@
 // The right-hand tabs of the main window and its quick-access panel.
 #include "app/umain_paneles.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/iconos.h"
-#include "app/kit/ulistaacciones.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/SmallControls.h"
+#include "kit/iconos.h"
+#include "kit/ulistaacciones.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain.h"

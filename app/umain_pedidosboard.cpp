@@ -1,9 +1,9 @@
 // The main window's side of the orders board and the riders.
 #include "app/umain_pedidosboard.h"
 
-#include "app/kit/MostrovaHeader.h"
+#include "kit/MostrovaHeader.h"
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "orders/ui/ulistdelivery.h"
 #include "orders/ui/upedidos.h"

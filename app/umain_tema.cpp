@@ -3,10 +3,10 @@
 // store keeps of its bounds.
 #include "app/umain.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/fuentes.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/iconos.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/fuentes.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/iconos.h"
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"
 #include "data/globales.h"

@@ -4,10 +4,10 @@
 
 #include "platform/memtable.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/iconos.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/SmallControls.h"
+#include "kit/ThemeButton.h"
+#include "kit/iconos.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta_modelo.h"

@@ -3,7 +3,7 @@
 // picker's deferred repaints, the reload of the open table and "Editar Producto".
 #include "app/umain_venta.h"
 
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "platform/excepcion.h"

@@ -4,8 +4,8 @@
 
 #include "platform/memtable.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/SmallControls.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/SmallControls.h"
 #include "app/ucomandos.h"
 #include "app/uservicios_principal.h"
 #include "data/globales.h"

@@ -6,15 +6,15 @@
 
 #include <QApplication>
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/uaviso.h"
-#include "app/kit/uinputquery.h"
-#include "app/dialogs/umotivoeliminacion.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/SmallControls.h"
+#include "kit/uaviso.h"
+#include "kit/uinputquery.h"
+#include "dialogs/umotivoeliminacion.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta_modelo.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
 #include "data/globales_fiscal.h"

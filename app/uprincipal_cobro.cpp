@@ -1,6 +1,6 @@
 #include "app/uprincipal_cobro.h"
 
-#include "app/kit/ulistaacciones.h"
+#include "kit/ulistaacciones.h"
 #include "checkout/ucobrarventa.h"
 #include "data/ganchos.h"
 #include "data/globales.h"

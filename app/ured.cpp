@@ -1,6 +1,6 @@
 #include "app/ured.h"
 
-#include "app/kit/iconos.h"
+#include "kit/iconos.h"
 
 #include <QDir>
 #include <QFile>

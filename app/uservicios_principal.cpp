@@ -1,6 +1,6 @@
 #include "app/uservicios_principal.h"
 
-#include "app/kit/umessagedlg.h"
+#include "kit/umessagedlg.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_eventos.h"

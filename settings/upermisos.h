@@ -6,7 +6,7 @@
 // check grants and nothing changes.
 //
 // The windows' side (switching a window's actions on or off) is AcomodarSeguridad in
-// settings/ui/upermisos_ui.h.
+// kit/upermisos_ui.h.
 
 #include <QList>
 #include <QString>

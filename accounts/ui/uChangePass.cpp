@@ -2,9 +2,9 @@
 
 #include "accounts/ucambioclave.h"
 #include "accounts/uventanaprincipalcuentas.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/umessagedlg.h"
 #include "data/globales.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // password and the program logs in again with the new one (accounts/ucambioclave.h). When the new
 // password gives no token the program ends through the main window (TerminarPrograma(0)).
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 class QAction;
 class QLabel;

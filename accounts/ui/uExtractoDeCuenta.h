@@ -4,7 +4,7 @@
 // accounts/uasignarsaldo.h), the receipts, the statement report and its export. The opener sets
 // Clientes on the customer's row before showing it.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 #include "platform/sqlbd.h"
 

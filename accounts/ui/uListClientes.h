@@ -5,7 +5,7 @@
 // customer's statement opened. The query is accounts/ulistas.h's.
 
 #include "accounts/ulistas.h"
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 #include "platform/sqlbd.h"
 

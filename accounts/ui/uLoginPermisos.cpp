@@ -1,7 +1,7 @@
 #include "accounts/ui/uLoginPermisos.h"
 
-#include "app/dialogs/ulogin_logica.h"
-#include "app/kit/umessagedlg.h"
+#include "dialogs/ulogin_logica.h"
+#include "kit/umessagedlg.h"
 #include "accounts/ui/ucuentas_modal.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"

@@ -3,7 +3,7 @@
 // one lacks a permission; the window checks them against the account's local operator table and
 // never changes who is logged in. The caller checks the permission of the user entered.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 class QLineEdit;
 class QPushButton;

@@ -6,7 +6,7 @@
 // means the box was closed, Cancel (2) that nothing was written.
 
 #include "accounts/ucierrecaja.h"
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QLabel>
 #include <QPointer>

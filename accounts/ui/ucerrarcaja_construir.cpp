@@ -1,10 +1,10 @@
 // The closing window's controls: the header and footer, the four tabs and their panels.
 #include "accounts/ui/ucerrarcaja.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
+#include "kit/ugrillaconpie.h"
 #include "data/ui/globales_ui.h"
 
 #include <QCheckBox>

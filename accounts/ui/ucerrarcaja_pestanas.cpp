@@ -2,7 +2,7 @@
 #include "accounts/ui/ucerrarcaja.h"
 
 #include "accounts/uventanaprincipalcuentas.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A grid column of the account windows: field, title, display mask and footer.
 
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 
 inline TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
                               TPieColumna Pie = TPieColumna::Ninguno) {

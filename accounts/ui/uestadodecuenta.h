@@ -3,7 +3,7 @@
 // balance, from the cloud when it answers and from the local database otherwise (the note then
 // shows), filtered by typing, printed, exported, and the statement of the chosen customer.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 class QAction;

@@ -1,8 +1,8 @@
 #include "accounts/ui/uextractodecuentaasignarsaldo.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/umessagedlg.h"
 #include "platform/dataset.h"
 
 #include <QAction>

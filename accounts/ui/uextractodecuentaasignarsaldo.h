@@ -3,7 +3,7 @@
 // statement's debts in list order (accounts/uasignarsaldo.h); saved in one transaction on F10.
 
 #include "accounts/uasignarsaldo.h"
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 class QAction;
 class QLabel;

@@ -4,7 +4,7 @@
 // TfrmGiftCardsCanje ("Canjear Puntos") redeems points for a type; TfrmGiftCardsLista lists one
 // customer's cards. Each has a search editor, a read-only grid and an OK footer.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 class QAction;

@@ -4,7 +4,7 @@
 // and for waiters the table assignment of the main window.
 
 #include "accounts/ulistas.h"
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 #include "platform/sqlbd.h"
 

@@ -1,9 +1,9 @@
 #include "accounts/ui/upagocuentacorriente.h"
 
 #include "accounts/ucuentacorriente.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/umessagedlg.h"
 #include "data/currency.h"
 #include "data/globales.h"
 

@@ -2,7 +2,7 @@
 // TfrmPagoCuentaCorriente ("Cobranza de Cuenta Corriente"): the amount, medium and reference of a
 // collection on account. The statement reads the controls after OK and writes the movement.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 class QAction;
 class QComboBox;

@@ -2,7 +2,7 @@
 
 #include "accounts/ulistas.h"
 #include "accounts/ui/ucolumnas.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "platform/memtable.h"
 
 #include <QHBoxLayout>

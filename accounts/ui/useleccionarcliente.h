@@ -3,7 +3,7 @@
 // dataset, filtered while the operator types (accounts/ulistas.h's FiltroSeleccionCliente). The
 // opener reads the dataset's current row after OK; the filter stays on it.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 class QLineEdit;
 class QPushButton;

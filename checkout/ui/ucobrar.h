@@ -102,7 +102,7 @@ TfrmCobrar* FormCobrarUnico(QWidget* Padre = nullptr, TVentaEnCurso* Venta = nul
 TfrmCobrar* FormCobrarActual();
 // Frees the last one (closing the program).
 void LiberarFormCobrar();
-// Runs a window modally (the program's EjecutarModal of app/uventanas.h, which lies above).
+// Runs a window modally (the program's EjecutarModal of kit/uventanas.h, which lies above).
 using TEjecutarVentana = std::function<int(QDialog& Ventana)>;
 // The payment capture over FormCobrarUnico: fills the window from the request, shows it through
 // Ejecutar and reads it back. Without a sale or a main window given, the requesting engine's.

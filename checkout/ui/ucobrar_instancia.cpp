@@ -1,5 +1,5 @@
 // The one payment window and the payment capture over it.
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 #include "checkout/uanfitrioncobro.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"

@@ -1,6 +1,6 @@
 #include "checkout/ui/ucodigogiftcard.h"
 
-#include "app/kit/MostrovaHeader.h"
+#include "kit/MostrovaHeader.h"
 #include "checkout/ugiftcard.h"
 #include "data/ganchos.h"
 #include "platform/memtable.h"

@@ -1,7 +1,7 @@
 #include "checkout/ui/unuevomovcaja.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/uinputquery.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/uinputquery.h"
 #include "checkout/ufiltroimporte.h"
 
 #include <QCheckBox>

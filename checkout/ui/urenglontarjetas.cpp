@@ -1,6 +1,6 @@
 #include "checkout/ui/urenglontarjetas.h"
 
-#include "app/kit/MostrovaTheme.h"
+#include "kit/MostrovaTheme.h"
 #include "checkout/ucobrar_logica.h"
 
 #include <QHBoxLayout>

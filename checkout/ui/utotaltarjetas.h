@@ -4,7 +4,7 @@
 // show and on every change of the search box; a title click picks the column searched, which is
 // the customer's name until one is clicked.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 class QLineEdit;

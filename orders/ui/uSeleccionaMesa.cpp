@@ -2,12 +2,12 @@
 // full screen, the find-by-product page, the layout page's editors and the QR window.
 #include "orders/ui/uSeleccionaMesa.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/ueditarbotondemesa.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/SmallControls.h"
+#include "kit/ueditarbotondemesa.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_memoria.h"

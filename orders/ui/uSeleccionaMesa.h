@@ -13,7 +13,7 @@
 // Implementation: uSeleccionaMesa.cpp (creation, pages, keys, actions), uSeleccionaMesa_pintar.cpp
 // (painting the tables), uSeleccionaMesa_elegir.cpp (the choice and the number field).
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "orders/useleccionamesa_datos.h"
 #include "platform/memtable.h"
 

@@ -2,11 +2,11 @@
 // leaving it and its keys).
 #include "orders/ui/uSeleccionaMesa.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/umessagedlg.h"
 #include "data/globales.h"
 
 #include <QApplication>

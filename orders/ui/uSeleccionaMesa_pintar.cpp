@@ -2,8 +2,8 @@
 // master's list, on the picker's buttons and on both layout panels' table buttons.
 #include "orders/ui/uSeleccionaMesa.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/PanelPersonalizable.h"
+#include "kit/MesaButton.h"
+#include "kit/PanelPersonalizable.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "orders/ui/ubarramesas.h"

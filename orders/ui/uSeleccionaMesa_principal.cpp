@@ -1,6 +1,6 @@
 #include "orders/ui/uSeleccionaMesa_principal.h"
 
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_utilidades.h"

@@ -1,8 +1,8 @@
 #include "orders/ui/ucambiodemesa.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales.h"
 
 #include <QAction>

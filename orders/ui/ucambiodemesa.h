@@ -4,7 +4,7 @@
 // (equal to MesaOrigen when the source itself was chosen), Cancel that nothing changed. The
 // offered tables and the move are orders/ucambiodemesa_datos.h.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "orders/ucambiodemesa_datos.h"
 
 class TMostrovaLiteComboBox;

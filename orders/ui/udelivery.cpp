@@ -2,9 +2,9 @@
 // commands are in udelivery_comandos.cpp.
 #include "orders/ui/udelivery.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"

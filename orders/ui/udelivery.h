@@ -9,7 +9,7 @@
 // nothing. The preparation list refreshes every 5 s while the board is shown; the timer stops when
 // it closes. Runs on the main thread.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "orders/udelivery_datos.h"
 #include "platform/memtable.h"
 

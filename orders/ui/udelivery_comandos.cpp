@@ -2,8 +2,8 @@
 // the lists, finish, comment and rider, view and print.
 #include "orders/ui/udelivery.h"
 
-#include "app/kit/uinputquery.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/uinputquery.h"
+#include "kit/umessagedlg.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_utilidades.h"

@@ -4,7 +4,7 @@
 // given (the main window's, so the rider selection sees changes at once) or, given none, on a copy
 // of its own loaded when shown.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 #include <functional>

@@ -2,12 +2,12 @@
 // are in upedidos_comandos.cpp.
 #include "orders/ui/upedidos.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ucombos.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
+#include "kit/ucombos.h"
+#include "kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/ui/globales_ui.h"

@@ -8,7 +8,7 @@
 // The board reaches the main window only through TEnlacesPedidos; an empty link logs and does
 // nothing. Its list refreshes every 5 s while it is shown; the timer stops when it closes.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "orders/upedidosboard_datos.h"
 #include "platform/memtable.h"
 

@@ -1,8 +1,8 @@
 // The orders board's commands: accept, reject, the pickup notice, delete, charge, print and view.
 #include "orders/ui/upedidos.h"
 
-#include "app/kit/uinputquery.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/uinputquery.h"
+#include "kit/umessagedlg.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_utilidades.h"

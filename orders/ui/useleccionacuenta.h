@@ -3,7 +3,7 @@
 // picks the one the sale screen works on (TfrmSeleccionaCuenta, one table button per account and
 // a number field); a table without accounts opens whole.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QList>
 #include <optional>

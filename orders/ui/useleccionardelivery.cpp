@@ -1,8 +1,8 @@
 // The rider selection dialog.
 #include "orders/ui/useleccionardelivery.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/uformbase.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/uformbase.h"
 #include "data/globales.h"
 #include "orders/ui/upedidos_modal.h"
 #include "platform/memtable.h"

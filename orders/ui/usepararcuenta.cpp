@@ -1,9 +1,9 @@
 #include "orders/ui/usepararcuenta.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
 #include "orders/ui/umodalmesas.h"
 #include "data/globales.h"
 

@@ -3,7 +3,7 @@
 // the table's items as entries (TProducto, orders/usepararcuenta_datos.h), moves entries between
 // neighbouring columns with ">" and "<", and saves the accounts through TSeparacionCuenta.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "orders/usepararcuenta_datos.h"
 
 #include <QList>

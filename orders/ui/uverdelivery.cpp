@@ -1,8 +1,8 @@
 #include "orders/ui/uverdelivery.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/ugrillaconpie.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"

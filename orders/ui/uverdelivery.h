@@ -5,7 +5,7 @@
 // delivery board and the orders board set idPedido (or the "idPedido" property), apply the form
 // header, show it modally and free it. What it reads lives in orders/uverdelivery_datos.h.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 
 #include <QUrl>

@@ -2,7 +2,7 @@
 // The table QR sheet window (TfrmQRMesas, "Impresion de QR de mesas"): the QR code and link of
 // the table chosen, printed as a sheet from the "qrmesas" template or on the ticket printer.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/ureporte.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "printing/ui/uspooler_ui.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/ganchos.h"
 #include "printing/utcpprinter.h"
 #include "printing/utrabajosspooler.h"

@@ -3,7 +3,7 @@
 // plain-text preview of one job (TfrmEscPosPreview). What they compute is in
 // printing/utrabajosspooler.h.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/uimpresoracups.h"
 
 #include <QString>

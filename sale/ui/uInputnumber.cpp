@@ -1,8 +1,8 @@
 #include "sale/ui/uInputnumber.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/ganchos.h"
 
 #include <QAction>

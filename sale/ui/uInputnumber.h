@@ -5,7 +5,7 @@
 // visibility, shows it, and on OK reads the value of the mode it asked for. The rules are
 // TEstadoInputNumber's (sale/uinputnumber_estado.h).
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "sale/uentradanumero.h"
 #include "sale/uinputnumber_estado.h"
 

@@ -1,9 +1,9 @@
 #include "sale/ui/uInputnumberdecimal.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/uinputquery.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/uinputquery.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/ganchos.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/uinputnumber_estado.h"

@@ -4,7 +4,7 @@
 // amounts from the banknote list. Created and freed by each MostrarInputNumberDecimalVentana.
 // The rules are sale/uinputnumber_estado.h's.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QString>
 #include <functional>

@@ -6,7 +6,7 @@
 // it modally. OK rebuilds the add-on lines of the sale; the caller writes the rest back. The
 // rules are TEstadoEditarRenglon's (sale/ueditarrenglon_estado.h).
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "platform/memtable.h"
 #include "sale/ueditarrenglon_estado.h"
 

@@ -1,7 +1,7 @@
 // A promotion's card on the promotions panel.
 #include "sale/ui/upanelpromocion.h"
 
-#include "app/kit/MostrovaTheme.h"
+#include "kit/MostrovaTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

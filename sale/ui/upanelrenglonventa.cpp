@@ -1,9 +1,9 @@
 // A sale line's panel: its controls, its look, its keys and the write-back of its edits.
 #include "sale/ui/upanelrenglonventa.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/iconos.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/iconos.h"
 #include "data/globales_textos.h"
 #include "sale/uRengVentas.h"
 #include "sale/uteclasrenglon.h"

@@ -1,7 +1,7 @@
 #include "settings/ui/accesosrapidosbutton.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/iconos.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/iconos.h"
 #include "data/panelclasses.h"
 #include "data/ui/globales_ui.h"
 #include "settings/uhiloimagen.h"

@@ -6,7 +6,7 @@
 // mark, and, with MostrarImagenesEnBotones on and an image address, the item's picture, which
 // THiloImagen brings once into the account's cache; otherwise the built-in picture of its Tag.
 
-#include "app/kit/SmallControls.h"
+#include "kit/SmallControls.h"
 
 #include <QImage>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/MaterialColores.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/iconos.h"
-#include "app/kit/uonboarding.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/MaterialColores.h"
+#include "kit/ThemeButton.h"
+#include "kit/iconos.h"
+#include "kit/uonboarding.h"
 #include "data/globales.h"
 
 #include <QAction>

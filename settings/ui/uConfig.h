@@ -14,7 +14,7 @@
 // uConfig_comandos.cpp (the save and the device commands), uConfig_mantenimiento.cpp (the
 // maintenance commands and the tour).
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "data/ganchos.h"
 #include "settings/uconfig_logica.h"
 #include "settings/uproveedorespago.h"

@@ -2,8 +2,8 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/umessagedlg.h"
 #include "data/globales.h"
 #include "data/globales_fiscal.h"
 #include "data/reloj.h"

@@ -3,17 +3,17 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/uaviso.h"
-#include "app/kit/udialogos.h"
-#include "app/kit/umessagedlg.h"
-#include "app/kit/uonboarding.h"
+#include "kit/MostrovaLite.h"
+#include "kit/uaviso.h"
+#include "kit/udialogos.h"
+#include "kit/umessagedlg.h"
+#include "kit/uonboarding.h"
 #include "data/globales.h"
 #include "data/globales_retencion.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
-#include "settings/ui/ubackups.h"
+#include "dialogs/ubackups.h"
 #include "settings/ui/uconfigimpresoras.h"
 #include "settings/variables_configuracion.h"
 

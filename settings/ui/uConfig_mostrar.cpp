@@ -3,9 +3,9 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MaterialColores.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MaterialColores.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_fiscal.h"

@@ -2,7 +2,7 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "settings/ui/uconfigimpresoras.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/uinputquery.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/uinputquery.h"
+#include "kit/umessagedlg.h"
 #include "data/globales_utilidades.h"
 
 #include <QAction>

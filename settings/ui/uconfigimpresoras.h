@@ -3,7 +3,7 @@
 // writes it back only on Guardar. Entries are not checked: an address is stored as typed,
 // trimmed; a blank input adds or changes nothing; the same address may appear twice.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // synchronised company row: a value typed equal to the row's (trimmed, letter case ignored)
 // stores no override, so later changes of the company row show through.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QString>
 

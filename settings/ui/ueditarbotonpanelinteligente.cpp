@@ -1,11 +1,11 @@
 #include "settings/ui/ueditarbotonpanelinteligente.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ulistaacciones.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/ThemeButton.h"
+#include "kit/ulistaacciones.h"
+#include "kit/umessagedlg.h"
 
 #include <QAction>
 #include <QColorDialog>

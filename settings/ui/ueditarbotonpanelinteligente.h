@@ -4,7 +4,7 @@
 // The button changes only when the window closes with OK (F10); its action mirrors the hint,
 // caption, kind and shortcut. The opener saves the panel's layout afterwards.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "settings/ueditarpanel_logica.h"
 
 #include <QColor>

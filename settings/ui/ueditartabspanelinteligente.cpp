@@ -1,7 +1,7 @@
 #include "settings/ui/ueditartabspanelinteligente.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 
 #include <QAction>
 #include <QGridLayout>

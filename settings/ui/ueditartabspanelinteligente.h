@@ -3,7 +3,7 @@
 // written back only by OK; closing otherwise leaves them unchanged. The last tab cannot be
 // deleted. The opener saves the layout afterwards.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 #include "settings/ueditarpanel_logica.h"
 
 #include <QPointer>

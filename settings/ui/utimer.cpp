@@ -1,7 +1,7 @@
 #include "settings/ui/utimer.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/ThemeButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // computer off and answers for "Apagar" when the time runs out. The window only reports the
 // chosen button as its result; what is done with it is the caller's.
 
-#include "app/kit/uformbase.h"
+#include "kit/uformbase.h"
 
 #include <QTimer>
 

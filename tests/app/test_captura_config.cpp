@@ -8,10 +8,10 @@
 #include "tests/support/ingreso_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
-#include "app/dialogs/ulogin_logica.h"
-#include "app/kit/fuentes.h"
+#include "dialogs/ulogin_logica.h"
+#include "kit/fuentes.h"
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/dmConexion.h"
 #include "records/registros.h"
 #include "settings/ui/uConfig.h"

@@ -4,7 +4,7 @@
 #include "tests/support/ingreso_prueba.h"
 
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "sync/uventanaprincipal.h"
 
 #include <QDirIterator>

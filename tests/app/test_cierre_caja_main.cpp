@@ -8,9 +8,9 @@
 #include "tests/sync/nube_prueba.h"
 
 #include "accounts/ui/ucerrarcaja.h"
-#include "app/kit/fuentes.h"
+#include "kit/fuentes.h"
 #include "app/umain.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/dmConexion.h"
 #include "data/globales_textos.h"
 #include "records/registros.h"

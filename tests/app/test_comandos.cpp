@@ -4,7 +4,7 @@
 #include "tests/support/entorno.h"
 
 #include "app/ucomandos.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales_esquema.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"

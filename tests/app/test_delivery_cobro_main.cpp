@@ -3,7 +3,7 @@
 // board and the order view show the total the sale stored, with the company's two decimals.
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/globales.h"

@@ -3,8 +3,8 @@
 // a line's panel opens it on that section, its accept and cancel with unsatisfied groups, the
 // add-on lines and the comment written back, and the table picker's repaint skipped while a
 // line's quantity box has the focus.
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales_caja.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "sale/ui/upanelrenglonventa.h"

@@ -5,7 +5,7 @@
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/uaviso.h"
+#include "kit/uaviso.h"
 #include "app/ulimitedescuento_http.h"
 #include "app/umain.h"
 #include "httpapi/uhttpdatosrutas.h"

@@ -7,7 +7,7 @@
 #include "app/umain.h"
 #include "app/umain_imprimir.h"
 #include "app/uprincipal_cobro.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "data/globales_utilidades.h"
 #include "printing/utcpprinter.h"

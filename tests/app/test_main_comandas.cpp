@@ -6,7 +6,7 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/uprincipal_cobro.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales_utilidades.h"
 #include "printing/utcpprinter.h"
 #include "sale/umostradorventa.h"

@@ -7,9 +7,9 @@
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/fuentes.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/fuentes.h"
 #include "app/ucomandos.h"
 #include "app/umain_selectormesas.h"
 #include "app/umain_venta.h"

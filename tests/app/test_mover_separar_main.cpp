@@ -4,9 +4,9 @@
 // the account choice the reloaded table asks for.
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "app/uarranque.h"
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"

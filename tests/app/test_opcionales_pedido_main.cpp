@@ -6,8 +6,8 @@
 // back.
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "app/uarranque.h"
 #include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"

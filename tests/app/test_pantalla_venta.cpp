@@ -4,10 +4,10 @@
 // main window builds it into its own.
 #include "tests/support/pantalla_venta_prueba.h"
 
-#include "app/dialogs/umotivoeliminacion.h"
+#include "dialogs/umotivoeliminacion.h"
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales_caja.h"
 #include "data/globales_clienteventa.h"
 #include "data/globales_esquema.h"
@@ -15,8 +15,8 @@
 #include "sale/ui/upanelpromocion.h"
 #include "sale/ui/upanelrenglonventa.h"
 
-#include "app/kit/SmallControls.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/SmallControls.h"
+#include "kit/ThemeButton.h"
 
 #include <QAction>
 #include <QScrollArea>

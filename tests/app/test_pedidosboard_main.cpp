@@ -3,8 +3,8 @@
 // rider added in the riders list (the window's own table) and chosen at once.
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/dialogs/udynform2.h"
-#include "app/kit/MostrovaLite.h"
+#include "dialogs/udynform2.h"
+#include "kit/MostrovaLite.h"
 #include "app/ucomandos.h"
 #include "app/umain_pedidosboard.h"
 #include "data/globales.h"

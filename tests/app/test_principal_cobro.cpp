@@ -1,6 +1,6 @@
 // Whole charges through the main window's sale host (TPrincipalCobro) with the real engine over
 // the checkout fixture, no main window shown; and the suspended action list of the frame.
-#include "app/kit/ulistaacciones.h"
+#include "kit/ulistaacciones.h"
 #include "app/ucomandos.h"
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"

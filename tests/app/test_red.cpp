@@ -1,6 +1,6 @@
 // The network adapters as the kernel shows them, from a fake interface folder and wireless table.
 #include "app/ured.h"
-#include "app/kit/iconos.h"
+#include "kit/iconos.h"
 
 #include <QDir>
 #include <QFile>

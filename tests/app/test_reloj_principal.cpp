@@ -3,7 +3,7 @@
 // at a time against the local stand-in of the cloud.
 #include "app/ureloj_principal.h"
 
-#include "app/kit/iconos.h"
+#include "kit/iconos.h"
 #include "records/registros.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"

@@ -5,9 +5,9 @@
 // the screen is the counter's again.
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "app/uarranque.h"
 #include "app/umain_venta.h"
 #include "checkout/ui/ucobrar.h"

@@ -1,6 +1,6 @@
 // The payment window under the offscreen platform: the keys and the amount field, the keypad
 // through the same filter, Enter, the rows, the one instance, the capture, and a screenshot.
-#include "app/kit/iconos.h"
+#include "kit/iconos.h"
 #include "checkout/ui/ucobrar.h"
 #include "checkout/ui/unuevomovcaja.h"
 #include "checkout/ui/urenglontarjetas.h"

@@ -2,7 +2,7 @@
 // rows and both footers, the row colours of credit sales, and the search box.
 #include "tests/support/cobro_completo_prueba.h"
 
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "checkout/utotaltarjetas.h"
 #include "data/globales_caja.h"

@@ -1,18 +1,18 @@
 // Renders the themed windows to PNG files under build/capturas/, so that a reviewer can see
 // that they look like one program: a demo form with the kit's controls, the message box, the
 // record editor on a product and the login window.
-#include "app/dialogs/ulogin.h"
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/fuentes.h"
-#include "app/kit/uformbase.h"
-#include "app/kit/umessagedlg.h"
+#include "dialogs/ulogin.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
+#include "kit/fuentes.h"
+#include "kit/uformbase.h"
+#include "kit/umessagedlg.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
-#include "settings/ui/udynform.h"
+#include "dialogs/udynform.h"
 #include "tests/support/entorno.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The run-time dialog builder: refusals of required and unreadable values (the row is left as it
 // was and the window stays open), what each kind of input writes back, and the inputs built in
 // the order the items were added.
-#include "app/dialogs/udynform2.h"
+#include "dialogs/udynform2.h"
 
-#include "app/dialogs/ucontrolesdialogo.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/MostrovaLite.h"
+#include "dialogs/ucontrolesdialogo.h"
+#include "kit/SmallControls.h"
+#include "kit/MostrovaLite.h"
 #include "data/globales.h"
 #include "platform/memtable.h"
 

@@ -1,13 +1,13 @@
 // The deleted-items report over a real database (dates covering whole days, the waiter filter
 // quoted), its export, the deletion-reason picker and the comment list storing new and edited
 // comments through the run-time dialog.
-#include "app/dialogs/ucomentarios.h"
-#include "app/dialogs/udynform2.h"
-#include "app/dialogs/ueliminados.h"
-#include "app/dialogs/ueliminados_logica.h"
-#include "app/dialogs/ugrilladataset.h"
-#include "app/dialogs/umotivoeliminacion.h"
-#include "app/kit/MostrovaLite.h"
+#include "dialogs/ucomentarios.h"
+#include "dialogs/udynform2.h"
+#include "dialogs/ueliminados.h"
+#include "dialogs/ueliminados_logica.h"
+#include "dialogs/ugrilladataset.h"
+#include "dialogs/umotivoeliminacion.h"
+#include "kit/MostrovaLite.h"
 #include "tests/support/entorno.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The login's first synchronisation against the cloud's stand-in when one table answers a body
 // that is not a list: the login reports its synchronisation failure instead of opening the
 // program on an empty catalogue.
-#include "app/dialogs/ulogin_logica.h"
-#include "app/kit/uformbase.h"
+#include "dialogs/ulogin_logica.h"
+#include "kit/uformbase.h"
 #include "data/uunicainstancia.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "tests/support/intermediario_http.h"

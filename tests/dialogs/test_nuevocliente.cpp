@@ -1,14 +1,14 @@
 // The new-customer dialog over a real database: the proposed code, the checks in their order,
 // the duplicate tax number, the row it stores (new, edited, deleted, Panama's tax number) and
 // the taxpayer registry lookup through a fake registry.
-#include "app/dialogs/unuevocliente.h"
+#include "dialogs/unuevocliente.h"
 
-#include "app/dialogs/ucontrolesdialogo.h"
-#include "app/kit/SmallControls.h"
-#include "app/dialogs/unuevocliente_logica.h"
-#include "app/dialogs/upadron.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "dialogs/ucontrolesdialogo.h"
+#include "kit/SmallControls.h"
+#include "dialogs/unuevocliente_logica.h"
+#include "dialogs/upadron.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales_memoria.h"
 #include "settings/udatosempresa.h"
 #include "tests/support/entorno.h"

@@ -1,7 +1,7 @@
 // The notice window on a clock that moves only when the test says so: the OK button after five
 // quiet seconds, the closing a second after a blank text, Escape ignored, reuse after a close.
-#include "app/kit/ThemeButton.h"
-#include "app/kit/uaviso.h"
+#include "kit/ThemeButton.h"
+#include "kit/uaviso.h"
 #include "tests/support/entorno.h"
 
 #include <QAction>

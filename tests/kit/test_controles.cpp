@@ -1,8 +1,8 @@
 // The small controls and the combo routines: state colours of the rounded button, the label
 // that tells its changes, filling the Lite combo from a dataset, the status button colours.
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/ucombos.h"
+#include "kit/MostrovaLite.h"
+#include "kit/SmallControls.h"
+#include "kit/ucombos.h"
 #include "data/ui/globales_ui.h"
 #include "platform/memtable.h"
 

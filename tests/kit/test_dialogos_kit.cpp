@@ -1,14 +1,14 @@
 // The small dialogs of the kit on real windows (offscreen platform): the option picker, the
 // guided tour's stepping and placing, the audit lines, the change list rule, the wipe window
 // and the QR picture.
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/uchangelog.h"
-#include "app/kit/udialogos.h"
-#include "app/kit/uinfousuarios.h"
-#include "app/kit/ulavarropas.h"
-#include "app/kit/uonboarding.h"
-#include "app/kit/useleccionaopcion.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/uchangelog.h"
+#include "kit/udialogos.h"
+#include "kit/uinfousuarios.h"
+#include "kit/ulavarropas.h"
+#include "kit/uonboarding.h"
+#include "kit/useleccionaopcion.h"
 #include "data/ui/globales_ui.h"
 #include "tests/support/entorno.h"
 

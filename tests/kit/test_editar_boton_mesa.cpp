@@ -1,10 +1,10 @@
 // The table button editor: the list of tables from the settings, what it shows of the button
 // and what it writes back on OK only.
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ueditarbotondemesa.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/ueditarbotondemesa.h"
 #include "data/globales_utilidades.h"
 #include "tests/support/entorno.h"
 

@@ -1,10 +1,10 @@
 // Form theming, the rounded buttons' primary look, the header bar and the start-up splash, on
 // real widgets (offscreen platform).
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/iconos.h"
-#include "app/kit/usplash.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
+#include "kit/iconos.h"
+#include "kit/usplash.h"
 #include "data/ui/globales_ui.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"

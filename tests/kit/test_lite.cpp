@@ -1,9 +1,9 @@
 // The Lite controls on real widgets (offscreen platform): number edits, key filters, the
 // focused underline, the keyboard button switch, the keyed combo and list, the dialog footer.
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ukeyboard.h"
+#include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
+#include "kit/ukeyboard.h"
 #include "platform/excepcion.h"
 #include "settings/variables_configuracion.h"
 

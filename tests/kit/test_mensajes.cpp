@@ -1,12 +1,12 @@
 // The message box and the input dialogs, on real windows (offscreen platform): the button
 // table with its Enter and Escape answers, the keypad's filter and mask, and the routines'
 // results through their real modal path (ended from inside the event loop).
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/iconos.h"
-#include "app/kit/udialogos.h"
-#include "app/kit/uinputquery.h"
-#include "app/kit/umessagedlg.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/iconos.h"
+#include "kit/udialogos.h"
+#include "kit/uinputquery.h"
+#include "kit/umessagedlg.h"
 #include "tests/support/entorno.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The table button painted into an image: shape, colours by state, the texts it leaves out, the
 // timer and diners pictograms; and the routine that sets it free or occupied.
-#include "app/kit/MesaButton.h"
+#include "kit/MesaButton.h"
 #include "tests/support/entorno.h"
 
 #include <QImage>

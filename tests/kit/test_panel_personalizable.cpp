@@ -1,10 +1,10 @@
 // The customisable panel: its layout file (read, written, refused), the press dispatch, edit
 // mode with its shortcuts suspended, placing new buttons, and the list view.
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/ulistaacciones.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/SmallControls.h"
+#include "kit/ulistaacciones.h"
 #include "data/ganchos.h"
 #include "platform/json.h"
 #include "tests/support/entorno.h"

@@ -2,7 +2,7 @@
 // American layout, Shift, the at-sign strokes of both layouts, the window's shortcuts, the
 // focus that never leaves the edit, the target that follows the focused labelled edit, the
 // size kept in the settings and the placement under the component.
-#include "app/kit/ukeyboard.h"
+#include "kit/ukeyboard.h"
 #include "data/jsonconf2.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"

@@ -1,10 +1,10 @@
 // The theme: palettes, the desktop's dark preference, the colour schemes, the zoomed font
 // height, SVG recolouring, the program's fonts and the base window's show hook.
-#include "app/kit/MaterialColores.h"
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/fuentes.h"
-#include "app/kit/iconos.h"
-#include "app/kit/uformbase.h"
+#include "kit/MaterialColores.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/fuentes.h"
+#include "kit/iconos.h"
+#include "kit/uformbase.h"
 #include "tests/support/entorno.h"
 
 #include <QFile>

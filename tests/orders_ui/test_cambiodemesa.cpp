@@ -3,8 +3,8 @@
 // that keeps it open, and the factory the main window opens it through.
 #include "orders/ui/ucambiodemesa.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales_utilidades.h"
 #include "tests/support/mesas_prueba.h"
 

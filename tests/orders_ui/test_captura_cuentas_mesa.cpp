@@ -5,7 +5,7 @@
 #include "orders/ui/useleccionacuenta.h"
 #include "orders/ui/usepararcuenta.h"
 
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 #include "data/globales_utilidades.h"
 #include "tests/support/mesas_prueba.h"
 

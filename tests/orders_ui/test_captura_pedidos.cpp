@@ -3,7 +3,7 @@
 #include "orders/ui/ulistdelivery.h"
 #include "orders/ui/upedidos.h"
 
-#include "app/kit/MostrovaHeader.h"
+#include "kit/MostrovaHeader.h"
 #include "orders/upedidos_estados.h"
 #include "tests/support/pedidosboard_prueba.h"
 

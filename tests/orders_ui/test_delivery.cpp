@@ -6,7 +6,7 @@
 #include "orders/ui/upedidos_modal.h"
 #include "orders/ui/uverdelivery.h"
 
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
 #include "orders/uestadospedido.h"

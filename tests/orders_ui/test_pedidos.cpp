@@ -3,8 +3,8 @@
 // the deletion through the order store, the charge into the sale, the product tree and the timer.
 #include "orders/ui/upedidos.h"
 
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "orders/uestadospedido.h"
 #include "orders/upedidos_estados.h"

@@ -5,9 +5,9 @@
 #include "orders/ui/upedidos_modal.h"
 #include "orders/ui/useleccionardelivery.h"
 
-#include "app/dialogs/udynform2.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ugrillaconpie.h"
+#include "dialogs/udynform2.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ugrillaconpie.h"
 #include "data/ganchos.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_memoria.h"

@@ -2,9 +2,9 @@
 // orders and from the LAN master's list, the layout panels' table buttons following them, the
 // choice of a table, the counter and Cancel, the name filter, find by product, always visible,
 // the height rule and the picker's own bar.
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/PanelPersonalizable.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/PanelPersonalizable.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"

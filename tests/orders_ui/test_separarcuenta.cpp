@@ -5,9 +5,9 @@
 #include "orders/ui/useleccionacuenta.h"
 #include "orders/ui/usepararcuenta.h"
 
-#include "app/kit/MesaButton.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MesaButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "orders/ui/umodalmesas.h"
 #include "tests/support/mesas_prueba.h"
 

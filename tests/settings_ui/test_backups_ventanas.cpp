@@ -5,12 +5,12 @@
 
 #include "data/globales_esquema.h"
 #include "settings/ubackupexterno.h"
-#include "settings/ui/ubackups.h"
-#include "settings/ui/upermisos_ui.h"
+#include "dialogs/ubackups.h"
+#include "kit/upermisos_ui.h"
 #include "settings/uunidades.h"
 #include "settings/variables_configuracion.h"
 
-#include "app/kit/ThemeButton.h"
+#include "kit/ThemeButton.h"
 
 #include <QAction>
 #include <QLabel>

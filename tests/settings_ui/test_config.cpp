@@ -3,9 +3,9 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/uonboarding.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/uonboarding.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "settings/uarchivoconfiguracion.h"

@@ -3,7 +3,7 @@
 
 #include "settings/ui/uConfig.h"
 
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 #include "platform/sqlbd_pruebas.h"
 #include "tests/support/config_prueba.h"
 

@@ -1,8 +1,8 @@
 // The taxpayer lookup against a fake lookup service on 127.0.0.1, alone and from the record
 // editor's tax-id input.
 
-#include "settings/ui/uconsultacontribuyente.h"
-#include "settings/ui/udynform.h"
+#include "dialogs/uconsultacontribuyente.h"
+#include "dialogs/udynform.h"
 #include "tests/support/entorno.h"
 #include "tests/support/servidor_http.h"
 

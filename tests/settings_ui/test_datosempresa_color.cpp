@@ -1,10 +1,10 @@
 // The company data entered on this station over the company row of a real database, and the
 // colour chooser.
-#include "settings/ui/ucolorpicker.h"
+#include "kit/ucolorpicker.h"
 #include "settings/ui/udatosempresa_ventana.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/globales_fiscal.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"

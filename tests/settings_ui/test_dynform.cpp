@@ -1,12 +1,12 @@
 // The record editor: built from definition lines, edited, checked and handed back, on a real
 // encrypted database where its lookups and the caller's rows need one.
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/SmallControls.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/SmallControls.h"
+#include "kit/ThemeButton.h"
 #include "data/globales_memoria.h"
 #include "settings/udatosempresa.h"
-#include "settings/ui/udynform.h"
+#include "dialogs/udynform.h"
 #include "tests/support/entorno.h"
 
 #include <QApplication>

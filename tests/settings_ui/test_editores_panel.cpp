@@ -1,9 +1,9 @@
 // The customisable panel's editors over a real encrypted database (the button editor's lists,
 // texts, shortcut choices and write-back; the tabs editor), the quick-access button's caption and
 // pictures, and the picture download through a loopback server.
-#include "app/kit/MostrovaTheme.h"
-#include "app/kit/PanelPersonalizable.h"
-#include "app/kit/ulistaacciones.h"
+#include "kit/MostrovaTheme.h"
+#include "kit/PanelPersonalizable.h"
+#include "kit/ulistaacciones.h"
 #include "data/globales_retencion.h"
 #include "data/panelclasses.h"
 #include "settings/uhiloimagen.h"

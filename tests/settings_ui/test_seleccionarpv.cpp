@@ -1,8 +1,8 @@
 // The point-of-sale chooser: its entries, the row it leaves current and its answers.
-#include "settings/ui/useleccionarpv.h"
+#include "dialogs/useleccionarpv.h"
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "platform/memtable.h"
 #include "tests/support/entorno.h"
 

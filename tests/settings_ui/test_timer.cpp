@@ -2,7 +2,7 @@
 // the count run out presses Apagar, each button gives its result.
 #include "settings/ui/utimer.h"
 
-#include "app/kit/ThemeButton.h"
+#include "kit/ThemeButton.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -4,8 +4,8 @@
 // at the stand-in, and the demo account created by a first login with its initial
 // synchronisation. For the tests of the dialogs folder (it needs the login's target).
 
-#include "app/dialogs/ulogin_logica.h"
-#include "app/kit/uformbase.h"
+#include "dialogs/ulogin_logica.h"
+#include "kit/uformbase.h"
 #include "data/uunicainstancia.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "tests/sync/nube_prueba.h"

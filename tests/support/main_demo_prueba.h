@@ -10,7 +10,7 @@
 #include "app/uarranque.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/globales.h"
 #include "data/globales_utilidades.h"

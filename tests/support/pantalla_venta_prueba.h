@@ -6,7 +6,7 @@
 
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"
-#include "app/uventanas.h"
+#include "kit/uventanas.h"
 #include "data/globales_clienteventa.h"
 #include "sale/promotions/umotorpromociones.h"
 #include "tests/support/mostrador_prueba.h"

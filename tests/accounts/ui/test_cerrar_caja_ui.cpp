@@ -2,10 +2,10 @@
 // the tabs, the keypad, a medium's detail, the tour, the closing from the bill total field, and
 // the screenshots of the cash and reports tabs.
 #include "accounts/ui/ucerrarcaja.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
-#include "app/kit/ugrillaconpie.h"
-#include "app/kit/uonboarding.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
+#include "kit/ugrillaconpie.h"
+#include "kit/uonboarding.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales_textos.h"
 #include "settings/udatosempresa.h"

@@ -4,7 +4,7 @@
 #include "accounts/ui/uChangePass.h"
 #include "accounts/ui/uLoginPermisos.h"
 #include "accounts/uventanaprincipalcuentas.h"
-#include "app/dialogs/ulogin_logica.h"
+#include "dialogs/ulogin_logica.h"
 #include "settings/udatosempresa.h"
 #include "tests/support/cuentas_prueba.h"
 #include "tests/sync/nube_prueba.h"

@@ -1,7 +1,7 @@
 // The statement window offscreen over the fixture's database: its labels, the row buttons, a
 // collection through the collection window, and the cloud statement fetched once per window.
 #include "accounts/ui/uExtractoDeCuenta.h"
-#include "app/kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie.h"
 #include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/upagocuentacorriente.h"
 #include "accounts/ucuentacorriente.h"

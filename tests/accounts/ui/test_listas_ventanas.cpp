@@ -4,9 +4,9 @@
 #include "accounts/ui/uListClientes.h"
 #include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/ulistvendedores.h"
-#include "app/dialogs/udynform2.h"
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ugrillaconpie.h"
+#include "dialogs/udynform2.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ugrillaconpie.h"
 #include "data/globales_esquema.h"
 #include "tests/support/cuentas_prueba.h"
 

@@ -3,7 +3,7 @@
 #include "accounts/ucuentacorriente.h"
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "accounts/ui/ucuentas_modal.h"
-#include "app/kit/MostrovaLite.h"
+#include "kit/MostrovaLite.h"
 #include "checkout/ui/ucobrar.h"
 #include "platform/json.h"
 #include "printing/utcpprinter.h"

@@ -5,8 +5,8 @@
 // window (the options menu, full screen, the offline state in the status line).
 #include "tests/support/main_demo_prueba.h"
 
-#include "app/kit/MostrovaHeader.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaHeader.h"
+#include "kit/ThemeButton.h"
 #include "app/ucomandos.h"
 #include "app/ureloj_principal.h"
 #include "data/dmConexion.h"

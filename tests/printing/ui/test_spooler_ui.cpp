@@ -1,8 +1,8 @@
 // The print-job window offscreen over a real spooler folder, the ESC/POS preview of real job
 // bytes, and the printer-error notice over the IPP sample printer.
 
-#include "app/kit/MostrovaLite.h"
-#include "app/kit/ThemeButton.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "data/ganchos.h"
 #include "data/globales_utilidades.h"
 #include "printing/ucomprobanteescpos.h"
