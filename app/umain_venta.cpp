@@ -298,7 +298,10 @@ void TPantallaVenta::ConstruirTotales() {
                    QLabel*& Importe, const char* NombreImporte) {
     p = Panel(Nombre, pnlTotales);
     auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(8, 2, 8, 2);
+    // Title and amount set close, so a box that shows (promotions, net, taxes) is no taller than the
+    // total beside it and takes no height from the lines list.
+    v->setContentsMargins(8, 0, 8, 0);
+    v->setSpacing(0);
     Titulo = Etiqueta(NombreTitulo, Texto, p);
     Importe = Etiqueta(NombreImporte, QStringLiteral("$0.00"), p);
     Importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

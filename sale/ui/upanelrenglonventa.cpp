@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kRadio = 10;
-constexpr int kAltoFranja = 26;
+constexpr int kAltoFranja = 16;
 constexpr const char* kPropiedadSeccion = "SeccionRenglon";
 
 QColor ColorDe(int Valor, const QColor& Tema) {
@@ -169,7 +169,11 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
   LabelProducto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lblCodigo = Etiqueta(QStringLiteral("lblCodigo"), pnlIzquierda);
   izquierda->addWidget(LabelProducto, 1);
-  izquierda->addWidget(lblCodigo);
+  m_filaCodigo = new QHBoxLayout();
+  m_filaCodigo->setContentsMargins(0, 0, 0, 0);
+  m_filaCodigo->setSpacing(6);
+  m_filaCodigo->addWidget(lblCodigo);
+  izquierda->addLayout(m_filaCodigo);
   fila->addWidget(pnlIzquierda, 1);
 
   auto boton = [&](const char* Nombre, int Imagen, const char* Texto, QWidget* padre) {
@@ -332,9 +336,11 @@ bool TPanelRenglonVenta::EnfocarCantidad() {
 
 void TPanelRenglonVenta::CrearFranja() {
   if (pnlInfo) return;
-  pnlInfo = new QWidget(this);
+  pnlInfo = new QWidget(pnlIzquierda);
   pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-  pnlInfo->setFixedHeight(kAltoFranja);
+  // However long a promotion's name, the strip takes the room the name column has and no more.
+  pnlInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  const double base = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 10.0;
   auto* fila = new QHBoxLayout(pnlInfo);
   fila->setContentsMargins(0, 0, 0, 0);
   fila->setSpacing(4);
@@ -351,19 +357,19 @@ void TPanelRenglonVenta::CrearFranja() {
     simbolo->setText(QFontMetrics(simbolo->font()).inFontUcs4(etiqueta) ? QString::fromUcs4(&etiqueta, 1)
                                                                          : QStringLiteral("•"));
     Principal = Etiqueta(QStringLiteral("lblTexto"), c);
+    // The description gives way first, so the amount of a narrow chip still shows whole.
+    Principal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(simbolo);
     l->addWidget(Principal, 1);
     QList<QLabel*> etiquetas{simbolo, Principal};
     if (Importe) {
       *Importe = Etiqueta(QStringLiteral("lblImporte"), c);
-      QFont f = (*Importe)->font();
-      f.setBold(true);
-      (*Importe)->setFont(f);
       l->addWidget(*Importe);
       etiquetas << *Importe;
     }
     for (QLabel* e : etiquetas) {
       ColorTexto(e, Texto);
+      Tamano(e, base * 0.8, e != Principal && e != simbolo);
       if (Seccion >= 0) {
         e->setProperty(kPropiedadSeccion, Seccion);
         e->installEventFilter(this);
@@ -384,8 +390,9 @@ void TPanelRenglonVenta::CrearFranja() {
   chipDescuento = chip("chipDescuento", QColor(0xFF, 0xEB, 0xEE), QColor(0xE5, 0x39, 0x35),
                        int(TSeccionRenglon::srDescuento), lblChipDescuento, &lblChipDescuentoImporte);
   chipOpciones = chip("chipOpciones", fondoVerde, verde, int(TSeccionRenglon::srOpcionales), lblChipOpciones, nullptr);
-  auto* raiz = static_cast<QVBoxLayout*>(layout());
-  raiz->insertWidget(1, pnlInfo);
+  AplicarZoomFuentes(pnlInfo, ZoomFuentes);
+  pnlInfo->setFixedHeight(qMax(kAltoFranja, QFontMetrics(lblChipPromocion->font()).height() + 2));
+  m_filaCodigo->addWidget(pnlInfo, 1);
 }
 
 void TPanelRenglonVenta::MostrarFranja(const TFranjaRenglon& f) {
@@ -405,6 +412,11 @@ void TPanelRenglonVenta::MostrarFranja(const TFranjaRenglon& f) {
   chipPromocionCliente->setVisible(f.PromocionVisible && f.PromocionClienteVisible);
   chipDescuento->setVisible(f.DescuentoVisible);
   chipOpciones->setVisible(f.OpcionesVisible);
+  // The chip may cut its description: the whole text shows on hover.
+  chipPromocion->setToolTip(f.DescripcionPromocion + QLatin1Char(' ') + f.ImportePromocion);
+  chipPromocionCliente->setToolTip(f.DescripcionPromocionCliente + QLatin1Char(' ') + f.ImportePromocionCliente);
+  chipDescuento->setToolTip(f.TextoDescuento + QLatin1Char(' ') + f.ImporteDescuento);
+  chipOpciones->setToolTip(f.TextoOpciones);
   pnlInfo->show();
 }
 

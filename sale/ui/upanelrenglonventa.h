@@ -58,7 +58,9 @@ public:
   QLabel* lblTotal = nullptr;
   QAbstractButton* btnEliminar = nullptr;
   QLabel* lblPromocion = nullptr;
-  QWidget* pnlInfo = nullptr;  // the strip: created on the first chip
+  // The strip: created on the first chip, beside the product code under the name, so a line with
+  // chips is no taller than one without and the counter sees as many lines either way.
+  QWidget* pnlInfo = nullptr;
   QWidget* chipPromocion = nullptr;
   QLabel* lblChipPromocion = nullptr;
   QLabel* lblChipPromocionImporte = nullptr;
@@ -98,6 +100,7 @@ private:
   int m_decimalesCantidad = 4;
   int m_alturaMinima = 0;
   QVBoxLayout* m_anidados = nullptr;
+  QHBoxLayout* m_filaCodigo = nullptr;  // the product code and the strip
 };
 
 // The text a line's edit shows for a value, in the locale's decimal separator without grouping.

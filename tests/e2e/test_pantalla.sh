@@ -4,7 +4,8 @@
 # fourteen products without promotions (18,500.00 in all, below the seed's 20,000 threshold)
 # typed into the product field as a cashier types them. The first window lies inside the screen
 # with its frame and title bar, and its lines list shows at least six lines whole (counted on the
-# screenshot, pantalla_*.png, by the delete button each whole line shows).
+# screenshot, pantalla_*.png, by the delete button each whole line shows). A fifteenth product takes
+# the sale past 20,000: every line shows its promotion chip and as many lines still show whole.
 # Maximised with a double click on its title bar it shows more; closed and started again it opens
 # maximised, the same size. Without a window manager the window is moved and sized instead, and
 # opens again where it was left.
@@ -12,6 +13,34 @@
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
 source "$E2E_FUENTE/tests/e2e/lib.sh"
+
+# Chips on a screenshot: the most runs, down any one column below the header, of the promotion
+# chip's pale green, each as tall as a chip (at least 12 pixels). One per line that shows its chip.
+chips_de_promocion() {
+  python3 - "$1" <<'PY'
+import subprocess, sys
+datos = subprocess.run(["convert", sys.argv[1], "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+cabecera, _, resto = datos.partition(b"\n")
+medidas, _, resto = resto.partition(b"\n")
+_, _, pixeles = resto.partition(b"\n")
+ancho, alto = map(int, medidas.split())
+def chip(x, y):
+    i = (y * ancho + x) * 3
+    r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
+    return abs(r - 0xE8) <= 3 and abs(g - 0xF5) <= 3 and abs(b - 0xE9) <= 3
+mejor = 0
+for x in range(0, ancho, 2):
+    corrida = chips = 0
+    for y in range(90, alto):
+        if chip(x, y):
+            corrida += 1
+        else:
+            chips += corrida >= 12
+            corrida = 0
+    mejor = max(mejor, chips)
+print(mejor)
+PY
+}
 
 # Whole sale lines on a screenshot: the most runs, down any one column below the header, of
 # exactly a delete button's height (32 pixels) in the buttons' colour. A line the list cuts
@@ -65,7 +94,7 @@ entrar() {
 }
 
 pantalla() {
-  local medida="$1" tope_maximizada="$2" ancho alto x y w h l r t b n
+  local medida="$1" tope_maximizada="$2" ancho alto x y w h l r t b n c
   ancho="${medida%x*}"
   alto="${medida#*x}"
   E2E_PANTALLA="$medida"
@@ -87,6 +116,20 @@ pantalla() {
   e2e_captura "pantalla_$medida"
   n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_$medida")")"
   [ "$n" -ge 6 ] || e2e_falla "$medida: la lista muestra $n renglones enteros, no seis"
+  [ "$(chips_de_promocion "$(e2e_archivo_captura "pantalla_$medida")")" -eq 0 ] ||
+    e2e_falla "$medida: hay chips de promoción por debajo de los 20.000"
+
+  # Coffee (6,200) takes the sale past the seed's 20,000: the 5 % promotion reaches every line,
+  # each shows its chip, and the list shows as many whole lines as before.
+  xdotool type --delay 40 "7"
+  sleep 0.6
+  xdotool key Return
+  sleep 3
+  e2e_captura "pantalla_${medida}_promocion"
+  n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_${medida}_promocion")")"
+  [ "$n" -ge 6 ] || e2e_falla "$medida: con la promoción la lista muestra $n renglones enteros, no seis"
+  c="$(chips_de_promocion "$(e2e_archivo_captura "pantalla_${medida}_promocion")")"
+  [ "$c" -ge 6 ] || e2e_falla "$medida: con la promoción se ven $c chips, no seis"
 
   if [ "$E2E_GESTOR_VENTANAS" = ninguno ]; then
     # No title bar to double-click: the window is moved and sized, as a tool would.
