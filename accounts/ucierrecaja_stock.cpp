@@ -7,6 +7,7 @@
 #include "data/globales_busqueda.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
+#include "data/globales_sql.h"
 #include "data/globales_stock.h"
 #include "data/globales_utilidades.h"
 #include "settings/variables_configuracion.h"
@@ -50,8 +51,7 @@ QString TCierreCaja::SentenciaProductos(TConjuntoStock Conjunto, const QString& 
                                   "LEFT JOIN Familias ON Familias.id = Productos.idFamilia");
   QString condicion;
   if (Conjunto == TConjuntoStock::Familia && Familias.Active() && !Familias.IsEmpty()) {
-    condicion = antigua ? QStringLiteral("Productos.bActivo='T' AND Productos.sFamilia LIKE ") +
-                              QuotedStr(QStringLiteral("%") + NombreFamilia + QStringLiteral("%"))
+    condicion = antigua ? QStringLiteral("Productos.bActivo='T' AND Productos.sFamilia LIKE ") + Parecido(NombreFamilia)
                         : QStringLiteral("Productos.bActivo='T' AND Productos.idFamilia = ") + QuotedStr(IdFamilia);
   } else if (Conjunto == TConjuntoStock::FamiliasFavoritas && VersionParametros >= 25) {
     condicion = QStringLiteral("Productos.bActivo='T' AND Productos.idFamilia IN (SELECT id FROM Familias WHERE "

@@ -1,7 +1,9 @@
 #include "accounts/ulistas.h"
 
 #include "data/globales.h"
+#include "data/globales_sql.h"
 #include "data/reloj.h"
+#include "data/ulistapersonas.h"
 
 #include <QHash>
 
@@ -12,8 +14,6 @@ QString Condiciones(const QStringList& Lista) {
   for (int i = 0; i < Lista.size(); ++i) s += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Lista[i];
   return s;
 }
-
-QString Parecido(const QString& Texto) { return QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%')); }
 
 // A text literal of the in-memory filter language: in single quotes, inner ones doubled.
 QString LiteralFiltro(const QString& Texto) { return QuotedStr(Texto); }
@@ -87,30 +87,7 @@ TTextosVendedores TextosVendedores(int CantidadDeMesas) {
 }
 
 QString ConsultaListaVendedores(bool SoloActivos, const QString& ColumnaBusqueda, const QString& Busqueda) {
-  static const QHash<QString, QString> columnas = {
-      {QStringLiteral("codigo"), QStringLiteral("CAST(sCodVendedor AS TEXT)")},
-      {QStringLiteral("apellido"), QStringLiteral("sApellido")},
-      {QStringLiteral("nombre"), QStringLiteral("sNombre")},
-      {QStringLiteral("localidad"), QStringLiteral("sLocalidad")},
-      {QStringLiteral("telefono"), QStringLiteral("sTelefono")},
-      {QStringLiteral("email"), QStringLiteral("sEmail")},
-      {QStringLiteral("activo"), QStringLiteral("bActivo")},
-  };
-  QStringList c;
-  if (SoloActivos) c << QStringLiteral("\"Vendedores\".bActivo<>'F'");
-  if (!Busqueda.isEmpty())
-    c << columnas.value(ColumnaBusqueda.toLower(), QStringLiteral("sNombre")) + QStringLiteral(" LIKE ") + Parecido(Busqueda);
-  c << QStringLiteral("DeletedOn IS NULL");
-  return QStringLiteral(
-             "SELECT id, CAST(sCodVendedor AS TEXT) as Codigo, sApellido as Apellido, sNombre as Nombre, "
-             "sLocalidad as Localidad, sTelefono as Telefono, sEmail as Email, bActivo as Activo FROM \"Vendedores\"") +
-         Condiciones(c) + QStringLiteral(" ORDER BY sCodVendedor ");
+  return ConsultaListaPersonas(kListaVendedores, SoloActivos, ColumnaBusqueda, Busqueda);
 }
 
-QString SiguienteCodigoVendedor() {
-  QString valor;
-  ObtenerValorTablaDesdeFS(QStringLiteral("max(Cast(sCodVendedor as integer))"), QStringLiteral("Vendedores"), QString(), valor);
-  bool ok = false;
-  const qlonglong n = valor.trimmed().toLongLong(&ok);
-  return QString::number((ok ? n : 0) + 1);
-}
+QString SiguienteCodigoVendedor() { return SiguienteCodigoPersona(kListaVendedores); }

@@ -47,7 +47,8 @@ struct TTextosVendedores {
 // Waiter mode when the company has tables.
 TTextosVendedores TextosVendedores(int CantidadDeMesas);
 
-// The list query (id, Codigo, Apellido, Nombre, Localidad, Telefono, Email, Activo); the search
+// The list query (id, Codigo, Apellido, Nombre, Localidad, Telefono, Email, Activo); SoloActivos
+// keeps the rows whose bActivo is not 'F' (kListaVendedores, data/ulistapersonas.h); the search
 // column is one of those names (any other searches "Nombre").
 QString ConsultaListaVendedores(bool SoloActivos, const QString& ColumnaBusqueda, const QString& Busqueda);
 // The numeric maximum of the codes + 1 (1 when there is none or it is not a number).

@@ -2,6 +2,7 @@
 #include "checkout/utotaltarjetas.h"
 
 #include "data/globales.h"  // QuotedStr lives only here
+#include "data/globales_sql.h"
 
 #include <QStringList>
 
@@ -137,8 +138,7 @@ QString SentenciaTotalTarjetas(const TFiltroTotalTarjetas& F) {
     donde << CondicionDelTipo(t);
   }
   if (!F.TextoBusqueda.isEmpty())
-    donde << ExpresionDeBusqueda(F.ColumnaBusqueda, t) + QStringLiteral(" LIKE ") +
-                 QuotedStr(QLatin1Char('%') + F.TextoBusqueda + QLatin1Char('%'));
+    donde << ExpresionDeBusqueda(F.ColumnaBusqueda, t) + QStringLiteral(" LIKE ") + Parecido(F.TextoBusqueda);
   donde << QStringLiteral("C.DeletedOn IS NULL") << QStringLiteral("V.DeletedOn IS NULL");
 
   QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tablas +

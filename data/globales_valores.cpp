@@ -1,5 +1,6 @@
 // Program-wide values and locks of the shared-utilities module.
 #include "data/globales.h"
+#include "data/globales_sql.h"
 
 QString UsuarioLogin;
 QString RealmLogin;
@@ -36,3 +37,5 @@ QString QuotedStr(const QString& texto) {
   r.replace(QLatin1Char('\''), QLatin1String("''"));
   return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
+
+QString Parecido(const QString& Texto) { return QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%')); }

@@ -2,6 +2,7 @@
 
 #include "data/globales.h"
 #include "data/globales_memoria.h"
+#include "data/globales_sql.h"
 #include "platform/memtable.h"
 #include "sync/usubida.h"
 
@@ -16,7 +17,7 @@ QString SQLReporteEliminados(TFechaHora Desde, TFechaHora Hasta, const QString& 
          QStringLiteral(" ") + QStringLiteral("AND PE.fEliminacion<=") +
          FechaAISOUTCSQL(Hasta.SoloFecha().SumarDias(0.999999)) + QStringLiteral(" ");
   if (!Filtro.isEmpty())
-    sql += QStringLiteral(" AND PE.sVendedor LIKE ") + QuotedStr(QLatin1Char('%') + Filtro + QLatin1Char('%'));
+    sql += QStringLiteral(" AND PE.sVendedor LIKE ") + Parecido(Filtro);
   sql += QStringLiteral(" ORDER BY PE.fEliminacion");
   return sql;
 }

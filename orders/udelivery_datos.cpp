@@ -5,6 +5,7 @@
 #include "data/globales_esquema.h"
 #include "data/globales_filas.h"
 #include "data/globales_memoria.h"
+#include "data/globales_sql.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "orders/uestadospedido.h"
@@ -98,7 +99,7 @@ QString ConsultaListaDelivery(TListaDelivery Lista, int IndicePeriodo, const QSt
                 QStringLiteral(" FROM Pedidos p LEFT JOIN Clientes c ON c.id = p.idCliente WHERE ") +
                 w.join(QStringLiteral(" AND ")) + QStringLiteral(") AS lista");
   if (!Filtro.isEmpty()) {
-    const QString t = QuotedStr(QLatin1Char('%') + Filtro + QLatin1Char('%'));
+    const QString t = Parecido(Filtro);
     QStringList o;
     for (const char* c : {"Fecha", "Cliente", "Direccion", "sObservacion", "Telefono", "Total"})
       o << QLatin1String(c) + QStringLiteral(" LIKE ") + t;

@@ -4,6 +4,7 @@
 #include "data/globales_caja.h"
 #include "data/globales_filas.h"
 #include "data/globales_memoria.h"
+#include "data/globales_sql.h"
 #include "data/globales_textos.h"
 #include "data/fechahora.h"
 #include "data/reloj.h"
@@ -47,8 +48,6 @@ namespace {
 
 // The instant of a stored UTC text, comparable in SQL.
 QString Instante(const QString& Expresion) { return QStringLiteral("datetime(") + Expresion + QLatin1Char(')'); }
-
-QString Parecido(const QString& Texto) { return QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%')); }
 
 }  // namespace
 

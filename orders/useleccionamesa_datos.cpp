@@ -1,5 +1,6 @@
 #include "orders/useleccionamesa_datos.h"
 
+#include "data/globales_sql.h"
 #include "data/globales_textos.h"
 #include "platform/dataset.h"
 #include "platform/excepcion.h"
@@ -93,10 +94,8 @@ int NumeroDeMesaDelTexto(const QString& Texto) {
 }
 
 QString SQLBuscarMesasPorProducto(const QString& Texto) {
-  QString patron = QStringLiteral("%") + Texto + QStringLiteral("%");
-  patron.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QStringLiteral(
              "SELECT Pedidos.iMesa as Mesa, rCantidad as Cantidad, PedidosItems.sNombre as Nombre from Pedidos, "
              "PedidosItems WHERE Pedidos.id = PedidosItems.idPedido AND iMesa > 0 and PedidosItems.sNombre LIKE ") +
-         QLatin1Char('\'') + patron + QLatin1Char('\'');
+         Parecido(Texto);
 }

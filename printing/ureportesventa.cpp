@@ -72,6 +72,30 @@ QImage QRDeVenta(TDataSet& Venta) {
   return url.isEmpty() ? QImage() : GenerarQRBitmap(url, 250);
 }
 
+void AsignarQRDeVenta(TReporte& R, TDataSet& Venta, const QString& Objeto) {
+  if (Campo(&Venta, "CAE").size() > 5) {
+    const QImage qr = QRDeVenta(Venta);
+    if (!qr.isNull()) {
+      (void)R.AsignarImagen(Objeto, qr);
+      return;
+    }
+  }
+  R.Ocultar(Objeto);
+}
+
+QString LineasIVAPorAlicuota(const TTotalesIVAReporte& Totales, const QString& EtiquetaPercepcion) {
+  QString texto;
+  for (int i = 0; i < Totales.Suma.Count(); ++i) {
+    const TItemSumaIVA it = Totales.Suma.ObtenerItem(i);
+    if (it.IVA > 0)
+      texto += FormatoLineaImporte(QStringLiteral("IVA ") + AlicuotaCorta(it.Alicuota) + QStringLiteral("%"),
+                                   FormatearImporte(it.IVA)) + QStringLiteral("\r\n");
+  }
+  if (Totales.Percepcion > 0)
+    texto += FormatoLineaImporte(EtiquetaPercepcion, FormatearImporte(Totales.Percepcion)) + QStringLiteral("\r\n");
+  return texto;
+}
+
 TReportesVenta::TReportesVenta() {
   frComprobante.Titulo = QStringLiteral("Comprobante");
   frPresupuesto.Titulo = QStringLiteral("Presupuesto");
@@ -93,9 +117,20 @@ void TReportesVenta::CargarVentaParaImprimir(const QString& IdVenta) {
     EscribirLogError(QStringLiteral("CargarVentaParaImprimir: no se pudo leer la venta ") + IdVenta);
 }
 
+bool TReportesVenta::LlenarAvisando(const std::function<void()>& Llenar) {
+  try {
+    Llenar();
+    return true;
+  } catch (const std::exception& e) {
+    if (MostrarMensaje) MostrarMensaje(MensajeDe(e));
+    else MensajeModal(QCoreApplication::applicationName(), MensajeDe(e), TTipoMensaje::Error);
+    return false;
+  }
+}
+
 bool TReportesVenta::CargarReporte(bool ConLogo) {
   m_conLogo = ConLogo;
-  try {
+  return LlenarAvisando([this] {
     frComprobante.Cargar(QStringLiteral("comprobante"));
     try {
       frComprobante.EstablecerPapel(0, 210, 297, false);
@@ -103,12 +138,7 @@ bool TReportesVenta::CargarReporte(bool ConLogo) {
     }
     if (!sqlqyVentas || !sqlqyVentasItems) throw Excepcion(QStringLiteral("No hay una venta seleccionada."));
     LlenarA4();
-    return true;
-  } catch (const std::exception& e) {
-    if (MostrarMensaje) MostrarMensaje(MensajeDe(e));
-    else MensajeModal(QCoreApplication::applicationName(), MensajeDe(e), TTipoMensaje::Error);
-    return false;
-  }
+  });
 }
 
 void TReportesVenta::LlenarA4() {
@@ -129,30 +159,14 @@ void TReportesVenta::LlenarA4() {
     else if (!m_conLogo) (void)r.AsignarImagen(QStringLiteral("Picture2"), blanco);
   }
   // 4. QR of an electronic document.
-  if (Campo(sqlqyVentas, "CAE").size() > 5) {
-    const QImage qr = QRDeVenta(*sqlqyVentas);
-    if (!qr.isNull()) (void)r.AsignarImagen(QStringLiteral("Picture3"), qr);
-    else r.Ocultar(QStringLiteral("Picture3"));
-  } else {
-    r.Ocultar(QStringLiteral("Picture3"));
-  }
+  AsignarQRDeVenta(r, *sqlqyVentas, QStringLiteral("Picture3"));
   // 6. VAT by rate.
   TotalPercepcion = 0;
   const TTotalesIVAReporte t = SumarIVAReporte(*sqlqyVentasItems);
   TotalPercepcion = t.Percepcion;
   // 7. The VAT lines of letters A and M.
-  if (r.BuscarObjeto(QStringLiteral("MemoIVA")) && (letra == QLatin1String("A") || letra == QLatin1String("M"))) {
-    QString texto;
-    for (int i = 0; i < t.Suma.Count(); ++i) {
-      const TItemSumaIVA it = t.Suma.ObtenerItem(i);
-      if (it.IVA > 0)
-        texto += FormatoLineaImporte(QStringLiteral("IVA ") + AlicuotaCorta(it.Alicuota) + QStringLiteral("%"),
-                                     FormatearImporte(it.IVA)) + QStringLiteral("\r\n");
-    }
-    if (TotalPercepcion > 0)
-      texto += FormatoLineaImporte(QStringLiteral("RG5329/23 "), FormatearImporte(TotalPercepcion)) + QStringLiteral("\r\n");
-    r.AgregarTexto(QStringLiteral("MemoIVA"), texto);
-  }
+  if (r.BuscarObjeto(QStringLiteral("MemoIVA")) && (letra == QLatin1String("A") || letra == QLatin1String("M")))
+    r.AgregarTexto(QStringLiteral("MemoIVA"), LineasIVAPorAlicuota(t, QStringLiteral("RG5329/23 ")));
   // 8. The transparency legend of letter B in Argentina.
   if (r.BuscarObjeto(QStringLiteral("MemoTransparenciaFiscal")) && letra == QLatin1String("B") &&
       sPais.trimmed().toLower() == QLatin1String("argentina"))

@@ -98,6 +98,8 @@ public:
 
 private:
   void VincularComunes(TReporte& R);
+  // Runs a document's filling; a failure is shown through MostrarMensaje and gives false.
+  bool LlenarAvisando(const std::function<void()>& Llenar);
   void LlenarA4();
   void LlenarRollo();
   bool CargarPequeno(TReporte& R, const QString& Plantilla, const QString& Logo);

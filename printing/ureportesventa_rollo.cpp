@@ -21,7 +21,6 @@
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -52,14 +51,7 @@ QString LineaPago(const QString& Nombre, double Importe) {
 }  // namespace
 
 bool TReportesVenta::CargarReporte80mm() {
-  try {
-    LlenarRollo();
-    return true;
-  } catch (const std::exception& e) {
-    if (MostrarMensaje) MostrarMensaje(MensajeDe(e));
-    else MensajeModal(QCoreApplication::applicationName(), MensajeDe(e), TTipoMensaje::Error);
-    return false;
-  }
+  return LlenarAvisando([this] { LlenarRollo(); });
 }
 
 void TReportesVenta::LlenarRollo() {
@@ -87,13 +79,7 @@ void TReportesVenta::LlenarRollo() {
   r.VincularFuente(QStringLiteral("frDVentasItems1"), &m_frDVentasItems1);
   VincularComunes(r);
   // 4. QR.
-  if (Campo(venta, "CAE").size() > 5) {
-    const QImage qr = QRDeVenta(venta);
-    if (!qr.isNull()) (void)r.AsignarImagen(QStringLiteral("QR"), qr);
-    else r.Ocultar(QStringLiteral("QR"));
-  } else {
-    r.Ocultar(QStringLiteral("QR"));
-  }
+  AsignarQRDeVenta(r, venta, QStringLiteral("QR"));
   // 5. Font.
   const bool victor = !CarpetaPrograma.isEmpty() &&
                       QFileInfo::exists(QDir(CarpetaPrograma).filePath(QStringLiteral("VictorMono-Regular.TTF")));
@@ -122,18 +108,8 @@ void TReportesVenta::LlenarRollo() {
     r.EstablecerTexto(QStringLiteral("MemoTransparenciaFiscal"), LeyendaTransparencia(t.Suma.TotalIVA(), t.ImpuestosInternos));
   // 10. VAT lines of letter A, after the template's own text.
   if (letra == QLatin1String("A")) {
-    QString texto;
-    for (int i = 0; i < t.Suma.Count(); ++i) {
-      const TItemSumaIVA it = t.Suma.ObtenerItem(i);
-      if (it.IVA > 0)
-        texto += FormatoLineaImporte(QStringLiteral("IVA ") + AlicuotaCorta(it.Alicuota) + QStringLiteral("%"),
-                                     FormatearImporte(it.IVA)) + QStringLiteral("\r\n");
-    }
-    if (TotalPercepcion > 0)
-      texto += FormatoLineaImporte(QStringLiteral("Percep. IVA (RG5329/23): "), FormatearImporte(TotalPercepcion)) +
-               QStringLiteral("\r\n");
     const QString previo = r.Lineas(QStringLiteral("MemoIVA")).join(QStringLiteral("\r\n"));
-    r.EstablecerTexto(QStringLiteral("MemoIVA"), previo + texto);
+    r.EstablecerTexto(QStringLiteral("MemoIVA"), previo + LineasIVAPorAlicuota(t, QStringLiteral("Percep. IVA (RG5329/23): ")));
   }
   // 11. Payments.
   QString pagos;

@@ -41,6 +41,14 @@ QString UrlColeccion(const QString& Tabla) {
   return UrlBaseApi() + QString::fromLatin1(QUrl::toPercentEncoding(NombreRecursoApi(Tabla)));
 }
 
+// A row write to the cloud: PUT with the JSON headers and the token in force.
+TPeticionHttp PeticionEscritura(const QString& Url) {
+  TPeticionHttp p = PeticionNube("PUT", Url);
+  AgregarCabecerasJson(p);
+  AgregarAutorizacion(p, TokenApi());
+  return p;
+}
+
 bool EsTexto(TTipoCampo t) { return t == TTipoCampo::Texto || t == TTipoCampo::Memo; }
 bool EsEnteroCampo(TTipoCampo t) { return t == TTipoCampo::Entero || t == TTipoCampo::EnteroLargo; }
 // Writes a value into the current record of an in-memory table (kept in edit only for it).
@@ -113,9 +121,6 @@ QByteArray ConstruirCuerpo(TDataSet& Datos, bool EsInsercion, bool ParaLog, bool
   return j.Resultado();
 }
 
-// How one answer of the cloud ends an attempt.
-enum class TDesenlace { Exito, Reintentar, Fallo };
-
 // The shared reading of a failed write answer (statuses other than 2xx). Logs and raises the
 // failure; returns only when the next attempt should follow.
 void TratarRespuestaFallida(const TRespuestaHttp& r, const QString& linea, const QByteArray& cuerpoLog,
@@ -147,6 +152,33 @@ QString SinRespuestaValida(int codigo) {
   return QStringLiteral("Sin respuesta válida del servidor (código %1)").arg(codigo);
 }
 
+// How one attempt of a write ends when it raises nothing: the row is written, or the answer asks
+// for another attempt (a renewed token, a status that is neither success nor refusal).
+enum class TDesenlace { Exito, Reintentar };
+
+// The attempts of one write. An attempt sends once and records the status it got in UltimoCodigo;
+// a failure it raises ends the write, but for an unresolved host name, which is tried again like
+// a network blip. LineaLog, when given, also logs each raised failure. After the last attempt the
+// error is the last failure's text when no answer came, otherwise it names the last status.
+template <class FIntento>
+bool EscribirConIntentos(FIntento&& Intento, QString& Error, const QString* LineaLog = nullptr) {
+  int ultimoCodigo = 0;
+  for (int intento = 0; intento < kIntentos; ++intento) {
+    try {
+      if (Intento(ultimoCodigo) == TDesenlace::Exito) {
+        Error.clear();
+        return true;
+      }
+    } catch (const std::exception& e) {
+      Error = MensajeDe(e);
+      if (LineaLog) EscribirLogError(*LineaLog + QStringLiteral(" ERROR:  ") + Error);
+      if (!EsNombreNoResuelto(e)) return false;
+    }
+  }
+  if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
+  return false;
+}
+
 }  // namespace
 
 QString CuerpoFilaApi(TDataSet& Datos, bool EsInsercion) {
@@ -157,114 +189,93 @@ bool AgregarRegistroRemoto(const QString& Tabla, const QString& CampoClave, TMem
   const QString linea = UsuarioNube() + QStringLiteral(": AgregarRegistroRemoto/") + Tabla + QLatin1Char('/') + CampoClave;
   const THttpCliente cliente;
   bool claveReservada = false;
-  int ultimoCodigo = 0;
-  for (int intento = 0; intento < kIntentos; ++intento) {
-    try {
-      QString errorLogin;
-      AsegurarToken(errorLogin);
-      TPeticionHttp p = PeticionNube("PUT", UrlColeccion(Tabla));
-      AgregarCabecerasJson(p);
-      AgregarAutorizacion(p, TokenApi());
-      // One number per row, not per attempt: a retried row keeps the key it was first sent with.
-      if (!claveReservada && !CampoClave.isEmpty() && CampoClave.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) {
-        const int indice = Datos.IndiceCampo(CampoClave);
-        if (indice < 0) throw Excepcion(QStringLiteral("No se puede identificar campo clave en tabla: ") + Tabla);
-        if (!EsIdentificadorSimple(Tabla) || !EsIdentificadorSimple(CampoClave))
-          throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + Tabla + QLatin1Char('.') +
-                          CampoClave);
-        EscribirEnFila(Datos, indice, qint64(ObtenerSiguienteSecuencia(CampoClave, Tabla)));
-        claveReservada = true;
-      }
-      p.Cuerpo = ConstruirCuerpo(Datos, true, false, true);
-      const QByteArray cuerpoLog = ConstruirCuerpo(Datos, true, true, false);
-      const TRespuestaHttp r = cliente.Enviar(p);
-      ultimoCodigo = r.Codigo;
-      if (r.Codigo >= 200 && r.Codigo <= 299) {
-        TJsonDocumento doc;
-        QString errorJson;
-        if (!JsonParsear(r.Cuerpo, doc, &errorJson) || !doc.IsObject()) {
-          if (errorJson.isEmpty()) errorJson = QStringLiteral("la respuesta no es un objeto JSON");
-          Error = errorJson;
-          EscribirLogTiempo(QStringLiteral("Error de JSON: ") + Error);
-          EscribirLogError(linea + QStringLiteral("ERROR:  ") + QString::fromUtf8(r.Cuerpo.left(2000)));
-          throw Excepcion(QStringLiteral("Error al parsear json: ") + Error + QLatin1Char(';') +
-                          QString::fromUtf8(r.Cuerpo.left(2000)));
-        }
-        if (JsonEsNuloOFalta(doc, QStringLiteral("insertedon"))) {
-          const QString ahora = FechaAISOUTC(AhoraFH());
-          const QByteArray a = ahora.toUtf8();
-          if (TJsonValor* m = doc.HasMember("insertedon") ? &doc["insertedon"] : nullptr)
-            m->SetString(a.constData(), rapidjson::SizeType(a.size()), doc.GetAllocator());
-          else
-            doc.AddMember(TJsonValor("insertedon", doc.GetAllocator()),
-                          TJsonValor(a.constData(), rapidjson::SizeType(a.size()), doc.GetAllocator()), doc.GetAllocator());
-        }
-        QString errorLocal;
-        if (!ActualizarInsertarRegistroLocalJsonTools(Tabla, CampoClave, doc, errorLocal)) {
-          EscribirLogError(linea + QStringLiteral(" ERROR:  ") + errorLocal);
-          throw Excepcion(errorLocal);
-        }
-        Error.clear();
-        return true;
-      }
-      TratarRespuestaFallida(r, linea, cuerpoLog, true);
-    } catch (const std::exception& e) {
-      Error = MensajeDe(e);
-      if (!EsNombreNoResuelto(e)) return false;
+  return EscribirConIntentos([&](int& ultimoCodigo) {
+    QString errorLogin;
+    AsegurarToken(errorLogin);
+    TPeticionHttp p = PeticionEscritura(UrlColeccion(Tabla));
+    // One number per row, not per attempt: a retried row keeps the key it was first sent with.
+    if (!claveReservada && !CampoClave.isEmpty() && CampoClave.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0) {
+      const int indice = Datos.IndiceCampo(CampoClave);
+      if (indice < 0) throw Excepcion(QStringLiteral("No se puede identificar campo clave en tabla: ") + Tabla);
+      if (!EsIdentificadorSimple(Tabla) || !EsIdentificadorSimple(CampoClave))
+        throw Excepcion(QStringLiteral("Nombre de tabla o campo no válido para numerar: ") + Tabla + QLatin1Char('.') +
+                        CampoClave);
+      EscribirEnFila(Datos, indice, qint64(ObtenerSiguienteSecuencia(CampoClave, Tabla)));
+      claveReservada = true;
     }
-  }
-  if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
-  return false;
+    p.Cuerpo = ConstruirCuerpo(Datos, true, false, true);
+    const QByteArray cuerpoLog = ConstruirCuerpo(Datos, true, true, false);
+    const TRespuestaHttp r = cliente.Enviar(p);
+    ultimoCodigo = r.Codigo;
+    if (r.Codigo >= 200 && r.Codigo <= 299) {
+      TJsonDocumento doc;
+      QString errorJson;
+      if (!JsonParsear(r.Cuerpo, doc, &errorJson) || !doc.IsObject()) {
+        if (errorJson.isEmpty()) errorJson = QStringLiteral("la respuesta no es un objeto JSON");
+        Error = errorJson;
+        EscribirLogTiempo(QStringLiteral("Error de JSON: ") + Error);
+        EscribirLogError(linea + QStringLiteral("ERROR:  ") + QString::fromUtf8(r.Cuerpo.left(2000)));
+        throw Excepcion(QStringLiteral("Error al parsear json: ") + Error + QLatin1Char(';') +
+                        QString::fromUtf8(r.Cuerpo.left(2000)));
+      }
+      if (JsonEsNuloOFalta(doc, QStringLiteral("insertedon"))) {
+        const QString ahora = FechaAISOUTC(AhoraFH());
+        const QByteArray a = ahora.toUtf8();
+        if (TJsonValor* m = doc.HasMember("insertedon") ? &doc["insertedon"] : nullptr)
+          m->SetString(a.constData(), rapidjson::SizeType(a.size()), doc.GetAllocator());
+        else
+          doc.AddMember(TJsonValor("insertedon", doc.GetAllocator()),
+                        TJsonValor(a.constData(), rapidjson::SizeType(a.size()), doc.GetAllocator()), doc.GetAllocator());
+      }
+      QString errorLocal;
+      if (!ActualizarInsertarRegistroLocalJsonTools(Tabla, CampoClave, doc, errorLocal)) {
+        EscribirLogError(linea + QStringLiteral(" ERROR:  ") + errorLocal);
+        throw Excepcion(errorLocal);
+      }
+      return TDesenlace::Exito;
+    }
+    TratarRespuestaFallida(r, linea, cuerpoLog, true);
+    return TDesenlace::Reintentar;
+  }, Error);
 }
 
 bool ActualizarRegistroRemotoApi(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error) {
   const QString linea = UsuarioNube() + QStringLiteral(": ActualizarRegistroRemoto/") + Tabla + QLatin1Char('/') + CampoClave;
   const THttpCliente cliente;
-  int ultimoCodigo = 0;
-  for (int intento = 0; intento < kIntentos; ++intento) {
-    try {
-      QString clave;
-      const int indice = CampoClave.isEmpty() ? -1 : Datos.IndiceCampo(CampoClave);
-      if (indice >= 0 && !Datos.Fields(indice).IsNull()) clave = Datos.Fields(indice).AsString();
-      if (clave.isEmpty()) throw Excepcion(QStringLiteral("No se puede identificar campo clave en tabla: ") + Tabla);
-      // The key is one path segment, whatever characters it holds.
-      TPeticionHttp p = PeticionNube("PUT", UrlColeccion(Tabla) + QLatin1Char('/') +
-                                                QString::fromLatin1(QUrl::toPercentEncoding(clave)));
-      AgregarCabecerasJson(p);
-      AgregarAutorizacion(p, TokenApi());
-      p.Cuerpo = ConstruirCuerpo(Datos, false, false, false);
-      const TRespuestaHttp r = cliente.Enviar(p);
-      ultimoCodigo = r.Codigo;
-      if (r.Codigo >= 200 && r.Codigo <= 299) {
-        Error.clear();
-        return true;
-      }
-      if (RazonNombreNoResuelto(r)) FallarNombreNoResuelto(r);
-      if (EsNoAutorizado(r)) {
-        RenovarTokenTras401();
-        continue;
-      }
-      const QString descripcion = DescripcionErrorEnApi(QString::fromUtf8(r.Cuerpo));
-      if (r.Codigo == 400) {
-        EscribirLogError(linea + QStringLiteral(" ERROR:  (400, solicitud) ") + descripcion);
-        throw Excepcion(QStringLiteral("Error en solicitud: ") + descripcion);
-      }
-      if (r.Codigo >= 402 && r.Codigo <= 499) {
-        EscribirLogError(linea + QStringLiteral(" ERROR:  (>= 402, solicitud) ") + descripcion);
-        throw Excepcion(QStringLiteral("Error en solicitud: ") + descripcion);
-      }
-      if (r.Codigo >= 500 && r.Codigo <= 599) {
-        EscribirLogError(linea + QStringLiteral(" ERROR:  (500, servidor) ") + descripcion);
-        throw Excepcion(QStringLiteral("Error en el servidor: ") + descripcion);
-      }
-    } catch (const std::exception& e) {
-      Error = MensajeDe(e);
-      EscribirLogError(linea + QStringLiteral(" ERROR:  ") + Error);
-      if (!EsNombreNoResuelto(e)) return false;
+  return EscribirConIntentos([&](int& ultimoCodigo) {
+    QString clave;
+    const int indice = CampoClave.isEmpty() ? -1 : Datos.IndiceCampo(CampoClave);
+    if (indice >= 0 && !Datos.Fields(indice).IsNull()) clave = Datos.Fields(indice).AsString();
+    if (clave.isEmpty()) throw Excepcion(QStringLiteral("No se puede identificar campo clave en tabla: ") + Tabla);
+    // The key is one path segment, whatever characters it holds.
+    TPeticionHttp p =
+        PeticionEscritura(UrlColeccion(Tabla) + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(clave)));
+    p.Cuerpo = ConstruirCuerpo(Datos, false, false, false);
+    const TRespuestaHttp r = cliente.Enviar(p);
+    ultimoCodigo = r.Codigo;
+    if (r.Codigo >= 200 && r.Codigo <= 299) {
+      return TDesenlace::Exito;
     }
-  }
-  if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
-  return false;
+    if (RazonNombreNoResuelto(r)) FallarNombreNoResuelto(r);
+    if (EsNoAutorizado(r)) {
+      RenovarTokenTras401();
+      return TDesenlace::Reintentar;
+    }
+    const QString descripcion = DescripcionErrorEnApi(QString::fromUtf8(r.Cuerpo));
+    if (r.Codigo == 400) {
+      EscribirLogError(linea + QStringLiteral(" ERROR:  (400, solicitud) ") + descripcion);
+      throw Excepcion(QStringLiteral("Error en solicitud: ") + descripcion);
+    }
+    if (r.Codigo >= 402 && r.Codigo <= 499) {
+      EscribirLogError(linea + QStringLiteral(" ERROR:  (>= 402, solicitud) ") + descripcion);
+      throw Excepcion(QStringLiteral("Error en solicitud: ") + descripcion);
+    }
+    if (r.Codigo >= 500 && r.Codigo <= 599) {
+      EscribirLogError(linea + QStringLiteral(" ERROR:  (500, servidor) ") + descripcion);
+      throw Excepcion(QStringLiteral("Error en el servidor: ") + descripcion);
+    }
+    return TDesenlace::Reintentar;
+  }, Error, &linea);
 }
 
 bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json, QString& Error) {
@@ -274,30 +285,20 @@ bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json
   }
   const QString linea = UsuarioNube() + QStringLiteral(": AgregarRegistroRemotoJSONTools/") + Tabla + QLatin1Char('/');
   const THttpCliente cliente;
-  int ultimoCodigo = 0;
-  for (int intento = 0; intento < kIntentos; ++intento) {
-    try {
-      QString errorLogin;
-      AsegurarToken(errorLogin);
-      TPeticionHttp p = PeticionNube("PUT", UrlColeccion(Tabla));
-      AgregarCabecerasJson(p);
-      AgregarAutorizacion(p, TokenApi());
-      p.Cuerpo = Json.toUtf8();
-      const TRespuestaHttp r = cliente.Enviar(p);
-      ultimoCodigo = r.Codigo;
-      if (r.Codigo >= 200 && r.Codigo <= 299) {
-        Error.clear();
-        return true;
-      }
-      // The ready text may hold anything; the log names the call, not the body.
-      TratarRespuestaFallida(r, linea, QByteArrayLiteral("(cuerpo JSON dado)"), false);
-    } catch (const std::exception& e) {
-      Error = MensajeDe(e);
-      if (!EsNombreNoResuelto(e)) return false;
+  return EscribirConIntentos([&](int& ultimoCodigo) {
+    QString errorLogin;
+    AsegurarToken(errorLogin);
+    TPeticionHttp p = PeticionEscritura(UrlColeccion(Tabla));
+    p.Cuerpo = Json.toUtf8();
+    const TRespuestaHttp r = cliente.Enviar(p);
+    ultimoCodigo = r.Codigo;
+    if (r.Codigo >= 200 && r.Codigo <= 299) {
+      return TDesenlace::Exito;
     }
-  }
-  if (Error.isEmpty() || ultimoCodigo != 0) Error = SinRespuestaValida(ultimoCodigo);
-  return false;
+    // The ready text may hold anything; the log names the call, not the body.
+    TratarRespuestaFallida(r, linea, QByteArrayLiteral("(cuerpo JSON dado)"), false);
+    return TDesenlace::Reintentar;
+  }, Error);
 }
 
 bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {

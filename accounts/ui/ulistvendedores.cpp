@@ -6,8 +6,8 @@
 #include "dialogs/udynform2.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
-#include "accounts/ui/ucolumnas.h"
 #include "kit/ugrillaconpie.h"
+#include "kit/ulistaspersonas.h"
 #include "kit/umessagedlg.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
@@ -33,12 +33,10 @@ TfrmListVendedores::TfrmListVendedores(QWidget* parent) : TfrmBase(parent), Text
   Header->setObjectName(QStringLiteral("Header"));
   raiz->addWidget(Header);
   auto* busqueda = new QHBoxLayout;
-  lblBuscar = new QLabel(QStringLiteral("Filtrar por Nombre"), this);
-  lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-  edtBuscar = new QLineEdit(this);
-  edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-  chkSoloActivas = new QCheckBox(QStringLiteral("Solo Activos"), this);
-  chkSoloActivas->setObjectName(QStringLiteral("chkSoloActivas"));
+  const TBusquedaLista b = CrearBusquedaLista(this, false, [this] { MostrarVendedores(); });
+  lblBuscar = b.lblBuscar;
+  edtBuscar = b.edtBuscar;
+  chkSoloActivas = b.chkSoloActivas;
   busqueda->addWidget(lblBuscar);
   busqueda->addWidget(edtBuscar, 1);
   busqueda->addWidget(chkSoloActivas);
@@ -78,14 +76,8 @@ TfrmListVendedores::TfrmListVendedores(QWidget* parent) : TfrmBase(parent), Text
   connect(actCancelar, &QAction::triggered, this, [this] { done(mrCancel); });
   connect(bbtnAsignarMesas, &QPushButton::clicked, this, &TfrmListVendedores::bbtnAsignarMesasClick);
   connect(bbtnExportar, &QPushButton::clicked, this, &TfrmListVendedores::bbtnExportarClick);
-  connect(chkSoloActivas, &QCheckBox::toggled, this, [this] { MostrarVendedores(); });
-  connect(edtBuscar, &QLineEdit::textChanged, this, [this] { MostrarVendedores(); });
   connect(dbgVendedores, &TGrillaConPie::TituloClic, this, &TfrmListVendedores::dbgVendedoresTitleClick);
-  connect(dbgVendedores, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { sqlqyVendedores.MoverA(i.row()); });
-  connect(dbgVendedores, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-    sqlqyVendedores.MoverA(i.row());
-    actEditarVendedorExecute();
-  });
+  EnlazarFilasLista(dbgVendedores, sqlqyVendedores, [this] { actEditarVendedorExecute(); });
 }
 
 void TfrmListVendedores::showEvent(QShowEvent* Evento) {
@@ -108,21 +100,12 @@ void TfrmListVendedores::MostrarVendedores() {
     return;
   }
   sqlqyVendedores.First();
-  dbgVendedores->AsignarDatos(&sqlqyVendedores, {Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo"), QString(), TPieColumna::Cantidad),
-                                                 Columna(QStringLiteral("Apellido"), QStringLiteral("Apellido")),
-                                                 Columna(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
-                                                 Columna(QStringLiteral("Localidad"), QStringLiteral("Localidad")),
-                                                 Columna(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
-                                                 Columna(QStringLiteral("Email"), QStringLiteral("eMail")),
-                                                 Casilla(QStringLiteral("Activo"), QStringLiteral("Activo"))});
+  dbgVendedores->AsignarDatos(&sqlqyVendedores, ColumnasListaPersonas());
   if (dbgVendedores->columnWidth(0) > 70) dbgVendedores->setColumnWidth(0, 70);
 }
 
 void TfrmListVendedores::dbgVendedoresTitleClick(int Columna) {
-  const TColumnaGrilla* c = dbgVendedores->ColumnaVisible(Columna);
-  if (!c) return;
-  ColumnaBusqueda = c->Campo;
-  lblBuscar->setText(QStringLiteral("Filtrar por ") + c->Titulo);
+  ElegirColumnaBusqueda(*dbgVendedores, Columna, ColumnaBusqueda, *lblBuscar);
 }
 
 void TfrmListVendedores::Editar(bool Nuevo) {
@@ -187,7 +170,5 @@ void TfrmListVendedores::bbtnExportarClick() {
   if (!sqlqyVendedores.Active() || sqlqyVendedores.IsEmpty()) return;
   const QString archivo = ArchivoExportacion.isEmpty() ? PedirArchivoExportacion(this) : ArchivoExportacion;
   if (archivo.isEmpty()) return;
-  ExportarDataSetAPlanilla(sqlqyVendedores, archivo,
-                           {QStringLiteral("Codigo"), QStringLiteral("Apellido"), QStringLiteral("Nombre"), QStringLiteral("Localidad"),
-                            QStringLiteral("Telefono"), QStringLiteral("Email"), QStringLiteral("Activo")});
+  ExportarDataSetAPlanilla(sqlqyVendedores, archivo, CamposListaPersonas());
 }

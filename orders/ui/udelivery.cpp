@@ -5,6 +5,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
+#include "orders/ui/utableros.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
@@ -46,15 +47,6 @@ std::vector<TColumnaGrilla> Columnas(TListaDelivery Lista) {
   return c;
 }
 
-QToolButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto, QAction* Accion = nullptr) {
-  auto* b = new QToolButton(Padre);
-  b->setObjectName(QLatin1String(Nombre));
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  if (Accion) b->setDefaultAction(Accion);
-  else b->setText(Texto);
-  return b;
-}
-
 // An icon button: the theme's arrow of the move it makes, no caption.
 QToolButton* BotonIcono(QWidget* Padre, const char* Nombre, Qt::ArrowType Flecha, const QString& Ayuda) {
   auto* b = new QToolButton(Padre);
@@ -63,26 +55,6 @@ QToolButton* BotonIcono(QWidget* Padre, const char* Nombre, Qt::ArrowType Flecha
   b->setToolTip(Ayuda);
   return b;
 }
-
-// Waiting orders are underlined as well as bold, which the grid's row style cannot say.
-class TDelegadoPreparacion : public QStyledItemDelegate {
-public:
-  TDelegadoPreparacion(TGrillaConPie* Grilla) : QStyledItemDelegate(Grilla), grilla_(Grilla) {}
-
-protected:
-  void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override {
-    QStyledItemDelegate::initStyleOption(Opcion, Indice);
-    if (Opcion->state & QStyle::State_Selected) return;
-    const QVariant estado = grilla_->ValorEnFila(Indice.row(), QStringLiteral("iEstado"));
-    if (!estado.isNull() && DeliveryResaltado(estado.toInt())) {
-      Opcion->font.setBold(true);
-      Opcion->font.setUnderline(true);
-    }
-  }
-
-private:
-  TGrillaConPie* grilla_;
-};
 
 QString TituloLista(TListaDelivery Lista) {
   switch (Lista) {
@@ -105,15 +77,8 @@ TfrmDelivery::TfrmDelivery(QWidget* parent, TEnlacesDelivery Enlaces_) : TfrmBas
   raiz->addWidget(Header);
 
   auto* filtros = new QHBoxLayout;
-  lblPedidoDesde = new QLabel(QStringLiteral("Pedidos de las ultimas"), this);
-  cbPedidoDesde = new QComboBox(this);
-  cbPedidoDesde->setObjectName(QStringLiteral("cbPedidoDesde"));
-  cbPedidoDesde->addItems(TextosPeriodoDelivery());
-  cbPedidoDesde->setCurrentIndex(kPeriodoDeliveryPredeterminado);
-  lblBuscar = new QLabel(QStringLiteral("Filtrar"), this);
-  edtBuscar = new QLineEdit(this);
-  edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-  edtBuscar->installEventFilter(this);
+  cbPedidoDesde = CrearPeriodoTablero(this, TextosPeriodoDelivery(), kPeriodoDeliveryPredeterminado, lblPedidoDesde);
+  edtBuscar = CrearBusquedaTablero(this, lblBuscar);
   filtros->addWidget(lblPedidoDesde);
   filtros->addWidget(cbPedidoDesde);
   filtros->addWidget(lblBuscar);
@@ -139,49 +104,37 @@ TfrmDelivery::TfrmDelivery(QWidget* parent, TEnlacesDelivery Enlaces_) : TfrmBas
     raiz->addLayout(barra);
     Grilla = new TGrillaConPie(this);
     Grilla->setObjectName(QLatin1String(Nombre));
-    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PrepararGrillaTablero(Grilla, true);
     raiz->addWidget(Grilla, Cual == TListaDelivery::Preparacion ? 3 : 2);
   };
-  btnAceptarPedido = Boton(this, "btnAceptarPedido", {}, actAceptarPedido);
-  btnRechazarPedido = Boton(this, "btnRechazarPedido", {}, actRechazarPedido);
-  btnBorrarPedido = Boton(this, "btnBorrarPedido", {}, actBorrar);
-  btnFacturar = Boton(this, "btnFacturar", {}, actFacturar);
-  btnImprirmir = Boton(this, "btnImprirmir", QStringLiteral("Imprimir"));
-  btnObservacion = Boton(this, "btnObservacion", QStringLiteral("Observación / Moto"));
-  btnVerDetalle = Boton(this, "btnVerDetalle", QStringLiteral("Ver Detalles"));
+  btnAceptarPedido = BotonTablero(this, "btnAceptarPedido", actAceptarPedido);
+  btnRechazarPedido = BotonTablero(this, "btnRechazarPedido", actRechazarPedido);
+  btnBorrarPedido = BotonTablero(this, "btnBorrarPedido", actBorrar);
+  btnFacturar = BotonTablero(this, "btnFacturar", actFacturar);
+  btnImprirmir = BotonTablero(this, "btnImprirmir", nullptr, QStringLiteral("Imprimir"));
+  btnObservacion = BotonTablero(this, "btnObservacion", nullptr, QStringLiteral("Observación / Moto"));
+  btnVerDetalle = BotonTablero(this, "btnVerDetalle", nullptr, QStringLiteral("Ver Detalles"));
   btnEnviarPedido = BotonIcono(this, "btnEnviarPedido", Qt::DownArrow, QStringLiteral("Enviar"));
   lista(TListaDelivery::Preparacion, lblPreparacion, dbgPedidosPreparacion, "dbgPedidosPreparacion",
         {btnAceptarPedido, btnRechazarPedido, btnBorrarPedido, btnFacturar, btnImprirmir, btnObservacion, btnVerDetalle,
          btnEnviarPedido});
-  btnImprimir2 = Boton(this, "btnImprimir2", QStringLiteral("Imprimir"));
-  btnVerDetalle2 = Boton(this, "btnVerDetalle2", QStringLiteral("Ver Detalles"));
+  btnImprimir2 = BotonTablero(this, "btnImprimir2", nullptr, QStringLiteral("Imprimir"));
+  btnVerDetalle2 = BotonTablero(this, "btnVerDetalle2", nullptr, QStringLiteral("Ver Detalles"));
   ToolButton10 = BotonIcono(this, "ToolButton10", Qt::UpArrow, QStringLiteral("Volver a En Preparación"));
   ToolButton12 = BotonIcono(this, "ToolButton12", Qt::DownArrow, QStringLiteral("Entregado"));
   lista(TListaDelivery::Enviados, lblEnviados, dbgPedidosEnviados, "dbgPedidosEnviados",
         {btnImprimir2, btnVerDetalle2, ToolButton10, ToolButton12});
   ToolButton11 = BotonIcono(this, "ToolButton11", Qt::UpArrow, QStringLiteral("Volver a Enviado"));
-  ToolButton15 = Boton(this, "ToolButton15", QStringLiteral("Imprimir"));
-  ToolButton4 = Boton(this, "ToolButton4", QStringLiteral("Ver Detalles"));
-  ToolButton7 = Boton(this, "ToolButton7", QStringLiteral("Finalizar Pedido"));
+  ToolButton15 = BotonTablero(this, "ToolButton15", nullptr, QStringLiteral("Imprimir"));
+  ToolButton4 = BotonTablero(this, "ToolButton4", nullptr, QStringLiteral("Ver Detalles"));
+  ToolButton7 = BotonTablero(this, "ToolButton7", nullptr, QStringLiteral("Finalizar Pedido"));
   lista(TListaDelivery::Entregados, lblEntregados, dbgPedidosEntregados, "dbgPedidosEntregados",
         {ToolButton15, ToolButton4, ToolButton7, ToolButton11});
 
-  Footer = new TMostrovaLiteFormFooter(this);
-  Footer->setObjectName(QStringLiteral("Footer"));
-  if (Footer->Cancelar) Footer->Cancelar->hide();
-  if (Footer->Eliminar) Footer->Eliminar->hide();
-  if (Footer->Guardar) {
-    Footer->Guardar->setText(QStringLiteral("OK"));
-    connect(Footer->Guardar, &QAbstractButton::clicked, this, [this] { done(mrOk); });
-  }
+  Footer = CrearPieTablero(this);
   raiz->addWidget(Footer);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(5000);
-  connect(Timer1, &QTimer::timeout, this, [this] { CargarPedidosEnPreparacion(); });
+  Timer1 = CrearTimerTablero(this, [this] { CargarPedidosEnPreparacion(); });
 
   // Colours: black text, the distance red beyond the reach, waiting orders bold and underlined.
   for (TListaDelivery l : {TListaDelivery::Preparacion, TListaDelivery::Enviados, TListaDelivery::Entregados}) {
@@ -198,12 +151,10 @@ TfrmDelivery::TfrmDelivery(QWidget* parent, TEnlacesDelivery Enlaces_) : TfrmBas
             DistanciaFueraDeAlcance(g->ValorEnFila(Fila, Campo), AlcanceDeliveryKm))
           Texto = QColor(Qt::red);
       });
-      g->setItemDelegate(new TDelegadoPreparacion(g));
+      // Waiting orders are underlined as well as bold.
+      g->setItemDelegate(new TDelegadoResaltado(g, DeliveryResaltado));
     }
-    // The selected row's text contrasts with the theme's selection colour.
-    QPalette p = g->palette();
-    p.setColor(QPalette::HighlightedText, ColorFuenteContraste(p.color(QPalette::Highlight)));
-    g->setPalette(p);
+    ContrastarSeleccion(g);
   }
 
   connect(actAceptarPedido, &QAction::triggered, this, &TfrmDelivery::actAceptarPedidoExecute);

@@ -4,6 +4,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
+#include "kit/ulistaspersonas.h"
 #include "kit/umessagedlg.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -29,14 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Pie = Pie;
-  return c;
-}
 
 QString PedirArchivoPlanilla(QWidget* Padre) {
   return QFileDialog::getSaveFileName(Padre, QStringLiteral("Guardar"), QString(),
@@ -73,13 +66,10 @@ TfrmListDelivery::TfrmListDelivery(QWidget* parent, TMemTable* Delivery_) : Tfrm
   sbEditarProveedor->setObjectName(QStringLiteral("sbEditarProveedor"));
   sbEditarProveedor->setText(QStringLiteral("Editar"));
   sbEditarProveedor->setToolTip(QStringLiteral("Editar"));
-  lblBuscar = new QLabel(QStringLiteral("Filtrar por Nombre"), this);
-  lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-  edtBuscar = new QLineEdit(this);
-  edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-  chkSoloActivas = new QCheckBox(QStringLiteral("Solo Activos"), this);
-  chkSoloActivas->setObjectName(QStringLiteral("chkSoloActivas"));
-  chkSoloActivas->setChecked(true);
+  const TBusquedaLista b = CrearBusquedaLista(this, true, [this] { MostrarDelivery(); });
+  lblBuscar = b.lblBuscar;
+  edtBuscar = b.edtBuscar;
+  chkSoloActivas = b.chkSoloActivas;
   busqueda->addWidget(sbAgregarProveedor);
   busqueda->addWidget(sbEditarProveedor);
   busqueda->addWidget(lblBuscar);
@@ -107,14 +97,8 @@ TfrmListDelivery::TfrmListDelivery(QWidget* parent, TMemTable* Delivery_) : Tfrm
   connect(actGrabar, &QAction::triggered, this, [this] { done(mrOk); });
   connect(actCancelar, &QAction::triggered, this, [this] { done(mrCancel); });
   connect(bbtnExportar1, &QPushButton::clicked, this, &TfrmListDelivery::bbtnExportar1Click);
-  connect(chkSoloActivas, &QCheckBox::toggled, this, [this] { MostrarDelivery(); });
-  connect(edtBuscar, &QLineEdit::textChanged, this, [this] { MostrarDelivery(); });
   connect(dbgDelivery, &TGrillaConPie::TituloClic, this, &TfrmListDelivery::dbgDeliveryTitleClick);
-  connect(dbgDelivery, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { sqlqyDelivery.MoverA(i.row()); });
-  connect(dbgDelivery, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-    sqlqyDelivery.MoverA(i.row());
-    actEditarVendedorExecute();
-  });
+  EnlazarFilasLista(dbgDelivery, sqlqyDelivery, [this] { actEditarVendedorExecute(); });
 }
 
 void TfrmListDelivery::showEvent(QShowEvent* Evento) {
@@ -143,21 +127,11 @@ void TfrmListDelivery::MostrarDelivery() {
     return;
   }
   sqlqyDelivery.First();
-  TColumnaGrilla activo = Columna(QStringLiteral("Activo"), QStringLiteral("Activo"));
-  activo.Casilla = true;
-  dbgDelivery->AsignarDatos(&sqlqyDelivery, {Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo"), TPieColumna::Cantidad),
-                                             Columna(QStringLiteral("Apellido"), QStringLiteral("Apellido")),
-                                             Columna(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
-                                             Columna(QStringLiteral("Localidad"), QStringLiteral("Localidad")),
-                                             Columna(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
-                                             Columna(QStringLiteral("Email"), QStringLiteral("eMail")), activo});
+  dbgDelivery->AsignarDatos(&sqlqyDelivery, ColumnasListaPersonas());
 }
 
 void TfrmListDelivery::dbgDeliveryTitleClick(int Posicion) {
-  const TColumnaGrilla* c = dbgDelivery->ColumnaVisible(Posicion);
-  if (!c) return;
-  CampoFiltroDelivery = c->Campo;
-  lblBuscar->setText(QStringLiteral("Filtrar por ") + c->Titulo);
+  ElegirColumnaBusqueda(*dbgDelivery, Posicion, CampoFiltroDelivery, *lblBuscar);
 }
 
 void TfrmListDelivery::Editar(bool Nuevo) {
@@ -222,9 +196,7 @@ void TfrmListDelivery::bbtnExportar1Click() {
   // The default extension: Excel 97-2003.
   if (QFileInfo(archivo).suffix().isEmpty()) archivo += QStringLiteral(".xls");
   try {
-    ExportarDataSetAPlanilla(sqlqyDelivery, archivo,
-                             {QStringLiteral("Codigo"), QStringLiteral("Apellido"), QStringLiteral("Nombre"), QStringLiteral("Localidad"),
-                              QStringLiteral("Telefono"), QStringLiteral("Email"), QStringLiteral("Activo")});
+    ExportarDataSetAPlanilla(sqlqyDelivery, archivo, CamposListaPersonas());
   } catch (const std::exception& e) {
     MostrarMensaje(QStringLiteral("Error"), MensajeDe(e), TTipoDialogo::Error, TBotonDialogo::Ok);
   }

@@ -40,15 +40,6 @@ TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, const QStrin
   return c;
 }
 
-QToolButton* Boton(QWidget* Padre, const char* Nombre, QAction* Accion, const QString& Texto = {}) {
-  auto* b = new QToolButton(Padre);
-  b->setObjectName(QLatin1String(Nombre));
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  if (Accion) b->setDefaultAction(Accion);
-  else b->setText(Texto);
-  return b;
-}
-
 // A label that ticks or unticks a check box when clicked.
 class TEtiquetaCasilla : public QLabel {
 public:
@@ -63,17 +54,8 @@ private:
 
 }  // namespace
 
-TDelegadoPedidoEsperando::TDelegadoPedidoEsperando(TGrillaConPie* Grilla) : QStyledItemDelegate(Grilla), grilla_(Grilla) {}
-
-void TDelegadoPedidoEsperando::initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const {
-  QStyledItemDelegate::initStyleOption(Opcion, Indice);
-  if (Opcion->state & QStyle::State_Selected) return;
-  const QVariant estado = grilla_->ValorEnFila(Indice.row(), QStringLiteral("iEstado"));
-  if (!estado.isNull() && estado.toInt() == 0) {
-    Opcion->font.setBold(true);
-    Opcion->font.setUnderline(true);
-  }
-}
+TDelegadoPedidoEsperando::TDelegadoPedidoEsperando(TGrillaConPie* Grilla)
+    : TDelegadoResaltado(Grilla, [](int Estado) { return Estado == 0; }) {}
 
 TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(parent), Enlaces(std::move(Enlaces_)) {
   setObjectName(QStringLiteral("frmPedidos"));
@@ -86,21 +68,14 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
 
   // Filters.
   auto* filtros = new QHBoxLayout;
-  lblPedidoDesde = new QLabel(QStringLiteral("Pedidos de las ultimas"), this);
-  cbPedidoDesde = new QComboBox(this);
-  cbPedidoDesde->setObjectName(QStringLiteral("cbPedidoDesde"));
-  cbPedidoDesde->addItems(TextosPeriodoPedidos());
-  cbPedidoDesde->setCurrentIndex(int(TPeriodoPedidos::CajaAbierta));
+  cbPedidoDesde = CrearPeriodoTablero(this, TextosPeriodoPedidos(), int(TPeriodoPedidos::CajaAbierta), lblPedidoDesde);
   chkVendedor = new QCheckBox(this);
   chkVendedor->setObjectName(QStringLiteral("chkVendedor"));
   lblVendedor = new TEtiquetaCasilla(QStringLiteral("Vendedor"), chkVendedor, this);
   lblVendedor->setObjectName(QStringLiteral("lblVendedor"));
   cbVendedores = new TMostrovaLiteComboBox(this);
   cbVendedores->setObjectName(QStringLiteral("cbVendedores"));
-  lblBuscar = new QLabel(QStringLiteral("Filtrar"), this);
-  edtBuscar = new QLineEdit(this);
-  edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-  edtBuscar->installEventFilter(this);
+  edtBuscar = CrearBusquedaTablero(this, lblBuscar);
   chkArbol = new QCheckBox(QStringLiteral("Arbol"), this);
   chkArbol->setObjectName(QStringLiteral("chkArbol"));
   chkArbol->setChecked(false);
@@ -118,13 +93,13 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
   actFacturar = CrearAccion(this, QStringLiteral("actFacturar"), QStringLiteral("Facturar (F10)"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cerrar"), {QKeySequence(Qt::Key_Escape)});
   auto* barra = new QHBoxLayout;
-  ToolButton7 = Boton(this, "ToolButton7", actRetirarPedido);
-  ToolButton6 = Boton(this, "ToolButton6", actAceptarPedido);
-  ToolButton8 = Boton(this, "ToolButton8", actRechazarPedido);
-  ToolButton1 = Boton(this, "ToolButton1", actBorrar);
-  ToolButton3 = Boton(this, "ToolButton3", actFacturar);
-  ToolButton4 = Boton(this, "ToolButton4", nullptr, QStringLiteral("Imprimir"));
-  ToolButton2 = Boton(this, "ToolButton2", nullptr, QStringLiteral("Ver Detalles"));
+  ToolButton7 = BotonTablero(this, "ToolButton7", actRetirarPedido);
+  ToolButton6 = BotonTablero(this, "ToolButton6", actAceptarPedido);
+  ToolButton8 = BotonTablero(this, "ToolButton8", actRechazarPedido);
+  ToolButton1 = BotonTablero(this, "ToolButton1", actBorrar);
+  ToolButton3 = BotonTablero(this, "ToolButton3", actFacturar);
+  ToolButton4 = BotonTablero(this, "ToolButton4", nullptr, QStringLiteral("Imprimir"));
+  ToolButton2 = BotonTablero(this, "ToolButton2", nullptr, QStringLiteral("Ver Detalles"));
   // The button bar takes the theme's accent as its background.
   const QColor acento = ObtenerTema().ColorAcento;
   for (QToolButton* b : {ToolButton7, ToolButton6, ToolButton8, ToolButton1, ToolButton3, ToolButton4, ToolButton2}) {
@@ -147,8 +122,7 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
   auto* listas = new QSplitter(Qt::Vertical, divisor);
   dbgPedidos = new TGrillaConPie(listas);
   dbgPedidos->setObjectName(QStringLiteral("dbgPedidos"));
-  dbgPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
-  dbgPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
+  PrepararGrillaTablero(dbgPedidos, false);
   dbgItems = new TGrillaConPie(listas);
   dbgItems->setObjectName(QStringLiteral("dbgItems"));
   dbgItems->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -157,20 +131,10 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
   divisor->setStretchFactor(1, 1);
   raiz->addWidget(divisor, 1);
 
-  Footer = new TMostrovaLiteFormFooter(this);
-  Footer->setObjectName(QStringLiteral("Footer"));
-  if (Footer->Cancelar) Footer->Cancelar->hide();
-  if (Footer->Eliminar) Footer->Eliminar->hide();
-  if (Footer->Guardar) {
-    Footer->Guardar->setText(QStringLiteral("OK"));
-    connect(Footer->Guardar, &QAbstractButton::clicked, this, [this] { done(mrOk); });
-  }
+  Footer = CrearPieTablero(this);
   raiz->addWidget(Footer);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(5000);
-  connect(Timer1, &QTimer::timeout, this, [this] { CargarPedidos(); });
+  Timer1 = CrearTimerTablero(this, [this] { CargarPedidos(); });
 
   dbgPedidos->AsignarEstiloFila([this](int Fila, QColor& Color, bool& Negrita) {
     const QVariant estado = dbgPedidos->ValorEnFila(Fila, QStringLiteral("iEstado"));
@@ -180,11 +144,7 @@ TfrmPedidos::TfrmPedidos(QWidget* parent, TEnlacesPedidos Enlaces_) : TfrmBase(p
   });
   dbgPedidos->setItemDelegate(new TDelegadoPedidoEsperando(dbgPedidos));
   // The selected row's text contrasts with the theme's selection colour, in both grids.
-  for (TGrillaConPie* g : {dbgPedidos, dbgItems}) {
-    QPalette p = g->palette();
-    p.setColor(QPalette::HighlightedText, ColorFuenteContraste(p.color(QPalette::Highlight)));
-    g->setPalette(p);
-  }
+  for (TGrillaConPie* g : {dbgPedidos, dbgItems}) ContrastarSeleccion(g);
 
   connect(actRetirarPedido, &QAction::triggered, this, &TfrmPedidos::actRetirarPedidoExecute);
   connect(actAceptarPedido, &QAction::triggered, this, &TfrmPedidos::actAceptarPedidoExecute);

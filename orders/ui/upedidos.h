@@ -9,10 +9,9 @@
 // nothing. Its list refreshes every 5 s while it is shown; the timer stops when it closes.
 
 #include "kit/uformbase.h"
+#include "orders/ui/utableros.h"
 #include "orders/upedidosboard_datos.h"
 #include "platform/memtable.h"
-
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -29,14 +28,10 @@ class TMostrovaLiteComboBox;
 class TMostrovaLiteFormFooter;
 
 // The orders list's rows: an order waiting for approval (state 0) that is not selected is drawn
-// bold and underlined, which the grid's row style cannot say.
-class TDelegadoPedidoEsperando : public QStyledItemDelegate {
+// bold and underlined.
+class TDelegadoPedidoEsperando : public TDelegadoResaltado {
 public:
   explicit TDelegadoPedidoEsperando(TGrillaConPie* Grilla);
-  void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override;
-
-private:
-  TGrillaConPie* grilla_;
 };
 
 // What the board asks of the main window.
