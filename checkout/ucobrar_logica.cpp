@@ -3,7 +3,7 @@
 #include "checkout/ucobrar_logica.h"
 
 #include "checkout/ufiltroimporte.h"
-#include "checkout/uventanasproveedor.h"
+#include "checkout/umedioscobro.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
@@ -12,7 +12,6 @@
 #include "platform/excepcion.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
-#include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
@@ -31,22 +30,6 @@ const QString kPinPad = QStringLiteral("PinPad - Fiserv");
 const QString kPaywayTarjeta = QStringLiteral("Payway (Tarjeta)");
 
 bool Blanco(const QString& Texto) { return Texto.trimmed().isEmpty(); }
-
-bool CredencialesMercadoPago() {
-  return (!Blanco(mpClient_id) && !Blanco(mpClient_secret)) || !Blanco(mpAccess_token);
-}
-
-// Whether a provider's medium may be offered: its window exists and the connector test does not
-// fail (a failure only leaves the medium out).
-bool Ofrecible(TVentanaProveedor Ventana, const std::function<bool()>& Prueba = {}) {
-  if (!VentanaProveedorInstalada(Ventana)) return false;
-  if (!Prueba) return true;
-  try {
-    return Prueba();
-  } catch (...) {
-    return false;
-  }
-}
 
 double Redondear2(double Valor) { return std::round(Valor * 100.0) / 100.0; }
 
@@ -103,46 +86,14 @@ Currency TCobrarLogica::ImporteEscrito() const {
 }
 
 bool TCobrarLogica::EsMedioElectronico(const QString& Medio) {
-  static const QStringList Electronicos = {kClover,
-                                           kMPQR,
-                                           QStringLiteral("Mercado Pago (Point)"),
-                                           kMPPointPlus,
-                                           kPinPad,
-                                           QStringLiteral("Bind (QR)"),
-                                           QStringLiteral("PVS - SuperPos"),
-                                           QStringLiteral("Mercado Pago (Transferencia)"),
-                                           QStringLiteral("BAC"),
-                                           QStringLiteral("Unicobros"),
-                                           kPaywayTarjeta,
-                                           QStringLiteral("Payway (QR)"),
-                                           QStringLiteral("Yappy")};
-  return Electronicos.contains(Medio);
+  const TMedioCobro* Entrada = MedioCobro(Medio);
+  return Entrada && Entrada->Electronico;
 }
 
 int TCobrarLogica::ImagenMedioDePago(const QString& Medio) const {
-  static const QHash<QString, int> Imagenes = {
-      {kClover, 0},
-      {kEfectivo, 1},
-      {kMPQR, 2},
-      {QStringLiteral("Mercado Pago (Point)"), 2},
-      {kMPPointPlus, 2},
-      {QStringLiteral("Mercado Pago (Transferencia)"), 2},
-      {kTarjeta, 3},
-      {QStringLiteral("PVS - SuperPos"), 3},
-      {QStringLiteral("PVS - SuperPos QR"), 3},
-      {QStringLiteral("Cuenta Corriente"), 3},
-      {QStringLiteral("Yappy"), 3},
-      {QStringLiteral("Transferencia"), 4},
-      {QStringLiteral("BAC"), 4},
-      {QStringLiteral("Cheque"), 5},
-      {kPinPad, 6},
-      {QStringLiteral("Bind (QR)"), 7},
-      {kPaywayTarjeta, 8},
-      {QStringLiteral("Payway (QR)"), 8},
-      {QStringLiteral("Unicobros"), 9},
-  };
-  if (m_mediosUsuario.contains(Medio)) return 1;
-  return Imagenes.value(Medio, -1);
+  if (m_mediosUsuario.contains(Medio)) return kMedioPropio.Imagen;
+  const TMedioCobro* Entrada = MedioCobro(Medio);
+  return Entrada ? Entrada->Imagen : -1;
 }
 
 // --- Creating the window ----------------------------------------------------------------------
@@ -266,43 +217,15 @@ void TCobrarLogica::FormShow() {
 
 void TCobrarLogica::CargarMediosDisponibles() {
   cbMediosDePago.Limpiar();
-  QStringList& M = cbMediosDePago.Items;
-  M << kEfectivo << m_mediosUsuario;
-  const bool HayTarjetas = !cbTarjetas.Items.isEmpty();
-  if (HayTarjetas) M << kTarjeta;
-  if (HayAfiliado() && Principal().HayPromocionAfiliado(CodigoAfiliado())) M << QStringLiteral("Cuenta Corriente");
-  const bool QR = CredencialesMercadoPago() && Ofrecible(TVentanaProveedor::MercadoPagoQR);
-  if (QR) M << kMPQR;
-  if (CredencialesMercadoPago() && !Blanco(mpDevice_Name) && Ofrecible(TVentanaProveedor::MPPoint))
-    M << QStringLiteral("Mercado Pago (Point)");
-  const bool PointPlus = !Blanco(mpAccess_token) && !Blanco(mpPointPlusDevice) &&
-                         mpPointPlusDevice != QStringLiteral("<Ninguna>") && Ofrecible(TVentanaProveedor::MPPointPlus);
-  if (PointPlus) M << kMPPointPlus;
-  if (Ofrecible(TVentanaProveedor::Unicobros, [] { return UnicobrosConfigurado(UnicobrosDevice, UnicobrosDeviceCompany); }))
-    M << QStringLiteral("Unicobros");
-  if (Ofrecible(TVentanaProveedor::Payway, [] { return PaywayConfigurado(); }))
-    M << kPaywayTarjeta << QStringLiteral("Payway (QR)");
-  if (Ofrecible(TVentanaProveedor::Yappy, [] { return YappyConfigurado(); })) M << QStringLiteral("Yappy");
-  if (TransferenciasMP && CredencialesMercadoPago() && Ofrecible(TVentanaProveedor::MPTransferencia))
-    M << QStringLiteral("Mercado Pago (Transferencia)");
-  const bool Clover = HayTarjetas && Ofrecible(TVentanaProveedor::Clover, [] { return ConectorClover() != nullptr; });
-  if (Clover) M << kClover;
-  if (HayTarjetas && Ofrecible(TVentanaProveedor::CliSiTef, [] {
-        const auto Conector = ConectorCliSiTef();
-        TPinPad* Pad = Conector ? Conector->PinPad() : nullptr;
-        return Pad && Pad->IsPresent();
-      }))
-    M << kPinPad;
-  if (!sQRBindCodigoCaja.isEmpty() && Ofrecible(TVentanaProveedor::QRBind)) M << QStringLiteral("Bind (QR)");
-  if (!SuperPosAccessToken.isEmpty() && !SuperPosHost.isEmpty() && Ofrecible(TVentanaProveedor::SuperPos))
-    M << QStringLiteral("PVS - SuperPos") << QStringLiteral("PVS - SuperPos QR");
-  M << QStringLiteral("Cheque") << QStringLiteral("Transferencia");
-  if (!Blanco(TerminalBacPOSID) && Ofrecible(TVentanaProveedor::BAC)) M << QStringLiteral("BAC");
-
   lblInfo = QStringLiteral("Efectivo (F5) - Tarjeta (F6)");
-  if (QR) lblInfo += QStringLiteral(" - Mercado Pago QR (F7)");
-  if (PointPlus) lblInfo += QStringLiteral(" - Mercado Pago Point (F8)");
-  if (Clover) lblInfo += QStringLiteral(" - FISERV (F9)");
+  const std::span<const TMedioCobro> Medios = MediosCobro();
+  for (const TMedioCobro& Medio : Medios) {
+    if (Medio.Ofrecido && !Medio.Ofrecido(*this)) continue;
+    cbMediosDePago.Items << QString::fromUtf8(Medio.Caption);
+    if (Medio.Atajo) lblInfo += QString::fromUtf8(Medio.Atajo);
+    // The shop's own media come right after cash, the first of the list.
+    if (&Medio == &Medios.front()) cbMediosDePago.Items << m_mediosUsuario;
+  }
 }
 
 void TCobrarLogica::FormClose() {

@@ -8,8 +8,9 @@
 // state). Main thread only; the recalculation is a queued call on the same thread.
 //
 // The implementation is split by concern: ucobrar_logica.cpp (loading, media, keys, confirming,
-// the returned sale), ucobrar_recalculo.cpp (the recalculation after every change) and
-// ucobrar_agregar.cpp (adding a payment line).
+// the returned sale), ucobrar_recalculo.cpp (the recalculation after every change),
+// ucobrar_agregar.cpp (adding a payment line: the checks, the rows, merging and finishing) and
+// ucobrar_medios.cpp (the media table: what each medium asks and adds).
 
 #include "checkout/utarjetas.h"
 #include "data/currency.h"
@@ -104,6 +105,9 @@ public:
 };
 
 class TCobrarLogica : public QObject {
+  // The media table's routines add the lines through the rows and prompts below.
+  friend struct TAgregadoMedio;
+
 public:
   explicit TCobrarLogica(TVentaEnCurso* Venta = nullptr, IPrincipalPago* Principal = nullptr, QObject* parent = nullptr);
   ~TCobrarLogica() override;
@@ -220,7 +224,7 @@ public:
   // Deletes a row as its delete button does (TRenglonTarjetas.Eliminar).
   void EliminarRenglon(TRenglonPago* Renglon);
 
-  // The medium is one of the thirteen electronic ones.
+  // The medium is an electronic one of the media table.
   static bool EsMedioElectronico(const QString& Medio);
   // The picture of a medium of the list in kImagenesMediosDePago; -1 for a caption it does not offer.
   int ImagenMedioDePago(const QString& Medio) const;
@@ -246,8 +250,9 @@ private:
   // The plan of a visible list with a coefficient (nullptr otherwise).
   TCuotasxcondpago* CuotaElegida(const TListaCobrar& Cuotas) const;
   TTiposcondpago* TarjetaElegida() const;
-  // The branches of adding a payment line, one per medium; each returns the new line's row or nullptr.
-  void AgregarPorMedio(const QString& Medio, Currency Importe, Currency Pagado);
+  // Adds a line of the medium of that caption through its entry of the media table
+  // (checkout/umedioscobro.h); nothing for a caption the table does not have.
+  void AgregarPorMedio(const QString& Caption, Currency Importe, Currency Pagado);
   bool PedirReferencia(const QString& Titulo, const QString& Texto, QString& Respuesta);
   void TerminarAgregado(TRenglonPago* Nuevo, const QString& Medio);
   void FusionarLinea(TTarjetas& Nueva, TTarjetas* Vieja, bool ConBilletes);

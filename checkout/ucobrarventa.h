@@ -20,6 +20,7 @@
 // uejecutarcobro.cpp with uejecutarcobro_fallos.cpp (the charge and its failure paths).
 
 #include "checkout/ucapturapago.h"
+#include "checkout/umediospago.h"
 #include "checkout/upasoscobro.h"
 #include "checkout/uresultadofe.h"
 #include "data/currency.h"
@@ -132,10 +133,28 @@ public:
   Currency Intereses, NetoIntereses;
   Currency PorcentajeBonificacionEfectivo, PorcentajeBonificacionDebito;
   Currency CashOut, ImporteGiftCard, Vuelto;
-  // One total per payment medium, filled from the payment lines.
-  Currency TotalEfectivoEntregado, TotalTarjeta, TotalTarjetaCuentaCorriente, TotalMercadoPago, TotalFiserv,
-      TotalClover, TotalQRBind, TotalSuperPos, TotalCheque, TotalTransferencia, TotalUnicobros, TotalPayway,
-      TotalPagar20, TotalPagar21, TotalPagar22, TotalPagar23, TotalPagar24;
+  Currency TotalEfectivoEntregado;  // the notes handed over in cash lines
+  // One total per medium the till counts apart (checkout/umediospago.h), filled from the payment
+  // lines; the names below are the same totals, for the callers that want one by name.
+  TTotalesPorMedio TotalesPorMedio{};
+  Currency& TotalDe(TTotalMedio Medio) { return TotalesPorMedio[std::size_t(Medio)]; }
+  Currency TotalDe(TTotalMedio Medio) const { return TotalesPorMedio[std::size_t(Medio)]; }
+  Currency& TotalTarjeta = TotalDe(TTotalMedio::Tarjeta);
+  Currency& TotalTarjetaCuentaCorriente = TotalDe(TTotalMedio::TarjetaCuentaCorriente);
+  Currency& TotalMercadoPago = TotalDe(TTotalMedio::MercadoPago);
+  Currency& TotalFiserv = TotalDe(TTotalMedio::Fiserv);
+  Currency& TotalClover = TotalDe(TTotalMedio::Clover);
+  Currency& TotalQRBind = TotalDe(TTotalMedio::QRBind);
+  Currency& TotalSuperPos = TotalDe(TTotalMedio::SuperPos);
+  Currency& TotalCheque = TotalDe(TTotalMedio::Cheque);
+  Currency& TotalTransferencia = TotalDe(TTotalMedio::Transferencia);
+  Currency& TotalUnicobros = TotalDe(TTotalMedio::Unicobros);
+  Currency& TotalPayway = TotalDe(TTotalMedio::Payway);
+  Currency& TotalPagar20 = TotalDe(TTotalMedio::Pagar20);
+  Currency& TotalPagar21 = TotalDe(TTotalMedio::Pagar21);
+  Currency& TotalPagar22 = TotalDe(TTotalMedio::Pagar22);
+  Currency& TotalPagar23 = TotalDe(TTotalMedio::Pagar23);
+  Currency& TotalPagar24 = TotalDe(TTotalMedio::Pagar24);
   int PuntosFidelizacion = 0;
 
   // --- Flags ---

@@ -79,22 +79,7 @@ bool TCobrarVenta::MostrarFormCobrar() {
 void TCobrarVenta::CargarTotalesPorMedioDePago(bool EsVentaDePrueba) {
   ImporteGiftCard = FormCobrar.ImporteGiftCard;
   TotalEfectivoEntregado = Moneda(Tarjetas.TotalEfectivoEntregado());
-  TotalPagar20 = Moneda(Tarjetas.TotalPagar20());
-  TotalPagar21 = Moneda(Tarjetas.TotalPagar21());
-  TotalPagar22 = Moneda(Tarjetas.TotalPagar22());
-  TotalPagar23 = Moneda(Tarjetas.TotalPagar23());
-  TotalPagar24 = Moneda(Tarjetas.TotalPagar24());
-  TotalTarjeta = Moneda(Tarjetas.TotalTarjeta());
-  TotalTarjetaCuentaCorriente = Moneda(Tarjetas.TotalTarjetaCuentaCorriente());
-  TotalMercadoPago = Moneda(Tarjetas.TotalMercadoPago());
-  TotalFiserv = Moneda(Tarjetas.TotalFiserv());
-  TotalClover = Moneda(Tarjetas.TotalClover());
-  TotalQRBind = Moneda(Tarjetas.TotalQRBind());
-  TotalSuperPos = Moneda(Tarjetas.TotalSuperPos());
-  TotalTransferencia = Moneda(Tarjetas.TotalTransferencia());
-  TotalUnicobros = Moneda(Tarjetas.TotalUnicobros());
-  TotalPayway = Moneda(Tarjetas.TotalPayway());
-  TotalCheque = Moneda(Tarjetas.TotalCheque());
+  TotalesPorMedio = SumarTotalesPorMedio(Tarjetas);
   Vuelto = FormCobrar.Vuelto;
   CashOut = FormCobrar.ImporteCashOut.Redondear(4);
   Total = CashOut + FormCobrar.Total;

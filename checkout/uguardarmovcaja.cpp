@@ -3,6 +3,7 @@
 #include "checkout/ucobrarventa.h"
 
 #include "checkout/ucobrarventa_comun.h"
+#include "checkout/umediospago.h"
 #include "checkout/utarjetas.h"
 #include "data/globales.h"
 #include "data/globales_caja.h"
@@ -23,14 +24,12 @@ namespace {
 
 const QString kNoSePuedeMovCaja = QStringLiteral("No se puede Agregar MovCaja: ");
 
-// Which plan id a row takes from its line.
-enum class TCuotas { Siempre, SiNoVacia, Nunca };
-
 Currency ADinero(double valor) { return Currency::DesdeDouble(valor, TRedondeo::MitadLejosDeCero); }
 
-// The provider's payment details of one line, copied into the card columns.
-void AsignarDetalles(TMovcaja& m, const TTarjetas& Linea, TCuotas Cuotas) {
-  if (Cuotas == TCuotas::Siempre || (Cuotas == TCuotas::SiNoVacia && !Linea.idCuotas.isEmpty()))
+// The provider's payment details of one line, copied into the card columns as the kind says.
+void AsignarDetalles(TMovcaja& m, const TTarjetas& Linea, TDetallesFila Detalles) {
+  if (Detalles == TDetallesFila::Ninguno) return;
+  if (Detalles == TDetallesFila::ConPlan || (Detalles == TDetallesFila::ConPlanSiHay && !Linea.idCuotas.isEmpty()))
     m.idcuotasxcondpago = Linea.idCuotas;
   const TResultMediosDePago& r = Linea.Resultado;
   m.icuotas = r.Cuotas;
@@ -136,83 +135,60 @@ void TCobrarVenta::AgregarMovimientosDeCaja(bool PrimerComprobante) {
         m.scondpago = CondPago;
         return m;
       };
-      auto refComoTarjeta = [&](const TTarjetas& l) {
-        return ReferenciaPago.trimmed().isEmpty() ? l.Referencia : ReferenciaPago;
-      };
-      auto refComoMedioPropio = [&](TMovcaja& m) {
-        if (conRefPago) m.srefpago = ReferenciaPago;
+      auto referencia = [&](TMovcaja& m, const TTarjetas& l, TReferenciaFila Regla) {
+        switch (Regla) {
+          case TReferenciaFila::ComoTarjeta:
+            m.srefpago = ReferenciaPago.trimmed().isEmpty() ? l.Referencia : ReferenciaPago;
+            break;
+          case TReferenciaFila::DeLaLinea: m.srefpago = l.Referencia; break;
+          case TReferenciaFila::DelPago:
+            if (conRefPago) m.srefpago = ReferenciaPago;
+            break;
+        }
       };
 
-      // The walk over the payment lines.
+      // The rows of the kinds written line by line, in the order of the lines.
       for (const auto& linea : Tarjetas) {
         const TTarjetas& l = *linea;
-        const Currency monto = importe(ADinero(l.TotalConCoeficiente));
-        if (l.Tipo == MedioPago::Tarjeta || l.Tipo == MedioPago::TarjetaCuentaCorriente) {
-          TMovcaja m = fila(l.Codigo, monto);
-          m.srefpago = refComoTarjeta(l);
-          AsignarDetalles(m, l, TCuotas::Siempre);
-          AgregarMovCaja(m, QStringLiteral("tarjeta"));
-        } else if (l.Tipo == MedioPago::FiservDebito || l.Tipo == MedioPago::FiservCredito ||
-                   l.Tipo == MedioPago::FiservQR) {
-          TMovcaja m = fila(l.Codigo, monto);
-          m.srefpago = refComoTarjeta(l);
-          AgregarMovCaja(m, QStringLiteral("tarjeta"));
-        } else if (l.Tipo == MedioPago::Cheque || l.Tipo == MedioPago::Transferencia) {
-          TMovcaja m =
-              fila(l.Tipo == MedioPago::Cheque ? QStringLiteral("CHEQUE") : QStringLiteral("TRANSFERENCIA"), monto);
-          m.srefpago = l.Referencia;
-          AgregarMovCaja(m, QStringLiteral("tarjeta"));
-        } else if (l.Tipo == MedioPago::Clover) {
-          TMovcaja m = fila(l.Codigo, monto);
-          m.srefpago = refComoTarjeta(l);
-          AsignarDetalles(m, l, TCuotas::Nunca);
-          AgregarMovCaja(m, QStringLiteral("tarjeta"));
-        } else {
-          for (int n = 20; n <= 24; ++n) {
-            if (l.Tipo != MedioPago::Pagar(n)) continue;
-            TMovcaja m = fila(l.Nombre, monto);
-            refComoMedioPropio(m);
-            AsignarDetalles(m, l, TCuotas::SiNoVacia);
-            AgregarMovCaja(m, l.Tipo);
-          }
-        }
+        const TClaseLineaPago* clase = ClaseLineaPago(l.Tipo);
+        if (!clase || clase->Fila != TFilaCaja::PorLinea) continue;
+        const QString condPago = clase->CondPago == TCondPagoFila::Codigo   ? l.Codigo
+                                 : clase->CondPago == TCondPagoFila::Nombre ? l.Nombre
+                                                                            : QString::fromLatin1(clase->CondPagoFija);
+        TMovcaja m = fila(condPago, importe(ADinero(l.TotalConCoeficiente)));
+        referencia(m, l, clase->Referencia);
+        AsignarDetalles(m, l, clase->Detalles);
+        AgregarMovCaja(m, clase->Guardia ? QString::fromLatin1(clase->Guardia) : l.Tipo);
       }
 
-      // One row per provider medium, with the details of its own last line.
-      struct TMedio {
-        Currency Monto;
-        const char* CondPago;
-        const char* Guardia;
-        QString Tipo;  // the medium whose last line gives the details; empty: none
-        bool Cupon;    // the payment coupon prints after the commit
+      // One row per kind written by its total, with the details of its own last line.
+      auto filaPorTotal = [&](Currency Monto, const QString& CondPago, const QString& Guardia, bool Cupon,
+                              const TTarjetas* Detalles, TDetallesFila Regla) {
+        if (!(Monto > Currency())) return;
+        TMovcaja m = fila(CondPago, importe(Monto));
+        if (conRefPago) m.srefpago = ReferenciaPago;
+        if (Detalles) AsignarDetalles(m, *Detalles, Regla);
+        AgregarMovCaja(m, Guardia);
+        if (Cupon && ImprimirCuponPago) ++m_pendiente.Cupones;
       };
-      const TMedio medios[] = {
-          {TotalQRBind, "QR BIND", "QRBind", {}, false},
-          {TotalSuperPos, "PVS - SUPERPOS", "SuperPos", {}, false},
-          {TotalUnicobros, "UNICOBROS", "Unicobros", MedioPago::Unicobros, true},
-          {TotalPayway, "PAYWAY", "Payway", MedioPago::Payway, true},
-          {TotalMercadoPago, "MERCADO PAGO", "Mercadopago", MedioPago::MercadoPago, true},
-          {CashOut, "MERCADO PAGO CASH OUT", "Mercadopago", {}, true},
-      };
-      for (const TMedio& medio : medios) {
-        if (!(medio.Monto > Currency())) continue;
-        TMovcaja m = fila(QString::fromLatin1(medio.CondPago), importe(medio.Monto));
-        refComoMedioPropio(m);
-        if (!medio.Tipo.isEmpty())
-          if (const TTarjetas* l = UltimaLinea(medio.Tipo)) AsignarDetalles(m, *l, TCuotas::SiNoVacia);
-        AgregarMovCaja(m, QString::fromLatin1(medio.Guardia));
-        if (medio.Cupon && ImprimirCuponPago) ++m_pendiente.Cupones;
+      for (const TClaseLineaPago& clase : ClasesLineaPago()) {
+        if (clase.Fila != TFilaCaja::PorTotal) continue;
+        const TTarjetas* ultima =
+            clase.Detalles == TDetallesFila::Ninguno ? nullptr : UltimaLinea(QLatin1String(clase.Tipo));
+        filaPorTotal(TotalDe(clase.Total), QString::fromLatin1(clase.CondPagoFija), QString::fromLatin1(clase.Guardia),
+                     clase.Cupon, ultima, clase.Detalles);
       }
+      // The cash withdrawn with a Mercado Pago payment: a row of its own, with no details.
+      filaPorTotal(CashOut, QStringLiteral("MERCADO PAGO CASH OUT"), QStringLiteral("Mercadopago"), true, nullptr,
+                   TDetallesFila::Ninguno);
 
       // Cash: what the other media leave uncovered.
       for (const auto& l : Tarjetas)
         if (l->Tipo == MedioPago::Efectivo) CodigoAfiliado = l->Referencia;
-      // A wallet payment never reaches the till, so it counts among the other media.
-      const Currency yappy = ADinero(Tarjetas.TotalConCoeficienteDe(MedioPago::Yappy));
-      const Currency otros = TotalUnicobros + TotalTarjeta + TotalPayway + TotalMercadoPago + CashOut +
-                             ImporteGiftCard + TotalCheque + TotalTransferencia + TotalFiserv + TotalClover +
-                             TotalQRBind + TotalSuperPos + TotalTarjetaCuentaCorriente + TotalPagar20 + TotalPagar21 +
-                             TotalPagar22 + TotalPagar23 + TotalPagar24 + yappy;
+      Currency otros = CashOut + ImporteGiftCard;
+      for (const Currency& t : TotalesPorMedio) otros += t;
+      for (const TClaseLineaPago& clase : ClasesLineaPago())
+        if (clase.CubrePorLineas) otros += ADinero(Tarjetas.TotalConCoeficienteDe(QLatin1String(clase.Tipo)));
       const Currency total = Total.Abs();
       if (total - otros >= Currency::DesdeBruto(500)) {
         Currency efectivo = TotalEfectivoEntregado - Vuelto;

@@ -1,5 +1,7 @@
 #include "checkout/utarjetas.h"
 
+#include "checkout/umedioscobro.h"
+
 #include <algorithm>
 
 TListaTarjetas Tarjetas;
@@ -81,26 +83,8 @@ double TListaTarjetas::TotalPagar23() const { return TotalConCoeficienteDe(Medio
 double TListaTarjetas::TotalPagar24() const { return TotalConCoeficienteDe(MedioPago::Pagar(24)); }
 
 QString ClaveMedioDePagoPromocion(const QString& Medio, int iTipoTarjeta) {
-  struct TClave {
-    const char* Medio;
-    const char* Clave;
-  };
-  static const TClave kClaves[] = {
-      {"Efectivo", "EFECTIVO"},
-      {"Mercado Pago (Point)", "MPPOINT"},
-      {"Mercado Pago (Point Plus/Smart)", "MPPOINT"},
-      {"Mercado Pago (QR)", "QR"},
-      {"Bind (QR)", "QR"},
-      {"Payway (QR)", "QR"},
-      {"PVS - SuperPos QR", "QR"},
-      {"Clover - Fiserv", "CLOVER"},
-      {"Cuenta Corriente", "CTACTE"},
-      {"Cheque", "CHEQUE"},
-      {"Transferencia", "TRANSFERENCIA"},
-  };
   if (Medio == QLatin1String("Tarjeta"))
     return iTipoTarjeta == 1 ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO");
-  const auto it = std::find_if(std::begin(kClaves), std::end(kClaves),
-                               [&](const TClave& c) { return Medio == QLatin1String(c.Medio); });
-  return it == std::end(kClaves) ? QString() : QString::fromLatin1(it->Clave);
+  const TMedioCobro* Entrada = MedioCobro(Medio);
+  return Entrada && Entrada->ClavePromocion ? QString::fromLatin1(Entrada->ClavePromocion) : QString();
 }
