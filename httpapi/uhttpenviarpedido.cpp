@@ -207,7 +207,9 @@ void MostrarAvisoEnMain(TTCPHttpThrd& c, const QString& Texto) {
 
 }  // namespace
 
-QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
+TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
   std::unique_ptr<TCopias> copias;
   QString fallo;
   try {
@@ -259,7 +261,7 @@ QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&
   Conexion.RepintarMesasPorPedidoEnMain();
   Conexion.ActualizarMesaEnMain();
   Conexion.BroadcastDisplayEnMain();
-  return respuesta;
+  return {200, respuesta};
 }
 
 // --- Waiters' tables ----------------------------------------------------------------------------
@@ -301,12 +303,10 @@ QString EndpointAsignarMesas(const QString& IdVendedor) {
   return QString::fromUtf8(j.Resultado());
 }
 
-void InstalarRutasEnviarPedidoHTTP() {
-  InstalarRutaPOST(QStringLiteral("enviarPedido"), EndpointEnviarPedido);
-  InstalarRutaGET(
-      QStringLiteral("asignarmesas"),
-      [](TTCPHttpThrd&, const QString&, QStringList& Parametros, int&) {
-        return EndpointAsignarMesas(ValorParametro(Parametros, QStringLiteral("idvendedor")));
-      },
-      true);
+void InstalarRutasEnviarPedidoHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("enviarPedido"), TAccesoRuta::SinVerificar, EndpointEnviarPedido);
+  Rutas.InstalarGET(QStringLiteral("asignarmesas"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& Parametros = s.Parametros;
+    return {200, EndpointAsignarMesas(ValorParametro(Parametros, QStringLiteral("idvendedor")))};
+  });
 }

@@ -129,21 +129,36 @@ TMemTable& Abierta(TMemTable& t, const QString& Tabla) {
 
 }  // namespace
 
-QString EndpointPedidosKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("Pedidos"), false);
+TRespuestaRuta EndpointPedidosKDS(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("Pedidos"), false);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointItemsKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("PedidosItems"), true);
+TRespuestaRuta EndpointItemsKDS(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("PedidosItems"), true);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString errorJson;
   const bool leido = JsonParsear(Cuerpo.toUtf8(), d, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
   if (!EscrituraHTTPAdmitida(Conexion, leido ? &d : nullptr)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   QString respuesta;
   bool entregar = false;
@@ -233,12 +248,12 @@ QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, in
     Conexion.RepintarMesasPorPedidoEnMain();
     Conexion.BroadcastDisplayEnMain();
   }
-  return respuesta;
+  return {Estado, respuesta};
 }
 
-void InstalarRutasKDSHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidoskds"), EndpointPedidosKDS);
-  InstalarRutaPOST(QStringLiteral("itemskds"), EndpointItemsKDS);
-  InstalarRutaPOST(QStringLiteral("itemskvs"), EndpointItemsKDS);
-  InstalarRutaPOST(QStringLiteral("recibir-comanda"), EndpointRecibirComanda);
+void InstalarRutasKDSHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidoskds"), TAccesoRuta::Mozo, EndpointPedidosKDS);
+  Rutas.InstalarPOST(QStringLiteral("itemskds"), TAccesoRuta::Mozo, EndpointItemsKDS);
+  Rutas.InstalarPOST(QStringLiteral("itemskvs"), TAccesoRuta::Mozo, EndpointItemsKDS);
+  Rutas.InstalarPOST(QStringLiteral("recibir-comanda"), TAccesoRuta::Mozo, EndpointRecibirComanda);
 }

@@ -191,71 +191,81 @@ QString EndpointPedidos(TTCPHttpThrd& Conexion, TMemTable& Pedidos, TMemTable& I
   return PedidosYRepintar(Conexion, Pedidos, Items, Cuerpo, Estado, {});
 }
 
-QString EndpointCerrarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointCerrarMesa(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   if (!EscrituraHTTPAdmitida(Conexion, &d)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   try {
     Conexion.NumeroMesa = MesaDe(d, "mesa");
   } catch (const TRespuestaCorta& r) {
     Estado = r.Estado;
-    return r.Texto;
+    return {Estado, r.Texto};
   }
   Conexion.CerrarMesaEnMain();
-  return QStringLiteral("{\"error\": \"false\"}");
+  return {Estado, QStringLiteral("{\"error\": \"false\"}")};
 }
 
 QString ArchivoEtiquetasJson() { return CarpetaDatos() + NombreArchivoRealm(RealmLogin) + QStringLiteral("_etiquetas.json"); }
 
-QString EndpointEtiquetasJson(TTCPHttpThrd&, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointEtiquetasJson(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   bool textos = d.IsArray();
   if (textos)
     for (const auto& e : d.GetArray()) textos = textos && e.IsString();
   if (!textos) {
     Estado = 400;
-    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"));
+    return {Estado, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"))};
   }
   QSaveFile f(ArchivoEtiquetasJson());
   if (!f.open(QIODevice::WriteOnly) || f.write(LineasConCRLF(Cuerpo)) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se puede escribir el archivo de etiquetas: ") + f.errorString());
-  return Cuerpo;
+  return {Estado, Cuerpo};
 }
 
-QString EndpointLimpiarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointLimpiarMesa(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   if (!d.IsObject() || !ParValido(d)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   try {
     Conexion.NumeroMesa = MesaDe(d, "imesa");
   } catch (const TRespuestaCorta& r) {
     Estado = r.Estado;
-    return r.Texto;
+    return {Estado, r.Texto};
   }
   Conexion.BorrarPedidoDeMesa();
-  return QStringLiteral("{\"status\": \"ok\"}");
+  return {Estado, QStringLiteral("{\"status\": \"ok\"}")};
 }
 
-void InstalarRutasPedidosHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidos"), [](TTCPHttpThrd& c, const QString& cuerpo, int& estado) {
+void InstalarRutasPedidosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidos"), TAccesoRuta::ParLan, [](TSolicitudHttp& s) -> TRespuestaRuta {
     TMemTable pedidos, items;
+    int estado = 200;
     // Loaded under the lock, so an order written meanwhile cannot escape the replacement.
-    return PedidosYRepintar(c, pedidos, items, cuerpo, estado, [&] {
+    const QString texto = PedidosYRepintar(*s.Conexion, pedidos, items, s.Cuerpo, estado, [&] {
       CargarTablaEnMemoria(QStringLiteral("Pedidos"), pedidos);
       CargarTablaEnMemoria(QStringLiteral("PedidosItems"), items);
     });
+    return {estado, texto};
   });
-  InstalarRutaPOST(QStringLiteral("cerrar-mesa"), EndpointCerrarMesa);
-  InstalarRutaPOST(QStringLiteral("etiquetasjson"), EndpointEtiquetasJson);
-  InstalarRutaPOST(QStringLiteral("limpiarmesa"), EndpointLimpiarMesa);
+  Rutas.InstalarPOST(QStringLiteral("cerrar-mesa"), TAccesoRuta::Mozo, EndpointCerrarMesa);
+  Rutas.InstalarPOST(QStringLiteral("etiquetasjson"), TAccesoRuta::SinVerificar, EndpointEtiquetasJson);
+  Rutas.InstalarPOST(QStringLiteral("limpiarmesa"), TAccesoRuta::ParLan, EndpointLimpiarMesa);
 }

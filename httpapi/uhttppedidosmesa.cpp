@@ -362,13 +362,16 @@ struct TPedidoDeMesa {
 
 }  // namespace
 
-QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointCrearPedidoDeMesa(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TPedidoDeMesa p(Conexion);
   QString errorJson;
   const bool legible = JsonParsear(Cuerpo.toUtf8(), p.Documento, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
   if (!EscrituraHTTPAdmitida(Conexion, legible ? &p.Documento : nullptr)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   QString respuesta;
   {
@@ -390,10 +393,10 @@ QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo,
     }
   }
   p.EntregarAMain();
-  return respuesta;
+  return {Estado, respuesta};
 }
 
-void InstalarRutasPedidosMesaHTTP() {
+void InstalarRutasPedidosMesaHTTP(TRutasHttp& Rutas) {
   for (const char* ruta : {"pedidosmesas", "grabar-pedido", "actualizar-pedido"})
-    InstalarRutaPOST(QString::fromLatin1(ruta), EndpointCrearPedidoDeMesa);
+    Rutas.InstalarPOST(QString::fromLatin1(ruta), TAccesoRuta::Mozo, EndpointCrearPedidoDeMesa);
 }

@@ -24,13 +24,15 @@
 // AvisarNuevoPedidoEnMain for table 0 and CerrarMesaEnMain for "cerrar_mesa". The connection's
 // NumeroMesa keeps the table for them.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 
 class TTCPHttpThrd;
 
 // A failure to build the working datasets raises (the dispatcher's 500, no hand-over); every
 // other failure is the reply.
-QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointCrearPedidoDeMesa(TSolicitudHttp& Solicitud);
 
 // Installs "pedidosmesas", "grabar-pedido" and "actualizar-pedido".
-void InstalarRutasPedidosMesaHTTP();
+void InstalarRutasPedidosMesaHTTP(TRutasHttp& Rutas);

@@ -145,12 +145,24 @@ void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id) {
   Conexion.ProductosModificados += QuotedStr(Id);
 }
 
-QString EndpointInformarPrecios(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarProductos(Conexion, Cuerpo, Estado, LeerPrecios);
+TRespuestaRuta EndpointInformarPrecios(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = CambiarProductos(Conexion, Cuerpo, Estado, LeerPrecios);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointInformarCodigosDeBarras(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarProductos(Conexion, Cuerpo, Estado, LeerCodigos);
+TRespuestaRuta EndpointInformarCodigosDeBarras(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = CambiarProductos(Conexion, Cuerpo, Estado, LeerCodigos);
+    return {Estado, texto};
+  }
 }
 
 QString ArchivoInventario(const QDateTime& Momento) {
@@ -158,23 +170,26 @@ QString ArchivoInventario(const QDateTime& Momento) {
          Momento.toString(QStringLiteral("yy-MM-dd_HH-mm-ss")) + QStringLiteral(".json");
 }
 
-QString EndpointInventarioProductos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   if (!LlamadorAdmitido(Conexion, d)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   const QString archivo = ArchivoInventario(Ahora());
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se pudo guardar el inventario ") + archivo + QStringLiteral(": ") + f.errorString());
-  return Cuerpo;
+  return {Estado, Cuerpo};
 }
 
-void InstalarRutasPreciosHTTP() {
-  InstalarRutaPOST(QStringLiteral("informarprecios"), EndpointInformarPrecios);
-  InstalarRutaPOST(QStringLiteral("informarcodigosdebarras"), EndpointInformarCodigosDeBarras);
-  InstalarRutaPOST(QStringLiteral("inventarioproductos"), EndpointInventarioProductos);
+void InstalarRutasPreciosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("informarprecios"), TAccesoRuta::Mozo, EndpointInformarPrecios);
+  Rutas.InstalarPOST(QStringLiteral("informarcodigosdebarras"), TAccesoRuta::Mozo, EndpointInformarCodigosDeBarras);
+  Rutas.InstalarPOST(QStringLiteral("inventarioproductos"), TAccesoRuta::Mozo, EndpointInventarioProductos);
 }

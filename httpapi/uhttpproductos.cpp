@@ -68,8 +68,7 @@ QString GuardarPanel(TTCPHttpThrd& c, const QString& Ruta, const QString& Cuerpo
   return QStringLiteral("{\"status\":\"ok\"}");
 }
 
-QString LeerPanel(TTCPHttpThrd& c, const QString& Ruta, QStringList& Parametros) {
-  if (!EsSolicitudAutorizada(c.RequestHeaders, Parametros)) return QStringLiteral("[]");
+QString LeerPanel(const QString& Ruta) {
   QFile f(ArchivoPanelWeb(Ruta));
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("[]");
   return QString::fromUtf8(f.readAll());
@@ -82,17 +81,20 @@ QString ArchivoPanelWeb(const QString& Ruta) {
          (Ruta == QLatin1String("panelmesas") ? QStringLiteral("_pmweb.json") : QStringLiteral("_ppweb.json"));
 }
 
-QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
   if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) {
     // An unreadable body is answered in the route's own form.
     Estado = 200;
-    return ErrorProducto(respuesta);
+    return {Estado, ErrorProducto(respuesta)};
   }
   if (!LlamadorAdmitido(Conexion, &d)) {
     Estado = 401;
-    return kRespuestaNoAutorizado;
+    return {Estado, kRespuestaNoAutorizado};
   }
   try {
     const TJsonValor* idJson = d.IsObject() ? JsonMiembro(d, "id") : nullptr;
@@ -130,20 +132,29 @@ QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& 
     // An update of a download-only table reached the cloud only; the local row follows it.
     if (ok && existe && TipoSincroUno())
       ok = ActualizarInsertarRegistroLocal(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
-    if (!ok) return ErrorProducto(error);
+    if (!ok) return {Estado, ErrorProducto(error)};
     Conexion.ProductosModificados = QuotedStr(id);
     Conexion.AsignarTablaEnMemoria();
-    return QStringLiteral("{\"status\": \"Producto guardado\"}");
+    return {Estado, QStringLiteral("{\"status\": \"Producto guardado\"}")};
   } catch (const std::exception& e) {
-    return ErrorProducto(MensajeDe(e));
+    return {Estado, ErrorProducto(MensajeDe(e))};
   }
 }
 
-void InstalarRutasProductosHTTP() {
-  InstalarRutaPOST(QStringLiteral("productos"), GuardarProductoHTTP);
+void InstalarRutasProductosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("productos"), TAccesoRuta::Mozo, GuardarProductoHTTP);
   for (const QString& ruta : {QStringLiteral("panelpersonalizable"), QStringLiteral("panelmesas")}) {
-    InstalarRutaPOST(ruta, [ruta](TTCPHttpThrd& c, const QString& cuerpo, int& estado) { return GuardarPanel(c, ruta, cuerpo, estado); });
-    InstalarRutaGET(
-        ruta, [ruta](TTCPHttpThrd& c, const QString&, QStringList& p, int&) { return LeerPanel(c, ruta, p); }, false);
+    Rutas.InstalarPOST(ruta, TAccesoRuta::Mozo, [ruta](TSolicitudHttp& s) -> TRespuestaRuta {
+      int estado = 200;
+      const QString texto = GuardarPanel(*s.Conexion, ruta, s.Cuerpo, estado);
+      return {estado, texto};
+    });
+    // A caller the dispatcher refuses gets an empty panel, as the apps draw one.
+    Rutas.InstalarGET(
+        ruta, TAccesoRuta::Dispositivo,
+        [ruta](TSolicitudHttp&) -> TRespuestaRuta {
+          return {200, LeerPanel(ruta)};
+        },
+        TRespuestaRuta{200, QStringLiteral("[]")});
   }
 }

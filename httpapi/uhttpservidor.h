@@ -16,6 +16,8 @@
 // Esperar shuts every connection's socket and joins all threads within its bound, so nothing
 // outlives the shared database connection that closes after the services stop.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -30,7 +32,8 @@ class TConexionTCP;
 class TTCPHttpThrd;
 
 // What the dispatcher is: (connection, method, URI, body text) -> status code; it leaves the
-// body in ReplyBody and may add lines to ReplyHeaders. ProcesarSolicitudHTTP by default.
+// body in ReplyBody and may add lines to ReplyHeaders. By default ProcesarSolicitudHTTP over the
+// daemon's own route table.
 using TDespachadorHttp =
     std::function<int(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo)>;
 
@@ -77,6 +80,8 @@ public:
   int ConexionesVivas() const;
   const TLimitesHttp& Limites() const { return m_limites; }
   const TDespachadorHttp& Despachador() const { return m_despachador; }
+  // The handlers this server answers with (unused when it was given a dispatcher of its own).
+  TRutasHttp& Rutas() { return m_rutas; }
 
 protected:
   void run() override;
@@ -88,6 +93,7 @@ private:
   const QString m_direccion;
   const int m_puerto;
   const TLimitesHttp m_limites;
+  TRutasHttp m_rutas;
   const TDespachadorHttp m_despachador;
   std::atomic<bool> m_terminado{false};
   std::atomic<int> m_puertoReal{0};

@@ -197,7 +197,10 @@ QString VentaEnMain(TTCPHttpThrd& c, const QString& Cuerpo, const TVentaEnMainHT
 
 }  // namespace
 
-QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointPedidosWeb(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TRutaFila r{QStringLiteral("Pedidos"), true, TLecturaColumna::FlotantesSinValor, TFalloFila::Respuesta,
               [](TMemTable& f) { FijarSiExiste(f, QStringLiteral("iOrigen"), qint64(1)); },
               [](TTCPHttpThrd& c) {
@@ -205,16 +208,28 @@ QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& E
                 c.RepintarMesasPorPedidoEnMain();
                 c.AvisarNuevoPedidoEnMain();
               }};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+  {
+    const QString texto = SubirFila(Conexion, Cuerpo, Estado, r);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointPedidosItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointPedidosItems(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TRutaFila r{QStringLiteral("PedidosItems"), true, TLecturaColumna::FlotantesEstrictos, TFalloFila::Respuesta, {},
               [](TTCPHttpThrd& c) { c.RepintarMesasPorPedidoEnMain(); }};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+  {
+    const QString texto = SubirFila(Conexion, Cuerpo, Estado, r);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointVentasItems(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TRutaFila r{QStringLiteral("VentasItems"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::Excepcion,
               [](TMemTable& f) {
                 FijarSiExiste(f, QStringLiteral("idPV"), qint64(idPV));
@@ -227,21 +242,45 @@ QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& 
                 FijarSiExiste(f, QStringLiteral("idNumDoc"), numero.toLongLong());
               },
               {}};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+  {
+    const QString texto = SubirFila(Conexion, Cuerpo, Estado, r);
+    return {Estado, texto};
+  }
 }
 
-QString EndpointMovStock(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = SubirFila(
+        Conexion, Cuerpo, Estado,
+        TRutaFila{
+            QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+    return {Estado, texto};
+  }
 }
 
-QString EndpointMovCaja(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
+  {
+    const QString texto = SubirFila(
+        Conexion, Cuerpo, Estado,
+        TRutaFila{
+            QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+    return {Estado, texto};
+  }
 }
 
-QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  int Estado = 200;
   TJsonDocumento d;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   bool avisar = false;
   bool delivery = false;
   std::exception_ptr fallo;
@@ -328,15 +367,19 @@ QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& E
   Conexion.RepintarMesasEnMain();
   Conexion.RepintarMesasPorPedidoEnMain();
   if (fallo) std::rethrow_exception(fallo);
-  return respuesta;
+  return {Estado, respuesta};
 }
 
-QString EndpointImprimir(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
-  return VentaEnMain(Conexion, Cuerpo, g_imprimir, "ImprimirEnMain");
+TRespuestaRuta EndpointImprimir(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  return {200, VentaEnMain(Conexion, Cuerpo, g_imprimir, "ImprimirEnMain")};
 }
 
-QString EndpointImpresionVentas(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
-  return VentaEnMain(Conexion, Cuerpo, g_impresionVentas, "ImpresionVentasEnMain");
+TRespuestaRuta EndpointImpresionVentas(TSolicitudHttp& Solicitud) {
+  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  return {200, VentaEnMain(Conexion, Cuerpo, g_impresionVentas, "ImpresionVentasEnMain")};
 }
 
 void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina) {
@@ -349,13 +392,13 @@ void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina) {
   g_impresionVentas = std::move(Rutina);
 }
 
-void InstalarRutasTerminalesHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidosweb"), EndpointPedidosWeb);
-  InstalarRutaPOST(QStringLiteral("pedidositems"), EndpointPedidosItems);
-  InstalarRutaPOST(QStringLiteral("ventasitems"), EndpointVentasItems);
-  InstalarRutaPOST(QStringLiteral("movstock"), EndpointMovStock);
-  InstalarRutaPOST(QStringLiteral("movcaja"), EndpointMovCaja);
-  InstalarRutaPOST(QStringLiteral("pospedidos"), EndpointPosPedidos);
-  InstalarRutaPOST(QStringLiteral("imprimir"), EndpointImprimir);
-  InstalarRutaPOST(QStringLiteral("impresionventas"), EndpointImpresionVentas);
+void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidosweb"), TAccesoRuta::ParLan, EndpointPedidosWeb);
+  Rutas.InstalarPOST(QStringLiteral("pedidositems"), TAccesoRuta::ParLan, EndpointPedidosItems);
+  Rutas.InstalarPOST(QStringLiteral("ventasitems"), TAccesoRuta::ParLan, EndpointVentasItems);
+  Rutas.InstalarPOST(QStringLiteral("movstock"), TAccesoRuta::ParLan, EndpointMovStock);
+  Rutas.InstalarPOST(QStringLiteral("movcaja"), TAccesoRuta::ParLan, EndpointMovCaja);
+  Rutas.InstalarPOST(QStringLiteral("pospedidos"), TAccesoRuta::ParLan, EndpointPosPedidos);
+  Rutas.InstalarPOST(QStringLiteral("imprimir"), TAccesoRuta::SinVerificar, EndpointImprimir);
+  Rutas.InstalarPOST(QStringLiteral("impresionventas"), TAccesoRuta::SinVerificar, EndpointImpresionVentas);
 }

@@ -23,22 +23,24 @@
 // as a 500; either stores nothing. A repeated order id answers an empty body. The repaints run
 // on every path that took the lock; the new-order or new-delivery notice only after a stored one.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 #include <functional>
 
 class TTCPHttpThrd;
 
-QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointPedidosItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointMovStock(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointMovCaja(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointPedidosWeb(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointPedidosItems(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointVentasItems(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud);
 
 // The body goes into the connection's TextoIntercambio, the sale routine runs on the main
 // thread, and what it leaves there is the reply.
-QString EndpointImprimir(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointImpresionVentas(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointImprimir(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointImpresionVentas(TSolicitudHttp& Solicitud);
 
 // The sale routines behind "imprimir" (ImprimirEnMain) and "impresionventas"
 // (ImpresionVentasEnMain), installed by the sale-closing side of the server; each runs on the
@@ -51,4 +53,4 @@ inline const QString kVentasDesdeRedNoDisponible =
     QStringLiteral("{\"error\": \"La impresión de ventas desde la red no está disponible\"}");
 
 // Installs the eight routes.
-void InstalarRutasTerminalesHTTP();
+void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas);

@@ -45,7 +45,7 @@ protected:
     Ejecutar(QStringLiteral("CREATE TABLE Modelos (id VARCHAR(40), idTabla VARCHAR(100), iTipoSincro INTEGER)"));
     Ejecutar(QStringLiteral("INSERT INTO Modelos VALUES ('m1', 'Productos', 2)"));
     RegistrarAuthToken(QStringLiteral("tok-precios"), 1, 60000);
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
     Ventana = std::make_shared<TVentanaProductos>();
     InstalarVentanaPrincipalHTTP(Ventana);
   }
