@@ -128,11 +128,9 @@ int main(int argc, char** argv) {
   ServicioLANCodigo = QStringLiteral("9135");
   idClienteGenerico = 1;
 
-  TTCPHttpThrd conexion{QString()};
   TSolicitudHttp solicitud;
   solicitud.Metodo = QStringLiteral("POST");
   solicitud.Cuerpo = QString::fromUtf8(Cuerpo());
-  solicitud.Conexion = &conexion;
   auto repost = [&] {
     const QString r = EndpointCrearPedidoDeMesa(solicitud).Texto;
     if (!r.contains(QLatin1String("\"pedido\""))) FalloPreparacionBench(r);

@@ -344,19 +344,13 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
       });
   Rutas.InstalarGET(QStringLiteral("mesaactualizada"), TAccesoRuta::SinVerificar,
                     [](TSolicitudHttp& s) -> TRespuestaRuta {
-                      TTCPHttpThrd& c = *s.Conexion;
-                      QStringList& p = s.Parametros;
                       QString r;
-                      c.NumeroMesa = MesaDeParametro(p, r);
-                      c.ActualizarMesaEnMain();
+                      s.Entrega.ActualizarMesaEnMain(MesaDeParametro(s.Parametros, r));
                       return {200, r};
                     });
   Rutas.InstalarGET(QStringLiteral("campanaMesas"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
-    TTCPHttpThrd& c = *s.Conexion;
-    QStringList& p = s.Parametros;
     QString r;
-    c.NumeroMesa = MesaDeParametro(p, r);
-    c.AvisarAtencionEnMesaEnMain();
+    s.Entrega.AvisarAtencionEnMesaEnMain(MesaDeParametro(s.Parametros, r));
     return {200, r};
   });
 }

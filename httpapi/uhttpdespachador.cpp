@@ -98,7 +98,7 @@ TSolicitudHttp Solicitud(TTCPHttpThrd& c, const QString& Metodo, const QString& 
   s.Cabeceras = c.RequestHeaders;
   s.DireccionLocal = c.DireccionLocal();
   s.DireccionRemota = c.DireccionRemota();
-  s.Conexion = &c;
+  s.Entrega = c.Entrega();
   return s;
 }
 

@@ -196,20 +196,20 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   Lote.AgregarRegistro(QStringLiteral("Pedidos"), QStringLiteral("id"), p, QStringLiteral("No se pudo guardar el pedido ") + id + QStringLiteral(": "));
 }
 
-void MostrarAvisoEnMain(TTCPHttpThrd& c, const QString& Texto) {
-  const bool corrio = EnHiloPrincipalHasta(
-      [&] {
-        if (const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada()) v->MostrarAviso(Texto);
-      },
-      [&c] { return c.Deteniendo(); }, QStringLiteral("MostrarAviso"));
+void MostrarAvisoEnMain(const TEntregaHttp& Entrega, const QString& Texto) {
+  const bool corrio = Entrega.EnMain(QStringLiteral("MostrarAviso"), [&] {
+    if (const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada()) v->MostrarAviso(Texto);
+  });
   (void)corrio;  // given up only while the server stops; the notice is in the log anyway
 }
 
 }  // namespace
 
 TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
   const QString& Cuerpo = Solicitud.Cuerpo;
+  const TEntregaHttp& Entrega = Solicitud.Entrega;
+  // The table the request names, once it was read.
+  int mesaLeida = 0;
   std::unique_ptr<TCopias> copias;
   QString fallo;
   try {
@@ -240,7 +240,7 @@ TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
           if (maximo < 0) maximo = 0;
         }
         if (!entero) throw Excepcion(QStringLiteral("\"imesa\" no es un número de mesa: ") + mesaTexto);
-        Conexion.NumeroMesa = mesa;
+        mesaLeida = mesa;
         TLoteSentencias lote;
         ArmarPedido(*copias, d, id, mesa, existe, maximo, lote);
         if (!lote.Ejecutar(QStringLiteral("Pedidos"), error)) throw Excepcion(error);
@@ -255,12 +255,12 @@ TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
   if (!fallo.isEmpty()) {
     const QString aviso = QStringLiteral("Error procesando orden: \r\n") + fallo;
     EscribirLogTiempo(aviso);
-    MostrarAvisoEnMain(Conexion, aviso);
+    MostrarAvisoEnMain(Entrega, aviso);
   }
-  Conexion.RepintarMesasEnMain();
-  Conexion.RepintarMesasPorPedidoEnMain();
-  Conexion.ActualizarMesaEnMain();
-  Conexion.BroadcastDisplayEnMain();
+  Entrega.RepintarMesasEnMain();
+  Entrega.RepintarMesasPorPedidoEnMain();
+  Entrega.ActualizarMesaEnMain(mesaLeida);
+  Entrega.BroadcastDisplayEnMain();
   return {200, respuesta};
 }
 

@@ -21,8 +21,6 @@
 
 #include <QString>
 
-class TTCPHttpThrd;
-
 TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud);
 QString EndpointAsignarMesas(const QString& IdVendedor);
 

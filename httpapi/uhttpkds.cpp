@@ -53,19 +53,16 @@ QString TextoMiembro(const TJsonValor& Objeto, const char* Clave) {
   return JsonValorComoTexto(*v);
 }
 
-// Sets iEstado of one row of Tabla; the reply text.
-QString CambiarEstado(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const QString& Tabla, bool PorPedido) {
+// Sets iEstado of one row of Tabla.
+TRespuestaRuta CambiarEstado(const TSolicitudHttp& Solicitud, const QString& Tabla, bool PorPedido) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  if (!d.IsObject() || !JsonMiembro(d, "id"))
+    return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un objeto con \"id\""))};
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!EscrituraHTTPAdmitida(c, &d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
-  if (!d.IsObject() || !JsonMiembro(d, "id")) {
-    Estado = 400;
-    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un objeto con \"id\""));
-  }
   const QString id = TextoMiembro(d, "id");
   EscribirLogDepuracionEstado(QStringLiteral("KVS"), id, true);
   {
@@ -87,11 +84,12 @@ QString CambiarEstado(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const
       respuesta = kNoSePuedeActualizar;
     }
   }
-  c.RepintarMesasEnMain();
-  if (PorPedido) c.RepintarMesasPorPedidoEnMain();
-  c.CargarListasDeliveryEnMain();
-  c.BroadcastDisplayEnMain();
-  return respuesta;
+  const TEntregaHttp& e = Solicitud.Entrega;
+  e.RepintarMesasEnMain();
+  if (PorPedido) e.RepintarMesasPorPedidoEnMain();
+  e.CargarListasDeliveryEnMain();
+  e.BroadcastDisplayEnMain();
+  return {200, respuesta};
 }
 
 QString RespuestaComanda(const QString& Status, const QString& Mensaje, const QString& Id) {
@@ -130,36 +128,19 @@ TMemTable& Abierta(TMemTable& t, const QString& Tabla) {
 }  // namespace
 
 TRespuestaRuta EndpointPedidosKDS(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
-  const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
-  {
-    const QString texto = CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("Pedidos"), false);
-    return {Estado, texto};
-  }
+  return CambiarEstado(Solicitud, QStringLiteral("Pedidos"), false);
 }
 
 TRespuestaRuta EndpointItemsKDS(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
-  const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
-  {
-    const QString texto = CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("PedidosItems"), true);
-    return {Estado, texto};
-  }
+  return CambiarEstado(Solicitud, QStringLiteral("PedidosItems"), true);
 }
 
 TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
   const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
   TJsonDocumento d;
   QString errorJson;
   const bool leido = JsonParsear(Cuerpo.toUtf8(), d, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
-  if (!EscrituraHTTPAdmitida(Conexion, leido ? &d : nullptr)) {
-    Estado = 401;
-    return {Estado, kRespuestaNoAutorizado};
-  }
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, leido ? &d : nullptr)) return {401, kRespuestaNoAutorizado};
   QString respuesta;
   bool entregar = false;
   {
@@ -244,11 +225,11 @@ TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud) {
     }
   }
   if (entregar) {
-    Conexion.RepintarMesasEnMain();
-    Conexion.RepintarMesasPorPedidoEnMain();
-    Conexion.BroadcastDisplayEnMain();
+    Solicitud.Entrega.RepintarMesasEnMain();
+    Solicitud.Entrega.RepintarMesasPorPedidoEnMain();
+    Solicitud.Entrega.BroadcastDisplayEnMain();
   }
-  return {Estado, respuesta};
+  return {200, respuesta};
 }
 
 void InstalarRutasKDSHTTP(TRutasHttp& Rutas) {

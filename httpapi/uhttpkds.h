@@ -21,8 +21,6 @@
 
 #include <QString>
 
-class TTCPHttpThrd;
-
 TRespuestaRuta EndpointPedidosKDS(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointItemsKDS(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud);

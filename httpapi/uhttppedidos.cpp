@@ -165,14 +165,14 @@ QByteArray LineasConCRLF(const QString& Texto) {
 namespace {
 
 // "pedidos" on every path: the work under the lock (Cargar first), then the repaint.
-QString PedidosYRepintar(TTCPHttpThrd& c, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado,
-                         const std::function<void()>& Cargar) {
+TRespuestaRuta PedidosYRepintar(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items,
+                                const std::function<void()>& Cargar) {
   TRespuestaCorta r{200, QString()};
   {
     QMutexLocker bloqueo(&CriticalSectionPedidos);
     try {
       if (Cargar) Cargar();
-      r = ReemplazarPedidos(Pedidos, Items, Cuerpo);
+      r = ReemplazarPedidos(Pedidos, Items, Solicitud.Cuerpo);
     } catch (const TRespuestaCorta& corta) {
       r = corta;
     } catch (const std::exception& e) {
@@ -180,90 +180,72 @@ QString PedidosYRepintar(TTCPHttpThrd& c, TMemTable& Pedidos, TMemTable& Items, 
       r = {500, RespuestaErrorHTTP(MensajeDe(e))};
     }
   }
-  c.RepintarMesasEnMain();
-  Estado = r.Estado;
-  return r.Texto;
+  Solicitud.Entrega.RepintarMesasEnMain();
+  return {r.Estado, r.Texto};
 }
 
 }  // namespace
 
-QString EndpointPedidos(TTCPHttpThrd& Conexion, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado) {
-  return PedidosYRepintar(Conexion, Pedidos, Items, Cuerpo, Estado, {});
+TRespuestaRuta EndpointPedidos(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items) {
+  return PedidosYRepintar(Solicitud, Pedidos, Items, {});
 }
 
 TRespuestaRuta EndpointCerrarMesa(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
-  const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
-  if (!EscrituraHTTPAdmitida(Conexion, &d)) {
-    Estado = 401;
-    return {Estado, kRespuestaNoAutorizado};
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  int mesa = 0;
   try {
-    Conexion.NumeroMesa = MesaDe(d, "mesa");
+    mesa = MesaDe(d, "mesa");
   } catch (const TRespuestaCorta& r) {
-    Estado = r.Estado;
-    return {Estado, r.Texto};
+    return {r.Estado, r.Texto};
   }
-  Conexion.CerrarMesaEnMain();
-  return {Estado, QStringLiteral("{\"error\": \"false\"}")};
+  Solicitud.Entrega.CerrarMesaEnMain(mesa);
+  return {200, QStringLiteral("{\"error\": \"false\"}")};
 }
 
 QString ArchivoEtiquetasJson() { return CarpetaDatos() + NombreArchivoRealm(RealmLogin) + QStringLiteral("_etiquetas.json"); }
 
 TRespuestaRuta EndpointEtiquetasJson(TSolicitudHttp& Solicitud) {
   const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
   bool textos = d.IsArray();
   if (textos)
     for (const auto& e : d.GetArray()) textos = textos && e.IsString();
-  if (!textos) {
-    Estado = 400;
-    return {Estado, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"))};
-  }
+  if (!textos)
+    return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"))};
   QSaveFile f(ArchivoEtiquetasJson());
   if (!f.open(QIODevice::WriteOnly) || f.write(LineasConCRLF(Cuerpo)) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se puede escribir el archivo de etiquetas: ") + f.errorString());
-  return {Estado, Cuerpo};
+  return {200, Cuerpo};
 }
 
 TRespuestaRuta EndpointLimpiarMesa(TSolicitudHttp& Solicitud) {
-  TTCPHttpThrd& Conexion = *Solicitud.Conexion;
-  const QString& Cuerpo = Solicitud.Cuerpo;
-  int Estado = 200;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
-  if (!d.IsObject() || !ParValido(d)) {
-    Estado = 401;
-    return {Estado, kRespuestaNoAutorizado};
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
+  if (!d.IsObject() || !ParValido(d)) return {401, kRespuestaNoAutorizado};
+  int mesa = 0;
   try {
-    Conexion.NumeroMesa = MesaDe(d, "imesa");
+    mesa = MesaDe(d, "imesa");
   } catch (const TRespuestaCorta& r) {
-    Estado = r.Estado;
-    return {Estado, r.Texto};
+    return {r.Estado, r.Texto};
   }
-  Conexion.BorrarPedidoDeMesa();
-  return {Estado, QStringLiteral("{\"status\": \"ok\"}")};
+  Solicitud.Entrega.BorrarPedidoDeMesa(mesa);
+  return {200, QStringLiteral("{\"status\": \"ok\"}")};
 }
 
 void InstalarRutasPedidosHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarPOST(QStringLiteral("pedidos"), TAccesoRuta::ParLan, [](TSolicitudHttp& s) -> TRespuestaRuta {
     TMemTable pedidos, items;
-    int estado = 200;
     // Loaded under the lock, so an order written meanwhile cannot escape the replacement.
-    const QString texto = PedidosYRepintar(*s.Conexion, pedidos, items, s.Cuerpo, estado, [&] {
+    return PedidosYRepintar(s, pedidos, items, [&] {
       CargarTablaEnMemoria(QStringLiteral("Pedidos"), pedidos);
       CargarTablaEnMemoria(QStringLiteral("PedidosItems"), items);
     });
-    return {estado, texto};
   });
   Rutas.InstalarPOST(QStringLiteral("cerrar-mesa"), TAccesoRuta::Mozo, EndpointCerrarMesa);
   Rutas.InstalarPOST(QStringLiteral("etiquetasjson"), TAccesoRuta::SinVerificar, EndpointEtiquetasJson);

@@ -26,12 +26,11 @@
 #include <QString>
 
 class TMemTable;
-class TTCPHttpThrd;
 
 // Over the caller's copies of Pedidos and PedidosItems (rows with an id, not deleted), which it
 // updates as it deletes; takes CriticalSectionPedidos itself and releases it before the
 // hand-over, so the caller must not hold it.
-QString EndpointPedidos(TTCPHttpThrd& Conexion, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointPedidos(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items);
 TRespuestaRuta EndpointCerrarMesa(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointEtiquetasJson(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointLimpiarMesa(TSolicitudHttp& Solicitud);

@@ -17,10 +17,9 @@
 
 #include <QString>
 
-class TTCPHttpThrd;
-
-// Appends the id, quoted, to the connection's ProductosModificados ('a','b').
-void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id);
+// Appends the id, quoted, to a list of changed products ('a','b'), as the window's refresh of its
+// product table takes it.
+void AgregarProductoModificado(QString& ProductosModificados, const QString& Id);
 
 TRespuestaRuta EndpointInformarPrecios(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointInformarCodigosDeBarras(TSolicitudHttp& Solicitud);

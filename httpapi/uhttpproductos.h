@@ -18,8 +18,6 @@
 
 #include <QString>
 
-class TTCPHttpThrd;
-
 TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud);
 // The panel file of a route ("panelpersonalizable" or "panelmesas").
 QString ArchivoPanelWeb(const QString& Ruta);

@@ -12,6 +12,7 @@
 // checked by the handler once it has read the body, because a body it cannot read is answered
 // before any credential is counted against the caller.
 
+#include "httpapi/uhttpentrega.h"
 #include "platform/json.h"
 
 #include <QHash>
@@ -21,8 +22,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class TTCPHttpThrd;
 
 // Who may call a route.
 enum class TAccesoRuta {
@@ -55,8 +54,8 @@ struct TSolicitudHttp {
   QStringList Cabeceras;
   QString DireccionLocal;
   QString DireccionRemota;
-  // The connection, for the hand-over calls to the main window.
-  TTCPHttpThrd* Conexion = nullptr;
+  // The hand-over calls to the main window, given up when the server stops.
+  TEntregaHttp Entrega;
 };
 
 // What a handler answers: the status, header lines to add before the fixed ones, the text.

@@ -105,8 +105,8 @@ class TTCPHttpThrd : public QThread {
 public:
   // A connection of the daemon over an accepted socket. Started by the daemon.
   TTCPHttpThrd(int Descriptor, TTCPHttpDaemon* Daemon);
-  // A connection object without a socket, for calling routes and hand-over calls directly
-  // (tests, the routes' own callers): its addresses read as given.
+  // A connection object without a socket, for calling the dispatcher's pieces directly (tests):
+  // its addresses read as given.
   explicit TTCPHttpThrd(const QString& StaticFolder, const QString& DireccionLocal = QStringLiteral("127.0.0.1"),
                         const QString& DireccionRemota = QStringLiteral("127.0.0.1"));
   ~TTCPHttpThrd() override;
@@ -117,17 +117,16 @@ public:
   QByteArray RequestBody;
   QByteArray ReplyBody;
   const QString StaticFolder;
-  int NumeroMesa = 0;
-  QString IdVentaImprimir;
-  QString IdPedidoBorrar;
-  QString ProductosModificados;
-  QString TextoIntercambio;
 
   // The numeric addresses of this computer's end and the client's ("" when unreadable).
   QString DireccionLocal() const;
   QString DireccionRemota() const;
   // Whether the server is stopping (calls waiting on the main thread give up).
   bool Deteniendo() const { return m_daemon && m_daemon->Deteniendo(); }
+  // The hand-over calls of this connection's requests, given up when the server stops.
+  TEntregaHttp Entrega() const {
+    return TEntregaHttp([this] { return Deteniendo(); });
+  }
 
   // Shuts the socket (another thread may call it); the request loop ends.
   void Cerrar();
@@ -135,28 +134,6 @@ public:
   qint64 InactivaDesde() const { return m_inactivaDesde.load(); }
   bool Expulsada() const { return m_expulsada.load(); }
   void Expulsar();
-
-  // --- Hand-over calls to the main window (uhttpentrega.cpp) ---------------------------------
-  // Each runs on the main thread through the main window installed as TVentanaPrincipalHTTP
-  // (nothing at all while none is), while this thread waits; a failure raised there comes back
-  // here (except where a call swallows its own). A call that cannot reach the main thread
-  // because the server stops is logged and skipped.
-  void RepintarMesasEnMain();
-  void CargarListasDeliveryEnMain();
-  void RepintarMesasPorPedidoEnMain();
-  void BroadcastDisplayEnMain();
-  void MetodoVacioEnMain();
-  void ActualizarMesaEnMain();
-  void AsignarTablaEnMemoria();
-  void CerrarMesaEnMain();
-  void AvisarAtencionEnMesaEnMain();
-  void AvisarNuevoPedidoEnMain();
-  void AvisarNuevoDeliveryEnMain();
-  void ImprimirVentaA4EnMain();
-  void ImprimirVentaEnMain();
-  void BorrarPedidoEnMain();
-  void BorrarPedidoDeMesa();
-  void CierreDeMesa();
 
 protected:
   void run() override;
@@ -166,7 +143,6 @@ private:
   bool AtenderSolicitud();
   // Sends a bounds refusal with "Connection: close".
   void Rechazar(int Codigo);
-  void EnMain(const char* Nombre, const std::function<void()>& Accion);
 
   TTCPHttpDaemon* m_daemon = nullptr;
   QString m_dirLocal;

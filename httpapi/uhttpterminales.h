@@ -28,8 +28,6 @@
 #include <QString>
 #include <functional>
 
-class TTCPHttpThrd;
-
 TRespuestaRuta EndpointPedidosWeb(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointPedidosItems(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointVentasItems(TSolicitudHttp& Solicitud);
@@ -37,16 +35,16 @@ TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud);
 
-// The body goes into the connection's TextoIntercambio, the sale routine runs on the main
-// thread, and what it leaves there is the reply.
+// The sale routine runs on the main thread with the body, and what it returns is the reply (the
+// body itself when the call is given up because the server stops).
 TRespuestaRuta EndpointImprimir(TSolicitudHttp& Solicitud);
 TRespuestaRuta EndpointImpresionVentas(TSolicitudHttp& Solicitud);
 
 // The sale routines behind "imprimir" (ImprimirEnMain) and "impresionventas"
 // (ImpresionVentasEnMain), installed by the sale-closing side of the server; each runs on the
-// main thread, reads the request from TextoIntercambio and leaves its reply there. While none is
-// installed TextoIntercambio gets kVentasDesdeRedNoDisponible.
-using TVentaEnMainHTTP = std::function<void(TTCPHttpThrd& Conexion)>;
+// main thread, takes the request's body and returns the reply. While none is installed the reply
+// is kVentasDesdeRedNoDisponible.
+using TVentaEnMainHTTP = std::function<QString(const QString& Cuerpo)>;
 void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina);
 void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina);
 inline const QString kVentasDesdeRedNoDisponible =

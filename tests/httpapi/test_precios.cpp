@@ -95,10 +95,10 @@ TEST_F(Precios, LosPreciosDeDosProductosYUnoAjenoSeGuardanParaSubir) {
   EXPECT_EQ(Fila(QStringLiteral("c")), "3.0//3//2025-01-01");
   EXPECT_TRUE(Ventana->Pedidas.contains(QStringLiteral("Productos")));
 
-  TTCPHttpThrd c{QString()};
-  AgregarProductoModificado(c, QStringLiteral("a"));
-  AgregarProductoModificado(c, QStringLiteral("o'b"));
-  EXPECT_EQ(c.ProductosModificados, QStringLiteral("'a','o''b'"));
+  QString modificados;
+  AgregarProductoModificado(modificados, QStringLiteral("a"));
+  AgregarProductoModificado(modificados, QStringLiteral("o'b"));
+  EXPECT_EQ(modificados, QStringLiteral("'a','o''b'"));
 }
 
 TEST_F(Precios, UnElementoMaloNoCambiaNingunaFilaYSinCredencialNada) {
