@@ -140,17 +140,16 @@ QString Dml(const QStringList& p) {
   return QString::fromUtf8(j.Resultado());
 }
 
-QString Vendedores(QStringList& p, int& Estado) {
+TRespuestaRuta Vendedores(QStringList& p) {
   try {
     const QString filtro = Y(FiltroDesdeParametros(QStringLiteral("Vendedores"), p), QStringLiteral("bActivo = 'T'"));
     const QString r = TablaJSON(QStringLiteral("Vendedores"), filtro, false);
-    return r.isEmpty() ? QStringLiteral("[]") : r;
+    return {200, r.isEmpty() ? QStringLiteral("[]") : r};
   } catch (const std::exception& e) {
-    Estado = 500;
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("error")).Texto(QStringLiteral("internal_error"))
         .Clave(QStringLiteral("message")).Texto(MensajeDe(e)).TerminarObjeto();
-    return QString::fromUtf8(j.Resultado());
+    return {500, QString::fromUtf8(j.Resultado())};
   }
 }
 
@@ -317,11 +316,8 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
     QStringList& p = s.Parametros;
     return {200, Dml(p)};
   });
-  Rutas.InstalarGET(QStringLiteral("vendedores"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
-    int e = 200;
-    const QString texto = Vendedores(s.Parametros, e);
-    return {e, texto};
-  });
+  Rutas.InstalarGET(QStringLiteral("vendedores"), TAccesoRuta::Dispositivo,
+                    [](TSolicitudHttp& s) { return Vendedores(s.Parametros); });
   for (const QString& nombre : {QStringLiteral("productos"), QStringLiteral("Productos")})
     Rutas.InstalarGET(nombre, TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
       QStringList& p = s.Parametros;

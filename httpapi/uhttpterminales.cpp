@@ -242,9 +242,10 @@ TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud) {
 
 TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
   QString respuesta;
   int Estado = 200;
-  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, Estado, respuesta)) return {Estado, respuesta};
   bool avisar = false;
   bool delivery = false;
   std::exception_ptr fallo;
