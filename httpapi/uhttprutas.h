@@ -36,7 +36,8 @@ enum class TAccesoRuta {
   // A waiter's or the LAN pair in the body, and nothing else (another point of sale of the
   // shop speaking the order protocol): the handler checks it.
   ParLan,
-  // An operator allowed to administer the shop. No route asks for it yet.
+  // An operator allowed to administer the shop. No route asks for it yet, and until the server
+  // can tell an operator's level the dispatcher refuses such a route to every caller.
   Admin,
   // Answers anyone, as it always has, though what it reads or changes is not public: each of
   // these waits for its own decision.
