@@ -2,9 +2,6 @@
 
 #include "app/uservicios_principal.h"
 #include "data/globales.h"
-#include "httpapi/uhttpdatosrutas.h"
-#include "httpapi/uhttppedidos.h"
-#include "httpapi/uhttppedidosmesa.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "httpapi/uhttptokens.h"
@@ -27,10 +24,6 @@ TTCPHttpDaemon* ServidorHTTPEnMarcha() {
 }
 
 void InstalarServidorHTTP(const QVariantMap& Reemplazos) {
-  InstalarRutasBaseHTTP();
-  InstalarRutasDatosHTTP();
-  InstalarRutasPedidosMesaHTTP();
-  InstalarRutasPedidosHTTP();
   // The used payment-link tokens are purged and every token dropped when the program ends.
   static const bool finalizacion = [] {
     qAddPostRoutine(FinalizarTokensHTTP);
@@ -48,6 +41,7 @@ void InstalarServidorHTTP(const QVariantMap& Reemplazos) {
     g_daemon = std::make_unique<TTCPHttpDaemon>(p.value(QStringLiteral("CarpetaHtdocs")).toString(),
                                                 p.value(QStringLiteral("Direccion"), QStringLiteral("0.0.0.0")).toString(),
                                                 p.value(QStringLiteral("Puerto"), 8000).toInt());
+    InstalarRutasHTTP(g_daemon->Rutas());
     g_daemon->start();
     return 0;
   };

@@ -128,11 +128,11 @@ int main(int argc, char** argv) {
   ServicioLANCodigo = QStringLiteral("9135");
   idClienteGenerico = 1;
 
-  TTCPHttpThrd conexion{QString()};
-  const QString cuerpo = QString::fromUtf8(Cuerpo());
+  TSolicitudHttp solicitud;
+  solicitud.Metodo = QStringLiteral("POST");
+  solicitud.Cuerpo = QString::fromUtf8(Cuerpo());
   auto repost = [&] {
-    int estado = 200;
-    const QString r = EndpointCrearPedidoDeMesa(conexion, cuerpo, estado);
+    const QString r = EndpointCrearPedidoDeMesa(solicitud).Texto;
     if (!r.contains(QLatin1String("\"pedido\""))) FalloPreparacionBench(r);
   };
   repost();  // the table's order, for the re-posts to replace

@@ -20,7 +20,6 @@
 
 class TDataSet;
 class TQuerySQL;
-class TTCPHttpThrd;
 
 // The columns of a local table, as declared; raises when the table cannot be read.
 QStringList ColumnasDeTablaHTTP(const QString& Tabla);
@@ -29,7 +28,6 @@ QStringList ColumnasDeTablaHTTP(const QString& Tabla);
 QString FiltroDesdeParametros(const QString& Tabla, QStringList& Parametros);
 // Every parameter, joined with " OR ".
 QString FiltroODesdeParametros(const QString& Tabla, const QStringList& Parametros);
-
 
 QString DatasetAJSON(TDataSet& Datos, bool Unico);
 QString DatasetAJSONSinMemo(TDataSet& Datos, bool Unico);

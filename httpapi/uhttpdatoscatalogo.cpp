@@ -32,7 +32,7 @@ bool EsCredencialEmpresa(const QString& c) {
 
 // The Empresas rows with every credential column read as "T" when set, computed in the SELECT
 // so that no credential leaves the database.
-QString Empresas(TTCPHttpThrd& c, bool Publica, bool Unico) {
+QString Empresas(const QString& DireccionLocal, bool Publica, bool Unico) {
   const QStringList columnas = ColumnasDeTablaHTTP(QStringLiteral("Empresas"));
   QStringList lista;
   bool conBorrado = false;
@@ -40,7 +40,7 @@ QString Empresas(TTCPHttpThrd& c, bool Publica, bool Unico) {
     const QString n = Columna(col);
     if (col.compare(QLatin1String("DeletedOn"), Qt::CaseInsensitive) == 0) conBorrado = true;
     if (col.compare(QLatin1String("sLogoWeb"), Qt::CaseInsensitive) == 0) {
-      lista << ColumnaImagenSQL(n, col, c.DireccionLocal());
+      lista << ColumnaImagenSQL(n, col, DireccionLocal);
     } else if (EsCredencialEmpresa(col)) {
       lista << QStringLiteral("CASE WHEN COALESCE(%1, '') <> '' THEN 'T' ELSE '' END AS %1").arg(n);
     } else if (!Publica && col.compare(QLatin1String("iCantidadMeseros"), Qt::CaseInsensitive) == 0) {
@@ -79,7 +79,7 @@ int EnteroNoNegativo(const QStringList& p, const QString& Nombre, int Defecto) {
   return ok && n >= 0 ? n : Defecto;
 }
 
-QString ProductosPorDominio(TTCPHttpThrd& c, const QStringList& p) {
+QString ProductosPorDominio(const QString& DireccionLocal, const QStringList& p) {
   const QString precio =
       iListaDePreciosOrder <= 1 ? QStringLiteral("rPrecioU") : QStringLiteral("rPrecioU") + QString::number(iListaDePreciosOrder);
   const QStringList columnas = ColumnasDeTablaHTTP(QStringLiteral("Productos"));
@@ -90,7 +90,8 @@ QString ProductosPorDominio(TTCPHttpThrd& c, const QStringList& p) {
   QStringList lista;
   for (const QString& col : columnas) {
     const QString n = QStringLiteral("p.") + Columna(col);
-    if (col.compare(QLatin1String("sUrlImage1"), Qt::CaseInsensitive) == 0) lista << ColumnaImagenSQL(n, col, c.DireccionLocal());
+    if (col.compare(QLatin1String("sUrlImage1"), Qt::CaseInsensitive) == 0)
+      lista << ColumnaImagenSQL(n, col, DireccionLocal);
     else if (col.compare(QLatin1String("rStock"), Qt::CaseInsensitive) == 0) lista << QStringLiteral("9999999.0 AS ") + Columna(col);
     else if (col.compare(QLatin1String("rPrecioU"), Qt::CaseInsensitive) == 0 && precio != QLatin1String("rPrecioU"))
       lista << QStringLiteral("p.") + Columna(precio) + QStringLiteral(" AS ") + Columna(col);
@@ -153,39 +154,34 @@ QString ProductosPorContar() {
 
 }  // namespace
 
-void InstalarRutasCatalogoHTTP() {
-  InstalarRutaGET(
-      QStringLiteral("empresas"), [](TTCPHttpThrd& c, const QString&, QStringList&, int&) { return Empresas(c, false, true); },
-      true);
-  InstalarRutaGET(
-      QStringLiteral("buscarEmpresaPorDominio"),
-      [](TTCPHttpThrd& c, const QString&, QStringList&, int&) { return Empresas(c, true, false); }, false);
-  InstalarRutaGET(
-      QStringLiteral("iddeposito"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        QString id;
-        ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Depositos"),
-                                 QStringLiteral("idDeposito = ") + QuotedStr(QString::number(idDeposito)), id);
-        TEscritorJson j;
-        j.IniciarObjeto().Clave(QStringLiteral("iddeposito")).Texto(id).TerminarObjeto();
-        return QString::fromUtf8(j.Resultado());
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("clientegenerico"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        return ClientePorCondicion(QStringLiteral("sCodCliente = ") + QuotedStr(QString::number(idClienteGenerico)));
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("clienteconsumidorfinal"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        return ClientePorCondicion(QStringLiteral("sCondicionIVA = 'Consumidor Final'"));
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("saldocliente"),
-      [](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
+void InstalarRutasCatalogoHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarGET(QStringLiteral("empresas"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    return {200, Empresas(s.DireccionLocal, false, true)};
+  });
+  Rutas.InstalarGET(QStringLiteral("buscarEmpresaPorDominio"), TAccesoRuta::Publico,
+                    [](TSolicitudHttp& s) -> TRespuestaRuta {
+                      return {200, Empresas(s.DireccionLocal, true, false)};
+                    });
+  Rutas.InstalarGET(QStringLiteral("iddeposito"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+    QString id;
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Depositos"),
+                             QStringLiteral("idDeposito = ") + QuotedStr(QString::number(idDeposito)), id);
+    TEscritorJson j;
+    j.IniciarObjeto().Clave(QStringLiteral("iddeposito")).Texto(id).TerminarObjeto();
+    return {200, QString::fromUtf8(j.Resultado())};
+  });
+  Rutas.InstalarGET(
+      QStringLiteral("clientegenerico"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+        return {200,
+                ClientePorCondicion(QStringLiteral("sCodCliente = ") + QuotedStr(QString::number(idClienteGenerico)))};
+      });
+  Rutas.InstalarGET(QStringLiteral("clienteconsumidorfinal"), TAccesoRuta::SinVerificar,
+                    [](TSolicitudHttp&) -> TRespuestaRuta {
+                      return {200, ClientePorCondicion(QStringLiteral("sCondicionIVA = 'Consumidor Final'"))};
+                    });
+  Rutas.InstalarGET(
+      QStringLiteral("saldocliente"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+        QStringList& p = s.Parametros;
         const QString id = ValorParametro(p, QStringLiteral("idcliente"));
         const double saldo = SaldoCliente(id, true, false);
         const double limite = ObtenerValorTablaRealDesdeFS(QStringLiteral("rLimiteCredito"), QStringLiteral("Clientes"),
@@ -193,13 +189,14 @@ void InstalarRutasCatalogoHTTP() {
         TEscritorJson j;
         j.IniciarObjeto().Clave(QStringLiteral("saldo")).Double(saldo).Clave(QStringLiteral("limite")).Double(limite)
             .TerminarObjeto();
-        return QString::fromUtf8(j.Resultado());
-      },
-      true);
-  InstalarRutaGET(
-      QStringLiteral("buscarProductosPorDominio"),
-      [](TTCPHttpThrd& c, const QString&, QStringList& p, int&) { return ProductosPorDominio(c, p); }, false);
-  InstalarRutaGET(
-      QStringLiteral("productosultimomesdeventas"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) { return ProductosPorContar(); }, false);
+        return {200, QString::fromUtf8(j.Resultado())};
+      });
+  Rutas.InstalarGET(QStringLiteral("buscarProductosPorDominio"), TAccesoRuta::Publico,
+                    [](TSolicitudHttp& s) -> TRespuestaRuta {
+                      return {200, ProductosPorDominio(s.DireccionLocal, s.Parametros)};
+                    });
+  Rutas.InstalarGET(QStringLiteral("productosultimomesdeventas"), TAccesoRuta::SinVerificar,
+                    [](TSolicitudHttp&) -> TRespuestaRuta {
+                      return {200, ProductosPorContar()};
+                    });
 }

@@ -64,27 +64,24 @@ QString Y(const QString& a, const QString& b) {
 }
 
 // A simple table route: table JSON filtered by the parameters, single by "id".
-void RutaTablaJSON(const QString& Ruta, const QString& Tabla, bool UnicoPorMesa = false) {
-  InstalarRutaGET(
-      Ruta,
-      [Tabla, UnicoPorMesa](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
-        const bool unico = TieneParametro(p, QStringLiteral("id")) || (UnicoPorMesa && TieneParametro(p, QStringLiteral("imesa")));
-        return TablaJSON(Tabla, FiltroDesdeParametros(Tabla, p), unico);
-      },
-      true);
+void RutaTablaJSON(TRutasHttp& Rutas, const QString& Ruta, const QString& Tabla, bool UnicoPorMesa = false) {
+  Rutas.InstalarGET(Ruta, TAccesoRuta::Dispositivo, [Tabla, UnicoPorMesa](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& p = s.Parametros;
+    const bool unico =
+        TieneParametro(p, QStringLiteral("id")) || (UnicoPorMesa && TieneParametro(p, QStringLiteral("imesa")));
+    return {200, TablaJSON(Tabla, FiltroDesdeParametros(Tabla, p), unico)};
+  });
 }
 
 // Rows JSON: the rows opened with the table's filter and order, then DatasetAJSON.
-void RutaFilasJSON(const QString& Ruta, const QString& Tabla) {
-  InstalarRutaGET(
-      Ruta,
-      [Tabla](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
-        const bool unico = TieneParametro(p, QStringLiteral("id"));
-        TQuerySQL q;
-        AbrirTablaEnQuery(Tabla, q, FiltroDesdeParametros(Tabla, p));
-        return DatasetAJSON(q, unico);
-      },
-      true);
+void RutaFilasJSON(TRutasHttp& Rutas, const QString& Ruta, const QString& Tabla) {
+  Rutas.InstalarGET(Ruta, TAccesoRuta::Dispositivo, [Tabla](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& p = s.Parametros;
+    const bool unico = TieneParametro(p, QStringLiteral("id"));
+    TQuerySQL q;
+    AbrirTablaEnQuery(Tabla, q, FiltroDesdeParametros(Tabla, p));
+    return {200, DatasetAJSON(q, unico)};
+  });
 }
 
 QString Reloj() { return Ahora().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")); }
@@ -143,17 +140,16 @@ QString Dml(const QStringList& p) {
   return QString::fromUtf8(j.Resultado());
 }
 
-QString Vendedores(QStringList& p, int& Estado) {
+TRespuestaRuta Vendedores(QStringList& p) {
   try {
     const QString filtro = Y(FiltroDesdeParametros(QStringLiteral("Vendedores"), p), QStringLiteral("bActivo = 'T'"));
     const QString r = TablaJSON(QStringLiteral("Vendedores"), filtro, false);
-    return r.isEmpty() ? QStringLiteral("[]") : r;
+    return {200, r.isEmpty() ? QStringLiteral("[]") : r};
   } catch (const std::exception& e) {
-    Estado = 500;
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("error")).Texto(QStringLiteral("internal_error"))
         .Clave(QStringLiteral("message")).Texto(MensajeDe(e)).TerminarObjeto();
-    return QString::fromUtf8(j.Resultado());
+    return {500, QString::fromUtf8(j.Resultado())};
   }
 }
 
@@ -204,48 +200,44 @@ void InstalarLimiteDescuentoHTTP(std::function<double()> Limite) {
   g_limiteDescuento = std::move(Limite);
 }
 
-void InstalarRutasDatosHTTP() {
-  InstalarRutaGET(
-      QStringLiteral("preferencias"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) { return Preferencias(); }, true);
-  InstalarRutasCatalogoHTTP();
-  InstalarRutasPreciosHTTP();
-  InstalarRutasProductosHTTP();
-  InstalarRutasKDSHTTP();
-  InstalarRutasTerminalesHTTP();
-  InstalarRutasEnviarPedidoHTTP();
-  RutaTablaJSON(QStringLiteral("parametros"), QStringLiteral("Parametros"));
-  RutaTablaJSON(QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
-  RutaTablaJSON(QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));
-  RutaTablaJSON(QStringLiteral("pedidos"), QStringLiteral("Pedidos"), true);
-  RutaTablaJSON(QStringLiteral("clientes"), QStringLiteral("Clientes"));
-  RutaTablaJSON(QStringLiteral("familias"), QStringLiteral("Familias"));
-  RutaTablaJSON(QStringLiteral("productosextendido"), QStringLiteral("Productosextendido"));
-  RutaTablaJSON(QStringLiteral("promociones"), QStringLiteral("Promociones"));
-  RutaTablaJSON(QStringLiteral("sucursales"), QStringLiteral("Sucursales"));
-  RutaFilasJSON(QStringLiteral("tiposcondpago"), QStringLiteral("TiposCondPago"));
-  RutaFilasJSON(QStringLiteral("cuotasxcondpago"), QStringLiteral("CuotasXCondPago"));
-  RutaFilasJSON(QStringLiteral("pedidosweb"), QStringLiteral("Pedidos"));
+void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarGET(QStringLiteral("preferencias"), TAccesoRuta::Dispositivo, [](TSolicitudHttp&) -> TRespuestaRuta {
+    return {200, Preferencias()};
+  });
+  InstalarRutasCatalogoHTTP(Rutas);
+  InstalarRutasPreciosHTTP(Rutas);
+  InstalarRutasProductosHTTP(Rutas);
+  InstalarRutasKDSHTTP(Rutas);
+  InstalarRutasTerminalesHTTP(Rutas);
+  InstalarRutasEnviarPedidoHTTP(Rutas);
+  RutaTablaJSON(Rutas, QStringLiteral("parametros"), QStringLiteral("Parametros"));
+  RutaTablaJSON(Rutas, QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
+  RutaTablaJSON(Rutas, QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));
+  RutaTablaJSON(Rutas, QStringLiteral("pedidos"), QStringLiteral("Pedidos"), true);
+  RutaTablaJSON(Rutas, QStringLiteral("clientes"), QStringLiteral("Clientes"));
+  RutaTablaJSON(Rutas, QStringLiteral("familias"), QStringLiteral("Familias"));
+  RutaTablaJSON(Rutas, QStringLiteral("productosextendido"), QStringLiteral("Productosextendido"));
+  RutaTablaJSON(Rutas, QStringLiteral("promociones"), QStringLiteral("Promociones"));
+  RutaTablaJSON(Rutas, QStringLiteral("sucursales"), QStringLiteral("Sucursales"));
+  RutaFilasJSON(Rutas, QStringLiteral("tiposcondpago"), QStringLiteral("TiposCondPago"));
+  RutaFilasJSON(Rutas, QStringLiteral("cuotasxcondpago"), QStringLiteral("CuotasXCondPago"));
+  RutaFilasJSON(Rutas, QStringLiteral("pedidosweb"), QStringLiteral("Pedidos"));
 
-  InstalarRutaGET(
-      QStringLiteral("comentarios"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        return TablaJSON(QStringLiteral("Comentarios"), QStringLiteral("DeletedOn IS NULL"), false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarSucursalesPorDominio"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        TQuerySQL q;
-        AbrirTablaEnQuery(QStringLiteral("Sucursales"), q, {});
-        return DatasetAJSON(q, false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarTurnosPorDominioSucursal"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) { return kTurnoFijo; },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarFamiliasPorDominio"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
+  Rutas.InstalarGET(QStringLiteral("comentarios"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+    return {200, TablaJSON(QStringLiteral("Comentarios"), QStringLiteral("DeletedOn IS NULL"), false)};
+  });
+  Rutas.InstalarGET(QStringLiteral("buscarSucursalesPorDominio"), TAccesoRuta::Publico,
+                    [](TSolicitudHttp&) -> TRespuestaRuta {
+                      TQuerySQL q;
+                      AbrirTablaEnQuery(QStringLiteral("Sucursales"), q, {});
+                      return {200, DatasetAJSON(q, false)};
+                    });
+  Rutas.InstalarGET(QStringLiteral("buscarTurnosPorDominioSucursal"), TAccesoRuta::Publico,
+                    [](TSolicitudHttp&) -> TRespuestaRuta {
+                      return {200, kTurnoFijo};
+                    });
+  Rutas.InstalarGET(
+      QStringLiteral("buscarFamiliasPorDominio"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
         TQuerySQL t;
         AbrirConsultaHTTP(QStringLiteral(
             "SELECT f.ID AS id, f.sFamilia AS sfamilia, f.sUrlImage1 AS surlimage1 FROM Familias f "
@@ -253,99 +245,90 @@ void InstalarRutasDatosHTTP() {
             "AND p.sTipoProducto IN ('P', 'S', 'R') AND COALESCE(p.bPublicarWeb, 'T') <> 'F' "
             "AND COALESCE(p.idEmpresa, '') = COALESCE(f.idEmpresa, '')) "
             "ORDER BY CASE WHEN f.bFavorito = 'T' THEN 0 ELSE 1 END, UPPER(f.sFamilia)"), t);
-        return DatasetAJSON(t, false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarPromocionesPorDominio"),
-      [](TTCPHttpThrd& c, const QString&, QStringList&, int&) {
+        return {200, DatasetAJSON(t, false)};
+      });
+  Rutas.InstalarGET(
+      QStringLiteral("buscarPromocionesPorDominio"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
         TQuerySQL q;
-        AbrirConsultaHTTP(QStringLiteral("SELECT ") +
-                              ColumnasConImagen(QStringLiteral("Promociones"), QStringLiteral("sUrlImage1"), c.DireccionLocal()) +
-                              QStringLiteral(" FROM Promociones WHERE bActivo = 'T' AND DeletedOn IS NULL ORDER BY sDescripcion"),
-                          q);
-        return DatasetAJSON(q, false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarOpcionalesPorProducto"),
-      [](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
+        AbrirConsultaHTTP(
+            QStringLiteral("SELECT ") +
+                ColumnasConImagen(QStringLiteral("Promociones"), QStringLiteral("sUrlImage1"), s.DireccionLocal) +
+                QStringLiteral(" FROM Promociones WHERE bActivo = 'T' AND DeletedOn IS NULL ORDER BY sDescripcion"),
+            q);
+        return {200, DatasetAJSON(q, false)};
+      });
+  Rutas.InstalarGET(
+      QStringLiteral("buscarOpcionalesPorProducto"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+        QStringList& p = s.Parametros;
         TQuerySQL t;
         AbrirConsultaHTTP(QStringLiteral(
             "SELECT e.id AS id, o.sNombre AS snombre FROM Productosextendido e JOIN Productos o ON o.id = e.idProducto "
             "AND o.bActivo = 'T' WHERE e.stipoextendido = 'O' AND e.bActivo = 'T' AND e.DeletedOn IS NULL "
             "AND e.idProductoExtendido = ") + QuotedStr(ValorParametro(p, QStringLiteral("producto"))), t);
-        return DatasetAJSON(t, false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("buscarPedidosItems"),
-      [](TTCPHttpThrd& c, const QString&, QStringList& p, int&) {
+        return {200, DatasetAJSON(t, false)};
+      });
+  Rutas.InstalarGET(
+      QStringLiteral("buscarPedidosItems"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+        QStringList& p = s.Parametros;
         TQuerySQL t;
-        AbrirConsultaHTTP(QStringLiteral("SELECT i.*, ") +
-            ColumnaImagenSQL(QStringLiteral("pr.sUrlImage1"), QStringLiteral("surlimage1"), c.DireccionLocal()) + QStringLiteral(
-            " FROM PedidosItems i JOIN Pedidos pe ON pe.id = i.idPedido "
-            "LEFT JOIN Productos pr ON pr.id = i.idProducto WHERE pe.iMesa = ") +
-            QuotedStr(ValorParametro(p, QStringLiteral("imesa"))) + QStringLiteral(" ORDER BY i.iRenglon"), t);
-        return DatasetAJSONSinMemo(t, TieneParametro(p, QStringLiteral("id")));
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("mesasocupadas"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        TQuerySQL q;
-        AbrirTablaEnQuery(QStringLiteral("Pedidos"), q, QStringLiteral("iMesa > 0"));
-        return DatasetAJSONColumnas(q, {QStringLiteral("imesa"), QStringLiteral("rtotneto"), QStringLiteral("rtotbruto"),
-                                        QStringLiteral("snombre"), QStringLiteral("iestado"), QStringLiteral("fcarga")},
-                                    false);
-      },
-      true);
-  InstalarRutaGET(
-      QStringLiteral("precioproductos"),
-      [](TTCPHttpThrd&, const QString&, QStringList& p, int&) {
-        TQuerySQL q;
-        AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), p));
-        return DatasetAJSONColumnas(q, {QStringLiteral("scodproducto"), QStringLiteral("snombre"), QStringLiteral("rpreciou"),
-                                        QStringLiteral("sean"), QStringLiteral("sean2"), QStringLiteral("surlimage1")},
-                                    false);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("listaprecios"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        const int lista = iListaDePreciosPredeterminada > 0 ? iListaDePreciosPredeterminada : 1;
-        return QStringLiteral("{\"lista\":%1}").arg(lista);
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("health"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
+        AbrirConsultaHTTP(
+            QStringLiteral("SELECT i.*, ") +
+                ColumnaImagenSQL(QStringLiteral("pr.sUrlImage1"), QStringLiteral("surlimage1"), s.DireccionLocal) +
+                QStringLiteral(" FROM PedidosItems i JOIN Pedidos pe ON pe.id = i.idPedido "
+                               "LEFT JOIN Productos pr ON pr.id = i.idProducto WHERE pe.iMesa = ") +
+                QuotedStr(ValorParametro(p, QStringLiteral("imesa"))) + QStringLiteral(" ORDER BY i.iRenglon"),
+            t);
+        return {200, DatasetAJSONSinMemo(t, TieneParametro(p, QStringLiteral("id")))};
+      });
+  Rutas.InstalarGET(QStringLiteral("mesasocupadas"), TAccesoRuta::Dispositivo, [](TSolicitudHttp&) -> TRespuestaRuta {
+    TQuerySQL q;
+    AbrirTablaEnQuery(QStringLiteral("Pedidos"), q, QStringLiteral("iMesa > 0"));
+    return {200, DatasetAJSONColumnas(q,
+                                      {QStringLiteral("imesa"), QStringLiteral("rtotneto"), QStringLiteral("rtotbruto"),
+                                       QStringLiteral("snombre"), QStringLiteral("iestado"), QStringLiteral("fcarga")},
+                                      false)};
+  });
+  Rutas.InstalarGET(QStringLiteral("precioproductos"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& p = s.Parametros;
+    TQuerySQL q;
+    AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), p));
+    return {200,
+            DatasetAJSONColumnas(q,
+                                 {QStringLiteral("scodproducto"), QStringLiteral("snombre"), QStringLiteral("rpreciou"),
+                                  QStringLiteral("sean"), QStringLiteral("sean2"), QStringLiteral("surlimage1")},
+                                 false)};
+  });
+  Rutas.InstalarGET(QStringLiteral("listaprecios"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
+    const int lista = iListaDePreciosPredeterminada > 0 ? iListaDePreciosPredeterminada : 1;
+    return {200, QStringLiteral("{\"lista\":%1}").arg(lista)};
+  });
+  Rutas.InstalarGET(
+      QStringLiteral("health"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
         TEscritorJson j;
         j.IniciarObjeto().Clave(QStringLiteral("status")).Texto(QStringLiteral("ok"))
             .Clave(QStringLiteral("timestamp")).Texto(Reloj()).TerminarObjeto();
-        return QString::fromUtf8(j.Resultado());
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("permisos"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
-        return QStringLiteral("{\"productos\":true,\"inventario\":true,\"cierremesa\":true}");
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("dml"), [](TTCPHttpThrd&, const QString&, QStringList& p, int&) { return Dml(p); }, true);
-  InstalarRutaGET(
-      QStringLiteral("vendedores"), [](TTCPHttpThrd&, const QString&, QStringList& p, int& e) { return Vendedores(p, e); },
-      true);
+        return {200, QString::fromUtf8(j.Resultado())};
+      });
+  Rutas.InstalarGET(QStringLiteral("permisos"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+    return {200, QStringLiteral("{\"productos\":true,\"inventario\":true,\"cierremesa\":true}")};
+  });
+  Rutas.InstalarGET(QStringLiteral("dml"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& p = s.Parametros;
+    return {200, Dml(p)};
+  });
+  Rutas.InstalarGET(QStringLiteral("vendedores"), TAccesoRuta::Dispositivo,
+                    [](TSolicitudHttp& s) { return Vendedores(s.Parametros); });
   for (const QString& nombre : {QStringLiteral("productos"), QStringLiteral("Productos")})
-    InstalarRutaGET(
-        nombre, [](TTCPHttpThrd&, const QString&, QStringList& p, int&) { return Productos(p); }, true);
-  InstalarRutaGET(
-      QStringLiteral("operadores"), [](TTCPHttpThrd&, const QString&, QStringList& p, int&) { return Operadores(p); },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("rangomesas"),
-      [](TTCPHttpThrd&, const QString&, QStringList&, int&) {
+    Rutas.InstalarGET(nombre, TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+      QStringList& p = s.Parametros;
+      return {200, Productos(p)};
+    });
+  Rutas.InstalarGET(QStringLiteral("operadores"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& p = s.Parametros;
+    return {200, Operadores(p)};
+  });
+  Rutas.InstalarGET(
+      QStringLiteral("rangomesas"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
         TEscritorJson j;
         j.IniciarObjeto()
             .Clave(QStringLiteral("RangoDeMesas")).Booleano(RangoDeMesas)
@@ -353,25 +336,17 @@ void InstalarRutasDatosHTTP() {
             .Clave(QStringLiteral("RangoDeMesasHasta")).Entero(RangoDeMesasHasta)
             .Clave(QStringLiteral("CantidadDeMesas")).Entero(iCantidadDeMesas)
             .TerminarObjeto();
-        return QString::fromUtf8(j.Resultado());
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("mesaactualizada"),
-      [](TTCPHttpThrd& c, const QString&, QStringList& p, int&) {
-        QString r;
-        c.NumeroMesa = MesaDeParametro(p, r);
-        c.ActualizarMesaEnMain();
-        return r;
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("campanaMesas"),
-      [](TTCPHttpThrd& c, const QString&, QStringList& p, int&) {
-        QString r;
-        c.NumeroMesa = MesaDeParametro(p, r);
-        c.AvisarAtencionEnMesaEnMain();
-        return r;
-      },
-      false);
+        return {200, QString::fromUtf8(j.Resultado())};
+      });
+  Rutas.InstalarGET(QStringLiteral("mesaactualizada"), TAccesoRuta::SinVerificar,
+                    [](TSolicitudHttp& s) -> TRespuestaRuta {
+                      QString r;
+                      s.Entrega.ActualizarMesaEnMain(MesaDeParametro(s.Parametros, r));
+                      return {200, r};
+                    });
+  Rutas.InstalarGET(QStringLiteral("campanaMesas"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QString r;
+    s.Entrega.AvisarAtencionEnMesaEnMain(MesaDeParametro(s.Parametros, r));
+    return {200, r};
+  });
 }

@@ -87,7 +87,37 @@ QString EscaparHTML(const QString& Texto) { return Texto.toHtmlEscaped().replace
 
 namespace {
 
-int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
+TSolicitudHttp Solicitud(TTCPHttpThrd& c, const QString& Metodo, const QString& URI, const QString& Ruta,
+                         const QStringList& Parametros, const QString& Cuerpo) {
+  TSolicitudHttp s;
+  s.Metodo = Metodo;
+  s.URI = URI;
+  s.Ruta = Ruta;
+  s.Parametros = Parametros;
+  s.Cuerpo = Cuerpo;
+  s.Cabeceras = c.RequestHeaders;
+  s.DireccionLocal = c.DireccionLocal();
+  s.DireccionRemota = c.DireccionRemota();
+  s.Entrega = c.Entrega();
+  return s;
+}
+
+// The check the dispatcher makes before a handler runs. The pairs that travel in a body are the
+// handler's to check: it reads the body first.
+bool Admitido(TAccesoRuta Acceso, TSolicitudHttp& s) {
+  switch (Acceso) {
+    case TAccesoRuta::Dispositivo: return EsSolicitudAutorizada(s.Cabeceras, s.Parametros);
+    // Nothing can prove an operator's level to this server yet: such a route answers no one.
+    case TAccesoRuta::Admin: return false;
+    case TAccesoRuta::Publico:
+    case TAccesoRuta::Mozo:
+    case TAccesoRuta::ParLan:
+    case TAccesoRuta::SinVerificar: return true;
+  }
+  return false;
+}
+
+int AtenderGET(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI) {
   int estado = 200;
   c.ReplyHeaders.clear();
   const QString ruta = NombreRutaHTTP(URI);
@@ -153,15 +183,22 @@ int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
         c.ReplyHeaders << QStringLiteral("Content-type: ") + r.TipoContenido;
         bytes = r.Bytes;
         texto.clear();
-      } else if (const std::optional<TRutaGET> manejador = RutaGETInstalada(ruta)) {
-        if (manejador->VerificarLlamador && !EsSolicitudAutorizada(c.RequestHeaders, parametros)) {
-          estado = 401;
-          texto = kRespuestaNoAutorizado;
+      } else if (const std::optional<TRutaHttp> manejador = Rutas.GET(ruta)) {
+        TSolicitudHttp s = Solicitud(c, QStringLiteral("GET"), URI, ruta, parametros, {});
+        if (!Admitido(manejador->Acceso, s)) {
+          const TRespuestaRuta rechazo = manejador->Rechazo.value_or(TRespuestaRuta{401, kRespuestaNoAutorizado});
+          estado = rechazo.Estado;
+          texto = rechazo.Texto;
         } else {
-          texto = manejador->Manejador(c, ruta, parametros, estado);
+          const TRespuestaRuta r = manejador->Manejador(s);
+          estado = r.Estado;
+          texto = r.Texto;
+          c.ReplyHeaders << r.Cabeceras;
         }
       } else {
-        texto = RespuestaRutaNoDisponible(ruta, estado);
+        const TRespuestaRuta r = Rutas.NoDisponible(ruta);
+        estado = r.Estado;
+        texto = r.Texto;
       }
     } catch (const std::exception& e) {
       estado = 500;
@@ -174,7 +211,7 @@ int AtenderGET(TTCPHttpThrd& c, const QString& URI) {
   return estado;
 }
 
-int AtenderPOST(TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
+int AtenderPOST(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
   c.ReplyHeaders.clear();
   const QString ruta = NombreRutaHTTP(URI);
   if (!EsRutaPOST(ruta)) return 200;
@@ -185,13 +222,22 @@ int AtenderPOST(TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
   QString texto;
   if (ruta == QLatin1String("impresionventas") && !PermitirCobrarTicket) return 500;
   try {
-    const TManejadorPOST manejador = RutaPOSTInstalada(ruta);
+    const std::optional<TRutaHttp> manejador = Rutas.POST(ruta);
+    TRespuestaRuta r;
     if (!manejador) {
-      texto = RespuestaRutaNoDisponible(ruta, estado);
+      r = Rutas.NoDisponible(ruta);
     } else {
-      texto = manejador(c, Cuerpo, estado);
-      if (ruta == QLatin1String("enviarPedido") && texto.isEmpty()) estado = 500;
+      TSolicitudHttp s = Solicitud(c, QStringLiteral("POST"), URI, ruta, ParametrosHTTP(URI), Cuerpo);
+      if (!Admitido(manejador->Acceso, s)) {
+        r = {401, kRespuestaNoAutorizado};
+      } else {
+        r = manejador->Manejador(s);
+        if (ruta == QLatin1String("enviarPedido") && r.Texto.isEmpty()) r.Estado = 500;
+      }
     }
+    estado = r.Estado;
+    texto = r.Texto;
+    c.ReplyHeaders << r.Cabeceras;
   } catch (const std::exception& e) {
     estado = 500;
     if (ruta == QLatin1String("crear-venta")) {
@@ -213,12 +259,13 @@ int AtenderPOST(TTCPHttpThrd& c, const QString& URI, const QString& Cuerpo) {
 
 }  // namespace
 
-int ProcesarSolicitudHTTP(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo) {
+int ProcesarSolicitudHTTP(TRutasHttp& Rutas, TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI,
+                          const QString& Cuerpo) {
   if (LogTiempoEscuchado()) EscribirLogTiempo(AhoraISO() + QStringLiteral(" Solictud HTTP: ") + RutaParaLog(URI));
   Conexion.ReplyBody.clear();
   try {
-    if (Metodo == QLatin1String("GET")) return AtenderGET(Conexion, URI);
-    if (Metodo == QLatin1String("POST")) return AtenderPOST(Conexion, URI, Cuerpo);
+    if (Metodo == QLatin1String("GET")) return AtenderGET(Rutas, Conexion, URI);
+    if (Metodo == QLatin1String("POST")) return AtenderPOST(Rutas, Conexion, URI, Cuerpo);
   } catch (const std::exception& e) {
     Conexion.ReplyBody = CuerpoErrorInterno(e, NombreRutaHTTP(URI));
     EscribirLogTiempo(QStringLiteral("ERROR en solicitud HTTP: ") + ClaseDeExcepcion(e) + QStringLiteral(" - ") + MensajeDe(e));

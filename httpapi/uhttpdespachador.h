@@ -1,8 +1,8 @@
 #pragma once
 // ProcesarSolicitudHTTP: the one entry every request of the HTTP server reaches. It logs the
 // request (secret query values blanked), serves the static web apps of the "htdocs" folder,
-// the table snapshots and the image proxy, and routes REST calls to the handlers of the route
-// table (uhttprutas.h): GET data routes behind the REST gate, POST routes by name; other
+// the table snapshots and the image proxy, and routes REST calls to the handlers of the server's
+// route table (uhttprutas.h), each behind the check its access asks of the dispatcher; other
 // methods get 200 and an empty body.
 //
 // Static files: the path is percent-decoded, a ".." segment is refused, and only a file whose
@@ -14,9 +14,11 @@
 #include <QStringList>
 #include <exception>
 
+class TRutasHttp;
 class TTCPHttpThrd;
 
-int ProcesarSolicitudHTTP(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo);
+int ProcesarSolicitudHTTP(TRutasHttp& Rutas, TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI,
+                          const QString& Cuerpo);
 
 // --- Derived values ---------------------------------------------------------------------------
 

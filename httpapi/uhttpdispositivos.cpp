@@ -33,7 +33,7 @@ void Poner(TMemTable& t, const char* columna, const QVariant& valor) { t.FieldBy
 
 }  // namespace
 
-TRespuestaRegistro RegistrarDispositivoHTTP(TTCPHttpThrd& /*Conexion*/, const QString& Cuerpo) {
+TRespuestaRegistro RegistrarDispositivoHTTP(const QString& Cuerpo) {
   TRespuestaRegistro r;
   TJsonDocumento doc;
   if (!ParsearCuerpoHTTP(Cuerpo, doc, r.status, r.body)) return r;

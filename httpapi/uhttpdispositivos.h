@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class TTCPHttpThrd;
-
 struct TRespuestaRegistro {
   QString body;
   int status = 200;
@@ -15,4 +13,4 @@ struct TRespuestaRegistro {
 
 // Never raises: an unreadable body or a missing member gives 400, a failed store 500 with
 // {"status": "error", "message": ...}.
-TRespuestaRegistro RegistrarDispositivoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo);
+TRespuestaRegistro RegistrarDispositivoHTTP(const QString& Cuerpo);

@@ -1,9 +1,8 @@
-// The hand-over calls of a connection to the main window: each runs wholly on the main thread,
-// through the installed TVentanaPrincipalHTTP, while the connection thread waits.
+#include "httpapi/uhttpentrega.h"
+
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_utilidades.h"
-#include "httpapi/uhttpservidor.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
@@ -11,54 +10,56 @@
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
-void TTCPHttpThrd::EnMain(const char* Nombre, const std::function<void()>& Accion) {
-  const QString nombre = QString::fromLatin1(Nombre);
-  const bool corrio = EnHiloPrincipalHasta(
+bool TEntregaHttp::EnMain(const QString& Nombre, const std::function<void()>& Accion) const {
+  // Abandoned calls are logged by the wait itself.
+  return EnHiloPrincipalHasta(
       [&] {
         const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada();
         if (v) Accion();
       },
-      [this] { return Deteniendo(); }, nombre);
-  (void)corrio;  // abandoned calls are logged by the wait itself
+      [this] { return Deteniendo(); }, Nombre);
 }
 
+// Each call below leaves EnMain's result aside: a call given up is logged by the wait, and there
+// is nothing left for it to do.
 namespace {
 std::shared_ptr<TVentanaPrincipalHTTP> V() { return VentanaPrincipalHTTPInstalada(); }
 }  // namespace
 
-void TTCPHttpThrd::RepintarMesasEnMain() {
-  EnMain("RepintarMesasEnMain", [] { V()->RepintarMesas(); });
+void TEntregaHttp::RepintarMesasEnMain() const {
+  (void)EnMain(QStringLiteral("RepintarMesasEnMain"), [] { V()->RepintarMesas(); });
 }
 
-void TTCPHttpThrd::CargarListasDeliveryEnMain() {
-  EnMain("CargarListasDeliveryEnMain", [] { V()->CargarListasDelivery(); });
+void TEntregaHttp::CargarListasDeliveryEnMain() const {
+  (void)EnMain(QStringLiteral("CargarListasDeliveryEnMain"), [] { V()->CargarListasDelivery(); });
 }
 
-void TTCPHttpThrd::RepintarMesasPorPedidoEnMain() {
-  EnMain("RepintarMesasPorPedidoEnMain", [] {
+void TEntregaHttp::RepintarMesasPorPedidoEnMain() const {
+  (void)EnMain(QStringLiteral("RepintarMesasPorPedidoEnMain"), [] {
     V()->RepintarMesasPorPedido();
     V()->BroadcastCustomerDisplay(QStringLiteral("uhttp"));
   });
 }
 
-void TTCPHttpThrd::BroadcastDisplayEnMain() {
-  EnMain("BroadcastDisplayEnMain", [] { V()->BroadcastCustomerDisplay(QStringLiteral("uhttp")); });
+void TEntregaHttp::BroadcastDisplayEnMain() const {
+  (void)EnMain(QStringLiteral("BroadcastDisplayEnMain"),
+               [] { V()->BroadcastCustomerDisplay(QStringLiteral("uhttp")); });
 }
 
-void TTCPHttpThrd::MetodoVacioEnMain() {
-  EnMain("MetodoVacioEnMain", [] { V()->MetodoVacio(); });
+void TEntregaHttp::MetodoVacioEnMain() const {
+  (void)EnMain(QStringLiteral("MetodoVacioEnMain"), [] { V()->MetodoVacio(); });
 }
 
-void TTCPHttpThrd::ActualizarMesaEnMain() {
-  EnMain("ActualizarMesaEnMain", [this] {
-    GuardarLogComanda(NumeroMesa, QStringLiteral("ActualizarMesaEnMain"), "Endpoint");
-    V()->RecargarMesa(NumeroMesa);
-    if (UsarImpresoraPOSComanda) V()->ImprimirLineaPorPOSComanda(NumeroMesa, QString());
+void TEntregaHttp::ActualizarMesaEnMain(int Mesa) const {
+  (void)EnMain(QStringLiteral("ActualizarMesaEnMain"), [&] {
+    GuardarLogComanda(Mesa, QStringLiteral("ActualizarMesaEnMain"), "Endpoint");
+    V()->RecargarMesa(Mesa);
+    if (UsarImpresoraPOSComanda) V()->ImprimirLineaPorPOSComanda(Mesa, QString());
   });
 }
 
-void TTCPHttpThrd::AsignarTablaEnMemoria() {
-  EnMain("AsignarTablaEnMemoria", [this] {
+void TEntregaHttp::AsignarTablaEnMemoria(const QString& ProductosModificados) const {
+  (void)EnMain(QStringLiteral("AsignarTablaEnMemoria"), [&] {
     try {
       TMemTable* productos = V()->TablaEnMemoria(QStringLiteral("Productos"));
       if (!productos) return;
@@ -80,27 +81,27 @@ void TTCPHttpThrd::AsignarTablaEnMemoria() {
   });
 }
 
-void TTCPHttpThrd::CerrarMesaEnMain() {
-  EnMain("CerrarMesaEnMain", [this] {
-    GuardarLogComanda(NumeroMesa, QStringLiteral("CerrarMesaEnMain"), "Endpoint");
-    V()->CerrarMesaEnMain(NumeroMesa);
+void TEntregaHttp::CerrarMesaEnMain(int Mesa) const {
+  (void)EnMain(QStringLiteral("CerrarMesaEnMain"), [&] {
+    GuardarLogComanda(Mesa, QStringLiteral("CerrarMesaEnMain"), "Endpoint");
+    V()->CerrarMesaEnMain(Mesa);
   });
 }
 
-void TTCPHttpThrd::AvisarAtencionEnMesaEnMain() {
-  EnMain("AvisarAtencionEnMesaEnMain", [this] { V()->AvisarAtencionEnMesa(NumeroMesa); });
+void TEntregaHttp::AvisarAtencionEnMesaEnMain(int Mesa) const {
+  (void)EnMain(QStringLiteral("AvisarAtencionEnMesaEnMain"), [&] { V()->AvisarAtencionEnMesa(Mesa); });
 }
 
-void TTCPHttpThrd::AvisarNuevoPedidoEnMain() {
-  EnMain("AvisarNuevoPedidoEnMain", [] { V()->AvisarNuevoPedido(); });
+void TEntregaHttp::AvisarNuevoPedidoEnMain() const {
+  (void)EnMain(QStringLiteral("AvisarNuevoPedidoEnMain"), [] { V()->AvisarNuevoPedido(); });
 }
 
-void TTCPHttpThrd::AvisarNuevoDeliveryEnMain() {
-  EnMain("AvisarNuevoDeliveryEnMain", [] { V()->AvisarNuevoDelivery(); });
+void TEntregaHttp::AvisarNuevoDeliveryEnMain() const {
+  (void)EnMain(QStringLiteral("AvisarNuevoDeliveryEnMain"), [] { V()->AvisarNuevoDelivery(); });
 }
 
-void TTCPHttpThrd::ImprimirVentaA4EnMain() {
-  EnMain("ImprimirVentaA4EnMain", [] {
+void TEntregaHttp::ImprimirVentaA4EnMain() const {
+  (void)EnMain(QStringLiteral("ImprimirVentaA4EnMain"), [] {
     try {
       const std::shared_ptr<TVentanaPrincipalHTTP> v = V();
       v->btnMostrarVentasClick();
@@ -113,11 +114,11 @@ void TTCPHttpThrd::ImprimirVentaA4EnMain() {
   });
 }
 
-void TTCPHttpThrd::ImprimirVentaEnMain() {
-  EnMain("ImprimirVentaEnMain", [this] {
+void TEntregaHttp::ImprimirVentaEnMain(const QString& IdVenta) const {
+  (void)EnMain(QStringLiteral("ImprimirVentaEnMain"), [&] {
     const std::shared_ptr<TVentanaPrincipalHTTP> v = V();
     try {
-      const QString tipo = v->CargarVentaParaImprimir(IdVentaImprimir);
+      const QString tipo = v->CargarVentaParaImprimir(IdVenta);
       const bool presupuesto = tipo == QLatin1String("PSP") || tipo == QLatin1String("NCP");
       bool imprimir = false;
       if (TipoImpresion == 2) imprimir = !presupuesto && ExisteImpresora(Impresora);
@@ -125,7 +126,8 @@ void TTCPHttpThrd::ImprimirVentaEnMain() {
       if (!imprimir) return;
       if (!v->CargarReporte80mm()) return;
       const int paginas = v->PaginasReporte(true);
-      if (v->PrepararReporte(true)) v->ImprimirReporte(true, Impresora, QStringLiteral("1-%1").arg(paginas), CantidadDeCopias);
+      if (v->PrepararReporte(true))
+        v->ImprimirReporte(true, Impresora, QStringLiteral("1-%1").arg(paginas), CantidadDeCopias);
       if (AbrirCajonDeDinero) AbrirCajonESCPOS(Impresora);
     } catch (const std::exception& e) {
       v->MostrarMensaje(MensajeDe(e));
@@ -133,22 +135,22 @@ void TTCPHttpThrd::ImprimirVentaEnMain() {
   });
 }
 
-void TTCPHttpThrd::BorrarPedidoEnMain() {
-  EnMain("BorrarPedidoEnMain", [this] { V()->BorrarPedido(IdPedidoBorrar); });
+void TEntregaHttp::BorrarPedidoEnMain(const QString& IdPedido) const {
+  (void)EnMain(QStringLiteral("BorrarPedidoEnMain"), [&] { V()->BorrarPedido(IdPedido); });
 }
 
-void TTCPHttpThrd::BorrarPedidoDeMesa() {
-  EnMain("BorrarPedidoDeMesa", [this] {
-    GuardarLogComanda(NumeroMesa, QStringLiteral("BorrarPedidoDeMesa"), "Endpoint");
-    V()->BorrarPedidoDeMesa(NumeroMesa, 0);
-    V()->RepintarMesa(NumeroMesa);
+void TEntregaHttp::BorrarPedidoDeMesa(int Mesa) const {
+  (void)EnMain(QStringLiteral("BorrarPedidoDeMesa"), [&] {
+    GuardarLogComanda(Mesa, QStringLiteral("BorrarPedidoDeMesa"), "Endpoint");
+    V()->BorrarPedidoDeMesa(Mesa, 0);
+    V()->RepintarMesa(Mesa);
     V()->BroadcastCustomerDisplay(QStringLiteral("http"));
   });
 }
 
-void TTCPHttpThrd::CierreDeMesa() {
-  EnMain("CierreDeMesa", [this] {
-    GuardarLogComanda(NumeroMesa, QStringLiteral("CierreDeMesa"), "Endpoint");
-    V()->CierreDeMesa(NumeroMesa);
+void TEntregaHttp::CierreDeMesa(int Mesa) const {
+  (void)EnMain(QStringLiteral("CierreDeMesa"), [&] {
+    GuardarLogComanda(Mesa, QStringLiteral("CierreDeMesa"), "Endpoint");
+    V()->CierreDeMesa(Mesa);
   });
 }

@@ -196,18 +196,20 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   Lote.AgregarRegistro(QStringLiteral("Pedidos"), QStringLiteral("id"), p, QStringLiteral("No se pudo guardar el pedido ") + id + QStringLiteral(": "));
 }
 
-void MostrarAvisoEnMain(TTCPHttpThrd& c, const QString& Texto) {
-  const bool corrio = EnHiloPrincipalHasta(
-      [&] {
-        if (const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada()) v->MostrarAviso(Texto);
-      },
-      [&c] { return c.Deteniendo(); }, QStringLiteral("MostrarAviso"));
+void MostrarAvisoEnMain(const TEntregaHttp& Entrega, const QString& Texto) {
+  const bool corrio = Entrega.EnMain(QStringLiteral("MostrarAviso"), [&] {
+    if (const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada()) v->MostrarAviso(Texto);
+  });
   (void)corrio;  // given up only while the server stops; the notice is in the log anyway
 }
 
 }  // namespace
 
-QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
+TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  const TEntregaHttp& Entrega = Solicitud.Entrega;
+  // The table the request names, once it was read.
+  int mesaLeida = 0;
   std::unique_ptr<TCopias> copias;
   QString fallo;
   try {
@@ -238,7 +240,7 @@ QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&
           if (maximo < 0) maximo = 0;
         }
         if (!entero) throw Excepcion(QStringLiteral("\"imesa\" no es un número de mesa: ") + mesaTexto);
-        Conexion.NumeroMesa = mesa;
+        mesaLeida = mesa;
         TLoteSentencias lote;
         ArmarPedido(*copias, d, id, mesa, existe, maximo, lote);
         if (!lote.Ejecutar(QStringLiteral("Pedidos"), error)) throw Excepcion(error);
@@ -253,13 +255,13 @@ QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&
   if (!fallo.isEmpty()) {
     const QString aviso = QStringLiteral("Error procesando orden: \r\n") + fallo;
     EscribirLogTiempo(aviso);
-    MostrarAvisoEnMain(Conexion, aviso);
+    MostrarAvisoEnMain(Entrega, aviso);
   }
-  Conexion.RepintarMesasEnMain();
-  Conexion.RepintarMesasPorPedidoEnMain();
-  Conexion.ActualizarMesaEnMain();
-  Conexion.BroadcastDisplayEnMain();
-  return respuesta;
+  Entrega.RepintarMesasEnMain();
+  Entrega.RepintarMesasPorPedidoEnMain();
+  Entrega.ActualizarMesaEnMain(mesaLeida);
+  Entrega.BroadcastDisplayEnMain();
+  return {200, respuesta};
 }
 
 // --- Waiters' tables ----------------------------------------------------------------------------
@@ -301,12 +303,10 @@ QString EndpointAsignarMesas(const QString& IdVendedor) {
   return QString::fromUtf8(j.Resultado());
 }
 
-void InstalarRutasEnviarPedidoHTTP() {
-  InstalarRutaPOST(QStringLiteral("enviarPedido"), EndpointEnviarPedido);
-  InstalarRutaGET(
-      QStringLiteral("asignarmesas"),
-      [](TTCPHttpThrd&, const QString&, QStringList& Parametros, int&) {
-        return EndpointAsignarMesas(ValorParametro(Parametros, QStringLiteral("idvendedor")));
-      },
-      true);
+void InstalarRutasEnviarPedidoHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("enviarPedido"), TAccesoRuta::SinVerificar, EndpointEnviarPedido);
+  Rutas.InstalarGET(QStringLiteral("asignarmesas"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    QStringList& Parametros = s.Parametros;
+    return {200, EndpointAsignarMesas(ValorParametro(Parametros, QStringLiteral("idvendedor")))};
+  });
 }

@@ -16,13 +16,12 @@
 // waiter, or the whole range when there is no file, no table assigned to anyone, or no waiter
 // named. A file that is not a JSON object raises (the dispatcher's 500).
 
+#include "httpapi/uhttprutas.h"
 #include "platform/json.h"
 
 #include <QString>
 
-class TTCPHttpThrd;
-
-QString EndpointEnviarPedido(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud);
 QString EndpointAsignarMesas(const QString& IdVendedor);
 
 // Whether some waiter of the assignment document has at least one table.
@@ -31,4 +30,4 @@ bool HayMesasAsignadas(const TJsonValor& Asignaciones);
 bool MesaAsignadaAlVendedor(const TJsonValor& Asignaciones, const QString& IdVendedor, int Mesa);
 
 // Installs "enviarPedido" and the GET route "asignarmesas" (for a checked caller).
-void InstalarRutasEnviarPedidoHTTP();
+void InstalarRutasEnviarPedidoHTTP(TRutasHttp& Rutas);

@@ -24,9 +24,9 @@ QString NombreDe(const TJsonValor& nombre) { return QString::fromUtf8(nombre.Get
 
 }  // namespace
 
-bool EscrituraHTTPAdmitida(TTCPHttpThrd& Conexion, const TJsonValor* Cuerpo) {
+bool EscrituraHTTPAdmitida(const QStringList& Cabeceras, const TJsonValor* Cuerpo) {
   QStringList sinParametros;
-  if (EsSolicitudAutorizada(Conexion.RequestHeaders, sinParametros)) return true;
+  if (EsSolicitudAutorizada(Cabeceras, sinParametros)) return true;
   if (!Cuerpo || !Cuerpo->IsObject()) return false;
   const TJsonValor* id = JsonMiembro(*Cuerpo, "param_idvendedor");
   const TJsonValor* codigo = JsonMiembro(*Cuerpo, "param_codigo");

@@ -12,15 +12,15 @@
 #include "platform/json.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TMemTable;
-class TTCPHttpThrd;
 
-// Whether the caller may write: EsSolicitudAutorizada on its header lines, or, for an object
+// Whether the caller may write: EsSolicitudAutorizada on the header lines, or, for an object
 // body, a top-level "param_idvendedor" / "param_codigo" pair (texts) that ValidarVendedorApp
 // accepts (a waiter's pair or the LAN pair). A database failure raises.
-bool EscrituraHTTPAdmitida(TTCPHttpThrd& Conexion, const TJsonValor* Cuerpo);
+bool EscrituraHTTPAdmitida(const QStringList& Cabeceras, const TJsonValor* Cuerpo);
 
 struct TReglasFilaJSON {
   // Called for each key before it is written; false skips the key (it is not a column).

@@ -53,19 +53,16 @@ QString TextoMiembro(const TJsonValor& Objeto, const char* Clave) {
   return JsonValorComoTexto(*v);
 }
 
-// Sets iEstado of one row of Tabla; the reply text.
-QString CambiarEstado(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const QString& Tabla, bool PorPedido) {
+// Sets iEstado of one row of Tabla.
+TRespuestaRuta CambiarEstado(const TSolicitudHttp& Solicitud, const QString& Tabla, bool PorPedido) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  if (!d.IsObject() || !JsonMiembro(d, "id"))
+    return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un objeto con \"id\""))};
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!EscrituraHTTPAdmitida(c, &d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
-  if (!d.IsObject() || !JsonMiembro(d, "id")) {
-    Estado = 400;
-    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un objeto con \"id\""));
-  }
   const QString id = TextoMiembro(d, "id");
   EscribirLogDepuracionEstado(QStringLiteral("KVS"), id, true);
   {
@@ -87,11 +84,12 @@ QString CambiarEstado(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const
       respuesta = kNoSePuedeActualizar;
     }
   }
-  c.RepintarMesasEnMain();
-  if (PorPedido) c.RepintarMesasPorPedidoEnMain();
-  c.CargarListasDeliveryEnMain();
-  c.BroadcastDisplayEnMain();
-  return respuesta;
+  const TEntregaHttp& e = Solicitud.Entrega;
+  e.RepintarMesasEnMain();
+  if (PorPedido) e.RepintarMesasPorPedidoEnMain();
+  e.CargarListasDeliveryEnMain();
+  e.BroadcastDisplayEnMain();
+  return {200, respuesta};
 }
 
 QString RespuestaComanda(const QString& Status, const QString& Mensaje, const QString& Id) {
@@ -129,22 +127,20 @@ TMemTable& Abierta(TMemTable& t, const QString& Tabla) {
 
 }  // namespace
 
-QString EndpointPedidosKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("Pedidos"), false);
+TRespuestaRuta EndpointPedidosKDS(TSolicitudHttp& Solicitud) {
+  return CambiarEstado(Solicitud, QStringLiteral("Pedidos"), false);
 }
 
-QString EndpointItemsKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarEstado(Conexion, Cuerpo, Estado, QStringLiteral("PedidosItems"), true);
+TRespuestaRuta EndpointItemsKDS(TSolicitudHttp& Solicitud) {
+  return CambiarEstado(Solicitud, QStringLiteral("PedidosItems"), true);
 }
 
-QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
   QString errorJson;
   const bool leido = JsonParsear(Cuerpo.toUtf8(), d, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
-  if (!EscrituraHTTPAdmitida(Conexion, leido ? &d : nullptr)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, leido ? &d : nullptr)) return {401, kRespuestaNoAutorizado};
   QString respuesta;
   bool entregar = false;
   {
@@ -229,16 +225,16 @@ QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, in
     }
   }
   if (entregar) {
-    Conexion.RepintarMesasEnMain();
-    Conexion.RepintarMesasPorPedidoEnMain();
-    Conexion.BroadcastDisplayEnMain();
+    Solicitud.Entrega.RepintarMesasEnMain();
+    Solicitud.Entrega.RepintarMesasPorPedidoEnMain();
+    Solicitud.Entrega.BroadcastDisplayEnMain();
   }
-  return respuesta;
+  return {200, respuesta};
 }
 
-void InstalarRutasKDSHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidoskds"), EndpointPedidosKDS);
-  InstalarRutaPOST(QStringLiteral("itemskds"), EndpointItemsKDS);
-  InstalarRutaPOST(QStringLiteral("itemskvs"), EndpointItemsKDS);
-  InstalarRutaPOST(QStringLiteral("recibir-comanda"), EndpointRecibirComanda);
+void InstalarRutasKDSHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidoskds"), TAccesoRuta::Mozo, EndpointPedidosKDS);
+  Rutas.InstalarPOST(QStringLiteral("itemskds"), TAccesoRuta::Mozo, EndpointItemsKDS);
+  Rutas.InstalarPOST(QStringLiteral("itemskvs"), TAccesoRuta::Mozo, EndpointItemsKDS);
+  Rutas.InstalarPOST(QStringLiteral("recibir-comanda"), TAccesoRuta::Mozo, EndpointRecibirComanda);
 }

@@ -17,13 +17,13 @@
 // A repeated order id answers {"status":"ok","message":"Comanda ya existe","id":...} and writes
 // nothing. The hand-over (repaints and the display) follows only a stored order.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 
-class TTCPHttpThrd;
-
-QString EndpointPedidosKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointItemsKDS(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointRecibirComanda(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointPedidosKDS(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointItemsKDS(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointRecibirComanda(TSolicitudHttp& Solicitud);
 
 // Installs "pedidoskds", "itemskds", "itemskvs" and "recibir-comanda".
-void InstalarRutasKDSHTTP();
+void InstalarRutasKDSHTTP(TRutasHttp& Rutas);

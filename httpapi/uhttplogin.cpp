@@ -53,11 +53,11 @@ void EscribirColumna(TEscritorJson& j, TCampo campo) {
 
 }  // namespace
 
-QString LoginVendedorHTTP(TTCPHttpThrd& /*Conexion*/, const QString& Cuerpo, int& Estado) {
-  QString respuesta = kCredencialesInvalidas;
+TRespuestaRuta LoginVendedorHTTP(const TSolicitudHttp& Solicitud) {
+  TRespuestaRuta respuesta{200, kCredencialesInvalidas};
   try {
     TJsonDocumento doc;
-    if (!ParsearCuerpoHTTP(Cuerpo, doc, Estado, respuesta)) return respuesta;
+    if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, doc, respuesta)) return respuesta;
     const QString usuario = JsonTexto(doc, QStringLiteral("usuario"));
     const QString clave = JsonTexto(doc, QStringLiteral("password"));
     const qint32 ttl = TtlDe(doc);
@@ -79,12 +79,12 @@ QString LoginVendedorHTTP(TTCPHttpThrd& /*Conexion*/, const QString& Cuerpo, int
             .Clave(QStringLiteral("created")).Texto(FechaAISOUTC(AhoraFH()))
             .Clave(QStringLiteral("userId")).Entero(ok ? numero : 0)
             .TerminarObjeto();
-        return QString::fromUtf8(j.Resultado());
+        return {200, QString::fromUtf8(j.Resultado())};
       }
     }
     RegistrarFalloCredencial();
   } catch (const std::exception& e) {
-    respuesta = ErrorLogin(MensajeDe(e));
+    respuesta.Texto = ErrorLogin(MensajeDe(e));
   }
   return respuesta;
 }
@@ -130,9 +130,9 @@ QString ValidarLoginOperador(const QStringList& Parametros) {
   return respuesta;
 }
 
-QString RutaValidarLogin(TTCPHttpThrd& Conexion, QStringList& Parametros, int& Estado) {
-  const TRespuestaDispositivo d = VerificarDispositivo(Conexion.RequestHeaders);
-  Estado = d.code;
-  if (d.code == 200 && d.body.startsWith(QLatin1String("{\"id\":0"))) return ValidarLoginOperador(Parametros);
-  return d.body;
+TRespuestaRuta RutaValidarLogin(const TSolicitudHttp& Solicitud) {
+  const TRespuestaDispositivo d = VerificarDispositivo(Solicitud.Cabeceras);
+  if (d.code == 200 && d.body.startsWith(QLatin1String("{\"id\":0")))
+    return {d.code, ValidarLoginOperador(Solicitud.Parametros)};
+  return {d.code, d.body};
 }

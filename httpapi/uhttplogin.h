@@ -7,15 +7,15 @@
 // pairing code sCodigoEmparejamiento, the one credential the waiters table keeps. The token keeps
 // the waiter's id; "userId" is sCodVendedor read as an integer (0 when it is not one).
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 #include <QStringList>
 
-class TTCPHttpThrd;
-
 // Status 200 but for a body that does not parse (400).
-QString LoginVendedorHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta LoginVendedorHTTP(const TSolicitudHttp& Solicitud);
 // The operator check itself, for the parameters "sOperador" and "passwordHash".
 QString ValidarLoginOperador(const QStringList& Parametros);
 // The whole GET route: the device check first; only an authorised device reaches the operator
-// check. Estado takes the device check's status.
-QString RutaValidarLogin(TTCPHttpThrd& Conexion, QStringList& Parametros, int& Estado);
+// check. The status is the device check's.
+TRespuestaRuta RutaValidarLogin(const TSolicitudHttp& Solicitud);

@@ -165,14 +165,14 @@ QByteArray LineasConCRLF(const QString& Texto) {
 namespace {
 
 // "pedidos" on every path: the work under the lock (Cargar first), then the repaint.
-QString PedidosYRepintar(TTCPHttpThrd& c, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado,
-                         const std::function<void()>& Cargar) {
+TRespuestaRuta PedidosYRepintar(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items,
+                                const std::function<void()>& Cargar) {
   TRespuestaCorta r{200, QString()};
   {
     QMutexLocker bloqueo(&CriticalSectionPedidos);
     try {
       if (Cargar) Cargar();
-      r = ReemplazarPedidos(Pedidos, Items, Cuerpo);
+      r = ReemplazarPedidos(Pedidos, Items, Solicitud.Cuerpo);
     } catch (const TRespuestaCorta& corta) {
       r = corta;
     } catch (const std::exception& e) {
@@ -180,82 +180,74 @@ QString PedidosYRepintar(TTCPHttpThrd& c, TMemTable& Pedidos, TMemTable& Items, 
       r = {500, RespuestaErrorHTTP(MensajeDe(e))};
     }
   }
-  c.RepintarMesasEnMain();
-  Estado = r.Estado;
-  return r.Texto;
+  Solicitud.Entrega.RepintarMesasEnMain();
+  return {r.Estado, r.Texto};
 }
 
 }  // namespace
 
-QString EndpointPedidos(TTCPHttpThrd& Conexion, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado) {
-  return PedidosYRepintar(Conexion, Pedidos, Items, Cuerpo, Estado, {});
+TRespuestaRuta EndpointPedidos(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items) {
+  return PedidosYRepintar(Solicitud, Pedidos, Items, {});
 }
 
-QString EndpointCerrarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointCerrarMesa(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!EscrituraHTTPAdmitida(Conexion, &d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  int mesa = 0;
   try {
-    Conexion.NumeroMesa = MesaDe(d, "mesa");
+    mesa = MesaDe(d, "mesa");
   } catch (const TRespuestaCorta& r) {
-    Estado = r.Estado;
-    return r.Texto;
+    return {r.Estado, r.Texto};
   }
-  Conexion.CerrarMesaEnMain();
-  return QStringLiteral("{\"error\": \"false\"}");
+  Solicitud.Entrega.CerrarMesaEnMain(mesa);
+  return {200, QStringLiteral("{\"error\": \"false\"}")};
 }
 
 QString ArchivoEtiquetasJson() { return CarpetaDatos() + NombreArchivoRealm(RealmLogin) + QStringLiteral("_etiquetas.json"); }
 
-QString EndpointEtiquetasJson(TTCPHttpThrd&, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointEtiquetasJson(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
   bool textos = d.IsArray();
   if (textos)
     for (const auto& e : d.GetArray()) textos = textos && e.IsString();
-  if (!textos) {
-    Estado = 400;
-    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"));
-  }
+  if (!textos)
+    return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo JSON de ids de productos (textos)"))};
   QSaveFile f(ArchivoEtiquetasJson());
   if (!f.open(QIODevice::WriteOnly) || f.write(LineasConCRLF(Cuerpo)) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se puede escribir el archivo de etiquetas: ") + f.errorString());
-  return Cuerpo;
+  return {200, Cuerpo};
 }
 
-QString EndpointLimpiarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointLimpiarMesa(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!d.IsObject() || !ParValido(d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
+  if (!d.IsObject() || !ParValido(d)) return {401, kRespuestaNoAutorizado};
+  int mesa = 0;
   try {
-    Conexion.NumeroMesa = MesaDe(d, "imesa");
+    mesa = MesaDe(d, "imesa");
   } catch (const TRespuestaCorta& r) {
-    Estado = r.Estado;
-    return r.Texto;
+    return {r.Estado, r.Texto};
   }
-  Conexion.BorrarPedidoDeMesa();
-  return QStringLiteral("{\"status\": \"ok\"}");
+  Solicitud.Entrega.BorrarPedidoDeMesa(mesa);
+  return {200, QStringLiteral("{\"status\": \"ok\"}")};
 }
 
-void InstalarRutasPedidosHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidos"), [](TTCPHttpThrd& c, const QString& cuerpo, int& estado) {
+void InstalarRutasPedidosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidos"), TAccesoRuta::ParLan, [](TSolicitudHttp& s) -> TRespuestaRuta {
     TMemTable pedidos, items;
     // Loaded under the lock, so an order written meanwhile cannot escape the replacement.
-    return PedidosYRepintar(c, pedidos, items, cuerpo, estado, [&] {
+    return PedidosYRepintar(s, pedidos, items, [&] {
       CargarTablaEnMemoria(QStringLiteral("Pedidos"), pedidos);
       CargarTablaEnMemoria(QStringLiteral("PedidosItems"), items);
     });
   });
-  InstalarRutaPOST(QStringLiteral("cerrar-mesa"), EndpointCerrarMesa);
-  InstalarRutaPOST(QStringLiteral("etiquetasjson"), EndpointEtiquetasJson);
-  InstalarRutaPOST(QStringLiteral("limpiarmesa"), EndpointLimpiarMesa);
+  Rutas.InstalarPOST(QStringLiteral("cerrar-mesa"), TAccesoRuta::Mozo, EndpointCerrarMesa);
+  Rutas.InstalarPOST(QStringLiteral("etiquetasjson"), TAccesoRuta::SinVerificar, EndpointEtiquetasJson);
+  Rutas.InstalarPOST(QStringLiteral("limpiarmesa"), TAccesoRuta::ParLan, EndpointLimpiarMesa);
 }

@@ -21,22 +21,23 @@
 // "cerrar-mesa" admits only a caller that EscrituraHTTPAdmitida accepts (401 otherwise, no
 // hand-over). A body that is not the JSON a route needs is answered 400 with {"error": ...}.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 
 class TMemTable;
-class TTCPHttpThrd;
 
 // Over the caller's copies of Pedidos and PedidosItems (rows with an id, not deleted), which it
 // updates as it deletes; takes CriticalSectionPedidos itself and releases it before the
 // hand-over, so the caller must not hold it.
-QString EndpointPedidos(TTCPHttpThrd& Conexion, TMemTable& Pedidos, TMemTable& Items, const QString& Cuerpo, int& Estado);
-QString EndpointCerrarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointEtiquetasJson(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointLimpiarMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointPedidos(const TSolicitudHttp& Solicitud, TMemTable& Pedidos, TMemTable& Items);
+TRespuestaRuta EndpointCerrarMesa(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointEtiquetasJson(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointLimpiarMesa(TSolicitudHttp& Solicitud);
 
 // The label file: CarpetaDatos + realm + "_etiquetas.json".
 QString ArchivoEtiquetasJson();
 
 // Installs "pedidos" (the two tables loaded under the orders lock, so no order written meanwhile
 // escapes the replacement), "cerrar-mesa", "etiquetasjson" and "limpiarmesa".
-void InstalarRutasPedidosHTTP();
+void InstalarRutasPedidosHTTP(TRutasHttp& Rutas);

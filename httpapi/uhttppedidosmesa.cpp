@@ -98,16 +98,16 @@ QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
 
 // The working state of one request.
 struct TPedidoDeMesa {
-  TTCPHttpThrd& Conexion;
+  const TEntregaHttp& Entrega;
   TMemTable Pedidos, Items, Opciones;
   TJsonDocumento Documento;
   TLoteSentencias Lote;
-  int Mesa = 0;
+  int Mesa = 0;  // 0 until the order's table is read, and so for the hand-over
   bool CerrarMesa = false;
   bool Modificada = false;
   int IndicePedido = -1;  // the order row's statement in the batch
 
-  explicit TPedidoDeMesa(TTCPHttpThrd& c) : Conexion(c) {}
+  explicit TPedidoDeMesa(const TEntregaHttp& e) : Entrega(e) {}
 
   // The working sets of table 0, which loads nothing; a table's own loads give its sets their
   // columns, and reading the structures first would double the cost of a post.
@@ -313,7 +313,6 @@ struct TPedidoDeMesa {
     if (!pedido.IsObject()) throw Excepcion(QStringLiteral("\"pedido\" no es un objeto"));
     if (!items.IsArray()) throw Excepcion(QStringLiteral("\"items\" no es un arreglo"));
     Mesa = NumeroDeMesa(Requerido(pedido, "imesa", QStringLiteral("el pedido")));
-    Conexion.NumeroMesa = Mesa;
     CargarMesa();
     const QString P = Mesa != 0 ? PedidoCargado() : QString();
     if (Mesa != 0 && Modificada && P.isEmpty()) throw TSalida{QStringLiteral("La mesa ya fue cobrada.")};
@@ -351,25 +350,24 @@ struct TPedidoDeMesa {
   }
 
   void EntregarAMain() {
-    Conexion.RepintarMesasEnMain();
-    Conexion.RepintarMesasPorPedidoEnMain();
-    Conexion.MetodoVacioEnMain();
-    Conexion.ActualizarMesaEnMain();
-    if (Conexion.NumeroMesa == 0) Conexion.AvisarNuevoPedidoEnMain();
-    if (CerrarMesa) Conexion.CerrarMesaEnMain();
+    Entrega.RepintarMesasEnMain();
+    Entrega.RepintarMesasPorPedidoEnMain();
+    Entrega.MetodoVacioEnMain();
+    Entrega.ActualizarMesaEnMain(Mesa);
+    if (Mesa == 0) Entrega.AvisarNuevoPedidoEnMain();
+    if (CerrarMesa) Entrega.CerrarMesaEnMain(Mesa);
   }
 };
 
 }  // namespace
 
-QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  TPedidoDeMesa p(Conexion);
+TRespuestaRuta EndpointCrearPedidoDeMesa(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  TPedidoDeMesa p(Solicitud.Entrega);
   QString errorJson;
   const bool legible = JsonParsear(Cuerpo.toUtf8(), p.Documento, &errorJson, TOpcionesJson{false, false, kProfundidadCuerpoHTTP});
-  if (!EscrituraHTTPAdmitida(Conexion, legible ? &p.Documento : nullptr)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, legible ? &p.Documento : nullptr))
+    return {401, kRespuestaNoAutorizado};
   QString respuesta;
   {
     QMutexLocker bloqueo(&CriticalSectionPedidos);
@@ -390,10 +388,10 @@ QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo,
     }
   }
   p.EntregarAMain();
-  return respuesta;
+  return {200, respuesta};
 }
 
-void InstalarRutasPedidosMesaHTTP() {
+void InstalarRutasPedidosMesaHTTP(TRutasHttp& Rutas) {
   for (const char* ruta : {"pedidosmesas", "grabar-pedido", "actualizar-pedido"})
-    InstalarRutaPOST(QString::fromLatin1(ruta), EndpointCrearPedidoDeMesa);
+    Rutas.InstalarPOST(QString::fromLatin1(ruta), TAccesoRuta::Mozo, EndpointCrearPedidoDeMesa);
 }

@@ -21,16 +21,16 @@
 // order's new "id", the carried-over "icantidadimpreso" and "fcarga"), or {"error": text}. After
 // the lock is released, on every path but a refused caller: RepintarMesasEnMain,
 // RepintarMesasPorPedidoEnMain, MetodoVacioEnMain, ActualizarMesaEnMain, then
-// AvisarNuevoPedidoEnMain for table 0 and CerrarMesaEnMain for "cerrar_mesa". The connection's
-// NumeroMesa keeps the table for them.
+// AvisarNuevoPedidoEnMain for table 0 and CerrarMesaEnMain for "cerrar_mesa", each given the
+// order's table (0 when the request never named one it could read).
+
+#include "httpapi/uhttprutas.h"
 
 #include <QString>
 
-class TTCPHttpThrd;
-
 // A failure to build the working datasets raises (the dispatcher's 500, no hand-over); every
 // other failure is the reply.
-QString EndpointCrearPedidoDeMesa(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointCrearPedidoDeMesa(TSolicitudHttp& Solicitud);
 
 // Installs "pedidosmesas", "grabar-pedido" and "actualizar-pedido".
-void InstalarRutasPedidosMesaHTTP();
+void InstalarRutasPedidosMesaHTTP(TRutasHttp& Rutas);

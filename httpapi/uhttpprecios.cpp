@@ -19,9 +19,9 @@
 namespace {
 
 // Whether the caller may write: its header lines, or the waiter's (or LAN) pair of an object body.
-bool LlamadorAdmitido(TTCPHttpThrd& c, const TJsonValor& Cuerpo) {
+bool LlamadorAdmitido(const QStringList& Cabeceras, const TJsonValor& Cuerpo) {
   QStringList sinParametros;
-  if (EsSolicitudAutorizada(c.RequestHeaders, sinParametros)) return true;
+  if (EsSolicitudAutorizada(Cabeceras, sinParametros)) return true;
   if (!Cuerpo.IsObject()) return false;
   const TJsonValor* id = JsonMiembro(Cuerpo, "param_idvendedor");
   const TJsonValor* codigo = JsonMiembro(Cuerpo, "param_codigo");
@@ -60,19 +60,14 @@ QString LeerCodigos(const TJsonValor& e, QList<QPair<QString, QVariant>>& v) {
   return {};
 }
 
-QString CambiarProductos(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TLectorElemento& Leer) {
-  c.ProductosModificados.clear();
+TRespuestaRuta CambiarProductos(const TSolicitudHttp& Solicitud, const TLectorElemento& Leer) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
+  QString modificados;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!LlamadorAdmitido(c, d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
-  if (!d.IsArray()) {
-    Estado = 400;
-    return RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo de productos"));
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
+  if (!LlamadorAdmitido(Solicitud.Cabeceras, d)) return {401, kRespuestaNoAutorizado};
+  if (!d.IsArray()) return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo de productos"))};
   TMemTable productos;
   QString carga;
   if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Productos WHERE DeletedOn IS NULL"), productos, &carga))
@@ -87,19 +82,15 @@ QString CambiarProductos(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, co
   for (const auto& e : d.GetArray()) {
     ++n;
     const TJsonValor* id = e.IsObject() ? JsonMiembro(e, "id") : nullptr;
-    if (!e.IsObject() || !id) {
-      Estado = 400;
-      return RespuestaErrorHTTP(QStringLiteral("Elemento %1: se esperaba un objeto con \"id\"").arg(n));
-    }
+    if (!e.IsObject() || !id)
+      return {400, RespuestaErrorHTTP(QStringLiteral("Elemento %1: se esperaba un objeto con \"id\"").arg(n))};
     const QString texto = id->IsString() ? QString::fromUtf8(id->GetString()) : QString::fromUtf8(JsonSerializar(*id));
     const auto fila = filas.constFind(texto);
     if (fila == filas.cend()) continue;  // not in the catalogue: skipped
     TCambio cambio{fila.value(), texto, {}};
     const QString error = Leer(e, cambio.Valores);
-    if (!error.isEmpty()) {
-      Estado = 400;
-      return RespuestaErrorHTTP(QStringLiteral("Producto ") + texto + QStringLiteral(": ") + error);
-    }
+    if (!error.isEmpty())
+      return {400, RespuestaErrorHTTP(QStringLiteral("Producto ") + texto + QStringLiteral(": ") + error)};
     cambios << cambio;
   }
 
@@ -128,29 +119,24 @@ QString CambiarProductos(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, co
       EscribirLogTiempo(fallo);
       break;
     }
-    AgregarProductoModificado(c, cambio.Id);
+    AgregarProductoModificado(modificados, cambio.Id);
   }
-  if (!c.ProductosModificados.isEmpty()) c.AsignarTablaEnMemoria();
-  if (!fallo.isEmpty()) {
-    Estado = 500;
-    return RespuestaErrorHTTP(fallo);
-  }
-  return Cuerpo;
+  if (!modificados.isEmpty()) Solicitud.Entrega.AsignarTablaEnMemoria(modificados);
+  if (!fallo.isEmpty()) return {500, RespuestaErrorHTTP(fallo)};
+  return {200, Cuerpo};
 }
 
 }  // namespace
 
-void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id) {
-  if (!Conexion.ProductosModificados.isEmpty()) Conexion.ProductosModificados += QLatin1Char(',');
-  Conexion.ProductosModificados += QuotedStr(Id);
+void AgregarProductoModificado(QString& ProductosModificados, const QString& Id) {
+  if (!ProductosModificados.isEmpty()) ProductosModificados += QLatin1Char(',');
+  ProductosModificados += QuotedStr(Id);
 }
 
-QString EndpointInformarPrecios(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarProductos(Conexion, Cuerpo, Estado, LeerPrecios);
-}
+TRespuestaRuta EndpointInformarPrecios(TSolicitudHttp& Solicitud) { return CambiarProductos(Solicitud, LeerPrecios); }
 
-QString EndpointInformarCodigosDeBarras(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return CambiarProductos(Conexion, Cuerpo, Estado, LeerCodigos);
+TRespuestaRuta EndpointInformarCodigosDeBarras(TSolicitudHttp& Solicitud) {
+  return CambiarProductos(Solicitud, LeerCodigos);
 }
 
 QString ArchivoInventario(const QDateTime& Momento) {
@@ -158,23 +144,21 @@ QString ArchivoInventario(const QDateTime& Momento) {
          Momento.toString(QStringLiteral("yy-MM-dd_HH-mm-ss")) + QStringLiteral(".json");
 }
 
-QString EndpointInventarioProductos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!LlamadorAdmitido(Conexion, d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
+  if (!LlamadorAdmitido(Solicitud.Cabeceras, d)) return {401, kRespuestaNoAutorizado};
   const QString archivo = ArchivoInventario(Ahora());
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se pudo guardar el inventario ") + archivo + QStringLiteral(": ") + f.errorString());
-  return Cuerpo;
+  return {200, Cuerpo};
 }
 
-void InstalarRutasPreciosHTTP() {
-  InstalarRutaPOST(QStringLiteral("informarprecios"), EndpointInformarPrecios);
-  InstalarRutaPOST(QStringLiteral("informarcodigosdebarras"), EndpointInformarCodigosDeBarras);
-  InstalarRutaPOST(QStringLiteral("inventarioproductos"), EndpointInventarioProductos);
+void InstalarRutasPreciosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("informarprecios"), TAccesoRuta::Mozo, EndpointInformarPrecios);
+  Rutas.InstalarPOST(QStringLiteral("informarcodigosdebarras"), TAccesoRuta::Mozo, EndpointInformarCodigosDeBarras);
+  Rutas.InstalarPOST(QStringLiteral("inventarioproductos"), TAccesoRuta::Mozo, EndpointInventarioProductos);
 }

@@ -13,20 +13,21 @@
 // ends the request with {"error": ...} naming the product, and the rows saved before it stay. The
 // main window's product table is refreshed for the rows saved.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 
-class TTCPHttpThrd;
+// Appends the id, quoted, to a list of changed products ('a','b'), as the window's refresh of its
+// product table takes it.
+void AgregarProductoModificado(QString& ProductosModificados, const QString& Id);
 
-// Appends the id, quoted, to the connection's ProductosModificados ('a','b').
-void AgregarProductoModificado(TTCPHttpThrd& Conexion, const QString& Id);
-
-QString EndpointInformarPrecios(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointInformarCodigosDeBarras(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointInformarPrecios(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointInformarCodigosDeBarras(TSolicitudHttp& Solicitud);
 // Saves the body, which must be JSON, as realm + "_inventario_" + "yy-MM-dd_HH-mm-ss" (local
 // time, the program's clock) + ".json" in the data folder, replacing a file of the same name.
-QString EndpointInventarioProductos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud);
 // The file name a stock count posted at that moment gets.
 QString ArchivoInventario(const class QDateTime& Momento);
 
 // Installs the three routes.
-void InstalarRutasPreciosHTTP();
+void InstalarRutasPreciosHTTP(TRutasHttp& Rutas);

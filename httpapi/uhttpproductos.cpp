@@ -18,9 +18,9 @@
 
 namespace {
 
-bool LlamadorAdmitido(TTCPHttpThrd& c, const TJsonValor* Cuerpo) {
+bool LlamadorAdmitido(const QStringList& Cabeceras, const TJsonValor* Cuerpo) {
   QStringList sinParametros;
-  if (EsSolicitudAutorizada(c.RequestHeaders, sinParametros)) return true;
+  if (EsSolicitudAutorizada(Cabeceras, sinParametros)) return true;
   if (!Cuerpo || !Cuerpo->IsObject()) return false;
   const TJsonValor* id = JsonMiembro(*Cuerpo, "param_idvendedor");
   const TJsonValor* codigo = JsonMiembro(*Cuerpo, "param_codigo");
@@ -49,27 +49,24 @@ bool TipoSincroUno() {
   }
 }
 
-// Writes or reads a panel file.
-QString GuardarPanel(TTCPHttpThrd& c, const QString& Ruta, const QString& Cuerpo, int& Estado) {
+// Writes a panel file.
+TRespuestaRuta GuardarPanel(const TSolicitudHttp& Solicitud, const QString& Ruta) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
-  if (!LlamadorAdmitido(c, &d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
+  if (!LlamadorAdmitido(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   QSaveFile f(ArchivoPanelWeb(Ruta));
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit()) {
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("error")).Texto(QStringLiteral("exception"))
         .Clave(QStringLiteral("exception")).Texto(f.errorString()).TerminarObjeto();
-    return QString::fromUtf8(j.Resultado());
+    return {200, QString::fromUtf8(j.Resultado())};
   }
-  return QStringLiteral("{\"status\":\"ok\"}");
+  return {200, QStringLiteral("{\"status\":\"ok\"}")};
 }
 
-QString LeerPanel(TTCPHttpThrd& c, const QString& Ruta, QStringList& Parametros) {
-  if (!EsSolicitudAutorizada(c.RequestHeaders, Parametros)) return QStringLiteral("[]");
+QString LeerPanel(const QString& Ruta) {
   QFile f(ArchivoPanelWeb(Ruta));
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("[]");
   return QString::fromUtf8(f.readAll());
@@ -82,18 +79,12 @@ QString ArchivoPanelWeb(const QString& Ruta) {
          (Ruta == QLatin1String("panelmesas") ? QStringLiteral("_pmweb.json") : QStringLiteral("_ppweb.json"));
 }
 
-QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
-  QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) {
-    // An unreadable body is answered in the route's own form.
-    Estado = 200;
-    return ErrorProducto(respuesta);
-  }
-  if (!LlamadorAdmitido(Conexion, &d)) {
-    Estado = 401;
-    return kRespuestaNoAutorizado;
-  }
+  TRespuestaRuta ilegible;
+  // An unreadable body is answered in the route's own form.
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, ilegible)) return {200, ErrorProducto(ilegible.Texto)};
+  if (!LlamadorAdmitido(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   try {
     const TJsonValor* idJson = d.IsObject() ? JsonMiembro(d, "id") : nullptr;
     if (!idJson) throw Excepcion(QStringLiteral("Falta el campo \"id\" del producto"));
@@ -130,20 +121,24 @@ QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& 
     // An update of a download-only table reached the cloud only; the local row follows it.
     if (ok && existe && TipoSincroUno())
       ok = ActualizarInsertarRegistroLocal(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
-    if (!ok) return ErrorProducto(error);
-    Conexion.ProductosModificados = QuotedStr(id);
-    Conexion.AsignarTablaEnMemoria();
-    return QStringLiteral("{\"status\": \"Producto guardado\"}");
+    if (!ok) return {200, ErrorProducto(error)};
+    Solicitud.Entrega.AsignarTablaEnMemoria(QuotedStr(id));
+    return {200, QStringLiteral("{\"status\": \"Producto guardado\"}")};
   } catch (const std::exception& e) {
-    return ErrorProducto(MensajeDe(e));
+    return {200, ErrorProducto(MensajeDe(e))};
   }
 }
 
-void InstalarRutasProductosHTTP() {
-  InstalarRutaPOST(QStringLiteral("productos"), GuardarProductoHTTP);
+void InstalarRutasProductosHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("productos"), TAccesoRuta::Mozo, GuardarProductoHTTP);
   for (const QString& ruta : {QStringLiteral("panelpersonalizable"), QStringLiteral("panelmesas")}) {
-    InstalarRutaPOST(ruta, [ruta](TTCPHttpThrd& c, const QString& cuerpo, int& estado) { return GuardarPanel(c, ruta, cuerpo, estado); });
-    InstalarRutaGET(
-        ruta, [ruta](TTCPHttpThrd& c, const QString&, QStringList& p, int&) { return LeerPanel(c, ruta, p); }, false);
+    Rutas.InstalarPOST(ruta, TAccesoRuta::Mozo, [ruta](TSolicitudHttp& s) { return GuardarPanel(s, ruta); });
+    // A caller the dispatcher refuses gets an empty panel, as the apps draw one.
+    Rutas.InstalarGET(
+        ruta, TAccesoRuta::Dispositivo,
+        [ruta](TSolicitudHttp&) -> TRespuestaRuta {
+          return {200, LeerPanel(ruta)};
+        },
+        TRespuestaRuta{200, QStringLiteral("[]")});
   }
 }

@@ -14,12 +14,12 @@
 // Panel files are realm + "_ppweb.json" / "_pmweb.json" in the data folder, written through
 // QSaveFile and only for a body that parses as JSON.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 
-class TTCPHttpThrd;
-
-QString GuardarProductoHTTP(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud);
 // The panel file of a route ("panelpersonalizable" or "panelmesas").
 QString ArchivoPanelWeb(const QString& Ruta);
 
-void InstalarRutasProductosHTTP();
+void InstalarRutasProductosHTTP(TRutasHttp& Rutas);

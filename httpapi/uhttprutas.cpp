@@ -19,17 +19,6 @@ QStringList SinPrefijo(std::initializer_list<const char*> nombres) {
   return r;
 }
 
-struct TTablaManejadores {
-  QMutex Mutex;
-  QHash<QString, TRutaGET> Get;
-  QHash<QString, TManejadorPOST> Post;
-  QSet<QString> Avisadas;
-};
-TTablaManejadores& Tabla() {
-  static TTablaManejadores t;
-  return t;
-}
-
 }  // namespace
 
 const QStringList& RutasGET() {
@@ -67,55 +56,75 @@ const QStringList& RutasPOST() {
 bool EsRutaGET(const QString& Nombre) { return RutasGET().contains(Nombre); }
 bool EsRutaPOST(const QString& Nombre) { return RutasPOST().contains(Nombre); }
 
-void InstalarRutaGET(const QString& Nombre, TManejadorGET Manejador, bool VerificarLlamador) {
-  TTablaManejadores& t = Tabla();
-  QMutexLocker l(&t.Mutex);
-  if (Manejador) t.Get.insert(Nombre, TRutaGET{std::move(Manejador), VerificarLlamador});
-  else t.Get.remove(Nombre);
+void TRutasHttp::InstalarGET(const QString& Nombre, TAccesoRuta Acceso, TManejadorRuta Manejador,
+                             std::optional<TRespuestaRuta> Rechazo) {
+  QMutexLocker l(&m_mutex);
+  if (Manejador) m_get.insert(Nombre, TRutaHttp{Acceso, std::move(Manejador), std::move(Rechazo)});
+  else m_get.remove(Nombre);
 }
 
-void InstalarRutaPOST(const QString& Nombre, TManejadorPOST Manejador) {
-  TTablaManejadores& t = Tabla();
-  QMutexLocker l(&t.Mutex);
-  if (Manejador) t.Post.insert(Nombre, std::move(Manejador));
-  else t.Post.remove(Nombre);
+void TRutasHttp::InstalarPOST(const QString& Nombre, TAccesoRuta Acceso, TManejadorRuta Manejador) {
+  QMutexLocker l(&m_mutex);
+  if (Manejador) m_post.insert(Nombre, TRutaHttp{Acceso, std::move(Manejador), std::nullopt});
+  else m_post.remove(Nombre);
 }
 
-std::optional<TRutaGET> RutaGETInstalada(const QString& Nombre) {
-  TTablaManejadores& t = Tabla();
-  QMutexLocker l(&t.Mutex);
-  const auto it = t.Get.constFind(Nombre);
-  if (it == t.Get.constEnd()) return std::nullopt;
+std::optional<TRutaHttp> TRutasHttp::GET(const QString& Nombre) const {
+  QMutexLocker l(&m_mutex);
+  const auto it = m_get.constFind(Nombre);
+  if (it == m_get.constEnd()) return std::nullopt;
   return *it;
 }
 
-TManejadorPOST RutaPOSTInstalada(const QString& Nombre) {
-  TTablaManejadores& t = Tabla();
-  QMutexLocker l(&t.Mutex);
-  return t.Post.value(Nombre);
+std::optional<TRutaHttp> TRutasHttp::POST(const QString& Nombre) const {
+  QMutexLocker l(&m_mutex);
+  const auto it = m_post.constFind(Nombre);
+  if (it == m_post.constEnd()) return std::nullopt;
+  return *it;
 }
 
-void QuitarRutasHTTP() {
-  TTablaManejadores& t = Tabla();
-  QMutexLocker l(&t.Mutex);
-  t.Get.clear();
-  t.Post.clear();
-  t.Avisadas.clear();
+std::optional<TAccesoRuta> TRutasHttp::AccesoGET(const QString& Nombre) const {
+  const std::optional<TRutaHttp> r = GET(Nombre);
+  return r ? std::optional<TAccesoRuta>(r->Acceso) : std::nullopt;
 }
 
-QString RespuestaRutaNoDisponible(const QString& Nombre, int& Estado) {
+std::optional<TAccesoRuta> TRutasHttp::AccesoPOST(const QString& Nombre) const {
+  const std::optional<TRutaHttp> r = POST(Nombre);
+  return r ? std::optional<TAccesoRuta>(r->Acceso) : std::nullopt;
+}
+
+QStringList TRutasHttp::InstaladasGET() const {
+  QMutexLocker l(&m_mutex);
+  return m_get.keys();
+}
+
+QStringList TRutasHttp::InstaladasPOST() const {
+  QMutexLocker l(&m_mutex);
+  return m_post.keys();
+}
+
+void TRutasHttp::Quitar() {
+  QMutexLocker l(&m_mutex);
+  m_get.clear();
+  m_post.clear();
+  m_avisadas.clear();
+}
+
+TRespuestaRuta TRutasHttp::NoDisponible(const QString& Nombre) {
   bool avisar = false;
   {
-    TTablaManejadores& t = Tabla();
-    QMutexLocker l(&t.Mutex);
-    if (!t.Avisadas.contains(Nombre)) {
-      t.Avisadas.insert(Nombre);
+    QMutexLocker l(&m_mutex);
+    if (!m_avisadas.contains(Nombre)) {
+      m_avisadas.insert(Nombre);
       avisar = true;
     }
   }
   if (avisar) EscribirLogTiempo(QStringLiteral("HTTP SERVER: ruta sin implementar: ") + Nombre);
-  Estado = 501;
-  return QStringLiteral("{\"error\": \"Ruta no disponible\"}");
+  return {501, QStringLiteral("{\"error\": \"Ruta no disponible\"}")};
+}
+
+bool ParsearCuerpoHTTP(const QString& Cuerpo, rapidjson::Document& Documento, TRespuestaRuta& Rechazo) {
+  return ParsearCuerpoHTTP(Cuerpo, Documento, Rechazo.Estado, Rechazo.Texto);
 }
 
 bool ParsearCuerpoHTTP(const QString& Cuerpo, rapidjson::Document& Documento, int& Estado, QString& Respuesta) {

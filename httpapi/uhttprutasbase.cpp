@@ -1,28 +1,29 @@
 // The routes this subsystem answers itself: the device state, the device registration and the
-// two logins.
+// two logins. Each is how a caller gets its credentials, so each answers anyone.
 #include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpdatosrutas.h"
 #include "httpapi/uhttpdispositivos.h"
 #include "httpapi/uhttplogin.h"
+#include "httpapi/uhttppedidos.h"
+#include "httpapi/uhttppedidosmesa.h"
 #include "httpapi/uhttprutas.h"
-#include "httpapi/uhttpservidor.h"
 
-void InstalarRutasBaseHTTP() {
-  InstalarRutaGET(
-      QStringLiteral("me"),
-      [](TTCPHttpThrd& c, const QString&, QStringList&, int& estado) {
-        const TRespuestaDispositivo d = VerificarDispositivo(c.RequestHeaders);
-        estado = d.code;
-        return d.body;
-      },
-      false);
-  InstalarRutaGET(
-      QStringLiteral("validateLogin"),
-      [](TTCPHttpThrd& c, const QString&, QStringList& p, int& estado) { return RutaValidarLogin(c, p, estado); }, false);
-  InstalarRutaPOST(QStringLiteral("register-device"), [](TTCPHttpThrd& c, const QString& cuerpo, int& estado) {
-    const TRespuestaRegistro r = RegistrarDispositivoHTTP(c, cuerpo);
-    estado = r.status;
-    return r.body;
+void InstalarRutasBaseHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarGET(QStringLiteral("me"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    const TRespuestaDispositivo d = VerificarDispositivo(s.Cabeceras);
+    return {d.code, d.body};
   });
-  InstalarRutaPOST(QStringLiteral("login"),
-                   [](TTCPHttpThrd& c, const QString& cuerpo, int& estado) { return LoginVendedorHTTP(c, cuerpo, estado); });
+  Rutas.InstalarGET(QStringLiteral("validateLogin"), TAccesoRuta::Publico, RutaValidarLogin);
+  Rutas.InstalarPOST(QStringLiteral("register-device"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    const TRespuestaRegistro r = RegistrarDispositivoHTTP(s.Cuerpo);
+    return {r.status, r.body};
+  });
+  Rutas.InstalarPOST(QStringLiteral("login"), TAccesoRuta::Publico, LoginVendedorHTTP);
+}
+
+void InstalarRutasHTTP(TRutasHttp& Rutas) {
+  InstalarRutasBaseHTTP(Rutas);
+  InstalarRutasDatosHTTP(Rutas);
+  InstalarRutasPedidosMesaHTTP(Rutas);
+  InstalarRutasPedidosHTTP(Rutas);
 }

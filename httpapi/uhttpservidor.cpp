@@ -76,7 +76,11 @@ QString TextoConCRLF(const QByteArray& Cuerpo) {
 TTCPHttpDaemon::TTCPHttpDaemon(const QString& Folder, const QString& Direccion, int Puerto, TLimitesHttp Limites,
                                TDespachadorHttp Despachador)
     : StaticFolder(Folder), m_direccion(Direccion), m_puerto(Puerto), m_limites(Limites),
-      m_despachador(Despachador ? std::move(Despachador) : TDespachadorHttp(&ProcesarSolicitudHTTP)) {
+      m_despachador(
+          Despachador ? std::move(Despachador)
+                      : TDespachadorHttp([this](TTCPHttpThrd& c, const QString& m, const QString& u, const QString& b) {
+                          return ProcesarSolicitudHTTP(m_rutas, c, m, u, b);
+                        })) {
   setObjectName(QStringLiteral("TTCPHttpDaemon"));
   setStackSize(kPilaHilo);
 }

@@ -16,6 +16,8 @@
 // Esperar shuts every connection's socket and joins all threads within its bound, so nothing
 // outlives the shared database connection that closes after the services stop.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -30,7 +32,8 @@ class TConexionTCP;
 class TTCPHttpThrd;
 
 // What the dispatcher is: (connection, method, URI, body text) -> status code; it leaves the
-// body in ReplyBody and may add lines to ReplyHeaders. ProcesarSolicitudHTTP by default.
+// body in ReplyBody and may add lines to ReplyHeaders. By default ProcesarSolicitudHTTP over the
+// daemon's own route table.
 using TDespachadorHttp =
     std::function<int(TTCPHttpThrd& Conexion, const QString& Metodo, const QString& URI, const QString& Cuerpo)>;
 
@@ -77,6 +80,8 @@ public:
   int ConexionesVivas() const;
   const TLimitesHttp& Limites() const { return m_limites; }
   const TDespachadorHttp& Despachador() const { return m_despachador; }
+  // The handlers this server answers with (unused when it was given a dispatcher of its own).
+  TRutasHttp& Rutas() { return m_rutas; }
 
 protected:
   void run() override;
@@ -88,6 +93,7 @@ private:
   const QString m_direccion;
   const int m_puerto;
   const TLimitesHttp m_limites;
+  TRutasHttp m_rutas;
   const TDespachadorHttp m_despachador;
   std::atomic<bool> m_terminado{false};
   std::atomic<int> m_puertoReal{0};
@@ -99,8 +105,8 @@ class TTCPHttpThrd : public QThread {
 public:
   // A connection of the daemon over an accepted socket. Started by the daemon.
   TTCPHttpThrd(int Descriptor, TTCPHttpDaemon* Daemon);
-  // A connection object without a socket, for calling routes and hand-over calls directly
-  // (tests, the routes' own callers): its addresses read as given.
+  // A connection object without a socket, for calling the dispatcher's pieces directly (tests):
+  // its addresses read as given.
   explicit TTCPHttpThrd(const QString& StaticFolder, const QString& DireccionLocal = QStringLiteral("127.0.0.1"),
                         const QString& DireccionRemota = QStringLiteral("127.0.0.1"));
   ~TTCPHttpThrd() override;
@@ -111,17 +117,16 @@ public:
   QByteArray RequestBody;
   QByteArray ReplyBody;
   const QString StaticFolder;
-  int NumeroMesa = 0;
-  QString IdVentaImprimir;
-  QString IdPedidoBorrar;
-  QString ProductosModificados;
-  QString TextoIntercambio;
 
   // The numeric addresses of this computer's end and the client's ("" when unreadable).
   QString DireccionLocal() const;
   QString DireccionRemota() const;
   // Whether the server is stopping (calls waiting on the main thread give up).
   bool Deteniendo() const { return m_daemon && m_daemon->Deteniendo(); }
+  // The hand-over calls of this connection's requests, given up when the server stops.
+  TEntregaHttp Entrega() const {
+    return TEntregaHttp([this] { return Deteniendo(); });
+  }
 
   // Shuts the socket (another thread may call it); the request loop ends.
   void Cerrar();
@@ -129,28 +134,6 @@ public:
   qint64 InactivaDesde() const { return m_inactivaDesde.load(); }
   bool Expulsada() const { return m_expulsada.load(); }
   void Expulsar();
-
-  // --- Hand-over calls to the main window (uhttpentrega.cpp) ---------------------------------
-  // Each runs on the main thread through the main window installed as TVentanaPrincipalHTTP
-  // (nothing at all while none is), while this thread waits; a failure raised there comes back
-  // here (except where a call swallows its own). A call that cannot reach the main thread
-  // because the server stops is logged and skipped.
-  void RepintarMesasEnMain();
-  void CargarListasDeliveryEnMain();
-  void RepintarMesasPorPedidoEnMain();
-  void BroadcastDisplayEnMain();
-  void MetodoVacioEnMain();
-  void ActualizarMesaEnMain();
-  void AsignarTablaEnMemoria();
-  void CerrarMesaEnMain();
-  void AvisarAtencionEnMesaEnMain();
-  void AvisarNuevoPedidoEnMain();
-  void AvisarNuevoDeliveryEnMain();
-  void ImprimirVentaA4EnMain();
-  void ImprimirVentaEnMain();
-  void BorrarPedidoEnMain();
-  void BorrarPedidoDeMesa();
-  void CierreDeMesa();
 
 protected:
   void run() override;
@@ -160,7 +143,6 @@ private:
   bool AtenderSolicitud();
   // Sends a bounds refusal with "Connection: close".
   void Rechazar(int Codigo);
-  void EnMain(const char* Nombre, const std::function<void()>& Accion);
 
   TTCPHttpDaemon* m_daemon = nullptr;
   QString m_dirLocal;

@@ -73,7 +73,7 @@ struct TRutaFila {
   TLecturaColumna Lectura = TLecturaColumna::FlotantesEstrictos;
   TFalloFila Fallo = TFalloFila::SinRespuesta;
   std::function<void(TMemTable&)> Fijos;
-  std::function<void(TTCPHttpThrd&)> Entrega;
+  std::function<void(const TEntregaHttp&)> Entrega;
 };
 
 QString RespuestaExcepcionVentasItems(const QString& Mensaje, const QString& Campo) {
@@ -81,10 +81,12 @@ QString RespuestaExcepcionVentasItems(const QString& Mensaje, const QString& Cam
          QStringLiteral(", \"field\" : ") + CadenaJSON(Campo) + QLatin1Char('}');
 }
 
-QString SubirFila(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TRutaFila& r) {
+TRespuestaRuta SubirFila(const TSolicitudHttp& Solicitud, const TRutaFila& r) {
+  const QString& Cuerpo = Solicitud.Cuerpo;
   TJsonDocumento d;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
   bool admitido = false;
   bool entregar = false;
   QString campo;
@@ -92,10 +94,7 @@ QString SubirFila(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TRu
     QMutexLocker bloqueo(r.Bloqueo ? &CriticalSectionPedidos : nullptr);
     try {
       admitido = VendedorAdmitido(d);
-      if (!admitido) {
-        Estado = 401;
-        return kRespuestaNoAutorizado;
-      }
+      if (!admitido) return {401, kRespuestaNoAutorizado};
       TMemTable fila;
       const bool existe = NuevaFila(fila, r.Tabla, d);
       // A changed row waits for upload again, unless the sender stamped it itself.
@@ -126,16 +125,13 @@ QString SubirFila(TTCPHttpThrd& c, const QString& Cuerpo, int& Estado, const TRu
           respuesta = RespuestaExcepcionVentasItems(MensajeDe(e), campo);
           break;
         case TFalloFila::SinRespuesta:
-          if (dynamic_cast<const TCuerpoNoValido*>(&e)) {
-            Estado = 400;
-            return RespuestaErrorHTTP(MensajeDe(e));
-          }
+          if (dynamic_cast<const TCuerpoNoValido*>(&e)) return {400, RespuestaErrorHTTP(MensajeDe(e))};
           throw;
       }
     }
   }
-  if (entregar && r.Entrega) r.Entrega(c);
-  return respuesta;
+  if (entregar && r.Entrega) r.Entrega(Solicitud.Entrega);
+  return {200, respuesta};
 }
 
 // --- "pospedidos" ---------------------------------------------------------------------------
@@ -178,43 +174,43 @@ QMutex g_mutexVentas;
 TVentaEnMainHTTP g_imprimir;
 TVentaEnMainHTTP g_impresionVentas;
 
-QString VentaEnMain(TTCPHttpThrd& c, const QString& Cuerpo, const TVentaEnMainHTTP& Hook, const char* Nombre) {
+QString VentaEnMain(const TSolicitudHttp& Solicitud, const TVentaEnMainHTTP& Hook, const char* Nombre) {
   TVentaEnMainHTTP rutina;
   {
     QMutexLocker l(&g_mutexVentas);
     rutina = Hook;
   }
-  c.TextoIntercambio = Cuerpo;
-  const bool corrio = EnHiloPrincipalHasta(
-      [&] {
-        if (rutina) rutina(c);
-        else c.TextoIntercambio = kVentasDesdeRedNoDisponible;
-      },
-      [&c] { return c.Deteniendo(); }, QString::fromLatin1(Nombre));
+  QString respuesta = Solicitud.Cuerpo;
+  const bool corrio =
+      EnHiloPrincipalHasta([&] { respuesta = rutina ? rutina(Solicitud.Cuerpo) : kVentasDesdeRedNoDisponible; },
+                           [&] { return Solicitud.Entrega.Deteniendo(); }, QString::fromLatin1(Nombre));
   (void)corrio;  // a call given up because the server stops leaves the body, and is logged
-  return c.TextoIntercambio;
+  return respuesta;
 }
 
 }  // namespace
 
-QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  TRutaFila r{QStringLiteral("Pedidos"), true, TLecturaColumna::FlotantesSinValor, TFalloFila::Respuesta,
+TRespuestaRuta EndpointPedidosWeb(TSolicitudHttp& Solicitud) {
+  TRutaFila r{QStringLiteral("Pedidos"),
+              true,
+              TLecturaColumna::FlotantesSinValor,
+              TFalloFila::Respuesta,
               [](TMemTable& f) { FijarSiExiste(f, QStringLiteral("iOrigen"), qint64(1)); },
-              [](TTCPHttpThrd& c) {
-                c.RepintarMesasEnMain();
-                c.RepintarMesasPorPedidoEnMain();
-                c.AvisarNuevoPedidoEnMain();
+              [](const TEntregaHttp& e) {
+                e.RepintarMesasEnMain();
+                e.RepintarMesasPorPedidoEnMain();
+                e.AvisarNuevoPedidoEnMain();
               }};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+  return SubirFila(Solicitud, r);
 }
 
-QString EndpointPedidosItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  TRutaFila r{QStringLiteral("PedidosItems"), true, TLecturaColumna::FlotantesEstrictos, TFalloFila::Respuesta, {},
-              [](TTCPHttpThrd& c) { c.RepintarMesasPorPedidoEnMain(); }};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+TRespuestaRuta EndpointPedidosItems(TSolicitudHttp& Solicitud) {
+  TRutaFila r{QStringLiteral("PedidosItems"), true, TLecturaColumna::FlotantesEstrictos,
+              TFalloFila::Respuesta,          {},   [](const TEntregaHttp& e) { e.RepintarMesasPorPedidoEnMain(); }};
+  return SubirFila(Solicitud, r);
 }
 
-QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointVentasItems(TSolicitudHttp& Solicitud) {
   TRutaFila r{QStringLiteral("VentasItems"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::Excepcion,
               [](TMemTable& f) {
                 FijarSiExiste(f, QStringLiteral("idPV"), qint64(idPV));
@@ -227,21 +223,29 @@ QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& 
                 FijarSiExiste(f, QStringLiteral("idNumDoc"), numero.toLongLong());
               },
               {}};
-  return SubirFila(Conexion, Cuerpo, Estado, r);
+  return SubirFila(Solicitud, r);
 }
 
-QString EndpointMovStock(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud) {
+  return SubirFila(
+      Solicitud,
+      TRutaFila{
+          QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
 }
 
-QString EndpointMovCaja(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
-  return SubirFila(Conexion, Cuerpo, Estado, TRutaFila{QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud) {
+  return SubirFila(
+      Solicitud,
+      TRutaFila{
+          QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
 }
 
-QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado) {
+TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
+  TRespuestaRuta rechazo;
+  if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, rechazo)) return rechazo;
   QString respuesta;
-  if (!ParsearCuerpoHTTP(Cuerpo, d, Estado, respuesta)) return respuesta;
+  int Estado = 200;
   bool avisar = false;
   bool delivery = false;
   std::exception_ptr fallo;
@@ -321,22 +325,23 @@ QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& E
       fallo = std::current_exception();
     }
   }
+  const TEntregaHttp& e = Solicitud.Entrega;
   if (avisar) {
-    if (delivery) Conexion.AvisarNuevoDeliveryEnMain();
-    else Conexion.AvisarNuevoPedidoEnMain();
+    if (delivery) e.AvisarNuevoDeliveryEnMain();
+    else e.AvisarNuevoPedidoEnMain();
   }
-  Conexion.RepintarMesasEnMain();
-  Conexion.RepintarMesasPorPedidoEnMain();
+  e.RepintarMesasEnMain();
+  e.RepintarMesasPorPedidoEnMain();
   if (fallo) std::rethrow_exception(fallo);
-  return respuesta;
+  return {Estado, respuesta};
 }
 
-QString EndpointImprimir(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
-  return VentaEnMain(Conexion, Cuerpo, g_imprimir, "ImprimirEnMain");
+TRespuestaRuta EndpointImprimir(TSolicitudHttp& Solicitud) {
+  return {200, VentaEnMain(Solicitud, g_imprimir, "ImprimirEnMain")};
 }
 
-QString EndpointImpresionVentas(TTCPHttpThrd& Conexion, const QString& Cuerpo, int&) {
-  return VentaEnMain(Conexion, Cuerpo, g_impresionVentas, "ImpresionVentasEnMain");
+TRespuestaRuta EndpointImpresionVentas(TSolicitudHttp& Solicitud) {
+  return {200, VentaEnMain(Solicitud, g_impresionVentas, "ImpresionVentasEnMain")};
 }
 
 void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina) {
@@ -349,13 +354,13 @@ void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina) {
   g_impresionVentas = std::move(Rutina);
 }
 
-void InstalarRutasTerminalesHTTP() {
-  InstalarRutaPOST(QStringLiteral("pedidosweb"), EndpointPedidosWeb);
-  InstalarRutaPOST(QStringLiteral("pedidositems"), EndpointPedidosItems);
-  InstalarRutaPOST(QStringLiteral("ventasitems"), EndpointVentasItems);
-  InstalarRutaPOST(QStringLiteral("movstock"), EndpointMovStock);
-  InstalarRutaPOST(QStringLiteral("movcaja"), EndpointMovCaja);
-  InstalarRutaPOST(QStringLiteral("pospedidos"), EndpointPosPedidos);
-  InstalarRutaPOST(QStringLiteral("imprimir"), EndpointImprimir);
-  InstalarRutaPOST(QStringLiteral("impresionventas"), EndpointImpresionVentas);
+void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
+  Rutas.InstalarPOST(QStringLiteral("pedidosweb"), TAccesoRuta::ParLan, EndpointPedidosWeb);
+  Rutas.InstalarPOST(QStringLiteral("pedidositems"), TAccesoRuta::ParLan, EndpointPedidosItems);
+  Rutas.InstalarPOST(QStringLiteral("ventasitems"), TAccesoRuta::ParLan, EndpointVentasItems);
+  Rutas.InstalarPOST(QStringLiteral("movstock"), TAccesoRuta::ParLan, EndpointMovStock);
+  Rutas.InstalarPOST(QStringLiteral("movcaja"), TAccesoRuta::ParLan, EndpointMovCaja);
+  Rutas.InstalarPOST(QStringLiteral("pospedidos"), TAccesoRuta::ParLan, EndpointPosPedidos);
+  Rutas.InstalarPOST(QStringLiteral("imprimir"), TAccesoRuta::SinVerificar, EndpointImprimir);
+  Rutas.InstalarPOST(QStringLiteral("impresionventas"), TAccesoRuta::SinVerificar, EndpointImpresionVentas);
 }

@@ -23,32 +23,32 @@
 // as a 500; either stores nothing. A repeated order id answers an empty body. The repaints run
 // on every path that took the lock; the new-order or new-delivery notice only after a stored one.
 
+#include "httpapi/uhttprutas.h"
+
 #include <QString>
 #include <functional>
 
-class TTCPHttpThrd;
+TRespuestaRuta EndpointPedidosWeb(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointPedidosItems(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointVentasItems(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud);
 
-QString EndpointPedidosWeb(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointPedidosItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointVentasItems(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointMovStock(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointMovCaja(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointPosPedidos(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-
-// The body goes into the connection's TextoIntercambio, the sale routine runs on the main
-// thread, and what it leaves there is the reply.
-QString EndpointImprimir(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
-QString EndpointImpresionVentas(TTCPHttpThrd& Conexion, const QString& Cuerpo, int& Estado);
+// The sale routine runs on the main thread with the body, and what it returns is the reply (the
+// body itself when the call is given up because the server stops).
+TRespuestaRuta EndpointImprimir(TSolicitudHttp& Solicitud);
+TRespuestaRuta EndpointImpresionVentas(TSolicitudHttp& Solicitud);
 
 // The sale routines behind "imprimir" (ImprimirEnMain) and "impresionventas"
 // (ImpresionVentasEnMain), installed by the sale-closing side of the server; each runs on the
-// main thread, reads the request from TextoIntercambio and leaves its reply there. While none is
-// installed TextoIntercambio gets kVentasDesdeRedNoDisponible.
-using TVentaEnMainHTTP = std::function<void(TTCPHttpThrd& Conexion)>;
+// main thread, takes the request's body and returns the reply. While none is installed the reply
+// is kVentasDesdeRedNoDisponible.
+using TVentaEnMainHTTP = std::function<QString(const QString& Cuerpo)>;
 void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina);
 void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina);
 inline const QString kVentasDesdeRedNoDisponible =
     QStringLiteral("{\"error\": \"La impresión de ventas desde la red no está disponible\"}");
 
 // Installs the eight routes.
-void InstalarRutasTerminalesHTTP();
+void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas);

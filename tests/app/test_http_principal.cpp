@@ -34,12 +34,11 @@ protected:
   void SetUp() override {
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
-    QuitarRutasHTTP();
-    InstalarRutasBaseHTTP();
-    InstalarRutasDatosHTTP();
     InstalarLimiteDescuentoVentanaPrincipal();
     RegistrarAuthToken(QStringLiteral("tok-principal"), 1, 600000);
     servidor = std::make_unique<TTCPHttpDaemon>(htdocs.path(), QStringLiteral("127.0.0.1"), 0);
+    InstalarRutasBaseHTTP(servidor->Rutas());
+    InstalarRutasDatosHTTP(servidor->Rutas());
     servidor->start();
     ASSERT_TRUE(Esperar([this] { return servidor->Listening.load() && servidor->PuertoEscuchado() > 0; }));
   }
@@ -47,7 +46,6 @@ protected:
     if (servidor) (void)servidor->Esperar(10000);
     servidor.reset();
     InstalarLimiteDescuentoHTTP({});
-    QuitarRutasHTTP();
     FinalizarTokensHTTP();
     EntornoMainDemo::TearDown();
   }

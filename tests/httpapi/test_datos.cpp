@@ -65,7 +65,7 @@ protected:
     EstablecerReloj({});
     EntornoApi::TearDown();
   }
-  void SetUpRutas() { InstalarRutasDatosHTTP(); }
+  void SetUpRutas() { InstalarRutasDatosHTTP(Rutas()); }
 };
 
 TEST_F(Datos, LosEscritoresDeDatasetTipanCadaColumnaConPuntoEnCualquierIdioma) {

@@ -53,7 +53,7 @@ protected:
                             "('v2', 'p02', strftime('%Y-%m-%dT%H:%M:%S', 'now', '-2 days')), "
                             "('v3', 'p03', strftime('%Y-%m-%dT%H:%M:%S', 'now', '-40 days')), "
                             "('v4', 'p04', strftime('%Y-%m-%dT%H:%M:%S', 'now'))"));
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
   }
   void TearDown() override {
     iListaDePreciosOrder = 1;

@@ -120,9 +120,9 @@ TEST_F(Despachador, NingunCaminoSaleDeLaCarpeta) {
 }
 
 TEST_F(Despachador, RutasPorSuUltimoSegmentoYMetodos) {
-  InstalarRutaGET(QStringLiteral("productos"), [](TTCPHttpThrd&, const QString& r, QStringList& p, int&) {
-    return QStringLiteral("{\"ruta\":\"%1\",\"p\":%2}").arg(r).arg(p.size());
-  }, false);
+  Rutas().InstalarGET(QStringLiteral("productos"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    return {200, QStringLiteral("{\"ruta\":\"%1\",\"p\":%2}").arg(s.Ruta).arg(s.Parametros.size())};
+  });
   struct Caso {
     QByteArray Peticion;
     int Codigo;
@@ -149,12 +149,12 @@ TEST_F(Despachador, RutasPorSuUltimoSegmentoYMetodos) {
 }
 
 TEST_F(Despachador, RutaVerificadaSinLlamadorYFalloConComillas) {
-  InstalarRutaGET(QStringLiteral("clientes"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) -> QString {
+  Rutas().InstalarGET(QStringLiteral("clientes"), TAccesoRuta::Dispositivo, [](TSolicitudHttp&) -> TRespuestaRuta {
     throw Excepcion(QStringLiteral("no such column: \"x\\y\""));
-  }, true);
-  InstalarRutaGET(QStringLiteral("familias"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) -> QString {
+  });
+  Rutas().InstalarGET(QStringLiteral("familias"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
     throw Excepcion(QStringLiteral("no such column: \"x\\y\""));
-  }, false);
+  });
   EXPECT_EQ(Get(QStringLiteral("/api/clientes")).Codigo, 401);
   const TRespuestaHttp r = Get(QStringLiteral("/api/familias"));
   EXPECT_EQ(r.Codigo, 500);

@@ -93,8 +93,8 @@ TEST_F(Dispositivos, UnAlmacenamientoFallidoResponde500) {
 class Logins : public Dispositivos {};
 
 TEST_F(Logins, LoginEmiteUnTokenQueAbreLasRutasVerificadas) {
-  InstalarRutaGET(QStringLiteral("pedidos"), [](TTCPHttpThrd&, const QString&, QStringList&, int&) { return QStringLiteral("[]"); },
-                  true);
+  Rutas().InstalarGET(QStringLiteral("pedidos"), TAccesoRuta::Dispositivo,
+                      [](TSolicitudHttp&) -> TRespuestaRuta { return {200, QStringLiteral("[]")}; });
   EXPECT_EQ(Get(QStringLiteral("/api/pedidos")).Codigo, 401);
   const TRespuestaHttp r = Post(QStringLiteral("/api/login"), R"({"usuario":"7","password":"4821","ttl":60000})");
   EXPECT_EQ(r.Codigo, 200);

@@ -1,7 +1,7 @@
 // The hand-over calls: a recording main window installed on the test's main thread.
 #include "data/globales.h"
 #include "data/globales_memoria.h"
-#include "httpapi/uhttpservidor.h"
+#include "httpapi/uhttpentrega.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
@@ -73,12 +73,12 @@ protected:
     InstalarVentanaPrincipalHTTP(nullptr);
     EntornoApi::TearDown();
   }
-  // Runs the calls on a connection thread while the main thread serves events.
-  void EnHiloDeConexion(const std::function<void(TTCPHttpThrd&)>& f) {
+  // Runs the calls on a request's thread while the main thread serves events.
+  void EnHiloDeConexion(const std::function<void(const TEntregaHttp&)>& f) {
     std::atomic<bool> fin{false};
     std::thread t([&] {
-      TTCPHttpThrd c{QString()};
-      f(c);
+      const TEntregaHttp e;
+      f(e);
       fin = true;
     });
     EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 10000));
@@ -90,14 +90,13 @@ protected:
 TEST_F(Entrega, LasLlamadasCorrenEnElHiloPrincipalEnOrdenYUnFalloVuelve) {
   UsarImpresoraPOSComanda = true;
   QString fallo;
-  EnHiloDeConexion([&](TTCPHttpThrd& c) {
-    c.NumeroMesa = 4;
-    c.ActualizarMesaEnMain();
-    c.BorrarPedidoDeMesa();
-    c.RepintarMesasEnMain();
+  EnHiloDeConexion([&](const TEntregaHttp& e) {
+    e.ActualizarMesaEnMain(4);
+    e.BorrarPedidoDeMesa(4);
+    e.RepintarMesasEnMain();
     Ventana->FallarRecarga = true;
     try {
-      c.ActualizarMesaEnMain();
+      e.ActualizarMesaEnMain(4);
     } catch (const std::exception& e) {
       fallo = MensajeDe(e);
     }
@@ -110,10 +109,10 @@ TEST_F(Entrega, LasLlamadasCorrenEnElHiloPrincipalEnOrdenYUnFalloVuelve) {
   // Without kitchen printing only the reload runs; without a window, nothing at all.
   Ventana->Llamadas.clear();
   Ventana->FallarRecarga = false;
-  EnHiloDeConexion([](TTCPHttpThrd& c) { c.ActualizarMesaEnMain(); });
+  EnHiloDeConexion([](const TEntregaHttp& e) { e.ActualizarMesaEnMain(0); });
   EXPECT_EQ(Ventana->Llamadas, QStringList({"RecargarMesa 0"}));
   InstalarVentanaPrincipalHTTP(nullptr);
-  EnHiloDeConexion([](TTCPHttpThrd& c) { c.CierreDeMesa(); });
+  EnHiloDeConexion([](const TEntregaHttp& e) { e.CierreDeMesa(0); });
   EXPECT_EQ(Ventana->Llamadas.size(), 1);
 }
 
@@ -145,10 +144,7 @@ TEST_F(Entrega, ImprimirVentaEnMainSegunTipoDeImpresionYComprobante) {
     CantidadDeCopias = 2;
     Ventana->TipoDoc = c.TipoDoc;
     Ventana->Llamadas.clear();
-    EnHiloDeConexion([](TTCPHttpThrd& t) {
-      t.IdVentaImprimir = QStringLiteral("v9");
-      t.ImprimirVentaEnMain();
-    });
+    EnHiloDeConexion([](const TEntregaHttp& e) { e.ImprimirVentaEnMain(QStringLiteral("v9")); });
     EXPECT_EQ(Ventana->Llamadas.contains(QStringLiteral("Imprimir 1 %1 1-2 2").arg(c.Impresora)), c.Imprime);
     EXPECT_EQ(Ventana->Llamadas.filter(QStringLiteral("Mensaje")).size(), 0);
   }
@@ -166,10 +162,7 @@ TEST_F(Entrega, AsignarTablaEnMemoriaConservaElProductoActual) {
   CargarTablaEnMemoria(QStringLiteral("Productos"), Ventana->Productos);
   ASSERT_TRUE(Ventana->Productos.Locate(QStringLiteral("id"), QStringLiteral("b")));
   Ejecutar(QStringLiteral("UPDATE Productos SET rPrecioU = 20 WHERE id = 'b'"));
-  EnHiloDeConexion([](TTCPHttpThrd& c) {
-    c.ProductosModificados = QStringLiteral("'b'");
-    c.AsignarTablaEnMemoria();
-  });
+  EnHiloDeConexion([](const TEntregaHttp& e) { e.AsignarTablaEnMemoria(QStringLiteral("'b'")); });
   EXPECT_EQ(Ventana->Productos.FieldByName(QStringLiteral("id")).AsString(), QStringLiteral("b"));
   EXPECT_DOUBLE_EQ(Ventana->Productos.FieldByName(QStringLiteral("rPrecioU")).AsFloat(), 20);
   EXPECT_EQ(LineasDeLog(QStringLiteral("AsignarTablaEnMemoria: Productos")).size(), 1);

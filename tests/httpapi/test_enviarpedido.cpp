@@ -101,7 +101,7 @@ TEST_F(EnviarPedido, MesaCeroYFallasResponden500YLasFallasAvisan) {
       EXPECT_TRUE(llamadas.first().startsWith(QStringLiteral("Aviso ") + c.Aviso)) << llamadas.first().toStdString();
       esperadas.prepend(llamadas.first());
     }
-    // A new connection's NumeroMesa is 0 until a request reads its table.
+    // A request that never read its table hands over table 0.
     EXPECT_EQ(llamadas, esperadas);
   }
   EXPECT_EQ(Contar(QStringLiteral("Pedidos")) + Contar(QStringLiteral("PedidosItems")), 0);

@@ -45,7 +45,7 @@ protected:
     Ejecutar(QStringLiteral("CREATE TABLE Modelos (id VARCHAR(40), idTabla VARCHAR(100), iTipoSincro INTEGER)"));
     Ejecutar(QStringLiteral("INSERT INTO Modelos VALUES ('m1', 'Productos', 2)"));
     RegistrarAuthToken(QStringLiteral("tok-precios"), 1, 60000);
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
     Ventana = std::make_shared<TVentanaProductos>();
     InstalarVentanaPrincipalHTTP(Ventana);
   }
@@ -95,10 +95,10 @@ TEST_F(Precios, LosPreciosDeDosProductosYUnoAjenoSeGuardanParaSubir) {
   EXPECT_EQ(Fila(QStringLiteral("c")), "3.0//3//2025-01-01");
   EXPECT_TRUE(Ventana->Pedidas.contains(QStringLiteral("Productos")));
 
-  TTCPHttpThrd c{QString()};
-  AgregarProductoModificado(c, QStringLiteral("a"));
-  AgregarProductoModificado(c, QStringLiteral("o'b"));
-  EXPECT_EQ(c.ProductosModificados, QStringLiteral("'a','o''b'"));
+  QString modificados;
+  AgregarProductoModificado(modificados, QStringLiteral("a"));
+  AgregarProductoModificado(modificados, QStringLiteral("o'b"));
+  EXPECT_EQ(modificados, QStringLiteral("'a','o''b'"));
 }
 
 TEST_F(Precios, UnElementoMaloNoCambiaNingunaFilaYSinCredencialNada) {

@@ -42,7 +42,7 @@ protected:
     Ejecutar(QStringLiteral("INSERT INTO Modelos VALUES ('m1', 'Productos', 2)"));
     idEmpresa = QStringLiteral("emp-1");
     RegistrarAuthToken(QStringLiteral("tok-prod"), 1, 60000);
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
     Ventana = std::make_shared<TVentanaProductos>();
     InstalarVentanaPrincipalHTTP(Ventana);
   }

@@ -35,16 +35,14 @@ protected:
     ASSERT_FALSE(idProducto.isEmpty());
     FinalizarTokensHTTP();
     ReiniciarFallosCredencial();
-    QuitarRutasHTTP();
-    InstalarRutasBaseHTTP();
-    InstalarRutasDatosHTTP();
     RegistrarAuthToken(QStringLiteral("tok-nube"), 1, 60000);
     Servidor = std::make_unique<TServidorApiPrueba>();
+    InstalarRutasBaseHTTP(Servidor->Daemon().Rutas());
+    InstalarRutasDatosHTTP(Servidor->Daemon().Rutas());
     ASSERT_GT(Servidor->Iniciar(), 0);
   }
   void TearDown() override {
     Servidor.reset();
-    QuitarRutasHTTP();
     FinalizarTokensHTTP();
     EntornoNube::TearDown();
   }

@@ -23,7 +23,7 @@ protected:
     ASSERT_TRUE(EjecutarQuery("Productos", sql, error)) << error.toStdString();
     Ejecutar("INSERT INTO Productos (id, sCodProducto, sNombre, rPrecioU, bActivo) VALUES "
              "('pr-cafe', '10', 'Café', 1500, 'T'), ('pr-medialuna', '20', 'Medialuna', 900, 'T')");
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
   }
   TRespuestaHttp Leer(const QString& Ruta) {
     TRespuestaHttp r;

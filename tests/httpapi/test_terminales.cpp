@@ -187,9 +187,9 @@ TEST_F(Terminales, LasRutasDeVentaDejanLoQueDejaLaRutinaDelHiloPrincipal) {
     EXPECT_EQ(r.Cuerpo.trimmed(), kVentasDesdeRedNoDisponible.toUtf8());
   }
   std::thread::id hilo;
-  InstalarImprimirEnMain([&](TTCPHttpThrd& c) {
+  InstalarImprimirEnMain([&](const QString& Cuerpo) {
     hilo = std::this_thread::get_id();
-    c.TextoIntercambio = QStringLiteral("{\"ok\":") + c.TextoIntercambio + QLatin1Char('}');
+    return QStringLiteral("{\"ok\":") + Cuerpo + QLatin1Char('}');
   });
   // The body reaches the routine as the connection handed it over, its lines ending in CR LF.
   EXPECT_EQ(Enviar(QStringLiteral("/api/imprimir"), "{\"a\":1}").Cuerpo.trimmed(), QByteArray("{\"ok\":{\"a\":1}\r\n}"));

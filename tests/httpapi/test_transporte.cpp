@@ -284,7 +284,7 @@ TEST_F(Transporte, EsperarConUnClienteInactivoYUnaRutaEsperandoAlHiloPrincipal) 
   std::atomic<bool> entro{false};
   Servidor = std::make_unique<TServidorApiPrueba>(TLimitesHttp{}, [&](TTCPHttpThrd& c, const QString&, const QString&, const QString&) {
     entro = true;
-    c.MetodoVacioEnMain();  // the main thread (this test) is blocked in Esperar meanwhile
+    c.Entrega().MetodoVacioEnMain();  // the main thread (this test) is blocked in Esperar meanwhile
     return 200;
   });
   ASSERT_GT(Servidor->Iniciar(), 0);

@@ -50,8 +50,8 @@ void EntornoPedidosMesa::SetUp() {
   idClienteGenerico = 1;
   Ejecutar(QStringLiteral("INSERT INTO Clientes (id, sCodCliente, sRazonSocial, bActivo) VALUES "
                           "('c-generico', '1', 'Consumidor Final', 'T'), ('c-otro', '2', 'Otro', 'T')"));
-  InstalarRutasPedidosMesaHTTP();
-  InstalarRutasPedidosHTTP();
+  InstalarRutasPedidosMesaHTTP(Rutas());
+  InstalarRutasPedidosHTTP(Rutas());
   Ventana = std::make_shared<TVentanaMesasGrabadora>();
   InstalarVentanaPrincipalHTTP(Ventana);
 }

@@ -209,15 +209,13 @@ void EntornoApi::SetUp() {
   MostrarBarraDeMesas = true;
   ReiniciarFallosCredencial();
   FinalizarTokensHTTP();
-  QuitarRutasHTTP();
-  InstalarRutasBaseHTTP();
   Servidor = std::make_unique<TServidorApiPrueba>();
+  InstalarRutasBaseHTTP(Rutas());
   ASSERT_GT(Servidor->Iniciar(), 0);
 }
 
 void EntornoApi::TearDown() {
   Servidor.reset();
-  QuitarRutasHTTP();
   FinalizarTokensHTTP();
   ReiniciarFallosCredencial();
   ServicioLANCodigo.clear();

@@ -85,5 +85,7 @@ protected:
   TRespuestaHttp Post(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = {});
   // The log lines of every channel that contain the text (the log flushed first).
   QStringList LineasDeLog(const QString& Texto);
+  // The running server's route table.
+  TRutasHttp& Rutas() { return Servidor->Daemon().Rutas(); }
   std::unique_ptr<TServidorApiPrueba> Servidor;
 };

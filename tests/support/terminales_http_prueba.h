@@ -91,7 +91,7 @@ protected:
         "('p-te', 'TE', 'Té', 'P', 100, 10.5, 0, 40, 'f-2', 'T'), "
         "('p-varios', 'VAR', 'Varios', 'U', 1, 21, 3, 0, 'f-9', 'T')"));
     Ejecutar(QStringLiteral("INSERT INTO Productosextendido (id, idproducto, rcantidad) VALUES ('x-azucar', 'p-cafe', 2)"));
-    InstalarRutasDatosHTTP();
+    InstalarRutasDatosHTTP(Rutas());
     Ventana = std::make_shared<TVentanaRegistroHTTP>();
     InstalarVentanaPrincipalHTTP(Ventana);
   }
