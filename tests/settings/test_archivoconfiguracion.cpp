@@ -64,12 +64,6 @@ protected:
     EntornoDatos::SetUp();
     CapturarLog();
     EstablecerClaveCifradoTextos(QStringLiteral("frase-de-las-pruebas"));
-    // Settings that a load only fills while empty, or never turns off.
-    lastuser.clear();
-    lastpass.clear();
-    SincronizarTodo = false;
-    Impresora.clear();
-    ImpresoraPOSComanda.clear();
   }
   void TearDown() override {
     InstalarGanchosArchivoConfiguracion({});

@@ -206,7 +206,6 @@ void EntornoApi::SetUp() {
                           "('o-1', 'Admin', 'h4sh', 'T', 3, 12.5, 'secreto'), ('o-2', 'Baja', 'x', 'F', 1, 0, NULL)"));
   ServicioLANId = QStringLiteral("kiosqueraml");
   ServicioLANCodigo = QStringLiteral("9135");
-  MostrarBarraDeMesas = true;
   ReiniciarFallosCredencial();
   FinalizarTokensHTTP();
   QuitarRutasHTTP();
@@ -220,7 +219,6 @@ void EntornoApi::TearDown() {
   QuitarRutasHTTP();
   FinalizarTokensHTTP();
   ReiniciarFallosCredencial();
-  ServicioLANCodigo.clear();
   EntornoDatos::TearDown();
 }
 
