@@ -1,8 +1,9 @@
 #pragma once
-// The program-wide settings kept in "config.json": one variable per key, of the key's name, in
-// the order the settings store reads them. Every subsystem reads them directly, without a lock;
-// the settings store fills them at each load and writes them back at each save. The values here
-// are those of a key the file lacks (the login's starting values are set by the defaults).
+// The program-wide settings kept in "config.json": one member of TAjustes per key, of the key's
+// name, in the order the settings store reads them. Every subsystem reads them directly, without a
+// lock; the settings store fills them at each load and writes them back at each save. A member's
+// initialiser is the value of a key the file lacks, and the only copy of it: the key catalogue takes
+// its defaults from a default-built TAjustes (the login's starting values are set by the defaults).
 //
 // Settings of this kind declared elsewhere, because lower layers read them: Color, Zoom,
 // CamaraIP, CamaraPuerto, Impresoras, RangoDeMesas, RangoDeMesasDesde, RangoDeMesasHasta
@@ -16,225 +17,466 @@
 #include <QString>
 #include <QStringList>
 
-extern bool PermitirCobrarTicket;                // pre-sale terminals may charge a ticket
-extern bool PermitirCerrarMesa;                  // pre-sale terminals may close a table
-extern QString RazonSocial;                      // company legal name entered on this station
-extern QString NombreFantasia;                   // company trade name entered on this station
-extern QString CUIT;                             // company tax id entered on this station
-extern int KeyboardWidth;                        // width of the on-screen keyboard window (the keyboard writes it)
-extern int KeyboardHeight;                       // height of the on-screen keyboard window (the keyboard writes it)
-extern bool NoMostrarProductosEnPanel;           // the quick panel shows no products
-extern bool UsarCashOutMP;                       // offer cash-out with Mercado Pago payments
-extern bool PermitirPagoManualMP;                // allow confirming a Mercado Pago payment by hand
-extern bool OcultarBotones;                      // hide the bottom button bar of the main window
-extern QString ChangeLog;                        // program version whose change notes were last shown
-extern QString lastuser;                         // operator name of the last login
-extern QString lastpass;                         // remembered password of the last login, encrypted
-extern bool fullscreen;                          // main window in full-screen mode
-extern bool offline;                             // work without the cloud service
-extern bool sincromanual;                        // synchronise only when asked
-extern bool PreguntarAntesDeReimprimir;          // ask before reprinting kitchen orders
-extern bool AgruparOpcionalesPorFamilia;         // group product options by family
-extern bool PermitirSoloUnOpcionalPorFamilia;    // allow only one option per family
-extern bool PanelMostrarSoloRubros;              // quick panel shows only product groups
-extern bool ImprimirDireccionEnComanda;          // print the delivery address on kitchen orders
-extern bool BuscarSoloCodigoDeBarras;            // product lookup by barcode only
-extern bool ImprimirComandasConLetraGrande;      // kitchen orders in large type
-extern bool ImprimirPieConLetraGrande;           // ticket footer in large type
-extern bool NoPermitirCambiarElClientePredeterminado; // the default customer of a sale cannot be changed
-extern bool MostrarImagenesEnBotones;            // quick panel buttons show product images
-extern int TipoImpresion;                        // printing mode: 0 manual, 1 normal (Windows printer), 2 serial
-extern QString Impresora;                        // default Windows ticket printer
-extern QString paymentIntentId;                  // identifier of the last payment sent to a card terminal (Mercado Pago Point Plus, Unicobros)
-extern QStringList Balanzas;                     // label scales known to the station
-extern bool UsarImpresoraPOS;                    // print tickets on a receipt printer
-extern bool ImprimirTiqueDeCambio;               // print exchange tickets
-extern bool PreguntarCantidadAImprimirTiqueDeCambio; // ask how many exchange tickets to print
-extern bool MostrarMensajeDeProductoNoEncontrado; // tell when a scanned code matches no product
-extern bool ImprimirComprobanteCtaCte;           // print a voucher for current-account sales
-extern QString UsuarioPedidosYA;                 // user name of the PedidosYa account
-extern QString PasswordPedidosYA;                // password of that account, encrypted
-extern QString RubroGenerico;                    // product group given to products created from web-cart and online-shop orders
-extern int CantidadDeCopias;                     // copies of each ticket
-extern QString ProtocoloImpresora;               // protocol of the fiscal or serial printer
-extern QString ProtocoloImpresoraPOS;            // language of the receipt printer
-extern QString PuertoSerial;                     // serial port of the fiscal or serial printer
-extern QString VelocidadSerial;                  // its speed in bits per second
-extern int PapelImpresoraPOS;                    // receipt paper: 0 "80mm", 1 "58mm"
-extern QString ProtocoloImpresoraAlternativa;    // protocol of the alternative serial printer
-extern QString PuertoSerialAlternativa;          // its serial port
-extern int AnchoLineaImpresoraAlternativa;       // its characters per line
-// Not a key of its own: characters per line of the receipt printer, set from PapelImpresoraPOS.
-extern int AnchoLineaImpresora;
-extern QString ImpresoraPOSComanda;              // Windows printer of the kitchen orders
-extern bool UsarImpresoraPOSComanda;             // print kitchen orders on a kitchen printer
-extern QString ProtocoloImpresoraPOSComanda;     // language of the kitchen printer
-extern bool ImprimirComandaAlCerrarTicket;       // print the kitchen order when the ticket is closed
-extern bool ImprimirValePorProductoIndividual;   // print one voucher per product unit
-extern bool HacerSonidoEnLaComandera;            // sound the kitchen printer
-extern bool UsarBalanza;                         // read weights from a scale at the counter
-extern QString PuertoSerialBalanza;              // serial port of that scale
-extern int ModoSerialBalanza;                    // reading mode of that scale: 0 "Continuo", 1 "A Demanda Systel", 2 "A Demanda Kretz", 3 "A Demanda Kretz 2"
-extern bool UsarCarritoWEB;                      // receive web-shop orders on this station
-extern bool HacerPedidosEnLAN;                   // send orders to the main point of sale over the local network
-extern bool HacerPedidosEnLANSoloMesas;          // only table orders go over the local network
-extern bool NoPermitirVentasSinStock;            // refuse sales without stock
-extern bool PedirMeseroAlCambiarDeMesa;          // ask for the waiter when an order moves to another table
-extern bool PedidosEnLANManual;                  // the main point of sale's address is entered by hand
-extern QString IPMostrova;                       // address of the main point of sale for local-network orders
-extern bool AbrirCajonDeDinero;                  // open the cash drawer through the serial printer
-extern int ImprimirBarCode;                      // code printed at the foot of the ticket
-extern bool AbrirCajonDeDineroAlternativo;       // open the cash drawer through the alternative printer
-extern QString Encabezado1;                      // first ticket header line of the serial printer
-extern QString Encabezado2;                      // second ticket header line
-extern QString Pie;                              // ticket footer line
-extern bool UsarImpresoraSerialAlternativa;      // use the alternative serial printer
-extern bool UsarPantalladeClienteSerial;         // use a serial customer pole display
-extern QString PuertoSerialCD;                   // its serial port
-extern int TipoFormatoCD;                        // its text layout
-extern QString TextoPredetCD;                    // text it shows when idle
-extern QString HoraBackup;                       // time of day of the automatic backup
-extern bool LimpiarDatosViejos;                  // remove old data at the automatic backup
-extern QString Apariencia;                       // theme: "Claro", "Oscuro" or "Sistema"
-extern bool MostrarClientesEnPanel;              // quick panel shows customers
-extern bool ListaDeMesasSiempreVisible;          // table list always visible
-extern QString IPImpresora;                      // address of the network receipt printer
-extern int CantidadFavoritos;                    // best-selling products shown in the quick panel
-extern QString mpDevice_Name;                    // name of the Mercado Pago Point terminal
-extern bool ImprimirCuponPago;                   // print the Mercado Pago payment voucher
-extern bool ImprimirComprobanteDelivery;         // print a voucher when a delivery is sent
-extern QString HostEnlaceWhatsApp;               // host of the chat service's send link (order view)
-extern int NormalLeft;                           // main window left edge
-extern int NormalTop;                            // main window top edge
-extern int NormalWidth;                          // main window width
-extern int NormalHeight;                         // main window height
-extern int RestoredLeft;                         // main window restored left edge
-extern int RestoredTop;                          // main window restored top edge
-extern int RestoredWidth;                        // main window restored width
-extern int RestoredHeight;                       // main window restored height
-extern int WindowState;                          // main window state (normal, minimised, maximised)
-extern int LeftPanel;                            // width of the main window's left panel in pixels
-extern QString Comandera1;                       // printer of kitchen station 1
-extern QString Comandera2;                       // printer of kitchen station 2
-extern QString Comandera3;                       // printer of kitchen station 3
-extern QString Comandera4;                       // printer of kitchen station 4
-extern QString Comandera5;                       // printer of kitchen station 5
-extern QString Comandera6;                       // printer of kitchen station 6
-extern QString Comandera7;                       // printer of kitchen station 7
-extern QString Comandera8;                       // printer of kitchen station 8
-extern QString Comandera9;                       // printer of kitchen station 9
-extern QString ComanderaCopia;                   // printer of the kitchen-order copies
-extern bool ImprimirComandasEnMostrador;         // print kitchen orders for counter sales
-extern bool ImprimirCopiaDeComandas;             // print a copy of each kitchen order
-extern bool UsarKVS;                             // send kitchen orders to the kitchen video system
-extern bool RefrescarMesas;                      // refresh the tables periodically
-extern int RefrescarCada;                        // interval of that refresh
-extern int LimiteDePesoBalanza;                  // scale weight limit in kilograms
-extern QString AFIPTOKEN;                        // tax authority login ticket: token, encrypted
-extern QString AFIPSIGN;                         // tax authority login ticket: signature, encrypted
-extern QString AFIPEXPIRATION;                   // expiry of that ticket
-extern QString AFIPTOKENPERSONA;                 // login ticket of the taxpayer registry service: token, encrypted
-extern QString AFIPSIGNPERSONA;                  // its signature, encrypted
-extern QString AFIPEXPIRATIONPERSONA;            // its expiry
-extern bool UsarSubtotalEnCargaRapida;           // quick entry works with a subtotal
-extern TFechaHora UltimoBackup;                  // time of the last backup
-extern QString NombreUltimoBackup;               // file name of the last backup
-extern bool CDMuestraLaVentaEnCurso;             // the web customer display shows the sale in progress
-extern bool CDMuestraPromocionesEnVezDeBanner;   // the web customer display shows promotions with its banners
-extern double PanelButtonSize;                   // size factor of the quick panel buttons
-extern int PanelFilasClientes;                   // rows of customer buttons
-extern int PanelFilasFamilias;                   // rows of family buttons
-extern bool PanelMostrarMovCajaRubros;           // quick panel shows cash moves and product groups
-extern int ZoomFuentes;                          // text zoom step
-extern bool UsarSonidos;                         // play sounds
-extern QString AFIPCAEA1Q;                       // CAEA code of the first half of the month
-extern QString AFIPCAEA2Q;                       // CAEA code of the second half
-extern QString AFIPCAEA1QFECHA;                  // date of the first-half CAEA
-extern QString AFIPCAEA2QFECHA;                  // date of the second-half CAEA
-extern QString AFIPCAEA1QVIGENCIA;               // validity of the first-half CAEA
-extern QString AFIPCAEA2QVIGENCIA;               // validity of the second-half CAEA
-extern bool UsarClover;                          // use the Clover terminal
-extern QString CloverHost;                       // terminal address in local mode
-extern QString CloverAuthenticationToken;        // pairing token of the terminal, encrypted
-extern int CloverMode;                           // 0 local network, 1 cloud
-extern QString CloverDeviceID;                   // terminal identifier in cloud mode
-extern QString CloverBearerToken;                // access token of the cloud mode, encrypted
-extern QString CloverMerchantId;                 // merchant identifier
-extern bool CloverUseSandbox;                    // use the provider's test environment
-extern bool AbrirAutomaticamenteCD;              // open the web customer display on the second screen at start
-extern int TipoPantallaSecundaria;               // second screen: 0 "Pantalla al cliente", 1 "Pantalla de ventas"
-extern bool LimpiarPedidosAlIniciar;             // remove old orders and tables at start
-extern bool LimpiarDatosAlIniciar;               // remove old sales, purchases and stock moves at start
-extern int DiasPedidosALimpiar;                  // age in days of the orders removed
-extern int DiasDatosALimpiar;                    // age in days of the data removed
-extern bool UsarCliSiTef;                        // use the SiTef payment client
-extern QString CliSiTefServer;                   // SiTef server address
-extern QString CliSiTefComercio;                 // SiTef merchant code
-extern QString CliSiTefTerminal;                 // SiTef terminal code
-extern QString ClisiTefidMuxi;                   // SiTef multiplexer identifier
-extern bool CliSiTefInformarVentas;              // report sales to SiTef
-extern bool UsarMotivosEliminacionMostrador;     // ask a reason when lines are deleted at the counter
-extern bool UsarMotivosEliminacionMesas;         // ask a reason when table order lines are deleted
-extern bool InformarCAEADeFondo;                 // report CAEA invoices in the background
-extern bool ImprimirComandaAlEliminarRenglon;    // print a kitchen order when a line is deleted
-extern QString mpPointPlusDevice;                // Mercado Pago Point Plus or Smart terminal
-extern QString mpPointPlusDevicePOSID;           // its point-of-sale identifier
-extern QString UnicobrosDevice;                  // Unicobros terminal
-extern QString UnicobrosDeviceCompany;           // its company code
-extern bool UsarCamara;                          // use an IP camera
-extern bool UsarPOSBac;                          // use the BAC card terminal
-extern bool RecibirPedidosDeTiendaNube;          // receive Tienda Nube online-shop orders on this station
-extern int RecibirPedidosDeTiendaNubeCadaMinutos; // minutes between order downloads
-extern int TiendaNubeListaDePrecios;             // price list sent to the online shop
-extern bool MostrarBotonTeclado;                 // show the on-screen keyboard button in text fields
-extern int CantidadDeBackup;                     // backups kept
-extern bool ImprimirDivisorDeItems;              // print a divider between ticket items
-extern QString TokenClima;                       // token of the weather service, encrypted
-extern QString TokenClimaUltimoDescargado;       // when that token was last fetched
-extern QString Billetes;                         // banknote list fetched from the cloud
-extern QString BilletesUltimoDescargado;         // when that list was last fetched
-extern bool MostrarImprimirComandas;             // show the print-kitchen-orders command
-extern bool SincronizarTodo;                     // next synchronisation downloads everything
-extern QString SuperPosAccessToken;              // access token of the SuperPos service, encrypted
-extern QString SuperPosHost;                     // address of the SuperPos service
-extern bool PreguntarAlImprimir;                 // confirm before printing
-extern bool TransferenciasMP;                    // accept bank transfers through Mercado Pago
-extern QString TerminalBacPOSID;                 // identifier of the BAC card terminal
-extern bool UsarScannerSerial;                   // read barcodes from a serial scanner
-extern QString PuertoScannerSerial;              // its serial port
-extern bool NuevoMovCajaImprimir;                // print new cash moves by default
-extern bool ImprimirCantidadYCodigoDeArticulos;  // print quantity and code of each item
-extern int CantidadDeVentasSinPermisos;          // sales shown to an operator without the right to see sales
-extern bool Cashlogy;                            // use the Cashlogy cash-handling machine
-extern QString CashlogyIP;                       // its address
-extern QString PaywayTerminalID;                 // identifier of the Payway terminal
-extern bool PedirCodigoDeSupervisorAlSalir;      // ask the supervisor code when the program is closed
-extern bool LimpiarOperacionesPendientesPayway;  // show the message that offers to clear pending Payway operations
-extern bool MostrarBarraDeMesas;                 // show the table bar
-extern QString Papel;                            // paper size of the default printer
-extern QString ModoKVS;                          // mode of the kitchen video system
-extern QString ServicioLANId;                    // the LAN service identity the other terminals send
-extern QString ServicioLANCodigo;                // its code (secret); empty: no LAN pair passes
-// --- Addresses of outside services ------------------------------------------------------------
-// None is built into the program: each is a setting, empty until the installation names it.
+struct TAjustes {
+  bool PermitirCobrarTicket = true;                // pre-sale terminals may charge a ticket
+  bool PermitirCerrarMesa = true;                  // pre-sale terminals may close a table
+  QString RazonSocial;                             // company legal name entered on this station
+  QString NombreFantasia;                          // company trade name entered on this station
+  QString CUIT;                                    // company tax id entered on this station
+  int KeyboardWidth = 650;                         // width of the on-screen keyboard window (the keyboard writes it)
+  int KeyboardHeight = 250;                        // height of the on-screen keyboard window (the keyboard writes it)
+  bool NoMostrarProductosEnPanel = false;          // the quick panel shows no products
+  bool UsarCashOutMP = false;                      // offer cash-out with Mercado Pago payments
+  bool PermitirPagoManualMP = false;               // allow confirming a Mercado Pago payment by hand
+  bool OcultarBotones = false;                     // hide the bottom button bar of the main window
+  QString ChangeLog;                               // program version whose change notes were last shown
+  QString lastuser;                                // operator name of the last login
+  QString lastpass;                                // remembered password of the last login, encrypted
+  bool fullscreen = false;                         // main window in full-screen mode
+  bool offline = false;                            // work without the cloud service
+  bool sincromanual = false;                       // synchronise only when asked
+  bool PreguntarAntesDeReimprimir = true;          // ask before reprinting kitchen orders
+  bool AgruparOpcionalesPorFamilia = false;        // group product options by family
+  bool PermitirSoloUnOpcionalPorFamilia = false;   // allow only one option per family
+  bool PanelMostrarSoloRubros = false;             // quick panel shows only product groups
+  bool ImprimirDireccionEnComanda = false;         // print the delivery address on kitchen orders
+  bool BuscarSoloCodigoDeBarras = false;           // product lookup by barcode only
+  bool ImprimirComandasConLetraGrande = false;     // kitchen orders in large type
+  bool ImprimirPieConLetraGrande = false;          // ticket footer in large type
+  bool NoPermitirCambiarElClientePredeterminado = false; // the default customer of a sale cannot be changed
+  bool MostrarImagenesEnBotones = false;           // quick panel buttons show product images
+  int TipoImpresion = 0;                           // printing mode: 0 manual, 1 normal (Windows printer), 2 serial
+  QString Impresora;                               // default Windows ticket printer
+  // identifier of the last payment sent to a card terminal (Mercado Pago Point Plus, Unicobros)
+  QString paymentIntentId;
+  QStringList Balanzas;                            // label scales known to the station
+  bool UsarImpresoraPOS = false;                   // print tickets on a receipt printer
+  bool ImprimirTiqueDeCambio = false;              // print exchange tickets
+  bool PreguntarCantidadAImprimirTiqueDeCambio = false; // ask how many exchange tickets to print
+  bool MostrarMensajeDeProductoNoEncontrado = false; // tell when a scanned code matches no product
+  bool ImprimirComprobanteCtaCte = false;          // print a voucher for current-account sales
+  QString UsuarioPedidosYA;                        // user name of the PedidosYa account
+  QString PasswordPedidosYA;                       // password of that account, encrypted
+  // product group given to products created from web-cart and online-shop orders
+  QString RubroGenerico;
+  int CantidadDeCopias = 1;                        // copies of each ticket
+  QString ProtocoloImpresora;                      // protocol of the fiscal or serial printer
+  QString ProtocoloImpresoraPOS = QStringLiteral("ESC/POS"); // language of the receipt printer
+  QString PuertoSerial;                            // serial port of the fiscal or serial printer
+  QString VelocidadSerial = QStringLiteral("9600"); // its speed in bits per second
+  int PapelImpresoraPOS = 0;                       // receipt paper: 0 "80mm", 1 "58mm"
+  QString ProtocoloImpresoraAlternativa;           // protocol of the alternative serial printer
+  QString PuertoSerialAlternativa;                 // its serial port
+  int AnchoLineaImpresoraAlternativa = 42;         // its characters per line
+  // Not a key of its own: characters per line of the receipt printer, set from PapelImpresoraPOS.
+  int AnchoLineaImpresora = 42;
+  QString ImpresoraPOSComanda;                     // Windows printer of the kitchen orders
+  bool UsarImpresoraPOSComanda = false;            // print kitchen orders on a kitchen printer
+  QString ProtocoloImpresoraPOSComanda = QStringLiteral("ESC/POS"); // language of the kitchen printer
+  bool ImprimirComandaAlCerrarTicket = false;      // print the kitchen order when the ticket is closed
+  bool ImprimirValePorProductoIndividual = false;  // print one voucher per product unit
+  bool HacerSonidoEnLaComandera = false;           // sound the kitchen printer
+  bool UsarBalanza = false;                        // read weights from a scale at the counter
+  QString PuertoSerialBalanza;                     // serial port of that scale
+  // reading mode of that scale: 0 "Continuo", 1 "A Demanda Systel", 2 "A Demanda Kretz", 3 "A Demanda Kretz 2"
+  int ModoSerialBalanza = 0;
+  bool UsarCarritoWEB = false;                     // receive web-shop orders on this station
+  bool HacerPedidosEnLAN = false;                  // send orders to the main point of sale over the local network
+  bool HacerPedidosEnLANSoloMesas = false;         // only table orders go over the local network
+  bool NoPermitirVentasSinStock = false;           // refuse sales without stock
+  bool PedirMeseroAlCambiarDeMesa = false;         // ask for the waiter when an order moves to another table
+  bool PedidosEnLANManual = true;                  // the main point of sale's address is entered by hand
+  QString IPMostrova;                              // address of the main point of sale for local-network orders
+  bool AbrirCajonDeDinero = false;                 // open the cash drawer through the serial printer
+  int ImprimirBarCode = 0;                         // code printed at the foot of the ticket
+  bool AbrirCajonDeDineroAlternativo = false;      // open the cash drawer through the alternative printer
+  QString Encabezado1;                             // first ticket header line of the serial printer
+  QString Encabezado2;                             // second ticket header line
+  QString Pie;                                     // ticket footer line
+  bool UsarImpresoraSerialAlternativa = false;     // use the alternative serial printer
+  bool UsarPantalladeClienteSerial = false;        // use a serial customer pole display
+  QString PuertoSerialCD;                          // its serial port
+  int TipoFormatoCD = 0;                           // its text layout
+  QString TextoPredetCD;                           // text it shows when idle
+  QString HoraBackup = QStringLiteral("02:00");    // time of day of the automatic backup
+  bool LimpiarDatosViejos = false;                 // remove old data at the automatic backup
+  QString Apariencia = QStringLiteral("Claro");    // theme: "Claro", "Oscuro" or "Sistema"
+  bool MostrarClientesEnPanel = true;              // quick panel shows customers
+  bool ListaDeMesasSiempreVisible = false;         // table list always visible
+  QString IPImpresora = QStringLiteral("192.168.1.1"); // address of the network receipt printer
+  int CantidadFavoritos = 50;                      // best-selling products shown in the quick panel
+  QString mpDevice_Name;                           // name of the Mercado Pago Point terminal
+  bool ImprimirCuponPago = false;                  // print the Mercado Pago payment voucher
+  bool ImprimirComprobanteDelivery = false;        // print a voucher when a delivery is sent
+  QString HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com"); // host of the chat service's send link (order view)
+  int NormalLeft = 0;                              // main window left edge
+  int NormalTop = 0;                               // main window top edge
+  int NormalWidth = 1024;                          // main window width
+  int NormalHeight = 736;                          // main window height
+  int RestoredLeft = 0;                            // main window restored left edge
+  int RestoredTop = 0;                             // main window restored top edge
+  int RestoredWidth = 1024;                        // main window restored width
+  int RestoredHeight = 736;                        // main window restored height
+  int WindowState = 0;                             // main window state (normal, minimised, maximised)
+  int LeftPanel = 630;                             // width of the main window's left panel in pixels
+  QString Comandera1;                              // printer of kitchen station 1
+  QString Comandera2;                              // printer of kitchen station 2
+  QString Comandera3;                              // printer of kitchen station 3
+  QString Comandera4;                              // printer of kitchen station 4
+  QString Comandera5;                              // printer of kitchen station 5
+  QString Comandera6;                              // printer of kitchen station 6
+  QString Comandera7;                              // printer of kitchen station 7
+  QString Comandera8;                              // printer of kitchen station 8
+  QString Comandera9;                              // printer of kitchen station 9
+  QString ComanderaCopia;                          // printer of the kitchen-order copies
+  bool ImprimirComandasEnMostrador = false;        // print kitchen orders for counter sales
+  bool ImprimirCopiaDeComandas = false;            // print a copy of each kitchen order
+  bool UsarKVS = false;                            // send kitchen orders to the kitchen video system
+  bool RefrescarMesas = true;                      // refresh the tables periodically
+  int RefrescarCada = 0;                           // interval of that refresh
+  int LimiteDePesoBalanza = 15;                    // scale weight limit in kilograms
+  QString AFIPTOKEN;                               // tax authority login ticket: token, encrypted
+  QString AFIPSIGN;                                // tax authority login ticket: signature, encrypted
+  QString AFIPEXPIRATION;                          // expiry of that ticket
+  QString AFIPTOKENPERSONA;                        // login ticket of the taxpayer registry service: token, encrypted
+  QString AFIPSIGNPERSONA;                         // its signature, encrypted
+  QString AFIPEXPIRATIONPERSONA;                   // its expiry
+  bool UsarSubtotalEnCargaRapida = false;          // quick entry works with a subtotal
+  TFechaHora UltimoBackup;                         // time of the last backup
+  QString NombreUltimoBackup;                      // file name of the last backup
+  bool CDMuestraLaVentaEnCurso = false;            // the web customer display shows the sale in progress
+  bool CDMuestraPromocionesEnVezDeBanner = false;  // the web customer display shows promotions with its banners
+  double PanelButtonSize = 1.0;                    // size factor of the quick panel buttons
+  int PanelFilasClientes = 1;                      // rows of customer buttons
+  int PanelFilasFamilias = 1;                      // rows of family buttons
+  bool PanelMostrarMovCajaRubros = true;           // quick panel shows cash moves and product groups
+  int ZoomFuentes = 0;                             // text zoom step
+  bool UsarSonidos = true;                         // play sounds
+  QString AFIPCAEA1Q;                              // CAEA code of the first half of the month
+  QString AFIPCAEA2Q;                              // CAEA code of the second half
+  QString AFIPCAEA1QFECHA;                         // date of the first-half CAEA
+  QString AFIPCAEA2QFECHA;                         // date of the second-half CAEA
+  QString AFIPCAEA1QVIGENCIA;                      // validity of the first-half CAEA
+  QString AFIPCAEA2QVIGENCIA;                      // validity of the second-half CAEA
+  bool UsarClover = false;                         // use the Clover terminal
+  QString CloverHost;                              // terminal address in local mode
+  QString CloverAuthenticationToken;               // pairing token of the terminal, encrypted
+  int CloverMode = 0;                              // 0 local network, 1 cloud
+  QString CloverDeviceID;                          // terminal identifier in cloud mode
+  QString CloverBearerToken;                       // access token of the cloud mode, encrypted
+  QString CloverMerchantId;                        // merchant identifier
+  bool CloverUseSandbox = true;                    // use the provider's test environment
+  bool AbrirAutomaticamenteCD = false;             // open the web customer display on the second screen at start
+  int TipoPantallaSecundaria = 0;                  // second screen: 0 "Pantalla al cliente", 1 "Pantalla de ventas"
+  bool LimpiarPedidosAlIniciar = true;             // remove old orders and tables at start
+  bool LimpiarDatosAlIniciar = false;              // remove old sales, purchases and stock moves at start
+  int DiasPedidosALimpiar = 7;                     // age in days of the orders removed
+  int DiasDatosALimpiar = 60;                      // age in days of the data removed
+  bool UsarCliSiTef = false;                       // use the SiTef payment client
+  QString CliSiTefServer;                          // SiTef server address
+  QString CliSiTefComercio;                        // SiTef merchant code
+  QString CliSiTefTerminal;                        // SiTef terminal code
+  QString ClisiTefidMuxi = QStringLiteral("00000001"); // SiTef multiplexer identifier
+  bool CliSiTefInformarVentas = false;             // report sales to SiTef
+  bool UsarMotivosEliminacionMostrador = false;    // ask a reason when lines are deleted at the counter
+  bool UsarMotivosEliminacionMesas = false;        // ask a reason when table order lines are deleted
+  bool InformarCAEADeFondo = false;                // report CAEA invoices in the background
+  bool ImprimirComandaAlEliminarRenglon = false;   // print a kitchen order when a line is deleted
+  QString mpPointPlusDevice;                       // Mercado Pago Point Plus or Smart terminal
+  QString mpPointPlusDevicePOSID;                  // its point-of-sale identifier
+  QString UnicobrosDevice;                         // Unicobros terminal
+  QString UnicobrosDeviceCompany;                  // its company code
+  bool UsarCamara = false;                         // use an IP camera
+  bool UsarPOSBac = false;                         // use the BAC card terminal
+  bool RecibirPedidosDeTiendaNube = false;         // receive Tienda Nube online-shop orders on this station
+  int RecibirPedidosDeTiendaNubeCadaMinutos = 10;  // minutes between order downloads
+  int TiendaNubeListaDePrecios = 1;                // price list sent to the online shop
+  bool MostrarBotonTeclado = false;                // show the on-screen keyboard button in text fields
+  int CantidadDeBackup = 9999;                     // backups kept
+  bool ImprimirDivisorDeItems = false;             // print a divider between ticket items
+  QString TokenClima;                              // token of the weather service, encrypted
+  QString TokenClimaUltimoDescargado;              // when that token was last fetched
+  QString Billetes;                                // banknote list fetched from the cloud
+  QString BilletesUltimoDescargado;                // when that list was last fetched
+  bool MostrarImprimirComandas = true;             // show the print-kitchen-orders command
+  bool SincronizarTodo = false;                    // next synchronisation downloads everything
+  QString SuperPosAccessToken;                     // access token of the SuperPos service, encrypted
+  QString SuperPosHost;                            // address of the SuperPos service
+  bool PreguntarAlImprimir = false;                // confirm before printing
+  bool TransferenciasMP = false;                   // accept bank transfers through Mercado Pago
+  QString TerminalBacPOSID;                        // identifier of the BAC card terminal
+  bool UsarScannerSerial = false;                  // read barcodes from a serial scanner
+  QString PuertoScannerSerial;                     // its serial port
+  bool NuevoMovCajaImprimir = false;               // print new cash moves by default
+  bool ImprimirCantidadYCodigoDeArticulos = false; // print quantity and code of each item
+  int CantidadDeVentasSinPermisos = 10;            // sales shown to an operator without the right to see sales
+  bool Cashlogy = false;                           // use the Cashlogy cash-handling machine
+  QString CashlogyIP = QStringLiteral("127.0.0.1"); // its address
+  QString PaywayTerminalID;                        // identifier of the Payway terminal
+  bool PedirCodigoDeSupervisorAlSalir = false;     // ask the supervisor code when the program is closed
+  bool LimpiarOperacionesPendientesPayway = true;  // show the message that offers to clear pending Payway operations
+  bool MostrarBarraDeMesas = true;                 // show the table bar
+  QString Papel = QStringLiteral("A4");            // paper size of the default printer
+  QString ModoKVS;                                 // mode of the kitchen video system
+  QString ServicioLANId = QStringLiteral("kiosqueraml"); // the LAN service identity the other terminals send
+  QString ServicioLANCodigo;                       // its code (secret); empty: no LAN pair passes
+  // --- Addresses of outside services ------------------------------------------------------------
+  // None is built into the program: each is a setting, empty until the installation names it.
 
-extern QString UrlApiNube;                       // base address of the cloud's REST API
-extern QString UrlModelosNube;                   // base address of the cloud's table model documents
-extern QString ServidorHoraInternet;             // the public time service (internet clock check)
-extern QString ServidorFavicon;                  // the favicon service of the web-app buttons
-extern QString CloverUrlSandbox;                 // the card terminal's cloud API in its sandbox
-extern QString CloverUrlProduccion;              // the card terminal's cloud API in production
-extern QString CliSiTefServidorSSL1;             // the SiTef service's TLS addresses (port 443)
-extern QString CliSiTefServidorSSL2;
-extern QString CUITSoftwareHouse;                // the software house's CUIT sent to SiTef
-extern QString UrlActualizaciones;               // the updater's download site (a plain web folder); empty: none
-extern QString UrlConsultaContribuyente;         // base address of the outside taxpayer lookup; empty: no lookup
-extern QString ServidorCorreo;                   // host of the outgoing mail service
-extern QString UrlCrearCuenta;                   // web page where a new account is created
-extern QString ServidorHoraPublico;              // host of the public time service
-extern QString ServidorFavicons;                 // host of the favicon service
-extern QString UrlDescargaActualizacion;         // where the updater downloads new versions from
-extern QString ArchivoCATLS;                     // CA bundle that verifies TLS servers; empty: the system's
-// The legend of the authorised e-invoice provider under a Panama document (its name, tax number
-// and resolution); empty prints nothing.
-extern QString LeyendaProveedorFEPanama;
+  QString UrlApiNube;                              // base address of the cloud's REST API
+  QString UrlModelosNube;                          // base address of the cloud's table model documents
+  // the public time service (internet clock check)
+  QString ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
+  QString ServidorFavicon = QStringLiteral("https://www.google.com"); // the favicon service of the web-app buttons
+  // the card terminal's cloud API in its sandbox
+  QString CloverUrlSandbox = QStringLiteral("https://apisandbox.dev.clover.com/");
+  // the card terminal's cloud API in production
+  QString CloverUrlProduccion = QStringLiteral("https://api.clover.com/");
+  QString CliSiTefServidorSSL1;                    // the SiTef service's TLS addresses (port 443)
+  QString CliSiTefServidorSSL2;
+  QString CUITSoftwareHouse;                       // the software house's CUIT sent to SiTef
+  QString UrlActualizaciones;                      // the updater's download site (a plain web folder); empty: none
+  QString UrlConsultaContribuyente;                // base address of the outside taxpayer lookup; empty: no lookup
+  QString ServidorCorreo;                          // host of the outgoing mail service
+  QString UrlCrearCuenta;                          // web page where a new account is created
+  QString ServidorHoraPublico;                     // host of the public time service
+  QString ServidorFavicons;                        // host of the favicon service
+  QString UrlDescargaActualizacion;                // where the updater downloads new versions from
+  QString ArchivoCATLS;                            // CA bundle that verifies TLS servers; empty: the system's
+  // The legend of the authorised e-invoice provider under a Panama document (its name, tax number
+  // and resolution); empty prints nothing.
+  QString LeyendaProveedorFEPanama;
+
+  bool operator==(const TAjustes&) const = default;
+};
+
+// The one live set of settings. Built on first use, so that the names below are bound to it before
+// any static initialiser of another file reads one of them, whatever order the files start in;
+// inline, so that a file naming a setting needs no library for the names to bind.
+inline TAjustes& Ajustes() {
+  static TAjustes ajustes;
+  return ajustes;
+}
+// The value of each setting when config.json lacks its key: a default-built set, kept once.
+const TAjustes& AjustesPredeterminados();
+// Puts every setting back at the value of a key the file lacks (tests start from it).
+inline void RestablecerAjustes() { Ajustes() = TAjustes{}; }
+
+// The settings by their own names, so that every reader and writer keeps writing
+// PermitirCobrarTicket rather than Ajustes().PermitirCobrarTicket.
+inline bool& PermitirCobrarTicket = Ajustes().PermitirCobrarTicket;
+inline bool& PermitirCerrarMesa = Ajustes().PermitirCerrarMesa;
+inline QString& RazonSocial = Ajustes().RazonSocial;
+inline QString& NombreFantasia = Ajustes().NombreFantasia;
+inline QString& CUIT = Ajustes().CUIT;
+inline int& KeyboardWidth = Ajustes().KeyboardWidth;
+inline int& KeyboardHeight = Ajustes().KeyboardHeight;
+inline bool& NoMostrarProductosEnPanel = Ajustes().NoMostrarProductosEnPanel;
+inline bool& UsarCashOutMP = Ajustes().UsarCashOutMP;
+inline bool& PermitirPagoManualMP = Ajustes().PermitirPagoManualMP;
+inline bool& OcultarBotones = Ajustes().OcultarBotones;
+inline QString& ChangeLog = Ajustes().ChangeLog;
+inline QString& lastuser = Ajustes().lastuser;
+inline QString& lastpass = Ajustes().lastpass;
+inline bool& fullscreen = Ajustes().fullscreen;
+inline bool& offline = Ajustes().offline;
+inline bool& sincromanual = Ajustes().sincromanual;
+inline bool& PreguntarAntesDeReimprimir = Ajustes().PreguntarAntesDeReimprimir;
+inline bool& AgruparOpcionalesPorFamilia = Ajustes().AgruparOpcionalesPorFamilia;
+inline bool& PermitirSoloUnOpcionalPorFamilia = Ajustes().PermitirSoloUnOpcionalPorFamilia;
+inline bool& PanelMostrarSoloRubros = Ajustes().PanelMostrarSoloRubros;
+inline bool& ImprimirDireccionEnComanda = Ajustes().ImprimirDireccionEnComanda;
+inline bool& BuscarSoloCodigoDeBarras = Ajustes().BuscarSoloCodigoDeBarras;
+inline bool& ImprimirComandasConLetraGrande = Ajustes().ImprimirComandasConLetraGrande;
+inline bool& ImprimirPieConLetraGrande = Ajustes().ImprimirPieConLetraGrande;
+inline bool& NoPermitirCambiarElClientePredeterminado = Ajustes().NoPermitirCambiarElClientePredeterminado;
+inline bool& MostrarImagenesEnBotones = Ajustes().MostrarImagenesEnBotones;
+inline int& TipoImpresion = Ajustes().TipoImpresion;
+inline QString& Impresora = Ajustes().Impresora;
+inline QString& paymentIntentId = Ajustes().paymentIntentId;
+inline QStringList& Balanzas = Ajustes().Balanzas;
+inline bool& UsarImpresoraPOS = Ajustes().UsarImpresoraPOS;
+inline bool& ImprimirTiqueDeCambio = Ajustes().ImprimirTiqueDeCambio;
+inline bool& PreguntarCantidadAImprimirTiqueDeCambio = Ajustes().PreguntarCantidadAImprimirTiqueDeCambio;
+inline bool& MostrarMensajeDeProductoNoEncontrado = Ajustes().MostrarMensajeDeProductoNoEncontrado;
+inline bool& ImprimirComprobanteCtaCte = Ajustes().ImprimirComprobanteCtaCte;
+inline QString& UsuarioPedidosYA = Ajustes().UsuarioPedidosYA;
+inline QString& PasswordPedidosYA = Ajustes().PasswordPedidosYA;
+inline QString& RubroGenerico = Ajustes().RubroGenerico;
+inline int& CantidadDeCopias = Ajustes().CantidadDeCopias;
+inline QString& ProtocoloImpresora = Ajustes().ProtocoloImpresora;
+inline QString& ProtocoloImpresoraPOS = Ajustes().ProtocoloImpresoraPOS;
+inline QString& PuertoSerial = Ajustes().PuertoSerial;
+inline QString& VelocidadSerial = Ajustes().VelocidadSerial;
+inline int& PapelImpresoraPOS = Ajustes().PapelImpresoraPOS;
+inline QString& ProtocoloImpresoraAlternativa = Ajustes().ProtocoloImpresoraAlternativa;
+inline QString& PuertoSerialAlternativa = Ajustes().PuertoSerialAlternativa;
+inline int& AnchoLineaImpresoraAlternativa = Ajustes().AnchoLineaImpresoraAlternativa;
+inline int& AnchoLineaImpresora = Ajustes().AnchoLineaImpresora;
+inline QString& ImpresoraPOSComanda = Ajustes().ImpresoraPOSComanda;
+inline bool& UsarImpresoraPOSComanda = Ajustes().UsarImpresoraPOSComanda;
+inline QString& ProtocoloImpresoraPOSComanda = Ajustes().ProtocoloImpresoraPOSComanda;
+inline bool& ImprimirComandaAlCerrarTicket = Ajustes().ImprimirComandaAlCerrarTicket;
+inline bool& ImprimirValePorProductoIndividual = Ajustes().ImprimirValePorProductoIndividual;
+inline bool& HacerSonidoEnLaComandera = Ajustes().HacerSonidoEnLaComandera;
+inline bool& UsarBalanza = Ajustes().UsarBalanza;
+inline QString& PuertoSerialBalanza = Ajustes().PuertoSerialBalanza;
+inline int& ModoSerialBalanza = Ajustes().ModoSerialBalanza;
+inline bool& UsarCarritoWEB = Ajustes().UsarCarritoWEB;
+inline bool& HacerPedidosEnLAN = Ajustes().HacerPedidosEnLAN;
+inline bool& HacerPedidosEnLANSoloMesas = Ajustes().HacerPedidosEnLANSoloMesas;
+inline bool& NoPermitirVentasSinStock = Ajustes().NoPermitirVentasSinStock;
+inline bool& PedirMeseroAlCambiarDeMesa = Ajustes().PedirMeseroAlCambiarDeMesa;
+inline bool& PedidosEnLANManual = Ajustes().PedidosEnLANManual;
+inline QString& IPMostrova = Ajustes().IPMostrova;
+inline bool& AbrirCajonDeDinero = Ajustes().AbrirCajonDeDinero;
+inline int& ImprimirBarCode = Ajustes().ImprimirBarCode;
+inline bool& AbrirCajonDeDineroAlternativo = Ajustes().AbrirCajonDeDineroAlternativo;
+inline QString& Encabezado1 = Ajustes().Encabezado1;
+inline QString& Encabezado2 = Ajustes().Encabezado2;
+inline QString& Pie = Ajustes().Pie;
+inline bool& UsarImpresoraSerialAlternativa = Ajustes().UsarImpresoraSerialAlternativa;
+inline bool& UsarPantalladeClienteSerial = Ajustes().UsarPantalladeClienteSerial;
+inline QString& PuertoSerialCD = Ajustes().PuertoSerialCD;
+inline int& TipoFormatoCD = Ajustes().TipoFormatoCD;
+inline QString& TextoPredetCD = Ajustes().TextoPredetCD;
+inline QString& HoraBackup = Ajustes().HoraBackup;
+inline bool& LimpiarDatosViejos = Ajustes().LimpiarDatosViejos;
+inline QString& Apariencia = Ajustes().Apariencia;
+inline bool& MostrarClientesEnPanel = Ajustes().MostrarClientesEnPanel;
+inline bool& ListaDeMesasSiempreVisible = Ajustes().ListaDeMesasSiempreVisible;
+inline QString& IPImpresora = Ajustes().IPImpresora;
+inline int& CantidadFavoritos = Ajustes().CantidadFavoritos;
+inline QString& mpDevice_Name = Ajustes().mpDevice_Name;
+inline bool& ImprimirCuponPago = Ajustes().ImprimirCuponPago;
+inline bool& ImprimirComprobanteDelivery = Ajustes().ImprimirComprobanteDelivery;
+inline QString& HostEnlaceWhatsApp = Ajustes().HostEnlaceWhatsApp;
+inline int& NormalLeft = Ajustes().NormalLeft;
+inline int& NormalTop = Ajustes().NormalTop;
+inline int& NormalWidth = Ajustes().NormalWidth;
+inline int& NormalHeight = Ajustes().NormalHeight;
+inline int& RestoredLeft = Ajustes().RestoredLeft;
+inline int& RestoredTop = Ajustes().RestoredTop;
+inline int& RestoredWidth = Ajustes().RestoredWidth;
+inline int& RestoredHeight = Ajustes().RestoredHeight;
+inline int& WindowState = Ajustes().WindowState;
+inline int& LeftPanel = Ajustes().LeftPanel;
+inline QString& Comandera1 = Ajustes().Comandera1;
+inline QString& Comandera2 = Ajustes().Comandera2;
+inline QString& Comandera3 = Ajustes().Comandera3;
+inline QString& Comandera4 = Ajustes().Comandera4;
+inline QString& Comandera5 = Ajustes().Comandera5;
+inline QString& Comandera6 = Ajustes().Comandera6;
+inline QString& Comandera7 = Ajustes().Comandera7;
+inline QString& Comandera8 = Ajustes().Comandera8;
+inline QString& Comandera9 = Ajustes().Comandera9;
+inline QString& ComanderaCopia = Ajustes().ComanderaCopia;
+inline bool& ImprimirComandasEnMostrador = Ajustes().ImprimirComandasEnMostrador;
+inline bool& ImprimirCopiaDeComandas = Ajustes().ImprimirCopiaDeComandas;
+inline bool& UsarKVS = Ajustes().UsarKVS;
+inline bool& RefrescarMesas = Ajustes().RefrescarMesas;
+inline int& RefrescarCada = Ajustes().RefrescarCada;
+inline int& LimiteDePesoBalanza = Ajustes().LimiteDePesoBalanza;
+inline QString& AFIPTOKEN = Ajustes().AFIPTOKEN;
+inline QString& AFIPSIGN = Ajustes().AFIPSIGN;
+inline QString& AFIPEXPIRATION = Ajustes().AFIPEXPIRATION;
+inline QString& AFIPTOKENPERSONA = Ajustes().AFIPTOKENPERSONA;
+inline QString& AFIPSIGNPERSONA = Ajustes().AFIPSIGNPERSONA;
+inline QString& AFIPEXPIRATIONPERSONA = Ajustes().AFIPEXPIRATIONPERSONA;
+inline bool& UsarSubtotalEnCargaRapida = Ajustes().UsarSubtotalEnCargaRapida;
+inline TFechaHora& UltimoBackup = Ajustes().UltimoBackup;
+inline QString& NombreUltimoBackup = Ajustes().NombreUltimoBackup;
+inline bool& CDMuestraLaVentaEnCurso = Ajustes().CDMuestraLaVentaEnCurso;
+inline bool& CDMuestraPromocionesEnVezDeBanner = Ajustes().CDMuestraPromocionesEnVezDeBanner;
+inline double& PanelButtonSize = Ajustes().PanelButtonSize;
+inline int& PanelFilasClientes = Ajustes().PanelFilasClientes;
+inline int& PanelFilasFamilias = Ajustes().PanelFilasFamilias;
+inline bool& PanelMostrarMovCajaRubros = Ajustes().PanelMostrarMovCajaRubros;
+inline int& ZoomFuentes = Ajustes().ZoomFuentes;
+inline bool& UsarSonidos = Ajustes().UsarSonidos;
+inline QString& AFIPCAEA1Q = Ajustes().AFIPCAEA1Q;
+inline QString& AFIPCAEA2Q = Ajustes().AFIPCAEA2Q;
+inline QString& AFIPCAEA1QFECHA = Ajustes().AFIPCAEA1QFECHA;
+inline QString& AFIPCAEA2QFECHA = Ajustes().AFIPCAEA2QFECHA;
+inline QString& AFIPCAEA1QVIGENCIA = Ajustes().AFIPCAEA1QVIGENCIA;
+inline QString& AFIPCAEA2QVIGENCIA = Ajustes().AFIPCAEA2QVIGENCIA;
+inline bool& UsarClover = Ajustes().UsarClover;
+inline QString& CloverHost = Ajustes().CloverHost;
+inline QString& CloverAuthenticationToken = Ajustes().CloverAuthenticationToken;
+inline int& CloverMode = Ajustes().CloverMode;
+inline QString& CloverDeviceID = Ajustes().CloverDeviceID;
+inline QString& CloverBearerToken = Ajustes().CloverBearerToken;
+inline QString& CloverMerchantId = Ajustes().CloverMerchantId;
+inline bool& CloverUseSandbox = Ajustes().CloverUseSandbox;
+inline bool& AbrirAutomaticamenteCD = Ajustes().AbrirAutomaticamenteCD;
+inline int& TipoPantallaSecundaria = Ajustes().TipoPantallaSecundaria;
+inline bool& LimpiarPedidosAlIniciar = Ajustes().LimpiarPedidosAlIniciar;
+inline bool& LimpiarDatosAlIniciar = Ajustes().LimpiarDatosAlIniciar;
+inline int& DiasPedidosALimpiar = Ajustes().DiasPedidosALimpiar;
+inline int& DiasDatosALimpiar = Ajustes().DiasDatosALimpiar;
+inline bool& UsarCliSiTef = Ajustes().UsarCliSiTef;
+inline QString& CliSiTefServer = Ajustes().CliSiTefServer;
+inline QString& CliSiTefComercio = Ajustes().CliSiTefComercio;
+inline QString& CliSiTefTerminal = Ajustes().CliSiTefTerminal;
+inline QString& ClisiTefidMuxi = Ajustes().ClisiTefidMuxi;
+inline bool& CliSiTefInformarVentas = Ajustes().CliSiTefInformarVentas;
+inline bool& UsarMotivosEliminacionMostrador = Ajustes().UsarMotivosEliminacionMostrador;
+inline bool& UsarMotivosEliminacionMesas = Ajustes().UsarMotivosEliminacionMesas;
+inline bool& InformarCAEADeFondo = Ajustes().InformarCAEADeFondo;
+inline bool& ImprimirComandaAlEliminarRenglon = Ajustes().ImprimirComandaAlEliminarRenglon;
+inline QString& mpPointPlusDevice = Ajustes().mpPointPlusDevice;
+inline QString& mpPointPlusDevicePOSID = Ajustes().mpPointPlusDevicePOSID;
+inline QString& UnicobrosDevice = Ajustes().UnicobrosDevice;
+inline QString& UnicobrosDeviceCompany = Ajustes().UnicobrosDeviceCompany;
+inline bool& UsarCamara = Ajustes().UsarCamara;
+inline bool& UsarPOSBac = Ajustes().UsarPOSBac;
+inline bool& RecibirPedidosDeTiendaNube = Ajustes().RecibirPedidosDeTiendaNube;
+inline int& RecibirPedidosDeTiendaNubeCadaMinutos = Ajustes().RecibirPedidosDeTiendaNubeCadaMinutos;
+inline int& TiendaNubeListaDePrecios = Ajustes().TiendaNubeListaDePrecios;
+inline bool& MostrarBotonTeclado = Ajustes().MostrarBotonTeclado;
+inline int& CantidadDeBackup = Ajustes().CantidadDeBackup;
+inline bool& ImprimirDivisorDeItems = Ajustes().ImprimirDivisorDeItems;
+inline QString& TokenClima = Ajustes().TokenClima;
+inline QString& TokenClimaUltimoDescargado = Ajustes().TokenClimaUltimoDescargado;
+inline QString& Billetes = Ajustes().Billetes;
+inline QString& BilletesUltimoDescargado = Ajustes().BilletesUltimoDescargado;
+inline bool& MostrarImprimirComandas = Ajustes().MostrarImprimirComandas;
+inline bool& SincronizarTodo = Ajustes().SincronizarTodo;
+inline QString& SuperPosAccessToken = Ajustes().SuperPosAccessToken;
+inline QString& SuperPosHost = Ajustes().SuperPosHost;
+inline bool& PreguntarAlImprimir = Ajustes().PreguntarAlImprimir;
+inline bool& TransferenciasMP = Ajustes().TransferenciasMP;
+inline QString& TerminalBacPOSID = Ajustes().TerminalBacPOSID;
+inline bool& UsarScannerSerial = Ajustes().UsarScannerSerial;
+inline QString& PuertoScannerSerial = Ajustes().PuertoScannerSerial;
+inline bool& NuevoMovCajaImprimir = Ajustes().NuevoMovCajaImprimir;
+inline bool& ImprimirCantidadYCodigoDeArticulos = Ajustes().ImprimirCantidadYCodigoDeArticulos;
+inline int& CantidadDeVentasSinPermisos = Ajustes().CantidadDeVentasSinPermisos;
+inline bool& Cashlogy = Ajustes().Cashlogy;
+inline QString& CashlogyIP = Ajustes().CashlogyIP;
+inline QString& PaywayTerminalID = Ajustes().PaywayTerminalID;
+inline bool& PedirCodigoDeSupervisorAlSalir = Ajustes().PedirCodigoDeSupervisorAlSalir;
+inline bool& LimpiarOperacionesPendientesPayway = Ajustes().LimpiarOperacionesPendientesPayway;
+inline bool& MostrarBarraDeMesas = Ajustes().MostrarBarraDeMesas;
+inline QString& Papel = Ajustes().Papel;
+inline QString& ModoKVS = Ajustes().ModoKVS;
+inline QString& ServicioLANId = Ajustes().ServicioLANId;
+inline QString& ServicioLANCodigo = Ajustes().ServicioLANCodigo;
+inline QString& UrlApiNube = Ajustes().UrlApiNube;
+inline QString& UrlModelosNube = Ajustes().UrlModelosNube;
+inline QString& ServidorHoraInternet = Ajustes().ServidorHoraInternet;
+inline QString& ServidorFavicon = Ajustes().ServidorFavicon;
+inline QString& CloverUrlSandbox = Ajustes().CloverUrlSandbox;
+inline QString& CloverUrlProduccion = Ajustes().CloverUrlProduccion;
+inline QString& CliSiTefServidorSSL1 = Ajustes().CliSiTefServidorSSL1;
+inline QString& CliSiTefServidorSSL2 = Ajustes().CliSiTefServidorSSL2;
+inline QString& CUITSoftwareHouse = Ajustes().CUITSoftwareHouse;
+inline QString& UrlActualizaciones = Ajustes().UrlActualizaciones;
+inline QString& UrlConsultaContribuyente = Ajustes().UrlConsultaContribuyente;
+inline QString& ServidorCorreo = Ajustes().ServidorCorreo;
+inline QString& UrlCrearCuenta = Ajustes().UrlCrearCuenta;
+inline QString& ServidorHoraPublico = Ajustes().ServidorHoraPublico;
+inline QString& ServidorFavicons = Ajustes().ServidorFavicons;
+inline QString& UrlDescargaActualizacion = Ajustes().UrlDescargaActualizacion;
+inline QString& ArchivoCATLS = Ajustes().ArchivoCATLS;
+inline QString& LeyendaProveedorFEPanama = Ajustes().LeyendaProveedorFEPanama;

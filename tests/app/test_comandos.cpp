@@ -37,8 +37,6 @@ protected:
     VersionParametros = 14;
     iCantidadDeMesas = 0;
     bUsarDelivery = bUsarDeliveryWeb = false;
-    ListaDeMesasSiempreVisible = false;
-    offline = sincromanual = fullscreen = false;
     ModoFueraDeLinea = false;
     ventana.resize(800, 600);
     comandos = new TComandosPrincipales(&ventana);

@@ -45,9 +45,7 @@ protected:
   }
   void TearDown() override {
     InstalarNotificarCambioDeEstado({});
-    UsarImpresoraPOSComanda = false;
     ImpresoraPOSComanda = rsninguna;
-    Comandera1.clear();
     EntornoMainDemo::TearDown();
   }
   // A web order waiting for approval with one item of the seed's first product; its id.

@@ -74,7 +74,6 @@ protected:
     bUsarDelivery = false;
     UsarImpresoraPOSComanda = MostrarImprimirComandas = false;
     BuscarSoloCodigoDeBarras = MostrarBarraDeMesas = OcultarBotones = false;
-    NoPermitirCambiarElClientePredeterminado = false;
     ArmarPantalla();
   }
   void TearDown() override {

@@ -44,8 +44,6 @@ protected:
     EntornoDatos::SetUp();
     PrepararIngreso();
     CerrandoParaActualizar = false;
-    UsarMotivosEliminacionMostrador = false;
-    PedirCodigoDeSupervisorAlSalir = false;
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       return respuesta ? respuesta(s) : BotonPorDefecto(s.Botones);

@@ -34,18 +34,12 @@ protected:
   void SetUp() override {
     ::CargarFuentes();
     InstalarSelectorMesas();
-    MostrarBarraDeMesas = true;
-    RefrescarCada = 0;
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     InstalarEjecutorModal([this](QDialog& w) {
       modales << w.metaObject()->className();
       return 0;
     });
-  }
-  void TearDown() override {
-    RefrescarCada = 0;
-    EntornoMainDemo::TearDown();
   }
   TSelectorMesasPrincipal& Lado() { return SelectorMesasDe(*ventana); }
   TfrmSeleccionaMesa* Selector() { return Lado().Selector.data(); }

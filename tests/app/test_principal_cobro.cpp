@@ -76,9 +76,7 @@ protected:
   void TearDown() override {
     CobroDePrueba = CobroDePruebaExitoso = false;
     gbGrabarPSP = false;
-    PreguntarAlImprimir = false;
     ProtocoloImpresoraPOS.clear();
-    AbrirCajonDeDinero = false;
     host.reset();
     EntornoCobroCompleto::TearDown();
   }
@@ -281,7 +279,6 @@ protected:
   void TearDown() override {
     PruebasSQL::DesarmarFalloEscritura();
     ImpresionEnCurso = false;
-    CantidadDeCopias = 1;
     PrincipalCobro::TearDown();
   }
   std::array<int, 4> Filas() {

@@ -88,13 +88,8 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     Guardar();
-    InformarCAEADeFondo = false;
-    HacerPedidosEnLAN = false;
-    IPMostrova.clear();
-    HoraBackup = QStringLiteral("02:00");
     UltimaSincronizacion = TFechaHora();
     UltimasNotificaciones = TFechaHora();
-    RecibirPedidosDeTiendaNubeCadaMinutos = 10;
     EstablecerTokenApi(QString());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes << s.Titulo + QStringLiteral("|") + s.Texto;
@@ -108,21 +103,14 @@ protected:
     Restaurar();
     EntornoDatos::TearDown();
   }
+  // The clock's values that are not settings of config.json (EntornoDatos puts those back).
   void Guardar() {
-    horaBackup_ = HoraBackup;
     segundos_ = iSegundosEntreSincro;
     safipvto_ = safipvto;
-    ultimoBackup_ = UltimoBackup;
-    lastuser_ = lastuser;
-    lastpass_ = lastpass;
   }
   void Restaurar() {
-    HoraBackup = horaBackup_;
     iSegundosEntreSincro = segundos_;
     safipvto = safipvto_;
-    UltimoBackup = ultimoBackup_;
-    lastuser = lastuser_;
-    lastpass = lastpass_;
     UltimaSincronizacion = TFechaHora();
     DireccionIPPublica.clear();
   }
@@ -130,9 +118,8 @@ protected:
   TBoton respuesta = TBoton::Ok;
 
 private:
-  QString horaBackup_, safipvto_, lastuser_, lastpass_;
+  QString safipvto_;
   int segundos_ = 0;
-  TFechaHora ultimoBackup_;
 };
 
 }  // namespace

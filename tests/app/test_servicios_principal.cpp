@@ -55,7 +55,7 @@ const QStringList& TodosLosServicios() {
 }
 
 // Every setting these services read, kept and put back around each test.
-struct Ajustes {
+struct AjustesServicios {
   bool PantallaCliente = bUsarPantallaAlCliente, Verificador = bUsarVerificadorDePrecios,
        Remota = bUsarVentaYPreventaRemota, KVS = UsarKVS, Carrito = UsarCarritoWEB, Delivery = bUsarDeliveryWeb,
        Pickup = bUsarPickupWeb, LAN = HacerPedidosEnLAN, LANManual = PedidosEnLANManual, Clover = UsarClover,
@@ -104,7 +104,7 @@ protected:
     Detenidos.clear();
     Mensajes.clear();
     Eventos.clear();
-    Ajustes::EnBlanco();
+    AjustesServicios::EnBlanco();
     QuitarTodosLosServicios();
     for (const QString& n : TodosLosServicios()) F[n] = Instalar(n);
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
@@ -156,7 +156,7 @@ protected:
     return r;
   }
 
-  Ajustes Guardados;
+  AjustesServicios Guardados;
   std::map<QString, PFalso> F;
   std::unique_ptr<TServiciosPrincipal> S;
   QStringList Iniciados, Detenidos, Mensajes, Eventos;

@@ -31,10 +31,7 @@ protected:
   void TearDown() override {
     PruebasSQL::DesarmarFalloEscritura();
     InstalarPasosCobro({});
-    ProtocoloImpresora.clear();
-    PuertoSerial.clear();
     ProtocoloImpresoraPOS.clear();
-    CantidadDeCopias = 1;
     EntornoCobroCompleto::TearDown();
   }
   // A sale of 1000 paid by card with a plan of 1100: with the rintereses column it carries an

@@ -28,10 +28,8 @@ protected:
     InstalarLectorModoOscuro([] { return false; });
     InstalarTamanoPantalla([](QWidget*) { return QSize(4000, 3000); });
     ConfigurarTema(nullptr, "Purpura Real", "Claro", 100);
-    ZoomFuentes = 0;
   }
   void TearDown() override {
-    ZoomFuentes = 0;
     InstalarTamanoPantalla({});
     InstalarLectorModoOscuro({});
     InstalarAplicarTemaFormulario({});

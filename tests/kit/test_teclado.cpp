@@ -37,8 +37,6 @@ class Teclado : public EntornoDatos {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    KeyboardWidth = 650;
-    KeyboardHeight = 250;
     ventana.resize(400, 200);
     auto* capa = new QVBoxLayout(&ventana);
     edit = new QLineEdit(&ventana);
@@ -53,8 +51,6 @@ protected:
   void TearDown() override {
     delete TecladoActual();
     EstablecerLectorDistribucionTeclado({});
-    KeyboardWidth = 650;
-    KeyboardHeight = 250;
     EntornoDatos::TearDown();
   }
 

@@ -48,7 +48,6 @@ protected:
     UsarImpresoraPOSComanda = true;
   }
   void TearDown() override {
-    UsarImpresoraPOSComanda = false;
     pedidos.reset();
     EntornoCobroCompleto::TearDown();
   }

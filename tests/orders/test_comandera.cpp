@@ -25,8 +25,6 @@ protected:
     reloj->Fijar(ahora);
   }
   void TearDown() override {
-    UsarImpresoraPOSComanda = false;
-    ImprimirComandasEnMostrador = false;
     InstalarReproductorSonido({});
     EntornoMesaActual::TearDown();
   }

@@ -17,20 +17,13 @@ class MesaActual : public EntornoMesaActual {
 protected:
   void SetUp() override {
     EntornoMesaActual::SetUp();
-    UsarImpresoraPOSComanda = false;
     PreguntarAntesDeReimprimir = false;
-    PedirMeseroAlCambiarDeMesa = false;
-    HacerPedidosEnLANSoloMesas = false;
-    IPMostrova.clear();
     Impresora = rsninguna;
     ImpresoraPOSComanda = QStringLiteral("Cocina");
   }
   void TearDown() override {
     InstalarGanchoTexto({});
     InstalarReproductorSonido({});
-    IPMostrova.clear();
-    HacerPedidosEnLANSoloMesas = false;
-    PedirMeseroAlCambiarDeMesa = false;
     Impresora = rsninguna;
     ImpresoraPOSComanda = rsninguna;
     EntornoMesaActual::TearDown();

@@ -44,10 +44,6 @@ protected:
     TTCPPrinter::EsperarTodos(5000);
     Impresoras.clear();
     Impresora = QStringLiteral("<Ninguna>");
-    TipoImpresion = 0;
-    UsarImpresoraPOS = false;
-    PapelImpresoraPOS = 0;
-    CantidadDeCopias = 1;
     EntornoPedidosBoard::TearDown();
   }
   // What the network printer receives of the jobs written so far.

@@ -55,7 +55,6 @@ protected:
     InstalarEjecutorModalPedidos({});
     InstalarAbrirDireccion({});
     InstalarGanchoTexto({});
-    UsarImpresoraPOSComanda = false;
     HayOperadoresConCodigoSupervisor = false;
     if (nube) {
       DesapuntarCliente();

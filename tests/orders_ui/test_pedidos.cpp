@@ -53,7 +53,6 @@ protected:
   }
   void TearDown() override {
     InstalarNotificarCambioDeEstado({});
-    UsarImpresoraPOSComanda = false;
     EntornoPedidosBoard::TearDown();
   }
   QString Web(const QString& Id, int Estado, const QString& Nombre = QStringLiteral("Lucia Web")) {

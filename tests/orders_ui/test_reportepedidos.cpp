@@ -30,8 +30,6 @@ protected:
   }
   void TearDown() override {
     Impresora = QStringLiteral("<Ninguna>");
-    TipoImpresion = 0;
-    UsarImpresoraPOS = false;
     EntornoPedidosBoard::TearDown();
   }
   QString id;

@@ -32,15 +32,10 @@ protected:
     if (HasFatalFailure()) return;
     iCantidadDeMesas = 12;
     RangoDeMesas = false;
-    ListaDeMesasSiempreVisible = false;
-    MostrarBarraDeMesas = true;
-    HacerPedidosEnLAN = false;
   }
   void TearDown() override {
     ventana.reset();
-    ListaDeMesasSiempreVisible = false;
     RangoDeMesas = false;
-    HacerPedidosEnLAN = false;
     EntornoPedidos::TearDown();
   }
   // The picker linked to this test: the switch records the chosen table and the switch flag.

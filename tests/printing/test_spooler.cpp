@@ -79,7 +79,6 @@ protected:
     TTCPPrinter::EsperarTodos(5000);
     RestablecerPausa();
     Impresoras.clear();
-    Impresora.clear();
     EntornoDatos::TearDown();
   }
   QString Trabajo(const QString& host, const QList<QByteArray>& lineas, const QString& titulo = QStringLiteral("Comanda")) {

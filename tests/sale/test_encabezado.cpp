@@ -70,8 +70,6 @@ protected:
     iCantidadListasDePrecios = 1;
     iListaDePreciosPredeterminada = 0;
     bClienteSobrescribePreciosDeSucursal = false;
-    HacerPedidosEnLAN = false;
-    IPMostrova.clear();
     EntornoVenta::TearDown();
   }
   // The sellers' pairing codes in the database and in memory (nullptr: null); the first seller

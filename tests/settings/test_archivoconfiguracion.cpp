@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -61,12 +64,6 @@ protected:
     EntornoDatos::SetUp();
     CapturarLog();
     EstablecerClaveCifradoTextos(QStringLiteral("frase-de-las-pruebas"));
-    // Settings that a load only fills while empty, or never turns off.
-    lastuser.clear();
-    lastpass.clear();
-    SincronizarTodo = false;
-    Impresora.clear();
-    ImpresoraPOSComanda.clear();
   }
   void TearDown() override {
     InstalarGanchosArchivoConfiguracion({});
@@ -578,6 +575,54 @@ TEST_F(ArchivoConfiguracionClaves, CadaClaveVuelveComoSeGuardo) {
       EXPECT_EQ(**v, antes[k.Nombre]) << k.Nombre.toStdString();
     }
   }
+}
+
+// A file that names no key gives every setting its default: a fresh TAjustes and the load agree,
+// so the catalogue holds no default of its own that could drift from the members'. Every setting
+// is moved away from its default first, so a key the load left alone shows too.
+TEST_F(ArchivoConfiguracionClaves, UnArchivoSinClavesDaLosAjustesPredeterminados) {
+  TRelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(15, 30)));
+  const TAjustes* vivos = &Ajustes();
+  const auto enAjustes = [vivos](const void* p) {
+    const std::less<const void*> antes;
+    return !antes(p, vivos) && antes(p, vivos + 1);
+  };
+  for (const TClaveConfiguracion& k : CatalogoClaves())
+    std::visit(
+        [&](auto* p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if (!enAjustes(p)) return;
+          if constexpr (std::is_same_v<T, bool>) *p = !*p;
+          else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) *p += 7;
+          else if constexpr (std::is_same_v<T, QString>) *p = QStringLiteral("otro ") + k.Nombre;
+          else if constexpr (std::is_same_v<T, QStringList>) *p = {QStringLiteral("otra")};
+          else *p = TFechaHora::Desde(2001, 2, 3);
+        },
+        k.Variable);
+  AnchoLineaImpresora = 32;
+  // What a load keeps by design: the operator already logged in, a full download once asked for.
+  lastuser.clear();
+  lastpass.clear();
+  SincronizarTodo = false;
+
+  CargarSeccion("");
+
+  TAjustes esperados;
+  esperados.UltimoBackup = TFechaHora::Desde(2024, 3, 6, 15, 30);  // no backup known: four days ago
+  // Key by key first, so a failure names the keys: the same member of the expected set lies at the
+  // same distance from its start.
+  for (const TClaveConfiguracion& k : CatalogoClaves())
+    std::visit(
+        [&](auto* p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if (!enAjustes(p)) return;
+          const auto distancia = reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(vivos);
+          const T& esperado = *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&esperados) + distancia);
+          EXPECT_TRUE(*p == esperado) << k.Nombre.toStdString();
+        },
+        k.Variable);
+  EXPECT_EQ(AnchoLineaImpresora, esperados.AnchoLineaImpresora);
+  EXPECT_TRUE(Ajustes() == esperados);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     EstablecerClaveBaseDatos(QStringLiteral("clave-de-esta-instalacion"));
-    UltimoBackup = TFechaHora();
   }
   void TearDown() override {
     AsignarOrigenUnidades(QString(), QString());

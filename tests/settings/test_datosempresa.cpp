@@ -21,9 +21,6 @@ protected:
     idPV = 0;
     idSucursal = 0;
     sPais.clear();
-    RazonSocial.clear();
-    NombreFantasia.clear();
-    CUIT.clear();
     Ejecutar(QStringLiteral("CREATE TABLE Configuracion (id TEXT, idEmpresa TEXT, idPV INTEGER, idSucursal INTEGER, "
                             "InsertedOn TEXT, UpdatedOn TEXT, DeletedOn TEXT)"));
     Ejecutar(QStringLiteral("INSERT INTO Configuracion (id, idEmpresa, idPV, idSucursal) VALUES ('c1', 'e1', 3, 1)"));

@@ -27,7 +27,6 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     EstablecerClaveBaseDatos(QStringLiteral("clave-de-esta-instalacion"));
-    UltimoBackup = TFechaHora();
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       m_mensajes.append(s);
       return m_respuesta ? m_respuesta(s) : BotonPorDefecto(s.Botones);

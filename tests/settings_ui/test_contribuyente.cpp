@@ -39,7 +39,6 @@ protected:
     UrlConsultaContribuyente = servidor.Url(QStringLiteral("/"));
   }
   void TearDown() override {
-    UrlConsultaContribuyente.clear();
     servidor.Detener();
     EntornoDatos::TearDown();
   }

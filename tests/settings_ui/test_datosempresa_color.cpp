@@ -41,9 +41,6 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     AbrirBaseGlobal();
-    RazonSocial.clear();
-    NombreFantasia.clear();
-    CUIT.clear();
     Ejecutar(QStringLiteral("CREATE TABLE Configuracion (id TEXT, idEmpresa TEXT, idPV INTEGER, idSucursal INTEGER, "
                             "InsertedOn TEXT, UpdatedOn TEXT, DeletedOn TEXT)"));
     Ejecutar(QStringLiteral("INSERT INTO Configuracion (id, idEmpresa, idPV, idSucursal) VALUES ('c1', 'e1', 3, 1)"));
@@ -66,9 +63,6 @@ protected:
   }
   void TearDown() override {
     InstalarVentanaPrincipalSincro(nullptr);
-    RazonSocial.clear();
-    NombreFantasia.clear();
-    CUIT.clear();
     EntornoDatos::TearDown();
   }
 

@@ -116,14 +116,8 @@ void EntornoCierre::TearDown() {
   UsarCliSiTef = UsarClover = UsarCashOutMP = false;
   mpAccess_token.clear();
   sQRBindCodigoCaja.clear();
-  SuperPosAccessToken.clear();
   sUnicobrosApiKey.clear();
-  PaywayTerminalID.clear();
   UsuarioLogin.clear();
-  UsarImpresoraPOS = false;
-  ProtocoloImpresora.clear();
-  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
-  PapelImpresoraPOS = 0;
   PuedeVerVentas = false;
   FechaAperturaCaja = TFechaHora();
   InstalarVistaPreviaCierre({});

@@ -123,11 +123,6 @@ protected:
     rMontoMaximoTicket = 0;
     rMontoMaximoTicketConsumidorFinal = 0;
     TipoOperacion = 0;
-    HacerPedidosEnLAN = false;
-    HacerPedidosEnLANSoloMesas = false;
-    IPMostrova.clear();
-    TipoImpresion = 0;
-    UsarImpresoraPOS = false;
     EntornoCobro::TearDown();
   }
 

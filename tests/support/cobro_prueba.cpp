@@ -60,7 +60,6 @@ void EntornoCobro::SetUp() {
   bEmitirTipoM = false;
   UsarCUITGenerico = false;
   bUsarFidelizacion = false;
-  ImprimirCuponPago = false;
   Impresora = QStringLiteral("<Ninguna>");
   Tarjetas.Clear();
   InstalarGanchosCobro();
@@ -133,8 +132,6 @@ void EntornoCobro::TearDown() {
   bEmitirTipoM = false;
   UsarCUITGenerico = false;
   bUsarFidelizacion = false;
-  ImprimirCuponPago = false;
-  Impresora.clear();
   EntornoVenta::TearDown();
 }
 

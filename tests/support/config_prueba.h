@@ -24,7 +24,9 @@
 
 // The values every setting had when it was first taken: each key of the settings store and each
 // setting the window's copy table writes. A window test saves the whole form, so whatever it set
-// would otherwise be what the next test of the program starts from.
+// would otherwise be what the next test of the program starts from. The settings of TAjustes go
+// back to their defaults in one assignment; the others kept elsewhere (colour, zoom, company and
+// point-of-sale values) are put back one by one.
 class TAjustesIniciales {
 public:
   TAjustesIniciales() {
@@ -35,6 +37,7 @@ public:
       }, f.Ajuste);
   }
   void Restablecer() const {
+    RestablecerAjustes();
     for (const auto& r : m_restablecer) r();
   }
   // Taken once, by the program's first settings test, before any test changed a setting.
@@ -46,7 +49,12 @@ public:
 private:
   template <typename T>
   void Guardar(T* p) {
-    if (p) m_restablecer.push_back([p, v = *p] { *p = v; });
+    if (p && !EnAjustes(p)) m_restablecer.push_back([p, v = *p] { *p = v; });
+  }
+  static bool EnAjustes(const void* p) {
+    const std::less<const void*> antes;
+    const TAjustes* a = &Ajustes();
+    return !antes(p, a) && antes(p, a + 1);
   }
   std::vector<std::function<void()>> m_restablecer;
 };
@@ -118,14 +126,10 @@ protected:
     iTipo = 1;
     iCantidadDeMesas = 20;
     iCantidadListasDePrecios = 3;
-    TiendaNubeListaDePrecios = 1;
     bUsarPantallaAlCliente = true;
     TokenNube.clear();
     Color = QStringLiteral("Purpura Real");
-    Apariencia = QStringLiteral("Claro");
     Zoom = 100;
-    CantidadDeBackup = 9999;
-    HoraBackup = QStringLiteral("02:00");
     Impresoras.clear();
     InstalarGanchoImpresorasSistema([] { return QStringList{QStringLiteral("Oficina"), QStringLiteral("Caja")}; });
     Modal.Instalar();

@@ -3,6 +3,7 @@
 
 #include "data/dmConexion.h"
 #include "data/globales.h"
+#include "tests/support/ajustes_prueba.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -34,8 +35,8 @@ private:
   std::vector<TMensajeLog> m_mensajes;
 };
 
-// Each test gets a fresh data folder (XDG_DATA_HOME and HOME point into it), a fresh log and an
-// account "prueba" whose database path is set but not opened.
+// Each test gets a fresh data folder (XDG_DATA_HOME and HOME point into it), a fresh log, an
+// account "prueba" whose database path is set but not opened, and the settings at their defaults.
 class EntornoDatos : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -49,6 +50,8 @@ protected:
   void Ejecutar(const QString& sql);
 
   QString Carpeta() const { return m_dir->path(); }
+  // First, so the settings are at their defaults before any other member or SetUp reads them.
+  TAjustesDePrueba m_ajustes;
   std::unique_ptr<QTemporaryDir> m_dir;
   std::shared_ptr<TCanalMemoria> m_canal[3];
 };

@@ -34,8 +34,6 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     PrepararIngreso();
-    lastuser.clear();
-    lastpass.clear();
     ClaveLogin.clear();
     RecordarLogin = false;
     UnicaInstancia = new TUnicaInstancia();
@@ -47,8 +45,6 @@ protected:
   void TearDown() override {
     delete UnicaInstancia;
     UnicaInstancia = nullptr;
-    lastuser.clear();
-    lastpass.clear();
     ClaveLogin.clear();
     TokenNube.clear();
     EntornoNube::TearDown();

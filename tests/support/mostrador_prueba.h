@@ -113,18 +113,10 @@ protected:
     mostrador.reset();
     InstalarReproductorSonido(nullptr);
     InstalarGanchoTexto(nullptr);
-    BuscarSoloCodigoDeBarras = MostrarMensajeDeProductoNoEncontrado = UsarSubtotalEnCargaRapida = false;
-    UsarSonidos = true;
     CodeBarIncio.clear();
     CodeBarCodigoDeSuma.clear();
     PermitirCantNegativas = false;
-    UsarMotivosEliminacionMostrador = UsarMotivosEliminacionMesas = false;
-    UsarImpresoraPOSComanda = ImprimirComandaAlEliminarRenglon = false;
-    HacerPedidosEnLAN = false;
-    IPMostrova.clear();
     iCantidadDeMesas = 0;
-    RefrescarMesas = true;
-    RefrescarCada = 0;
     iListaDePreciosActual = 1;
     rTopeDescuento = 100;
     EntornoVenta::TearDown();

@@ -73,13 +73,8 @@ void EntornoPago::TearDown() {
   mpClient_id.clear();
   mpClient_secret.clear();
   mpAccess_token.clear();
-  mpPointPlusDevice.clear();
-  mpDevice_Name.clear();
-  TerminalBacPOSID.clear();
   sQRBindCodigoCaja.clear();
   bPedirNumerosTarjeta = false;
-  UsarCashOutMP = false;
-  Billetes.clear();
   EntornoCobro::TearDown();
 }
 

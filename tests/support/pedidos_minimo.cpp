@@ -73,7 +73,6 @@ void EntornoPedidosMinimo::SetUp() {
   Abrir(Vendedores, {"id", "sCodVendedor"});
   VersionParametros = 35;
   bAgruparProductosIdenticos = false;
-  HacerPedidosEnLAN = false;
   idEmpresa = QStringLiteral("33333333-0000-0000-0000-000000000001");
   venta = std::make_unique<TVentaEnCurso>(
       TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones});

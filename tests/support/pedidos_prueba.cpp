@@ -21,8 +21,6 @@ void EntornoPedidos::SetUp() {
   ActualizarEstructuraBD();
   OlvidarListasColumnas();
   mensajes.clear();
-  HacerPedidosEnLAN = false;
-  UsarKVS = false;
   idEmpresa = QStringLiteral("33333333-0000-0000-0000-000000000001");
   pedidos = std::make_unique<TPedidosVenta>(*venta, &vista);
   Log().Limpiar();
@@ -30,8 +28,6 @@ void EntornoPedidos::SetUp() {
 
 void EntornoPedidos::TearDown() {
   pedidos.reset();
-  HacerPedidosEnLAN = false;
-  UsarKVS = false;
   OlvidarListasColumnas();
   EntornoVenta::TearDown();
 }

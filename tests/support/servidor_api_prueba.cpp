@@ -206,7 +206,6 @@ void EntornoApi::SetUp() {
                           "('o-1', 'Admin', 'h4sh', 'T', 3, 12.5, 'secreto'), ('o-2', 'Baja', 'x', 'F', 1, 0, NULL)"));
   ServicioLANId = QStringLiteral("kiosqueraml");
   ServicioLANCodigo = QStringLiteral("9135");
-  MostrarBarraDeMesas = true;
   ReiniciarFallosCredencial();
   FinalizarTokensHTTP();
   Servidor = std::make_unique<TServidorApiPrueba>();
@@ -218,7 +217,6 @@ void EntornoApi::TearDown() {
   Servidor.reset();
   FinalizarTokensHTTP();
   ReiniciarFallosCredencial();
-  ServicioLANCodigo.clear();
   EntornoDatos::TearDown();
 }
 

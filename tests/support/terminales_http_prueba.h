@@ -80,7 +80,6 @@ protected:
     idPV = 3;
     idClienteGenerico = 1;
     iCantidadDeMesas = 12;
-    UsarImpresoraPOSComanda = false;
     Reloj = std::make_unique<TRelojFijo>(QDateTime(QDate(2026, 3, 10), QTime(12, 30), Qt::UTC));
     Ejecutar(QStringLiteral("INSERT INTO Clientes (id, scodcliente, srazonsocial, bactivo) VALUES (%1, '1', "
                             "'Consumidor Final', 'T'), ('c-2', '2', 'Otro', 'T')")

@@ -104,8 +104,6 @@ void EntornoVenta::SetUp() {
   bUsarPrecioNeto = false;
   sPais = QStringLiteral("Argentina");
   sCondicionIVA = QStringLiteral("Responsable Inscripto");
-  NoPermitirVentasSinStock = false;
-  UsarBalanza = false;
   SinPermisoStock = false;
   gbGrabarPSP = false;
   rMontoMaximoTicket = 0;
@@ -189,8 +187,6 @@ void EntornoVenta::TearDown() {
   venta.reset();
   Procesar();
   reloj.reset();
-  NoPermitirVentasSinStock = false;
-  UsarBalanza = false;
   SinPermisoStock = false;
   gbGrabarPSP = false;
   rMontoMaximoTicket = 0;

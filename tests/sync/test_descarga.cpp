@@ -31,11 +31,6 @@ protected:
     Ejecutar("INSERT INTO PuntosVenta VALUES ('a', 1, 2), ('b', 3, 2), ('c', 9, 5)");
     idSucursal = 2;
     idDeposito = 4;
-    SincronizarTodo = false;
-  }
-  void TearDown() override {
-    SincronizarTodo = false;
-    EntornoDatos::TearDown();
   }
 };
 

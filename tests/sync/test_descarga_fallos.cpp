@@ -59,7 +59,6 @@ protected:
   }
   void TearDown() override {
     m_servidor.Detener();
-    UrlApiNube.clear();
     EstablecerIntentarLoginOnline(false);
     EstablecerCredencialesNube(QString(), QString());
     EstablecerTokenApi(QString());

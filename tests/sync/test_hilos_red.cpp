@@ -189,10 +189,6 @@ protected:
     servidor.Iniciar();
     ServidorHoraInternet = servidor.Url("/");
   }
-  void TearDown() override {
-    ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
-    EntornoDatos::TearDown();
-  }
   void Responder(int estado, const std::string& cuerpo) {
     std::lock_guard<std::mutex> l(m_mutex);
     m_estado = estado;
@@ -491,10 +487,6 @@ protected:
     });
     servidor.Iniciar();
     ServidorFavicon = servidor.Url("/");
-  }
-  void TearDown() override {
-    ServidorFavicon = QStringLiteral("https://www.google.com");
-    EntornoDatos::TearDown();
   }
   // Runs one icon thread to its end; the files it announced.
   QStringList Correr(const QString& url) {

@@ -59,15 +59,9 @@ protected:
     EstablecerIntentarLoginOnline(true);
     EstablecerCredencialesNube(QStringLiteral("ana@demo"), QStringLiteral("clave"));
     EstablecerTokenApi(QStringLiteral("tok-vencido"));
-    TokenClima.clear();
-    TokenClimaUltimoDescargado.clear();
-    Billetes.clear();
-    BilletesUltimoDescargado.clear();
   }
   void TearDown() override {
     m_servidor.Detener();
-    UrlApiNube.clear();
-    ServidorCorreo.clear();
     EstablecerIntentarLoginOnline(false);
     EstablecerCredencialesNube(QString(), QString());
     EstablecerTokenApi(QString());

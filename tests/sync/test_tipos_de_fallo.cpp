@@ -27,7 +27,6 @@ protected:
     EstablecerTokenApi(QStringLiteral("tok-1"));
   }
   void TearDown() override {
-    UrlApiNube.clear();
     EstablecerTokenApi(QString());
     EntornoDatos::TearDown();
   }

@@ -21,8 +21,6 @@ class PagoVentana : public EntornoCuentas {
 protected:
   void TearDown() override {
     InstalarEjecutorModalCuentas({});
-    UsarImpresoraPOS = false;
-    Impresora.clear();
     Impresoras.clear();
     LiberarFormCobrar();
     EntornoCuentas::TearDown();

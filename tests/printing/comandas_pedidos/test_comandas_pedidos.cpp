@@ -37,8 +37,6 @@ protected:
     (void)TTCPPrinter::EsperarTodos(10000);
     RestablecerPausa();
     Impresoras.clear();
-    Comandera2.clear();
-    Comandera3.clear();
     iCantidadDeMesas = 0;
     EntornoPedidos::TearDown();
   }
