@@ -157,28 +157,10 @@ public:
   void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoCheque(QWidget* Boton);
   // --- The orders (app/umain_pedidos.cpp) ---
-  // The one order store over the sale in progress, and the window side it shows through. The
-  // methods below forward to it under the orders' names (orders/upedidos_venta.h says what each
-  // does).
+  // The one order store over the sale in progress, and the window side it shows through; the
+  // boards and the reprints call it directly (orders/upedidos_venta.h says what each call does).
   std::unique_ptr<TPedidosVenta> PedidosVenta;
   std::unique_ptr<IVistaPedidos> VistaPedidos;
-  void CrearPedidoGeneral(int Tipo, const QString& Referencia);
-  void CrearPedidoItemGeneralDesdeRenglones();
-  void CrearPedidoItemGeneral(const QString& idProducto, int idRenglon);
-  void CrearPedidoDeMesa(int Mesa, int Estado);
-  void CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
-  void CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta);
-  void CrearPedidoItemDeliveryDesdeRenglones();
-  void CrearPedidoItemDelivery(const QString& idProducto, int idRenglon);
-  void BorrarPedido(const QString& idPedido);
-  void BorrarPedidoDeMesa(int Mesa, int Cuenta);
-  void BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
-  void BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon);
-  void CargarRenglonesDesdePedidos(int Mesa, int Cuenta);
-  void CargarRenglonesDesdeDelivery(const QString& idPedido);
-  void CargarRenglonesDesdePedido(const QString& idPedido);
-  void CargarRenglonesDesdeLAN(int Mesa);
-  void CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos = true);
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
   // --- The current table (app/umain_mesas.cpp) ---
   // The table routines over the sale and the order store (orders/umesa_actual.h) and the window

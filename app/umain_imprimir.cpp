@@ -6,6 +6,7 @@
 #include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "kit/uventanas.h"
@@ -234,7 +235,7 @@ void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
   }
   if (cantidad > 0 && m.lblInfo) m.lblInfo->setText(QStringLiteral("Imprimiendo ticket de cambio"));
   try {
-    m.CargarRenglonesDesdeVenta(m.sqlqyVentas, m.sqlqyVentasItems);
+    m.PedidosVenta->CargarRenglonesDesdeVenta(m.sqlqyVentas, m.sqlqyVentasItems);
     const QString tipo = m.sqlqyVentas.FieldByName(QStringLiteral("idTipoDoc")).AsString();
     const qint64 numero = m.sqlqyVentas.FieldByName(QStringLiteral("idNumDoc")).AsInteger();
     const auto caea = m.sqlqyVentas.FindField(QStringLiteral("idPVCAEA"));

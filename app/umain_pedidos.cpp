@@ -1,6 +1,6 @@
 // The main window's order store: the one TPedidosVenta over the sale in progress, created with
 // the window's pieces, its window side (captions, customer labels, the lines panel), the sale's
-// and the charge's calls into it, and TfrmMain's thin methods under the orders' names.
+// and the charge's calls into it.
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"
@@ -94,36 +94,4 @@ void TfrmMain::CrearPedidos() {
       PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
     };
   }
-}
-
-void TfrmMain::CrearPedidoGeneral(int Tipo, const QString& Referencia) { PedidosVenta->CrearPedidoGeneral(Tipo, Referencia); }
-void TfrmMain::CrearPedidoItemGeneralDesdeRenglones() { PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(); }
-void TfrmMain::CrearPedidoItemGeneral(const QString& idProducto, int idRenglon) {
-  PedidosVenta->CrearPedidoItemGeneral(idProducto, idRenglon);
-}
-void TfrmMain::CrearPedidoDeMesa(int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); }
-void TfrmMain::CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
-  PedidosVenta->CrearPedidoItemDeMesa(idProducto, idRenglon, Mesa);
-}
-void TfrmMain::CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta) {
-  PedidosVenta->CrearPedidoDelivery(Comentario, idDelivery, Cobrado, idVenta);
-}
-void TfrmMain::CrearPedidoItemDeliveryDesdeRenglones() { PedidosVenta->CrearPedidoItemDeliveryDesdeRenglones(); }
-void TfrmMain::CrearPedidoItemDelivery(const QString& idProducto, int idRenglon) {
-  PedidosVenta->CrearPedidoItemDelivery(idProducto, idRenglon);
-}
-void TfrmMain::BorrarPedido(const QString& idPedido) { PedidosVenta->BorrarPedido(idPedido); }
-void TfrmMain::BorrarPedidoDeMesa(int Mesa, int Cuenta) { PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta); }
-void TfrmMain::BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
-  PedidosVenta->BorrarPedidoItemDeMesa(idProducto, idRenglon, Mesa);
-}
-void TfrmMain::BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon) {
-  PedidosVenta->BorrarPedidoItemDelivery(idProducto, idRenglon);
-}
-void TfrmMain::CargarRenglonesDesdePedidos(int Mesa, int Cuenta) { PedidosVenta->CargarRenglonesDesdePedidos(Mesa, Cuenta); }
-void TfrmMain::CargarRenglonesDesdeDelivery(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdeDelivery(idPedido); }
-void TfrmMain::CargarRenglonesDesdePedido(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdePedido(idPedido); }
-void TfrmMain::CargarRenglonesDesdeLAN(int Mesa) { PedidosVenta->CargarRenglonesDesdeLAN(Mesa); }
-void TfrmMain::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos) {
-  PedidosVenta->CargarRenglonesDesdeVenta(sqlqyVentas, sqlqyVentasItems, CrearObjetos);
 }

@@ -10,6 +10,7 @@
 #include "kit/PanelPersonalizable.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "app/umain_notificaciones.h"
 #include "app/umain_paneles.h"
 #include "app/umain_venta.h"
@@ -486,7 +487,7 @@ TEST_F(PanelesPrincipal, UnClienteDelPanelReescribeElPedidoAbierto) {
   QTest::mouseClick(BotonRapido(p, "CONSUMIDOR FINAL"), Qt::LeftButton);
   ASSERT_TRUE(BotonRapido(p, "YERBA MATE 1 KG"));
   QTest::mouseClick(BotonRapido(p, "YERBA MATE 1 KG"), Qt::LeftButton);
-  v->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());
+  v->PedidosVenta->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());
   const QString pedido = v->Venta->idPedidoDelivery;
   ASSERT_FALSE(pedido.isEmpty());
   ASSERT_NE(clienteDe(QStringLiteral("id = ") + QuotedStr(pedido)), cliente2);
