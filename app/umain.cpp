@@ -76,8 +76,9 @@ const char* const kSVGEstado =
 // The synchronisation's side of the window: answers while the window lives.
 class TSincroMain : public TVentanaPrincipalSincro {
 public:
-  explicit TSincroMain(TfrmMain* v) : m_v(v) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
+  explicit TSincroMain(TfrmMain* v) : m_v(v), m_tablas(v->Tablas) {}
+  // Answers only while the window lives: tables the window made go with it.
+  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_tablas.TablaEnMemoria(Nombre) : nullptr; }
   // A companion shares its table's rows, so there is nothing to detach or attach.
   void DesacoplarAdjunta(TMemTable&, TMemTable&) override {}
   void AcoplarAdjunta(TMemTable&, TMemTable&) override {}
@@ -100,6 +101,7 @@ public:
 
 private:
   QPointer<TfrmMain> m_v;
+  TTablasPrincipales& m_tablas;
 };
 
 }  // namespace
@@ -119,8 +121,11 @@ TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
   return e;
 }
 
-TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos)
-    : TfrmBase(parent), Argumentos(argumentos.isEmpty() ? QCoreApplication::arguments() : argumentos) {
+TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos, TTablasPrincipales* tablas)
+    : TfrmBase(parent),
+      m_tablasPropias(tablas ? nullptr : std::make_unique<TTablasPrincipales>()),
+      Tablas(tablas ? *tablas : *m_tablasPropias),
+      Argumentos(argumentos.isEmpty() ? QCoreApplication::arguments() : argumentos) {
   setObjectName(QStringLiteral("frmMain"));
   Enlaces = EnlacesPredeterminados();
   g_ventanaPrincipal = this;
@@ -506,50 +511,6 @@ void TfrmMain::IniciarDespuesDeMostrar() {
   }
 }
 
-// --- Tables by name -----------------------------------------------------------------------------
-
-QStringList TfrmMain::NombresTablasEnMemoria() const {
-  return {QStringLiteral("Impuestos"),        QStringLiteral("TiposMovStock"),   QStringLiteral("PuntosVenta"),
-          QStringLiteral("Empresas"),         QStringLiteral("Depositos"),       QStringLiteral("Operadores"),
-          QStringLiteral("Productos"),        QStringLiteral("ProductosAtach"),  QStringLiteral("ProductosExtendido"),
-          QStringLiteral("ProductosExtendidoAtach"), QStringLiteral("tblVentasstock"), QStringLiteral("Clientes"),
-          QStringLiteral("Vendedores"),       QStringLiteral("Delivery"),        QStringLiteral("WebApps"),
-          QStringLiteral("tblRenglones"),     QStringLiteral("tblMovCaja"),      QStringLiteral("tblMovStock"),
-          QStringLiteral("tblMovStockItems"), QStringLiteral("tblVentas"),       QStringLiteral("tblVentasItems"),
-          QStringLiteral("tblPedidos"),       QStringLiteral("FPErrores"),       QStringLiteral("Promociones"),
-          QStringLiteral("Proveedores")};
-}
-
-TMemTable* TfrmMain::TablaEnMemoria(const QString& Nombre) {
-  const QString n = Nombre.trimmed().toLower();
-  struct Par {
-    const char* Nombre;
-    TMemTable* Tabla;
-  };
-  const Par pares[] = {
-      {"impuestos", &Impuestos},         {"tiposmovstock", &TiposMovStock},
-      {"puntosventa", &PuntosVenta},     {"empresas", &Empresas},
-      {"depositos", &Depositos},         {"operadores", &Operadores},
-      {"productos", &Productos},         {"productosatach", ProductosAtach},
-      {"productosextendido", &ProductosExtendido}, {"productosextendidoatach", ProductosExtendidoAtach},
-      {"tblventasstock", &tblVentasstock}, {"ventasstock", &tblVentasstock},
-      {"clientes", &Clientes},           {"vendedores", &Vendedores},
-      {"delivery", &Delivery},           {"webapps", &WebApps},
-      {"tblrenglones", &tblRenglones},   {"renglones", &tblRenglones},
-      {"tblmovcaja", &tblMovCaja},       {"movcaja", &tblMovCaja},
-      {"tblmovstock", &tblMovStock},     {"movstock", &tblMovStock},
-      {"tblmovstockitems", &tblMovStockItems}, {"movstockitems", &tblMovStockItems},
-      {"tblventas", &tblVentas},         {"ventas", &tblVentas},
-      {"tblventasitems", &tblVentasItems}, {"ventasitems", &tblVentasItems},
-      {"tblpedidos", &tblPedidos},       {"pedidos", &tblPedidos},
-      {"fperrores", &FPErrores},         {"promociones", &Promociones},
-      {"proveedores", &Proveedores},
-  };
-  for (const Par& p : pares)
-    if (n == QLatin1String(p.Nombre)) return p.Tabla;
-  return nullptr;
-}
-
 // --- The synchronisation's interface --------------------------------------------------------------
 
 void TfrmMain::InstalarSincro() {
@@ -673,8 +634,9 @@ void TfrmMain::CrearPiezas() {
 }
 
 void TfrmMain::CrearVenta() {
-  Venta = std::make_unique<TVentaEnCurso>(
-      TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones});
+  Venta = std::make_unique<TVentaEnCurso>(TTablasVenta{Tablas.Productos, Tablas.Clientes, Tablas.Vendedores,
+                                                       Tablas.Operadores, Tablas.Promociones, Tablas.ProductosExtendido,
+                                                       Tablas.tblRenglones});
   Venta->Creando = Creando;
   Mostrador = std::make_unique<TMostradorVenta>(*Venta);
   MotorPromociones = std::make_unique<TMotorPromociones>(*Venta);

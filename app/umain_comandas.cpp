@@ -59,12 +59,13 @@ TUltimaVentaComanda TfrmMain::UltimaVentaComanda() const {
 }
 
 void TfrmMain::ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido, bool EsCAEA) {
-  ::ImprimirLineaPorPOSComanda(Mesa, idPedido, EsCAEA, Productos, ProductosExtendido, Vendedores, UltimaVentaComanda());
+  ::ImprimirLineaPorPOSComanda(Mesa, idPedido, EsCAEA, Tablas.Productos, Tablas.ProductosExtendido, Tablas.Vendedores,
+                               UltimaVentaComanda());
 }
 
 void TfrmMain::ImprimirPorPOSComanda(const QString& TipoComprobante, int NumeroComprobante, bool EsCAEA,
                                      const QString& Impresora) {
-  ::ImprimirComandaCocina(tblRenglones, &Vendedores, TipoComprobante, NumeroComprobante, Impresora,
+  ::ImprimirComandaCocina(Tablas.tblRenglones, &Tablas.Vendedores, TipoComprobante, NumeroComprobante, Impresora,
                           Venta ? Venta->NombreClienteUnaVenta : QString(), true, true, EsCAEA, Venta.get());
 }
 
@@ -81,7 +82,7 @@ void TfrmMain::actVentasReImprimirEnLaComanderaExecute() {
 }
 
 void TfrmMain::ReImprimirPorPOSComandaVenta(const QString& Impresora, int Mesa) {
-  ::ReImprimirPorPOSComandaVenta(Impresora, Mesa, sqlqyVentas, sqlqyVentasItems, Productos, Vendedores,
+  ::ReImprimirPorPOSComandaVenta(Impresora, Mesa, sqlqyVentas, sqlqyVentasItems, Tablas.Productos, Tablas.Vendedores,
                                  Venta ? Venta->DomicilioClienteUnaVenta : QString());
 }
 
@@ -98,5 +99,5 @@ void TfrmMain::ReImprimirPorPOSTicket(const QString& Impresora, int Mesa) {
 }
 
 void TfrmMain::ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa) {
-  ::ReImprimirPorPOSTicketMesa(Impresora, Mesa, Vendedores, Venta ? Venta->DomicilioClienteUnaVenta : QString());
+  ::ReImprimirPorPOSTicketMesa(Impresora, Mesa, Tablas.Vendedores, Venta ? Venta->DomicilioClienteUnaVenta : QString());
 }

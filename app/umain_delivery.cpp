@@ -29,7 +29,7 @@ TEnlacesDelivery EnlacesDe(TfrmMain* Main) {
     if (m && m->Venta) m->Venta->BroadcastCustomerDisplay(Lugar);
   };
   e.SeleccionarDelivery = [m](QString& IdDelivery, QString& Observacion) {
-    return m && ::SeleccionarDelivery(m->Delivery, IdDelivery, Observacion);
+    return m && ::SeleccionarDelivery(m->Tablas.Delivery, IdDelivery, Observacion);
   };
   return e;
 }

@@ -95,9 +95,9 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
   Reportes.sqlqyVentasItems = &m.sqlqyVentasItems;
   Reportes.sqlqyMovStock = &sqlqyMovStock;
   Reportes.sqlqyMovStockItems = &sqlqyMovStockItems;
-  Reportes.Empresas = &m.Empresas;
-  Reportes.Clientes = &m.Clientes;
-  Reportes.Promociones = &m.Promociones;
+  Reportes.Empresas = &m.Tablas.Empresas;
+  Reportes.Clientes = &m.Tablas.Clientes;
+  Reportes.Promociones = &m.Tablas.Promociones;
   Reportes.CarpetaPrograma = CarpetaPrograma();
   Reportes.MostrarMensaje = [](const QString& t) { MensajePlano(QCoreApplication::applicationName(), t); };
   Reportes.VentaEnPantalla = [this] { return VentaEnPantalla(); };
@@ -118,7 +118,9 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
   };
   Ganchos.ImprimirPorPOSTicket = [this](const TArgumentosTicketGuardado& a) {
     try {
-      ImprimirPorPOSTicket(a, {&m.sqlqyVentas, &m.sqlqyVentasItems, &m.Clientes, &m.Vendedores, &m.Productos, &m.Promociones},
+      ImprimirPorPOSTicket(a,
+                           {&m.sqlqyVentas, &m.sqlqyVentasItems, &m.Tablas.Clientes, &m.Tablas.Vendedores,
+                            &m.Tablas.Productos, &m.Tablas.Promociones},
                            VentaEnPantallaTicket(m));
     } catch (const std::exception& e) {
       MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
@@ -134,7 +136,7 @@ TVentaEnPantallaReporte TImpresionPrincipal::VentaEnPantalla() const {
   if (!m.Venta) return v;
   v.ProcesoEnCurso = m.Venta->ProcesoEnCurso;
   v.NombreCliente = m.Venta->NombreClienteUnaVenta;
-  v.Renglones = &m.tblRenglones;
+  v.Renglones = &m.Tablas.tblRenglones;
   if (v.ProcesoEnCurso) {
     v.EfectivoEntregado = Tarjetas.TotalEfectivoEntregado();
     v.Vuelto = m.Venta->ImporteVuelto.ADouble();
@@ -162,7 +164,7 @@ void TImpresionPrincipal::actImprimirGuardarTicketExecute() {
 
 void TImpresionPrincipal::PreviaPresupuesto(bool Cargado) {
   if (!Cargado) return;
-  Reportes.VincularPresupuestoItems(&m.tblRenglones);
+  Reportes.VincularPresupuestoItems(&m.Tablas.tblRenglones);
   try {
     VistaPrevia(Reportes.frPresupuesto);
   } catch (...) {
@@ -178,7 +180,8 @@ void TImpresionPrincipal::actComprobanteEntregaExecute() { PreviaPresupuesto(Rep
 void TImpresionPrincipal::actMainRemitoExecute() { PreviaPresupuesto(Reportes.CargarReporteMainRemito()); }
 
 void TImpresionPrincipal::actPresupuestoESCPOSExecute() {
-  ImprimirPresupuestoESCPOS(Impresora == rsninguna ? ImpresoraPOSComanda : Impresora, &m.tblRenglones, &m.Clientes);
+  ImprimirPresupuestoESCPOS(Impresora == rsninguna ? ImpresoraPOSComanda : Impresora, &m.Tablas.tblRenglones,
+                            &m.Tablas.Clientes);
 }
 
 void TImpresionPrincipal::actMovStockImprimirRemitoExecute() {
@@ -190,7 +193,7 @@ void TImpresionPrincipal::actMovStockImprimirRemitoExecute() {
 }
 
 void TImpresionPrincipal::actVentasReimprimirTicketExecute() {
-  ReimprimirVentaGuardada(m.sqlqyVentas, m.sqlqyVentasItems, &m.Clientes, Reportes, Ganchos);
+  ReimprimirVentaGuardada(m.sqlqyVentas, m.sqlqyVentasItems, &m.Tablas.Clientes, Reportes, Ganchos);
 }
 
 void TImpresionPrincipal::actReimprimirMovCajaExecute() { ReimprimirMovimientoDeCaja(sqlqyMovCaja); }
@@ -217,8 +220,8 @@ void TImpresionPrincipal::actLeyendaImpresionExecute() {
 
 bool TImpresionPrincipal::PuedeReimprimirTiqueDeCambio() const {
   if (!m.Venta) return false;
-  return m.tblRenglones.RecordCount() == 0 && m.Venta->NumeroMesaActual == 0 && m.Venta->idPedidoDelivery.isEmpty() &&
-         m.Venta->idPedidoACerrar.isEmpty();
+  return m.Tablas.tblRenglones.RecordCount() == 0 && m.Venta->NumeroMesaActual == 0 &&
+         m.Venta->idPedidoDelivery.isEmpty() && m.Venta->idPedidoACerrar.isEmpty();
 }
 
 void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
@@ -241,7 +244,8 @@ void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
     const auto caea = m.sqlqyVentas.FindField(QStringLiteral("idPVCAEA"));
     const bool esCAEA = caea && caea->AsInteger() != 0;
     for (int i = 0; i < cantidad; ++i)
-      ImprimirTicketDeCambio(&m.tblRenglones, &m.Clientes, &m.Vendedores, tipo, numero, esCAEA, Impresora, false);
+      ImprimirTicketDeCambio(&m.Tablas.tblRenglones, &m.Tablas.Clientes, &m.Tablas.Vendedores, tipo, numero, esCAEA,
+                             Impresora, false);
   } catch (const std::exception& e) {
     MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
   }

@@ -201,7 +201,7 @@ public:
     else IVentanaMesas::AbrirDelivery();
   }
   bool SeleccionarDelivery(QString& idDelivery, QString& Comentario) override {
-    return ::SeleccionarDelivery(m_v.Delivery, idDelivery, Comentario);
+    return ::SeleccionarDelivery(m_v.Tablas.Delivery, idDelivery, Comentario);
   }
   void AbrirEmparejarAppMeseros() override {
     if (HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
@@ -237,7 +237,7 @@ void TfrmMain::CrearMesas() {
   auto ventana = std::make_unique<TVentanaMesasPrincipal>(*this);
   TVentanaMesasPrincipal* v = ventana.get();
   VentanaMesas = std::move(ventana);
-  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, tblPedidos, v);
+  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, Tablas.tblPedidos, v);
   TMesaActual& m = *Mesas;
   // The sale's line hooks reach the orders through the window's side.
   if (Mostrador) Mostrador->EstablecerPedidos(v);
@@ -403,7 +403,7 @@ void TfrmMain::RepintarBarraMesas() {
   }
   auto* barra = PantallaVenta ? qobject_cast<TBarraMesas*>(PantallaVenta->vsBarraMesas) : nullptr;
   auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")));
-  (void)RecargarBarrasMesas(tblPedidos, barra, p ? p->vsBarraMesas : nullptr);
+  (void)RecargarBarrasMesas(Tablas.tblPedidos, barra, p ? p->vsBarraMesas : nullptr);
 }
 
 void TfrmMain::RepintarMesas() {

@@ -59,6 +59,6 @@ void InstalarVentanasPedidosBoard() {
   });
   InstalarFabricaVentana(QStringLiteral("TfrmListDelivery"), [](QWidget* Padre) -> QWidget* {
     auto* m = qobject_cast<TfrmMain*>(Padre);
-    return new TfrmListDelivery(Padre, m ? &m->Delivery : nullptr);
+    return new TfrmListDelivery(Padre, m ? &m->Tablas.Delivery : nullptr);
   });
 }
