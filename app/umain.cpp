@@ -19,6 +19,7 @@
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
 #include "app/umain_paneles.h"
+#include "app/umain_notificaciones.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
@@ -603,7 +604,7 @@ void TfrmMain::CrearPiezas() {
   CrearVenta();
   CrearCobro();
   CrearPedidos();
-  Paneles = new TPanelesPrincipal(*this);
+  CrearPaneles();
   CrearComandas();
   CrearMesas();
   CrearImpresion();
@@ -623,6 +624,8 @@ void TfrmMain::CrearPiezas() {
 
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
+  // The clock asks for the notices again when the ones on screen are older than the newest.
+  Paneles->Notificaciones->RegistrarCarga = [this](TFechaHora t) { Reloj->NotificacionesEnPantalla = t; };
   Reloj->actCodigoVendedorExecute = [this] {
     if (Venta) Venta->actCodigoVendedorExecute();
   };
@@ -631,6 +634,40 @@ void TfrmMain::CrearPiezas() {
   // F12: allows the synchronisation again and starts a run unless one is under way.
   Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
   InstalarComandoConfiguracion(*this);
+}
+
+void TfrmMain::CrearPaneles() {
+  TMarcoPaneles m;
+  m.Ventana = this;
+  m.Comandos = Comandos;
+  m.pnlAccesoRapido = pnlAccesoRapido;
+  m.pnlBotonesRapidos = pnlBotonesRapidos;
+  m.pnlSincro = pnlSincro;
+  m.lblReloj = lblReloj;
+  m.lblFecha = lblFecha;
+  m.lblReloj1 = lblReloj1;
+  m.lblFecha1 = lblFecha1;
+  m.ImagenFondo = &ImagenFondo;
+  m.PantallaVenta = PantallaVenta;
+  m.Venta = Venta.get();
+  m.Mostrador = Mostrador.get();
+  Paneles = new TPanelesPrincipal(m, this);
+  TEnlacesPaneles& p = Paneles->Enlaces;
+  p.PagoEfectivo = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoEfectivo(b); };
+  p.PagoTarjeta = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTarjeta(b); };
+  p.PagoCheque = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoCheque(b); };
+  p.PagoTransferencia = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTransferencia(b); };
+  // The frame's calls the panels serve, unless the start-up installed others.
+  TPanelesPrincipal* t = Paneles;
+  TEnlaces& e = Enlaces;
+  if (!e.CargarPanelAccesoRapido) e.CargarPanelAccesoRapido = [t](TfrmMain&) { t->CargarPanelAccesoRapido(); };
+  if (!e.LimpiarBotonesAccesoRapido) e.LimpiarBotonesAccesoRapido = [t](TfrmMain&) { t->LimpiarBotonesAccesoRapido(); };
+  if (!e.CargarNotificaciones) e.CargarNotificaciones = [t](TfrmMain&) { t->Notificaciones->CargarNotificaciones(); };
+  if (!e.PrepararPanelPersonalizable)
+    e.PrepararPanelPersonalizable = [t](TfrmMain&, bool primera) { t->PrepararPanelPersonalizable(primera); };
+  if (!e.AplicarColoresPanelPersonalizable)
+    e.AplicarColoresPanelPersonalizable = [t](TfrmMain&) { t->AplicarColoresPanelPersonalizable(); };
+  if (!e.SetButtonSize) e.SetButtonSize = [t](TfrmMain&) { t->SetButtonSize(); };
 }
 
 void TfrmMain::CrearVenta() {

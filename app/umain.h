@@ -348,6 +348,7 @@ private:
   bool m_servidoresIniciados = false;
   void CrearPiezas();
   void CrearVenta();
+  void CrearPaneles();
   void CrearCobro();
   void CrearPedidos();
   void CrearMesas();
