@@ -601,6 +601,15 @@ void TfrmMain::CrearPiezas() {
   };
   connect(Splitter, &QSplitter::splitterMoved, this, [this] { Comandos->SplitterMovido(Splitter->sizes().value(0)); });
   Comandos->Crear();
+
+  // The pieces, each made after every piece it installs into or calls while it is made: the
+  // commands above (every piece puts handlers on their actions); the services and the clock,
+  // which only fill in their hooks here; the sale and its screen; the charge over the sale and
+  // the screen; the order store over both; the right-hand panels, which take the screen's
+  // promotions into their tab; the kitchen orders over the charge and the counter; the current
+  // table over the orders, the charge, the panels and the screen; the printing over the charge.
+  CrearServicios();
+  CrearReloj();
   CrearVenta();
   CrearCobro();
   CrearPedidos();
@@ -610,7 +619,10 @@ void TfrmMain::CrearPiezas() {
   CrearImpresion();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
+  InstalarComandoConfiguracion(*this);
+}
 
+void TfrmMain::CrearServicios() {
   Servicios = new TServiciosPrincipal(this);
   connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {
     if (auto* i = findChild<TImagenSVG*>(nombre)) {
@@ -621,11 +633,11 @@ void TfrmMain::CrearPiezas() {
         i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenSpoolerError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
     }
   });
+}
 
+void TfrmMain::CrearReloj() {
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
-  // The clock asks for the notices again when the ones on screen are older than the newest.
-  Paneles->Notificaciones->RegistrarCarga = [this](TFechaHora t) { Reloj->NotificacionesEnPantalla = t; };
   Reloj->actCodigoVendedorExecute = [this] {
     if (Venta) Venta->actCodigoVendedorExecute();
   };
@@ -633,7 +645,6 @@ void TfrmMain::CrearPiezas() {
   Comandos->DetenerSincro = [this] { Reloj->DetenerSincro(); };
   // F12: allows the synchronisation again and starts a run unless one is under way.
   Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
-  InstalarComandoConfiguracion(*this);
 }
 
 void TfrmMain::CrearPaneles() {
@@ -657,6 +668,8 @@ void TfrmMain::CrearPaneles() {
   p.PagoTarjeta = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTarjeta(b); };
   p.PagoCheque = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoCheque(b); };
   p.PagoTransferencia = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTransferencia(b); };
+  // The clock asks for the notices again when the ones on screen are older than the newest.
+  Paneles->Notificaciones->RegistrarCarga = [this](TFechaHora t) { Reloj->NotificacionesEnPantalla = t; };
   // The frame's calls the panels serve, unless the start-up installed others.
   TPanelesPrincipal* t = Paneles;
   TEnlaces& e = Enlaces;

@@ -346,7 +346,10 @@ private:
   bool m_cerrado = false;
   bool m_destruido = false;
   bool m_servidoresIniciados = false;
+  // The pieces beside the window, in the one order CrearPiezas states.
   void CrearPiezas();
+  void CrearServicios();
+  void CrearReloj();
   void CrearVenta();
   void CrearPaneles();
   void CrearCobro();

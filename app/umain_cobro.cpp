@@ -30,21 +30,17 @@ void TfrmMain::CrearCobro() {
   p.lblInfo = lblInfo;
   p.ListaAcciones = &Comandos->ListaAcciones();
   p.actMainGrabar = Comandos->Accion(QStringLiteral("actMainGrabar"));
-  if (PantallaVenta) {
-    p.sbProductos = PantallaVenta->sbProductos;
-    p.LimpiarBuscador = [this] {
-      if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
-    };
-    p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
-    p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
-  }
+  p.sbProductos = PantallaVenta->sbProductos;
+  p.LimpiarBuscador = [this] {
+    if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
+  };
+  p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
+  p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
   p.LimpiarVentaVentana = [this] {
     if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
   };
-  p.InicializarCliSiTefVentana = [this] {
-    if (Servicios) Servicios->InicializarCliSiTef();
-  };
-  p.RelojDudoso = [this] { return Reloj && Reloj->FechaSistemaIncorrecta; };
+  p.InicializarCliSiTefVentana = [this] { Servicios->InicializarCliSiTef(); };
+  p.RelojDudoso = [this] { return Reloj->FechaSistemaIncorrecta; };
   // Tables closing and reprints ask the same flag: nothing else runs beside a charge.
   Comandos->Ocupado = [this] { return Venta && Venta->ProcesoEnCurso; };
   Comandos->InstalarManejador(QStringLiteral("actMainGrabar"), [this] { actMainGrabarExecute(); });

@@ -24,24 +24,21 @@ const QString kReimprimirEnLaComandera = QStringLiteral("Reimprimir en la comand
 void TfrmMain::CrearComandas() {
   // sqlqyVentas and sqlqyVentasItems stay closed and empty until the sales list loads them: the
   // reprint then prints nothing.
-  if (PrincipalCobro)
-    PrincipalCobro->ImprimirPorPOSComanda = [this](const QString& Tipo, int Numero, bool EsCAEA, const QString& Impresora) {
-      ImprimirPorPOSComanda(Tipo, Numero, EsCAEA, Impresora);
-    };
-  if (Mostrador)
-    Mostrador->Ganchos.ImprimirComandaRenglonEliminado = [](TMemTable& Producto, int Mesa, const QString& Nombre,
-                                                            Currency Cantidad) {
-      ::ImprimirComandaRenglonEliminado(Nombre, Producto, Mesa, Cantidad.ADouble());
-    };
-  if (Comandos) {
-    if (QAction* a = Comandos->Accion(QStringLiteral("actVentasReImprimirEnLaComandera"))) {
-      a->setText(kReimprimirEnLaComandera);
-      a->setToolTip(kReimprimirEnLaComandera);
-      a->setStatusTip(kReimprimirEnLaComandera);
-    }
-    Comandos->InstalarManejador(QStringLiteral("actVentasReImprimirEnLaComandera"),
-                                [this] { actVentasReImprimirEnLaComanderaExecute(); });
+  PrincipalCobro->ImprimirPorPOSComanda = [this](const QString& Tipo, int Numero, bool EsCAEA,
+                                                 const QString& Impresora) {
+    ImprimirPorPOSComanda(Tipo, Numero, EsCAEA, Impresora);
+  };
+  Mostrador->Ganchos.ImprimirComandaRenglonEliminado = [](TMemTable& Producto, int Mesa, const QString& Nombre,
+                                                          Currency Cantidad) {
+    ::ImprimirComandaRenglonEliminado(Nombre, Producto, Mesa, Cantidad.ADouble());
+  };
+  if (QAction* a = Comandos->Accion(QStringLiteral("actVentasReImprimirEnLaComandera"))) {
+    a->setText(kReimprimirEnLaComandera);
+    a->setToolTip(kReimprimirEnLaComandera);
+    a->setStatusTip(kReimprimirEnLaComandera);
   }
+  Comandos->InstalarManejador(QStringLiteral("actVentasReImprimirEnLaComandera"),
+                              [this] { actVentasReImprimirEnLaComanderaExecute(); });
 }
 
 TUltimaVentaComanda TfrmMain::UltimaVentaComanda() const {

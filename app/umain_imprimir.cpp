@@ -257,17 +257,14 @@ void TfrmMain::CrearImpresion() {
   Impresion = std::make_unique<TImpresionPrincipal>(*this);
   TImpresionPrincipal* p = Impresion.get();
   // The charge's report documents go through the same objects.
-  if (PrincipalCobro) {
-    auto& r = PrincipalCobro->Reportes;
-    r.CargarReporte = [p] { return p->Reportes.CargarReporte(true); };
-    r.CargarVentaParaImprimir = [p](const QString& Id) { p->Reportes.CargarVentaParaImprimir(Id); };
-    r.CargarReporte80mm = [p] { return p->Reportes.CargarReporte80mm(); };
-    r.Imprimir = [p](const TTrabajoReporte& t) {
-      // The A4 and the roll documents are both loaded on frComprobante.
-      p->Reportes.frComprobante.ImprimirReporte(t.Impresora.isEmpty() ? Impresora : t.Impresora, t.Copias, t.Titulo);
-    };
-  }
-  if (!Comandos) return;
+  auto& r = PrincipalCobro->Reportes;
+  r.CargarReporte = [p] { return p->Reportes.CargarReporte(true); };
+  r.CargarVentaParaImprimir = [p](const QString& Id) { p->Reportes.CargarVentaParaImprimir(Id); };
+  r.CargarReporte80mm = [p] { return p->Reportes.CargarReporte80mm(); };
+  r.Imprimir = [p](const TTrabajoReporte& t) {
+    // The A4 and the roll documents are both loaded on frComprobante.
+    p->Reportes.frComprobante.ImprimirReporte(t.Impresora.isEmpty() ? Impresora : t.Impresora, t.Copias, t.Titulo);
+  };
   for (const auto& t : kTextos) {
     if (QAction* a = Comandos->Accion(QString::fromLatin1(t.accion))) {
       if (t.hint) {

@@ -75,23 +75,20 @@ void TfrmMain::CrearPedidos() {
   p.Ganchos.MostrarTotales = [this](const QString&) { Mostrador->MostrarTotales(); };
   // The sale's line hooks, the customer and seller changes and the panels' customer press.
   Mostrador->EstablecerPedidos(&p);
-  if (PantallaVenta)
-    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) {
-      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
-      // One account of a split table is done: the others are chosen again from the picker.
-      if (Cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
-    };
+  PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) {
+    PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
+    // One account of a split table is done: the others are chosen again from the picker.
+    if (Cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
+  };
   // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
-  if (PrincipalCobro) {
-    PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {
-      PedidosVenta->CrearPedidoGeneral(Tipo, Texto);
-      Venta->idPedidoComanda = PedidosVenta->idPedidoGeneral;
-    };
-    PrincipalCobro->CrearPedidoItemGeneralDesdeRenglonesVentana = [this](TMemTable& Renglones) {
-      PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(Renglones);
-    };
-    PrincipalCobro->CrearPedidoDelivery = [this](const QString& IdVenta) {
-      PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
-    };
-  }
+  PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {
+    PedidosVenta->CrearPedidoGeneral(Tipo, Texto);
+    Venta->idPedidoComanda = PedidosVenta->idPedidoGeneral;
+  };
+  PrincipalCobro->CrearPedidoItemGeneralDesdeRenglonesVentana = [this](TMemTable& Renglones) {
+    PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(Renglones);
+  };
+  PrincipalCobro->CrearPedidoDelivery = [this](const QString& IdVenta) {
+    PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
+  };
 }
