@@ -3,6 +3,7 @@
 // and the charge's calls into it.
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_imprimir.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"
@@ -13,53 +14,72 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
 
-// What the window shows of the orders; the repaints go to the table bar and the picker.
+// What the orders show through: the sale screen's customer labels and lines panel, the commands'
+// captions, the print legend (made with the printing, after the orders) and the repaints of the
+// table bar and the picker.
+struct TMarcoVistaPedidos {
+  QPointer<TPantallaVenta> PantallaVenta;  // the window frees the screen before the order store
+  TComandosPrincipales* Comandos = nullptr;
+  std::function<QLabel*()> LeyendaImpresion;
+  std::function<void()> RepintarBarraMesas;
+  std::function<void()> RepintarMesas;
+  std::function<void(int Mesa)> RepintarMesa;
+};
+
 class TVistaPedidosPrincipal : public IVistaPedidos {
 public:
-  explicit TVistaPedidosPrincipal(TfrmMain& v) : m_v(v) {}
+  explicit TVistaPedidosPrincipal(TMarcoVistaPedidos Marco) : m(std::move(Marco)) {}
   void MostrarComensales(const QString& Caption) override { Texto(QStringLiteral("actComensales"), Caption); }
   void MostrarCaptionMesa(const QString& Caption) override { Texto(QStringLiteral("actMainMesa"), Caption); }
   void MostrarLeyendaImpresion(const QString& Texto) override {
-    if (auto* l = m_v.findChild<QLabel*>(QStringLiteral("lblLeyendaImpresion"))) {
+    if (QLabel* l = m.LeyendaImpresion()) {
       l->setText(Texto);
       l->setVisible(!Texto.isEmpty());
     }
   }
   void MostrarClienteRazonSocial(const QString& Texto) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteRazonSocial) m_v.PantallaVenta->lblClienteRazonSocial->setText(Texto);
+    if (m.PantallaVenta && m.PantallaVenta->lblClienteRazonSocial)
+      m.PantallaVenta->lblClienteRazonSocial->setText(Texto);
   }
   void MostrarClienteDireccion(const QString& Texto) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteDireccion) m_v.PantallaVenta->lblClienteDireccion->setText(Texto);
+    if (m.PantallaVenta && m.PantallaVenta->lblClienteDireccion) m.PantallaVenta->lblClienteDireccion->setText(Texto);
   }
   void MostrarPanelRenglones(bool Visible) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->sbProductos) m_v.PantallaVenta->sbProductos->setVisible(Visible);
+    if (m.PantallaVenta && m.PantallaVenta->sbProductos) m.PantallaVenta->sbProductos->setVisible(Visible);
   }
   void MostrarDatosCliente(const QString& Nombre) override {
-    if (m_v.PantallaVenta) m_v.PantallaVenta->MostrarDatosCliente(Nombre);
+    if (m.PantallaVenta) m.PantallaVenta->MostrarDatosCliente(Nombre);
   }
   void LimpiarVenta(TVentaEnCurso& Venta) override {
-    if (!m_v.PantallaVenta || !m_v.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
+    if (!m.PantallaVenta || !m.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
   }
-  void RepintarBarraMesas() override { m_v.RepintarBarraMesas(); }
-  void RepintarMesasPorPedido() override { m_v.RepintarMesas(); }
-  void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
+  void RepintarBarraMesas() override { m.RepintarBarraMesas(); }
+  void RepintarMesasPorPedido() override { m.RepintarMesas(); }
+  void RepintarMesa(int Mesa) override { m.RepintarMesa(Mesa); }
 
 private:
   void Texto(const QString& Accion, const QString& Caption) {
-    if (!m_v.Comandos) return;
-    if (QAction* a = m_v.Comandos->Accion(Accion)) a->setText(Caption);
+    if (QAction* a = m.Comandos->Accion(Accion)) a->setText(Caption);
   }
-  TfrmMain& m_v;
+  const TMarcoVistaPedidos m;
 };
 
 }  // namespace
 
 void TfrmMain::CrearPedidos() {
-  VistaPedidos = std::make_unique<TVistaPedidosPrincipal>(*this);
+  TMarcoVistaPedidos marco;
+  marco.PantallaVenta = PantallaVenta;
+  marco.Comandos = Comandos;
+  marco.LeyendaImpresion = [this]() -> QLabel* { return Impresion ? Impresion->lblLeyendaImpresion.data() : nullptr; };
+  marco.RepintarBarraMesas = [this] { RepintarBarraMesas(); };
+  marco.RepintarMesas = [this] { RepintarMesas(); };
+  marco.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
+  VistaPedidos = std::make_unique<TVistaPedidosPrincipal>(std::move(marco));
   PedidosVenta = std::make_unique<TPedidosVenta>(*Venta, VistaPedidos.get());
   TPedidosVenta& p = *PedidosVenta;
   // The loaders hook the counter's line events, as the adding routine does.
