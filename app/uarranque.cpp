@@ -174,7 +174,9 @@ int EjecutarArranque(const TPasosArranque& Pasos) {
 
   int codigo = 0;
   {
-    auto ventana = std::make_unique<TfrmMain>(nullptr, Pasos.Argumentos);
+    // The in-memory tables outlive the window, which holds them by reference.
+    TTablasPrincipales tablas;
+    auto ventana = std::make_unique<TfrmMain>(nullptr, Pasos.Argumentos, &tablas);
     ventana->MostrarLogin(login.get());
     login.reset();
     codigo = Pasos.Ejecutar ? Pasos.Ejecutar(*ventana) : QApplication::exec();

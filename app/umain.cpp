@@ -19,6 +19,7 @@
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
 #include "app/umain_paneles.h"
+#include "app/umain_notificaciones.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
@@ -76,8 +77,9 @@ const char* const kSVGEstado =
 // The synchronisation's side of the window: answers while the window lives.
 class TSincroMain : public TVentanaPrincipalSincro {
 public:
-  explicit TSincroMain(TfrmMain* v) : m_v(v) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
+  explicit TSincroMain(TfrmMain* v) : m_v(v), m_tablas(v->Tablas) {}
+  // Answers only while the window lives: tables the window made go with it.
+  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_tablas.TablaEnMemoria(Nombre) : nullptr; }
   // A companion shares its table's rows, so there is nothing to detach or attach.
   void DesacoplarAdjunta(TMemTable&, TMemTable&) override {}
   void AcoplarAdjunta(TMemTable&, TMemTable&) override {}
@@ -100,6 +102,7 @@ public:
 
 private:
   QPointer<TfrmMain> m_v;
+  TTablasPrincipales& m_tablas;
 };
 
 }  // namespace
@@ -119,8 +122,11 @@ TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
   return e;
 }
 
-TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos)
-    : TfrmBase(parent), Argumentos(argumentos.isEmpty() ? QCoreApplication::arguments() : argumentos) {
+TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos, TTablasPrincipales* tablas)
+    : TfrmBase(parent),
+      m_tablasPropias(tablas ? nullptr : std::make_unique<TTablasPrincipales>()),
+      Tablas(tablas ? *tablas : *m_tablasPropias),
+      Argumentos(argumentos.isEmpty() ? QCoreApplication::arguments() : argumentos) {
   setObjectName(QStringLiteral("frmMain"));
   Enlaces = EnlacesPredeterminados();
   g_ventanaPrincipal = this;
@@ -506,50 +512,6 @@ void TfrmMain::IniciarDespuesDeMostrar() {
   }
 }
 
-// --- Tables by name -----------------------------------------------------------------------------
-
-QStringList TfrmMain::NombresTablasEnMemoria() const {
-  return {QStringLiteral("Impuestos"),        QStringLiteral("TiposMovStock"),   QStringLiteral("PuntosVenta"),
-          QStringLiteral("Empresas"),         QStringLiteral("Depositos"),       QStringLiteral("Operadores"),
-          QStringLiteral("Productos"),        QStringLiteral("ProductosAtach"),  QStringLiteral("ProductosExtendido"),
-          QStringLiteral("ProductosExtendidoAtach"), QStringLiteral("tblVentasstock"), QStringLiteral("Clientes"),
-          QStringLiteral("Vendedores"),       QStringLiteral("Delivery"),        QStringLiteral("WebApps"),
-          QStringLiteral("tblRenglones"),     QStringLiteral("tblMovCaja"),      QStringLiteral("tblMovStock"),
-          QStringLiteral("tblMovStockItems"), QStringLiteral("tblVentas"),       QStringLiteral("tblVentasItems"),
-          QStringLiteral("tblPedidos"),       QStringLiteral("FPErrores"),       QStringLiteral("Promociones"),
-          QStringLiteral("Proveedores")};
-}
-
-TMemTable* TfrmMain::TablaEnMemoria(const QString& Nombre) {
-  const QString n = Nombre.trimmed().toLower();
-  struct Par {
-    const char* Nombre;
-    TMemTable* Tabla;
-  };
-  const Par pares[] = {
-      {"impuestos", &Impuestos},         {"tiposmovstock", &TiposMovStock},
-      {"puntosventa", &PuntosVenta},     {"empresas", &Empresas},
-      {"depositos", &Depositos},         {"operadores", &Operadores},
-      {"productos", &Productos},         {"productosatach", ProductosAtach},
-      {"productosextendido", &ProductosExtendido}, {"productosextendidoatach", ProductosExtendidoAtach},
-      {"tblventasstock", &tblVentasstock}, {"ventasstock", &tblVentasstock},
-      {"clientes", &Clientes},           {"vendedores", &Vendedores},
-      {"delivery", &Delivery},           {"webapps", &WebApps},
-      {"tblrenglones", &tblRenglones},   {"renglones", &tblRenglones},
-      {"tblmovcaja", &tblMovCaja},       {"movcaja", &tblMovCaja},
-      {"tblmovstock", &tblMovStock},     {"movstock", &tblMovStock},
-      {"tblmovstockitems", &tblMovStockItems}, {"movstockitems", &tblMovStockItems},
-      {"tblventas", &tblVentas},         {"ventas", &tblVentas},
-      {"tblventasitems", &tblVentasItems}, {"ventasitems", &tblVentasItems},
-      {"tblpedidos", &tblPedidos},       {"pedidos", &tblPedidos},
-      {"fperrores", &FPErrores},         {"promociones", &Promociones},
-      {"proveedores", &Proveedores},
-  };
-  for (const Par& p : pares)
-    if (n == QLatin1String(p.Nombre)) return p.Tabla;
-  return nullptr;
-}
-
 // --- The synchronisation's interface --------------------------------------------------------------
 
 void TfrmMain::InstalarSincro() {
@@ -639,16 +601,28 @@ void TfrmMain::CrearPiezas() {
   };
   connect(Splitter, &QSplitter::splitterMoved, this, [this] { Comandos->SplitterMovido(Splitter->sizes().value(0)); });
   Comandos->Crear();
+
+  // The pieces, each made after every piece it installs into or calls while it is made: the
+  // commands above (every piece puts handlers on their actions); the services and the clock,
+  // which only fill in their hooks here; the sale and its screen; the charge over the sale and
+  // the screen; the order store over both; the right-hand panels, which take the screen's
+  // promotions into their tab; the kitchen orders over the charge and the counter; the current
+  // table over the orders, the charge, the panels and the screen; the printing over the charge.
+  CrearServicios();
+  CrearReloj();
   CrearVenta();
   CrearCobro();
   CrearPedidos();
-  Paneles = new TPanelesPrincipal(*this);
+  CrearPaneles();
   CrearComandas();
   CrearMesas();
   CrearImpresion();
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
+  InstalarComandoConfiguracion(*this);
+}
 
+void TfrmMain::CrearServicios() {
   Servicios = new TServiciosPrincipal(this);
   connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {
     if (auto* i = findChild<TImagenSVG*>(nombre)) {
@@ -659,7 +633,9 @@ void TfrmMain::CrearPiezas() {
         i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenSpoolerError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
     }
   });
+}
 
+void TfrmMain::CrearReloj() {
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
   Reloj->actCodigoVendedorExecute = [this] {
@@ -669,12 +645,48 @@ void TfrmMain::CrearPiezas() {
   Comandos->DetenerSincro = [this] { Reloj->DetenerSincro(); };
   // F12: allows the synchronisation again and starts a run unless one is under way.
   Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
-  InstalarComandoConfiguracion(*this);
+}
+
+void TfrmMain::CrearPaneles() {
+  TMarcoPaneles m;
+  m.Ventana = this;
+  m.Comandos = Comandos;
+  m.pnlAccesoRapido = pnlAccesoRapido;
+  m.pnlBotonesRapidos = pnlBotonesRapidos;
+  m.pnlSincro = pnlSincro;
+  m.lblReloj = lblReloj;
+  m.lblFecha = lblFecha;
+  m.lblReloj1 = lblReloj1;
+  m.lblFecha1 = lblFecha1;
+  m.ImagenFondo = &ImagenFondo;
+  m.PantallaVenta = PantallaVenta;
+  m.Venta = Venta.get();
+  m.Mostrador = Mostrador.get();
+  Paneles = new TPanelesPrincipal(m, this);
+  TEnlacesPaneles& p = Paneles->Enlaces;
+  p.PagoEfectivo = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoEfectivo(b); };
+  p.PagoTarjeta = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTarjeta(b); };
+  p.PagoCheque = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoCheque(b); };
+  p.PagoTransferencia = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTransferencia(b); };
+  // The clock asks for the notices again when the ones on screen are older than the newest.
+  Paneles->Notificaciones->RegistrarCarga = [this](TFechaHora t) { Reloj->NotificacionesEnPantalla = t; };
+  // The frame's calls the panels serve, unless the start-up installed others.
+  TPanelesPrincipal* t = Paneles;
+  TEnlaces& e = Enlaces;
+  if (!e.CargarPanelAccesoRapido) e.CargarPanelAccesoRapido = [t](TfrmMain&) { t->CargarPanelAccesoRapido(); };
+  if (!e.LimpiarBotonesAccesoRapido) e.LimpiarBotonesAccesoRapido = [t](TfrmMain&) { t->LimpiarBotonesAccesoRapido(); };
+  if (!e.CargarNotificaciones) e.CargarNotificaciones = [t](TfrmMain&) { t->Notificaciones->CargarNotificaciones(); };
+  if (!e.PrepararPanelPersonalizable)
+    e.PrepararPanelPersonalizable = [t](TfrmMain&, bool primera) { t->PrepararPanelPersonalizable(primera); };
+  if (!e.AplicarColoresPanelPersonalizable)
+    e.AplicarColoresPanelPersonalizable = [t](TfrmMain&) { t->AplicarColoresPanelPersonalizable(); };
+  if (!e.SetButtonSize) e.SetButtonSize = [t](TfrmMain&) { t->SetButtonSize(); };
 }
 
 void TfrmMain::CrearVenta() {
-  Venta = std::make_unique<TVentaEnCurso>(
-      TTablasVenta{Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones});
+  Venta = std::make_unique<TVentaEnCurso>(TTablasVenta{Tablas.Productos, Tablas.Clientes, Tablas.Vendedores,
+                                                       Tablas.Operadores, Tablas.Promociones, Tablas.ProductosExtendido,
+                                                       Tablas.tblRenglones});
   Venta->Creando = Creando;
   Mostrador = std::make_unique<TMostradorVenta>(*Venta);
   MotorPromociones = std::make_unique<TMotorPromociones>(*Venta);

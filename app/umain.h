@@ -1,14 +1,15 @@
 #pragma once
-// The main window: the sale screen's frame, its in-memory tables, its start-up and its closing.
-// Other subsystems reach the shared in-memory tables through it (by name, see TablaEnMemoria);
-// the synchronisation reaches it through TVentanaPrincipalSincro, which the window installs
-// while it exists.
+// The main window: the sale screen's frame, its start-up and its closing. The in-memory tables
+// it shows are TTablasPrincipales (app/utablas_principales.h), made beside it; the
+// synchronisation reaches them and the window through TVentanaPrincipalSincro, which the window
+// installs while it exists.
 //
 // The window's implementation is split by concern: umain.cpp (creation, the login hand-over,
 // the first show), umain_inicializar.cpp (Incializar and the tables), umain_cerrar.cpp (closing),
 // umain_tema.cpp (fonts, theme colours, web-app buttons, window position); the sale on screen is
 // TPantallaVenta (app/umain_venta.h), made in the creation and owned by the window.
 
+#include "app/utablas_principales.h"
 #include "kit/uformbase.h"
 #include "platform/memtable.h"
 
@@ -77,8 +78,10 @@ struct TDialogoPrincipal {
 class TfrmMain : public TfrmBase {
   Q_OBJECT
 public:
-  // Argumentos: the program's command line (QCoreApplication::arguments() when empty).
-  explicit TfrmMain(QWidget* parent = nullptr, const QStringList& Argumentos = {});
+  // Argumentos: the program's command line (QCoreApplication::arguments() when empty). Tablas:
+  // the in-memory tables, which must outlive the window; none: the window makes and owns its own.
+  explicit TfrmMain(QWidget* parent = nullptr, const QStringList& Argumentos = {},
+                    TTablasPrincipales* Tablas = nullptr);
   ~TfrmMain() override;
 
   // --- Start-up ---
@@ -119,17 +122,13 @@ public:
   bool CerrandoPorSenal = false;
 
   // --- In-memory tables ---
-  TMemTable Impuestos, TiposMovStock, PuntosVenta, Empresas, Depositos, Operadores, Productos, ProductosExtendido,
-      tblVentasstock, Clientes, Vendedores, Delivery, WebApps, tblRenglones, tblMovCaja, tblMovStock, tblMovStockItems,
-      tblVentas, tblVentasItems, tblPedidos, FPErrores, Promociones, Proveedores;
-  // The companions share the rows of their table (one storage, as an attached copy does): the
-  // synchronisation's partial refresh of a companion is a refresh of the table itself.
-  TMemTable* ProductosAtach = &Productos;
-  TMemTable* ProductosExtendidoAtach = &ProductosExtendido;
-  // A table by its component name or its table name (letter case ignored); nullptr when none.
-  TMemTable* TablaEnMemoria(const QString& Nombre);
-  // The names TablaEnMemoria answers, in the order of the start-up.
-  QStringList NombresTablasEnMemoria() const;
+private:
+  std::unique_ptr<TTablasPrincipales> m_tablasPropias;  // when the window was given none
+
+public:
+  // The sale screen's tables, made beside the window (by the start-up, or by the window itself
+  // when it is given none); other subsystems find them by name (TTablasPrincipales::TablaEnMemoria).
+  TTablasPrincipales& Tablas;
 
   // --- State of the start-up ---
   bool Creando = false;
@@ -157,28 +156,10 @@ public:
   void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoCheque(QWidget* Boton);
   // --- The orders (app/umain_pedidos.cpp) ---
-  // The one order store over the sale in progress, and the window side it shows through. The
-  // methods below forward to it under the orders' names (orders/upedidos_venta.h says what each
-  // does).
+  // The one order store over the sale in progress, and the window side it shows through; the
+  // boards and the reprints call it directly (orders/upedidos_venta.h says what each call does).
   std::unique_ptr<TPedidosVenta> PedidosVenta;
   std::unique_ptr<IVistaPedidos> VistaPedidos;
-  void CrearPedidoGeneral(int Tipo, const QString& Referencia);
-  void CrearPedidoItemGeneralDesdeRenglones();
-  void CrearPedidoItemGeneral(const QString& idProducto, int idRenglon);
-  void CrearPedidoDeMesa(int Mesa, int Estado);
-  void CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
-  void CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta);
-  void CrearPedidoItemDeliveryDesdeRenglones();
-  void CrearPedidoItemDelivery(const QString& idProducto, int idRenglon);
-  void BorrarPedido(const QString& idPedido);
-  void BorrarPedidoDeMesa(int Mesa, int Cuenta);
-  void BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa);
-  void BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon);
-  void CargarRenglonesDesdePedidos(int Mesa, int Cuenta);
-  void CargarRenglonesDesdeDelivery(const QString& idPedido);
-  void CargarRenglonesDesdePedido(const QString& idPedido);
-  void CargarRenglonesDesdeLAN(int Mesa);
-  void CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos = true);
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
   // --- The current table (app/umain_mesas.cpp) ---
   // The table routines over the sale and the order store (orders/umesa_actual.h) and the window
@@ -365,8 +346,12 @@ private:
   bool m_cerrado = false;
   bool m_destruido = false;
   bool m_servidoresIniciados = false;
+  // The pieces beside the window, in the one order CrearPiezas states.
   void CrearPiezas();
+  void CrearServicios();
+  void CrearReloj();
   void CrearVenta();
+  void CrearPaneles();
   void CrearCobro();
   void CrearPedidos();
   void CrearMesas();

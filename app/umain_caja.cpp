@@ -20,7 +20,9 @@ namespace {
 class TCuentasMain : public TVentanaPrincipalCuentas {
 public:
   explicit TCuentasMain(TfrmMain* v) : m_v(v) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
+  TMemTable* TablaEnMemoria(const QString& Nombre) override {
+    return m_v ? m_v->Tablas.TablaEnMemoria(Nombre) : nullptr;
+  }
   bool NuevoMovCajaVisible() override {
     QAction* a = Accion();
     return a && a->isVisible();

@@ -28,10 +28,11 @@
 double TfrmMain::TotalDeLaVenta() const { return Venta ? Venta->TotalVenta.ADouble() : 0.0; }
 
 QString TfrmMain::NombreVendedorActual() {
-  if (!Vendedores.Active() || Vendedores.IsEmpty()) return QString();
+  if (!Tablas.Vendedores.Active() || Tablas.Vendedores.IsEmpty()) return QString();
   auto campo = [&](const char* c) {
-    return Vendedores.IndiceCampo(QString::fromLatin1(c)) >= 0 ? Vendedores.FieldByName(QString::fromLatin1(c)).AsString()
-                                                                : QString();
+    return Tablas.Vendedores.IndiceCampo(QString::fromLatin1(c)) >= 0
+               ? Tablas.Vendedores.FieldByName(QString::fromLatin1(c)).AsString()
+               : QString();
   };
   return campo("sNombre") + QStringLiteral(" ") + campo("sApellido");
 }
@@ -41,7 +42,7 @@ bool TfrmMain::FormCloseQuery() {
     TArchivoConfiguracion configuracion;
     configuracion.GuardarConfig();
   }
-  const int renglones = tblRenglones.Active() ? tblRenglones.RecordCount() : 0;
+  const int renglones = Tablas.tblRenglones.Active() ? Tablas.tblRenglones.RecordCount() : 0;
   if (CerrandoPorSenal) {
     // Nobody is at the screen to answer: the lines on it are counted as deleted, as any close does.
     const double total = TotalDeLaVenta();
@@ -94,16 +95,16 @@ bool TfrmMain::FormCloseQuery() {
   if (!puedeCerrar) return false;
 
   const double total = TotalDeLaVenta();
-  if (renglones > 0) tblRenglones.First();
+  if (renglones > 0) Tablas.tblRenglones.First();
 
   if (renglones > 0 && UsarMotivosEliminacionMostrador && (!Venta || Venta->NumeroMesaActual == 0)) {
     TfrmMotivoEliminacion motivos(this);
     if (EjecutarModal(motivos) != mrOk || !motivos.Motivos.Active() || motivos.Motivos.IsEmpty()) return false;
     const QString idMotivo = motivos.Motivos.FieldByName(QStringLiteral("id")).AsString();
     const QString vendedor = NombreVendedorActual();
-    for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
-      const QString linea = tblRenglones.IndiceCampo(QStringLiteral("sNombre")) >= 0
-                                ? tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString()
+    for (Tablas.tblRenglones.First(); !Tablas.tblRenglones.Eof(); Tablas.tblRenglones.Next()) {
+      const QString linea = Tablas.tblRenglones.IndiceCampo(QStringLiteral("sNombre")) >= 0
+                                ? Tablas.tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString()
                                 : QString();
       // A failed insert is logged by the routine; the close goes on.
       (void)RegistrarRenglonEliminado(idMotivo, vendedor, Venta ? Venta->NumeroMesaActual : 0, linea);

@@ -16,35 +16,31 @@
 void TfrmMain::CrearCobro() {
   PrincipalCobro = std::make_unique<TPrincipalCobro>(*Venta);
   TPrincipalCobro& p = *PrincipalCobro;
-  p.Tablas.Clientes = &Clientes;
-  p.Tablas.Empresas = &Empresas;
-  p.Tablas.Renglones = &tblRenglones;
-  p.Tablas.Productos = &Productos;
-  p.Tablas.ProductosExtendidos = ProductosExtendidoAtach;
-  p.Tablas.Vendedores = &Vendedores;
-  p.Tablas.Ventas = &tblVentas;
-  p.Tablas.VentasItems = &tblVentasItems;
-  p.Tablas.Ventasstock = &tblVentasstock;
-  p.Tablas.MovCaja = &tblMovCaja;
-  p.Tablas.Pedidos = &tblPedidos;
+  p.Tablas.Clientes = &Tablas.Clientes;
+  p.Tablas.Empresas = &Tablas.Empresas;
+  p.Tablas.Renglones = &Tablas.tblRenglones;
+  p.Tablas.Productos = &Tablas.Productos;
+  p.Tablas.ProductosExtendidos = Tablas.ProductosExtendidoAtach;
+  p.Tablas.Vendedores = &Tablas.Vendedores;
+  p.Tablas.Ventas = &Tablas.tblVentas;
+  p.Tablas.VentasItems = &Tablas.tblVentasItems;
+  p.Tablas.Ventasstock = &Tablas.tblVentasstock;
+  p.Tablas.MovCaja = &Tablas.tblMovCaja;
+  p.Tablas.Pedidos = &Tablas.tblPedidos;
   p.lblInfo = lblInfo;
   p.ListaAcciones = &Comandos->ListaAcciones();
   p.actMainGrabar = Comandos->Accion(QStringLiteral("actMainGrabar"));
-  if (PantallaVenta) {
-    p.sbProductos = PantallaVenta->sbProductos;
-    p.LimpiarBuscador = [this] {
-      if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
-    };
-    p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
-    p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
-  }
+  p.sbProductos = PantallaVenta->sbProductos;
+  p.LimpiarBuscador = [this] {
+    if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
+  };
+  p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
+  p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
   p.LimpiarVentaVentana = [this] {
     if (Enlaces.LimpiarVenta) Enlaces.LimpiarVenta(*this);
   };
-  p.InicializarCliSiTefVentana = [this] {
-    if (Servicios) Servicios->InicializarCliSiTef();
-  };
-  p.RelojDudoso = [this] { return Reloj && Reloj->FechaSistemaIncorrecta; };
+  p.InicializarCliSiTefVentana = [this] { Servicios->InicializarCliSiTef(); };
+  p.RelojDudoso = [this] { return Reloj->FechaSistemaIncorrecta; };
   // Tables closing and reprints ask the same flag: nothing else runs beside a charge.
   Comandos->Ocupado = [this] { return Venta && Venta->ProcesoEnCurso; };
   Comandos->InstalarManejador(QStringLiteral("actMainGrabar"), [this] { actMainGrabarExecute(); });

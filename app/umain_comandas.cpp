@@ -24,24 +24,21 @@ const QString kReimprimirEnLaComandera = QStringLiteral("Reimprimir en la comand
 void TfrmMain::CrearComandas() {
   // sqlqyVentas and sqlqyVentasItems stay closed and empty until the sales list loads them: the
   // reprint then prints nothing.
-  if (PrincipalCobro)
-    PrincipalCobro->ImprimirPorPOSComanda = [this](const QString& Tipo, int Numero, bool EsCAEA, const QString& Impresora) {
-      ImprimirPorPOSComanda(Tipo, Numero, EsCAEA, Impresora);
-    };
-  if (Mostrador)
-    Mostrador->Ganchos.ImprimirComandaRenglonEliminado = [](TMemTable& Producto, int Mesa, const QString& Nombre,
-                                                            Currency Cantidad) {
-      ::ImprimirComandaRenglonEliminado(Nombre, Producto, Mesa, Cantidad.ADouble());
-    };
-  if (Comandos) {
-    if (QAction* a = Comandos->Accion(QStringLiteral("actVentasReImprimirEnLaComandera"))) {
-      a->setText(kReimprimirEnLaComandera);
-      a->setToolTip(kReimprimirEnLaComandera);
-      a->setStatusTip(kReimprimirEnLaComandera);
-    }
-    Comandos->InstalarManejador(QStringLiteral("actVentasReImprimirEnLaComandera"),
-                                [this] { actVentasReImprimirEnLaComanderaExecute(); });
+  PrincipalCobro->ImprimirPorPOSComanda = [this](const QString& Tipo, int Numero, bool EsCAEA,
+                                                 const QString& Impresora) {
+    ImprimirPorPOSComanda(Tipo, Numero, EsCAEA, Impresora);
+  };
+  Mostrador->Ganchos.ImprimirComandaRenglonEliminado = [](TMemTable& Producto, int Mesa, const QString& Nombre,
+                                                          Currency Cantidad) {
+    ::ImprimirComandaRenglonEliminado(Nombre, Producto, Mesa, Cantidad.ADouble());
+  };
+  if (QAction* a = Comandos->Accion(QStringLiteral("actVentasReImprimirEnLaComandera"))) {
+    a->setText(kReimprimirEnLaComandera);
+    a->setToolTip(kReimprimirEnLaComandera);
+    a->setStatusTip(kReimprimirEnLaComandera);
   }
+  Comandos->InstalarManejador(QStringLiteral("actVentasReImprimirEnLaComandera"),
+                              [this] { actVentasReImprimirEnLaComanderaExecute(); });
 }
 
 TUltimaVentaComanda TfrmMain::UltimaVentaComanda() const {
@@ -59,12 +56,13 @@ TUltimaVentaComanda TfrmMain::UltimaVentaComanda() const {
 }
 
 void TfrmMain::ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido, bool EsCAEA) {
-  ::ImprimirLineaPorPOSComanda(Mesa, idPedido, EsCAEA, Productos, ProductosExtendido, Vendedores, UltimaVentaComanda());
+  ::ImprimirLineaPorPOSComanda(Mesa, idPedido, EsCAEA, Tablas.Productos, Tablas.ProductosExtendido, Tablas.Vendedores,
+                               UltimaVentaComanda());
 }
 
 void TfrmMain::ImprimirPorPOSComanda(const QString& TipoComprobante, int NumeroComprobante, bool EsCAEA,
                                      const QString& Impresora) {
-  ::ImprimirComandaCocina(tblRenglones, &Vendedores, TipoComprobante, NumeroComprobante, Impresora,
+  ::ImprimirComandaCocina(Tablas.tblRenglones, &Tablas.Vendedores, TipoComprobante, NumeroComprobante, Impresora,
                           Venta ? Venta->NombreClienteUnaVenta : QString(), true, true, EsCAEA, Venta.get());
 }
 
@@ -81,7 +79,7 @@ void TfrmMain::actVentasReImprimirEnLaComanderaExecute() {
 }
 
 void TfrmMain::ReImprimirPorPOSComandaVenta(const QString& Impresora, int Mesa) {
-  ::ReImprimirPorPOSComandaVenta(Impresora, Mesa, sqlqyVentas, sqlqyVentasItems, Productos, Vendedores,
+  ::ReImprimirPorPOSComandaVenta(Impresora, Mesa, sqlqyVentas, sqlqyVentasItems, Tablas.Productos, Tablas.Vendedores,
                                  Venta ? Venta->DomicilioClienteUnaVenta : QString());
 }
 
@@ -98,5 +96,5 @@ void TfrmMain::ReImprimirPorPOSTicket(const QString& Impresora, int Mesa) {
 }
 
 void TfrmMain::ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa) {
-  ::ReImprimirPorPOSTicketMesa(Impresora, Mesa, Vendedores, Venta ? Venta->DomicilioClienteUnaVenta : QString());
+  ::ReImprimirPorPOSTicketMesa(Impresora, Mesa, Tablas.Vendedores, Venta ? Venta->DomicilioClienteUnaVenta : QString());
 }

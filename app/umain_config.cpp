@@ -72,7 +72,7 @@ void ReconstruirPanel(TfrmMain& v) {
 
 bool PuntoDeVentaEnTabla(TfrmMain& v) {
   try {
-    return v.PuntosVenta.Locate(QStringLiteral("idPV"), idPV);
+    return v.Tablas.PuntosVenta.Locate(QStringLiteral("idPV"), idPV);
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("actConfigOpciones/PuntosVenta ERROR: ") + MensajeDe(e));
     return false;

@@ -2,6 +2,7 @@
 #include "app/umain_delivery.h"
 
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "kit/uventanas.h"
 #include "orders/ui/udelivery.h"
 #include "orders/ui/useleccionardelivery.h"
@@ -18,7 +19,7 @@ TEnlacesDelivery EnlacesDe(TfrmMain* Main) {
   QPointer<TfrmMain> m(Main);
   e.CargarRenglonesDesdeDelivery = [m](const QString& id) {
     if (!m) return;
-    m->CargarRenglonesDesdeDelivery(id);
+    m->PedidosVenta->CargarRenglonesDesdeDelivery(id);
     if (m->Venta) m->Venta->AplicarPromociones();
   };
   e.ImprimirLineaPorPOSComanda = [m](int Mesa, const QString& id, bool EsCAEA) {
@@ -28,7 +29,7 @@ TEnlacesDelivery EnlacesDe(TfrmMain* Main) {
     if (m && m->Venta) m->Venta->BroadcastCustomerDisplay(Lugar);
   };
   e.SeleccionarDelivery = [m](QString& IdDelivery, QString& Observacion) {
-    return m && ::SeleccionarDelivery(m->Delivery, IdDelivery, Observacion);
+    return m && ::SeleccionarDelivery(m->Tablas.Delivery, IdDelivery, Observacion);
   };
   return e;
 }

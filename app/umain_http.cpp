@@ -26,7 +26,9 @@ class TVentanaHTTPMain : public TVentanaPrincipalHTTP {
 public:
   explicit TVentanaHTTPMain(TfrmMain* v) : m_v(v) {}
 
-  TMemTable* TablaEnMemoria(const QString& Nombre) override { return m_v ? m_v->TablaEnMemoria(Nombre) : nullptr; }
+  TMemTable* TablaEnMemoria(const QString& Nombre) override {
+    return m_v ? m_v->Tablas.TablaEnMemoria(Nombre) : nullptr;
+  }
 
   // Both repaints of the tables are the picker's repaint of every table.
   void RepintarMesas() override {

@@ -6,6 +6,7 @@
 #include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "kit/uventanas.h"
@@ -57,18 +58,18 @@ void MensajePlano(const QString& Titulo, const QString& Texto) {
 }
 
 // The sale on screen as the ticket of a saved sale reads it (only during a charge).
-TVentaEnPantallaTicket VentaEnPantallaTicket(const TfrmMain& m) {
+TVentaEnPantallaTicket VentaEnPantallaTicket(const TVentaEnCurso* Venta) {
   TVentaEnPantallaTicket p;
-  if (!m.Venta || !m.Venta->ProcesoEnCurso) return p;
+  if (!Venta || !Venta->ProcesoEnCurso) return p;
   p.ProcesoEnCurso = true;
   p.Nombre = NombreClienteVenta;
   p.Domicilio = DomicilioClienteVenta;
   p.Telefono = TelefonoClienteVenta;
-  p.Leyenda = m.Venta->LeyendaImpresion;
-  p.CantidadLeyenda = m.Venta->CantidadLeyendaImpresion;
-  p.TotalNeto = m.Venta->TotalNeto.ADouble();
-  p.Total = m.Venta->TotalVenta.ADouble();
-  p.PercepcionIVA = m.Venta->TotalPercepcionRG532923.ADouble();
+  p.Leyenda = Venta->LeyendaImpresion;
+  p.CantidadLeyenda = Venta->CantidadLeyendaImpresion;
+  p.TotalNeto = Venta->TotalNeto.ADouble();
+  p.Total = Venta->TotalVenta.ADouble();
+  p.PercepcionIVA = Venta->TotalPercepcionRG532923.ADouble();
   return p;
 }
 
@@ -81,22 +82,22 @@ QBoxLayout* FilaDe(QLayout* Layout, QWidget* Widget) {
   return nullptr;
 }
 
-QString IdVentaSeleccionada(TfrmMain& m) {
-  if (m.sqlqyVentas.RecNo() < 0) return QString();
-  const auto f = m.sqlqyVentas.FindField(QStringLiteral("id"));
+QString IdVentaSeleccionada(TMemTable& Ventas) {
+  if (Ventas.RecNo() < 0) return QString();
+  const auto f = Ventas.FindField(QStringLiteral("id"));
   return f ? f->AsString() : QString();
 }
 
 }  // namespace
 
-TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
-  Reportes.sqlqyVentas = &m.sqlqyVentas;
-  Reportes.sqlqyVentasItems = &m.sqlqyVentasItems;
+TImpresionPrincipal::TImpresionPrincipal(const TMarcoImpresion& Marco) : m(Marco) {
+  Reportes.sqlqyVentas = m.sqlqyVentas;
+  Reportes.sqlqyVentasItems = m.sqlqyVentasItems;
   Reportes.sqlqyMovStock = &sqlqyMovStock;
   Reportes.sqlqyMovStockItems = &sqlqyMovStockItems;
-  Reportes.Empresas = &m.Empresas;
-  Reportes.Clientes = &m.Clientes;
-  Reportes.Promociones = &m.Promociones;
+  Reportes.Empresas = &m.Tablas->Empresas;
+  Reportes.Clientes = &m.Tablas->Clientes;
+  Reportes.Promociones = &m.Tablas->Promociones;
   Reportes.CarpetaPrograma = CarpetaPrograma();
   Reportes.MostrarMensaje = [](const QString& t) { MensajePlano(QCoreApplication::applicationName(), t); };
   Reportes.VentaEnPantalla = [this] { return VentaEnPantalla(); };
@@ -105,7 +106,7 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
     t->CreateTable();
     t->Open();
   }
-  VistaPrevia = [this](TReporte& r) { VistaPreviaReporte(r, &m); };
+  VistaPrevia = [this](TReporte& r) { VistaPreviaReporte(r, m.Ventana); };
   Ganchos.Mensaje = MensajePlano;
   // The serial fiscal printer's reprint; without a driver it reports failure.
   Ganchos.ReImprimirFiscal = [](const QString& Tipo, qint64 Numero) {
@@ -117,13 +118,15 @@ TImpresionPrincipal::TImpresionPrincipal(TfrmMain& Main) : m(Main) {
   };
   Ganchos.ImprimirPorPOSTicket = [this](const TArgumentosTicketGuardado& a) {
     try {
-      ImprimirPorPOSTicket(a, {&m.sqlqyVentas, &m.sqlqyVentasItems, &m.Clientes, &m.Vendedores, &m.Productos, &m.Promociones},
-                           VentaEnPantallaTicket(m));
+      ImprimirPorPOSTicket(a,
+                           {m.sqlqyVentas, m.sqlqyVentasItems, &m.Tablas->Clientes, &m.Tablas->Vendedores,
+                            &m.Tablas->Productos, &m.Tablas->Promociones},
+                           VentaEnPantallaTicket(m.Venta));
     } catch (const std::exception& e) {
       MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
     }
   };
-  lblLeyendaImpresion = new QLabel(&m);
+  lblLeyendaImpresion = new QLabel(m.Ventana);
   lblLeyendaImpresion->setObjectName(QStringLiteral("lblLeyendaImpresion"));
   lblLeyendaImpresion->setVisible(false);
 }
@@ -133,7 +136,7 @@ TVentaEnPantallaReporte TImpresionPrincipal::VentaEnPantalla() const {
   if (!m.Venta) return v;
   v.ProcesoEnCurso = m.Venta->ProcesoEnCurso;
   v.NombreCliente = m.Venta->NombreClienteUnaVenta;
-  v.Renglones = &m.tblRenglones;
+  v.Renglones = &m.Tablas->tblRenglones;
   if (v.ProcesoEnCurso) {
     v.EfectivoEntregado = Tarjetas.TotalEfectivoEntregado();
     v.Vuelto = m.Venta->ImporteVuelto.ADouble();
@@ -152,7 +155,7 @@ void TImpresionPrincipal::actMainImprimirVentaExecute() {
 
 void TImpresionPrincipal::actImprimirGuardarTicketExecute() {
   try {
-    Reportes.CargarVentaParaImprimir(IdVentaSeleccionada(m));
+    Reportes.CargarVentaParaImprimir(IdVentaSeleccionada(*m.sqlqyVentas));
     if (Reportes.CargarReporte80mm()) VistaPrevia(Reportes.frComprobante);
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("actImprimirGuardarTicketExecute: ") + MensajeDe(e));
@@ -161,7 +164,7 @@ void TImpresionPrincipal::actImprimirGuardarTicketExecute() {
 
 void TImpresionPrincipal::PreviaPresupuesto(bool Cargado) {
   if (!Cargado) return;
-  Reportes.VincularPresupuestoItems(&m.tblRenglones);
+  Reportes.VincularPresupuestoItems(&m.Tablas->tblRenglones);
   try {
     VistaPrevia(Reportes.frPresupuesto);
   } catch (...) {
@@ -177,7 +180,8 @@ void TImpresionPrincipal::actComprobanteEntregaExecute() { PreviaPresupuesto(Rep
 void TImpresionPrincipal::actMainRemitoExecute() { PreviaPresupuesto(Reportes.CargarReporteMainRemito()); }
 
 void TImpresionPrincipal::actPresupuestoESCPOSExecute() {
-  ImprimirPresupuestoESCPOS(Impresora == rsninguna ? ImpresoraPOSComanda : Impresora, &m.tblRenglones, &m.Clientes);
+  ImprimirPresupuestoESCPOS(Impresora == rsninguna ? ImpresoraPOSComanda : Impresora, &m.Tablas->tblRenglones,
+                            &m.Tablas->Clientes);
 }
 
 void TImpresionPrincipal::actMovStockImprimirRemitoExecute() {
@@ -189,7 +193,7 @@ void TImpresionPrincipal::actMovStockImprimirRemitoExecute() {
 }
 
 void TImpresionPrincipal::actVentasReimprimirTicketExecute() {
-  ReimprimirVentaGuardada(m.sqlqyVentas, m.sqlqyVentasItems, &m.Clientes, Reportes, Ganchos);
+  ReimprimirVentaGuardada(*m.sqlqyVentas, *m.sqlqyVentasItems, &m.Tablas->Clientes, Reportes, Ganchos);
 }
 
 void TImpresionPrincipal::actReimprimirMovCajaExecute() { ReimprimirMovimientoDeCaja(sqlqyMovCaja); }
@@ -216,12 +220,12 @@ void TImpresionPrincipal::actLeyendaImpresionExecute() {
 
 bool TImpresionPrincipal::PuedeReimprimirTiqueDeCambio() const {
   if (!m.Venta) return false;
-  return m.tblRenglones.RecordCount() == 0 && m.Venta->NumeroMesaActual == 0 && m.Venta->idPedidoDelivery.isEmpty() &&
-         m.Venta->idPedidoACerrar.isEmpty();
+  return m.Tablas->tblRenglones.RecordCount() == 0 && m.Venta->NumeroMesaActual == 0 &&
+         m.Venta->idPedidoDelivery.isEmpty() && m.Venta->idPedidoACerrar.isEmpty();
 }
 
 void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
-  if (!ImprimirTiqueDeCambio || !PuedeReimprimirTiqueDeCambio() || m.sqlqyVentas.RecNo() < 0) return;
+  if (!ImprimirTiqueDeCambio || !PuedeReimprimirTiqueDeCambio() || m.sqlqyVentas->RecNo() < 0) return;
   int cantidad = 1;
   if (PreguntarCantidadAImprimirTiqueDeCambio) {
     QString valor = QStringLiteral("1");
@@ -234,13 +238,14 @@ void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
   }
   if (cantidad > 0 && m.lblInfo) m.lblInfo->setText(QStringLiteral("Imprimiendo ticket de cambio"));
   try {
-    m.CargarRenglonesDesdeVenta(m.sqlqyVentas, m.sqlqyVentasItems);
-    const QString tipo = m.sqlqyVentas.FieldByName(QStringLiteral("idTipoDoc")).AsString();
-    const qint64 numero = m.sqlqyVentas.FieldByName(QStringLiteral("idNumDoc")).AsInteger();
-    const auto caea = m.sqlqyVentas.FindField(QStringLiteral("idPVCAEA"));
+    m.PedidosVenta->CargarRenglonesDesdeVenta(*m.sqlqyVentas, *m.sqlqyVentasItems);
+    const QString tipo = m.sqlqyVentas->FieldByName(QStringLiteral("idTipoDoc")).AsString();
+    const qint64 numero = m.sqlqyVentas->FieldByName(QStringLiteral("idNumDoc")).AsInteger();
+    const auto caea = m.sqlqyVentas->FindField(QStringLiteral("idPVCAEA"));
     const bool esCAEA = caea && caea->AsInteger() != 0;
     for (int i = 0; i < cantidad; ++i)
-      ImprimirTicketDeCambio(&m.tblRenglones, &m.Clientes, &m.Vendedores, tipo, numero, esCAEA, Impresora, false);
+      ImprimirTicketDeCambio(&m.Tablas->tblRenglones, &m.Tablas->Clientes, &m.Tablas->Vendedores, tipo, numero, esCAEA,
+                             Impresora, false);
   } catch (const std::exception& e) {
     MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
   }
@@ -249,20 +254,26 @@ void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
 }
 
 void TfrmMain::CrearImpresion() {
-  Impresion = std::make_unique<TImpresionPrincipal>(*this);
+  TMarcoImpresion marco;
+  marco.Ventana = this;
+  marco.Tablas = &Tablas;
+  marco.sqlqyVentas = &sqlqyVentas;
+  marco.sqlqyVentasItems = &sqlqyVentasItems;
+  marco.Venta = Venta.get();
+  marco.PedidosVenta = PedidosVenta.get();
+  marco.PantallaVenta = PantallaVenta;
+  marco.lblInfo = lblInfo;
+  Impresion = std::make_unique<TImpresionPrincipal>(marco);
   TImpresionPrincipal* p = Impresion.get();
   // The charge's report documents go through the same objects.
-  if (PrincipalCobro) {
-    auto& r = PrincipalCobro->Reportes;
-    r.CargarReporte = [p] { return p->Reportes.CargarReporte(true); };
-    r.CargarVentaParaImprimir = [p](const QString& Id) { p->Reportes.CargarVentaParaImprimir(Id); };
-    r.CargarReporte80mm = [p] { return p->Reportes.CargarReporte80mm(); };
-    r.Imprimir = [p](const TTrabajoReporte& t) {
-      // The A4 and the roll documents are both loaded on frComprobante.
-      p->Reportes.frComprobante.ImprimirReporte(t.Impresora.isEmpty() ? Impresora : t.Impresora, t.Copias, t.Titulo);
-    };
-  }
-  if (!Comandos) return;
+  auto& r = PrincipalCobro->Reportes;
+  r.CargarReporte = [p] { return p->Reportes.CargarReporte(true); };
+  r.CargarVentaParaImprimir = [p](const QString& Id) { p->Reportes.CargarVentaParaImprimir(Id); };
+  r.CargarReporte80mm = [p] { return p->Reportes.CargarReporte80mm(); };
+  r.Imprimir = [p](const TTrabajoReporte& t) {
+    // The A4 and the roll documents are both loaded on frComprobante.
+    p->Reportes.frComprobante.ImprimirReporte(t.Impresora.isEmpty() ? Impresora : t.Impresora, t.Copias, t.Titulo);
+  };
   for (const auto& t : kTextos) {
     if (QAction* a = Comandos->Accion(QString::fromLatin1(t.accion))) {
       if (t.hint) {

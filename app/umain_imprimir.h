@@ -2,8 +2,8 @@
 // The main window's print commands: the report documents and their previews, the ESC/POS quote,
 // the reprints of a stored sale and of a cash movement, the print legend and the exchange
 // tickets of a stored sale. TImpresionPrincipal holds the documents' objects and the tables the
-// stock and cash tabs fill later; TfrmMain::CrearImpresion makes it and installs the handlers on
-// the vocabulary's actions.
+// stock and cash tabs fill later; TfrmMain::CrearImpresion makes it over the parts it prints from
+// (TMarcoImpresion) and installs the handlers on the vocabulary's actions.
 
 #include "platform/memtable.h"
 #include "printing/ureimpresionventa.h"
@@ -13,11 +13,29 @@
 #include <QPointer>
 #include <functional>
 
-class TfrmMain;
+class TPantallaVenta;
+class TPedidosVenta;
+class TVentaEnCurso;
+struct TTablasPrincipales;
+
+// What the print commands work on: the window (the previews' and the legend label's parent), the
+// in-memory tables and the sales list's selection, the sale on screen, the order store that
+// rebuilds a stored sale into it for the exchange ticket, the screen that clears it afterwards and
+// the status line.
+struct TMarcoImpresion {
+  QWidget* Ventana = nullptr;
+  TTablasPrincipales* Tablas = nullptr;
+  TMemTable* sqlqyVentas = nullptr;
+  TMemTable* sqlqyVentasItems = nullptr;
+  TVentaEnCurso* Venta = nullptr;
+  TPedidosVenta* PedidosVenta = nullptr;
+  TPantallaVenta* PantallaVenta = nullptr;
+  QLabel* lblInfo = nullptr;
+};
 
 class TImpresionPrincipal {
 public:
-  explicit TImpresionPrincipal(TfrmMain& Main);
+  explicit TImpresionPrincipal(const TMarcoImpresion& Marco);
 
   TReportesVenta Reportes;
   // The stock-movement and cash-movement lists' selection (their tabs fill them).
@@ -49,7 +67,7 @@ public:
 private:
   void PreviaPresupuesto(bool Cargado);
   TVentaEnPantallaReporte VentaEnPantalla() const;
-  TfrmMain& m;
+  const TMarcoImpresion m;
 };
 
 // Installs the print windows' factories ("TfrmSpooler", whose assistant button opens

@@ -41,21 +41,13 @@ void TfrmMain::PasoSplash(int Paso, const QString& Texto) {
 void TfrmMain::CrearTablaEnPaso(int Paso, const QString& Texto, TMemTable* Tabla, const QString& Estructura, bool Cargar) {
   PasoSplash(-1, Texto);
   Bombear();
-  if (Tabla && !Estructura.isEmpty()) {
-    if (Tabla->Active()) Tabla->Close();
-    if (CreaEstructura(Estructura, *Tabla)) {
-      if (Cargar) CargarTablaEnMemoria(Estructura, *Tabla);
-      else Tabla->Open();
-    } else {
-      EscribirLog(QStringLiteral("Incializar: sin estructura para ") + Estructura);
-    }
-  }
+  if (Tabla && !Estructura.isEmpty()) (void)TTablasPrincipales::CrearTabla(*Tabla, Estructura, Cargar);
   PasoSplash(Paso, Texto);
 }
 
 void TfrmMain::IndexarProductos() {
   try {
-    IndexarProductosEnMemoria(Productos);
+    IndexarProductosEnMemoria(Tablas.Productos);
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("Error al crear los índices de Productos: ") + QString::fromUtf8(e.what()));
   } catch (...) {
@@ -116,47 +108,51 @@ void TfrmMain::Incializar() {
     // 1..8
     PasoSplash(-1, QStringLiteral("Impuestos"));
     if (LimpiarDatosAlIniciar) globales::LimpiarDatosViejos(DiasDatosALimpiar);
-    CrearTablaEnPaso(1, QStringLiteral("Impuestos"), &Impuestos, QStringLiteral("Impuestos"), true);
-    CrearTablaEnPaso(2, QStringLiteral("TiposMovStock"), &TiposMovStock, QStringLiteral("TiposMovStock"), true);
-    CrearTablaEnPaso(3, QStringLiteral("PuntosVenta"), &PuntosVenta, QStringLiteral("PuntosVenta"), true);
-    if (PuntosVenta.Active() && !PuntosVenta.IsEmpty()) PuntosVenta.First();
-    CrearTablaEnPaso(4, QStringLiteral("Empresas"), &Empresas, QStringLiteral("Empresas"), true);
-    CrearTablaEnPaso(5, QStringLiteral("Depositos"), &Depositos, QStringLiteral("Depositos"), true);
-    Accion(QStringLiteral("actMovStockPedidoReposicion"))->setVisible(Depositos.Active() && Depositos.RecordCount() > 1);
-    CrearTablaEnPaso(6, QStringLiteral("Operadores"), &Operadores, QStringLiteral("Operadores"), true);
-    CrearTablaEnPaso(7, QStringLiteral("Productos"), &Productos, QStringLiteral("Productos"), true);
-    if (Productos.Active() && !Productos.IsEmpty()) {
-      Productos.First();
+    CrearTablaEnPaso(1, QStringLiteral("Impuestos"), &Tablas.Impuestos, QStringLiteral("Impuestos"), true);
+    CrearTablaEnPaso(2, QStringLiteral("TiposMovStock"), &Tablas.TiposMovStock, QStringLiteral("TiposMovStock"), true);
+    CrearTablaEnPaso(3, QStringLiteral("PuntosVenta"), &Tablas.PuntosVenta, QStringLiteral("PuntosVenta"), true);
+    if (Tablas.PuntosVenta.Active() && !Tablas.PuntosVenta.IsEmpty()) Tablas.PuntosVenta.First();
+    CrearTablaEnPaso(4, QStringLiteral("Empresas"), &Tablas.Empresas, QStringLiteral("Empresas"), true);
+    CrearTablaEnPaso(5, QStringLiteral("Depositos"), &Tablas.Depositos, QStringLiteral("Depositos"), true);
+    Accion(QStringLiteral("actMovStockPedidoReposicion"))
+        ->setVisible(Tablas.Depositos.Active() && Tablas.Depositos.RecordCount() > 1);
+    CrearTablaEnPaso(6, QStringLiteral("Operadores"), &Tablas.Operadores, QStringLiteral("Operadores"), true);
+    CrearTablaEnPaso(7, QStringLiteral("Productos"), &Tablas.Productos, QStringLiteral("Productos"), true);
+    if (Tablas.Productos.Active() && !Tablas.Productos.IsEmpty()) {
+      Tablas.Productos.First();
       IndexarProductos();
     }
-    CrearTablaEnPaso(8, QStringLiteral("ProductosExtendido"), &ProductosExtendido, QStringLiteral("Productosextendido"), true);
+    CrearTablaEnPaso(8, QStringLiteral("ProductosExtendido"), &Tablas.ProductosExtendido,
+                     QStringLiteral("Productosextendido"), true);
     // 9..15
     CrearTablaEnPaso(9, QStringLiteral("PedidosStock"), nullptr, {}, false);
-    CrearTablaEnPaso(10, QStringLiteral("VentasStock"), &tblVentasstock, QStringLiteral("Ventasstock"), false);
+    CrearTablaEnPaso(10, QStringLiteral("VentasStock"), &Tablas.tblVentasstock, QStringLiteral("Ventasstock"), false);
     CrearTablaEnPaso(11, QStringLiteral("Secuencias"), nullptr, {}, false);
-    Clientes.SetFilterCaseInsensitive(true);
-    CrearTablaEnPaso(12, QStringLiteral("Clientes"), &Clientes, QStringLiteral("Clientes"), true);
-    if (Clientes.Active() && !Clientes.IsEmpty()) Clientes.First();
-    CrearTablaEnPaso(13, QStringLiteral("Vendedores"), &Vendedores, QStringLiteral("Vendedores"), true);
-    if (Vendedores.Active() && !Vendedores.IsEmpty()) Vendedores.First();
-    CrearTablaEnPaso(14, QStringLiteral("Delivery"), &Delivery, QStringLiteral("Delivery"), true);
-    if (Delivery.Active() && !Delivery.IsEmpty()) Delivery.First();
+    Tablas.Clientes.SetFilterCaseInsensitive(true);
+    CrearTablaEnPaso(12, QStringLiteral("Clientes"), &Tablas.Clientes, QStringLiteral("Clientes"), true);
+    if (Tablas.Clientes.Active() && !Tablas.Clientes.IsEmpty()) Tablas.Clientes.First();
+    CrearTablaEnPaso(13, QStringLiteral("Vendedores"), &Tablas.Vendedores, QStringLiteral("Vendedores"), true);
+    if (Tablas.Vendedores.Active() && !Tablas.Vendedores.IsEmpty()) Tablas.Vendedores.First();
+    CrearTablaEnPaso(14, QStringLiteral("Delivery"), &Tablas.Delivery, QStringLiteral("Delivery"), true);
+    if (Tablas.Delivery.Active() && !Tablas.Delivery.IsEmpty()) Tablas.Delivery.First();
     // The web apps come from a table that older accounts lack: no table, no buttons.
     bool hayWebApps = false;
     try {
       hayWebApps = ExisteTabla(QStringLiteral("WebApps"));
     } catch (...) {
     }
-    CrearTablaEnPaso(15, QStringLiteral("WebApps"), hayWebApps ? &WebApps : nullptr, QStringLiteral("WebApps"), true);
-    if (WebApps.Active() && !WebApps.IsEmpty()) WebApps.First();
+    CrearTablaEnPaso(15, QStringLiteral("WebApps"), hayWebApps ? &Tablas.WebApps : nullptr, QStringLiteral("WebApps"),
+                     true);
+    if (Tablas.WebApps.Active() && !Tablas.WebApps.IsEmpty()) Tablas.WebApps.First();
     // 16..22: the working tables of the sale on screen, opened empty.
-    CrearTablaEnPaso(16, QStringLiteral("Renglones"), &tblRenglones, QStringLiteral("Renglones"), false);
-    CrearTablaEnPaso(17, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
-    CrearTablaEnPaso(18, QStringLiteral("MovStock"), &tblMovStock, QStringLiteral("MovStock"), false);
-    CrearTablaEnPaso(19, QStringLiteral("MovStockItems"), &tblMovStockItems, QStringLiteral("MovStockItems"), false);
-    CrearTablaEnPaso(20, QStringLiteral("Ventas"), &tblVentas, QStringLiteral("Ventas"), false);
-    CrearTablaEnPaso(21, QStringLiteral("VentasItems"), &tblVentasItems, QStringLiteral("VentasItems"), false);
-    CrearTablaEnPaso(22, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
+    CrearTablaEnPaso(16, QStringLiteral("Renglones"), &Tablas.tblRenglones, QStringLiteral("Renglones"), false);
+    CrearTablaEnPaso(17, QStringLiteral("MovCaja"), &Tablas.tblMovCaja, QStringLiteral("MovCaja"), false);
+    CrearTablaEnPaso(18, QStringLiteral("MovStock"), &Tablas.tblMovStock, QStringLiteral("MovStock"), false);
+    CrearTablaEnPaso(19, QStringLiteral("MovStockItems"), &Tablas.tblMovStockItems, QStringLiteral("MovStockItems"),
+                     false);
+    CrearTablaEnPaso(20, QStringLiteral("Ventas"), &Tablas.tblVentas, QStringLiteral("Ventas"), false);
+    CrearTablaEnPaso(21, QStringLiteral("VentasItems"), &Tablas.tblVentasItems, QStringLiteral("VentasItems"), false);
+    CrearTablaEnPaso(22, QStringLiteral("MovCaja"), &Tablas.tblMovCaja, QStringLiteral("MovCaja"), false);
     // 23: the promotions list needs model version 8 and the operator's right to edit them.
     {
       QAction* promociones = Accion(QStringLiteral("actListPromociones"));
@@ -170,11 +166,11 @@ void TfrmMain::Incializar() {
       promociones->setEnabled(visible);
       if (LimpiarPedidosAlIniciar) EliminarPedidosViejosSegunConfiguracion();
     }
-    CrearTablaEnPaso(23, QStringLiteral("Pedidos"), &tblPedidos, QStringLiteral("Pedidos"), false);
+    CrearTablaEnPaso(23, QStringLiteral("Pedidos"), &Tablas.tblPedidos, QStringLiteral("Pedidos"), false);
     CrearTablaEnPaso(24, QStringLiteral("PedidosItems"), nullptr, {}, false);
-    CrearTablaEnPaso(25, QStringLiteral("FPErrores"), &FPErrores, QStringLiteral("FPErrores"), true);
-    CrearTablaEnPaso(26, QStringLiteral("Promociones"), &Promociones, QStringLiteral("Promociones"), true);
-    CrearTablaEnPaso(27, QStringLiteral("Proveedores"), &Proveedores, QStringLiteral("Proveedores"), true);
+    CrearTablaEnPaso(25, QStringLiteral("FPErrores"), &Tablas.FPErrores, QStringLiteral("FPErrores"), true);
+    CrearTablaEnPaso(26, QStringLiteral("Promociones"), &Tablas.Promociones, QStringLiteral("Promociones"), true);
+    CrearTablaEnPaso(27, QStringLiteral("Proveedores"), &Tablas.Proveedores, QStringLiteral("Proveedores"), true);
     PasoSplash(-1, QStringLiteral("Depositos"));
     {
       QAction* transferencia = Accion(QStringLiteral("actNuevaTransferenciaStock"));

@@ -201,7 +201,7 @@ public:
     else IVentanaMesas::AbrirDelivery();
   }
   bool SeleccionarDelivery(QString& idDelivery, QString& Comentario) override {
-    return ::SeleccionarDelivery(m_v.Delivery, idDelivery, Comentario);
+    return ::SeleccionarDelivery(m_v.Tablas.Delivery, idDelivery, Comentario);
   }
   void AbrirEmparejarAppMeseros() override {
     if (HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
@@ -233,14 +233,13 @@ TRoundedColorSpeedButton* BotonDeComando(QWidget* Padre, const char* Nombre, con
 }  // namespace
 
 void TfrmMain::CrearMesas() {
-  if (!Venta || !PedidosVenta) return;
   auto ventana = std::make_unique<TVentanaMesasPrincipal>(*this);
   TVentanaMesasPrincipal* v = ventana.get();
   VentanaMesas = std::move(ventana);
-  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, tblPedidos, v);
+  Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, Tablas.tblPedidos, v);
   TMesaActual& m = *Mesas;
   // The sale's line hooks reach the orders through the window's side.
-  if (Mostrador) Mostrador->EstablecerPedidos(v);
+  Mostrador->EstablecerPedidos(v);
 
   // The two order timers.
   connect(&tmrComandera, &QTimer::timeout, this, [this] { Mesas->tmrComanderaTimer(); });
@@ -248,7 +247,7 @@ void TfrmMain::CrearMesas() {
   tmrAvisoPedidosPendientes.setInterval(5000);
   connect(&tmrAvisoPedidosPendientes, &QTimer::timeout, this, [this] { Mesas->tmrAvisoPedidosPendientesTimer(); });
   tmrAvisoPedidosPendientes.start();
-  if (PrincipalCobro) PrincipalCobro->tmrComanderaTimer = [this] { Mesas->tmrComanderaTimer(); };
+  PrincipalCobro->tmrComanderaTimer = [this] { Mesas->tmrComanderaTimer(); };
 
   // The frame's table seams.
   Comandos->CambiarAMesa = [this] { CambiarAMesa(); };
@@ -282,19 +281,15 @@ void TfrmMain::CrearMesas() {
     Comandos->InstalarManejador(QStringLiteral("actEmparejarAppMeseros"), [&m] { m.actEmparejarAppMeserosExecute(); });
 
   // A customer chosen on the quick-access panel rewrites the open table's or delivery's order.
-  if (Paneles) {
-    Paneles->Enlaces.CrearPedidoDeMesa = [this](int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); };
-    Paneles->Enlaces.CrearPedidoDelivery = [this] { PedidosVenta->CrearPedidoDelivery(0, 0, 0, 0); };
-  }
+  Paneles->Enlaces.CrearPedidoDeMesa = [this](int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); };
+  Paneles->Enlaces.CrearPedidoDelivery = [this] { PedidosVenta->CrearPedidoDelivery(0, 0, 0, 0); };
 
   // The sale screen: the table button's state, the picker's repaints, the table buttons.
-  if (PantallaVenta) {
-    TPantallaVenta& p = *PantallaVenta;
-    p.Enlaces.EstadoPedidoMesa = [](int Mesa) { return TMesaActual::MesaConCuentaPedida(Mesa) ? 7 : 0; };
-    p.Enlaces.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
-    p.Enlaces.RepintarMesas = [this] { RepintarMesas(); };
-    ConstruirBotonesMesa();
-  }
+  TPantallaVenta& p = *PantallaVenta;
+  p.Enlaces.EstadoPedidoMesa = [](int Mesa) { return TMesaActual::MesaConCuentaPedida(Mesa) ? 7 : 0; };
+  p.Enlaces.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
+  p.Enlaces.RepintarMesas = [this] { RepintarMesas(); };
+  ConstruirBotonesMesa();
   // The picker's side: the on-a-table flag its choices set, and the end of the initialisation
   // its refresh waits for (it links the bar and the layout panel's table buttons itself).
   TSelectorMesasPrincipal& selector = SelectorMesasDe(*this);
@@ -403,7 +398,7 @@ void TfrmMain::RepintarBarraMesas() {
   }
   auto* barra = PantallaVenta ? qobject_cast<TBarraMesas*>(PantallaVenta->vsBarraMesas) : nullptr;
   auto* p = qobject_cast<TfrmSeleccionaMesa*>(Dialogo(QStringLiteral("TfrmSeleccionaMesa")));
-  (void)RecargarBarrasMesas(tblPedidos, barra, p ? p->vsBarraMesas : nullptr);
+  (void)RecargarBarrasMesas(Tablas.tblPedidos, barra, p ? p->vsBarraMesas : nullptr);
 }
 
 void TfrmMain::RepintarMesas() {

@@ -8,12 +8,12 @@
 #include "kit/ulistaacciones.h"
 #include "app/ucomandos.h"
 #include "app/uinterfaz_operador.h"
-#include "app/umain.h"
 #include "app/umain_notificaciones.h"
 #include "app/umain_venta.h"
 #include "app/ureloj_principal.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
+#include "platform/memtable.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 #include "settings/ui/accesosrapidosbutton.h"
@@ -50,7 +50,7 @@ int AnchoParaBotones(const QScrollArea* Caja) {
 
 bool TPanelesPrincipal::CambiandoDeMesa = false;
 
-TPanelesPrincipal::TPanelesPrincipal(TfrmMain& V) : QObject(&V), Ventana(V) {
+TPanelesPrincipal::TPanelesPrincipal(const TMarcoPaneles& M, QObject* Parent) : QObject(Parent), Marco(M) {
   setObjectName(QStringLiteral("PanelesPrincipal"));
   Especiales = TEntradasEspeciales::Crear();
   ConstruirPestanias();
@@ -61,9 +61,9 @@ TPanelesPrincipal::TPanelesPrincipal(TfrmMain& V) : QObject(&V), Ventana(V) {
 TPanelesPrincipal::~TPanelesPrincipal() = default;
 
 void TPanelesPrincipal::ConstruirPestanias() {
-  QWidget* derecha = Ventana.pnlAccesoRapido;
+  QWidget* derecha = Marco.pnlAccesoRapido;
   auto* capa = qobject_cast<QVBoxLayout*>(derecha->layout());
-  TPantallaVenta* pv = Ventana.PantallaVenta;
+  TPantallaVenta* pv = Marco.PantallaVenta;
 
   pcDerecha = new QTabWidget(derecha);
   pcDerecha->setObjectName(QStringLiteral("pcDerecha"));
@@ -91,10 +91,10 @@ void TPanelesPrincipal::ConstruirPestanias() {
   auto* v1 = new QVBoxLayout(tabAccesosRapidos);
   v1->setContentsMargins(0, 4, 0, 0);
   auto* reloj = new QHBoxLayout;
-  mover(Ventana.lblReloj, tabAccesosRapidos);
-  mover(Ventana.lblFecha, tabAccesosRapidos);
-  reloj->addWidget(Ventana.lblReloj);
-  reloj->addWidget(Ventana.lblFecha, 1);
+  mover(Marco.lblReloj, tabAccesosRapidos);
+  mover(Marco.lblFecha, tabAccesosRapidos);
+  reloj->addWidget(Marco.lblReloj);
+  reloj->addWidget(Marco.lblFecha, 1);
   Notificaciones = new TNotificacionesPrincipal(tabAccesosRapidos);
   reloj->addWidget(Notificaciones->sbMostrarNotificaciones);
   if (pv && pv->sbMostrarPromociones) {
@@ -104,7 +104,7 @@ void TPanelesPrincipal::ConstruirPestanias() {
   v1->addLayout(reloj);
   // The quick-access buttons: a scroll box inside pnlBotonesRapidos, whose visibility the
   // promotions and notices panels switch.
-  QWidget* rapidos = Ventana.pnlBotonesRapidos;
+  QWidget* rapidos = Marco.pnlBotonesRapidos;
   mover(rapidos, tabAccesosRapidos);
   auto* vr = new QVBoxLayout(rapidos);
   vr->setContentsMargins(0, 0, 0, 0);
@@ -146,14 +146,14 @@ void TPanelesPrincipal::ConstruirPestanias() {
   auto* v2 = new QVBoxLayout(tabPanelPersonalizable);
   v2->setContentsMargins(0, 4, 0, 0);
   auto* reloj1 = new QHBoxLayout;
-  mover(Ventana.lblReloj1, tabPanelPersonalizable);
-  mover(Ventana.lblFecha1, tabPanelPersonalizable);
-  QFont f = Ventana.lblReloj->font();
-  Ventana.lblReloj1->setFont(f);
-  reloj1->addWidget(Ventana.lblReloj1);
-  reloj1->addWidget(Ventana.lblFecha1, 1);
-  Ventana.lblReloj1->show();
-  Ventana.lblFecha1->show();
+  mover(Marco.lblReloj1, tabPanelPersonalizable);
+  mover(Marco.lblFecha1, tabPanelPersonalizable);
+  QFont f = Marco.lblReloj->font();
+  Marco.lblReloj1->setFont(f);
+  reloj1->addWidget(Marco.lblReloj1);
+  reloj1->addWidget(Marco.lblFecha1, 1);
+  Marco.lblReloj1->show();
+  Marco.lblFecha1->show();
   v2->addLayout(reloj1);
   PanelPersonalizable1 = new TPanelPersonalizable(tabPanelPersonalizable);
   PanelPersonalizable1->setObjectName(QStringLiteral("PanelPersonalizable1"));
@@ -164,32 +164,24 @@ void TPanelesPrincipal::ConstruirPestanias() {
 }
 
 void TPanelesPrincipal::InstalarEnlaces() {
-  TfrmMain::TEnlaces& e = Ventana.Enlaces;
-  if (!e.CargarPanelAccesoRapido) e.CargarPanelAccesoRapido = [this](TfrmMain&) { CargarPanelAccesoRapido(); };
-  if (!e.LimpiarBotonesAccesoRapido) e.LimpiarBotonesAccesoRapido = [this](TfrmMain&) { LimpiarBotonesAccesoRapido(); };
-  if (!e.CargarNotificaciones) e.CargarNotificaciones = [this](TfrmMain&) { Notificaciones->CargarNotificaciones(); };
-  if (!e.PrepararPanelPersonalizable)
-    e.PrepararPanelPersonalizable = [this](TfrmMain&, bool primera) { PrepararPanelPersonalizable(primera); };
-  if (!e.AplicarColoresPanelPersonalizable)
-    e.AplicarColoresPanelPersonalizable = [this](TfrmMain&) { AplicarColoresPanelPersonalizable(); };
-  if (!e.SetButtonSize) e.SetButtonSize = [this](TfrmMain&) { SetButtonSize(); };
-  Notificaciones->RegistrarCarga = [this](TFechaHora t) {
-    if (Ventana.Reloj) Ventana.Reloj->NotificacionesEnPantalla = t;
-  };
-  if (Ventana.Comandos) {
-    Ventana.Comandos->SalirModoEdicionPanel = [this] { PanelPersonalizable1->SalirDeEdicion(); };
-    Ventana.Comandos->InstalarManejador(QStringLiteral("actMainMostrarNotificaciones"),
-                                        [this] { actMainMostrarNotificacionesExecute(); });
-    PanelPersonalizable1->ActionList = &Ventana.Comandos->ListaAcciones();
+  if (Marco.Comandos) {
+    Marco.Comandos->SalirModoEdicionPanel = [this] { PanelPersonalizable1->SalirDeEdicion(); };
+    Marco.Comandos->InstalarManejador(QStringLiteral("actMainMostrarNotificaciones"),
+                                      [this] { actMainMostrarNotificacionesExecute(); });
+    PanelPersonalizable1->ActionList = &Marco.Comandos->ListaAcciones();
   }
   // The bell runs the command, through the window's dispatcher when there is one.
   connect(Notificaciones->sbMostrarNotificaciones, &QAbstractButton::clicked, this, [this] {
-    if (!Ventana.Comandos || !Ventana.Comandos->EjecutarManejador(QStringLiteral("actMainMostrarNotificaciones")))
+    if (!Marco.Comandos || !Marco.Comandos->EjecutarManejador(QStringLiteral("actMainMostrarNotificaciones")))
       actMainMostrarNotificacionesExecute();
   });
-  if (Ventana.PantallaVenta)
-    Ventana.PantallaVenta->Enlaces.NotificacionesVisibles = [this] { return !Notificaciones->pnlNotificaciones->isHidden(); };
+  if (Marco.PantallaVenta)
+    Marco.PantallaVenta->Enlaces.NotificacionesVisibles = [this] {
+      return !Notificaciones->pnlNotificaciones->isHidden();
+    };
 }
+
+bool TPanelesPrincipal::HayImagenFondo() const { return Marco.ImagenFondo && !Marco.ImagenFondo->isNull(); }
 
 void TPanelesPrincipal::actMainMostrarNotificacionesExecute() { Notificaciones->actMainMostrarNotificacionesExecute(); }
 
@@ -271,7 +263,7 @@ void TPanelesPrincipal::CargarPanelAccesoRapido() {
   const int n = ControlsPerLineActual;
   const int tamano = EnPantalla(pnlBotones, std::nearbyint(13 * PanelButtonSize));
   const int fuente = int(std::nearbyint(qMax(8, std::abs(tamano)) * (1 + ZoomFuentes / 100.0)));
-  const bool transparente = !Ventana.ImagenFondo.isNull();
+  const bool transparente = HayImagenFondo();
   // 2. to 6.
   const std::vector<TCeldaAccesoRapido> celdas =
       ArmarCeldasAccesoRapido(Listas, Especiales, n, VistaAccesoRapido, TOpcionesAccesoRapido::DeConfiguracion());
@@ -294,12 +286,12 @@ void TPanelesPrincipal::pnlBotonesRapidosResize() {
 }
 
 void TPanelesPrincipal::pnlAccesoRapidoResize() {
-  const int ancho = Ventana.pnlAccesoRapido->width();
+  const int ancho = Marco.pnlAccesoRapido->width();
   // At most as wide as the quick-access column above it: a fixed width would take the status
   // texts' room in a narrow window, and grow the window with the column.
-  if (Ventana.pnlSincro) {
-    Ventana.pnlSincro->setMinimumWidth(0);
-    Ventana.pnlSincro->setMaximumWidth(qMax(0, ancho));
+  if (Marco.pnlSincro) {
+    Marco.pnlSincro->setMinimumWidth(0);
+    Marco.pnlSincro->setMaximumWidth(qMax(0, ancho));
   }
   imgPropaganda->setMinimumWidth(0);
   imgPropaganda->setMaximumWidth(qMax(0, ancho));
@@ -307,11 +299,11 @@ void TPanelesPrincipal::pnlAccesoRapidoResize() {
 
 bool TPanelesPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
   if (Objeto == sbBotonesRapidos && Evento->type() == QEvent::Resize) pnlBotonesRapidosResize();
-  else if (Objeto == Ventana.pnlAccesoRapido && Evento->type() == QEvent::Resize) pnlAccesoRapidoResize();
-  else if (Objeto == pnlBotones && Evento->type() == QEvent::Paint && !Ventana.ImagenFondo.isNull()) {
+  else if (Objeto == Marco.pnlAccesoRapido && Evento->type() == QEvent::Resize) pnlAccesoRapidoResize();
+  else if (Objeto == pnlBotones && Evento->type() == QEvent::Paint && HayImagenFondo()) {
     // The window's background picture, stretched to the box.
     QPainter p(pnlBotones);
-    p.drawImage(pnlBotones->rect(), Ventana.ImagenFondo);
+    p.drawImage(pnlBotones->rect(), *Marco.ImagenFondo);
     return true;
   }
   return QObject::eventFilter(Objeto, Evento);
@@ -321,11 +313,11 @@ void TPanelesPrincipal::AccesoRapidoClick(TAccesosRapidosButton* Sender) {
   TPanelItem* item = Sender ? Sender->PanelItem() : nullptr;
   if (!item) return;
   FiltroFamiliaAccesoRapido.clear();
-  TVentaEnCurso& venta = *Ventana.Venta;
+  TVentaEnCurso& venta = *Marco.Venta;
   switch (item->Tipo()) {
     case TPanelItem::kProducto: {
       const TPanelItem copia = *item;  // the rebuild a press may cause frees the item
-      Ventana.Mostrador->ClickBtnPRD(copia, Ventana.PantallaVenta ? Ventana.PantallaVenta->edtProducto->text() : QString());
+      Marco.Mostrador->ClickBtnPRD(copia, Marco.PantallaVenta ? Marco.PantallaVenta->edtProducto->text() : QString());
       break;
     }
     case TPanelItem::kCliente: {
@@ -357,7 +349,7 @@ void TPanelesPrincipal::AccesoRapidoClick(TAccesosRapidosButton* Sender) {
     default:
       break;
   }
-  if (Ventana.PantallaVenta) Ventana.PantallaVenta->EnfocarBuscador();
+  if (Marco.PantallaVenta) Marco.PantallaVenta->EnfocarBuscador();
 }
 
 void TPanelesPrincipal::FavoritosClick() {

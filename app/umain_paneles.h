@@ -2,8 +2,8 @@
 // The main window's right-hand tabs: "Accesos Rápidos" (the clock, the notices bell, the
 // quick-access buttons, the promotions and notices panels and the advertising picture) and
 // "Panel Personalizable" (PanelPersonalizable1 and the second clock), with what the sale screen
-// does with their presses. The main window makes it in its creation over its right panel and
-// owns it; it installs the frame's hooks (TfrmMain::Enlaces) it serves.
+// does with their presses. The main window makes it in its creation over its right panel
+// (TMarcoPaneles), owns it and points the frame's hooks it serves at it.
 //
 // Implementation: umain_paneles.cpp (the tabs, the quick-access buttons, the hooks),
 // umain_paneles_acciones.cpp (the customisable panel's handlers). The queries and cells are
@@ -16,11 +16,16 @@
 #include <functional>
 #include <optional>
 
+class QImage;
+class QLabel;
 class QScrollArea;
 class QTabWidget;
 class QGridLayout;
-class TfrmMain;
+class TComandosPrincipales;
 class TImagenSVG;
+class TMostradorVenta;
+class TPantallaVenta;
+class TVentaEnCurso;
 class TMesaButton;
 class TAccesosRapidosButton;
 class TBCMDButtonPanel;
@@ -28,6 +33,25 @@ class TNotificacionesPrincipal;
 class TPanelPersonalizable;
 class QTabBar;
 struct TControlesVentaPrincipal;
+
+// What the tabs are built into and work on: the frame's right panel (pnlAccesoRapido, whose
+// layout holds the clocks and pnlBotonesRapidos, moved into the first tab), the status bar's
+// synchronisation box (kept as wide as the right panel), the sale on screen and its counter.
+struct TMarcoPaneles {
+  QWidget* Ventana = nullptr;  // the parent of the panel's editors
+  TComandosPrincipales* Comandos = nullptr;
+  QWidget* pnlAccesoRapido = nullptr;
+  QWidget* pnlBotonesRapidos = nullptr;
+  QWidget* pnlSincro = nullptr;
+  QLabel* lblReloj = nullptr;
+  QLabel* lblFecha = nullptr;
+  QLabel* lblReloj1 = nullptr;  // the second clock, on the customisable panel's tab
+  QLabel* lblFecha1 = nullptr;
+  const QImage* ImagenFondo = nullptr;  // the picture behind the buttons; null or empty: none
+  TPantallaVenta* PantallaVenta = nullptr;
+  TVentaEnCurso* Venta = nullptr;
+  TMostradorVenta* Mostrador = nullptr;
+};
 
 // Calls into work that later pieces build; each is logged and does nothing while empty.
 struct TEnlacesPaneles {
@@ -40,15 +64,21 @@ struct TEnlacesPaneles {
   // The open table's or the delivery's order row rewritten after a customer press.
   std::function<void(int Mesa, int Estado)> CrearPedidoDeMesa;
   std::function<void()> CrearPedidoDelivery;
+  // The customisable panel's payment buttons: the charge (the card button's hint holds the plan).
+  std::function<void(QWidget* Boton)> PagoEfectivo;
+  std::function<void(QWidget* Boton)> PagoTarjeta;
+  std::function<void(QWidget* Boton)> PagoCheque;
+  std::function<void(QWidget* Boton)> PagoTransferencia;
 };
 
 class TPanelesPrincipal : public QObject {
   Q_OBJECT
 public:
-  explicit TPanelesPrincipal(TfrmMain& Ventana);
+  // Parent: the window the tabs live in, which frees this object after its widgets.
+  TPanelesPrincipal(const TMarcoPaneles& Marco, QObject* Parent);
   ~TPanelesPrincipal() override;
 
-  TfrmMain& Ventana;
+  const TMarcoPaneles Marco;
   TEnlacesPaneles Enlaces;
 
   // --- Controls ---
@@ -111,6 +141,7 @@ protected:
 private:
   void ConstruirPestanias();
   void InstalarEnlaces();
+  bool HayImagenFondo() const;
   TAccesosRapidosButton* CrearBoton(const TCeldaAccesoRapido& Celda, int Tamano, bool Transparente);
   QGridLayout* m_grilla = nullptr;
   bool m_reconstruyendo = false;

@@ -8,7 +8,6 @@
 #include "kit/PanelPersonalizable.h"
 #include "kit/ueditarbotondemesa.h"
 #include "app/ucomandos.h"
-#include "app/umain.h"
 #include "app/umain_venta.h"
 #include "kit/uventanas.h"
 #include "data/dmConexion.h"
@@ -64,13 +63,16 @@ void TPanelesPrincipal::PrepararPanelPersonalizable(bool PrimeraLlamada) {
   p->OnClickButtonMesa = [this](TMesaButton* b) { PanelPersonalizable1ClickButtonMesa(b); };
   p->OnClickDataButton = [this](QWidget* b) { PanelPersonalizable1ClickDataButton(b); };
   p->OnEditTabs = [this](QTabBar* t) { PanelPersonalizable1EditTabs(t); };
-  TfrmMain* v = &Ventana;
-  p->OnClickButtonPagoEfectivo = [v](TBCMDButtonPanel* b) { v->PanelPersonalizable1ClickButtonPagoEfectivo(b); };
-  p->OnClickButtonPagoTarjeta = [v](TBCMDButtonPanel* b) { v->PanelPersonalizable1ClickButtonPagoTarjeta(b); };
-  p->OnClickButtonPagoCheque = [v](TBCMDButtonPanel* b) { v->PanelPersonalizable1ClickButtonPagoCheque(b); };
-  p->OnClickButtonPagoTransferencia = [v](TBCMDButtonPanel* b) {
-    v->PanelPersonalizable1ClickButtonPagoTransferencia(b);
+  auto pago = [](const std::function<void(QWidget*)>& Enlace, const char* Nombre) {
+    return [&Enlace, Nombre](TBCMDButtonPanel* b) {
+      if (Enlace) Enlace(b);
+      else Registrar(Nombre);
+    };
   };
+  p->OnClickButtonPagoEfectivo = pago(Enlaces.PagoEfectivo, "PagoEfectivo");
+  p->OnClickButtonPagoTarjeta = pago(Enlaces.PagoTarjeta, "PagoTarjeta");
+  p->OnClickButtonPagoCheque = pago(Enlaces.PagoCheque, "PagoCheque");
+  p->OnClickButtonPagoTransferencia = pago(Enlaces.PagoTransferencia, "PagoTransferencia");
   p->CantidadMesas = iCantidadDeMesas;
   p->NombreArchivo = ArchivoPanel();
   p->SetMenuColor(QColorAColorPanel(ObtenerTema().ColorEncabezado.isValid() ? ObtenerTema().ColorEncabezado : QColor(0x4A, 0x4A, 0x4A)));
@@ -92,10 +94,10 @@ void TPanelesPrincipal::PrepararPanelPersonalizable(bool PrimeraLlamada) {
 }
 
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonProducto(QWidget* Sender) {
-  TVentaEnCurso& venta = *Ventana.Venta;
+  TVentaEnCurso& venta = *Marco.Venta;
   venta.CantidadYaIndicada = false;
   // 1.
-  if (Ventana.Mostrador->DeliveryNoEditable()) return;
+  if (Marco.Mostrador->DeliveryNoEditable()) return;
   // 2. A department button sells an amount under it.
   if (Tag(Sender) == 3) {
     if (Enlaces.actRubroExecute) Enlaces.actRubroExecute(Sender);
@@ -103,8 +105,8 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonProducto(QWidget* Sender)
     return;
   }
   // 3.
-  QLineEdit* buscador = Ventana.PantallaVenta ? Ventana.PantallaVenta->edtProducto : nullptr;
-  if (Ventana.PantallaVenta) Ventana.PantallaVenta->EnfocarBuscador();
+  QLineEdit* buscador = Marco.PantallaVenta ? Marco.PantallaVenta->edtProducto : nullptr;
+  if (Marco.PantallaVenta) Marco.PantallaVenta->EnfocarBuscador();
   TMemTable& productos = venta.Productos;
   if (!EsperarDataSetListo(productos)) return;
   productos.SetFiltered(false);
@@ -118,15 +120,15 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonProducto(QWidget* Sender)
   venta.CantidadAAgregar = CantidadDesdeTextoPanel(texto, precio.value_or(Currency()), fraccionado, sSimboloMoneda,
                                                    UsarSubtotalEnCargaRapida);
   // 7.
-  (void)Ventana.Mostrador->AgregarProducto(true);  // the new line shows itself
+  (void)Marco.Mostrador->AgregarProducto(true);  // the new line shows itself
   // 8.
   if (buscador) buscador->clear();
-  if (Ventana.PantallaVenta) Ventana.PantallaVenta->EnfocarBuscador();
+  if (Marco.PantallaVenta) Marco.PantallaVenta->EnfocarBuscador();
 }
 
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonCliente(QWidget* Sender) {
   if (NoPermitirCambiarElClientePredeterminado) return;
-  TMemTable& clientes = Ventana.Venta->Clientes;
+  TMemTable& clientes = Marco.Venta->Clientes;
   const QString anterior = clientes.IsEmpty() ? QString() : clientes.FieldByName(QStringLiteral("id")).AsString();
   // The sale follows the table's current row (its data-change handler).
   if (clientes.Locate(QStringLiteral("id"), HintBoton(Sender)) && Inactivo(clientes))
@@ -134,8 +136,8 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonCliente(QWidget* Sender) 
   else if (clientes.IsEmpty() || clientes.FieldByName(QStringLiteral("id")).AsString() != HintBoton(Sender))
     return;
   // "!" at the end: charged at once as a pending document, as Ctrl+F10.
-  if (CaptionBoton(Sender).endsWith(QLatin1Char('!')) && Ventana.Comandos)
-    (void)Ventana.Comandos->EjecutarManejador(QStringLiteral("actMainGrabarPSP"));  // always has its handler
+  if (CaptionBoton(Sender).endsWith(QLatin1Char('!')) && Marco.Comandos)
+    (void)Marco.Comandos->EjecutarManejador(QStringLiteral("actMainGrabarPSP"));  // always has its handler
 }
 
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonFamilia(QWidget* Sender) {
@@ -147,7 +149,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonFamilia(QWidget* Sender) 
 }
 
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonDescuentos(TBCMDButtonPanel* Sender) {
-  TVentaEnCurso& venta = *Ventana.Venta;
+  TVentaEnCurso& venta = *Marco.Venta;
   venta.PorcentajeDescuentoGlobal = Currency::DesdeDouble(Sender->Value);
   venta.AplicarDescuentoGlobal(venta.PorcentajeDescuentoGlobal.ADouble());
   venta.AplicarPromociones();
@@ -160,9 +162,9 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonLista(QObject* Sender) {
   }
   const std::optional<QString> id = Enlaces.MostrarListas(Sender ? CaptionBoton(Sender) : QString());
   if (!id) return;
-  TMemTable& productos = Ventana.Venta->Productos;
+  TMemTable& productos = Marco.Venta->Productos;
   productos.SetFiltered(false);
-  if (productos.Locate(QStringLiteral("id"), *id)) (void)Ventana.Mostrador->AgregarProducto(true);
+  if (productos.Locate(QStringLiteral("id"), *id)) (void)Marco.Mostrador->AgregarProducto(true);
 }
 
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonMovCaja(QWidget* Sender) {
@@ -189,7 +191,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonMesa(TMesaButton* Sender)
   const int n = Tag(Sender);
   int primera = 0, ultima = 0;
   ObtenerRangoMesas(primera, ultima);
-  TVentaEnCurso& venta = *Ventana.Venta;
+  TVentaEnCurso& venta = *Marco.Venta;
   const bool cambiar = n == 0 || (n >= primera && n <= ultima && (n != venta.NumeroMesaActual || !venta.idPedidoDelivery.isEmpty()));
   if (!cambiar) return;
   CambiandoDeMesa = true;
@@ -202,7 +204,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonMesa(TMesaButton* Sender)
 
 void TPanelesPrincipal::PanelPersonalizable1ClickDataButton(QWidget* Sender) {
   if (auto* mesa = qobject_cast<TMesaButton*>(Sender)) {
-    TfrmEditarBotonDeMesa w(&Ventana);
+    TfrmEditarBotonDeMesa w(Marco.Ventana);
     AplicarTemaFormulario(&w, true);
     w.BotonMesa = mesa;
     EjecutarModal(w);
@@ -210,7 +212,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickDataButton(QWidget* Sender) {
   }
   auto* boton = qobject_cast<TBotonPanel*>(Sender);
   if (!boton) return;
-  TfrmEditarBotonPanelPersonalizable w(&Ventana);
+  TfrmEditarBotonPanelPersonalizable w(Marco.Ventana);
   AplicarTemaFormulario(&w, true);
   w.Boton = boton;
   w.ListaAcciones = PanelPersonalizable1->ActionList;
@@ -220,7 +222,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickDataButton(QWidget* Sender) {
 }
 
 void TPanelesPrincipal::PanelPersonalizable1EditTabs(QTabBar* Sender) {
-  TfrmEditarTabsPanelInteligente w(&Ventana);
+  TfrmEditarTabsPanelInteligente w(Marco.Ventana);
   AplicarTemaFormulario(&w, true);
   w.Tabs = Sender;
   EjecutarModal(w);

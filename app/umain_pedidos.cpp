@@ -1,8 +1,9 @@
 // The main window's order store: the one TPedidosVenta over the sale in progress, created with
 // the window's pieces, its window side (captions, customer labels, the lines panel), the sale's
-// and the charge's calls into it, and TfrmMain's thin methods under the orders' names.
+// and the charge's calls into it.
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_imprimir.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
 #include "data/globales.h"
@@ -13,53 +14,72 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
 
-// What the window shows of the orders; the repaints go to the table bar and the picker.
+// What the orders show through: the sale screen's customer labels and lines panel, the commands'
+// captions, the print legend (made with the printing, after the orders) and the repaints of the
+// table bar and the picker.
+struct TMarcoVistaPedidos {
+  QPointer<TPantallaVenta> PantallaVenta;  // the window frees the screen before the order store
+  TComandosPrincipales* Comandos = nullptr;
+  std::function<QLabel*()> LeyendaImpresion;
+  std::function<void()> RepintarBarraMesas;
+  std::function<void()> RepintarMesas;
+  std::function<void(int Mesa)> RepintarMesa;
+};
+
 class TVistaPedidosPrincipal : public IVistaPedidos {
 public:
-  explicit TVistaPedidosPrincipal(TfrmMain& v) : m_v(v) {}
+  explicit TVistaPedidosPrincipal(TMarcoVistaPedidos Marco) : m(std::move(Marco)) {}
   void MostrarComensales(const QString& Caption) override { Texto(QStringLiteral("actComensales"), Caption); }
   void MostrarCaptionMesa(const QString& Caption) override { Texto(QStringLiteral("actMainMesa"), Caption); }
   void MostrarLeyendaImpresion(const QString& Texto) override {
-    if (auto* l = m_v.findChild<QLabel*>(QStringLiteral("lblLeyendaImpresion"))) {
+    if (QLabel* l = m.LeyendaImpresion()) {
       l->setText(Texto);
       l->setVisible(!Texto.isEmpty());
     }
   }
   void MostrarClienteRazonSocial(const QString& Texto) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteRazonSocial) m_v.PantallaVenta->lblClienteRazonSocial->setText(Texto);
+    if (m.PantallaVenta && m.PantallaVenta->lblClienteRazonSocial)
+      m.PantallaVenta->lblClienteRazonSocial->setText(Texto);
   }
   void MostrarClienteDireccion(const QString& Texto) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->lblClienteDireccion) m_v.PantallaVenta->lblClienteDireccion->setText(Texto);
+    if (m.PantallaVenta && m.PantallaVenta->lblClienteDireccion) m.PantallaVenta->lblClienteDireccion->setText(Texto);
   }
   void MostrarPanelRenglones(bool Visible) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->sbProductos) m_v.PantallaVenta->sbProductos->setVisible(Visible);
+    if (m.PantallaVenta && m.PantallaVenta->sbProductos) m.PantallaVenta->sbProductos->setVisible(Visible);
   }
   void MostrarDatosCliente(const QString& Nombre) override {
-    if (m_v.PantallaVenta) m_v.PantallaVenta->MostrarDatosCliente(Nombre);
+    if (m.PantallaVenta) m.PantallaVenta->MostrarDatosCliente(Nombre);
   }
   void LimpiarVenta(TVentaEnCurso& Venta) override {
-    if (!m_v.PantallaVenta || !m_v.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
+    if (!m.PantallaVenta || !m.PantallaVenta->LimpiarVenta(true)) Venta.Reiniciar();
   }
-  void RepintarBarraMesas() override { m_v.RepintarBarraMesas(); }
-  void RepintarMesasPorPedido() override { m_v.RepintarMesas(); }
-  void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
+  void RepintarBarraMesas() override { m.RepintarBarraMesas(); }
+  void RepintarMesasPorPedido() override { m.RepintarMesas(); }
+  void RepintarMesa(int Mesa) override { m.RepintarMesa(Mesa); }
 
 private:
   void Texto(const QString& Accion, const QString& Caption) {
-    if (!m_v.Comandos) return;
-    if (QAction* a = m_v.Comandos->Accion(Accion)) a->setText(Caption);
+    if (QAction* a = m.Comandos->Accion(Accion)) a->setText(Caption);
   }
-  TfrmMain& m_v;
+  const TMarcoVistaPedidos m;
 };
 
 }  // namespace
 
 void TfrmMain::CrearPedidos() {
-  VistaPedidos = std::make_unique<TVistaPedidosPrincipal>(*this);
+  TMarcoVistaPedidos marco;
+  marco.PantallaVenta = PantallaVenta;
+  marco.Comandos = Comandos;
+  marco.LeyendaImpresion = [this]() -> QLabel* { return Impresion ? Impresion->lblLeyendaImpresion.data() : nullptr; };
+  marco.RepintarBarraMesas = [this] { RepintarBarraMesas(); };
+  marco.RepintarMesas = [this] { RepintarMesas(); };
+  marco.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
+  VistaPedidos = std::make_unique<TVistaPedidosPrincipal>(std::move(marco));
   PedidosVenta = std::make_unique<TPedidosVenta>(*Venta, VistaPedidos.get());
   TPedidosVenta& p = *PedidosVenta;
   // The loaders hook the counter's line events, as the adding routine does.
@@ -75,55 +95,20 @@ void TfrmMain::CrearPedidos() {
   p.Ganchos.MostrarTotales = [this](const QString&) { Mostrador->MostrarTotales(); };
   // The sale's line hooks, the customer and seller changes and the panels' customer press.
   Mostrador->EstablecerPedidos(&p);
-  if (PantallaVenta)
-    PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) {
-      PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
-      // One account of a split table is done: the others are chosen again from the picker.
-      if (Cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
-    };
+  PantallaVenta->Enlaces.BorrarPedidoDeMesa = [this](int Mesa, int Cuenta) {
+    PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta);
+    // One account of a split table is done: the others are chosen again from the picker.
+    if (Cuenta > 0 && Mesas) Mesas->DejarMesaTrasCuenta();
+  };
   // The charge: the kind-5 order of a counter sale with kitchen items, and a charged delivery.
-  if (PrincipalCobro) {
-    PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {
-      PedidosVenta->CrearPedidoGeneral(Tipo, Texto);
-      Venta->idPedidoComanda = PedidosVenta->idPedidoGeneral;
-    };
-    PrincipalCobro->CrearPedidoItemGeneralDesdeRenglonesVentana = [this](TMemTable& Renglones) {
-      PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(Renglones);
-    };
-    PrincipalCobro->CrearPedidoDelivery = [this](const QString& IdVenta) {
-      PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
-    };
-  }
-}
-
-void TfrmMain::CrearPedidoGeneral(int Tipo, const QString& Referencia) { PedidosVenta->CrearPedidoGeneral(Tipo, Referencia); }
-void TfrmMain::CrearPedidoItemGeneralDesdeRenglones() { PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(); }
-void TfrmMain::CrearPedidoItemGeneral(const QString& idProducto, int idRenglon) {
-  PedidosVenta->CrearPedidoItemGeneral(idProducto, idRenglon);
-}
-void TfrmMain::CrearPedidoDeMesa(int Mesa, int Estado) { PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); }
-void TfrmMain::CrearPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
-  PedidosVenta->CrearPedidoItemDeMesa(idProducto, idRenglon, Mesa);
-}
-void TfrmMain::CrearPedidoDelivery(const QString& Comentario, const QString& idDelivery, bool Cobrado, const QString& idVenta) {
-  PedidosVenta->CrearPedidoDelivery(Comentario, idDelivery, Cobrado, idVenta);
-}
-void TfrmMain::CrearPedidoItemDeliveryDesdeRenglones() { PedidosVenta->CrearPedidoItemDeliveryDesdeRenglones(); }
-void TfrmMain::CrearPedidoItemDelivery(const QString& idProducto, int idRenglon) {
-  PedidosVenta->CrearPedidoItemDelivery(idProducto, idRenglon);
-}
-void TfrmMain::BorrarPedido(const QString& idPedido) { PedidosVenta->BorrarPedido(idPedido); }
-void TfrmMain::BorrarPedidoDeMesa(int Mesa, int Cuenta) { PedidosVenta->BorrarPedidoDeMesa(Mesa, Cuenta); }
-void TfrmMain::BorrarPedidoItemDeMesa(const QString& idProducto, int idRenglon, int Mesa) {
-  PedidosVenta->BorrarPedidoItemDeMesa(idProducto, idRenglon, Mesa);
-}
-void TfrmMain::BorrarPedidoItemDelivery(const QString& idProducto, int idRenglon) {
-  PedidosVenta->BorrarPedidoItemDelivery(idProducto, idRenglon);
-}
-void TfrmMain::CargarRenglonesDesdePedidos(int Mesa, int Cuenta) { PedidosVenta->CargarRenglonesDesdePedidos(Mesa, Cuenta); }
-void TfrmMain::CargarRenglonesDesdeDelivery(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdeDelivery(idPedido); }
-void TfrmMain::CargarRenglonesDesdePedido(const QString& idPedido) { PedidosVenta->CargarRenglonesDesdePedido(idPedido); }
-void TfrmMain::CargarRenglonesDesdeLAN(int Mesa) { PedidosVenta->CargarRenglonesDesdeLAN(Mesa); }
-void TfrmMain::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos) {
-  PedidosVenta->CargarRenglonesDesdeVenta(sqlqyVentas, sqlqyVentasItems, CrearObjetos);
+  PrincipalCobro->CrearPedidoGeneralVentana = [this](int Tipo, const QString& Texto) {
+    PedidosVenta->CrearPedidoGeneral(Tipo, Texto);
+    Venta->idPedidoComanda = PedidosVenta->idPedidoGeneral;
+  };
+  PrincipalCobro->CrearPedidoItemGeneralDesdeRenglonesVentana = [this](TMemTable& Renglones) {
+    PedidosVenta->CrearPedidoItemGeneralDesdeRenglones(Renglones);
+  };
+  PrincipalCobro->CrearPedidoDelivery = [this](const QString& IdVenta) {
+    PedidosVenta->CrearPedidoDelivery(QString(), QString(), true, IdVenta);
+  };
 }

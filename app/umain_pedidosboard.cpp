@@ -3,6 +3,7 @@
 
 #include "kit/MostrovaHeader.h"
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "kit/uventanas.h"
 #include "data/globales.h"
 #include "orders/ui/ulistdelivery.h"
@@ -21,11 +22,11 @@ TEnlacesPedidos EnlacesDe(TfrmMain* Main) {
   if (!Main) return e;
   QPointer<TfrmMain> m(Main);
   e.BorrarPedido = [m](const QString& id) {
-    if (m) m->BorrarPedido(id);
+    if (m) m->PedidosVenta->BorrarPedido(id);
   };
   e.CargarRenglonesDesdePedido = [m](const QString& id) {
     if (!m) return;
-    m->CargarRenglonesDesdePedido(id);
+    m->PedidosVenta->CargarRenglonesDesdePedido(id);
     if (m->Venta) m->Venta->AplicarPromociones();
   };
   e.ImprimirLineaPorPOSComanda = [m](int Mesa, const QString& id, bool EsCAEA) {
@@ -58,6 +59,6 @@ void InstalarVentanasPedidosBoard() {
   });
   InstalarFabricaVentana(QStringLiteral("TfrmListDelivery"), [](QWidget* Padre) -> QWidget* {
     auto* m = qobject_cast<TfrmMain*>(Padre);
-    return new TfrmListDelivery(Padre, m ? &m->Delivery : nullptr);
+    return new TfrmListDelivery(Padre, m ? &m->Tablas.Delivery : nullptr);
   });
 }

@@ -39,7 +39,7 @@ TEnlacesSeleccionaMesa EnlacesDe(TfrmMain& v) {
     if (s.EstablecerEnMesa) s.EstablecerEnMesa(EnMesa);
   };
   e.PedidosLANRecibidos = [p] { return p && p->PedidosVenta ? p->PedidosVenta->PedidosLANRecibidos : QString(); };
-  e.tblPedidos = &v.tblPedidos;
+  e.tblPedidos = &v.Tablas.tblPedidos;
   e.PanelMesasPrincipal = [p]() -> TPanelPersonalizable* {
     return p && p->Paneles ? p->Paneles->PanelPersonalizable1 : nullptr;
   };
@@ -52,7 +52,7 @@ TEnlacesSeleccionaMesa EnlacesDe(TfrmMain& v) {
 // settings window's re-creation. Each is installed once.
 void EnlazarVentana(TfrmMain& v, TSelectorMesasPrincipal& s) {
   QPointer<TfrmMain> p(&v);
-  s.tblPedidos = &v.tblPedidos;
+  s.tblPedidos = &v.Tablas.tblPedidos;
   if (!s.InicializacionTerminada) s.InicializacionTerminada = [p] { return p && p->Inicializado; };
   if (v.PantallaVenta && v.PantallaVenta->vsBarraMesas && !s.vsBarraMesas) {
     s.vsBarraMesas = v.PantallaVenta->vsBarraMesas;

@@ -225,19 +225,20 @@ void TfrmMain::CargarBotonesWebApps() {
                                       MostrovaLiteHeaderMain->btnWebApps3};
   for (TBotonColorEncabezado* b : botones)
     if (b) b->hide();
-  if (!WebApps.Active() || WebApps.IsEmpty() || WebApps.IndiceCampo(QStringLiteral("sURL")) < 0) return;
-  WebApps.First();
-  for (int i = 0; i < 3 && !WebApps.Eof(); ++i) {
-    const QString direccion = DireccionWebApp(WebApps.FieldByName(QStringLiteral("sURL")).AsString());
+  if (!Tablas.WebApps.Active() || Tablas.WebApps.IsEmpty() || Tablas.WebApps.IndiceCampo(QStringLiteral("sURL")) < 0)
+    return;
+  Tablas.WebApps.First();
+  for (int i = 0; i < 3 && !Tablas.WebApps.Eof(); ++i) {
+    const QString direccion = DireccionWebApp(Tablas.WebApps.FieldByName(QStringLiteral("sURL")).AsString());
     if (TBotonColorEncabezado* b = botones[i]) {
       b->setToolTip(direccion);
       // The app's name beside its picture: a row of bare globes says nothing.
-      if (WebApps.IndiceCampo(QStringLiteral("sNombre")) >= 0)
-        b->setText(WebApps.FieldByName(QStringLiteral("sNombre")).AsString().trimmed());
+      if (Tablas.WebApps.IndiceCampo(QStringLiteral("sNombre")) >= 0)
+        b->setText(Tablas.WebApps.FieldByName(QStringLiteral("sNombre")).AsString().trimmed());
       b->setProperty("Tag", 0);
       b->show();
       if (Enlaces.IniciarFavicon) Enlaces.IniciarFavicon(*this, i + 1, direccion);
     }
-    WebApps.Next();
+    Tablas.WebApps.Next();
   }
 }

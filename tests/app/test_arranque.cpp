@@ -101,7 +101,7 @@ TEST_F(Arranque, LoginConLaNubeLlegaALaVentanaPrincipal) {
   pasos.Ejecutar = [&](TfrmMain& v) {
     v.EsperaAlCerrarMs = 0;
     ventanaOK = v.isVisible() && v.Inicializado && VentanaPrincipal() != nullptr;
-    productos = v.Productos.Active() ? v.Productos.RecordCount() : -1;
+    productos = v.Tablas.Productos.Active() ? v.Tablas.Productos.RecordCount() : -1;
     EXPECT_EQ(productos, CuentoRegistros("Productos"));
     EXPECT_TRUE(QFile::exists(bloqueo));
     v.close();  // the confirmation is answered Yes

@@ -97,7 +97,7 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
     return int(mrCancel);
   });
   // The statement of the sale's customer: the credit customer of the demo account.
-  if (TMemTable* clientes = v.TablaEnMemoria(QStringLiteral("Clientes")))
+  if (TMemTable* clientes = v.Tablas.TablaEnMemoria(QStringLiteral("Clientes")))
     clientes->Locate(QStringLiteral("sCodCliente"), QStringLiteral("2"));
   for (const char* accion : {"actExtractoCliente", "actEstadoDeCuenta", "actListClientes", "actListVendedores", "actCanjearPuntos"})
     if (QAction* a = v.Accion(QLatin1String(accion))) a->trigger();

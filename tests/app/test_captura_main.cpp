@@ -77,7 +77,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   v.resize(1280, 800);
   ASSERT_TRUE(v.isVisible());
   // The demo account's two web apps are on the header.
-  EXPECT_EQ(v.WebApps.RecordCount(), 2);
+  EXPECT_EQ(v.Tablas.WebApps.RecordCount(), 2);
   EXPECT_FALSE(v.MostrovaLiteHeaderMain->btnWebApps1->isHidden());
   EXPECT_FALSE(v.MostrovaLiteHeaderMain->btnWebApps2->isHidden());
   QCoreApplication::processEvents();

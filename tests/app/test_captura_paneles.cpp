@@ -168,7 +168,7 @@ TEST_F(CapturaPaneles, UnBotonAgregadoSobreviveYElDeEfectivoCobra) {
   QWidget* prod = panel->AgregarBoton(panel->AreaBotones(), "AZUCAR", 0, venta.Productos.FieldByName("id").AsString(), 96, 0, 96, 60,
                                       clSkyBlue, 0, "", 0, false);
   panel->Presionar(prod);
-  ASSERT_EQ(v->tblRenglones.RecordCount(), 1);
+  ASSERT_EQ(v->Tablas.tblRenglones.RecordCount(), 1);
   // The cash button reaches the frame's charge with cash preselected.
   panel->Presionar(efectivo->Accion);
   EXPECT_EQ(venta.MedioDePagoPreseleccionado, "Efectivo");

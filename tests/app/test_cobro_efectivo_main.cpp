@@ -186,7 +186,7 @@ TEST_F(CobroEfectivoMain, ElAhorroDeLaVentanaDePagoEsElDeLaPantallaMasLaBonifica
 // Yerba mate's promotion valid only in cash: F6 (a debit card) takes it off and F5 puts it back,
 // and both the sale screen and the payment window's amount follow the total at every key.
 TEST_F(CobroEfectivoMain, ElTotalDeUnaPromocionPorMedioSigueEnLaPantallaYEnLaVentanaDePago) {
-  TMemTable& promociones = ventana->Promociones;
+  TMemTable& promociones = ventana->Tablas.Promociones;
   ASSERT_GE(promociones.IndiceCampo(QStringLiteral("sMediosPago")), 0);
   ASSERT_TRUE(promociones.Locate(QStringLiteral("sDescripcion"), QStringLiteral("15% YERBA MATE")));
   promociones.Edit();

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(CuentasYVenta, ElEstadoDeCuentaNoCambiaElClienteDeLaVenta) {
-  TMemTable* clientes = ventana->TablaEnMemoria(QStringLiteral("Clientes"));
+  TMemTable* clientes = ventana->Tablas.TablaEnMemoria(QStringLiteral("Clientes"));
   ASSERT_NE(clientes, nullptr);
   ASSERT_TRUE(clientes->Locate(QStringLiteral("sCodCliente"), QStringLiteral("1")));
   QCoreApplication::processEvents();

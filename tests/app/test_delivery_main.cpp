@@ -55,10 +55,10 @@ protected:
     codigo = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT sCodProducto FROM Productos ORDER BY sCodProducto LIMIT 1")).toString();
     nombre = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT sNombre FROM Productos ORDER BY sCodProducto LIMIT 1")).toString();
     // The product goes to kitchen printer 1.
-    if (ventana->Productos.Locate(QStringLiteral("id"), producto)) {
-      ventana->Productos.Edit();
-      ventana->Productos.FieldByName(QStringLiteral("iTag")).SetValue(1);
-      ventana->Productos.Post();
+    if (ventana->Tablas.Productos.Locate(QStringLiteral("id"), producto)) {
+      ventana->Tablas.Productos.Edit();
+      ventana->Tablas.Productos.FieldByName(QStringLiteral("iTag")).SetValue(1);
+      ventana->Tablas.Productos.Post();
     }
     const QString id = CrearGUID();
     const QString ahora = QuotedStr(FechaAISOUTC(AhoraFH()));
@@ -131,7 +131,7 @@ TEST_F(DeliveryMain, ElComandoAbreElTableroQueAceptaImprimeLaComandaYCargaLaVent
 
 TEST_F(DeliveryMain, LaMotoSeEligeEnLaSeleccionRealYLaVistaSaleDeSuFabrica) {
   const QString id = PedidoWeb(3, 1);
-  if (ventana->Delivery.RecordCount() == 0) {
+  if (ventana->Tablas.Delivery.RecordCount() == 0) {
     // A seed without riders: two written locally, reloaded as the window loads them.
     QString error;
     for (const char* r : {"1', 'Gomez', 'Luis", "2', 'Paz', 'Ana"})
@@ -141,11 +141,11 @@ TEST_F(DeliveryMain, LaMotoSeEligeEnLaSeleccionRealYLaVistaSaleDeSuFabrica) {
                                     .arg(QuotedStr(CrearGUID()), QuotedStr(idEmpresa), QLatin1String(r)),
                                 error))
           << error.toStdString();
-    CargarTablaEnMemoria(QStringLiteral("Delivery"), ventana->Delivery);
+    CargarTablaEnMemoria(QStringLiteral("Delivery"), ventana->Tablas.Delivery);
   }
-  ASSERT_GT(ventana->Delivery.RecordCount(), 0);
-  ventana->Delivery.First();
-  const QString primera = ventana->Delivery.FieldByName(QStringLiteral("id")).AsString();
+  ASSERT_GT(ventana->Tablas.Delivery.RecordCount(), 0);
+  ventana->Tablas.Delivery.First();
+  const QString primera = ventana->Tablas.Delivery.FieldByName(QStringLiteral("id")).AsString();
 
   std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmDelivery"), ventana.get()));
   auto* board = qobject_cast<TfrmDelivery*>(w.get());

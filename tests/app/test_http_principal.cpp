@@ -86,24 +86,26 @@ protected:
 };
 
 TEST_F(HttpPrincipal, UnProductoGuardadoPorHTTPSeVeEnLosProductosDeLaVentana) {
-  ASSERT_GT(ventana->Productos.RecordCount(), 0);
-  ventana->Productos.First();
-  const QString id = ventana->Productos.FieldByName(QStringLiteral("id")).AsString();
+  ASSERT_GT(ventana->Tablas.Productos.RecordCount(), 0);
+  ventana->Tablas.Productos.First();
+  const QString id = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString();
   const QByteArray cuerpo = "{\"id\":\"" + id.toUtf8() + "\",\"snombre\":\"Producto cambiado por HTTP\",\"rpreciou\":4321.5}";
 
   const TRespuestaHttp sin = Pedir("POST", QStringLiteral("/api/productos"), cuerpo, {});
   EXPECT_EQ(sin.Codigo, 401);
-  EXPECT_NE(Columna(ventana->Productos, id, QStringLiteral("sNombre")), QStringLiteral("Producto cambiado por HTTP"));
+  EXPECT_NE(Columna(ventana->Tablas.Productos, id, QStringLiteral("sNombre")),
+            QStringLiteral("Producto cambiado por HTTP"));
 
   const TRespuestaHttp r = Pedir("POST", QStringLiteral("/api/productos"), cuerpo);
   EXPECT_EQ(r.Codigo, 200);
   EXPECT_EQ(r.Cuerpo.trimmed(), QByteArray("{\"status\": \"Producto guardado\"}")) << Textos().toStdString();
-  EXPECT_EQ(Columna(ventana->Productos, id, QStringLiteral("sNombre")), QStringLiteral("Producto cambiado por HTTP"));
-  EXPECT_DOUBLE_EQ(ventana->Productos.FieldByName(QStringLiteral("rPrecioU")).AsFloat(), 4321.5);
+  EXPECT_EQ(Columna(ventana->Tablas.Productos, id, QStringLiteral("sNombre")),
+            QStringLiteral("Producto cambiado por HTTP"));
+  EXPECT_DOUBLE_EQ(ventana->Tablas.Productos.FieldByName(QStringLiteral("rPrecioU")).AsFloat(), 4321.5);
 }
 
 TEST_F(HttpPrincipal, ElTopeDeDescuentoEsElDelOperadorQueEntro) {
-  TMemTable& op = ventana->Operadores;
+  TMemTable& op = ventana->Tablas.Operadores;
   ASSERT_TRUE(op.Locate(QStringLiteral("sOperador"), QStringLiteral("admin"), true));
   op.Edit();
   op.FieldByName(QStringLiteral("rTopeDescuento")).SetValue(15.5);
@@ -120,8 +122,8 @@ TEST_F(HttpPrincipal, ElTopeDeDescuentoEsElDelOperadorQueEntro) {
 
 TEST_F(HttpPrincipal, UnEnviarPedidoFallidoSeAvisaEnLaVentanaSinEsperar) {
   ASSERT_NE(frmAviso, nullptr);
-  ventana->Productos.First();
-  const QByteArray id = ventana->Productos.FieldByName(QStringLiteral("id")).AsString().toUtf8();
+  ventana->Tablas.Productos.First();
+  const QByteArray id = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString().toUtf8();
   // No quantity for a product of the catalogue: the request fails and stores nothing.
   const TRespuestaHttp r = Pedir("POST", QStringLiteral("/api/enviarPedido"),
                                  "{\"imesa\":3,\"id\":\"pedido-qr\",\"items\":[{\"id\":\"item-qr\",\"idproducto\":\"" + id + "\"}]}", {});

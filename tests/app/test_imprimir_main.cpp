@@ -108,17 +108,17 @@ TEST_F(MainImprimir, TiquesDeCambioDeUnaVentaGuardada) {
     EXPECT_EQ(archivos.size(), c.trabajos) << Textos().toStdString();
     for (const QString& a : archivos) QFile::remove(dir.filePath(a));
     // The sale screen is cleared at the end.
-    EXPECT_EQ(ventana->tblRenglones.RecordCount(), 0);
+    EXPECT_EQ(ventana->Tablas.tblRenglones.RecordCount(), 0);
     EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   }
   // With a line on the sale screen the command does nothing: it would wipe the sale.
-  ventana->tblRenglones.Append();
-  ventana->tblRenglones.FieldByName(QStringLiteral("idRenglon")).SetValue(1);
-  ventana->tblRenglones.Post();
+  ventana->Tablas.tblRenglones.Append();
+  ventana->Tablas.tblRenglones.FieldByName(QStringLiteral("idRenglon")).SetValue(1);
+  ventana->Tablas.tblRenglones.Post();
   ventana->Impresion->actReimprimirTiqueDeCambioExecute();
   ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
   EXPECT_TRUE(QDir(CarpetaDatos() + QStringLiteral("spooler")).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
-  EXPECT_EQ(ventana->tblRenglones.RecordCount(), 1);
+  EXPECT_EQ(ventana->Tablas.tblRenglones.RecordCount(), 1);
   iTipo = tipoPV;
 }
 

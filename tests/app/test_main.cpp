@@ -13,6 +13,7 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/ureloj_principal.h"
+#include "app/utablas_principales.h"
 #include "kit/uventanas.h"
 #include "sale/uventaencurso.h"
 #include "data/dmConexion.h"
@@ -116,15 +117,16 @@ TEST_F(MainPrueba, ArranqueCargaLasTablasYConectaLaSincronizacion) {
   EXPECT_TRUE(v->windowTitle().startsWith("Mostrova "));
   EXPECT_EQ(v->pnlOperador->text(), "Usuario: admin@demo");
   for (const char* t : {"Impuestos", "PuntosVenta", "Empresas", "Depositos", "Operadores", "Productos", "Clientes"}) {
-    TMemTable* tabla = v->TablaEnMemoria(t);
+    TMemTable* tabla = v->Tablas.TablaEnMemoria(t);
     ASSERT_NE(tabla, nullptr) << t;
     EXPECT_TRUE(tabla->Active()) << t;
     EXPECT_EQ(tabla->RecordCount(), CuentoRegistros(t)) << t;
   }
-  EXPECT_GT(v->Productos.RecordCount(), 0);
+  EXPECT_GT(v->Tablas.Productos.RecordCount(), 0);
   for (const char* ix : {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"})
-    EXPECT_TRUE(v->Productos.HasIndex(ix)) << ix;
-  for (TMemTable* t : {&v->tblRenglones, &v->tblMovCaja, &v->tblVentas, &v->tblVentasItems}) {
+    EXPECT_TRUE(v->Tablas.Productos.HasIndex(ix)) << ix;
+  for (TMemTable* t :
+       {&v->Tablas.tblRenglones, &v->Tablas.tblMovCaja, &v->Tablas.tblVentas, &v->Tablas.tblVentasItems}) {
     EXPECT_TRUE(t->Active());
     EXPECT_EQ(t->RecordCount(), 0);
   }
@@ -135,26 +137,88 @@ TEST_F(MainPrueba, ArranqueCargaLasTablasYConectaLaSincronizacion) {
   // The synchronisation finds the tables by name; the companion shares the products' rows.
   auto s = VentanaPrincipal();
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->TablaEnMemoria("PRODUCTOS"), &v->Productos);
-  EXPECT_EQ(s->TablaEnMemoria("ProductosAtach"), &v->Productos);
-  EXPECT_EQ(s->TablaEnMemoria("Productosextendido"), &v->ProductosExtendido);
+  EXPECT_EQ(s->TablaEnMemoria("PRODUCTOS"), &v->Tablas.Productos);
+  EXPECT_EQ(s->TablaEnMemoria("ProductosAtach"), &v->Tablas.Productos);
+  EXPECT_EQ(s->TablaEnMemoria("Productosextendido"), &v->Tablas.ProductosExtendido);
   EXPECT_EQ(s->TablaEnMemoria("NoExiste"), nullptr);
   // A partial refresh through the companion reaches the products themselves.
-  const QString id = v->Productos.FieldByName("id").AsString();
+  const QString id = v->Tablas.Productos.FieldByName("id").AsString();
   Ejecutar("UPDATE Productos SET sNombre = 'CAMBIADO POR LA NUBE' WHERE id = " + QuotedStr(id));
   AsignarTablaEnMemoria("Productos", QuotedStr(id));
-  ASSERT_TRUE(v->Productos.Locate("id", id));
-  EXPECT_EQ(v->Productos.FieldByName("sNombre").AsString(), "CAMBIADO POR LA NUBE");
+  ASSERT_TRUE(v->Tablas.Productos.Locate("id", id));
+  EXPECT_EQ(v->Tablas.Productos.FieldByName("sNombre").AsString(), "CAMBIADO POR LA NUBE");
 
   // A second initialisation does nothing: a new product stays out of the copy.
-  const int antes = v->Productos.RecordCount();
+  const int antes = v->Tablas.Productos.RecordCount();
   Ejecutar("INSERT INTO Productos (id, sNombre) VALUES ('00000000-0000-0000-0000-00000000abcd', 'NUEVO')");
   v->Incializar();
-  EXPECT_EQ(v->Productos.RecordCount(), antes);
+  EXPECT_EQ(v->Tablas.Productos.RecordCount(), antes);
 
   Cerrar(v);
   EXPECT_EQ(VentanaPrincipal(), nullptr);
   EXPECT_EQ(VentanaPrincipalActual(), nullptr);
+}
+
+// The tables are made and refreshed with no window: by the name the synchronisation asks for,
+// from the local tables of the account.
+TEST_F(MainPrueba, LasTablasSeCreanYSeBuscanSinVentana) {
+  if (!ConexionGlobal) CrearConexionGlobal();
+  TTablasPrincipales t;
+  for (const QString& nombre : t.NombresTablasEnMemoria())
+    EXPECT_NE(t.TablaEnMemoria(nombre), nullptr) << nombre.toStdString();
+  EXPECT_EQ(t.TablaEnMemoria(" productosATACH "), &t.Productos);
+  EXPECT_EQ(t.TablaEnMemoria("ProductosExtendidoAtach"), &t.ProductosExtendido);
+  EXPECT_EQ(t.TablaEnMemoria("VentasItems"), &t.tblVentasItems);
+  EXPECT_EQ(t.TablaEnMemoria("NoExiste"), nullptr);
+
+  struct Caso {
+    const char* Estructura;
+    TMemTable* Tabla;
+    bool Cargar;
+    bool Creada;
+    bool ConFilas;  // the local table's rows, or none
+  };
+  const Caso casos[] = {
+      {"Productos", &t.Productos, true, true, true},
+      {"Clientes", &t.Clientes, true, true, true},
+      {"Ventas", &t.tblVentas, false, true, false},  // opened empty when not loaded
+      {"Renglones", &t.tblRenglones, false, true, false},
+      {"NoExisteEstaTabla", &t.Proveedores, true, false, false},  // the start goes on without it
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Estructura);
+    EXPECT_EQ(TTablasPrincipales::CrearTabla(*c.Tabla, QString::fromLatin1(c.Estructura), c.Cargar), c.Creada);
+    EXPECT_EQ(c.Tabla->Active(), c.Creada);
+    if (c.Creada) {
+      EXPECT_EQ(c.Tabla->RecordCount(), c.ConFilas ? CuentoRegistros(c.Estructura) : 0);
+    }
+  }
+  ASSERT_GT(t.Productos.RecordCount(), 0);
+
+  // Made again, a table drops its old rows and takes the local table's present ones.
+  Ejecutar("INSERT INTO Productos (id, sNombre) VALUES ('00000000-0000-0000-0000-00000000abce', 'OTRO')");
+  ASSERT_TRUE(TTablasPrincipales::CrearTabla(t.Productos, QStringLiteral("Productos"), true));
+  EXPECT_EQ(t.Productos.RecordCount(), CuentoRegistros("Productos"));
+  EXPECT_TRUE(t.Productos.Locate("id", QStringLiteral("00000000-0000-0000-0000-00000000abce")));
+}
+
+// A window given tables fills those and leaves them filled when it goes: what the window showed
+// stays readable by the synchronisation and the tests after it closed.
+TEST_F(MainPrueba, LaVentanaUsaLasTablasQueRecibeYEllasLaSobreviven) {
+  if (!ConexionGlobal) CrearConexionGlobal();
+  TTablasPrincipales tablas;
+  auto v = std::make_unique<TfrmMain>(nullptr, QStringList{"mostrova"}, &tablas);
+  v->EsperaAlCerrarMs = 0;
+  v->MostrarLogin(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(&v->Tablas, &tablas);
+  EXPECT_EQ(VentanaPrincipal()->TablaEnMemoria("Clientes"), &tablas.Clientes);
+  EXPECT_EQ(&v->Venta->Productos, &tablas.Productos);
+  const int productos = tablas.Productos.RecordCount();
+  EXPECT_EQ(productos, CuentoRegistros("Productos"));
+  Cerrar(v);
+  EXPECT_TRUE(tablas.Productos.Active());
+  EXPECT_EQ(tablas.Productos.RecordCount(), productos);
 }
 
 // One or two deposits, the model version of the promotions list, the web-app buttons (no table:
@@ -169,7 +233,7 @@ TEST_F(MainPrueba, DepositosVersionYBotonesWebApps) {
     EXPECT_FALSE(v->Accion("actMovStockPedidoReposicion")->isVisible());
     EXPECT_FALSE(v->Accion("actNuevaTransferenciaStock")->isVisible());
     EXPECT_FALSE(v->Accion("actListPromociones")->isVisible());
-    EXPECT_FALSE(v->WebApps.Active());
+    EXPECT_FALSE(v->Tablas.WebApps.Active());
     EXPECT_TRUE(v->MostrovaLiteHeaderMain->btnWebApps1->isHidden());
     Cerrar(v);
   }
@@ -183,7 +247,7 @@ TEST_F(MainPrueba, DepositosVersionYBotonesWebApps) {
     EXPECT_TRUE(v->Accion("actMovStockPedidoReposicion")->isVisible());
     EXPECT_TRUE(v->Accion("actNuevaTransferenciaStock")->isVisible());
     EXPECT_TRUE(v->Accion("actListPromociones")->isVisible());
-    EXPECT_EQ(v->WebApps.RecordCount(), 4);
+    EXPECT_EQ(v->Tablas.WebApps.RecordCount(), 4);
     TMostrovaHeader* h = v->MostrovaLiteHeaderMain;
     EXPECT_FALSE(h->btnWebApps1->isHidden());
     EXPECT_FALSE(h->btnWebApps3->isHidden());
@@ -230,7 +294,7 @@ TEST_F(MainPrueba, ElActualizadorRecibeSuConfiguracionYAvisaLaVersionNueva) {
 // more deleted sales in the open box; a cancelled reason keeps the window and writes nothing.
 TEST_F(MainPrueba, CerrarConRenglonesYMotivo) {
   auto v = Crear();
-  ASSERT_TRUE(v->tblRenglones.Active());
+  ASSERT_TRUE(v->Tablas.tblRenglones.Active());
   ASSERT_TRUE(ExisteTabla("PedidosItemsEliminados"));
   ASSERT_GT(CuentoRegistros("MotivosEliminacion"), 0);
 
@@ -242,11 +306,12 @@ TEST_F(MainPrueba, CerrarConRenglonesYMotivo) {
 
   int numero = 0;
   for (const char* nombre : {"COCA COLA", "PAPAS 'FRITAS'", "ALFAJOR"}) {
-    v->tblRenglones.Append();
-    for (int i = 0; i < v->tblRenglones.FieldCount(); ++i)
-      if (v->tblRenglones.DefCampo(i).Requerido) v->tblRenglones.EstablecerValor(i, QString::number(++numero));
-    v->tblRenglones.FieldByName("sNombre").SetAsString(nombre);
-    v->tblRenglones.Post();
+    v->Tablas.tblRenglones.Append();
+    for (int i = 0; i < v->Tablas.tblRenglones.FieldCount(); ++i)
+      if (v->Tablas.tblRenglones.DefCampo(i).Requerido)
+        v->Tablas.tblRenglones.EstablecerValor(i, QString::number(++numero));
+    v->Tablas.tblRenglones.FieldByName("sNombre").SetAsString(nombre);
+    v->Tablas.tblRenglones.Post();
   }
   v->Venta->TotalVenta = Currency(1500);
   UsarMotivosEliminacionMostrador = true;

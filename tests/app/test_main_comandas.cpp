@@ -58,9 +58,9 @@ TEST_F(MainComandas, ReimprimirEnLaComanderaDesdeElMenuDeVentas) {
   ventana->actVentasReImprimirEnLaComanderaExecute();
   EXPECT_TRUE(Trabajos().isEmpty());
   // A sale with one item of the catalogue.
-  ASSERT_TRUE(ventana->Productos.RecordCount() > 0);
-  ventana->Productos.First();
-  const QString idProducto = ventana->Productos.FieldByName(QStringLiteral("id")).AsString();
+  ASSERT_TRUE(ventana->Tablas.Productos.RecordCount() > 0);
+  ventana->Tablas.Productos.First();
+  const QString idProducto = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString();
   TMemTable& ventas = ventana->sqlqyVentas;
   ventas.Close();
   ventas.ClearFieldDefs();
@@ -81,7 +81,7 @@ TEST_F(MainComandas, ReimprimirEnLaComanderaDesdeElMenuDeVentas) {
   EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   // A reprint that fails (items without their quantity): the error is shown, the status text
   // cleared all the same, the products' filter as before.
-  const QString previa = ventana->Productos.Filter();
+  const QString previa = ventana->Tablas.Productos.Filter();
   items.Close();
   items.ClearFieldDefs();
   items.AddFieldDef(QStringLiteral("idProducto"), TTipoCampo::Texto, 36);
@@ -93,7 +93,7 @@ TEST_F(MainComandas, ReimprimirEnLaComanderaDesdeElMenuDeVentas) {
   EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   ASSERT_EQ(mensajes.size(), 1u);
   EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Error"));
-  EXPECT_EQ(ventana->Productos.Filter(), previa);
+  EXPECT_EQ(ventana->Tablas.Productos.Filter(), previa);
   EXPECT_TRUE(Trabajos().isEmpty());
 }
 
@@ -106,11 +106,12 @@ TEST_F(MainComandas, ElCobroYLaEliminacionDeRenglonLlegaALasComandas) {
   EXPECT_EQ(Trabajos(), QStringList{QStringLiteral("Comanda")});
   // The cancelled line: a product tagged 3 on a network kitchen printer.
   Comandera3 = QStringLiteral("127.0.0.58");
-  ventana->Productos.First();
-  ventana->Productos.Edit();
-  ventana->Productos.FieldByName(QStringLiteral("iTag")).SetValue(3);
-  ventana->Productos.Post();
-  ventana->Mostrador->Ganchos.ImprimirComandaRenglonEliminado(ventana->Productos, 4, QStringLiteral("Flan"), Currency(2));
+  ventana->Tablas.Productos.First();
+  ventana->Tablas.Productos.Edit();
+  ventana->Tablas.Productos.FieldByName(QStringLiteral("iTag")).SetValue(3);
+  ventana->Tablas.Productos.Post();
+  ventana->Mostrador->Ganchos.ImprimirComandaRenglonEliminado(ventana->Tablas.Productos, 4, QStringLiteral("Flan"),
+                                                              Currency(2));
   EXPECT_EQ(Trabajos(), QStringList{QStringLiteral("Linea eliminada mesa 4")});
   Comandera3.clear();
 }

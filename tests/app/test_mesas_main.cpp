@@ -118,8 +118,9 @@ TEST_F(MesasMain, UnaMesaGuardaLoTecleadoYElMostradorYLaVueltaLaReconstruyen) {
   EXPECT_EQ(Estado(3), 7);
   const QList<QByteArray> recibidos = Entregar(red);
   ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();
-  ASSERT_TRUE(ventana->tblRenglones.Locate(QStringLiteral("idRenglon"), ventana->Venta->Renglones().at(0)->RecordCurrent));
-  const QString producto = ventana->tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString();
+  ASSERT_TRUE(ventana->Tablas.tblRenglones.Locate(QStringLiteral("idRenglon"),
+                                                  ventana->Venta->Renglones().at(0)->RecordCurrent));
+  const QString producto = ventana->Tablas.tblRenglones.FieldByName(QStringLiteral("sNombre")).AsString();
   EXPECT_TRUE(recibidos[0].contains(producto.left(5).toLatin1())) << producto.toStdString() << "\n" << recibidos[0].toStdString();
   EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   EXPECT_TRUE(TMesaActual::MesaConCuentaPedida(3));

@@ -87,7 +87,7 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
   ventana->ConfigurarInterfaz();
   ASSERT_TRUE(Barra()->isVisible());
   Lado().RepintarBarraMesas();
-  EXPECT_EQ(ventana->tblPedidos.RecordCount(), 3);
+  EXPECT_EQ(ventana->Tablas.tblPedidos.RecordCount(), 3);
   EXPECT_EQ(Color(1), 0x87DC82u);
   EXPECT_EQ(Color(2), 0xED5658u);
   EXPECT_EQ(Color(5), 0xFDDA5Fu);
@@ -130,7 +130,7 @@ TEST_F(MesasPrincipal, RecargaSoloVisibleYRefresco) {
   Barra()->hide();
   Pedido(3, 1, "500", "Ana");
   Lado().RepintarBarraMesas();
-  EXPECT_EQ(ventana->tblPedidos.RecordCount(), 0);
+  EXPECT_EQ(ventana->Tablas.tblPedidos.RecordCount(), 0);
 
   // The refresh timer follows RefrescarCada; 0 runs none.
   EXPECT_FALSE(Lado().tmrRefrescarMesas.isActive());

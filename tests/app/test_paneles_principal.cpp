@@ -10,6 +10,7 @@
 #include "kit/PanelPersonalizable.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "orders/upedidos_venta.h"
 #include "app/umain_notificaciones.h"
 #include "app/umain_paneles.h"
 #include "app/umain_venta.h"
@@ -254,7 +255,7 @@ TEST_F(PanelesPrincipal, ElDemoMuestraFavoritosClientesFamiliasYRubros) {
   EXPECT_FALSE(CaptionsBotones(p).contains("YERBA MATE 1 KG"));
   // A product press adds it to the sale and empties the family filter.
   QTest::mouseClick(BotonRapido(p, "AGUA MINERAL 2 L"), Qt::LeftButton);
-  EXPECT_EQ(v->tblRenglones.RecordCount(), 1);
+  EXPECT_EQ(v->Tablas.tblRenglones.RecordCount(), 1);
   EXPECT_TRUE(p.FiltroFamiliaAccesoRapido.isEmpty());
 }
 
@@ -296,12 +297,12 @@ TEST_F(PanelesPrincipal, ElPanelPersonalizableActuaSobreLaVenta) {
   auto* desc = qobject_cast<TBotonPanel*>(panel->AgregarBoton(panel->AreaBotones(), "Desc", 6, "", 96, 0, 96, 60, clSkyBlue, 0, "", 12.34567, true));
   v->PantallaVenta->edtProducto->setText("$2600");
   panel->Presionar(prod->Accion);
-  ASSERT_EQ(v->tblRenglones.RecordCount(), 1);
-  EXPECT_EQ(SumaCantidades(v->tblRenglones), 2);  // $2600 over 1300
+  ASSERT_EQ(v->Tablas.tblRenglones.RecordCount(), 1);
+  EXPECT_EQ(SumaCantidades(v->Tablas.tblRenglones), 2);  // $2600 over 1300
   EXPECT_TRUE(v->PantallaVenta->edtProducto->text().isEmpty());
   v->PantallaVenta->edtProducto->setText("2*");
   panel->Presionar(prod->Accion);
-  EXPECT_EQ(SumaCantidades(v->tblRenglones), 4);
+  EXPECT_EQ(SumaCantidades(v->Tablas.tblRenglones), 4);
   panel->Presionar(desc->Accion);
   EXPECT_EQ(venta.PorcentajeDescuentoGlobal, Currency::DesdeDouble(12.3457));
   ASSERT_FALSE(venta.Renglones().empty());
@@ -486,7 +487,7 @@ TEST_F(PanelesPrincipal, UnClienteDelPanelReescribeElPedidoAbierto) {
   QTest::mouseClick(BotonRapido(p, "CONSUMIDOR FINAL"), Qt::LeftButton);
   ASSERT_TRUE(BotonRapido(p, "YERBA MATE 1 KG"));
   QTest::mouseClick(BotonRapido(p, "YERBA MATE 1 KG"), Qt::LeftButton);
-  v->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());
+  v->PedidosVenta->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());
   const QString pedido = v->Venta->idPedidoDelivery;
   ASSERT_FALSE(pedido.isEmpty());
   ASSERT_NE(clienteDe(QStringLiteral("id = ") + QuotedStr(pedido)), cliente2);

@@ -79,7 +79,7 @@ TEST_F(PedidosBoardMain, UnPedidoDeMostradorSeCobraDesdeElTablero) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(visto);
   EXPECT_EQ(ventana->Venta->idPedidoACerrar, id) << Textos().toStdString();
-  EXPECT_EQ(ventana->tblRenglones.RecordCount(), 1);
+  EXPECT_EQ(ventana->Tablas.tblRenglones.RecordCount(), 1);
 }
 
 TEST_F(PedidosBoardMain, UnRepartidorAgregadoSeEligeEnSeguida) {
@@ -88,7 +88,7 @@ TEST_F(PedidosBoardMain, UnRepartidorAgregadoSeEligeEnSeguida) {
   InstalarEjecutorModal([&](QDialog& d) {
     if (auto* l = qobject_cast<TfrmListDelivery*>(&d)) {
       l->show();
-      EXPECT_EQ(l->Delivery, &ventana->Delivery);
+      EXPECT_EQ(l->Delivery, &ventana->Tablas.Delivery);
       l->actAgregarVendedor->trigger();
       return 1;
     }
@@ -109,7 +109,7 @@ TEST_F(PedidosBoardMain, UnRepartidorAgregadoSeEligeEnSeguida) {
   const QString nuevo = Valor(QStringLiteral("id"), QStringLiteral("Delivery"), QStringLiteral("sApellido='NUEVO'"));
   ASSERT_FALSE(nuevo.isEmpty()) << Textos().toStdString();
   QString elegido, comentario;
-  ASSERT_TRUE(SeleccionarDelivery(ventana->Delivery, elegido, comentario));
+  ASSERT_TRUE(SeleccionarDelivery(ventana->Tablas.Delivery, elegido, comentario));
   EXPECT_TRUE(ofrecidos.last().endsWith(QStringLiteral("NUEVO Moto"))) << ofrecidos.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(elegido, nuevo);
 }

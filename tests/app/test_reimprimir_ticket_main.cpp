@@ -48,16 +48,18 @@ protected:
   // "EVENTUAL" one), with one line of the window's first product stored under another name; the
   // sales list's rows loaded with its statements, as the list loads them.
   void VentaEnLaLista() {
-    ASSERT_GT(ventana->Clientes.RecordCount(), 0);
-    ASSERT_GT(ventana->Productos.RecordCount(), 0);
-    for (ventana->Clientes.First(); !ventana->Clientes.Eof(); ventana->Clientes.Next())
-      if (ventana->Clientes.FieldByName(QStringLiteral("sRazonSocial")).AsString().toUpper() != QStringLiteral("EVENTUAL")) break;
-    ASSERT_FALSE(ventana->Clientes.Eof());
-    idCliente = ventana->Clientes.FieldByName(QStringLiteral("id")).AsString();
-    codCliente = ventana->Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString();
-    ventana->Productos.First();
-    const QString idProducto = ventana->Productos.FieldByName(QStringLiteral("id")).AsString();
-    nombreProducto = ventana->Productos.FieldByName(QStringLiteral("sNombre")).AsString();
+    ASSERT_GT(ventana->Tablas.Clientes.RecordCount(), 0);
+    ASSERT_GT(ventana->Tablas.Productos.RecordCount(), 0);
+    for (ventana->Tablas.Clientes.First(); !ventana->Tablas.Clientes.Eof(); ventana->Tablas.Clientes.Next())
+      if (ventana->Tablas.Clientes.FieldByName(QStringLiteral("sRazonSocial")).AsString().toUpper() !=
+          QStringLiteral("EVENTUAL"))
+        break;
+    ASSERT_FALSE(ventana->Tablas.Clientes.Eof());
+    idCliente = ventana->Tablas.Clientes.FieldByName(QStringLiteral("id")).AsString();
+    codCliente = ventana->Tablas.Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString();
+    ventana->Tablas.Productos.First();
+    const QString idProducto = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString();
+    nombreProducto = ventana->Tablas.Productos.FieldByName(QStringLiteral("sNombre")).AsString();
     const QString idVenta = CrearGUID();
     QString error;
     ASSERT_TRUE(EjecutarQuery(QStringLiteral("Ventas"),
@@ -121,7 +123,8 @@ TEST_F(MainReimprimirTicket, ElTicketGuardadoLlegaALaImpresoraDeRed) {
   EXPECT_FALSE(b.contains("RECIBI(MOS)"));
   EXPECT_TRUE(b.endsWith(EscPos::Corte)) << "the cut";
   // The reprint ends on the generic customer, and nothing was shown to the operator.
-  EXPECT_EQ(ventana->Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString(), QString::number(idClienteGenerico));
+  EXPECT_EQ(ventana->Tablas.Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString(),
+            QString::number(idClienteGenerico));
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
   // Items lacking a column the ticket reads: the operator sees the error and nothing prints.
   TMemTable& items = ventana->sqlqyVentasItems;

@@ -47,7 +47,7 @@ protected:
   // Lets queued calls (the deferred release, the focus) run.
   void Procesar();
 
-  // The main window's tables, as TfrmMain declares them.
+  // The main window's tables, as TTablasPrincipales declares them.
   TMemTable Productos, Clientes, Vendedores, Operadores, Promociones, ProductosExtendido, tblRenglones;
   std::unique_ptr<TVentaEnCurso> venta;
   std::unique_ptr<TRelojFijo> reloj;
