@@ -7,7 +7,6 @@
 #include "accounts/ui/uListClientes.h"
 #include "accounts/ui/uestadodecuenta.h"
 #include "accounts/ui/ugiftcards.h"
-#include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/ulistvendedores.h"
 #include "accounts/urecibocuenta.h"
 #include "accounts/uventanaprincipalcuentas.h"
@@ -37,7 +36,6 @@ void ConservarClienteDeLaVenta(QObject* Ventana, TMemTable* Clientes) {
 }  // namespace
 
 void InstalarVentanasCuentas() {
-  InstalarEjecutorModalCuentas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The statement of the main window's command is the sale's customer, at its current row.
   InstalarFabricaVentana(QStringLiteral("TfrmExtractoCuenta"), [](QWidget* Padre) {
     auto* v = new TfrmExtractoCuenta(Padre);

@@ -7,7 +7,6 @@
 #include "data/globales.h"
 #include "orders/ui/ulistdelivery.h"
 #include "orders/ui/upedidos.h"
-#include "orders/ui/upedidos_modal.h"
 #include "sale/uventaencurso.h"
 
 #include <QDialog>
@@ -52,7 +51,6 @@ TEnlacesPedidos EnlacesDe(TfrmMain* Main) {
 }  // namespace
 
 void InstalarVentanasPedidosBoard() {
-  InstalarEjecutorModalPedidos([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   InstalarFabricaVentana(QStringLiteral("TfrmPedidos"), [](QWidget* Padre) -> QWidget* {
     return new TfrmPedidos(Padre, EnlacesDe(qobject_cast<TfrmMain*>(Padre)));
   });

@@ -1,7 +1,7 @@
 // Pictures of the move dialog, the bill split and the account choice over the order fixture,
 // written to build/capturas/ for a look at their layout.
 #include "orders/ui/ucambiodemesa.h"
-#include "orders/ui/umodalmesas.h"
+#include "kit/uventanas.h"
 #include "orders/ui/useleccionacuenta.h"
 #include "orders/ui/usepararcuenta.h"
 
@@ -18,7 +18,7 @@ namespace {
 class CapturaCuentasMesa : public EntornoMesas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalMesas({});
+    InstalarEjecutorModal({});
     EntornoMesas::TearDown();
   }
   static bool Guardar(QWidget& w, const QString& Nombre) {
@@ -46,7 +46,7 @@ TEST_F(CapturaCuentasMesa, MoverSepararYElegirCuenta) {
   mover.done(mrCancel);
 
   QStringList capturas;
-  InstalarEjecutorModalMesas([&](QDialog& d) {
+  InstalarEjecutorModal([&](QDialog& d) {
     d.resize(d.minimumSize());
     d.show();
     QCoreApplication::processEvents();

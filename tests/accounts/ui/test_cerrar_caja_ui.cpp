@@ -6,6 +6,7 @@
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/uonboarding.h"
+#include "kit/uventanas.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales_textos.h"
 #include "settings/udatosempresa.h"
@@ -27,7 +28,7 @@ class CerrarCajaUI : public EntornoCierre {
 protected:
   void TearDown() override {
     ventana.reset();
-    TfrmCerrarCaja::InstalarEjecutorModal({});
+    InstalarEjecutorModal({});
     EntornoCierre::TearDown();
   }
   void Abrir(bool Esperar = true) {
@@ -131,7 +132,7 @@ TEST_F(CerrarCajaUI, ElTotalTipeadoFiltraSusTeclasYEnterCierra) {
 
 TEST_F(CerrarCajaUI, ElRotuloCloverAbreElDetalleDeClover) {
   int tipo = -1;
-  TfrmCerrarCaja::InstalarEjecutorModal([&](QDialog& v) {
+  InstalarEjecutorModal([&](QDialog& v) {
     if (auto* t = qobject_cast<TfrmTotalTarjetas*>(&v)) tipo = t->Tipo();
     return mrCancel;
   });
