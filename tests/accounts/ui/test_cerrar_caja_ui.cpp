@@ -10,12 +10,12 @@
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales_textos.h"
 #include "settings/udatosempresa.h"
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/cierre_prueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,13 +48,6 @@ protected:
     ASSERT_NE(b, nullptr) << Boton;
     QTest::mouseClick(b, Qt::LeftButton);
     QTest::qWait(30);
-  }
-  bool Guardar(QWidget& w, const QString& Nombre) {
-    QCoreApplication::processEvents();
-    const QImage imagen = w.grab().toImage();
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-    QDir().mkpath(carpeta);
-    return !imagen.isNull() && imagen.save(carpeta + QStringLiteral("/") + Nombre + QStringLiteral(".png"));
   }
   std::unique_ptr<TfrmCerrarCaja> ventana;
 };
@@ -215,12 +208,12 @@ TEST_F(CerrarCajaUI, CapturasDeLaCajaYDeLosInformes) {
   ventana->Cierre.AsignarCantidad(0, 1);
   ventana->Cierre.AsignarCantidad(2, 1);
   ventana->ActualizarTotales();
-  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_caja")));
+  EXPECT_TRUE(GuardarCaptura(*ventana, QStringLiteral("cierre_caja")));
   ventana->actMostrarInforme->trigger();
   ventana->cbInforme->setCurrentIndex(7);
   ventana->bbtnMostrarInformeClick();
   EXPECT_GT(ventana->Cierre.Informe.RecordCount(), 5);
-  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_informes")));
+  EXPECT_TRUE(GuardarCaptura(*ventana, QStringLiteral("cierre_informes")));
 }
 
 }  // namespace
