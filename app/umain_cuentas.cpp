@@ -1,5 +1,5 @@
 // The main window's side of the customer-account windows: their factories under the names the
-// window commands open, the password change command, and the modal runner they share.
+// window commands open, and the password change command.
 #include "app/umain_cuentas.h"
 
 #include "accounts/ui/uChangePass.h"
