@@ -27,7 +27,6 @@
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "orders/ui/ucambiodemesa.h"
-#include "orders/ui/umodalmesas.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
@@ -88,7 +87,7 @@ void InstalarGanchosPrograma() {
   InstalarKit();
   InstalarAnchoPantallaConfiguracion();
   InstalarSeleccionarPV();
-  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
+  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
   InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) {
     auto* v = new TfrmEditarRenglon(Padre);
@@ -107,11 +106,10 @@ void InstalarGanchosPrograma() {
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
   InstalarVentanasDelivery();
-  // The move dialog, and the modal runner of the account choice and the bill split.
-  InstalarEjecutorModalMesas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  // The move dialog.
   InstalarFabricaVentana(QStringLiteral("TfrmCambioDeMesa"), [](QWidget* Padre) -> QWidget* { return new TfrmCambioDeMesa(Padre); });
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
-    return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
+    return MostrarInputNumberDecimalVentana(Titulo, Texto);
   });
   InstalarImpresion();
   InstalarVentanasImpresion();

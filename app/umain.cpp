@@ -31,7 +31,6 @@
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
 #include "checkout/ui/ucobrar.h"
-#include "orders/ui/upedidos_modal.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
 #include "settings/upermisos.h"
@@ -567,8 +566,6 @@ bool TfrmMain::DetenerHilos(int LimiteMs) {
 // --- The pieces beside the window -------------------------------------------------------------
 
 void TfrmMain::CrearPiezas() {
-  // The orders board's, riders' and rider selection's modals run through the program's runner.
-  InstalarEjecutorModalPedidos([](QDialog& d) { return EjecutarModal(d); });
   Comandos = new TComandosPrincipales(this);
   Comandos->HayFabricaVentana = [](const QString& n) { return ::HayFabricaVentana(n); };
   Comandos->CrearVentana = [this](const QString& n) -> QDialog* {
@@ -725,7 +722,7 @@ void TfrmMain::CrearVenta() {
   // The global discount on the keypad the start-up created, while it exists.
   e.PedirNumero = [this](const TSolicitudNumero& s) -> std::optional<TRespuestaNumero> {
     if (auto* teclado = qobject_cast<TfrmInputNumber*>(Dialogo(QStringLiteral("TfrmInputNumber"))))
-      return PedirNumeroConTeclado(*teclado, s, [](QDialog& d) { return EjecutarModal(d); });
+      return PedirNumeroConTeclado(*teclado, s);
     return std::nullopt;
   };
   // The sale screen's clearing and the department command, unless the start-up installed others.

@@ -70,7 +70,6 @@ void TfrmMain::QuitarCuentas() {
 void InstalarVentanasCaja() {
   InstalarFabricaVentana(QStringLiteral("TfrmCerrarCaja"), [](QWidget* Padre) { return new TfrmCerrarCaja(Padre); });
   InstalarVentanasCuentas();
-  TfrmCerrarCaja::InstalarEjecutorModal([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The A4 closing and the reports open in the report engine's preview, from which they print.
   InstalarVistaPreviaCierre([](TReporte& Reporte) { VistaPreviaReporte(Reporte); });
 }

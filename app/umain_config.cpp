@@ -154,7 +154,6 @@ void LlenarEnlacesConfig(TfrmMain& v, TEnlacesConfig& e) {
   e.BroadcastCustomerDisplay = [](const QString& Origen) {
     EscribirLog(QStringLiteral("BroadcastCustomerDisplay desde: ") + Origen);
   };
-  e.EjecutarModal = [](QDialog& w) { return EjecutarModal(w); };
   e.HayAsistente = [](const QString& f) { return HayFabricaVentana(f); };
   e.AbrirAsistente = [p](const QString& f) {
     std::unique_ptr<QWidget> w(CrearVentana(f, p));

@@ -1,5 +1,5 @@
 // The main window's side of the customer-account windows: their factories under the names the
-// window commands open, the password change command, and the modal runner they share.
+// window commands open, and the password change command.
 #include "app/umain_cuentas.h"
 
 #include "accounts/ui/uChangePass.h"
@@ -7,7 +7,6 @@
 #include "accounts/ui/uListClientes.h"
 #include "accounts/ui/uestadodecuenta.h"
 #include "accounts/ui/ugiftcards.h"
-#include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/ulistvendedores.h"
 #include "accounts/urecibocuenta.h"
 #include "accounts/uventanaprincipalcuentas.h"
@@ -37,7 +36,6 @@ void ConservarClienteDeLaVenta(QObject* Ventana, TMemTable* Clientes) {
 }  // namespace
 
 void InstalarVentanasCuentas() {
-  InstalarEjecutorModalCuentas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The statement of the main window's command is the sale's customer, at its current row.
   InstalarFabricaVentana(QStringLiteral("TfrmExtractoCuenta"), [](QWidget* Padre) {
     auto* v = new TfrmExtractoCuenta(Padre);

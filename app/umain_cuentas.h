@@ -4,7 +4,7 @@
 class TfrmMain;
 
 // The factories of the statement, the customer and seller lists, the account status and the
-// points and gift cards, the modal runner of the account windows and the receipts' preview; once at start-up.
+// points and gift cards and the receipts' preview; once at start-up.
 void InstalarVentanasCuentas();
 // The window's account commands (actConfigCambiarPass).
 void InstalarComandosCuentas(TfrmMain& Ventana);

@@ -310,7 +310,6 @@ void InstalarVentanasImpresion() {
   InstalarEjecutorVistaPrevia([](QDialog& d) { return EjecutarModal(d); });
   InstalarFabricaVentana(QStringLiteral("TfrmSpooler"), [](QWidget* Padre) -> QWidget* {
     auto* v = new TfrmSpooler(Padre);
-    v->EjecutarModal = [](QDialog& d) { return EjecutarModal(d); };
     if (HayFabricaVentana(QStringLiteral("TfrmWizprinters")))
       v->InstalarAsistente([](QWidget* p) {
         if (auto* d = qobject_cast<QDialog*>(CrearVentana(QStringLiteral("TfrmWizprinters"), p))) {

@@ -8,7 +8,6 @@
 #include "data/globales.h"
 #include "orders/ui/ulistdelivery.h"
 #include "orders/ui/upedidos.h"
-#include "orders/ui/upedidos_modal.h"
 #include "sale/uventaencurso.h"
 
 #include <QDialog>
@@ -53,7 +52,6 @@ TEnlacesPedidos EnlacesDe(TfrmMain* Main) {
 }  // namespace
 
 void InstalarVentanasPedidosBoard() {
-  InstalarEjecutorModalPedidos([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   InstalarFabricaVentana(QStringLiteral("TfrmPedidos"), [](QWidget* Padre) -> QWidget* {
     return new TfrmPedidos(Padre, EnlacesDe(qobject_cast<TfrmMain*>(Padre)));
   });

@@ -44,7 +44,6 @@ TEnlacesSeleccionaMesa EnlacesDe(TfrmMain& v) {
     return p && p->Paneles ? p->Paneles->PanelPersonalizable1 : nullptr;
   };
   if (v.Comandos) e.ListaAcciones = &v.Comandos->ListaAcciones();
-  e.EjecutarModal = [](QDialog& w) { return EjecutarModal(w); };
   return e;
 }
 

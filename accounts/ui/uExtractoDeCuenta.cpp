@@ -3,7 +3,6 @@
 #include "accounts/ucuentacorriente.h"
 #include "accounts/uextractonube.h"
 #include "accounts/ui/uListClientes.h"
-#include "accounts/ui/ucuentas_modal.h"
 #include "accounts/ui/uextractodecuentaasignarsaldo.h"
 #include "accounts/ui/upagocuentacorriente.h"
 #include "accounts/urecibocuenta.h"

@@ -2,7 +2,7 @@
 #include "accounts/ucuentacorriente.h"
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "accounts/ui/uListClientes.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "accounts/ui/uextractodecuentaasignarsaldo.h"
 #include "accounts/ui/upagocuentacorriente.h"
 #include "accounts/urecibocuenta.h"
@@ -58,7 +58,7 @@ void TfrmExtractoCuenta::btbtnPagarClick() {
   l.PorcentajeBonificacionEfectivo = Currency();
   l.PorcentajeBonificacionDebito = Currency();
   RegistrarVistaPantalla(QStringLiteral("pagar"), QStringLiteral("Pagar"));
-  if (EjecutarModalCuentas(*cobrar) != mrOk) return;
+  if (EjecutarModal(*cobrar) != mrOk) return;
   const TResultadoPagoCuenta r = AplicarPagoCuenta(v, IdCliente(), Tarjetas, l.ReferenciaPago,
                                                    VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("tblMovCaja")));
   if (!r.Error.isEmpty()) {
@@ -78,7 +78,7 @@ void TfrmExtractoCuenta::btbtnCargarSaldoClick() {
   TfrmPagoCuentaCorriente pago(this);
   pago.CaptionTitulo->setText(TituloCobranza(RazonSocial()));
   RegistrarVistaPantalla(QStringLiteral("pagocuentacorriente"), QStringLiteral("Cobranza de Cuenta Corriente"));
-  if (EjecutarModalCuentas(pago) != mrOk) return;
+  if (EjecutarModal(pago) != mrOk) return;
   TMemTable* movimientos = VentanaPrincipalCuentas()->TablaEnMemoria(QStringLiteral("tblMovCaja"));
   if (!movimientos) {
     if (!m_movCajaPropia.Active()) {
@@ -121,7 +121,7 @@ void TfrmExtractoCuenta::btbtnAsignarSaldoClick() {
   a.Id = sqlqyVentas.FieldByName(QStringLiteral("id")).AsString();
   a.Saldo = Currency::DesdeDouble(sqlqyVentas.FieldByName(QStringLiteral("saldo")).AsFloat()).ADouble();
   a.Tipo = sqlqyVentas.FieldByName(QStringLiteral("tipo")).AsString();
-  EjecutarModalCuentas(a);
+  EjecutarModal(a);
   MostrarExtracto();
 }
 

@@ -1,7 +1,7 @@
 #include "accounts/ui/uListClientes.h"
 
 #include "accounts/ui/uExtractoDeCuenta.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "accounts/ui/uetiquetacasilla.h"
 #include "dialogs/udynform2.h"
 #include "dialogs/unuevocliente.h"
@@ -236,7 +236,7 @@ void TfrmListClientes::EditarTipo(bool Nuevo) {
   d.AgregarItem(new TDynFormItem(QStringLiteral("Activo"), QStringLiteral("bActivo"), kDynCheckBox, false, true));
   d.Preparar(QStringLiteral("Tipo de Clientes"), &TipoClientes, Nuevo ? 1 : 0);
   if (auto* c = qobject_cast<QAbstractButton*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
-  if (EjecutarModalCuentas(d) != mrOk) return;
+  if (EjecutarModal(d) != mrOk) return;
   QString error;
   const bool ok = Nuevo ? AgregarRegistro(QStringLiteral("TiposCliente"), QStringLiteral("id"), TipoClientes, error)
                         : ActualizarRegistro(QStringLiteral("TiposCliente"), QStringLiteral("id"), TipoClientes, error);
@@ -277,7 +277,7 @@ void TfrmListClientes::actExtractoClienteExecute() {
   TfrmExtractoCuenta v(this);
   v.Clientes = Clientes;
   RegistrarVistaPantalla(QStringLiteral("extractocuenta"), QStringLiteral("Extracto de Cuenta"));
-  EjecutarModalCuentas(v);
+  EjecutarModal(v);
   RegistrarVistaPantalla(QStringLiteral("listclientes"), QStringLiteral("Listado de Clientes"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/ulogin_logica.h"
 #include "kit/umessagedlg.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "platform/excepcion.h"
@@ -129,6 +129,6 @@ void TfrmLoginPermisos::btnEntrarClick() {
 
 QString PedirLoginPermisos(QWidget* Padre) {
   TfrmLoginPermisos v(Padre);
-  if (EjecutarModalCuentas(v) != mrOk) return {};
+  if (EjecutarModal(v) != mrOk) return {};
   return v.edtUsuario->text();
 }

@@ -9,6 +9,7 @@
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/uonboarding.h"
+#include "kit/uventanas.h"
 #include "checkout/ufiltroimporte.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales.h"
@@ -37,14 +38,7 @@ namespace {
 
 QString Importe(double v) { return AgregarSimboloMoneda(FormatearImporte(v)); }
 
-TfrmCerrarCaja::TEjecutorModalCierre& Ejecutor() {
-  static TfrmCerrarCaja::TEjecutorModalCierre e;
-  return e;
-}
-
 }  // namespace
-
-void TfrmCerrarCaja::InstalarEjecutorModal(TEjecutorModalCierre Ejecutor_) { Ejecutor() = std::move(Ejecutor_); }
 
 TfrmCerrarCaja::TfrmCerrarCaja(QWidget* parent) : TfrmBase(parent) {
   setObjectName(QStringLiteral("frmCerrarCaja"));
@@ -334,8 +328,7 @@ void TfrmCerrarCaja::AbrirDetalle(int Tipo) {
   TfrmTotalTarjetas detalle(this);
   AplicarEncabezado(&detalle);
   detalle.SetTipo(Tipo);
-  if (Ejecutor()) Ejecutor()(detalle);
-  else detalle.exec();
+  (void)EjecutarModal(detalle);
 }
 
 void TfrmCerrarCaja::MostrarTab(QPushButton* Boton, QWidget* Panel) {

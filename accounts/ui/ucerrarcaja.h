@@ -105,11 +105,6 @@ public:
 
   QPointer<TfrmOnboarding> VentanaGuia;
 
-  // Runs the windows the closing opens (the medium details) modally: the program's EjecutarModal,
-  // installed at start-up; QDialog::exec while none is.
-  using TEjecutorModalCierre = std::function<int(QDialog& Ventana)>;
-  static void InstalarEjecutorModal(TEjecutorModalCierre Ejecutor);
-
   // --- Handlers ---
   // The closing from any tab; once the box is closed the window keeps the closing's summary in
   // its property "ResumenCierre" for the main window to show.

@@ -4,7 +4,7 @@
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "accounts/ui/uListClientes.h"
 #include "accounts/ui/ucolumnas.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/uaviso.h"
@@ -157,7 +157,7 @@ void TfrmEstadoDeCuenta::btnExtractoDeCuentaClick() {
   TfrmExtractoCuenta v(this);
   v.Clientes = Clientes;
   RegistrarVistaPantalla(QStringLiteral("extractocuenta"), QStringLiteral("Extracto de Cuenta"));
-  EjecutarModalCuentas(v);
+  EjecutarModal(v);
 }
 
 void TfrmEstadoDeCuenta::bbtnExportar1Click() {

@@ -2,7 +2,7 @@
 
 #include "accounts/ugiftcards.h"
 #include "accounts/ui/ucolumnas.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
@@ -111,7 +111,7 @@ void TfrmGiftCards::btnCanjearClick() {
   v.Cliente = sqlqySaldos.FieldByName(QStringLiteral("sRazonSocial")).AsString() + QStringLiteral(" (") +
               sqlqySaldos.FieldByName(QStringLiteral("sCUIT")).AsString() + QLatin1Char(')');
   v.Puntos = sqlqySaldos.FieldByName(QStringLiteral("iPuntos")).AsString();
-  EjecutarModalCuentas(v);
+  EjecutarModal(v);
   CargarPuntosClientes();
 }
 
@@ -122,7 +122,7 @@ void TfrmGiftCards::btnVerGiftCardsClick() {
   v.IdCliente = sqlqySaldos.FieldByName(QStringLiteral("id")).AsString();
   v.Cliente = sqlqySaldos.FieldByName(QStringLiteral("sRazonSocial")).AsString() + QStringLiteral(" (") +
               sqlqySaldos.FieldByName(QStringLiteral("sCUIT")).AsString() + QLatin1Char(')');
-  EjecutarModalCuentas(v);
+  EjecutarModal(v);
 }
 
 // --- The redemption --------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "accounts/ui/ulistvendedores.h"
 
 #include "accounts/ui/uListClientes.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "accounts/uventanaprincipalcuentas.h"
 #include "dialogs/udynform2.h"
 #include "kit/MostrovaLite.h"
@@ -132,7 +132,7 @@ void TfrmListVendedores::Editar(bool Nuevo) {
       c->Edit->setText(SiguienteCodigoVendedor());
     if (auto* c = qobject_cast<QAbstractButton*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
   }
-  if (EjecutarModalCuentas(d) == mrOk) {
+  if (EjecutarModal(d) == mrOk) {
     QString error;
     bool ok = false;
     try {

@@ -102,17 +102,14 @@ TfrmCobrar* FormCobrarUnico(QWidget* Padre = nullptr, TVentaEnCurso* Venta = nul
 TfrmCobrar* FormCobrarActual();
 // Frees the last one (closing the program).
 void LiberarFormCobrar();
-// Runs a window modally (the program's EjecutarModal of kit/uventanas.h, which lies above).
-using TEjecutarVentana = std::function<int(QDialog& Ventana)>;
 // The payment capture over FormCobrarUnico: fills the window from the request, shows it through
-// Ejecutar and reads it back. Without a sale or a main window given, the requesting engine's.
-TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Venta, IPrincipalPago* Principal,
-                             const TEjecutarVentana& Ejecutar);
+// the modal runner (EjecutarModal, which tests answer) and reads it back. Without a sale or a main
+// window given, the requesting engine's.
+TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Venta, IPrincipalPago* Principal);
 
-// Installs the payment capture (shown through Ejecutar) and frees the last window when the
-// application quits; returns the factory of "TfrmCobrar" (a fresh one instance), which
-// InstalarGanchosPrograma installs.
-std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana Ejecutar);
+// Installs the payment capture and frees the last window when the application quits; returns the
+// factory of "TfrmCobrar" (a fresh one instance), which InstalarGanchosPrograma installs.
+std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro();
 
 // The sale screen's TotalEnCobro: while a payment window of a sale exists, the sale total becomes
 // its Total and TotalSinBonificacion (the absolute amount, as the engine hands it).

@@ -1,5 +1,6 @@
 // The one payment window and the payment capture over it.
 #include "kit/MostrovaLite.h"
+#include "kit/uventanas.h"
 #include "checkout/uanfitrioncobro.h"
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
@@ -86,8 +87,7 @@ void LiberarFormCobrar() {
   Instancia() = nullptr;
 }
 
-TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Venta, IPrincipalPago* Principal,
-                             const TEjecutarVentana& Ejecutar) {
+TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Venta, IPrincipalPago* Principal) {
   LiberarFormCobrar();
   if (!Principal) {
     PrincipalDeCaptura() = std::make_unique<TPrincipalDelMotor>(Solicitud.Motor);
@@ -103,8 +103,7 @@ TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Ve
   l.ImporteGiftCard = Solicitud.ImporteGiftCard;
   l.IdVenta = Solicitud.IdVenta;
   Ventana->CaptionTitulo->AsignarTexto(Solicitud.CaptionTitulo);
-  if (Ejecutar) (void)Ejecutar(*Ventana);
-  else (void)Ventana->exec();
+  (void)EjecutarModal(*Ventana);
   // The window may have been replaced while it was shown; read the one that ran.
   TResultadoCobro r;
   if (!Instancia() || Instancia().data() != Ventana) return r;
@@ -123,8 +122,8 @@ TResultadoCobro CapturarPago(const TSolicitudCobro& Solicitud, TVentaEnCurso* Ve
   return r;
 }
 
-std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro(TEjecutarVentana Ejecutar) {
-  InstalarCapturaPago([Ejecutar](const TSolicitudCobro& Solicitud) { return CapturarPago(Solicitud, nullptr, nullptr, Ejecutar); });
+std::function<QWidget*(QWidget* Padre)> InstalarVentanasCobro() {
+  InstalarCapturaPago([](const TSolicitudCobro& Solicitud) { return CapturarPago(Solicitud, nullptr, nullptr); });
   if (QCoreApplication* App = QCoreApplication::instance())
     QObject::connect(App, &QCoreApplication::aboutToQuit, [] { LiberarFormCobrar(); });
   return [](QWidget* Padre) -> QWidget* { return FormCobrarUnico(Padre); };

@@ -8,6 +8,7 @@
 #include "kit/PanelPersonalizable.h"
 #include "kit/SmallControls.h"
 #include "kit/ueditarbotondemesa.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_memoria.h"
@@ -185,10 +186,6 @@ void TfrmSeleccionaMesa::RangoDeMesas(int& Desde, int& Hasta) const { ObtenerRan
 
 bool TfrmSeleccionaMesa::SiempreVisible() const { return ListaDeMesasSiempreVisible; }
 
-int TfrmSeleccionaMesa::Modal(QDialog& Ventana) {
-  return Enlaces.EjecutarModal ? Enlaces.EjecutarModal(Ventana) : Ventana.exec();
-}
-
 bool TfrmSeleccionaMesa::CambiandoDeMesa() const {
   return Enlaces.CambiandoDeMesa ? *Enlaces.CambiandoDeMesa : m_cambiandoPropio;
 }
@@ -331,7 +328,7 @@ void TfrmSeleccionaMesa::MostrarDesdePrincipal(bool Siempre, int MesaActual) {
   }
   if (!Siempre) {
     editNumeroDeMesa->Edit->clear();
-    Modal(*this);
+    EjecutarModal(*this);
     return;
   }
   editNumeroDeMesa->Edit->setText(QString::number(MesaActual));
@@ -445,13 +442,13 @@ void TfrmSeleccionaMesa::PanelPersonalizable1ClickDataButton(QWidget* Boton) {
   if (!mesa) return;
   TfrmEditarBotonDeMesa w(this);
   w.BotonMesa = mesa;
-  Modal(w);
+  EjecutarModal(w);
 }
 
 void TfrmSeleccionaMesa::PanelPersonalizable1EditTabs() {
   TfrmEditarTabsPanelInteligente w(this);
   w.Tabs = PanelPersonalizable1->Tabs();
-  Modal(w);
+  EjecutarModal(w);
   try {
     PanelPersonalizable1->GuardarConfiguracion();
   } catch (const std::exception& e) {
@@ -463,7 +460,7 @@ void TfrmSeleccionaMesa::sbQRClick() {
   TfrmQRMesas w(this);
   const int n = NumeroDeMesaDelTexto(editNumeroDeMesa->Edit->text());
   if (n > 0) w.seMesa->setValue(n);
-  Modal(w);
+  EjecutarModal(w);
 }
 
 TfrmSeleccionaMesa* CrearSeleccionaMesa(QWidget* Padre, TEnlacesSeleccionaMesa Enlaces) {

@@ -58,8 +58,6 @@ struct TEnlacesSeleccionaMesa {
   std::function<TPanelPersonalizable*()> PanelMesasPrincipal;
   // The action list the layout page's buttons put their shortcuts in. Null: the panel's own.
   TListaAcciones* ListaAcciones = nullptr;
-  // Runs a window modally (the program's modal seam). Empty: QDialog::exec.
-  std::function<int(QDialog& Ventana)> EjecutarModal;
 };
 
 class TfrmSeleccionaMesa : public TfrmBase {
@@ -165,7 +163,6 @@ protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
-  int Modal(QDialog& Ventana);
   bool SiempreVisible() const;
   void ConectarNumero(bool Conectar);
   // The switch to Mesa with the switch flag held: the picker told, the main window's switch run

@@ -10,7 +10,7 @@
 #include "data/ui/globales_ui.h"
 #include "orders/uestadospedido.h"
 #include "orders/upedidos_estados.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "orders/ui/uverdelivery.h"
 #include "printing/uticketpedido.h"
 #include "settings/udefaults.h"
@@ -238,7 +238,7 @@ void TfrmDelivery::VerDetalle(TListaDelivery Lista, bool DesdeBoton) {
   TfrmVerDelivery v(this);
   v.idPedido = IdSeleccionado(Lista);
   AplicarEncabezado(&v);
-  (void)EjecutarModalPedidos(v);
+  (void)EjecutarModal(v);
 }
 
 void TfrmDelivery::Imprimir(TListaDelivery Lista) {

@@ -11,7 +11,7 @@
 #include "data/globales_estructuras.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "orders/urepartidores.h"
 #include "platform/excepcion.h"
 #include "settings/uservicios.h"
@@ -169,7 +169,7 @@ void TfrmListDelivery::Editar(bool Nuevo) {
         c->Edit->setText(codigo);
       if (auto* c = qobject_cast<QAbstractButton*>(d.BuscarControl(QStringLiteral("bActivo")))) c->setChecked(true);
     }
-    if (EjecutarModalPedidos(d) == mrOk) {
+    if (EjecutarModal(d) == mrOk) {
       QString error;
       if (!GuardarDelivery(*Delivery, Nuevo, error)) {
         MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error guardando el delivery: \r\n") + error, TTipoDialogo::Error,

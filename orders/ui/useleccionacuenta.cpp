@@ -5,7 +5,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
-#include "orders/ui/umodalmesas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "orders/usepararcuenta_datos.h"
 
@@ -57,7 +57,7 @@ bool SeleccionarCuentaDeMesa(TPedidosVenta& Pedidos, int Mesa, int& Cuenta, QWid
   }
   TfrmSeleccionaCuenta ventana(Padre);
   ventana.MesaDeCuenta = Mesa;
-  if (EjecutarModalMesas(ventana) != mrOk) return false;
+  if (EjecutarModal(ventana) != mrOk) return false;
   Cuenta = ventana.CuentaElegida;
   return true;
 }

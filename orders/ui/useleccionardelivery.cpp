@@ -4,7 +4,7 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/uformbase.h"
 #include "data/globales.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "platform/memtable.h"
 
 #include <QComboBox>
@@ -69,7 +69,7 @@ bool SeleccionarDelivery(TMemTable& Delivery, QString& IdDelivery, QString& Obse
   v.Observacion = Observacion;
   v.Preparar(Delivery);
   RegistrarVistaPantalla(QStringLiteral("seleccionardelivery"), QStringLiteral("Seleccionar Delivery (moto)"));
-  const bool ok = EjecutarModalPedidos(v) == mrOk;
+  const bool ok = EjecutarModal(v) == mrOk;
   if (ok) {
     IdDelivery = v.idDelivery;
     Observacion = v.Observacion;

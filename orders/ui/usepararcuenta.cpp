@@ -4,7 +4,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
-#include "orders/ui/umodalmesas.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 
 #include <QAction>
@@ -22,7 +22,7 @@ bool AbrirSepararCuenta(TPedidosVenta& Pedidos, int Mesa, int Comensales, QWidge
     RegistrarVistaPantalla(QStringLiteral("separarcuenta"), QStringLiteral("Separar Cuenta"));
     ventana.CantidadDeCuentas = Comensales;
     ventana.NumeroDeMesa = Mesa;
-    const bool guardado = EjecutarModalMesas(ventana) == mrOk;
+    const bool guardado = EjecutarModal(ventana) == mrOk;
     RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
     return guardado;
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
+#include "kit/uventanas.h"
 #include "data/ganchos.h"
 #include "printing/utcpprinter.h"
 #include "printing/utrabajosspooler.h"
@@ -197,8 +198,7 @@ void TfrmSpooler::lbTrabajosDblClick() {
   try {
     TfrmEscPosPreview v(this);
     v.Archivo = archivo;
-    if (EjecutarModal) EjecutarModal(v);
-    else v.exec();
+    (void)EjecutarModal(v);
   } catch (...) {
     // Errors of the preview are not reported.
   }

@@ -50,8 +50,6 @@ public:
   std::function<TEstadoImpresora(const QString&)> Estado;
   // Opens the printer assistant modally; btnPopup is disabled while it is empty.
   std::function<void(QWidget* Padre)> AbrirAsistente;
-  // Runs the preview modally (QDialog::exec by default).
-  std::function<int(QDialog& Ventana)> EjecutarModal;
 
   void FormShow();
   void Timer1Timer();

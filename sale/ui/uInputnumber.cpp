@@ -3,6 +3,7 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
+#include "kit/uventanas.h"
 #include "data/ganchos.h"
 
 #include <QAction>
@@ -152,8 +153,7 @@ bool FiltrarTeclaEnCampo(QLineEdit& Campo, const QKeyEvent& Tecla, bool SinDecim
   return false;
 }
 
-TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud,
-                                       const std::function<int(QDialog&)>& Ejecutar) {
+TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud) {
   TEstadoInputNumber& e = Ventana.Estado;
   Ventana.setWindowTitle(Solicitud.Titulo);
   e.PorcentajeDescuento = Currency::DesdeDouble(Solicitud.Valor);
@@ -167,7 +167,7 @@ TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitu
   Ventana.sbComentario->setVisible(Solicitud.BotonComentario);
   Ventana.sbSubtotal->setVisible(false);
   Ventana.edtNumber->setText(Solicitud.TextoEdit);
-  const int r = Ejecutar ? Ejecutar(Ventana) : Ventana.exec();
+  const int r = EjecutarModal(Ventana);
   TRespuestaNumero respuesta;
   if (r != mrOk) return respuesta;
   respuesta.Aceptado = true;

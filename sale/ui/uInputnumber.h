@@ -52,7 +52,6 @@ bool FiltrarTeclaEnCampo(QLineEdit& Campo, const QKeyEvent& Tecla, bool SinDecim
 
 // The sale's number request (the global discount) answered by the keypad: the caption, the
 // percentage, quantity and base amount, the buttons the request shows (the amount discount
-// beside the percentage), the caller's text; shown through Ejecutar (exec() when empty). On OK
-// the percentage; the point of sale's cap is shown by the caller and not enforced here.
-TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud,
-                                       const std::function<int(QDialog&)>& Ejecutar = {});
+// beside the percentage), the caller's text; shown through the modal runner (EjecutarModal). On
+// OK the percentage; the point of sale's cap is shown by the caller and not enforced here.
+TRespuestaNumero PedirNumeroConTeclado(TfrmInputNumber& Ventana, const TSolicitudNumero& Solicitud);

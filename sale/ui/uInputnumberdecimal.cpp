@@ -4,6 +4,7 @@
 #include "kit/uinputquery.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
+#include "kit/uventanas.h"
 #include "data/ganchos.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/uinputnumber_estado.h"
@@ -111,13 +112,12 @@ bool TfrmInputNumberDecimal::eventFilter(QObject* Objeto, QEvent* Evento) {
   return TfrmBase::eventFilter(Objeto, Evento);
 }
 
-std::optional<double> MostrarInputNumberDecimalVentana(const QString& Titulo, const QString& Texto,
-                                                       const std::function<int(QDialog&)>& Ejecutar) {
+std::optional<double> MostrarInputNumberDecimalVentana(const QString& Titulo, const QString& Texto) {
   TfrmInputNumberDecimal v(nullptr, ::Billetes);
   v.setWindowTitle(Titulo);
   v.Label1->setText(Texto);
   v.edtNumber->clear();
-  const int r = Ejecutar ? Ejecutar(v) : v.exec();
+  const int r = EjecutarModal(v);
   if (r != mrOk) return std::nullopt;
   return v.Valor();
 }

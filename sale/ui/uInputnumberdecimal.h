@@ -43,7 +43,6 @@ private:
   double m_valor = 0;
 };
 
-// Shows the keypad modally (through Ejecutar; exec() when empty) titled Titulo with the prompt
-// Texto; the value on OK, nullopt on Cancel. The window is freed in every case.
-std::optional<double> MostrarInputNumberDecimalVentana(const QString& Titulo, const QString& Texto,
-                                                       const std::function<int(QDialog&)>& Ejecutar = {});
+// Shows the keypad modally (through the modal runner, EjecutarModal) titled Titulo with the
+// prompt Texto; the value on OK, nullopt on Cancel. The window is freed in every case.
+std::optional<double> MostrarInputNumberDecimalVentana(const QString& Titulo, const QString& Texto);

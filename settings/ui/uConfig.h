@@ -78,8 +78,6 @@ struct TEnlacesConfig {
   std::function<void()> RecrearSelectorMesas;
   // Whether the program was started full screen ("-F" / "--fullscreen").
   std::function<bool()> PantallaCompletaPorArgumento;
-  // Runs a window modally (tests answer it); empty: QDialog::exec.
-  std::function<int(QDialog& Ventana)> EjecutarModal;
 };
 
 // The unit's flag: false from creation, true once the show handler has loaded every control.
@@ -264,7 +262,6 @@ private:
   void CargarPuertos();
   void RecargarPuertos(QComboBox* Lista, const QString& Ajuste, bool DesdeImpresora);
   void Mensaje(const QString& Titulo, const QString& Texto, TTipoMensaje Tipo);
-  int Modal(QDialog& Ventana);
 
   QGridLayout* m_rejilla = nullptr;  // the group being built
   int m_fila = 0;

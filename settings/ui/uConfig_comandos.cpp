@@ -27,8 +27,6 @@ void TfrmConfig::Mensaje(const QString& Titulo, const QString& Texto, TTipoMensa
   (void)MensajeModal(Titulo, Texto, Tipo, TJuegoBotones::Ok);
 }
 
-int TfrmConfig::Modal(QDialog& Ventana) { return Enlaces.EjecutarModal ? Enlaces.EjecutarModal(Ventana) : Ventana.exec(); }
-
 // --- The save ----------------------------------------------------------------------------------------
 
 void TfrmConfig::actGrabarExecute() {

@@ -8,6 +8,7 @@
 #include "kit/udialogos.h"
 #include "kit/umessagedlg.h"
 #include "kit/uonboarding.h"
+#include "kit/uventanas.h"
 #include "data/globales.h"
 #include "data/globales_retencion.h"
 #include "data/globales_utilidades.h"
@@ -52,7 +53,7 @@ static void AbrirVentana(TfrmConfig* Config, const QString& Clave, const QString
   RegistrarVistaPantalla(Clave, Titulo);
   if (Antes) Antes(*w);
   try {
-    (void)(Config->Enlaces.EjecutarModal ? Config->Enlaces.EjecutarModal(*w) : w->exec());
+    (void)EjecutarModal(*w);
   } catch (...) {
     RegistrarVistaPantalla(QStringLiteral("config"), QStringLiteral("Configuración"));
     throw;

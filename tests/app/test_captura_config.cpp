@@ -40,8 +40,6 @@ protected:
   }
 };
 
-bool Guardar(QWidget& w, const QString& Nombre) { return GuardarCaptura(w, Nombre); }
-
 }  // namespace
 
 TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
@@ -71,7 +69,7 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
         // The picture is of the tab named, shown on the window.
         EXPECT_EQ(c->pgOpciones->currentWidget(), pestanas[i]) << nombres[i];
         EXPECT_TRUE(pestanas[i]->isVisible()) << nombres[i];
-        if (Guardar(*c, nombres[i])) capturas << nombres[i];
+        if (GuardarCaptura(*c, nombres[i])) capturas << nombres[i];
       }
       c->pgOpciones->setCurrentWidget(c->tsImpresion);
       c->btnImpresorasRedClick();
@@ -84,7 +82,7 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
       for (int i = 0; i < r->lbImpresoras->count(); ++i) listadas << r->lbImpresoras->item(i)->text();
       EXPECT_EQ(listadas, (QStringList{"192.168.0.50", "cocina.local"}));
       EXPECT_TRUE(r->lbImpresoras->isVisible());
-      if (Guardar(*r, "impresoras_red")) capturas << "impresoras_red";
+      if (GuardarCaptura(*r, "impresoras_red")) capturas << "impresoras_red";
       return int(mrCancel);
     }
     return int(mrCancel);

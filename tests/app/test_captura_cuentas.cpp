@@ -42,11 +42,8 @@ protected:
   }
 };
 
-bool Guardar(QWidget& w, const QString& Nombre) {
-  w.resize(1100, 680);
-  w.show();
-  return GuardarCaptura(w, Nombre);
-}
+// The account windows at the size they open at on a shop's screen.
+const QSize kTamano(1100, 680);
 
 // The rows a window's grid shows.
 int Filas(const QAbstractItemView* Grilla) { return Grilla && Grilla->model() ? Grilla->model()->rowCount() : -1; }
@@ -75,22 +72,22 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
       EXPECT_TRUE(e->lblClienteRazonSocial->text().contains(QStringLiteral("CLIENTE CUENTA CORRIENTE")))
           << e->lblClienteRazonSocial->text().toStdString();
       EXPECT_TRUE(e->dbgVentas->isVisible());
-      if (Guardar(*e, "extracto")) capturas << "extracto";
+      if (GuardarCaptura(*e, "extracto", kTamano)) capturas << "extracto";
     } else if (auto* s = qobject_cast<TfrmEstadoDeCuenta*>(&d)) {
       s->show();
       s->CargarEstadoDeCuenta();
       EXPECT_EQ(Filas(s->dbgVentas), 1);  // the one credit customer
-      if (Guardar(*s, "estado_cuenta")) capturas << "estado_cuenta";
+      if (GuardarCaptura(*s, "estado_cuenta", kTamano)) capturas << "estado_cuenta";
     } else if (auto* c = qobject_cast<TfrmListClientes*>(&d)) {
-      const bool guardada = Guardar(*c, "lista_clientes");
+      const bool guardada = GuardarCaptura(*c, "lista_clientes", kTamano);
       EXPECT_EQ(Filas(c->dbgClientes), 3);  // the final consumer, the credit customer and the registered one
       if (guardada) capturas << "lista_clientes";
     } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
-      const bool guardada = Guardar(*l, "vendedores");
+      const bool guardada = GuardarCaptura(*l, "vendedores", kTamano);
       EXPECT_EQ(Filas(l->dbgVendedores), 3);  // PEREZ, GOMEZ and LOPEZ
       if (guardada) capturas << "vendedores";
     } else if (auto* g = qobject_cast<TfrmGiftCards*>(&d)) {
-      const bool guardada = Guardar(*g, "giftcards");
+      const bool guardada = GuardarCaptura(*g, "giftcards", kTamano);
       EXPECT_EQ(Filas(g->dbgSaldos), 1);  // the credit customer's cards
       if (guardada) capturas << "giftcards";
     }

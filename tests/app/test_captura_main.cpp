@@ -69,7 +69,7 @@ TEST_F(CapturaMain, VentanaPrincipalEnPNG) {
   // The start-up's windows of the sale, as the program installs them.
   InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) { return new TfrmEditarRenglon(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
-  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
 
   TfrmMain v(nullptr, {"mostrova"});
   v.EsperaAlCerrarMs = 0;

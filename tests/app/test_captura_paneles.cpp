@@ -86,9 +86,6 @@ protected:
     e << R"({"Caption":"Mostrador","Tag":0,"Hint":"Cuadrado","Left":0,"Top":192,"Width":96,"Height":60,"Tipo":"mesa","Grande":false,"Redondo":false,"Tab":0})";
     return "[" + e.join(',') + "]";
   }
-  void Guardar(const QImage& Imagen, const char* Nombre) {
-    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
-  }
   std::unique_ptr<TfrmMain> v;
 };
 
@@ -108,7 +105,7 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   EXPECT_EQ(p.pcDerecha->currentIndex(), 1);
   ASSERT_EQ(p.PanelPersonalizable1->CantidadBotones(), 10);
   QCoreApplication::processEvents();
-  Guardar(v->grab().toImage(), "panel_personalizable");
+  EXPECT_TRUE(GuardarCaptura(v->grab().toImage(), QStringLiteral("panel_personalizable")));
 
   p.PanelPersonalizable1->EditarClick();
   p.PanelPersonalizable1->AgregarBotonClick();
@@ -116,7 +113,7 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   // In edit mode, with the new button beside the file's ten.
   EXPECT_TRUE(p.PanelPersonalizable1->Editando());
   EXPECT_EQ(p.PanelPersonalizable1->CantidadBotones(), 11);
-  Guardar(v->grab().toImage(), "panel_edicion");
+  EXPECT_TRUE(GuardarCaptura(v->grab().toImage(), QStringLiteral("panel_edicion")));
   p.PanelPersonalizable1->SalirDeEdicion();
 
   // The quick-access tab with the demo's favourites, customers, families and departments, and
@@ -128,7 +125,7 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   for (const char* c : {"Ingresos", "CONSUMIDOR FINAL", "Favoritos", "BEBIDAS", "YERBA MATE 1 KG"})
     EXPECT_TRUE(captions.contains(c)) << c;
   ASSERT_GE(p.Notificaciones->Tarjetas().size(), 1);
-  Guardar(v->grab().toImage(), "accesos_rapidos_botones");
+  EXPECT_TRUE(GuardarCaptura(v->grab().toImage(), QStringLiteral("accesos_rapidos_botones")));
   EXPECT_TRUE(p.Notificaciones->pnlNotificaciones->isHidden());
   p.actMainMostrarNotificacionesExecute();
   QCoreApplication::processEvents();
@@ -136,7 +133,7 @@ TEST_F(CapturaPaneles, LasDosPestaniasYElModoEdicionEnPNG) {
   EXPECT_FALSE(p.Notificaciones->pnlNotificaciones->isHidden());
   EXPECT_TRUE(p.Notificaciones->Tarjetas()[0]->lblTitulo->text().startsWith("Bienvenido a Mostrova"));
   EXPECT_EQ(p.pcDerecha->currentIndex(), 0);
-  Guardar(v->grab().toImage(), "accesos_rapidos");
+  EXPECT_TRUE(GuardarCaptura(v->grab().toImage(), QStringLiteral("accesos_rapidos")));
 }
 
 TEST_F(CapturaPaneles, UnBotonAgregadoSobreviveYElDeEfectivoCobra) {

@@ -35,7 +35,7 @@ namespace {
 class CobroEfectivoMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
     InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
     InstalarImpresion();
     EntornoMainDemo::SetUp();

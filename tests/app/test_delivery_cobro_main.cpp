@@ -25,7 +25,7 @@ namespace {
 class DeliveryCobroMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {

@@ -13,7 +13,7 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "orders/ui/udelivery.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "orders/ui/useleccionardelivery.h"
 #include "orders/ui/uverdelivery.h"
 #include "orders/uestadospedido.h"
@@ -153,7 +153,7 @@ TEST_F(DeliveryMain, LaMotoSeEligeEnLaSeleccionRealYLaVistaSaleDeSuFabrica) {
   board->show();
   QCoreApplication::processEvents();
   // The rider selection is the real one: the order has no rider, so the first is offered.
-  InstalarEjecutorModalPedidos([](QDialog& d) {
+  InstalarEjecutorModal([](QDialog& d) {
     if (auto* s = qobject_cast<TfrmSeleccionarDelivery*>(&d)) {
       d.show();
       QCoreApplication::processEvents();
@@ -164,7 +164,7 @@ TEST_F(DeliveryMain, LaMotoSeEligeEnLaSeleccionRealYLaVistaSaleDeSuFabrica) {
     return int(mrCancel);
   });
   board->btnObservacion->click();
-  InstalarEjecutorModalPedidos({});
+  InstalarEjecutorModal({});
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT idDelivery FROM Pedidos WHERE id=") + QuotedStr(id)).toString(), primera)
       << Textos().toStdString();
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT sObservacion FROM Pedidos WHERE id=") + QuotedStr(id)).toString(),

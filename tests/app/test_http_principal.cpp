@@ -3,6 +3,7 @@
 // the main thread for "preferencias", and a failed "enviarPedido" shown as the window's notice
 // (saved to build/capturas/aviso_enviarpedido.png).
 #include "tests/support/capturas_prueba.h"
+#include "tests/support/espera_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "kit/uaviso.h"
@@ -18,10 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -40,7 +39,7 @@ protected:
     InstalarRutasBaseHTTP(servidor->Rutas());
     InstalarRutasDatosHTTP(servidor->Rutas());
     servidor->start();
-    ASSERT_TRUE(Esperar([this] { return servidor->Listening.load() && servidor->PuertoEscuchado() > 0; }));
+    ASSERT_TRUE(EsperarQue([this] { return servidor->Listening.load() && servidor->PuertoEscuchado() > 0; }, 20000));
   }
   void TearDown() override {
     if (servidor) (void)servidor->Esperar(10000);
@@ -48,15 +47,6 @@ protected:
     InstalarLimiteDescuentoHTTP({});
     FinalizarTokensHTTP();
     EntornoMainDemo::TearDown();
-  }
-  static bool Esperar(const std::function<bool()>& c, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!c() && t.elapsed() < ms) {
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    return c();
   }
   // A request from another thread, as the app sends it, while this thread runs the window.
   TRespuestaHttp Pedir(const QByteArray& Metodo, const QString& Ruta, const QByteArray& Cuerpo = {},
@@ -72,7 +62,7 @@ protected:
       r = THttpCliente().Enviar(p);
       fin = true;
     });
-    EXPECT_TRUE(Esperar([&] { return fin.load(); }, 60000));
+    EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 60000));
     t.join();
     return r;
   }
@@ -131,7 +121,7 @@ TEST_F(HttpPrincipal, UnEnviarPedidoFallidoSeAvisaEnLaVentanaSinEsperar) {
   EXPECT_TRUE(r.Cuerpo.trimmed().isEmpty());
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Pedidos WHERE id='pedido-qr'")).toInt(), 0);
   // The notice is up, not modal: the reply came while it shows.
-  ASSERT_TRUE(Esperar([] { return frmAviso->isVisible(); }, 5000));
+  ASSERT_TRUE(EsperarQue([] { return frmAviso->isVisible(); }, 5000));
   EXPECT_FALSE(frmAviso->isModal());
   EXPECT_TRUE(frmAviso->lblInfo->text().startsWith(QStringLiteral("Error procesando orden: "))) << frmAviso->lblInfo->text().toStdString();
   EXPECT_TRUE(frmAviso->lblInfo->text().contains(QStringLiteral("rcantidad")));

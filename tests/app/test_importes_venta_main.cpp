@@ -36,8 +36,7 @@ QString Chip(const char* importe) { return QStringLiteral("(-") + FormatearCurre
 class ImportesVentaMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
-                           InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
     InstalarImpresion();
     // The discount is answered through the text question: no keypad window, which a test of the
     // program that installed the whole start-up's factories may have left registered.

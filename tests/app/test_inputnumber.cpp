@@ -5,6 +5,7 @@
 #include "data/globales_textos.h"
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
+#include "tests/support/modales_prueba.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +96,7 @@ TEST_F(InputNumberVentana, LaSolicitudDelDescuentoGlobalSeContestaConElPorcentaj
   s.Cantidad = 1;
   s.ImporteBase = Currency(200);
   s.TextoEdit = S("12,50");
-  const TRespuestaNumero r = PedirNumeroConTeclado(v, s, [&](QDialog& d) {
+  TModalesPrueba modales([&](QDialog& d) {
     d.show();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Descuento %"));
     EXPECT_FALSE(v.sbCantidad->isVisibleTo(&v));
@@ -104,6 +105,7 @@ TEST_F(InputNumberVentana, LaSolicitudDelDescuentoGlobalSeContestaConElPorcentaj
     QTest::keyClick(v.edtNumber, Qt::Key_Return);
     return d.result();
   });
+  const TRespuestaNumero r = PedirNumeroConTeclado(v, s);
   EXPECT_TRUE(r.Aceptado);
   EXPECT_DOUBLE_EQ(r.Valor, 25);
 }

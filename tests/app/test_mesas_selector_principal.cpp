@@ -58,9 +58,6 @@ protected:
                               error))
         << error.toStdString();
   }
-  void Guardar(const QImage& Imagen, const char* Nombre) {
-    EXPECT_TRUE(GuardarCaptura(Imagen, QString::fromLatin1(Nombre)));
-  }
   QRgb Color(int Mesa) {
     TBarraMesas* b = Barra();
     const int S = AnchoSegmentoBarra(b->width(), b->Cantidad());
@@ -93,7 +90,7 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
   EXPECT_EQ(Color(5), 0xFDDA5Fu);
   EXPECT_EQ(Color(7), 0x8ADD7Fu);
   QTest::qWait(50);
-  Guardar(ventana->grab().toImage(), "main_barra_mesas");
+  EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("main_barra_mesas")));
 
   // The picker over the same orders, as the operator opens it.
   TfrmSeleccionaMesa& s = *Selector();
@@ -105,7 +102,7 @@ TEST_F(MesasPrincipal, BarraSelectorYCapturas) {
   EXPECT_FALSE(s.EncontrarBotonMesa(7)->Ocupado());
   EXPECT_EQ(s.vsBarraMesas->Pedidos().size(), 3);
   QTest::qWait(50);
-  Guardar(s.grab().toImage(), "selector_mesas");
+  EXPECT_TRUE(GuardarCaptura(s.grab().toImage(), QStringLiteral("selector_mesas")));
   s.hide();
 
   // The bar's click goes through the picker's number field to the window's switch.

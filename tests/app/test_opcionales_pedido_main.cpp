@@ -4,6 +4,7 @@
 // are loaded from the order) and as a delivery order opened from the delivery board, then charged
 // in the real payment window; the sale's stock rows, its items and the products' stock are read
 // back.
+#include "tests/support/espera_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "kit/MostrovaLite.h"
@@ -20,7 +21,6 @@
 #include "sale/uventaencurso.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,11 +60,6 @@ protected:
     const int r = d.result();
     d.hide();
     return r;
-  }
-  static void Esperar(const std::function<bool()>& Condicion) {
-    QElapsedTimer t;
-    t.start();
-    while (!Condicion() && t.elapsed() < 5000) QTest::qWait(10);
   }
   static QString Id(const char* Codigo) {
     return ObtenerValorQueryDesdeFS(QStringLiteral("select id from Productos where sCodProducto=") + QuotedStr(QLatin1String(Codigo)))
@@ -112,7 +107,7 @@ TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
   ventana->CambiarAMesa(4);
   Teclear("2001");
   // The editor opens once the adding is done, after the current event.
-  Esperar([this] { return editores > 0; });
+  EsperarQue([this] { return editores > 0; }, 5000);
   ASSERT_EQ(editores, 1) << Textos().toStdString();
   ASSERT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select count(1) from PedidosStock where idPedido=(select id from Pedidos "
                                                     "where iMesa=4)"))
@@ -140,7 +135,7 @@ TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
 TEST_F(OpcionalesPedidoMain, ElDeliveryAbiertoDesdeElTableroDescuentaElStockDeCadaOpcion) {
   Teclear("2001");
   // The editor opens once the adding is done, after the current event.
-  Esperar([this] { return editores > 0; });
+  EsperarQue([this] { return editores > 0; }, 5000);
   ASSERT_EQ(editores, 1) << Textos().toStdString();
   // The counter sale becomes a delivery order with its lines, as the delivery command leaves it.
   ventana->PedidosVenta->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());

@@ -19,8 +19,7 @@ namespace {
 class SemillaDemoMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"),
-                           InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/candado_programa.h"
+#include "tests/support/textos_gtest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,10 +22,6 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
-
-// Readable failures: texts print as texts.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-static void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ").toStdString() << '}'; }
 
 namespace {
 

@@ -8,25 +8,14 @@
 #include "platform/httpcliente.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
+#include "tests/support/espera_prueba.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 class ServicioHTTP : public EntornoDatos {};
-
-bool Esperar(const std::function<bool()>& c, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!c() && t.elapsed() < ms) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
-  return c();
-}
 
 TEST_F(ServicioHTTP, IniciarServidoresLoArrancaYDetenerTodoLoDetiene) {
   InstalarGanchosPrograma();
@@ -39,7 +28,7 @@ TEST_F(ServicioHTTP, IniciarServidoresLoArrancaYDetenerTodoLoDetiene) {
     TServiciosPrincipal servicios;
     servicios.RegistrarEvento = [](int, const QString&) { return true; };
     servicios.IniciarServidores();
-    ASSERT_TRUE(Esperar([] { return ServidorHTTPEnMarcha() && ServidorHTTPEnMarcha()->Listening.load(); }));
+    ASSERT_TRUE(EsperarQue([] { return ServidorHTTPEnMarcha() && ServidorHTTPEnMarcha()->Listening.load(); }, 10000));
     EXPECT_TRUE(servicios.Activo(NombreServicio::ServidorHTTP));
     servicios.IniciarServidores();  // once: the running listener is kept
     TPeticionHttp p;

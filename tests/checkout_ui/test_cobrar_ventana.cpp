@@ -5,6 +5,7 @@
 #include "checkout/ui/unuevomovcaja.h"
 #include "checkout/ui/urenglontarjetas.h"
 #include "data/globales_textos.h"
+#include "tests/support/modales_prueba.h"
 #include "tests/support/pago_prueba.h"
 
 #include <QApplication>
@@ -210,19 +211,19 @@ TEST_F(CobrarVentana, UnaSolaInstanciaYLaCapturaLeeLaVentana) {
   QPointer<TfrmCobrar> segunda = FormCobrarUnico();
   EXPECT_TRUE(primera.isNull());
   EXPECT_EQ(FormCobrarActual(), segunda.data());
-  auto ejecutar = [this](QDialog& d) {
+  TModalesPrueba modales([this](QDialog& d) {
     auto& v = static_cast<TfrmCobrar&>(d);
     v.show();
     Procesar();
     Agregar(v.Logica(), QStringLiteral("Efectivo"), 1000);
     v.Logica().actGrabarExecute();
     return int(d.result());
-  };
+  });
   TSolicitudCobro s;
   s.Total = s.TotalSinBonificacion = Currency(850);
   s.IdVenta = QStringLiteral("ID-1");
   s.CaptionTitulo = QStringLiteral("¿Confirma emitir el comprobante a CONSUMIDOR FINAL?");
-  const TResultadoCobro r = CapturarPago(s, venta.get(), &principal, ejecutar);
+  const TResultadoCobro r = CapturarPago(s, venta.get(), &principal);
   EXPECT_TRUE(segunda.isNull()) << "every capture starts from a fresh window";
   EXPECT_TRUE(r.Aceptado);
   EXPECT_EQ(r.Vuelto, Currency(150));

@@ -2,6 +2,7 @@
 // installed capture, the window runs under the offscreen platform and QTest types the amount, adds
 // it with Enter and presses F10; the sale's rows are stored, and each charge gets a fresh window.
 #include "tests/support/cobro_completo_prueba.h"
+#include "tests/support/modales_prueba.h"
 
 #include "checkout/ui/ucobrar.h"
 #include "sync/umodelo.h"
@@ -24,7 +25,8 @@ protected:
       Ejecutar(Modelo::SentenciaCrearTablaDesdeModelo(QString::fromLatin1(t),
                                                       QString::fromUtf8(DocumentoModelo(QString::fromLatin1(t)))));
     // The fixture's capture is replaced by the program's, over the real window.
-    (void)InstalarVentanasCobro([this](QDialog& d) {
+    (void)InstalarVentanasCobro();
+    Modales.Responder([this](QDialog& d) {
       auto& v = static_cast<TfrmCobrar&>(d);
       ventanas.push_back(&v);
       v.show();
@@ -47,6 +49,7 @@ protected:
     EntornoCobroCompleto::TearDown();
   }
 
+  TModalesPrueba Modales;
   QString importe;
   std::function<void(TfrmCobrar&)> alAgregar;
   std::vector<QPointer<TfrmCobrar>> ventanas;

@@ -1,12 +1,12 @@
 // The stock recalculation on a real encrypted database.
 #include "tests/support/entorno.h"
+#include "tests/support/espera_prueba.h"
 
 #include "data/globales_memoria.h"
 #include "data/globales_stock.h"
 #include "platform/memtable.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <QTimeZone>
@@ -106,13 +106,6 @@ protected:
   // p4 (a service) keeps its count; p5: no count + 6 bought; p6: 0 + 1.
   const TStock kEsperado{{"p1", 22}, {"p2", 2}, {"p3", 6}, {"p4", 3}, {"p5", 6}, {"p6", 1}};
 };
-
-bool Esperar(const std::function<bool()>& condicion, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condicion() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condicion();
-}
 
 }  // namespace
 
@@ -255,7 +248,7 @@ TEST_F(Stock, HiloSinDatosRecalculaEnSuPropioHilo) {
   InstalarValoresStock({{}, [] { return TFechaHora(); }, [&](TFechaHora) { hiloGuardado = QThread::currentThread(); }});
   QPointer<TRecalcularStockThread> hilo = new TRecalcularStockThread();
   hilo->start();
-  ASSERT_TRUE(Esperar([&] { return hilo.isNull(); }));  // it frees itself
+  ASSERT_TRUE(EsperarQue([&] { return hilo.isNull(); }, 10000));  // it frees itself
   EXPECT_EQ(StockActual(), kEsperado);
   ASSERT_NE(hiloGuardado, nullptr);
   EXPECT_NE(hiloGuardado, QCoreApplication::instance()->thread());
@@ -264,8 +257,8 @@ TEST_F(Stock, HiloSinDatosRecalculaEnSuPropioHilo) {
   Ejecutar("UPDATE Productos SET rStock=1000");
   hiloGuardado = nullptr;
   IniciarRecalculoStock();
-  ASSERT_TRUE(Esperar([&] { return hiloGuardado != nullptr; }));
-  EXPECT_TRUE(Esperar([&] { return StockActual() == kEsperado; }));
+  ASSERT_TRUE(EsperarQue([&] { return hiloGuardado != nullptr; }, 10000));
+  EXPECT_TRUE(EsperarQue([&] { return StockActual() == kEsperado; }, 10000));
 }
 
 TEST_F(Stock, HiloConDatosTerminaEnElHiloPrincipal) {
@@ -276,7 +269,7 @@ TEST_F(Stock, HiloConDatosTerminaEnElHiloPrincipal) {
   InstalarValoresStock({{}, [] { return TFechaHora(); }, [&](TFechaHora) { hiloGuardado = QThread::currentThread(); }});
   QPointer<TRecalcularStockThread> hilo = new TRecalcularStockThread(&productos);
   hilo->start();
-  ASSERT_TRUE(Esperar([&] { return hilo.isNull(); }));
+  ASSERT_TRUE(EsperarQue([&] { return hilo.isNull(); }, 10000));
   EXPECT_EQ(hiloGuardado, QCoreApplication::instance()->thread());
   EXPECT_EQ(StockActual(), kEsperado);
   // The in-memory copy was reloaded with the new stock.

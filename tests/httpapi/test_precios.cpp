@@ -14,9 +14,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -35,6 +33,7 @@ class Precios : public EntornoApi {
 protected:
   void SetUp() override {
     EntornoApi::SetUp();
+    CabecerasEnvio = kToken;
     Ejecutar(QStringLiteral(
         "CREATE TABLE Productos (id VARCHAR(40) PRIMARY KEY, sNombre VARCHAR(100), rPrecioU REAL, rPrecioU2 REAL, "
         "rPrecioU3 REAL, rPrecioU4 REAL, rPrecioU5 REAL, rPrecioU6 REAL, rPrecioU7 REAL, sEan VARCHAR(20), sEan2 VARCHAR(20), "
@@ -53,18 +52,6 @@ protected:
     InstalarVentanaPrincipalHTTP(nullptr);
     EstablecerReloj({});
     EntornoApi::TearDown();
-  }
-  // A post from another thread while the main thread serves the hand-overs.
-  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = kToken) {
-    TRespuestaHttp r;
-    std::atomic<bool> fin{false};
-    std::thread t([&] {
-      r = Post(Ruta, Cuerpo, Cabeceras);
-      fin = true;
-    });
-    EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 10000));
-    t.join();
-    return r;
   }
   std::string Fila(const QString& Id) {
     return ObtenerValorQueryDesdeFS(QStringLiteral("SELECT COALESCE(rPrecioU, '') || '/' || COALESCE(rPrecioU7, '') || '/' || "

@@ -11,9 +11,7 @@
 #include "tests/support/servidor_api_prueba.h"
 
 #include <QFile>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -32,6 +30,7 @@ class ProductosHttp : public EntornoApi {
 protected:
   void SetUp() override {
     EntornoApi::SetUp();
+    CabecerasEnvio = kToken;
     Ejecutar(QStringLiteral("CREATE TABLE Productos (id VARCHAR(40) PRIMARY KEY, idEmpresa VARCHAR(40), sNombre VARCHAR(100), "
                             "rPrecioU REAL, iOrden INTEGER, sOperadorCreacion VARCHAR(50), fCreacion DATETIME, "
                             "sOperadorModificacion VARCHAR(50), fModificacion DATETIME, InsertedOn TEXT, UpdatedOn TEXT, "
@@ -50,17 +49,6 @@ protected:
     InstalarVentanaPrincipalHTTP(nullptr);
     idEmpresa.clear();
     EntornoApi::TearDown();
-  }
-  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = kToken) {
-    TRespuestaHttp r;
-    std::atomic<bool> fin{false};
-    std::thread t([&] {
-      r = Post(Ruta, Cuerpo, Cabeceras);
-      fin = true;
-    });
-    EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 10000));
-    t.join();
-    return r;
   }
   std::string Fila(const QString& Id) {
     return ObtenerValorQueryDesdeFS(QStringLiteral("SELECT COALESCE(idEmpresa, '') || '/' || COALESCE(sNombre, '') || '/' || "

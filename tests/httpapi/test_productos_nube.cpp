@@ -12,9 +12,7 @@
 #include "tests/sync/nube_prueba.h"
 
 #include <QUrl>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -53,22 +51,6 @@ protected:
       idProducto = ObtenerValorQueryDesdeFS("SELECT id FROM Productos WHERE DeletedOn IS NULL ORDER BY sCodProducto LIMIT 1")
                        .toString();
   }
-  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo) {
-    TRespuestaHttp r;
-    std::atomic<bool> fin{false};
-    std::thread t([&] {
-      TPeticionHttp p;
-      p.Metodo = "POST";
-      p.Url = Servidor->Url(Ruta);
-      p.Cuerpo = Cuerpo;
-      p.Cabeceras = kToken;
-      r = THttpCliente().Enviar(p);
-      fin = true;
-    });
-    EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 60000));
-    t.join();
-    return r;
-  }
   // A column of the product as the cloud keeps it ("" when the cloud has no such product).
   QString EnLaNube(const QString& Id, const char* Columna) {
     QString datos;
@@ -92,7 +74,7 @@ TEST_F(ProductosNube, UnProductoGuardadoLlegaALaNubeYSobreviveALaDescarga) {
   // Products are download-only: a change kept only here would be undone by the next download.
   ASSERT_EQ(ObtenerValorTablaIntDesdeFS("iTipoSincro", "Modelos", "idTabla='Productos'"), 1);
   const QByteArray cuerpo = "{\"id\":\"" + idProducto.toUtf8() + "\",\"sNombre\":\"Café de especialidad\",\"rPrecioU\":4321.5}";
-  const TRespuestaHttp r = Enviar(QStringLiteral("/api/productos"), cuerpo);
+  const TRespuestaHttp r = Enviar(*Servidor, QStringLiteral("/api/productos"), cuerpo, kToken);
   ASSERT_EQ(r.Cuerpo.trimmed(), QByteArray("{\"status\": \"Producto guardado\"}")) << r.Cuerpo.constData();
   EXPECT_EQ(EnLaNube(idProducto, "snombre"), QStringLiteral("Café de especialidad"));
   EXPECT_EQ(Local(idProducto, "sNombre"), QStringLiteral("Café de especialidad"));
@@ -106,7 +88,7 @@ TEST_F(ProductosNube, UnPrecioInformadoLlegaALaNubeYSobreviveALaDescarga) {
   for (int i = 1; i <= 7; ++i)
     precio += QByteArray(",\"rpreciou") + (i == 1 ? QByteArray() : QByteArray::number(i)) + "\":" + QByteArray::number(100 * i);
   precio += "}";
-  const TRespuestaHttp r = Enviar(QStringLiteral("/api/informarprecios"), "[" + precio + "]");
+  const TRespuestaHttp r = Enviar(*Servidor, QStringLiteral("/api/informarprecios"), "[" + precio + "]", kToken);
   ASSERT_EQ(r.Codigo, 200);
   ASSERT_FALSE(r.Cuerpo.contains("\"error\"")) << r.Cuerpo.constData();
   EXPECT_EQ(EnLaNube(idProducto, "rpreciou7").toDouble(), 700.0);
@@ -117,7 +99,8 @@ TEST_F(ProductosNube, UnPrecioInformadoLlegaALaNubeYSobreviveALaDescarga) {
 TEST_F(ProductosNube, UnProductoQueLaNubeRechazaNoSeGuardaEnNingunLado) {
   // A row only this point of sale has: the cloud answers 404 to its update.
   Ejecutar("INSERT INTO Productos (id, sCodProducto, sNombre, rPrecioU) VALUES ('solo-local', 'SL', 'Local', 1)");
-  const TRespuestaHttp r = Enviar(QStringLiteral("/api/productos"), "{\"id\":\"solo-local\",\"sNombre\":\"Cambiado\"}");
+  const TRespuestaHttp r =
+      Enviar(*Servidor, QStringLiteral("/api/productos"), "{\"id\":\"solo-local\",\"sNombre\":\"Cambiado\"}", kToken);
   EXPECT_EQ(r.Codigo, 200);
   EXPECT_TRUE(r.Cuerpo.startsWith("{\"error\":true,\"message\":")) << r.Cuerpo.constData();
   EXPECT_EQ(Local("solo-local", "sNombre"), QStringLiteral("Local"));
@@ -125,7 +108,7 @@ TEST_F(ProductosNube, UnProductoQueLaNubeRechazaNoSeGuardaEnNingunLado) {
   // Its price is refused the same way, naming the product.
   QByteArray precio = "{\"id\":\"solo-local\"";
   for (int i = 1; i <= 7; ++i) precio += QByteArray(",\"rpreciou") + (i == 1 ? QByteArray() : QByteArray::number(i)) + "\":9";
-  const TRespuestaHttp p = Enviar(QStringLiteral("/api/informarprecios"), "[" + precio + "}]");
+  const TRespuestaHttp p = Enviar(*Servidor, QStringLiteral("/api/informarprecios"), "[" + precio + "}]", kToken);
   EXPECT_TRUE(p.Cuerpo.contains("\"error\"")) << p.Cuerpo.constData();
   EXPECT_TRUE(p.Cuerpo.contains("solo-local")) << p.Cuerpo.constData();
   EXPECT_EQ(Local("solo-local", "rPrecioU").toDouble(), 1.0);

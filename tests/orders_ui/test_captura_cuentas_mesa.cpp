@@ -1,16 +1,16 @@
 // Pictures of the move dialog, the bill split and the account choice over the order fixture,
 // written to build/capturas/ for a look at their layout.
 #include "orders/ui/ucambiodemesa.h"
-#include "orders/ui/umodalmesas.h"
+#include "kit/uventanas.h"
 #include "orders/ui/useleccionacuenta.h"
 #include "orders/ui/usepararcuenta.h"
 
 #include "kit/MostrovaLite.h"
 #include "data/globales_utilidades.h"
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/mesas_prueba.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QListWidget>
 
 namespace {
@@ -18,15 +18,8 @@ namespace {
 class CapturaCuentasMesa : public EntornoMesas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalMesas({});
+    InstalarEjecutorModal({});
     EntornoMesas::TearDown();
-  }
-  static bool Guardar(QWidget& w, const QString& Nombre) {
-    QCoreApplication::processEvents();
-    const QImage imagen = w.grab().toImage();
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-    QDir().mkpath(carpeta);
-    return !imagen.isNull() && imagen.save(carpeta + QLatin1Char('/') + Nombre + QStringLiteral(".png"));
   }
 };
 
@@ -42,20 +35,20 @@ TEST_F(CapturaCuentasMesa, MoverSepararYElegirCuenta) {
   TfrmCambioDeMesa mover;
   mover.MesaOrigen = 3;
   mover.show();
-  EXPECT_TRUE(Guardar(mover, QStringLiteral("cambio_de_mesa")));
+  EXPECT_TRUE(GuardarCaptura(mover, QStringLiteral("cambio_de_mesa")));
   mover.done(mrCancel);
 
   QStringList capturas;
-  InstalarEjecutorModalMesas([&](QDialog& d) {
+  InstalarEjecutorModal([&](QDialog& d) {
     d.resize(d.minimumSize());
     d.show();
     QCoreApplication::processEvents();
     if (auto* s = qobject_cast<TfrmSepararCuenta*>(&d)) {
       s->ListasCuentas[0]->setCurrentRow(1);
-      if (Guardar(*s, QStringLiteral("separar_cuenta"))) capturas << QStringLiteral("separar_cuenta");
+      if (GuardarCaptura(*s, QStringLiteral("separar_cuenta"))) capturas << QStringLiteral("separar_cuenta");
     } else if (auto* c = qobject_cast<TfrmSeleccionaCuenta*>(&d)) {
       c->editNumeroDeMesa->Edit->setText(QStringLiteral("2"));
-      if (Guardar(*c, QStringLiteral("selecciona_cuenta"))) capturas << QStringLiteral("selecciona_cuenta");
+      if (GuardarCaptura(*c, QStringLiteral("selecciona_cuenta"))) capturas << QStringLiteral("selecciona_cuenta");
     }
     return int(mrCancel);
   });

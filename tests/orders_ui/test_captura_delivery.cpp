@@ -3,22 +3,15 @@
 #include "orders/ui/udelivery.h"
 #include "orders/ui/uverdelivery.h"
 
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/delivery_prueba.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
 class CapturaDelivery : public EntornoDelivery {
 protected:
-  static bool Guardar(QWidget& w, const QString& Nombre) {
-    QCoreApplication::processEvents();
-    const QImage imagen = w.grab().toImage();
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-    QDir().mkpath(carpeta);
-    return !imagen.isNull() && imagen.save(carpeta + QLatin1Char('/') + Nombre + QStringLiteral(".png"));
-  }
   void Pedido(const char* Id, int Tipo, int Estado, int Origen, const char* Nombre, const char* Domicilio, double Distancia,
               double Total, int Minutos) {
     TDeliveryPrueba p;
@@ -53,14 +46,14 @@ TEST_F(CapturaDelivery, TableroYVistaDelPedido) {
   EXPECT_EQ(board.sqlqyPedidosEnviados.RecordCount(), 1);
   EXPECT_EQ(board.sqlqyPedidosEntregados.RecordCount(), 1);
   board.SeleccionarFila(TListaDelivery::Preparacion, 1);
-  EXPECT_TRUE(Guardar(board, QStringLiteral("delivery")));
+  EXPECT_TRUE(GuardarCaptura(board, QStringLiteral("delivery")));
 
   TfrmVerDelivery vista;
   vista.idPedido = QStringLiteral("web-nuevo");
   vista.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(vista.sqlqyPedidosItems.RecordCount(), 2);
-  EXPECT_TRUE(Guardar(vista, QStringLiteral("ver_delivery")));
+  EXPECT_TRUE(GuardarCaptura(vista, QStringLiteral("ver_delivery")));
 }
 
 }  // namespace

@@ -5,28 +5,19 @@
 
 #include "kit/MostrovaHeader.h"
 #include "orders/upedidos_estados.h"
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/pedidosboard_prueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
 
 class CapturaPedidos : public EntornoPedidosBoard {};
 
-bool Guardar(QWidget& w, const QString& Nombre) {
-  w.resize(1100, 650);
-  w.show();
-  QCoreApplication::processEvents();
-  const QImage imagen = w.grab().toImage();
-  const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-  QDir().mkpath(carpeta);
-  return !imagen.isNull() && imagen.save(carpeta + QLatin1Char('/') + Nombre + QStringLiteral(".png"));
-}
+// The boards at the size they open at on a shop's screen.
+const QSize kTamano(1100, 650);
 
 TEST_F(CapturaPedidos, TableroYRepartidoresEnPNG) {
   struct P {
@@ -53,7 +44,7 @@ TEST_F(CapturaPedidos, TableroYRepartidoresEnPNG) {
   board.cbPedidoDesde->setCurrentIndex(int(TPeriodoPedidos::Hoy));
   board.show();
   board.chkArbol->setChecked(true);
-  EXPECT_TRUE(Guardar(board, QStringLiteral("pedidos_board")));
+  EXPECT_TRUE(GuardarCaptura(board, QStringLiteral("pedidos_board"), kTamano));
 
   AgregarRepartidor(QStringLiteral("1"), QStringLiteral("PEREZ"), QStringLiteral("JUAN"));
   AgregarRepartidor(QStringLiteral("2"), QStringLiteral("GOMEZ"), QStringLiteral("PEDRO"));
@@ -62,7 +53,7 @@ TEST_F(CapturaPedidos, TableroYRepartidoresEnPNG) {
   AplicarTemaFormulario(&lista);
   lista.show();
   lista.chkSoloActivas->setChecked(false);
-  EXPECT_TRUE(Guardar(lista, QStringLiteral("repartidores")));
+  EXPECT_TRUE(GuardarCaptura(lista, QStringLiteral("repartidores"), kTamano));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // notice received by the cloud's stand-in, a failed save, the charge into the sale, the rider of a
 // charged order, the view's texts and the chat link.
 #include "orders/ui/udelivery.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "orders/ui/uverdelivery.h"
 
 #include "kit/ugrillaconpie.h"
@@ -52,7 +52,7 @@ protected:
     PruebasSQL::DesarmarFalloEscritura();
     RestablecerSeparadoresRegionales();
     InstalarNotificarCambioDeEstado({});
-    InstalarEjecutorModalPedidos({});
+    InstalarEjecutorModal({});
     InstalarAbrirDireccion({});
     InstalarGanchoTexto({});
     HayOperadoresConCodigoSupervisor = false;

@@ -2,7 +2,7 @@
 // filters, a rider added through the record dialog and stored by the synchronisation's row add,
 // offered at once by the selection, and the export.
 #include "orders/ui/ulistdelivery.h"
-#include "orders/ui/upedidos_modal.h"
+#include "kit/uventanas.h"
 #include "orders/ui/useleccionardelivery.h"
 
 #include "dialogs/udynform2.h"
@@ -34,7 +34,7 @@ protected:
     previos = GanchosNube();
   }
   void TearDown() override {
-    InstalarEjecutorModalPedidos({});
+    InstalarEjecutorModal({});
     InstalarGanchosNube(previos);
     EntornoPedidosBoard::TearDown();
   }
@@ -52,7 +52,7 @@ protected:
   // Answers the record dialog: fills the surname and name and accepts.
   void ResponderDialogo(const QString& Apellido, const QString& Nombre, QString* CodigoPropuesto = nullptr,
                         TMemTable* Tabla = nullptr) {
-    InstalarEjecutorModalPedidos([=](QDialog& d) {
+    InstalarEjecutorModal([=](QDialog& d) {
       auto* f = qobject_cast<TfrmDynForm2*>(&d);
       if (!f) return 2;
       if (Tabla) suspendidoDuranteElDialogo = Tabla->ControlsDisabled();
@@ -114,7 +114,7 @@ TEST_F(Repartidores, UnoAgregadoSeGuardaYSeOfreceEnLaSeleccion) {
   // The same table, handed to the selection, offers it without a reload.
   QString elegido, comentario = QStringLiteral("timbre");
   QStringList ofrecidos;
-  InstalarEjecutorModalPedidos([&](QDialog& d) {
+  InstalarEjecutorModal([&](QDialog& d) {
     auto* s = qobject_cast<TfrmSeleccionarDelivery*>(&d);
     for (int i = 0; i < s->cbDelivery->count(); ++i) ofrecidos << s->cbDelivery->itemText(i);
     s->edtObservacion->setText(QStringLiteral("dejar en portería"));
@@ -148,7 +148,7 @@ TEST_F(Repartidores, UnPedidoConSuRepartidorBorradoAbreEnElPrimero) {
   CargarTabla(delivery);
   QString id = QStringLiteral("borrado-hace-tiempo"), comentario;
   int seleccionado = -1;
-  InstalarEjecutorModalPedidos([&](QDialog& d) {
+  InstalarEjecutorModal([&](QDialog& d) {
     auto* s = qobject_cast<TfrmSeleccionarDelivery*>(&d);
     seleccionado = s->cbDelivery->currentIndex();
     EXPECT_EQ(s->cbDelivery->count(), 2);  // inactive riders are offered too
@@ -158,7 +158,7 @@ TEST_F(Repartidores, UnPedidoConSuRepartidorBorradoAbreEnElPrimero) {
   EXPECT_EQ(seleccionado, 0);
   EXPECT_EQ(id, primero);
   // Cancel leaves both values as they were.
-  InstalarEjecutorModalPedidos([](QDialog&) { return 2; });
+  InstalarEjecutorModal([](QDialog&) { return 2; });
   QString otro = QStringLiteral("x");
   EXPECT_FALSE(SeleccionarDelivery(delivery, otro, comentario));
   EXPECT_EQ(otro, QStringLiteral("x"));

@@ -13,6 +13,7 @@
 #include "orders/ui/ubarramesas.h"
 #include "printing/ui/uqrmesas_ui.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/modales_prueba.h"
 #include "tests/support/pedidos_prueba.h"
 
 #include <QLineEdit>
@@ -50,11 +51,11 @@ protected:
     e.EstablecerEnMesa = [this](bool v) { enMesa = v; };
     e.PedidosLANRecibidos = [this] { return listaLAN; };
     e.PanelMesasPrincipal = [this] { return panelPrincipal.get(); };
-    e.EjecutarModal = [this](QDialog& w) {
+    Modales.Responder([this](QDialog& w) {
       modales << w.metaObject()->className();
       if (auto* qr = qobject_cast<TfrmQRMesas*>(&w)) mesaQR = qr->seMesa->value();
       return 0;
-    };
+    });
     ventana = std::make_unique<TfrmSeleccionaMesa>(nullptr, e);
   }
   void Pedido(int Mesa, int Estado, const QString& Bruto, const QString& Nombre, int Comensales = 0) {
@@ -79,6 +80,7 @@ protected:
   }
   QLineEdit* Numero() { return ventana->editNumeroDeMesa->Edit; }
 
+  TModalesPrueba Modales;
   std::unique_ptr<TfrmSeleccionaMesa> ventana;
   std::unique_ptr<TPanelPersonalizable> panelPrincipal;
   QList<int> cambios;

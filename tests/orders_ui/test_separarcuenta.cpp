@@ -8,7 +8,7 @@
 #include "kit/MesaButton.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
-#include "orders/ui/umodalmesas.h"
+#include "kit/uventanas.h"
 #include "tests/support/mesas_prueba.h"
 
 #include <QLineEdit>
@@ -20,12 +20,12 @@ namespace {
 class VentanasCuenta : public EntornoMesas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalMesas({});
+    InstalarEjecutorModal({});
     EntornoMesas::TearDown();
   }
   // The modal seam shows each window and lets Accion act on it; the runs are counted.
   void Responder(const std::function<void(QDialog&)>& Accion) {
-    InstalarEjecutorModalMesas([this, Accion](QDialog& d) {
+    InstalarEjecutorModal([this, Accion](QDialog& d) {
       ++ventanas;
       d.show();
       QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The sale, cash, order and cash-type records against a real encrypted database: what each class
 // declares, full rows through real tables, and the ways these tables differ from the rest.
 #include "tests/support/entorno.h"
+#include "tests/support/textos_gtest.h"
 
 #include "records/billetes.h"
 #include "records/billetesxmovcaja.h"
@@ -20,11 +21,7 @@
 
 #include <QRegularExpression>
 #include <functional>
-#include <ostream>
 #include <set>
-
-// Failures show texts, not bytes.
-static void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
 
 namespace {
 

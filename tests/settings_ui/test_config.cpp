@@ -10,6 +10,7 @@
 #include "data/globales_balanza.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "tests/support/config_prueba.h"
+#include "tests/support/modales_prueba.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ protected:
   }
   std::unique_ptr<TfrmConfig> Abrir() {
     auto w = std::make_unique<TfrmConfig>();
-    w->Enlaces.EjecutarModal = [](QDialog&) { return mrCancel; };
+    Modales.Responder([](QDialog&) { return int(mrCancel); });
     w->cbPuntosVenta->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     w->cbPuntosVenta->setCurrentIndex(w->cbPuntosVenta->findText(QString::number(idPV)));
     w->FormShow();
@@ -95,6 +96,7 @@ protected:
     return c;
   }
   TDatosPantalla Pantalla{96, 2};
+  TModalesPrueba Modales;
 };
 
 // A value of the control that is not its design value, for the row's setting.

@@ -4,6 +4,7 @@
 
 #include "settings/ui/uConfig.h"
 #include "tests/support/config_prueba.h"
+#include "tests/support/modales_prueba.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,13 +51,13 @@ TEST_F(ImpresorasDeRed, DesdeLaConfiguracionLasListasLaOfrecen) {
   Impresora = QStringLiteral("Caja");
   TfrmConfig config;
   config.FormShow();
-  config.Enlaces.EjecutarModal = [&](QDialog& d) {
+  TModalesPrueba modales([&](QDialog& d) {
     auto& w = dynamic_cast<TfrmConfigImpresoras&>(d);
     Modal.RespuestasTexto = {QStringLiteral(" 10.1.1.9 ")};
     w.btnAgregarClick();
     w.actGuardar->trigger();
     return w.result();
-  };
+  });
   config.btnImpresorasRedClick();
   for (QComboBox* l : {config.cbImpresoras, config.cbImpresoraPOSComanda, config.cbImpresoraPOSComandaCopia}) {
     const int i = l->findText(QStringLiteral("10.1.1.9"));

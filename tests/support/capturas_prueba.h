@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -25,8 +26,13 @@ inline bool GuardarCaptura(const QImage& Imagen, const QString& Nombre) {
   return !Imagen.isNull() && Imagen.save(RutaCaptura(Nombre));
 }
 
-// Renders a widget as it stands (pending events first) and saves it.
-inline bool GuardarCaptura(QWidget& Ventana, const QString& Nombre) {
+// Renders a widget (pending events first) and saves it. With a size, the widget is first brought
+// to it and shown, as the operator meets it; without, it is taken as it stands.
+inline bool GuardarCaptura(QWidget& Ventana, const QString& Nombre, QSize Tamano = {}) {
+  if (Tamano.isValid()) {
+    Ventana.resize(Tamano);
+    Ventana.show();
+  }
   QCoreApplication::processEvents();
   return GuardarCaptura(Ventana.grab().toImage(), Nombre);
 }

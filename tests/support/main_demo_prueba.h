@@ -164,7 +164,7 @@ class EntornoMainDemoConMesas : public EntornoMainDemo {
 protected:
   void SetUp() override {
     InstalarGanchosPrograma();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro([](QDialog& d) { return EjecutarModal(d); }));
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     mesasAntes = iCantidadDeMesas;

@@ -11,9 +11,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 QStringList TVentanaMesasGrabadora::Llamadas() const {
   QMutexLocker l(&m_mutex);
@@ -61,18 +59,6 @@ void EntornoPedidosMesa::TearDown() {
   Ventana.reset();
   OlvidarListasColumnas();
   EntornoApi::TearDown();
-}
-
-TRespuestaHttp EntornoPedidosMesa::Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras) {
-  TRespuestaHttp r;
-  std::atomic<bool> fin{false};
-  std::thread t([&] {
-    r = Post(Ruta, Cuerpo, Cabeceras);
-    fin = true;
-  });
-  EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 30000));
-  t.join();
-  return r;
 }
 
 TJsonDocumento EntornoPedidosMesa::Json(const TRespuestaHttp& r) {

@@ -45,9 +45,6 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // A POST through the project's HTTP client from another thread, the main thread running the
-  // hand-overs meanwhile.
-  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = {});
   // The reply body parsed (a failed parse fails the test).
   static TJsonDocumento Json(const TRespuestaHttp& r);
 

@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 TClienteCrudo::TClienteCrudo(const QString& Direccion, int Puerto) {
@@ -171,16 +174,37 @@ std::unique_ptr<TClienteCrudo> TServidorApiPrueba::Cliente() const {
   return std::make_unique<TClienteCrudo>(m_direccion, m_puerto);
 }
 
-bool EsperarQue(const std::function<bool()>& Condicion, int Ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!Condicion()) {
-    if (t.elapsed() > Ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
-  }
-  return true;
+TRespuestaHttp EnOtroHilo(const std::function<TRespuestaHttp()>& Peticion, int Ms) {
+  TRespuestaHttp r;
+  std::atomic<bool> fin{false};
+  std::thread t([&] {
+    r = Peticion();
+    fin = true;
+  });
+  EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, Ms));
+  t.join();
+  return r;
 }
+
+namespace {
+TPeticionHttp PostJson(const TServidorApiPrueba& Servidor, const QString& Ruta, const QByteArray& Cuerpo,
+                       const TCabecerasHttp& Cabeceras) {
+  TPeticionHttp p;
+  p.Metodo = "POST";
+  p.Url = Servidor.Url(Ruta);
+  p.Cuerpo = Cuerpo;
+  p.Cabeceras = Cabeceras;
+  p.Cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+  return p;
+}
+}  // namespace
+
+TRespuestaHttp Enviar(const TServidorApiPrueba& Servidor, const QString& Ruta, const QByteArray& Cuerpo,
+                      const TCabecerasHttp& Cabeceras, int Ms) {
+  const TPeticionHttp p = PostJson(Servidor, Ruta, Cuerpo, Cabeceras);
+  return EnOtroHilo([&] { return THttpCliente().Enviar(p); }, Ms);
+}
+
 
 #include "data/globales_esquema.h"
 #include "data/globales_utilidades.h"
@@ -228,13 +252,7 @@ TRespuestaHttp EntornoApi::Get(const QString& Ruta, const TCabecerasHttp& Cabece
 }
 
 TRespuestaHttp EntornoApi::Post(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras) {
-  TPeticionHttp p;
-  p.Metodo = "POST";
-  p.Url = Servidor->Url(Ruta);
-  p.Cuerpo = Cuerpo;
-  p.Cabeceras = Cabeceras;
-  p.Cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-  return THttpCliente().Enviar(p);
+  return THttpCliente().Enviar(PostJson(*Servidor, Ruta, Cuerpo, Cabeceras));
 }
 
 QStringList EntornoApi::LineasDeLog(const QString& Texto) {

@@ -4,9 +4,11 @@
 // sends bytes as given and reads the reply bytes, for the protocol's corner cases.
 
 #include "httpapi/uhttpservidor.h"
+#include "tests/support/espera_prueba.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -68,11 +70,17 @@ private:
   int m_puerto = 0;
 };
 
-// Waits, pumping the main thread's events, until the condition holds or the time is up.
-bool EsperarQue(const std::function<bool()>& Condicion, int Ms = 5000);
-
 #include "platform/httpcliente.h"
 #include "tests/support/entorno.h"
+
+// A request made on another thread while this one pumps its events, so that the routes that hand
+// work over to the main thread are served meanwhile; its reply. The check fails when the reply
+// took longer than Ms (the request is still waited for).
+TRespuestaHttp EnOtroHilo(const std::function<TRespuestaHttp()>& Peticion, int Ms = 60000);
+// A POST of a JSON body to the server through the project's HTTP client, with extra header
+// lines, made on another thread as EnOtroHilo does.
+TRespuestaHttp Enviar(const TServidorApiPrueba& Servidor, const QString& Ruta, const QByteArray& Cuerpo,
+                      const TCabecerasHttp& Cabeceras = {}, int Ms = 60000);
 
 // A real encrypted database with the tables the server's own routes read (devices, waiters,
 // operators, orders), the base routes installed, and the server running over it on 127.0.0.1.
@@ -83,9 +91,17 @@ protected:
   // GET or POST through the project's HTTP client, with extra header lines.
   TRespuestaHttp Get(const QString& Ruta, const TCabecerasHttp& Cabeceras = {});
   TRespuestaHttp Post(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = {});
+  // The POST from another thread (the free Enviar over this server), with the given header lines
+  // or, without them, CabecerasEnvio.
+  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo) { return Enviar(Ruta, Cuerpo, CabecerasEnvio); }
+  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras) {
+    return ::Enviar(*Servidor, Ruta, Cuerpo, Cabeceras);
+  }
   // The log lines of every channel that contain the text (the log flushed first).
   QStringList LineasDeLog(const QString& Texto);
   // The running server's route table.
   TRutasHttp& Rutas() { return Servidor->Daemon().Rutas(); }
   std::unique_ptr<TServidorApiPrueba> Servidor;
+  // The header lines of an Enviar that gives none (a fixture whose routes all want a token sets it).
+  TCabecerasHttp CabecerasEnvio;
 };

@@ -100,23 +100,9 @@ protected:
     EntornoApi::TearDown();
   }
 
-  // A request from another thread while the main thread serves the hand-overs.
-  TRespuestaHttp Enviar(const QString& Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = {}) {
-    return EnOtroHilo([&] { return Post(Ruta, Cuerpo, Cabeceras); });
-  }
+  // A GET from another thread while the main thread serves the hand-overs.
   TRespuestaHttp Leer(const QString& Ruta, const TCabecerasHttp& Cabeceras = {}) {
     return EnOtroHilo([&] { return Get(Ruta, Cabeceras); });
-  }
-  TRespuestaHttp EnOtroHilo(const std::function<TRespuestaHttp()>& Peticion) {
-    TRespuestaHttp r;
-    std::atomic<bool> fin{false};
-    std::thread t([&] {
-      r = Peticion();
-      fin = true;
-    });
-    EXPECT_TRUE(EsperarQue([&] { return fin.load(); }, 20000));
-    t.join();
-    return r;
   }
 
   int Contar(const QString& Tabla, const QString& Donde = QStringLiteral("1=1")) {

@@ -6,15 +6,16 @@
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/uonboarding.h"
+#include "kit/uventanas.h"
 #include "checkout/ui/utotaltarjetas.h"
 #include "data/globales_textos.h"
 #include "settings/udatosempresa.h"
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/cierre_prueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,7 @@ class CerrarCajaUI : public EntornoCierre {
 protected:
   void TearDown() override {
     ventana.reset();
-    TfrmCerrarCaja::InstalarEjecutorModal({});
+    InstalarEjecutorModal({});
     EntornoCierre::TearDown();
   }
   void Abrir(bool Esperar = true) {
@@ -47,13 +48,6 @@ protected:
     ASSERT_NE(b, nullptr) << Boton;
     QTest::mouseClick(b, Qt::LeftButton);
     QTest::qWait(30);
-  }
-  bool Guardar(QWidget& w, const QString& Nombre) {
-    QCoreApplication::processEvents();
-    const QImage imagen = w.grab().toImage();
-    const QString carpeta = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas")).absolutePath();
-    QDir().mkpath(carpeta);
-    return !imagen.isNull() && imagen.save(carpeta + QStringLiteral("/") + Nombre + QStringLiteral(".png"));
   }
   std::unique_ptr<TfrmCerrarCaja> ventana;
 };
@@ -131,7 +125,7 @@ TEST_F(CerrarCajaUI, ElTotalTipeadoFiltraSusTeclasYEnterCierra) {
 
 TEST_F(CerrarCajaUI, ElRotuloCloverAbreElDetalleDeClover) {
   int tipo = -1;
-  TfrmCerrarCaja::InstalarEjecutorModal([&](QDialog& v) {
+  InstalarEjecutorModal([&](QDialog& v) {
     if (auto* t = qobject_cast<TfrmTotalTarjetas*>(&v)) tipo = t->Tipo();
     return mrCancel;
   });
@@ -214,12 +208,12 @@ TEST_F(CerrarCajaUI, CapturasDeLaCajaYDeLosInformes) {
   ventana->Cierre.AsignarCantidad(0, 1);
   ventana->Cierre.AsignarCantidad(2, 1);
   ventana->ActualizarTotales();
-  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_caja")));
+  EXPECT_TRUE(GuardarCaptura(*ventana, QStringLiteral("cierre_caja")));
   ventana->actMostrarInforme->trigger();
   ventana->cbInforme->setCurrentIndex(7);
   ventana->bbtnMostrarInformeClick();
   EXPECT_GT(ventana->Cierre.Informe.RecordCount(), 5);
-  EXPECT_TRUE(Guardar(*ventana, QStringLiteral("cierre_informes")));
+  EXPECT_TRUE(GuardarCaptura(*ventana, QStringLiteral("cierre_informes")));
 }
 
 }  // namespace

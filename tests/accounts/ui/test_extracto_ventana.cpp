@@ -2,7 +2,7 @@
 // collection through the collection window, and the cloud statement fetched once per window.
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "kit/ugrillaconpie.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "accounts/ui/upagocuentacorriente.h"
 #include "accounts/ucuentacorriente.h"
 #include "platform/json.h"
@@ -22,7 +22,7 @@ namespace {
 class ExtractoVentana : public EntornoCuentas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalCuentas({});
+    InstalarEjecutorModal({});
     EntornoCuentas::TearDown();
   }
   std::unique_ptr<TfrmExtractoCuenta> Abrir(const QString& Codigo) {
@@ -83,7 +83,7 @@ TEST_F(ExtractoVentana, EtiquetasBotonesYCobranza) {
   EXPECT_TRUE(v->btbtnAsignarSaldo->isEnabled());
 
   // A collection of 25 in cash: one movement, the list and the balance follow.
-  InstalarEjecutorModalCuentas([](QDialog& d) {
+  InstalarEjecutorModal([](QDialog& d) {
     auto* p = qobject_cast<TfrmPagoCuentaCorriente*>(&d);
     if (!p) return int(mrCancel);
     EXPECT_TRUE(p->CaptionTitulo->text().startsWith(QStringLiteral("¿Confirma realizar Cobranza de Cuenta Corriente a ")));

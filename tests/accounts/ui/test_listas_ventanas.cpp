@@ -2,7 +2,7 @@
 // that cannot be edited, the search column by title, the exports read back, the waiter wording,
 // and a new seller stored active with its branch.
 #include "accounts/ui/uListClientes.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "accounts/ui/ulistvendedores.h"
 #include "dialogs/udynform2.h"
 #include "kit/MostrovaLite.h"
@@ -25,7 +25,7 @@ namespace {
 class ListasVentanas : public EntornoCuentas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalCuentas({});
+    InstalarEjecutorModal({});
     iCantidadDeMesas = 0;
     EntornoCuentas::TearDown();
   }
@@ -123,7 +123,7 @@ TEST_F(ListasVentanas, VendedoresYCamareros) {
 
   // A new waiter with "Activo" unticked is stored active, with the branch and the next code.
   QString titulo;
-  InstalarEjecutorModalCuentas([&titulo](QDialog& d) {
+  InstalarEjecutorModal([&titulo](QDialog& d) {
     auto* f = qobject_cast<TfrmDynForm2*>(&d);
     if (!f) return int(mrCancel);
     titulo = f->windowTitle();

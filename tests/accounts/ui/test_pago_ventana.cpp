@@ -2,7 +2,7 @@
 // modal runner): two movements, two receipts on the network receipt printer, in order.
 #include "accounts/ucuentacorriente.h"
 #include "accounts/ui/uExtractoDeCuenta.h"
-#include "accounts/ui/ucuentas_modal.h"
+#include "kit/uventanas.h"
 #include "kit/MostrovaLite.h"
 #include "checkout/ui/ucobrar.h"
 #include "platform/json.h"
@@ -20,7 +20,7 @@ namespace {
 class PagoVentana : public EntornoCuentas {
 protected:
   void TearDown() override {
-    InstalarEjecutorModalCuentas({});
+    InstalarEjecutorModal({});
     Impresoras.clear();
     LiberarFormCobrar();
     EntornoCuentas::TearDown();
@@ -56,7 +56,7 @@ TEST_F(PagoVentana, EfectivoYTarjetaDosMovimientosYDosRecibosEnOrden) {
   const QString razon = v.sqlqyVentas.FieldByName(QStringLiteral("sRazonSocial")).AsString();
   QString titulo;
   double total = 0;
-  InstalarEjecutorModalCuentas([&](QDialog& d) {
+  InstalarEjecutorModal([&](QDialog& d) {
     auto* c = qobject_cast<TfrmCobrar*>(&d);
     if (!c) return int(mrCancel);
     titulo = c->CaptionTitulo->Texto();
@@ -92,7 +92,7 @@ TEST_F(PagoVentana, UnaVentaDeContadoNoAbreElCobro) {
   Procesar();
   ASSERT_TRUE(IrA(v.sqlqyVentas, venta));
   bool abierto = false;
-  InstalarEjecutorModalCuentas([&](QDialog&) {
+  InstalarEjecutorModal([&](QDialog&) {
     abierto = true;
     return int(mrCancel);
   });

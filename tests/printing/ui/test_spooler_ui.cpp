@@ -13,6 +13,7 @@
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/impresoras_prueba.h"
+#include "tests/support/modales_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,13 +149,13 @@ TEST_F(VentanaSpooler, LaVistaPreviaDeUnaComandaYDeUnDocumentoConLogoYQR) {
   Trabajo(QStringLiteral("20250314100001"), QStringLiteral("Comanda"), comanda.join());
   auto v = Ventana();
   QString mostrado;
-  v->EjecutarModal = [&](QDialog& d) {
+  TModalesPrueba modales([&](QDialog& d) {
     auto& p = static_cast<TfrmEscPosPreview&>(d);
     p.show();
     mostrado = p.mVistaPrevia->toPlainText();
     EXPECT_EQ(p.mVistaPrevia->font().pixelSize(), 16);
     return 1;
-  };
+  });
   v->lbTrabajos->setCurrentItem(v->lbTrabajos->topLevelItem(0));
   v->lbTrabajosDblClick();
   EXPECT_EQ(mostrado, QStringLiteral("COMANDA\n2 X Milanesa\nMesa 4\n\n"));
