@@ -1,4 +1,5 @@
 // Restarting the program, the shared sound player and the companion kiosk browser.
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,14 @@ void InstalarVentanaDescargarBrowser(std::function<bool()> ventana) {
   QMutexLocker l(&g_mutexGanchos);
   g_descargarBrowser = std::move(ventana);
 }
+
+namespace {
+const bool kDeclaradoVentanaDescargarBrowser =
+    DeclararGancho(QStringLiteral("VentanaDescargarBrowser"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexGanchos);
+  return static_cast<bool>(g_descargarBrowser);
+});
+}  // namespace
 
 bool DescargarNavegador() {
   const auto ventana = Leer(g_descargarBrowser);

@@ -1,5 +1,6 @@
 #include "settings/uproveedorespago.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/excepcion.h"
 
@@ -40,6 +41,16 @@ bool YappyConfigurado() {
 }
 
 void InstalarProveedoresPago(const TProveedoresPago& Proveedores) { Instalados() = Proveedores; }
+
+namespace {
+const bool kDeclaradoProveedoresPago =
+    DeclararGancho(QStringLiteral("ProveedoresPago"), TNecesidadGancho::Requerido, [] {
+  // The providers' clients come together from the payments work: any of them counts.
+  const TProveedoresPago& p = Instalados();
+  return p.PaywayConfigurado || p.YappyConfigurado || p.PointPlus || p.Unicobros || p.CloverCloud ||
+         p.CrearEMVInterop || p.PaywayObtenerAccessToken || p.PaywayReversar || p.MercadoPagoReembolsar || p.CrearQRBind || p.SaldoAfiliado;
+});
+}  // namespace
 TProveedoresPago ProveedoresPago() { return Instalados(); }
 
 std::shared_ptr<TMercadoPagoPointPlus> ClientePointPlus() { return Instalados().PointPlus; }
