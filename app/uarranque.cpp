@@ -9,7 +9,7 @@
 #include "kit/uventanas.h"
 #include "app/usenales.h"
 #include "checkout/ucobrarventa.h"
-#include "checkout/ui/ucobrar.h"
+#include "checkout/ui/uinstalarventanacobrar.h"
 #include "checkout/uventanasproveedor.h"
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
@@ -28,9 +28,8 @@
 #include "app/umain_selectormesas.h"
 #include "orders/ui/uinstalarventanaspedidos.h"
 #include "records/registros.h"
-#include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
-#include "sale/ui/ueditarrenglon.h"
+#include "sale/ui/uinstalarventanasventa.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/ullamadas.h"
@@ -83,6 +82,8 @@ void InstalarGanchosPrograma() {
   InstalarAjustesEnDatos();
   // The headless cores, each through its own folder's installer.
   InstalarGanchosSincronizacion();
+  // The orders' state changes reach the cloud through the synchronisation's call; neither folder
+  // sees the other, so the root joins them.
   InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
   InstalarGanchosCobro();
   InstalarImpresion();
@@ -90,24 +91,19 @@ void InstalarGanchosPrograma() {
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
   InstalarDialogosComunes();
-  // The features' windows by factory name.
-  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro(EjecutarModal));
-  InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
-  // The line editor's quick comments are the common comments dialog: the root joins the two.
-  InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) {
-    auto* v = new TfrmEditarRenglon(Padre);
-    v->AbrirListaComentarios = [v]() -> std::optional<QString> {
-      TfrmComentarios lista(v);
-      if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
-      return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
-    };
-    return v;
+  // The features' windows by factory name. The line editor's quick comments are the common
+  // comments dialog: the root joins the two folders.
+  InstalarVentanaCobrar();
+  InstalarVentanasVenta([](QWidget* Editor) -> std::optional<QString> {
+    TfrmComentarios lista(Editor);
+    if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
+    return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
   });
+  InstalarVentanasPedidos();
   // The providers' amount entry of the checkout is the sale's decimal keypad.
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);
   });
-  InstalarVentanasPedidos();
   // The main window's pieces that reach program-wide hooks without the live window.
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();

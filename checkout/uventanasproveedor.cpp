@@ -39,6 +39,12 @@ std::optional<TRespuestaVentanaProveedor> MostrarVentanaProveedor(TVentanaProvee
 
 void InstalarMostrarInputNumberDecimal(TInputNumberDecimal Gancho) { GanchoInputNumberDecimal() = std::move(Gancho); }
 
+namespace {
+const bool kDeclaradoMostrarInputNumberDecimal =
+    DeclararGancho(QStringLiteral("MostrarInputNumberDecimal"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(GanchoInputNumberDecimal()); });
+}  // namespace
+
 std::optional<double> MostrarInputNumberDecimal(const QString& Titulo, const QString& Texto) {
   const auto Gancho = GanchoInputNumberDecimal();
   if (!Gancho) {

@@ -42,6 +42,16 @@ void InstalarGanchosReinicio(const TGanchosReinicio& ganchos) {
   g_reinicio = ganchos;
 }
 
+namespace {
+// Stopping the main window's threads is the program's to install; starting and ending the process
+// have defaults that serve.
+const bool kDeclaradoDetenerHilos =
+    DeclararGancho(QStringLiteral("GanchosReinicio.DetenerHilosVentanaPrincipal"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_reinicio.DetenerHilosVentanaPrincipal);
+    });
+}  // namespace
+
 bool IniciadoEnPantallaCompleta(const QStringList& argumentos) {
   for (int i = 1; i < argumentos.size(); ++i) {
     const QString& a = argumentos.at(i);
@@ -85,6 +95,14 @@ void InstalarReproductorSonido(std::function<void(const QString&)> reproductor) 
   QMutexLocker l(&g_mutexGanchos);
   g_reproductor = std::move(reproductor);
 }
+
+namespace {
+const bool kDeclaradoReproductorSonido =
+    DeclararGancho(QStringLiteral("ReproductorSonido"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_reproductor);
+    });
+}  // namespace
 
 void ReproducirSonido(const QString& Archivo) {
   const auto reproductor = Leer(g_reproductor);

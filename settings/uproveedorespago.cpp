@@ -106,6 +106,14 @@ void AsignarConectorCliSiTef(std::shared_ptr<TCliSiTefConnector> Conector) { Cli
 
 void InstalarGanchosPrincipalPago(const TGanchosPrincipalPago& Ganchos) { GanchosPrincipal() = Ganchos; }
 
+namespace {
+// The main window installs these for its own lifetime: with no window no device is started.
+const bool kDeclaradoGanchosPrincipalPago =
+    DeclararGancho(QStringLiteral("GanchosPrincipalPago"), TNecesidadGancho::Opcional, [] {
+      return GanchosPrincipal().InicializarClover || GanchosPrincipal().InicializarCliSiTef;
+    });
+}  // namespace
+
 void InicializarCloverPrincipal() {
   if (const auto& f = GanchosPrincipal().InicializarClover) {
     f();
