@@ -27,6 +27,7 @@
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "orders/ui/uinstalarventanaspedidos.h"
+#include "orders/ui/umodalmesas.h"
 #include "records/registros.h"
 #include "sale/ui/uInputnumberdecimal.h"
 #include "sale/ui/uinstalarventanasventa.h"
@@ -100,6 +101,8 @@ void InstalarGanchosPrograma() {
     return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
   });
   InstalarVentanasPedidos();
+  // The modal runner of the account choice and the bill split.
+  InstalarEjecutorModalMesas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   // The providers' amount entry of the checkout is the sale's decimal keypad.
   InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
     return MostrarInputNumberDecimalVentana(Titulo, Texto, EjecutarModal);

@@ -48,6 +48,9 @@ bool DeclararPaso(const char* Nombre, TNecesidadGancho Necesidad, F TPasosCobro:
 }
 constexpr auto R = TNecesidadGancho::Requerido;
 constexpr auto O = TNecesidadGancho::Opcional;
+// The payment window's capture, which the checkout's windows install at start-up.
+const bool kDeclaradaCapturaPago =
+    DeclararGancho(QStringLiteral("CapturaPago"), R, [] { return static_cast<bool>(g_captura); });
 const bool kPasosDeclarados =
     DeclararPaso("VerificarErrorLimiteDeCredito", R, &TPasosCobro::VerificarErrorLimiteDeCredito) &&
     DeclararPaso("GuardarPuntosFidelizacion", R, &TPasosCobro::GuardarPuntosFidelizacion) &&

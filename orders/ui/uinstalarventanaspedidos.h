@@ -1,5 +1,4 @@
 #pragma once
-// The tables' windows installer, called once by the start-up: the move dialog by factory name,
-// and the program's modal runner for the account choice and the bill split.
+// The tables' windows installer, called once by the start-up: the move dialog by factory name.
 
 void InstalarVentanasPedidos();
