@@ -3,6 +3,7 @@
 #include "accounts/ucierrecaja.h"
 
 #include "data/currency.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
@@ -34,6 +35,12 @@ TConsultaNivelesCashlogy& ConsultaCashlogy() {
 }  // namespace
 
 void InstalarConsultaNivelesCashlogy(TConsultaNivelesCashlogy Gancho) { ConsultaCashlogy() = std::move(Gancho); }
+
+namespace {
+const bool kDeclaradoConsultaNivelesCashlogy =
+    DeclararGancho(QStringLiteral("ConsultaNivelesCashlogy"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(ConsultaCashlogy()); });
+}  // namespace
 
 bool IniciarConsultaNivelesCashlogy(TFinNivelesCashlogy Fin) {
   if (!ConsultaCashlogy()) {

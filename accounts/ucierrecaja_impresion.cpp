@@ -2,6 +2,7 @@
 // report, delivery and stock listings, which share one frame.
 #include "accounts/ucierrecaja.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_impresion.h"
 #include "data/globales_memoria.h"
@@ -80,6 +81,12 @@ void FilasNombreCantidadTotal(TListaTrabajo& l, const TMemTable& t, int W) {
 }  // namespace
 
 void InstalarImprimirDocumentoGenericoHasar(TImprimirDocumentoGenerico Gancho) { GanchoHasar() = std::move(Gancho); }
+
+namespace {
+const bool kDeclaradoImprimirDocumentoGenericoHasar =
+    DeclararGancho(QStringLiteral("ImprimirDocumentoGenericoHasar"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(GanchoHasar()); });
+}  // namespace
 
 void ImprimirDocumentoGenericoHasar(const TListaTrabajo& Lineas) {
   if (!GanchoHasar()) {

@@ -1,5 +1,6 @@
 #include "app/uactualizador.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
@@ -15,6 +16,13 @@ void InstalarActualizador(TIniciarActualizador Iniciar) {
   QMutexLocker l(&g_mutex);
   g_iniciar = std::move(Iniciar);
 }
+
+namespace {
+const bool kDeclaradoActualizador = DeclararGancho(QStringLiteral("Actualizador"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutex);
+  return static_cast<bool>(g_iniciar);
+});
+}  // namespace
 
 bool IniciarActualizador(const TConfiguracionActualizador& Configuracion) {
   TIniciarActualizador iniciar;

@@ -1,8 +1,7 @@
 #include "app/uarranque.h"
 
 #include "dialogs/ucomentarios.h"
-#include "dialogs/ueliminados.h"
-#include "dialogs/uinstalar_pv.h"
+#include "dialogs/uinstalardialogos.h"
 #include "dialogs/ulogin.h"
 #include "kit/uformbase.h"
 #include "kit/ukit.h"
@@ -10,9 +9,10 @@
 #include "kit/uventanas.h"
 #include "app/usenales.h"
 #include "checkout/ucobrarventa.h"
-#include "checkout/ui/ucobrar.h"
+#include "checkout/ui/uinstalarventanacobrar.h"
 #include "checkout/uventanasproveedor.h"
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/ui/sonido.h"
 #include "data/uunicainstancia.h"
@@ -26,11 +26,10 @@
 #include "app/umain_delivery.h"
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
-#include "orders/ui/ucambiodemesa.h"
+#include "orders/ui/uinstalarventanaspedidos.h"
 #include "records/registros.h"
-#include "sale/ui/uInputnumber.h"
 #include "sale/ui/uInputnumberdecimal.h"
-#include "sale/ui/ueditarrenglon.h"
+#include "sale/ui/uinstalarventanasventa.h"
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/ullamadas.h"
@@ -77,42 +76,43 @@ TGanchosReinicio GanchosReinicioPrograma() {
 }
 
 void InstalarGanchosPrograma() {
+  // The base: table records, the restart, the settings store's values in the data module.
   RegistrarClasesRegistros();
   InstalarGanchosReinicio(GanchosReinicioPrograma());
   InstalarAjustesEnDatos();
+  // The headless cores, each through its own folder's installer.
   InstalarGanchosSincronizacion();
+  // The orders' state changes reach the cloud through the synchronisation's call; neither folder
+  // sees the other, so the root joins them.
   InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
   InstalarGanchosCobro();
+  InstalarImpresion();
+  // The widget base: sound, the kit, the common dialogs.
   InstalarReproductorSonidoMultimedia();
   InstalarKit();
-  InstalarAnchoPantallaConfiguracion();
-  InstalarSeleccionarPV();
-  InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
-  InstalarFabricaVentana(QStringLiteral("TfrmInputNumber"), [](QWidget* Padre) { return new TfrmInputNumber(Padre); });
-  InstalarFabricaVentana(QStringLiteral("TfrmEditarRenglon"), [](QWidget* Padre) {
-    auto* v = new TfrmEditarRenglon(Padre);
-    v->AbrirListaComentarios = [v]() -> std::optional<QString> {
-      TfrmComentarios lista(v);
-      if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
-      return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
-    };
-    return v;
+  InstalarDialogosComunes();
+  // The features' windows by factory name. The line editor's quick comments are the common
+  // comments dialog: the root joins the two folders.
+  InstalarVentanaCobrar();
+  InstalarVentanasVenta([](QWidget* Editor) -> std::optional<QString> {
+    TfrmComentarios lista(Editor);
+    if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
+    return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
   });
+  InstalarVentanasPedidos();
+  // The providers' amount entry of the checkout is the sale's decimal keypad.
+  InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
+    return MostrarInputNumberDecimalVentana(Titulo, Texto);
+  });
+  // The main window's pieces that reach program-wide hooks without the live window.
+  InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
-  // The deleted-items report of the sales menu ("Ver Items Eliminados").
-  InstalarFabricaVentana(QStringLiteral("TfrmEliminados"),
-                         [](QWidget* Padre) -> QWidget* { return new TfrmEliminados(Padre); });
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
   InstalarVentanasDelivery();
-  // The move dialog.
-  InstalarFabricaVentana(QStringLiteral("TfrmCambioDeMesa"), [](QWidget* Padre) -> QWidget* { return new TfrmCambioDeMesa(Padre); });
-  InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
-    return MostrarInputNumberDecimalVentana(Titulo, Texto);
-  });
-  InstalarImpresion();
   InstalarVentanasImpresion();
+  // The services the main window runs: the network spooler and the HTTP server.
   InstalarSpooler();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
@@ -120,6 +120,12 @@ void InstalarGanchosPrograma() {
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };
   e.IniciarHilosLogin = [](TfrmMain& v) { v.IniciarHiloArchivos(); };
   e.IniciarFavicon = [](TfrmMain& v, int Boton, const QString& Direccion) { v.IniciarFaviconWebApp(Boton, Direccion); };
+}
+
+void InformarGanchosRequeridosVacios() {
+  const QStringList vacios = GanchosRequeridosVacios();
+  if (vacios.isEmpty()) return;
+  EscribirLog(QStringLiteral("Ganchos requeridos sin instalar (aún no construidos): ") + vacios.join(QStringLiteral(", ")));
 }
 
 void FinalizarGlobales() {
@@ -197,6 +203,7 @@ int EjecutarPrograma(int argc, char** argv) {
   QApplication app(argc, argv);
   InicializarGlobales();
   InstalarGanchosPrograma();
+  InformarGanchosRequeridosVacios();
   InstalarCierrePorSenales([](int) { AtenderSenalDeCierre(); });
   return EjecutarArranque();
 }

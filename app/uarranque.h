@@ -19,8 +19,11 @@ struct TPasosArranque {
   QStringList Argumentos;  // the command line (the application's when empty)
 };
 
-// Installs the hooks of every subsystem (table records, settings, sync, sound, kit, windows).
+// Installs the hooks of every subsystem (table records, settings, sync, sound, kit, windows):
+// each folder's installer, in one list.
 void InstalarGanchosPrograma();
+// Logs the required hooks still empty (the pieces not built yet), one line; nothing when none is.
+void InformarGanchosRequeridosVacios();
 // The restart's hooks the program installs: before the program starts again, the main window
 // (while one exists) stops and joins every thread it owns. The start and the end of the process
 // are left to their defaults.

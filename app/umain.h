@@ -316,6 +316,8 @@ public slots:
   void ConfigurarInterfaz();
   // Shows, hides and recolours the header's notice.
   void MostrarAvisoEncabezado(const TAvisoEncabezado& Aviso);
+  // The windows the initialisation creates up front through their factories, by factory name.
+  static const QStringList& NombresDialogos();
 
 protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;

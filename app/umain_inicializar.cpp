@@ -54,10 +54,14 @@ void TfrmMain::IndexarProductos() {
   }
 }
 
+const QStringList& TfrmMain::NombresDialogos() {
+  static const QStringList nombres = {"TfrmInputNumber", "TfrmEditarRenglon", "TfrmSeleccionaMesa", "TfrmDelivery",
+                                      "TfrmAviso",       "TfrmPagar",         "TfrmCobrar",         "TfrmNuevaCompra"};
+  return nombres;
+}
+
 void TfrmMain::CrearDialogos() {
-  for (const char* nombre : {"TfrmInputNumber", "TfrmEditarRenglon", "TfrmSeleccionaMesa", "TfrmDelivery", "TfrmAviso",
-                             "TfrmPagar", "TfrmCobrar", "TfrmNuevaCompra"}) {
-    const QString n = QString::fromLatin1(nombre);
+  for (const QString& n : NombresDialogos()) {
     if (Dialogo(n)) continue;
     QWidget* padre = n == QLatin1String("TfrmCobrar") ? nullptr : this;
     QWidget* v = nullptr;

@@ -4,6 +4,7 @@
 
 #include "checkout/ucapturapago.h"
 #include "checkout/upasoscobro.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 namespace {
@@ -36,3 +37,30 @@ TCapturaPago CapturaPago() { return g_captura; }
 
 TPasosCobro PasosCobro() { return g_pasos; }
 void InstalarPasosCobro(const TPasosCobro& Pasos) { g_pasos = Pasos; }
+
+namespace {
+// Every step but the e-invoice test is a piece of another subsystem the charge is not whole
+// without; the test has a rule of its own while empty.
+template <class F>
+bool DeclararPaso(const char* Nombre, TNecesidadGancho Necesidad, F TPasosCobro::*Paso) {
+  return DeclararGancho(QStringLiteral("PasosCobro.") + QLatin1String(Nombre), Necesidad,
+                        [Paso] { return static_cast<bool>(g_pasos.*Paso); });
+}
+constexpr auto R = TNecesidadGancho::Requerido;
+constexpr auto O = TNecesidadGancho::Opcional;
+// The payment window's capture, which the checkout's windows install at start-up.
+const bool kDeclaradaCapturaPago =
+    DeclararGancho(QStringLiteral("CapturaPago"), R, [] { return static_cast<bool>(g_captura); });
+const bool kPasosDeclarados =
+    DeclararPaso("VerificarErrorLimiteDeCredito", R, &TPasosCobro::VerificarErrorLimiteDeCredito) &&
+    DeclararPaso("GuardarPuntosFidelizacion", R, &TPasosCobro::GuardarPuntosFidelizacion) &&
+    DeclararPaso("InformarVentaCentroComercial", R, &TPasosCobro::InformarVentaCentroComercial) &&
+    DeclararPaso("VerificarImpresoraFiscal", R, &TPasosCobro::VerificarImpresoraFiscal) &&
+    DeclararPaso("VerificarImpresionManual", R, &TPasosCobro::VerificarImpresionManual) &&
+    DeclararPaso("ImprimirFiscalSerial", R, &TPasosCobro::ImprimirFiscalSerial) &&
+    DeclararPaso("ImprimirFiscalHTTP", R, &TPasosCobro::ImprimirFiscalHTTP) &&
+    DeclararPaso("EsFacturaElectronica", O, &TPasosCobro::EsFacturaElectronica) &&
+    DeclararPaso("VerificarYHacerFacturaElectronica", R, &TPasosCobro::VerificarYHacerFacturaElectronica) &&
+    DeclararPaso("ImprimirCupon", R, &TPasosCobro::ImprimirCupon) &&
+    DeclararPaso("ImprimirCuponFavoritos", R, &TPasosCobro::ImprimirCuponFavoritos);
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "checkout/ubonificacionesmediopago.h"
 #include "checkout/utarjetas.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
 #include "platform/excepcion.h"
@@ -46,6 +47,12 @@ bool TablaTieneId(TMemTable* Tabla, const QString& Id) {
 }  // namespace
 
 void InstalarImprimirCuponMercadoPago(TImprimirCuponMercadoPago Impresor) { g_imprimirCupon = std::move(Impresor); }
+
+namespace {
+const bool kDeclaradoImprimirCuponMercadoPago =
+    DeclararGancho(QStringLiteral("ImprimirCuponMercadoPago"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(g_imprimirCupon); });
+}  // namespace
 
 void InstalarGanchosCobro() {
   // The customer promotion reads each payment line's medium and amount.

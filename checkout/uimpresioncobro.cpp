@@ -4,7 +4,7 @@
 
 #include "checkout/ucobrarventa.h"
 #include "checkout/uimprimirthread.h"
-#include "data/ganchos.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_impresion.h"
 #include "platform/excepcion.h"
@@ -36,6 +36,13 @@ void InstalarImpresionCobro(std::shared_ptr<IImpresionCobro> Impresion) {
   g_impresion = std::move(Impresion);
 }
 
+namespace {
+const bool kDeclaradoImpresionCobro = DeclararGancho(QStringLiteral("ImpresionCobro"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexImpresion);
+  return static_cast<bool>(g_impresion);
+});
+}  // namespace
+
 std::shared_ptr<IImpresionCobro> ImpresionCobro() {
   QMutexLocker l(&g_mutexImpresion);
   return g_impresion;
@@ -45,6 +52,14 @@ void InstalarGenerarURLQRAfip(std::function<QString(const TQRFE&)> Generador) {
   QMutexLocker l(&g_mutexImpresion);
   g_urlQR = std::move(Generador);
 }
+
+namespace {
+const bool kDeclaradoGenerarURLQRAfip =
+    DeclararGancho(QStringLiteral("GenerarURLQRAfip"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexImpresion);
+  return static_cast<bool>(g_urlQR);
+});
+}  // namespace
 
 QString GenerarURLQRAfip(const TQRFE& Datos) {
   std::function<QString(const TQRFE&)> g;

@@ -1,5 +1,6 @@
 #include "checkout/uimprimirthread.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales_retencion.h"
 #include "platform/excepcion.h"
 
@@ -14,6 +15,14 @@ void InstalarImprimirComprobanteFiscalHasar2G(TImprimirComprobanteFiscalHasar2G 
   QMutexLocker l(&g_mutexHasar);
   g_hasar = std::move(Impresor);
 }
+
+namespace {
+const bool kDeclaradoImprimirComprobanteFiscalHasar2G =
+    DeclararGancho(QStringLiteral("ImprimirComprobanteFiscalHasar2G"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexHasar);
+  return static_cast<bool>(g_hasar);
+});
+}  // namespace
 
 TImprimirThread::TImprimirThread() {
   connect(this, &QThread::finished, this, [this] {

@@ -1,5 +1,6 @@
 #include "checkout/uventanasproveedor.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 namespace {
@@ -14,6 +15,12 @@ TInputNumberDecimal& GanchoInputNumberDecimal() {
 }  // namespace
 
 void InstalarVentanasProveedor(std::shared_ptr<IVentanasProveedor> Instaladas) { Ventanas() = std::move(Instaladas); }
+
+namespace {
+const bool kDeclaradoVentanasProveedor =
+    DeclararGancho(QStringLiteral("VentanasProveedor"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(Ventanas()); });
+}  // namespace
 
 bool VentanaProveedorInstalada(TVentanaProveedor Ventana) {
   const auto Instaladas = Ventanas();
@@ -31,6 +38,12 @@ std::optional<TRespuestaVentanaProveedor> MostrarVentanaProveedor(TVentanaProvee
 }
 
 void InstalarMostrarInputNumberDecimal(TInputNumberDecimal Gancho) { GanchoInputNumberDecimal() = std::move(Gancho); }
+
+namespace {
+const bool kDeclaradoMostrarInputNumberDecimal =
+    DeclararGancho(QStringLiteral("MostrarInputNumberDecimal"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(GanchoInputNumberDecimal()); });
+}  // namespace
 
 std::optional<double> MostrarInputNumberDecimal(const QString& Titulo, const QString& Texto) {
   const auto Gancho = GanchoInputNumberDecimal();

@@ -1,6 +1,7 @@
 // The hooks into higher subsystems and their results while nothing is installed.
 #include "data/ganchos.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 #include <QReadWriteLock>
@@ -111,6 +112,30 @@ void InstalarGanchoNumeroYTexto(TGanchoNumeroYTexto gancho) {
   QWriteLocker l(&g_lockGanchos);
   g_numeroYTexto = std::move(gancho);
 }
+
+namespace {
+// The kit's message box and input windows answer these, and the synchronisation the cloud calls:
+// without them every question takes its default button and every cloud call fails.
+template <class T>
+bool DeclararRequerido(const char* Nombre, const T& Gancho) {
+  return DeclararGancho(QLatin1String(Nombre), TNecesidadGancho::Requerido, [&Gancho] {
+    QReadLocker l(&g_lockGanchos);
+    return static_cast<bool>(Gancho);
+  });
+}
+const bool kGanchosDeclarados =
+    DeclararRequerido("GanchoMensaje", g_mensaje) && DeclararRequerido("GanchoTexto", g_texto) &&
+    DeclararRequerido("GanchoNumeroYTexto", g_numeroYTexto) &&
+    DeclararRequerido("GanchosNube.CreaTablaDesdeApi", g_nube.CreaTablaDesdeApi) &&
+    DeclararRequerido("GanchosNube.ActualizarTablaDesdeApi", g_nube.ActualizarTablaDesdeApi) &&
+    DeclararRequerido("GanchosNube.ObtenerDatosTablaDesdeApi", g_nube.ObtenerDatosTablaDesdeApi) &&
+    DeclararRequerido("GanchosNube.ObtenerDatosDesdeApi", g_nube.ObtenerDatosDesdeApi) &&
+    DeclararRequerido("GanchosNube.InicializarConfiguracion", g_nube.InicializarConfiguracion) &&
+    DeclararRequerido("GanchosNube.ActualizarRegistroRemoto", g_nube.ActualizarRegistroRemoto) &&
+    DeclararRequerido("GanchosNube.GuardarRegistroTabla", g_nube.GuardarRegistroTabla) &&
+    DeclararRequerido("GanchosNube.AgregarRegistroRemotoJSONTools", g_nube.AgregarRegistroRemotoJSONTools) &&
+    DeclararRequerido("GanchosNube.AgregarRegistro", g_nube.AgregarRegistro);
+}  // namespace
 
 TBoton BotonPorDefecto(TJuegoBotones botones) {
   switch (botones) {

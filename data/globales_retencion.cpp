@@ -2,6 +2,7 @@
 #include "data/globales_retencion.h"
 
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 #include <QDir>
@@ -101,6 +102,15 @@ void InstalarGanchosRetencion(const TGanchosRetencion& ganchos) {
   QMutexLocker l(&g_mutexGanchos);
   g_ganchos = ganchos;
 }
+
+namespace {
+// The main window installs these for its own lifetime: with no window there is nothing to repaint.
+const bool kDeclaradoGanchosRetencion =
+    DeclararGancho(QStringLiteral("GanchosRetencion"), TNecesidadGancho::Opcional, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return g_ganchos.RepintarMesas || g_ganchos.RepintarMesasPorPedido;
+    });
+}  // namespace
 
 // --- Retention -------------------------------------------------------------------------------
 

@@ -138,8 +138,8 @@ void VaciarHistorialesSistema();
 
 // --- Devices and operators ------------------------------------------------------------------
 
-// The printer queues of the computer, from the print system (installed at start-up); empty
-// while nothing is installed.
+// The printer queues of the computer: CUPS's while nothing is installed, which is how the program
+// runs (tests install their own list); printers registered by their IPP address are added.
 void InstalarGanchoImpresorasSistema(std::function<QStringList()> gancho);
 QStringList ImpresorasSistema();
 // Whether the name is in the network printer list (compared without regard to letter case).
@@ -157,8 +157,8 @@ bool VerificarCodigoSupervisor(const QString& Codigo);
 
 // The browser's path under the program folder; Ruta is empty when the file does not exist.
 void RutaNavegadorPropio(bool& Existe, QString& Ruta);
-// The browser download window, installed by the tools of the settings; shows itself modally and
-// returns whether the download completed. Without it the download is logged and fails.
+// The browser download window, shown modally; whether the download completed. The companion browser
+// is not included, so the program installs none: the download is logged and fails (tests install one).
 void InstalarVentanaDescargarBrowser(std::function<bool()> ventana);
 bool DescargarNavegador();
 // The browser's window: the second monitor when asked and present, else the first monitor less

@@ -1,4 +1,5 @@
 // Computer names, printers, the camera and the supervisor code.
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/uimpresoracups.h"
 
@@ -82,6 +83,14 @@ void InstalarGanchoImpresorasSistema(std::function<QStringList()> gancho) {
   QMutexLocker l(&g_mutexImpresoras);
   g_impresorasSistema = std::move(gancho);
 }
+
+namespace {
+const bool kDeclaradoGanchoImpresorasSistema =
+    DeclararGancho(QStringLiteral("GanchoImpresorasSistema"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexImpresoras);
+  return static_cast<bool>(g_impresorasSistema);
+});
+}  // namespace
 
 QStringList ImpresorasSistema() {
   std::function<QStringList()> gancho;

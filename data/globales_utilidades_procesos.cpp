@@ -1,4 +1,5 @@
 // Restarting the program, the shared sound player and the companion kiosk browser.
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,16 @@ void InstalarGanchosReinicio(const TGanchosReinicio& ganchos) {
   QMutexLocker l(&g_mutexGanchos);
   g_reinicio = ganchos;
 }
+
+namespace {
+// Stopping the main window's threads is the program's to install; starting and ending the process
+// have defaults that serve.
+const bool kDeclaradoDetenerHilos =
+    DeclararGancho(QStringLiteral("GanchosReinicio.DetenerHilosVentanaPrincipal"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_reinicio.DetenerHilosVentanaPrincipal);
+    });
+}  // namespace
 
 bool IniciadoEnPantallaCompleta(const QStringList& argumentos) {
   for (int i = 1; i < argumentos.size(); ++i) {
@@ -85,6 +96,14 @@ void InstalarReproductorSonido(std::function<void(const QString&)> reproductor) 
   g_reproductor = std::move(reproductor);
 }
 
+namespace {
+const bool kDeclaradoReproductorSonido =
+    DeclararGancho(QStringLiteral("ReproductorSonido"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_reproductor);
+    });
+}  // namespace
+
 void ReproducirSonido(const QString& Archivo) {
   const auto reproductor = Leer(g_reproductor);
   if (!reproductor) {
@@ -112,6 +131,14 @@ void InstalarVentanaDescargarBrowser(std::function<bool()> ventana) {
   QMutexLocker l(&g_mutexGanchos);
   g_descargarBrowser = std::move(ventana);
 }
+
+namespace {
+const bool kDeclaradoVentanaDescargarBrowser =
+    DeclararGancho(QStringLiteral("VentanaDescargarBrowser"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexGanchos);
+  return static_cast<bool>(g_descargarBrowser);
+});
+}  // namespace
 
 bool DescargarNavegador() {
   const auto ventana = Leer(g_descargarBrowser);

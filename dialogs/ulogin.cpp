@@ -7,6 +7,7 @@
 #include "kit/iconos.h"
 #include "kit/ulavarropas.h"
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "dialogs/ubackups.h"
 #include "settings/uservicios.h"
@@ -76,7 +77,19 @@ QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& s
 }  // namespace
 
 void InstalarVentanaRecuperarBackup(TVentanaRecuperarBackup Ventana) { g_ventanaRecuperar = std::move(Ventana); }
+
+namespace {
+const bool kDeclaradoVentanaRecuperarBackup =
+    DeclararGancho(QStringLiteral("VentanaRecuperarBackup"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(g_ventanaRecuperar); });
+}  // namespace
 void InstalarVentanaLimpiarDatos(TVentanaLimpiarDatos Ventana) { g_ventanaLimpiar = std::move(Ventana); }
+
+namespace {
+const bool kDeclaradoVentanaLimpiarDatos =
+    DeclararGancho(QStringLiteral("VentanaLimpiarDatos"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(g_ventanaLimpiar); });
+}  // namespace
 
 // --- Creation ------------------------------------------------------------------------------------
 

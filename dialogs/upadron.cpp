@@ -1,5 +1,6 @@
 #include "dialogs/upadron.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
 
@@ -16,6 +17,13 @@ void InstalarPadron(std::shared_ptr<TPadronContribuyentes> Padron) {
   QMutexLocker l(&g_mutexPadron);
   g_padron = std::move(Padron);
 }
+
+namespace {
+const bool kDeclaradoPadron = DeclararGancho(QStringLiteral("Padron"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexPadron);
+  return static_cast<bool>(g_padron);
+});
+}  // namespace
 
 std::shared_ptr<TPadronContribuyentes> PadronInstalado() {
   QMutexLocker l(&g_mutexPadron);

@@ -2,6 +2,7 @@
 #include "httpapi/uhttpterminales.h"
 
 #include "data/fechahora.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_esquema.h"
@@ -349,10 +350,25 @@ void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina) {
   g_imprimir = std::move(Rutina);
 }
 
+namespace {
+const bool kDeclaradoImprimirEnMain = DeclararGancho(QStringLiteral("ImprimirEnMain"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexVentas);
+  return static_cast<bool>(g_imprimir);
+});
+}  // namespace
+
 void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina) {
   QMutexLocker l(&g_mutexVentas);
   g_impresionVentas = std::move(Rutina);
 }
+
+namespace {
+const bool kDeclaradoImpresionVentasEnMain =
+    DeclararGancho(QStringLiteral("ImpresionVentasEnMain"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexVentas);
+  return static_cast<bool>(g_impresionVentas);
+});
+}  // namespace
 
 void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarPOST(QStringLiteral("pedidosweb"), TAccesoRuta::ParLan, EndpointPedidosWeb);

@@ -1,5 +1,6 @@
 #include "kit/MostrovaHeader.h"
 
+#include "data/ganchos_declarados.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -202,6 +203,13 @@ void InstalarTamanoPantalla(TTamanoPantalla Tamano) {
   QMutexLocker l(&g_mutexPantalla);
   g_tamanoPantalla = std::move(Tamano);
 }
+
+namespace {
+const bool kDeclaradoTamanoPantalla = DeclararGancho(QStringLiteral("TamanoPantalla"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexPantalla);
+  return static_cast<bool>(g_tamanoPantalla);
+});
+}  // namespace
 
 QSize TamanoPantalla(QWidget* Formulario) {
   TTamanoPantalla tamano;

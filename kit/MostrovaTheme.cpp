@@ -1,5 +1,6 @@
 #include "kit/MostrovaTheme.h"
 
+#include "data/ganchos_declarados.h"
 #include "kit/MaterialColores.h"
 #include "kit/iconos.h"
 #include "data/globales.h"
@@ -127,6 +128,14 @@ void InstalarLectorModoOscuro(TLectorModoOscuro Lector) {
   QMutexLocker l(&g_mutexLector);
   g_lectorModoOscuro = std::move(Lector);
 }
+
+namespace {
+const bool kDeclaradoLectorModoOscuro =
+    DeclararGancho(QStringLiteral("LectorModoOscuro"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexLector);
+  return static_cast<bool>(g_lectorModoOscuro);
+});
+}  // namespace
 
 bool EsModoOscuroWindows() {
   TLectorModoOscuro lector;

@@ -1,5 +1,6 @@
 #include "kit/uformbase.h"
 
+#include "data/ganchos_declarados.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -18,6 +19,14 @@ void InstalarGanchoTemaVentana(TGanchoTemaVentana Gancho) {
   QMutexLocker l(&g_mutexGancho);
   g_ganchoTema = std::move(Gancho);
 }
+
+namespace {
+const bool kDeclaradoGanchoTemaVentana =
+    DeclararGancho(QStringLiteral("GanchoTemaVentana"), TNecesidadGancho::Opcional, [] {
+  QMutexLocker l(&g_mutexGancho);
+  return static_cast<bool>(g_ganchoTema);
+});
+}  // namespace
 
 TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
   resize(320, 240);

@@ -1,6 +1,7 @@
 #include "orders/udelivery_datos.h"
 
 #include "data/fechahora.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_filas.h"
@@ -318,6 +319,12 @@ bool CambiarMotoEnVenta(const QString& IdVenta, const QString& IdDelivery, QStri
 }
 
 void InstalarCambiarEstadoMarketplace(TCambiarEstadoMarketplace Gancho) { Marketplace() = std::move(Gancho); }
+
+namespace {
+const bool kDeclaradoCambiarEstadoMarketplace =
+    DeclararGancho(QStringLiteral("CambiarEstadoMarketplace"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(Marketplace()); });
+}  // namespace
 
 bool CambiarEstadoMarketplace(const QString& IdPedido, const QString& Estado) {
   if (!Marketplace()) {

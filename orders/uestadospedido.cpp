@@ -1,5 +1,6 @@
 #include "orders/uestadospedido.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "orders/upedidos_estados.h"
 #include "orders/upedidos_interno.h"
@@ -61,6 +62,12 @@ QString SqlEtiquetaOrigen(const QString& Columna, bool ConMarketplace) {
 QString SqlEtiquetaTipoPago(const QString& Columna) { return Caso(kTiposPago, Columna); }
 
 void InstalarNotificarCambioDeEstado(TNotificarCambioDeEstado Gancho) { Notificador() = std::move(Gancho); }
+
+namespace {
+const bool kDeclaradoNotificarCambioDeEstado =
+    DeclararGancho(QStringLiteral("NotificarCambioDeEstado"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(Notificador()); });
+}  // namespace
 
 bool NotificarCambioDeEstadoPedido(const QString& IdOrder, int Estado, QString& Mensaje) {
   if (!Notificador()) {

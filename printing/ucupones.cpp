@@ -1,6 +1,7 @@
 #include "printing/ucupones.h"
 
 #include "checkout/ucobrarventa.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_utilidades.h"
 #include "platform/dataset.h"
@@ -29,6 +30,14 @@ void InstalarTextoCuponMercadoPago(TTextoCuponMercadoPago Texto) {
   QMutexLocker l(&g_mutexCupon);
   g_textoCupon = std::move(Texto);
 }
+
+namespace {
+const bool kDeclaradoTextoCuponMercadoPago =
+    DeclararGancho(QStringLiteral("TextoCuponMercadoPago"), TNecesidadGancho::Requerido, [] {
+  QMutexLocker l(&g_mutexCupon);
+  return static_cast<bool>(g_textoCupon);
+});
+}  // namespace
 
 void ImprimirCuponMercadoPago(const QString& IdPago, const QString& Impresora, IEtiquetaEstado* Etiqueta,
                               bool MostrarEstado) {

@@ -3,6 +3,7 @@
 
 #include "settings/udatosempresa.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
@@ -351,6 +352,12 @@ void CopiarParametros(TMemTable& t) {
 void InstalarGanchoCredencialesUnicobros(std::function<void(const QString&, const QString&)> gancho) {
   gCredencialesUnicobros = std::move(gancho);
 }
+
+namespace {
+const bool kDeclaradoGanchoCredencialesUnicobros =
+    DeclararGancho(QStringLiteral("GanchoCredencialesUnicobros"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(gCredencialesUnicobros); });
+}  // namespace
 
 void CargarDatosPOSEmpresas() {
   Cargar(QStringLiteral("Error al cargar Datos de la empresa: "), QString(), [] {

@@ -1,5 +1,6 @@
 #include "settings/uimpresoras.h"
 
+#include "data/ganchos_declarados.h"
 #include "settings/uarchivoconfiguracion.h"
 
 #include <atomic>
@@ -86,3 +87,9 @@ std::atomic<TLazCF*> g_driverImpresoraFiscal{nullptr};
 TLazCF* DriverImpresoraFiscal() { return g_driverImpresoraFiscal.load(); }
 
 void InstalarDriverImpresoraFiscal(TLazCF* Driver) { g_driverImpresoraFiscal.store(Driver); }
+
+namespace {
+const bool kDeclaradoDriverImpresoraFiscal =
+    DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Requerido,
+                   [] { return g_driverImpresoraFiscal.load() != nullptr; });
+}  // namespace

@@ -1,5 +1,6 @@
 #include "settings/uproveedorespago.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/excepcion.h"
 
@@ -40,6 +41,16 @@ bool YappyConfigurado() {
 }
 
 void InstalarProveedoresPago(const TProveedoresPago& Proveedores) { Instalados() = Proveedores; }
+
+namespace {
+const bool kDeclaradoProveedoresPago =
+    DeclararGancho(QStringLiteral("ProveedoresPago"), TNecesidadGancho::Requerido, [] {
+  // The providers' clients come together from the payments work: any of them counts.
+  const TProveedoresPago& p = Instalados();
+  return p.PaywayConfigurado || p.YappyConfigurado || p.PointPlus || p.Unicobros || p.CloverCloud ||
+         p.CrearEMVInterop || p.PaywayObtenerAccessToken || p.PaywayReversar || p.MercadoPagoReembolsar || p.CrearQRBind || p.SaldoAfiliado;
+});
+}  // namespace
 TProveedoresPago ProveedoresPago() { return Instalados(); }
 
 std::shared_ptr<TMercadoPagoPointPlus> ClientePointPlus() { return Instalados().PointPlus; }
@@ -94,6 +105,14 @@ std::shared_ptr<TCliSiTefConnector> ConectorCliSiTef() { return CliSiTef(); }
 void AsignarConectorCliSiTef(std::shared_ptr<TCliSiTefConnector> Conector) { CliSiTef() = std::move(Conector); }
 
 void InstalarGanchosPrincipalPago(const TGanchosPrincipalPago& Ganchos) { GanchosPrincipal() = Ganchos; }
+
+namespace {
+// The main window installs these for its own lifetime: with no window no device is started.
+const bool kDeclaradoGanchosPrincipalPago =
+    DeclararGancho(QStringLiteral("GanchosPrincipalPago"), TNecesidadGancho::Opcional, [] {
+      return GanchosPrincipal().InicializarClover || GanchosPrincipal().InicializarCliSiTef;
+    });
+}  // namespace
 
 void InicializarCloverPrincipal() {
   if (const auto& f = GanchosPrincipal().InicializarClover) {

@@ -1,6 +1,7 @@
 #include "sync/uconfiguracioninicial.h"
 
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
@@ -77,6 +78,14 @@ void InstalarSeleccionarPuntoDeVenta(TSeleccionarPuntoDeVenta seleccionar) {
   QMutexLocker l(&g_mutexSeleccionar);
   g_seleccionar = std::move(seleccionar);
 }
+
+namespace {
+const bool kDeclaradoSeleccionarPuntoDeVenta =
+    DeclararGancho(QStringLiteral("SeleccionarPuntoDeVenta"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexSeleccionar);
+      return static_cast<bool>(g_seleccionar);
+    });
+}  // namespace
 
 QString TextoNoSePuedeIniciarLaConfiguracion(const QString& HardwareId) {
   return QStringLiteral(

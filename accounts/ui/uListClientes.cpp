@@ -8,6 +8,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "accounts/ui/ucolumnas.h"
+#include "data/ganchos_declarados.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "data/globales.h"
@@ -47,6 +48,12 @@ QToolButton* BotonDeAccion(QWidget* Padre, QAction* A) {
 }  // namespace
 
 void InstalarPedirArchivoExportacion(TPedirArchivoExportacion P) { Pedir() = std::move(P); }
+
+namespace {
+const bool kDeclaradoPedirArchivoExportacion =
+    DeclararGancho(QStringLiteral("PedirArchivoExportacion"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(Pedir()); });
+}  // namespace
 
 QString PedirArchivoExportacion(QWidget* Padre) {
   if (Pedir()) return Pedir()(Padre);

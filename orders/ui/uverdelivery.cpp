@@ -3,7 +3,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
-#include "data/ganchos.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
@@ -50,6 +50,12 @@ QString Importe(TMemTable& t, const char* Campo) {
 }  // namespace
 
 void InstalarAbrirDireccion(TAbrirDireccion Abrir) { Abridor() = std::move(Abrir); }
+
+namespace {
+const bool kDeclaradoAbrirDireccion =
+    DeclararGancho(QStringLiteral("AbrirDireccion"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(Abridor()); });
+}  // namespace
 
 bool AbrirDireccion(const QUrl& Direccion) {
   if (Abridor()) return Abridor()(Direccion);

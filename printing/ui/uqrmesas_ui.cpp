@@ -1,6 +1,6 @@
 #include "printing/ui/uqrmesas_ui.h"
 
-#include "data/ganchos.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales_utilidades.h"
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
@@ -26,6 +26,12 @@ TAbrirEnlace& Abridor() {
 }  // namespace
 
 void InstalarAbrirEnlace(TAbrirEnlace Abrir) { Abridor() = std::move(Abrir); }
+
+namespace {
+const bool kDeclaradoAbrirEnlace =
+    DeclararGancho(QStringLiteral("AbrirEnlace"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(Abridor()); });
+}  // namespace
 
 TBarcodeQR::TBarcodeQR(QWidget* parent) : QWidget(parent) { setMinimumSize(200, 200); }
 

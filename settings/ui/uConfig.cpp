@@ -2,6 +2,7 @@
 
 #include "settings/ui/uConfig.h"
 
+#include "data/ganchos_declarados.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -57,6 +58,12 @@ void SoloDigitos(QLineEdit* Edit, int Largo) {
 
 void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente) { FuentePuertos() = std::move(Fuente); }
 
+namespace {
+const bool kDeclaradoFuentePuertosSerie =
+    DeclararGancho(QStringLiteral("FuentePuertosSerie"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(FuentePuertos()); });
+}  // namespace
+
 QStringList PuertosSerieDelEquipo() {
   if (FuentePuertos()) return FuentePuertos()();
   QStringList nombres;
@@ -65,6 +72,12 @@ QStringList PuertosSerieDelEquipo() {
 }
 
 void InstalarFuentePantalla(std::function<TDatosPantalla()> Fuente) { FuentePantalla() = std::move(Fuente); }
+
+namespace {
+const bool kDeclaradoFuentePantalla =
+    DeclararGancho(QStringLiteral("FuentePantalla"), TNecesidadGancho::Opcional,
+                   [] { return static_cast<bool>(FuentePantalla()); });
+}  // namespace
 
 TDatosPantalla DatosPantalla() {
   if (FuentePantalla()) return FuentePantalla()();

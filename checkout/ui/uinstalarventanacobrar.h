@@ -1,0 +1,5 @@
+#pragma once
+// The payment window by factory name ("TfrmCobrar"), run through the program's modal runner;
+// installed once by the start-up.
+
+void InstalarVentanaCobrar();
