@@ -206,7 +206,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
   const int IndicePagar = Medio.isEmpty() ? -1 : Pagar.indexOf(Medio);
 
   if (Medio == kEfectivo && HayCashlogy) {
-    // 1. The cash machine.
+    // The cash machine counts the notes itself; an exchange takes none. The one cash line grows, up to
+// what the other media leave to pay.
     if (Operacion == 2) return;
     TPedidoVentanaProveedor Pedido = PedidoBase(Monto, false);
     Pedido.Modo = Operacion == 1 ? 3 : 2;
@@ -223,7 +224,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Afiliar(*Linea);
     Nuevo = RenglonEfectivo = AgregarLinea(std::move(Linea));
   } else if (IndicePagar >= 0) {
-    // 2. A user-defined medium.
+    // A user-defined medium, with the operator's reference when given.
     auto Linea = NuevaLinea(Medio, QStringLiteral("PAG"), MedioPago::Pagar(20 + IndicePagar), Monto);
     TSolicitudTexto Solicitud;
     Solicitud.Titulo = Medio;
@@ -231,7 +232,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     if (const auto Referencia = PedirTextoModal(Solicitud)) Linea->Referencia = *Referencia;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == kEfectivo) {
-    // 3. Cash.
+    // Cash joins the one cash line, up to what the other media leave to pay: the rest is change.
     auto Linea = NuevaLinea(kEfectivo, QStringLiteral("EFE"), MedioPago::Efectivo, Monto);
     Linea->TotalBilletes = Monto;
     FusionarLinea(*Linea, BuscarPagoEfectivo(), true);
@@ -242,7 +243,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Afiliar(*Linea);
     Nuevo = RenglonEfectivo = AgregarLinea(std::move(Linea));
   } else if (Medio == kCuentaCorriente) {
-    // 4. Current account.
+    // The current account pays the whole sale alone: it cannot join other media.
     for (const auto& Existente : Tarjetas)
       if (Existente->Tipo != MedioPago::TarjetaCuentaCorriente) {
         Informar(QStringLiteral("Para agregar Cuenta Corriente por favor elimine los renglones de medios de pago anteriores."));
@@ -254,7 +255,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = Afiliado;
     Nuevo = RenglonCuentaCorriente = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Cheque")) {
-    // 5. Cheque.
+    // A cheque needs its number, kept as the line's reference.
     auto Linea = NuevaLinea(QStringLiteral("Cheque"), QStringLiteral("EFE"), MedioPago::Cheque, Monto);
     QString Numero;
     if (!PedirReferencia(QStringLiteral("Cheque"), QStringLiteral("Ingrese el número de cheque (hasta 36 números):"), Numero))
@@ -263,7 +264,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Afiliar(*Linea);
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Transferencia")) {
-    // 6. Transfer.
+    // A transfer never pays past what is left, and needs its number.
     Currency Cantidad = Importe;
     if (Cantidad > Total - Pagado) {
       Cantidad = TotalSinBonificacion - Pagado;
@@ -277,7 +278,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Afiliar(*Linea);
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("BAC")) {
-    // 7. The BAC terminal.
+    // The BAC terminal's payment is booked as a transfer, with the card's digits it reports.
     const auto Respuesta = MostrarVentanaProveedor(TVentanaProveedor::BAC, PedidoBase(Monto, false));
     if (!Respuesta) return;
     auto Linea = NuevaLinea(QStringLiteral("Transferencia"), QStringLiteral("EFE"), MedioPago::Transferencia, Monto);
@@ -288,7 +289,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Resultado.Tarjeta = Respuesta->TextoTarjeta;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Tarjeta")) {
-    // 8. A card type.
+    // A card of the chosen type and plan, never past what is left; where the station asks, with the
+// card's last four digits. A debit card alone on the sale is the one the debit promotion reads.
     TTiposcondpago* Tarjeta = TarjetaElegida();
     auto Linea = NuevaLinea(Tarjeta ? Tarjeta->sdescripcion.ValorO({}) : QString(), cbTarjetas.Texto(), MedioPago::Tarjeta, 0);
     Linea->Resultado.Tarjeta = Linea->Nombre;
@@ -329,7 +331,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Nuevo = AgregarLinea(std::move(Linea));
     RenglonDebito = Debito ? Nuevo : nullptr;
   } else if (Medio == QStringLiteral("Mercado Pago (Point)")) {
-    // 9.
+    // Mercado Pago Point: the terminal's payment id is the line's reference.
     const auto Respuesta = MostrarVentanaProveedor(TVentanaProveedor::MPPoint, PedidoBase(Monto, false));
     if (!Respuesta) return;
     ReferenciaPago = Respuesta->IdPago;
@@ -337,7 +339,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = ReferenciaPago;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Mercado Pago (Point Plus/Smart)")) {
-    // 10.
+    // Mercado Pago Point Plus/Smart: a return refunds the original payment after the operator
+    // confirms; an exchange takes none. A sale charges the plan's factor on the terminal.
     if (Operacion == 2) return;
     if (Operacion == 1) {
       ReferenciaPago = SRefPagoDevuelto();
@@ -378,7 +381,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
       Nuevo = AgregarLinea(std::move(Linea));
     }
   } else if (Medio == QStringLiteral("Yappy") || Medio == QStringLiteral("Unicobros")) {
-    // 11, 12: sales only.
+    // Yappy and Unicobros only charge: they have no refund here.
     if (Operacion != 0) return;
     const bool Yappy = Medio == QStringLiteral("Yappy");
     const auto Respuesta =
@@ -391,7 +394,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = ReferenciaPago;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Payway (Tarjeta)") || Medio == QStringLiteral("Payway (QR)")) {
-    // 13.
+    // Payway: a return reverses the original payment after the operator confirms; an exchange takes
+    // none. A sale charges by card (with the plan's factor) or by QR.
     if (Operacion == 2) return;
     if (Operacion == 1) {
       ReferenciaPago = SRefPagoDevuelto();
@@ -431,7 +435,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
       Nuevo = AgregarLinea(std::move(Linea));
     }
   } else if (Medio == QStringLiteral("Mercado Pago (QR)")) {
-    // 14.
+    // Mercado Pago QR: a failed refund may still give the credit note, refunded by hand. A sale may
+    // add cash out, charged with it and kept on the line.
     if (Operacion == 2) return;
     if (Operacion == 1) {
       ReferenciaPago = SRefPagoDevuelto();
@@ -474,7 +479,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
       Nuevo = AgregarLinea(std::move(Linea));
     }
   } else if (Medio == QStringLiteral("Mercado Pago (Transferencia)")) {
-    // 15.
+    // A Mercado Pago transfer is booked as a transfer.
     const auto Respuesta = MostrarVentanaProveedor(TVentanaProveedor::MPTransferencia, PedidoBase(Monto, false));
     if (!Respuesta) return;
     ReferenciaPago = Respuesta->IdPago;
@@ -482,7 +487,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = ReferenciaPago;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("PVS - SuperPos") || Medio == QStringLiteral("PVS - SuperPos QR")) {
-    // 16: sales only.
+    // SuperPos only charges: it has no refund here.
     if (Operacion != 0) return;
     TPedidoVentanaProveedor Pedido = PedidoBase(Monto, false);
     Pedido.QR = Medio.endsWith(QStringLiteral("QR"));
@@ -493,7 +498,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = ReferenciaPago;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Bind (QR)")) {
-    // 17.
+    // Bind QR: a return asks for the chargeback and waits up to three minutes for Bind to confirm it;
+    // only a confirmed one books the line.
     if (Operacion == 2) return;
     if (Operacion == 1) {
       ReferenciaPago = SRefPagoDevuelto();
@@ -524,7 +530,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Referencia = ReferenciaPago;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Clover - Fiserv")) {
-    // 18.
+    // Clover charges the plan's factor on the terminal.
     TCuotasxcondpago* Cuota = CuotaElegida(cbCuotasClover);
     const double Coeficiente = Cuota ? Cuota->rcoeficiente.Valor().ADouble() : 1.0;
     const auto Respuesta = MostrarVentanaProveedor(TVentanaProveedor::Clover, PedidoBase(Monto * Coeficiente, true));
@@ -535,7 +541,8 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Linea->Resultado = Respuesta->Resultado;
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("PinPad - Fiserv")) {
-    // 19.
+    // The Fiserv pinpad: debit, credit (with its plan) or QR; a return refunds the original payment
+    // by its date and reference.
     const int Opcion = std::max(0, cbMediosCliSiTef.Indice);
     auto Linea = NuevaLinea(QStringLiteral("FISERV - ") + cbMediosCliSiTef.Texto(), cbMediosCliSiTef.Texto(),
                             Opcion == 0 ? MedioPago::FiservDebito : Opcion == 1 ? MedioPago::FiservCredito : MedioPago::FiservQR,
