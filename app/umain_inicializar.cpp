@@ -113,7 +113,7 @@ void TfrmMain::Incializar() {
     manual->setChecked(sincromanual);
     manual->setEnabled(!offline);
 
-    // 1..8
+    // The catalogue the sale reads from memory for the whole run, each table a step of the splash.
     PasoSplash(-1, QStringLiteral("Impuestos"));
     if (LimpiarDatosAlIniciar) globales::LimpiarDatosViejos(DiasDatosALimpiar);
     CrearTablaEnPaso(1, QStringLiteral("Impuestos"), &Impuestos, QStringLiteral("Impuestos"), true);
@@ -130,7 +130,7 @@ void TfrmMain::Incializar() {
       IndexarProductos();
     }
     CrearTablaEnPaso(8, QStringLiteral("ProductosExtendido"), &ProductosExtendido, QStringLiteral("Productosextendido"), true);
-    // 9..15
+    // The stock, numbering and people tables; the web apps only where the account has them.
     CrearTablaEnPaso(9, QStringLiteral("PedidosStock"), nullptr, {}, false);
     CrearTablaEnPaso(10, QStringLiteral("VentasStock"), &tblVentasstock, QStringLiteral("Ventasstock"), false);
     CrearTablaEnPaso(11, QStringLiteral("Secuencias"), nullptr, {}, false);
@@ -149,7 +149,7 @@ void TfrmMain::Incializar() {
     }
     CrearTablaEnPaso(15, QStringLiteral("WebApps"), hayWebApps ? &WebApps : nullptr, QStringLiteral("WebApps"), true);
     if (WebApps.Active() && !WebApps.IsEmpty()) WebApps.First();
-    // 16..22: the working tables of the sale on screen, opened empty.
+    // The working tables of the sale on screen, opened empty.
     CrearTablaEnPaso(16, QStringLiteral("Renglones"), &tblRenglones, QStringLiteral("Renglones"), false);
     CrearTablaEnPaso(17, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
     CrearTablaEnPaso(18, QStringLiteral("MovStock"), &tblMovStock, QStringLiteral("MovStock"), false);
@@ -157,7 +157,7 @@ void TfrmMain::Incializar() {
     CrearTablaEnPaso(20, QStringLiteral("Ventas"), &tblVentas, QStringLiteral("Ventas"), false);
     CrearTablaEnPaso(21, QStringLiteral("VentasItems"), &tblVentasItems, QStringLiteral("VentasItems"), false);
     CrearTablaEnPaso(22, QStringLiteral("MovCaja"), &tblMovCaja, QStringLiteral("MovCaja"), false);
-    // 23: the promotions list needs model version 8 and the operator's right to edit them.
+    // The promotions list needs model version 8 and the operator's right to edit them.
     {
       QAction* promociones = Accion(QStringLiteral("actListPromociones"));
       bool visible = VersionParametros >= 8;
@@ -183,7 +183,7 @@ void TfrmMain::Incializar() {
     }
     PasoSplash(28, QStringLiteral("Depositos"));
 
-    // 29: panels and menus.
+    // The panels and menus last: they read the tables just opened.
     PasoSplash(-1, QStringLiteral("Terminando..."));
     Bombear();
     Comandos->CreoMenusEnConfiguracion();

@@ -84,7 +84,7 @@ TListaTrabajo ArmarComandaCocina(TMemTable& Renglones, TMemTable* Vendedores, co
     }
     ProcesarMensajes();
   }
-  // 6., 7.
+  // The pick-up code, where the order prints when the ticket closes, for the counter to call.
   if (UsarImpresoraPOSComanda && ImprimirComandaAlCerrarTicket) {
     X << EscPos::Centro << guiones << EscPos::Doble << EscPos::Negrita
       << LineaCruda(QStringLiteral("NUMERO: ") + CodigoRetiroComanda(TipoComprobante, NumeroComprobante));

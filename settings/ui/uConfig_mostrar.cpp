@@ -389,7 +389,7 @@ void TfrmConfig::FormShow() {
   cbListaDePreciosTiendaNube->setCurrentIndex(TiendaNubeListaDePrecios - 1 < cbListaDePreciosTiendaNube->count()
                                                   ? TiendaNubeListaDePrecios - 1
                                                   : -1);
-  // 9999 backups means they are never cleaned up.
+  // A count of 9999 backups means they are never cleaned up.
   chkLimpiarBackupsAntiguos->setChecked(CantidadDeBackup != 9999);
   edtMantenerBackups->setEnabled(CantidadDeBackup != 9999);
   edtMantenerBackups->Edit->setText(QString::number(CantidadDeBackup));
