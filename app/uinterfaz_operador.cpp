@@ -224,8 +224,7 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
   }
 
   // The list can be changed only with more than one list, none fixed as the default, and the role's
-// right; the
-// customer's list shows also where the customer's prices override the branch's.
+  // right; the customer's list shows also where the customer's prices override the branch's.
   const bool cambiarLista = VerCambiarLista(iCantidadListasDePrecios, iListaDePreciosPredeterminada,
                                             Permitido(QStringLiteral("actMainCambiarLista")));
   Visible(c.actMainCambiarLista, cambiarLista);

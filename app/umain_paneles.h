@@ -87,7 +87,7 @@ public:
   void AplicarColoresPanelPersonalizable();
   void SetButtonSize();
   // Part of the sale screen's reset: the panel's handlers and look, and its stored layout on the
-// first call.
+  // first call.
   void PrepararPanelPersonalizable(bool PrimeraLlamada);
   QString ArchivoPanel() const;
   void PanelPersonalizable1ClickButtonProducto(QWidget* Sender);

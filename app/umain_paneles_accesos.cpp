@@ -98,7 +98,7 @@ void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
                                                          Texto(t, "sNombre"), Entero(t, "iCanVentas"), EsFavorito(t),
                                                          TPanelItem::kProducto, Texto(t, "URLImagen")));
   }
-  // The departments are the amount products.
+  // Departments are products of their own kind, sold by the amount typed.
   {
     TMemTable t;
     Consultar(SqlRubrosAccesoRapido(), t);

@@ -88,7 +88,7 @@ void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
 // --- LimpiarVenta ------------------------------------------------------------------------------------
 
 bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
-  // The flag tells the handlers the screen runs during the reset that no operator is editing.
+  // While set, the handlers the reset sets off know that no operator is editing.
   LimpiandoVenta = true;
   bool exito = true;
   try {

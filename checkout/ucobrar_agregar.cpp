@@ -207,7 +207,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
 
   if (Medio == kEfectivo && HayCashlogy) {
     // The cash machine counts the notes itself; an exchange takes none. The one cash line grows, up to
-// what the other media leave to pay.
+    // what the other media leave to pay.
     if (Operacion == 2) return;
     TPedidoVentanaProveedor Pedido = PedidoBase(Monto, false);
     Pedido.Modo = Operacion == 1 ? 3 : 2;
@@ -290,7 +290,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Nuevo = AgregarLinea(std::move(Linea));
   } else if (Medio == QStringLiteral("Tarjeta")) {
     // A card of the chosen type and plan, never past what is left; where the station asks, with the
-// card's last four digits. A debit card alone on the sale is the one the debit promotion reads.
+    // card's last four digits. A debit card alone on the sale is the one the debit promotion reads.
     TTiposcondpago* Tarjeta = TarjetaElegida();
     auto Linea = NuevaLinea(Tarjeta ? Tarjeta->sdescripcion.ValorO({}) : QString(), cbTarjetas.Texto(), MedioPago::Tarjeta, 0);
     Linea->Resultado.Tarjeta = Linea->Nombre;

@@ -100,7 +100,7 @@ TRengVentas* CrearRenglonCargado(TPedidosVenta& Pedidos, const TItemCargado& Ite
     d.bEsAdicional = Tiene(I, QStringLiteral("bEsAdicional")) && I.FieldByName(QStringLiteral("bEsAdicional")).AsString() == QLatin1String("T");
     d.idRenglonPadre = Tiene(I, QStringLiteral("sIDRenglonPadre")) ? I.FieldByName(QStringLiteral("sIDRenglonPadre")).AsString() : QString();
   }
-  // The line keeps its discount as a percentage: the discount as a percentage of the net amount.
+  // The line keeps its discount as a percentage of the net amount.
   const Currency descuentos = LeerMoneda(I, QStringLiteral("rDescuentos")), neto = LeerMoneda(I, QStringLiteral("rNeto"));
   if (!descuentos.EsCero() && !neto.EsCero()) d.Discount = A4(LD(descuentos) / LD(neto) * 100.0L);
   return CrearObjetoRenglon(Pedidos, d);

@@ -94,7 +94,7 @@ QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComand
     texto += QByteArray("    *") + TextoLatin1(C.Productos.FieldByName(QStringLiteral("sNombre")).AsString()) +
              EscPos::FinLinea;
   }
-  // Nothing under the item prints no empty bold block.
+  // With nothing under the item, no empty bold block prints.
   if (texto.isEmpty()) return {};
   return {EscPos::Negrita, texto, EscPos::NegritaNo};
 }
@@ -134,7 +134,7 @@ TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTr
   if (EsArgentina()) X << guiones << LineaCruda(QStringLiteral("NO VALIDO COMO FACTURA")) << guiones;
   X << EscPos::NegritaNo << EscPos::Izquierda;
   // The pick-up code (or the customer's name) large, for the counter to call; bold stays on after
-// the block.
+  // the block.
   X << EscPos::Centro << EscPos::Doble << EscPos::Negrita;
   if (ventaMostrador) {
     X << LineaCruda(QStringLiteral("NUMERO: ") + CodigoRetiroComanda(Ultima.TipoComprobante, Ultima.NumeroComprobante));

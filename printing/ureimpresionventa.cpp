@@ -88,7 +88,7 @@ void ReimprimirVentaGuardada(TDataSet& Ventas, TDataSet& VentasItems, TMemTable*
   const qint64 numero = Campo(Ventas, "idNumDoc").toLongLong();
   const bool noFiscal = tipo == QLatin1String("PSP") || tipo == QLatin1String("NCP");
   // A Panama electronic document is asked again for its processing date and protocol, which the
-// sale does not keep; a failed query is shown and the copy prints without them.
+  // sale does not keep; a failed query is shown and the copy prints without them.
   TArgumentosTicketGuardado a;
   a.CUFE = Campo(Ventas, "sCUFE");
   if (!a.CUFE.isEmpty()) {

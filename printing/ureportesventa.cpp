@@ -122,7 +122,7 @@ void TReportesVenta::LlenarA4() {
   VincularComunes(r);
 
   // The logo only with a logo address; a white square stands in where the logo is not wanted, so
-// the template's own picture never prints.
+  // the template's own picture never prints.
   if (!sLogoWeb.isEmpty()) {
     QImage blanco(1, 1, QImage::Format_RGB32);
     blanco.fill(Qt::white);
@@ -159,7 +159,7 @@ void TReportesVenta::LlenarA4() {
       sPais.trimmed().toLower() == QLatin1String("argentina"))
     r.EstablecerTexto(QStringLiteral("MemoTransparenciaFiscal"), LeyendaTransparencia(t.Suma.TotalIVA(), t.ImpuestosInternos));
   // Observations: the legend a document of letter A or M to a monotributo customer must carry, and
-// the cash out handed over.
+  // the cash out handed over.
   if (Campo(sqlqyVentas, "sCondicionIVA") == QLatin1String("Monotributista") &&
       QStringList{QStringLiteral("FCA"), QStringLiteral("FCM"), QStringLiteral("NCA"), QStringLiteral("NCM")}.contains(tipo))
     r.EstablecerTexto(QStringLiteral("MemoObs"), kMonotributo);

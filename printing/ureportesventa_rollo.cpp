@@ -163,7 +163,7 @@ void TReportesVenta::LlenarRollo() {
   if (letra == QLatin1String("A")) r.EstablecerTexto(QStringLiteral("MemoSubTotal"), FormatearImporte(Num(venta, "rTotNeto")));
   r.EstablecerTexto(QStringLiteral("MemoTotal"), FormatearImporte(Num(venta, "rTotBruto")));
   // Promotions and savings: net on letters A and M, with taxes otherwise, as the document shows
-// its prices.
+  // its prices.
   PromocionesArray lista;
   double promociones = 0, descuentos = 0;
   const bool am = letra == QLatin1String("A") || letra == QLatin1String("M");
@@ -216,7 +216,7 @@ void TReportesVenta::LlenarRollo() {
   r.EstablecerTexto(QStringLiteral("MemoFactura"), clase == QLatin1String("P")   ? QStringLiteral("No válido como factura")
                                                    : clase == QLatin1String("N") ? QStringLiteral("Nota de Crédito ") + letra
                                                                                  : QStringLiteral("Factura ") + letra);
-  // The generic final consumer.
+  // The generic final consumer is named with its code and condition.
   if (Clientes && Clientes->Locate(QStringLiteral("sCodCliente"), Campo(venta, "sCodCliente")) &&
       Campo(*Clientes, "sCondicionIVA") == QLatin1String("Consumidor Final") &&
       Campo(*Clientes, "sRazonSocial").toLower() == QLatin1String("consumidor final"))

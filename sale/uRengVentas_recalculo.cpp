@@ -75,7 +75,7 @@ void TRengVentas::OnChangeData() {
     }
   }
 
-  // An amount product's internal tax is a percentage of its price, so it follows the price.
+  // A department's internal tax is a percentage of its price, so it follows the price.
   if (ImpuestoInternoPorc > Currency() && m_tipoProducto.trimmed().toUpper() == QLatin1String("U")) {
     Log(QStringLiteral("Es tipo U con fPorcInterno > 0"));
     Log(QStringLiteral("fPorcInterno: ") + T(ImpuestoInternoPorc));
@@ -161,7 +161,7 @@ void TRengVentas::EscribirFila() {
     Log(QStringLiteral("rNetoInternos: ") + T(netoInternos));
 
     // Perceptions: a not-categorised customer also pays the VAT perception, and then the gross
-// income one is taken on the subtotal.
+    // income one is taken on the subtotal.
     Currency iibb, percepcionIVA;
     if (gbGrabarPSP) {
       Log(QStringLiteral("gbGrabarPSP está activo - IIBB y Percepciones en 0"));
@@ -192,8 +192,8 @@ void TRengVentas::EscribirFila() {
     EscribirSiExiste(t, QStringLiteral("rIIBB"), iibb.ADouble());
     EscribirSiExiste(t, QStringLiteral("rRetenciones"), retenciones.ADouble());
 
-    // RG 5329/23: the perception on foods, 3 % of the net at 21 % VAT and 1.5 % at 10.5 %, only in
-// Argentina and on products marked for it.
+    // RG 5329/23: the VAT perception of 3 % of the net at 21 % VAT and 1.5 % at 10.5 %, only in
+    // Argentina and on products marked for it.
     if (sPais.trimmed().toLower() == QLatin1String("argentina")) {
       auto rg = t.FindField(QStringLiteral("__TieneRG532923"));
       if (rg && !rg->IsNull() && rg->AsInteger() > 0) {
@@ -205,7 +205,7 @@ void TRengVentas::EscribirFila() {
     }
 
     // Promotion and discount: a 100 % discount gives the whole line away, taxes included; otherwise
-// the discount is taken on what the promotion leaves.
+    // the discount is taken on what the promotion leaves.
     Currency promociones = RD(LD(neto) * LD(m_promotionPorc) / 100.0L);
     Currency descuentos, impuestos, total, valorIVA;
     Log(QStringLiteral("DISCOUNT_CALC - Calculando descuento para ") + m_concepto);

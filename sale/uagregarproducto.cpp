@@ -84,7 +84,7 @@ TRengVentas* TMostradorVenta::AgregarProducto(bool AbrirOpciones) {
     const QString id = LeerTexto(Productos, QStringLiteral("id"));
     const QString tipo = LeerTexto(Productos, QStringLiteral("sTipoProducto")).toUpper();
     const bool fraccionado = LeerTexto(Productos, QStringLiteral("bEsFraccionado")).toUpper() == QLatin1String("T");
-    // Without sales past the stock, a stocked product (neither a service nor an amount product) is
+    // Without sales past the stock, a stocked product (neither a service nor a department) is
     // refused when this quantity would take its available stock below zero.
     if (NoPermitirVentasSinStock && tipo != QLatin1String("S") && tipo != QLatin1String("U") &&
         Venta.ObtenerStockDisponible(id) - Venta.CantidadAAgregar < Currency())
@@ -99,8 +99,8 @@ TRengVentas* TMostradorVenta::AgregarProducto(bool AbrirOpciones) {
     if (!PermitirCantNegativas && Venta.CantidadAAgregar < Currency()) return nullptr;
     if (UsarSonidos) ReproducirSonido(CarpetaPrograma() + QStringLiteral("beep.wav"));
 
-    // With identical products grouped, a product already on the sale adds to its line: an amount
-    // product sums its amount on one unit, any other its quantity (weighed when none was given).
+    // With identical products grouped, a product already on the sale adds to its line: a
+    // department sums its amount on one unit, any other its quantity (weighed when none was given).
     TRengVentas* existente = bAgruparProductosIdenticos ? Venta.Renglon(TVentaEnCurso::NombreRenglon(id)) : nullptr;
     if (existente && tbl.Locate(QStringLiteral("idProducto"), id)) {
       if (Venta.CantidadAAgregar == Currency(1) && UsarBalanza && fraccionado)
@@ -142,7 +142,7 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
   const QString tipo = LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper();
   const bool fraccionado = LeerTexto(P, QStringLiteral("bEsFraccionado")).toUpper() == QLatin1String("T");
 
-  // The scale first: its scale's conditions do not depend on the new row, and reading it before the
+  // The scale first: its conditions do not depend on the new row, and reading it before the
   // row is appended leaves no row without a line when the scale fails.
   if (Venta.CantidadAAgregar == Currency(1) && UsarBalanza && !Venta.CantidadYaIndicada && fraccionado &&
       (tipo == QLatin1String("P") || tipo == QLatin1String("R")))
@@ -168,7 +168,7 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
   const QString id = LeerTexto(P, QStringLiteral("id"));
   const Currency cantidad = Venta.CantidadAAgregar;
   const Currency precioLista = LeerMoneda(P, columnaPrecio);
-  // A given price wins over the list's: always for an amount product, otherwise when above the
+  // A given price wins over the list's: always for a department, otherwise when above the
   // floor that tells a typed price from none.
   const Currency precio =
       (tipo == QLatin1String("U") || Venta.PrecioAAgregar > kPrecioMinimoDado) ? Venta.PrecioAAgregar : precioLista;
@@ -196,8 +196,8 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
       NombreSufijoPendiente.clear();
     }
     tbl.FieldByName(QStringLiteral("sNombre")).SetValue(nombre);
-    // Net and total from the price the customer pays: the internal tax (a percentage of an amount
-    // product's price) comes off before the VAT, which an exempt customer in Panama does not pay.
+    // Net and total from the price the customer pays: the internal tax (a percentage of a
+    // department's price) comes off before the VAT, which an exempt customer in Panama does not pay.
     tbl.FieldByName(QStringLiteral("rPrecioU")).SetValue(precio.ADouble());
     const Currency valorImpInterno = LeerMoneda(P, QStringLiteral("rValorImpInterno"));
     Currency impInterno = valorImpInterno;

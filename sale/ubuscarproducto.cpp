@@ -272,7 +272,7 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
   }
 
   // What a label carries: a quantity (in grams for a whole-unit product), or an amount, which for a
-// fractional product is turned into the quantity it buys at the list's price.
+  // fractional product is turned into the quantity it buys at the list's price.
   if (q > Currency() || a > Currency()) {
     const QString tipo = LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper();
     if (tipo == QLatin1String("U") && q > Currency()) {

@@ -50,7 +50,7 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
   tmrBuscarProducto.stop();
   ContadorEsperaNumerica = 9999;
   Buscar(T);
-  // A product found and active is added; an amount product without an amount asks for one as a
+  // A product found and active is added; a department without an amount asks for one as a
   // department sale.
   if (!Venta.idProductoBuscado.isEmpty() && !P.IsEmpty() && LeerTexto(P, QStringLiteral("bActivo")) == QLatin1String("T")) {
     Vista().ListaProductosVisible(false);

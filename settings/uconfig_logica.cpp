@@ -202,7 +202,7 @@ TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& v) {
     return TResultadoGrabarConfig::FinTemprano;
   }
   // The rest inside the trap: a failure is shown and ends the save as an error (the caller still
-// refreshes).
+  // refreshes).
   try {
     if (v.Marca(QStringLiteral("rbImpresionSerial")) && v.Marca(QStringLiteral("UsarPantallaDelClienteSerial")) &&
         v.Texto(QStringLiteral("cbPuertoSerialCD")) == v.Texto(QStringLiteral("cbPuertoSerial"))) {

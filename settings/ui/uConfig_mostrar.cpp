@@ -274,7 +274,7 @@ void TfrmConfig::FormShow() {
   Control<QCheckBox>(QStringLiteral("UsarScannerSerial"))->setChecked(UsarScannerSerial);
   Seleccionar(cbPuertoScannerSerial, PuertoScannerSerial);
   // The customer display's port among the serial ports; a stored one no longer listed still
-// shows.
+  // shows.
   cbPuertoSerialCD->clear();
   cbPuertoSerialCD->addItems(Items(cbPuertoSerial));
   if (cbPuertoSerialCD->count() == 0 && !PuertoSerial.isEmpty()) cbPuertoSerialCD->addItem(PuertoSerial);
@@ -353,7 +353,7 @@ void TfrmConfig::FormShow() {
   tbZoomFuentes->setValue(ZoomFuentes);
   edtTiendaNubeMinutos->setText(QString::number(RecibirPedidosDeTiendaNubeCadaMinutos));
   MostrarRubroGenerico();
-  // Clover, its change handler bound only now, so that loading the box asks nothing.
+  // Clover, its change handler bound only now, so that loading the window asks nothing.
   chkUsarClover->setChecked(UsarClover);
   edtCloverHost->Edit->setText(CloverHost);
   if (CloverMode >= 0 && CloverMode < cboCloverMode->count()) cboCloverMode->setCurrentIndex(CloverMode);
