@@ -235,7 +235,7 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
   // The kitchen-order switch only where a kitchen printer is set and the station shows it.
   Visible(c.sbImpirmirComanda, UsarImpresoraPOSComanda && MostrarImprimirComandas);
 
-  // Without tables nothing on screen speaks of them.
+  // The table controls follow the table on screen; without tables nothing speaks of them.
   const int mesa = c.NumeroMesaActual ? c.NumeroMesaActual() : 0;
   if (iCantidadDeMesas > 0) {
     Visible(c.sbCambioDeMesa, mesa > 0);

@@ -88,7 +88,7 @@ void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
 // --- LimpiarVenta ------------------------------------------------------------------------------------
 
 bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
-  // While set, the handlers the reset sets off know that no operator is editing.
+  // While set, a table switch (or any handler the reset sets off) keeps out of the half-reset sale.
   LimpiandoVenta = true;
   bool exito = true;
   try {

@@ -243,7 +243,7 @@ void TCobrarLogica::AgregarPorMedio(const QString& Medio, Currency Importe, Curr
     Afiliar(*Linea);
     Nuevo = RenglonEfectivo = AgregarLinea(std::move(Linea));
   } else if (Medio == kCuentaCorriente) {
-    // The current account pays the whole sale alone: it cannot join other media.
+    // The current account takes no other media beside it: any other payment line must go first.
     for (const auto& Existente : Tarjetas)
       if (Existente->Tipo != MedioPago::TarjetaCuentaCorriente) {
         Informar(QStringLiteral("Para agregar Cuenta Corriente por favor elimine los renglones de medios de pago anteriores."));

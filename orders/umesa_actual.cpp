@@ -133,7 +133,7 @@ void TMesaActual::TerminarCambioDeMesa() {
   MostrarCaptionMesa();
   Ventana().MostrarBotonCambioDeMesa(n > 0);
   Ventana().MostrarBotonComensales(n > 0 && tblPedidos.FindField(QStringLiteral("iComensales")).has_value());
-  // The loaded lines are priced again: promotions and totals are not stored with the order.
+  // Promotions and totals follow the lines now on screen.
   Venta.AplicarPromociones();
   Venta.CalcularTotales();
   if (iCantidadDeMesas > 0 && n > 0) {

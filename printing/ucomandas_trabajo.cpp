@@ -104,7 +104,7 @@ TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTr
   TListaTrabajo X;
   const QByteArray guiones = SeparadorCorto();
   const bool ventaMostrador = Ultima.NumeroComprobante >= 1 && !Ultima.idPedido.isEmpty() && Pedido.id == Ultima.idPedido;
-  // Large print, where the station asks for it, holds for the whole order.
+  // Where the station asks for large print, the order prints in bold up to its foot.
   if (ImprimirComandasConLetraGrande) X << EscPos::Negrita;
   X << LineaCruda(QStringLiteral("IMPRESION COMANDA")) << LineaFechaComanda();
   // With tables, the waiter (only when there is more than one) and the table; otherwise the seller.

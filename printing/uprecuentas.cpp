@@ -78,7 +78,7 @@ void AgregarTituloItems(TListaTrabajo& X, bool Panama) {
   X << EscPos::Centro << SeparadorCorto() << EscPos::Izquierda;
 }
 
-// The foot repeats that the pre-bill is no invoice, where Argentina asks it, then cuts.
+// The foot: in Argentina the pre-bill says again that it is no invoice; then the footers and the cut.
 void AgregarFinal(TListaTrabajo& X) {
   if (EsArgentina()) X << SeparadorCorto() << Linea(QStringLiteral("NO VALIDO COMO FACTURA")) << SeparadorCorto();
   X << EscPos::NegritaNo << EscPos::Izquierda;

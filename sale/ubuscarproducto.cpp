@@ -255,8 +255,8 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
     encontrado = false;
   }
   if (!encontrado && !BuscarSoloCodigoDeBarras) {
-    // Not found: the list shows the products whose text matches, but for the kinds never sold on
-    // their own.
+    // Not found: the list falls back to the products whose text matches (never kind I, which the
+    // search does not offer).
     if (recordado >= 0) (void)P.GotoBookmark(recordado);
     const QString filtro = ArmarFiltroBusquedaProductos(c);
     P.SetFilter(filtro.trimmed().isEmpty() ? QStringLiteral(" sTipoProducto <> 'I'")

@@ -362,7 +362,7 @@ void TfrmConfig::FormShow() {
   disconnect(chkUsarClover, &QCheckBox::toggled, this, &TfrmConfig::chkUsarCloverChange);
   connect(chkUsarClover, &QCheckBox::toggled, this, &TfrmConfig::chkUsarCloverChange);
   m_cargandoClover = false;
-  // The device lists hold the stored device only: the devices are asked for on demand.
+  // The device lists start with the stored device only, beside none.
   {
     const QSignalBlocker b(cbMPPointPlusDevice);
     cbMPPointPlusDevice->clear();
