@@ -167,10 +167,9 @@ bool HayPromocionClienteDNI() {
 // --- The routines ---------------------------------------------------------------------------------
 
 void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
-  // 1. Developer mode.
   ModoDesarrollo = LeerModoDesarrollo();
 
-  // 2. The price lists, with the sale's current one selected; filling the combo does not count
+  // The price lists, with the sale's current one selected; filling the combo does not count
   // as the operator choosing a list.
   if (c.sbListaPrecios) {
     const QSignalBlocker bloqueo(c.sbListaPrecios);
@@ -180,10 +179,9 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
     c.sbListaPrecios->setCurrentIndex(indice >= 0 && indice < c.sbListaPrecios->count() ? indice : -1);
   }
 
-  // 3. The company name.
   if (c.lblEmpresa) c.lblEmpresa->setText(sRazonSocial);
 
-  // 4. A monotributo company shows no net and tax figures.
+  // A monotributo company shows no net and tax figures.
   const bool monotributo = EsMonotributo(sCondicionIVA);
   if (monotributo) {
     if (c.OcultarImpuestos) {
@@ -194,7 +192,7 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
     }
   }
 
-  // 5. No discount column: the unit-price title takes its place at the right edge.
+  // No discount column: the unit-price title takes its place at the right edge.
   if (c.lblTitDescuento) {
     c.lblTitDescuento->setVisible(false);
     if (c.lblTitPrecioU)
@@ -202,12 +200,12 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
                             c.lblTitPrecioU->y());
   }
 
-  // 6. Discounts only with a discount cap.
+  // Discounts only with a discount cap: without one no discount could be given.
   const bool tope = TieneTopeDescuento();
   Visible(c.actMainDescuentos, tope);
   Visible(c.pnlTotalDescuentos, tope);
 
-  // 7. The totals block is as tall as its visible panels: stacked, their heights added; laid in
+  // The totals block is as tall as its visible panels: stacked, their heights added; laid in
   // a row (the sale screen's block), as tall as its row asks, which its layout keeps as panels
   // show and hide. The panels of a row stretch to the block's height, so adding their heights
   // would grow the block, and the window, at every run.
@@ -225,7 +223,8 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
     }
   }
 
-  // 8. Changing the price list.
+  // The list can be changed only with more than one list, none fixed as the default, and the role's
+  // right; the customer's list shows also where the customer's prices override the branch's.
   const bool cambiarLista = VerCambiarLista(iCantidadListasDePrecios, iListaDePreciosPredeterminada,
                                             Permitido(QStringLiteral("actMainCambiarLista")));
   Visible(c.actMainCambiarLista, cambiarLista);
@@ -233,10 +232,10 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
   Visible(c.sbListaDePrecio, cambiarLista || bClienteSobrescribePreciosDeSucursal);
   Visible(c.sbListaPrecios, cambiarLista);
 
-  // 9. Kitchen-order printing.
+  // The kitchen-order switch only where a kitchen printer is set and the station shows it.
   Visible(c.sbImpirmirComanda, UsarImpresoraPOSComanda && MostrarImprimirComandas);
 
-  // 10. Tables.
+  // The table controls follow the table on screen; without tables nothing speaks of them.
   const int mesa = c.NumeroMesaActual ? c.NumeroMesaActual() : 0;
   if (iCantidadDeMesas > 0) {
     Visible(c.sbCambioDeMesa, mesa > 0);
@@ -248,26 +247,26 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
   }
   if (const std::optional<bool> verMesa = VisibilidadMesa(iCantidadDeMesas, bUsarDelivery)) Visible(c.actMainMesa, *verMesa);
 
-  // 11. Without supplier products the two supplier-product entries go.
+  // Without supplier products the two supplier-product entries go.
   if (ProveedoresSinProductos()) {
     Visible(c.actPedidosPorProveedor, false);
     Visible(c.actListadoPedidosPorProveedor, false);
   }
 
-  // 12. Barcode-only lookup: the panel offers no products and the advertising shows.
+  // Barcode-only lookup: the panel offers no products and the advertising shows.
   if (c.PanelOfreceProductos) c.PanelOfreceProductos(!BuscarSoloCodigoDeBarras);
   Visible(c.imgPropaganda, BuscarSoloCodigoDeBarras);
 
-  // 13. The table bar.
+  // The table bar only where tables exist and the station shows it.
   Visible(c.vsBarraMesas, MostrarBarraDeMesas && iCantidadDeMesas > 0);
 
-  // 14. The sale screen's own refreshes, then the operator.
+  // The sale screen's own refreshes, then the operator.
   if (c.RepintarBarraMesas) c.RepintarBarraMesas();
   if (c.HabilitarRubros) c.HabilitarRubros();
   if (c.ActualizarCaptionGrabar) c.ActualizarCaptionGrabar();
   AcomodarInterfazAlOperador(c);
 
-  // 15. Payway batch closing.
+  // The Payway batch closing only where Payway is set up.
   Visible(c.actPaywaySettlement, c.PaywayConfigurado && c.PaywayConfigurado());
 }
 
@@ -305,30 +304,30 @@ void AcomodarInterfazAlOperador(TControlesVentaPrincipal& c) {
                      c.actMainImprimirVenta.data(), c.actImprimirGuardarTicket.data()})
     Habilitada(a, Permitido(QStringLiteral("actReimprimirTicket")));
 
-  // 1. The program-wide supervisor flags, from nothing on every run.
+  // The program-wide supervisor flags, from nothing on every run.
   const TSupervisores s = CalcularSupervisores();
   HayOperadoresConCodigoSupervisor = s.Hay;
   OperadorEsSupervisor = s.OperadorEs;
 
-  // 2. The stock column of the product grid.
+  // The stock column of the product grid stays hidden from a role without the stock right.
   if (c.ProductosGrid && c.ProductosGrid->model() && c.ProductosGrid->model()->columnCount() > 3)
     c.ProductosGrid->setColumnHidden(kColumnaStockProductos, SinPermisoStock);
 
-  // 3. The bottom button bar.
+  // The bottom button bar, unless the station hides it.
   if (c.pnlBottom) c.pnlBottom->setVisible(!OcultarBotones);
 
-  // 4. The customer document command.
+  // The customer document command where a promotion asks for the document or the account always uses it.
   const bool dni = VerClienteDNI(HayPromocionClienteDNI(), RealmLogin);
   Visible(c.actClienteDNI, dni);
   Visible(c.sbDNICliente, dni);
 
-  // 5. A fixed default customer.
+  // A fixed default customer leaves no command to change or add one.
   const bool cambiarCliente = !NoPermitirCambiarElClientePredeterminado;
   Visible(c.sbCambiarCliente, cambiarCliente);
   Visible(c.sbNuevoCliente, cambiarCliente);
   Habilitada(c.actMainCambiarCliente, cambiarCliente);
 
-  // 6. The role's action permissions over the window; commands without a handler stay off.
+  // The role's action permissions over the window; commands without a handler stay off.
   if (c.Comandos) c.Comandos->AplicarSeguridad();
   else if (c.Ventana) AcomodarSeguridad(c.Ventana);
 }

@@ -156,10 +156,11 @@ void TPantallaVenta::UbicarCliente(const QString& Campo, const QString& Valor) {
 
 void TPantallaVenta::MostrarDatosCliente(const QString& Nombre) {
   TMemTable& C = Venta.Clientes;
-  // 1.
+  // A customer without data leaves an empty header, not the previous customer's.
   for (QLabel* l : {lblClienteRazonSocial, lblClienteCUIT, lblClienteDireccion, lblClienteListaPrecio}) l->clear();
   if (!C.Active() || C.IsEmpty()) return;
-  // 2. to 5.
+  // The names the documents print come from the customer now shown; the one-sale name and address
+  // typed for the previous customer do not carry over.
   const TEncabezadoCliente e = EncabezadoCliente(C, Nombre, Venta.NombreAfiliado, Venta.DNIAfiliado);
   NombreClienteVenta = e.Nombre;
   DomicilioClienteVenta = e.Domicilio;
@@ -170,10 +171,10 @@ void TPantallaVenta::MostrarDatosCliente(const QString& Nombre) {
   lblClienteRazonSocial->setText(e.RazonSocial);
   lblClienteCUIT->setText(e.CUIT);
   lblClienteDireccion->setText(e.Direccion);
-  // 6.
+  // A credit customer changes the sale's condition.
   Venta.VentaACredito = e.Credito;
   Venta.MostrarCondicionDeVenta();
-  // 7. The price list follows the customer only while the sale is empty.
+  // The price list follows the customer only while the sale is empty.
   if (Venta.Renglones().empty()) {
     try {
       iListaDePreciosActual = ElegirListaDePrecios(iListaDePreciosPredeterminada, ListaDePreciosCliente(C),
@@ -183,14 +184,15 @@ void TPantallaVenta::MostrarDatosCliente(const QString& Nombre) {
     }
   }
   Venta.CambiaLista();
-  // 8.
+  // Without sellers there is nobody to choose: the seller controls go.
   const bool vendedores = Venta.Vendedores.Active() && !Venta.Vendedores.IsEmpty();
   if (QAction* a = Accion(QStringLiteral("actMainVendedor"))) a->setEnabled(vendedores);
   if (vendedores) Venta.CambioVendedor();
   for (QWidget* w : {static_cast<QWidget*>(lblVendedor), static_cast<QWidget*>(sbVendedor),
                      static_cast<QWidget*>(sbClienteVendedor)})
     w->setVisible(vendedores);
-  // 9.
+  // Net and taxes apart only when customer and company are both registered; the discounts line
+  // only when there is something off.
   const bool inscriptos = EsResponsableInscripto(Venta.CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA);
   pnlTotalNeto->setVisible(inscriptos);
   pnlTotalImpuestos->setVisible(inscriptos);
@@ -201,7 +203,8 @@ void TPantallaVenta::MostrarDatosCliente(const QString& Nombre) {
     lblDescuentos->setText(Venta.ObtenerLabelDescuentos());
     if (Mostrador.Ganchos.MostrarPromociones) Mostrador.Ganchos.MostrarPromociones();
   }
-  // 10.
+  // Loyalty points and gift cards only with loyalty in use (a gift card also needs a customer
+  // who takes part).
   if (QAction* a = Accion(QStringLiteral("actCanjearPuntos")))
     a->setEnabled(bUsarFidelizacion && Marco.Comandos->Disponible(QStringLiteral("actCanjearPuntos")));
   if (QAction* a = Accion(QStringLiteral("actCodigoGiftCard")))

@@ -82,47 +82,46 @@ bool PuntoDeVentaEnTabla(TfrmMain& v) {
 // The re-apply steps after the window closed with OK.
 void ReaplicarEnPrincipal(TfrmMain& v, const TAjustesRecordados& antes) {
   const TAjustesRecordados ahora = TAjustesRecordados::Ahora();
-  // 1.
+  // The search boxes' keyboard button and the kitchen-order switch follow the settings at once.
   for (auto* b : v.findChildren<TMostrovaLiteSearchBox*>(QStringLiteral("edtProducto"))) b->ActualizarBotonTeclado();
   Visible(v, "sbImpirmirComanda", UsarImpresoraPOSComanda && MostrarImprimirComandas);
-  // 2.
+  // A point of sale changed in the window brings its own data along.
   if (PuntoDeVentaEnTabla(v)) {
     CargarDatosPOSPuntosVenta();
     v.ActualizarPV();
   }
-  // 3.
+  // The fiscal menu only on a fiscal point of sale; the print legend only on any other.
   if (auto* a = v.findChild<QAction*>(QStringLiteral("MenuItemFiscal"))) a->setEnabled(iTipo == 2);
   Visible(v, "sbImprimirLeyenda", iTipo != 2);
-  // 4.
+  // The deleted-items list where deletions keep a reason and the operator may configure.
   {
     QString error;
     VisibleAccion(v, "actItemsEliminados",
                   (UsarMotivosEliminacionMostrador || UsarMotivosEliminacionMesas) &&
                       VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error));
   }
-  // 5. The window and the dialogs created at start-up that exist.
+  // A new look reaches the window and the dialogs created at start-up that exist.
   if (ahora.Apariencia != antes.Apariencia) {
     v.AplicarTema();
     for (const TDialogoPrincipal& d : v.Dialogos)
       if (d.Ventana) AplicarTemaFormulario(d.Ventana);
   }
-  // 6.
+  // The colour and the barcode-only lookup change what the panel shows: it is built again in the
+  // new theme.
   if (ahora.Color != antes.Color || ahora.BuscarSoloCodigoDeBarras != antes.BuscarSoloCodigoDeBarras) {
     ConfigurarTema(nullptr, Color, Apariencia, Zoom);
     ReconstruirPanel(v);
     v.AplicarTema();
     Llamar(v, v.Enlaces.AplicarColoresPanelPersonalizable, "AplicarColoresPanelPersonalizable");
   } else if (ahora.PanelCambio(antes)) {
-    // 7.
     ReconstruirPanel(v);
   }
-  // 8.
   VisibleAccion(v, "actMainReImprimirComanda", UsarImpresoraPOSComanda && MostrarImprimirComandas);
-  // 11.
+  // The cash drawer button where a drawer opens.
   Visible(v, "sbAbrirCajonDeDinero", AbrirCajonDeDinero || AbrirCajonDeDineroAlternativo);
-  // 9., 10. and 12.'s SiTef and scanner: every service follows the new settings.
+  // Every service follows the new settings.
   if (v.Servicios) v.Servicios->ReaplicarAjustes();
-  // 12. The bottom bar, the interface (with the checkout caption).
+  // The bottom bar, the interface (with the checkout caption).
   Visible(v, "pnlBottom", !OcultarBotones);
   v.ConfigurarInterfaz();
 }
@@ -194,11 +193,11 @@ void LlenarEnlacesConfig(TfrmMain& v, TEnlacesConfig& e) {
 void actConfigOpcionesExecute(TfrmMain& v) {
   QString error;
   if (!VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error)) return;
-  // 1.
+  // The settings as they were, to re-apply only what the window changed.
   const TAjustesRecordados antes = TAjustesRecordados::Ahora();
   int resultado = mrCancel;
   {
-    // 2. Freed, and "main" registered again, also when an exception passes.
+    // Freed, and "main" registered again, also when an exception passes.
     auto ventana = std::make_unique<TfrmConfig>(&v);
     struct TAlSalir {
       ~TAlSalir() { RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main")); }
@@ -208,7 +207,7 @@ void actConfigOpcionesExecute(TfrmMain& v) {
     CargoComboPuntosDeventa(ventana->cbPuntosVenta);
     RegistrarVistaPantalla(QStringLiteral("config"), QStringLiteral("Configuración"));
     resultado = EjecutarModal(*ventana);
-    // 3.
+    // A cancelled window changed nothing to re-apply.
     if (resultado == mrOk) ReaplicarEnPrincipal(v, antes);
   }
 }

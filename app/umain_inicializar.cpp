@@ -109,7 +109,7 @@ void TfrmMain::Incializar() {
     manual->setChecked(sincromanual);
     manual->setEnabled(!offline);
 
-    // 1..8
+    // The catalogue the sale reads from memory for the whole run, each table a step of the splash.
     PasoSplash(-1, QStringLiteral("Impuestos"));
     if (LimpiarDatosAlIniciar) globales::LimpiarDatosViejos(DiasDatosALimpiar);
     CrearTablaEnPaso(1, QStringLiteral("Impuestos"), &Tablas.Impuestos, QStringLiteral("Impuestos"), true);
@@ -128,7 +128,7 @@ void TfrmMain::Incializar() {
     }
     CrearTablaEnPaso(8, QStringLiteral("ProductosExtendido"), &Tablas.ProductosExtendido,
                      QStringLiteral("Productosextendido"), true);
-    // 9..15
+    // The stock, numbering and people tables; the web apps only where the account has them.
     CrearTablaEnPaso(9, QStringLiteral("PedidosStock"), nullptr, {}, false);
     CrearTablaEnPaso(10, QStringLiteral("VentasStock"), &Tablas.tblVentasstock, QStringLiteral("Ventasstock"), false);
     CrearTablaEnPaso(11, QStringLiteral("Secuencias"), nullptr, {}, false);
@@ -148,7 +148,7 @@ void TfrmMain::Incializar() {
     CrearTablaEnPaso(15, QStringLiteral("WebApps"), hayWebApps ? &Tablas.WebApps : nullptr, QStringLiteral("WebApps"),
                      true);
     if (Tablas.WebApps.Active() && !Tablas.WebApps.IsEmpty()) Tablas.WebApps.First();
-    // 16..22: the working tables of the sale on screen, opened empty.
+    // The working tables of the sale on screen, opened empty.
     CrearTablaEnPaso(16, QStringLiteral("Renglones"), &Tablas.tblRenglones, QStringLiteral("Renglones"), false);
     CrearTablaEnPaso(17, QStringLiteral("MovCaja"), &Tablas.tblMovCaja, QStringLiteral("MovCaja"), false);
     CrearTablaEnPaso(18, QStringLiteral("MovStock"), &Tablas.tblMovStock, QStringLiteral("MovStock"), false);
@@ -157,7 +157,7 @@ void TfrmMain::Incializar() {
     CrearTablaEnPaso(20, QStringLiteral("Ventas"), &Tablas.tblVentas, QStringLiteral("Ventas"), false);
     CrearTablaEnPaso(21, QStringLiteral("VentasItems"), &Tablas.tblVentasItems, QStringLiteral("VentasItems"), false);
     CrearTablaEnPaso(22, QStringLiteral("MovCaja"), &Tablas.tblMovCaja, QStringLiteral("MovCaja"), false);
-    // 23: the promotions list needs model version 8 and the operator's right to edit them.
+    // The promotions list needs model version 8 and the operator's right to edit them.
     {
       QAction* promociones = Accion(QStringLiteral("actListPromociones"));
       bool visible = VersionParametros >= 8;
@@ -183,7 +183,7 @@ void TfrmMain::Incializar() {
     }
     PasoSplash(28, QStringLiteral("Depositos"));
 
-    // 29: panels and menus.
+    // The panels and menus last: they read the tables just opened.
     PasoSplash(-1, QStringLiteral("Terminando..."));
     Bombear();
     Comandos->CreoMenusEnConfiguracion();

@@ -222,20 +222,20 @@ TPanelNotificacion* TNotificacionesPrincipal::Tarjeta(const QString& Nombre) con
 void TNotificacionesPrincipal::CargarNotificaciones() {
   int cantidad = 0;
   try {
-    // 1.
+    // One moment for the whole load, recorded for the clock that decides when the next load is due.
     const TFechaHora ahora = AhoraFH();
     if (RegistrarCarga) RegistrarCarga(ahora);
-    // 2. and 4.: the file is pruned only through the synchronisation's writer, in its turn.
+    // The file is pruned only through the synchronisation's writer, in its turn.
     (void)PodarNotificaciones({});  // the deletion for size is logged there
     QStringList vencidas;
     std::vector<TNotificacion> registros =
         LeerNotificacionesArchivo(ArchivoNotificaciones(), RealmNotificaciones(), ahora, vencidas);
     if (!vencidas.isEmpty()) (void)PodarNotificaciones(vencidas);
-    // 5.
+    // The notices of the database join those of the file.
     for (TNotificacion& n : LeerNotificacionesTabla(ahora)) registros.push_back(std::move(n));
-    // 6.
     OrdenarNotificaciones(registros);
-    // 7.
+    // A card already shown stays unless it expired; a new notice gets a card only while in force,
+    // and the bell turns red for it.
     for (const TNotificacion& n : registros) {
       const QString nombre = NombreTarjetaNotificacion(n.Id);
       if (TPanelNotificacion* t = Tarjeta(nombre)) {
@@ -268,7 +268,6 @@ void TNotificacionesPrincipal::CargarNotificaciones() {
     for (TPanelNotificacion* t : Tarjetas())
       if (!nombres.contains(t->objectName())) delete t;
     cantidad = int(Tarjetas().size());
-    // 8.
     lblSinNotificaciones->setText(QStringLiteral("No hay notificaciones nuevas"));
     lblSinNotificaciones->setVisible(cantidad == 0);
   } catch (const std::exception& e) {

@@ -83,7 +83,7 @@ public:
   QPointer<QWidget> pnlPromociones;     // the sale screen's promotions panel, same place
   QPointer<QWidget> pnlBotonesRapidos;  // the quick-access buttons, shown when neither panel is
 
-  // Step 1 of the load: the time of the last load, for the clock (NotificacionesEnPantalla).
+  // Called at the start of every load with its time, for the clock (NotificacionesEnPantalla).
   std::function<void(TFechaHora)> RegistrarCarga;
 
   void CargarNotificaciones();

@@ -246,7 +246,7 @@ void TPanelesPrincipal::CargarPanelAccesoRapido() {
     ~TFin() { m = false; }
   } fin{m_reconstruyendo};
   ++Reconstrucciones;
-  // 1.
+  // The buttons let go of their items before the lists that own them are rebuilt.
   for (TAccesosRapidosButton* b : BotonesAccesoRapido()) b->SetPanelItem(nullptr);
   LimpiarBotonesAccesoRapido();
   QPalette p = pnlBotones->palette();
@@ -264,12 +264,11 @@ void TPanelesPrincipal::CargarPanelAccesoRapido() {
   const int tamano = EnPantalla(pnlBotones, std::nearbyint(13 * PanelButtonSize));
   const int fuente = int(std::nearbyint(qMax(8, std::abs(tamano)) * (1 + ZoomFuentes / 100.0)));
   const bool transparente = HayImagenFondo();
-  // 2. to 6.
   const std::vector<TCeldaAccesoRapido> celdas =
       ArmarCeldasAccesoRapido(Listas, Especiales, n, VistaAccesoRapido, TOpcionesAccesoRapido::DeConfiguracion());
   for (size_t i = 0; i < celdas.size(); ++i)
     m_grilla->addWidget(CrearBoton(celdas[i], fuente, transparente), int(i) / n, int(i) % n);
-  // 7.
+  // The guard drops before the resize check, so that a width that changed meanwhile rebuilds once more.
   m_reconstruyendo = false;
   pnlBotonesRapidosResize();
 }

@@ -116,7 +116,8 @@ public:
   // --- The customisable panel ---
   void AplicarColoresPanelPersonalizable();
   void SetButtonSize();
-  // The sale screen's reset, steps 7 and 9.
+  // Part of the sale screen's reset: the panel's handlers and look, and its stored layout on the
+  // first call.
   void PrepararPanelPersonalizable(bool PrimeraLlamada);
   QString ArchivoPanel() const;
   void PanelPersonalizable1ClickButtonProducto(QWidget* Sender);

@@ -87,9 +87,9 @@ QString SqlTiposMovCajaAccesoRapido() {
 }
 
 void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
-  // 1.
+  // The lists are built again from nothing: a reload never keeps an item the database dropped.
   L = TListasNavegacion{};
-  // 3.
+  // The products, favourites and best sellers first, by the family filter.
   {
     TMemTable t;
     Consultar(SqlProductosAccesoRapido(FiltroFamilia, bNoVerProductosConPrecioCero, CantidadFavoritos), t);
@@ -98,7 +98,7 @@ void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
                                                          Texto(t, "sNombre"), Entero(t, "iCanVentas"), EsFavorito(t),
                                                          TPanelItem::kProducto, Texto(t, "URLImagen")));
   }
-  // 4.
+  // Departments are products of their own kind, sold by the amount typed.
   {
     TMemTable t;
     Consultar(SqlRubrosAccesoRapido(), t);
@@ -108,7 +108,6 @@ void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
                                                         Texto(t, "sNombre"), Entero(t, "iCanVentas"), EsFavorito(t),
                                                         TPanelItem::kRubro, Texto(t, "URLImagen")));
   }
-  // 5.
   {
     TMemTable t;
     Consultar(SqlClientesAccesoRapido(), t);
@@ -117,7 +116,6 @@ void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
                                                         Texto(t, "sNombre"), Entero(t, "iCanVentas"), EsFavorito(t),
                                                         TPanelItem::kCliente, QString()));
   }
-  // 6.
   {
     TMemTable t;
     Consultar(SqlFamiliasAccesoRapido(), t);
@@ -126,7 +124,7 @@ void GetNavigationButtons(TListasNavegacion& L, const QString& FiltroFamilia) {
                                                         Texto(t, "sNombre"), Entero(t, "iCanVentas"), EsFavorito(t),
                                                         TPanelItem::kFamilia, Texto(t, "URLImagen")));
   }
-  // 7.
+  // The cash movement types, each an income or an expense by its sign.
   {
     TMemTable t;
     Consultar(SqlTiposMovCajaAccesoRapido(), t);
@@ -187,7 +185,8 @@ std::vector<TCeldaAccesoRapido> ArmarCeldasAccesoRapido(const TListasNavegacion&
     c.push_back(k);
   };
   auto de = [](const TListaItems& l, size_t i) { return i < l.size() ? l[i].get() : nullptr; };
-  // 2.
+  // The income and expense entries lead, with a row of departments, where the panel shows them;
+  // barcode-only lookup stops there.
   if (O.MostrarMovCajaRubros && !O.SoloRubros) {
     entrada(E.Ingresos.get());
     entrada(E.Egresos.get());
@@ -195,13 +194,13 @@ std::vector<TCeldaAccesoRapido> ArmarCeldasAccesoRapido(const TListasNavegacion&
     for (int i = 0; i < N - 3; ++i) entrada(de(L.Rubros, size_t(i)));
     vista(E.TodosLosRubros.get(), E.TodosLosRubros->Caption(), kVistaRubros);
   }
-  // 3.
+  // The customer rows, unless the customer cannot be changed.
   if (O.FilasClientes > 0 && !O.SoloRubros && !O.NoCambiarCliente) {
     const int celdas = O.FilasClientes * N;
     for (int i = 0; i < celdas - 1; ++i) entrada(de(L.Clientes, size_t(i)));
     vista(E.TodosLosClientes.get(), E.TodosLosClientes->Caption(), kVistaClientes);
   }
-  // 4. and 5.
+  // The favourites and the family rows, unless the panel shows no products.
   const bool productos = !O.NoMostrarProductos && !O.SoloRubros;
   if (productos) {
     vista(E.TodasLasFamilias.get(), QStringLiteral("Favoritos"), kVistaFavoritos, 3);
@@ -211,7 +210,7 @@ std::vector<TCeldaAccesoRapido> ArmarCeldasAccesoRapido(const TListasNavegacion&
       vista(E.TodasLasFamilias.get(), QStringLiteral("Familias"), kVistaFamilias);
     }
   }
-  // 6.
+  // The rest of the panel holds the chosen view's items.
   if (O.SoloRubros) Vista = kVistaRubros;
   switch (Vista) {
     case kVistaFavoritos:

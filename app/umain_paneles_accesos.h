@@ -68,7 +68,7 @@ struct TOpcionesAccesoRapido {
   static TOpcionesAccesoRapido DeConfiguracion();
 };
 
-// The cells of steps 2 to 6 for N buttons per row and the view (PanelMostrarSoloRubros forces
+// The quick-access panel's cells for N buttons per row and the view (PanelMostrarSoloRubros forces
 // view 5; Vista is updated).
 std::vector<TCeldaAccesoRapido> ArmarCeldasAccesoRapido(const TListasNavegacion& Listas,
                                                         const TEntradasEspeciales& Especiales, int N, int& Vista,

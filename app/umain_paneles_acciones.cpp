@@ -53,7 +53,7 @@ void TPanelesPrincipal::SetButtonSize() { PanelPersonalizable1->SetButtonSize(Pa
 
 void TPanelesPrincipal::PrepararPanelPersonalizable(bool PrimeraLlamada) {
   TPanelPersonalizable* p = PanelPersonalizable1;
-  // 7. The handlers (the payment ones bound again at every reset), the tables, the file, the look.
+  // The handlers (the payment ones bound again at every reset), the tables, the file, the look.
   p->OnClickButtonProducto = [this](QWidget* b) { PanelPersonalizable1ClickButtonProducto(b); };
   p->OnClickButtonCliente = [this](QWidget* b) { PanelPersonalizable1ClickButtonCliente(b); };
   p->OnClickButtonFamilia = [this](QWidget* b) { PanelPersonalizable1ClickButtonFamilia(b); };
@@ -79,7 +79,8 @@ void TPanelesPrincipal::PrepararPanelPersonalizable(bool PrimeraLlamada) {
   p->SetAlphabetColor(QColorAColorPanel(ObtenerTema().ColorFondoSecundario));
   AplicarColoresPanelPersonalizable();
   if (PanelButtonSize > 0 && PanelButtonSize != p->ButtonSize()) p->SetButtonSize(PanelButtonSize);
-  // 9.
+  // The stored layout is read once, on the first reset, with its tab shown; a file that cannot be
+  // read is logged and leaves the panel empty, and an empty panel gives its place back.
   if (PrimeraLlamada) {
     pcDerecha->setCurrentIndex(1);
     p->SeleccionarPestania(p->PestaniaActual());
@@ -96,32 +97,31 @@ void TPanelesPrincipal::PrepararPanelPersonalizable(bool PrimeraLlamada) {
 void TPanelesPrincipal::PanelPersonalizable1ClickButtonProducto(QWidget* Sender) {
   TVentaEnCurso& venta = *Marco.Venta;
   venta.CantidadYaIndicada = false;
-  // 1.
+  // A delivery already sent to the kitchen takes no more lines.
   if (Marco.Mostrador->DeliveryNoEditable()) return;
-  // 2. A department button sells an amount under it.
+  // A department button sells an amount under it.
   if (Tag(Sender) == 3) {
     if (Enlaces.actRubroExecute) Enlaces.actRubroExecute(Sender);
     else Registrar("actRubroExecute");
     return;
   }
-  // 3.
+  // The button's product becomes the current row of the whole, unfiltered list.
   QLineEdit* buscador = Marco.PantallaVenta ? Marco.PantallaVenta->edtProducto : nullptr;
   if (Marco.PantallaVenta) Marco.PantallaVenta->EnfocarBuscador();
   TMemTable& productos = venta.Productos;
   if (!EsperarDataSetListo(productos)) return;
   productos.SetFiltered(false);
   if (!productos.Locate(QStringLiteral("id"), HintBoton(Sender))) return;
-  // 4.
+  // An inactive product is no longer sold.
   if (Inactivo(productos)) return;
-  // 5. and 6.
+  // The typed text gives the quantity, or an amount for it (see CantidadDesdeTextoPanel).
   const QString texto = buscador ? buscador->text() : QString();
   const std::optional<Currency> precio = Currency::DesdeTexto(productos.FieldByName(QStringLiteral("rPrecioU")).AsString());
   const bool fraccionado = productos.FieldByName(QStringLiteral("bEsFraccionado")).AsString() == QLatin1String("T");
   venta.CantidadAAgregar = CantidadDesdeTextoPanel(texto, precio.value_or(Currency()), fraccionado, sSimboloMoneda,
                                                    UsarSubtotalEnCargaRapida);
-  // 7.
   (void)Marco.Mostrador->AgregarProducto(true);  // the new line shows itself
-  // 8.
+  // The typed text was spent on this product.
   if (buscador) buscador->clear();
   if (Marco.PantallaVenta) Marco.PantallaVenta->EnfocarBuscador();
 }

@@ -63,7 +63,7 @@ struct TMarcoVenta {
 // while empty.
 struct TEnlacesVenta {
   std::function<void()> AplicarTema;                       // the theme again; empty: nothing
-  std::function<void()> IniciarServidores;                 // step 8 of LimpiarForm; empty: nothing
+  std::function<void()> IniciarServidores;                 // run by the first LimpiarForm; empty: nothing
   std::function<void(bool PrimeraLlamada)> PrepararPanelPersonalizable;  // empty: nothing
   std::function<void()> CargarPanelAccesoRapido;           // empty: nothing
   std::function<void()> LimpiarBotonesAccesoRapido;        // empty: nothing

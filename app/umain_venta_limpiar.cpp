@@ -42,18 +42,18 @@ void Paso(const char* Nombre) { EscribirLog(QString::fromLatin1(Nombre)); }
 // --- "LIMPIAR (F4)" --------------------------------------------------------------------------------
 
 void TPantallaVenta::actMainLimpiarVentaExecute() {
-  // 1.
+  // Throwing a sale away needs a supervisor: it would otherwise hide what was rung up.
   if (!SupervisorAutoriza(QStringLiteral("Para poder limpiar la venta, ingrese el código de Supervisor:"),
                           QStringLiteral("Error")))
     return;
   TMemTable& R = Venta.tblRenglones;
   const int lineas = R.Active() ? R.RecordCount() : 0;
-  // 2.
+  // An empty sale has nothing to lose or count: it is reset without a question.
   if (lineas == 0) {
     (void)LimpiarVenta(false);
     return;
   }
-  // 3.
+  // Leaving a delivery is asked as such; any other sale warns that its lines are lost.
   const QString pregunta = Venta.idPedidoDelivery.isEmpty()
                                ? QStringLiteral("Se perderán los cambios que realizó en el comprobante. ¿Continuamos?")
                                : QStringLiteral("¿Salir del Delivery al Mostrador?");
@@ -61,7 +61,8 @@ void TPantallaVenta::actMainLimpiarVentaExecute() {
   QString titulo = QCoreApplication::applicationName();
   if (titulo.isEmpty()) titulo = QStringLiteral("Mostrova");
   if (MensajeModal(titulo, pregunta, TTipoMensaje::Confirmacion, TJuegoBotones::OkCancelar) != TBoton::Ok) return;
-  // 4. and 5.
+  // Where the station asks a reason for deletions, the lines are booked with it; otherwise the box
+  // only counts the deleted sale.
   const int mesa = Venta.NumeroMesaActual;
   if (MotivosRequeridos(mesa)) {
     EliminarVentaConMotivo(mesa);
@@ -87,13 +88,12 @@ void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
 // --- LimpiarVenta ------------------------------------------------------------------------------------
 
 bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
-  // 1.
+  // While set, a table switch (or any handler the reset sets off) keeps out of the half-reset sale.
   LimpiandoVenta = true;
   bool exito = true;
   try {
-    // 2.
     LimpiarForm();
-    // 3. to 5., 7.: the sale's one reset (its gift card, its lines and their objects, every
+    // The sale's one reset (its gift card, its lines and their objects, every
     // per-sale value); the open table stays, only the table routines move it.
     Paso("LimpiarVenta");
     Paso("LimpiarGiftCard");
@@ -107,10 +107,9 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
       l->clear();
       l->hide();
     }
-    // 6.
     Paso("EnfocarBuscador");
     EnfocarBuscador();
-    // 7. The program-wide and screen values of the sale.
+    // The program-wide and screen values of the sale.
     DocumentoClienteVenta.clear();
     TelefonoClienteVenta.clear();
     lblFactura->setText(QStringLiteral("Emitir Factura a:"));
@@ -119,12 +118,13 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
     lblImpuestos->setText(cero);
     lblTotal->setText(cero);
     lblDescuentos->setText(FormatearCurrency(Currency()));
-    // 8.
+    // Back at the counter the sale leaves any delivery, and the table command says where it is.
     if (Venta.NumeroMesaActual == 0) {
       Venta.idPedidoDelivery.clear();
       if (QAction* a = Accion(QStringLiteral("actMainMesa"))) a->setText(QStringLiteral("Mostrador (F9)"));
     }
-    // 9.
+    // Closing and splitting a bill need a table sale. Unless it is kept, a table's order goes with
+    // its sale and the table's waiter is the seller again.
     for (const char* n : {"actMainCierreDeMesa", "actMainDividirCuenta"})
       if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(false);
     if (iCantidadDeMesas > 0) {
@@ -136,13 +136,13 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
       }
       PintarBotonMesa();
     }
-    // 10.
+    // The promotion strip, the charge caption and the theme back to a counter sale (the LAN colour
+    // stays while it marks the station); the customer display hears of it unless the table is kept.
     LimpiarPanelPromocion();
     ActualizarCaptionGrabar();
     if (Enlaces.AplicarTema && !pnlFacturador->property("ColorLAN").toBool()) Enlaces.AplicarTema();
     pnlTitulos->hide();
     if (!MantenerMesa) Venta.BroadcastCustomerDisplay(QStringLiteral("Al Limpiar Venta"));
-    // 11.
     Paso("Limpia lblInfo");
     if (Marco.lblInfo) Marco.lblInfo->clear();
     Paso("Limpia lblLineas");
@@ -151,7 +151,7 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
     MostrarDatosCliente();
     Paso("Limpia Tarjetas");
     Venta.ImportePagado = Venta.ImporteVuelto = Currency();
-    // 12. The table bar comes with the tables on the sale screen.
+    // The table bar comes with the tables on the sale screen.
   } catch (const std::exception& e) {
     EscribirLogOperacion(UsuarioLogin, QStringLiteral("LimpiarVenta: ") + QString::fromUtf8(e.what()), false);
     exito = false;
@@ -170,20 +170,21 @@ void TPantallaVenta::LimpiarForm() {
   try {
     // The seller combo, once the sellers are loaded.
     if (primera) Venta.CargarComboVendedores();
-    // 1.
+    // The commands an empty sale offers, as the role allows them.
     if (QAction* a = Accion(QStringLiteral("actMainCambiarCliente")))
       a->setEnabled(!NoPermitirCambiarElClientePredeterminado && Marco.Comandos->Disponible(QStringLiteral("actMainCambiarCliente")));
     for (const char* n : {"actMainGrabar", "actMainLimpiarVenta", "actMainSalir"})
       if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(Marco.Comandos->Disponible(QString::fromLatin1(n)));
-    // 2.
+    // The deleted-sales list only where deletions keep a reason and the operator may configure.
     QString error;
     if (QAction* a = Accion(QStringLiteral("actEliminados")))
       a->setEnabled((UsarMotivosEliminacionMostrador || UsarMotivosEliminacionMesas) &&
                     VerificarPermiso(QString(), QString(), QStringLiteral("actConfigOpciones"), error) &&
                     Marco.Comandos->Disponible(QStringLiteral("actEliminados")));
-    // 3.
+    // The totals keep their width, so an empty sale's zeros do not shift the layout.
     for (QWidget* w : {lblNeto, lblDescuentos, lblImpuestos, lblTotal}) w->setMinimumWidth(100);
-    // 4.
+    // The default customer comes back; without one (or when it cannot be found) the operator picks
+    // a customer first.
     TMemTable& C = Venta.Clientes;
     if (idClienteGenerico >= 0) {
       {
@@ -206,27 +207,27 @@ void TPantallaVenta::LimpiarForm() {
     } else {
       edtCliente->setFocus(Qt::OtherFocusReason);
     }
-    // 5.
+    // With tables the seller is a waiter.
     if (iCantidadDeMesas > 0) {
       if (QAction* a = Accion(QStringLiteral("actMainVendedor"))) a->setText(QStringLiteral("CAMARERO (F8)"));
       lblVendedor->setToolTip(QStringLiteral("Camarero (F8)"));
       if (QAction* a = Accion(QStringLiteral("actListadoVendedores"))) a->setText(QStringLiteral("Listado de Camareros"));
     }
-    // 6.
+    // Deliveries only where they are in use; price changes only for whoever may update products.
     const bool delivery = bUsarDelivery || bUsarDeliveryWeb;
     for (const char* n : {"actMainDelivery", "actNuevoDelivery", "actListadoDelivery"})
       if (QAction* a = Accion(QString::fromLatin1(n))) a->setVisible(delivery);
     if (QAction* a = Accion(QStringLiteral("actCambioPrecios")))
       a->setEnabled(VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString(), error) &&
                     Marco.Comandos->Disponible(QStringLiteral("actCambioPrecios")));
-    // 7. and 9.
+    // A panel that fails to prepare leaves the screen usable: the sale goes on without its buttons.
     if (Enlaces.PrepararPanelPersonalizable) {
       try {
         Enlaces.PrepararPanelPersonalizable(primera);
       } catch (...) {
       }
     }
-    // 8. The servers start once, on the first reset.
+    // The servers start once, on the first reset.
     if (primera && Enlaces.IniciarServidores) Enlaces.IniciarServidores();
     Venta.BroadcastCustomerDisplay(QStringLiteral("Limpiar Form"));
   } catch (const std::exception& e) {

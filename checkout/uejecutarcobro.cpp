@@ -54,7 +54,7 @@ bool RevisarSubtotalesCero(TMemTable& Renglones) {
   return true;
 }
 
-// Before-payment step 2: the host's tables and values, then what the sale in progress holds.
+// Before the payment: the host's tables and values, then what the sale in progress holds.
 void CargarMotor(TContexto& C) {
   TCobrarVenta& m = C.Motor;
   TVentaEnCurso& v = *m.Venta;
@@ -91,7 +91,7 @@ void CargarMotor(TContexto& C) {
   }
 }
 
-// Cash-sale step 2: no line may exceed ten times the sale total (a typing slip in a quantity or
+// No line may exceed ten times the sale total (a typing slip in a quantity or
 // a price). Raises.
 void RevisarDiezVeces(TCobrarVenta& m) {
   TVentaEnCurso& v = *m.Venta;
@@ -130,7 +130,7 @@ void TomarTotalesDeLasLineas(TCobrarVenta& m, TVentaEnCurso& v) {
   m.Total = m.CashOut + lineas;
 }
 
-// Cash-sale step 4, after an accepted payment (or a test sale): the payment results taken over.
+// After an accepted payment (or a test sale): the payment results taken over.
 void TomarResultadosDelPago(TContexto& C) {
   TCobrarVenta& m = C.Motor;
   TVentaEnCurso& v = *m.Venta;

@@ -19,42 +19,41 @@ class TDataSet;
 // The sale document on ESC/POS: its arguments in the order the printing routines take them (the
 // printer apart). The datasets are positioned by the caller.
 struct TArgumentosComprobanteESCPOS {
-  TDataSet* Renglones = nullptr;   // 1
-  TDataSet* Clientes = nullptr;    // 2
-  TDataSet* Vendedores = nullptr;  // 3
-  QString TipoComprobante;         // 4: FCA .. NCM, PSP, NCP
-  qint64 NumeroComprobante = 0;    // 5
-  // 6 is the printer, given beside the record.
-  QString CAE;                        // 7
-  QString VencimientoCAE;             // 8
-  QString NombreCliente;              // 9: replaces sRazonSocial when not blank
-  QString DomicilioCliente;           // 10: replaces sDomicilio when not blank
-  double TotalNeto = 0;               // 11
-  double Total = 0;                   // 12
-  double Efectivo = 0;                // 13: the cash handed over
-  double Tarjeta = 0;                 // 14
-  double MercadoPago = 0;             // 15
-  double Clover = 0;                  // 16
-  double QRBind = 0;                  // 17
-  double SuperPos = 0;                // 18
-  double Cheque = 0;                  // 19
-  double Transferencia = 0;           // 20
-  double PercepcionIVA = 0;           // 21
-  double CashOut = 0;                 // 22
-  double TarjetaCuentaCorriente = 0;  // 23
-  double Pagar[5] = {0, 0, 0, 0, 0};  // 24-28: the user-defined media of kinds 20 to 24
-  int TipoOperacion = 0;              // 29: 0 sale, 1 credit note or return, 2 exchange
-  bool EsCredito = false;             // 30
-  bool MostrarEstado = false;         // 31
-  bool LineaFirma = false;            // 32
-  QString UrlQR;                      // 33: the tax QR address; empty: no QR
-  QString DatosQRPanama;              // 34
-  QString UrlConsultaPanama;          // 35
-  QString CUFE;                       // 36: not empty for a Panama electronic document
-  QString ProtocoloAutorizacion;      // 37
-  QString FechaAutorizacion;          // 38: ISO-8601
-  bool EsCAEA = false;                // 39
-  QString DocumentoCliente;           // 40
+  TDataSet* Renglones = nullptr;
+  TDataSet* Clientes = nullptr;
+  TDataSet* Vendedores = nullptr;
+  QString TipoComprobante;         // FCA .. NCM, PSP, NCP
+  qint64 NumeroComprobante = 0;
+  QString CAE;
+  QString VencimientoCAE;
+  QString NombreCliente;              // replaces sRazonSocial when not blank
+  QString DomicilioCliente;           // replaces sDomicilio when not blank
+  double TotalNeto = 0;
+  double Total = 0;
+  double Efectivo = 0;                // the cash handed over
+  double Tarjeta = 0;
+  double MercadoPago = 0;
+  double Clover = 0;
+  double QRBind = 0;
+  double SuperPos = 0;
+  double Cheque = 0;
+  double Transferencia = 0;
+  double PercepcionIVA = 0;
+  double CashOut = 0;
+  double TarjetaCuentaCorriente = 0;
+  double Pagar[5] = {0, 0, 0, 0, 0};  // the user-defined media of kinds 20 to 24
+  int TipoOperacion = 0;              // 0 sale, 1 credit note or return, 2 exchange
+  bool EsCredito = false;
+  bool MostrarEstado = false;
+  bool LineaFirma = false;
+  QString UrlQR;                      // the tax QR address; empty: no QR
+  QString DatosQRPanama;
+  QString UrlConsultaPanama;
+  QString CUFE;                       // not empty for a Panama electronic document
+  QString ProtocoloAutorizacion;
+  QString FechaAutorizacion;          // ISO-8601
+  bool EsCAEA = false;
+  QString DocumentoCliente;
   // The sale's print legend (TVentaEnCurso::LeyendaImpresion, CantidadLeyendaImpresion): while
   // the text is set, the whole sale prints as one line.
   QString LeyendaImpresion;
@@ -63,18 +62,18 @@ struct TArgumentosComprobanteESCPOS {
 
 // The sale document on TSPL.
 struct TArgumentosComprobanteTSPL {
-  TDataSet* Renglones = nullptr;  // 1
-  QString TipoComprobante;        // 2
-  qint64 NumeroComprobante = 0;   // 3
-  bool EsCredito = false;         // 4
-  double Tarjeta = 0;             // 5: the card media and the user-defined media of kinds 20-24
-  double MercadoPago = 0;         // 6
-  double Efectivo = 0;            // 7: the cash handed over
-  double QRBind = 0;              // 8
-  double SuperPos = 0;            // 9
-  double Total = 0;               // 10
-  // 11 is the printer, given beside the record.
-  bool MostrarEstado = false;  // 12
+  TDataSet* Renglones = nullptr;
+  QString TipoComprobante;
+  qint64 NumeroComprobante = 0;
+  bool EsCredito = false;
+  double Tarjeta = 0;             // the card media and the user-defined media of kinds 20-24
+  double MercadoPago = 0;
+  double Efectivo = 0;            // the cash handed over
+  double QRBind = 0;
+  double SuperPos = 0;
+  double Total = 0;
+  // The printer is given beside the record.
+  bool MostrarEstado = false;
 };
 
 // The printing routines the engine calls. Each raises what its routine raises (a local job's

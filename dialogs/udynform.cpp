@@ -95,7 +95,7 @@ QWidget* TfrmDynForm::Control(const QString& nombre) const {
 
 void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion, const QString& Tabla,
                            const QString& CampoCodigo) {
-  // 1. The audit values of the caller's current record, for the information button.
+  // The audit values of the caller's current record, for the information button.
   m_sOperadorCreacion.clear();
   m_sOperadorModificacion.clear();
   m_fCreacion.clear();
@@ -119,7 +119,7 @@ void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion,
     if (!todos) btnPopup->hide();
   }
 
-  // 2. The state of the run and the structure of the named table.
+  // The state of the run and the structure of the named table.
   m_tabla = Tabla;
   MemTable.Close();
   MemTable.ClearFieldDefs();
@@ -138,7 +138,7 @@ void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion,
   m_eliminar = false;
   ReiniciarDisposicion();
 
-  // 3. The caller's rows into the working table; in mode 1 a copy of its current record.
+  // The caller's rows into the working table; in mode 1 a copy of its current record.
   if (DataSet) {
     try {
       if (!DataSet->Active()) DataSet->Open();
@@ -161,7 +161,7 @@ void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion,
     }
   }
 
-  // 4. The window from the definition.
+  // The window from the definition.
   CargarTableDef();
   try {
     CargarFormDef();
@@ -170,7 +170,7 @@ void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion,
   }
   TerminarVentana();
 
-  // 5. Mode 2 only shows the record: without Guardar, and without its F10 shortcut, so that the
+  // Mode 2 only shows the record: without Guardar, and without its F10 shortcut, so that the
   // shown new record can never overwrite the caller's current one.
   actGrabar->setEnabled(Modo != 2);
   if (Modo == 2 && Footer->Guardar) Footer->Guardar->hide();
@@ -179,7 +179,7 @@ void TfrmDynForm::Preparar(int Modo, TDataSet* DataSet, QStringList& Definicion,
 bool TfrmDynForm::Ejecutar(int Modo, TDataSet* DataSet, QStringList& Definicion, const QString& Tabla,
                            const QString& CampoCodigo) {
   Preparar(Modo, DataSet, Definicion, Tabla, CampoCodigo);
-  // 6. The program's header styling, then the window modally.
+  // The program's header styling, then the window modally.
   AplicarEncabezado(this);
   const int resultado = exec();
   return Finalizar(resultado);

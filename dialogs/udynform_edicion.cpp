@@ -410,7 +410,7 @@ void TfrmDynForm::NumberKeyPress(QLineEdit* edit, QKeyEvent* evento, bool& manej
 // --- Saving, deleting, cancelling ----------------------------------------------------------
 
 void TfrmDynForm::actGrabarExecute() {
-  // 1. The code must not repeat among the caller's rows.
+  // The code must not repeat among the caller's rows.
   if (bNoRepetirCodigos && !m_campoCodigo.isEmpty() && m_dataSet) {
     const QVariant codigo = ValorCampo(m_campoCodigo);
     QVariant idActual;
@@ -426,7 +426,7 @@ void TfrmDynForm::actGrabarExecute() {
     }
   }
 
-  // 2. Labels of the definition in bold; the data-bound edits checked in creation order.
+  // Labels of the definition in bold; the data-bound edits checked in creation order.
   if (!MemoryData.Active()) MemoryData.Open();
   for (QLabel* l : m_contenido->findChildren<QLabel*>()) {
     QFont f = l->font();
@@ -447,7 +447,7 @@ void TfrmDynForm::actGrabarExecute() {
     return;
   }
 
-  // 3. A confirmed delete marks the record.
+  // A confirmed delete marks the record.
   if (m_eliminar) {
     const QString ahora = FechaAISOUTC(AhoraFH());
     EscribirCampo(QStringLiteral("DeletedOn"), ahora);
@@ -455,7 +455,7 @@ void TfrmDynForm::actGrabarExecute() {
     m_eliminar = false;
   }
 
-  // 4. The record is stored and the window closes with OK.
+  // The record is stored and the window closes with OK.
   try {
     if (TrabajoEditando()) MemoryData.Post();
   } catch (const std::exception& e) {

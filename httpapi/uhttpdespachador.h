@@ -41,7 +41,7 @@ struct TArchivoEstatico {
   QString Texto;             // a text file, rewritten; or the 404 page
   QByteArray Bytes;          // a binary file
 };
-// Steps 6 to 10 of a GET: the static table, the order app, the file and its type. Adds the
+// The end of a GET: the static table, the order app, the file and its type. Adds the
 // content-type line to the connection's ReplyHeaders.
 TArchivoEstatico ServirArchivoEstatico(TTCPHttpThrd& Conexion, const QString& URI);
 // The file the static folder serves for a path, or empty when it names none (outside the

@@ -81,7 +81,7 @@ bool UbicarOpcion(TMemTable& t, const QString& Pedido, const QString& Producto, 
   return false;
 }
 
-// Steps 5 to 7: the order, its items and their options into the batch; the order id.
+// The order, its items and their options into the batch; the order id.
 void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, bool Existe, qint64 Maximo,
                  TLoteSentencias& Lote) {
   if (id.isEmpty()) throw Excepcion(QStringLiteral("Falta el \"id\" del pedido"));

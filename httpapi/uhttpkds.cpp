@@ -105,7 +105,7 @@ QString ErrorComanda(const QString& Mensaje) { return RespuestaComanda(QStringLi
 
 bool SinValor(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
 
-// Step 8: the values this point of sale gives a kitchen order it receives.
+// The values this point of sale gives a kitchen order it receives.
 void FijarValoresComanda(TMemTable& p, const QString& Origen, const QString& Referencia, const QString& Ahora) {
   FijarSiExiste(p, QStringLiteral("iOrigen"), qint64(99));
   const QString marca = QStringLiteral("[KVS:%1]").arg(Origen);

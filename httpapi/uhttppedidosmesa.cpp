@@ -124,7 +124,7 @@ struct TPedidoDeMesa {
     if (!CargarQueryDesdeFS(sql, datos, &error)) throw Excepcion(error);
   }
 
-  // Step 5: the table's current rows (none for table 0).
+  // The table's current rows (none for table 0).
   void CargarMesa() {
     if (Mesa == 0) {
       CrearEstructuras();
@@ -148,7 +148,7 @@ struct TPedidoDeMesa {
     return {};
   }
 
-  // Steps 7 and 8: the stored items against the posted ones, then what carries over.
+  // The stored items against the posted ones, then what carries over.
   void CompararConPedidoGuardado(const QString& P, TJsonValor& items) {
     const int cPedido = Items.IndiceCampo(QStringLiteral("idpedido"));
     const int cProducto = Items.IndiceCampo(QStringLiteral("idproducto"));
@@ -192,7 +192,7 @@ struct TPedidoDeMesa {
     }
   }
 
-  // Step 9: the id of the table's order not marked deleted, as the database returns it first
+  // The id of the table's order not marked deleted, as the database returns it first
   // (the rows the table's load read, in the same order); empty when none.
   QString PedidoAnterior() {
     const int cId = Pedidos.IndiceCampo(QStringLiteral("id"));
@@ -212,7 +212,7 @@ struct TPedidoDeMesa {
     return false;
   }
 
-  // Step 11: the order row and its statement.
+  // The order row and its statement.
   void ArmarPedido(TJsonValor& pedido, const QString& idPedido) {
     Pedidos.Append();
     LlenarFilaDesdeJSON(Pedidos, pedido, {nullptr, [](const QString& clave) {
@@ -243,7 +243,7 @@ struct TPedidoDeMesa {
     return id;
   }
 
-  // Step 13: the items and their options.
+  // The items and their options.
   void ArmarItems(TJsonValor& items, const QString& idPedido) {
     auto& a = Documento.GetAllocator();
     // Ids the posted items bring that a stored row of another order already has (the loaded
@@ -306,7 +306,7 @@ struct TPedidoDeMesa {
     }
   }
 
-  // Steps 3 to 14; the reply.
+  // The whole posted order, from its table's check to the stored rows; the reply.
   QString Procesar() {
     TJsonValor& pedido = Requerido(Documento, "pedido", QStringLiteral("el pedido"));
     TJsonValor& items = Requerido(Documento, "items", QStringLiteral("el pedido"));

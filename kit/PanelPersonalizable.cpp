@@ -265,12 +265,13 @@ void TPanelPersonalizable::ColorearBoton(TBotonPanel* Boton) {
 QWidget* TPanelPersonalizable::AgregarBoton(QWidget* Contenedor, const QString& Caption, int Tipo, const QString& Hint,
                                             int Left, int Top, int Width, int Height, TColorPanel Color, int Tab,
                                             const QString& ShortCut, double Value, bool ConAccion) {
-  // 1. Reduced mode builds only discount buttons, all on the first tab.
+  // Reduced mode builds only discount buttons, all on the first tab.
   if (m_modoReducido) {
     if (Tipo != 6) return nullptr;
     Tab = 0;
   }
-  // 2. and 3.
+  // Built at its stored place and size, scaled by the panel's button size, never below the stored
+  // size.
   const QString caption = CaptionBotonPanel(Caption);
   TBotonPanel* b = UsarImageButton ? static_cast<TBotonPanel*>(new TBCImageButtonPanel(Contenedor))
                                    : static_cast<TBotonPanel*>(new TBCMDButtonPanel(Contenedor));
@@ -278,7 +279,7 @@ QWidget* TPanelPersonalizable::AgregarBoton(QWidget* Contenedor, const QString& 
                  Escalar(Height, m_buttonSize));
   b->setMinimumSize(qMax(0, Width), qMax(0, Height));
   b->resize(Escalar(Width, m_buttonSize), Escalar(Height, m_buttonSize));
-  // 5. The look: the stored colour, lighter under the pointer, ColorActive pressed.
+  // The look: the stored colour, lighter under the pointer, ColorActive pressed.
   b->Color = Color;
   b->ColorNormal = Color;
   b->ColorHover = ColorHover;
@@ -286,7 +287,7 @@ QWidget* TPanelPersonalizable::AgregarBoton(QWidget* Contenedor, const QString& 
   QFont f = font();
   f.setHintingPreference(QFont::PreferNoHinting);
   b->setFont(f);
-  // 6.
+  // The button carries its stored data, and its presses come to the panel first.
   b->setText(caption);
   AsignarHintBoton(b, Hint);
   AsignarTag(b, Tipo);
@@ -295,7 +296,7 @@ QWidget* TPanelPersonalizable::AgregarBoton(QWidget* Contenedor, const QString& 
   b->Value = Value;
   b->installEventFilter(this);
   b->setMouseTracking(true);
-  // 4. The shortcut action, in the owner's list, placed on the window so its key works on any tab.
+  // The shortcut action, in the owner's list, placed on the window so its key works on any tab.
   if (Tipo != 99 && ConAccion) {
     auto* a = new QAction(caption, window());
     a->setShortcut(TextoAAtajo(ShortCut));
@@ -486,7 +487,7 @@ void TPanelPersonalizable::Presionar(QObject* Sender) {
 
 // A press of the pointer on a button.
 void TPanelPersonalizable::Presionado(QWidget* Boton) {
-  // 1. A pending delete takes the button away (saved when edit mode ends).
+  // A pending delete takes the button away (saved when edit mode ends).
   if (m_eliminarPendiente) {
     m_eliminarPendiente = false;
     if (auto* g = qobject_cast<TBotonPanel*>(Boton)) delete g->Accion.data();
@@ -496,13 +497,13 @@ void TPanelPersonalizable::Presionado(QWidget* Boton) {
     Boton->deleteLater();
     return;
   }
-  // 2.
+  // A pending edit opens the button's data instead of pressing it.
   if (m_editarPendiente) {
     m_editarPendiente = false;
     if (OnClickDataButton) OnClickDataButton(Boton);
     return;
   }
-  // 3. Edit mode: the press picks the button up or drops it.
+  // Edit mode: the press picks the button up or drops it.
   if (m_editando) {
     m_moviendo = !m_moviendo;
     m_seleccionado = Boton;

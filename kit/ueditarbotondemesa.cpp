@@ -72,7 +72,7 @@ TfrmEditarBotonDeMesa::TfrmEditarBotonDeMesa(QWidget* parent) : TfrmBase(parent)
   raiz->addLayout(cuerpo, 1);
   raiz->addWidget(Footer);
 
-  // FormCreate: 1. only OK in the footer.
+  // Only OK in the footer; Escape still cancels.
   actOK = CrearAccion(this, QStringLiteral("actOK"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actOK, &QAction::triggered, this, &TfrmEditarBotonDeMesa::actOKExecute);
@@ -81,9 +81,8 @@ TfrmEditarBotonDeMesa::TfrmEditarBotonDeMesa(QWidget* parent) : TfrmBase(parent)
   Footer->Eliminar->hide();
   Footer->Guardar->setText(QStringLiteral("OK"));
   connect(Footer->Guardar, &QAbstractButton::clicked, this, &TfrmEditarBotonDeMesa::actOKExecute);
-  // 2. and 3.
   cbListaMesas->addItems(ListaMesasEditor());
-  // 4. The check boxes in the theme's accents.
+  // The check boxes in the theme's accents.
   const TMostrovaTheme& tema = ObtenerTema();
   for (QCheckBox* c : {chkRedonda, chkGrande}) {
     QPalette p = c->palette();

@@ -59,7 +59,7 @@ class TfrmInputNumberCode : public TfrmBase {
 public:
   explicit TfrmInputNumberCode(QWidget* parent = nullptr);
 
-  // Steps 3 and 4 of IngresarCodigoNumerico (Valor already cleared unless it is "1").
+  // What IngresarCodigoNumerico sets before the run (Valor already cleared unless it is "1").
   void Preparar(const QString& Titulo, const QString& Mensaje, const QString& Valor, bool EsClave);
 
   QWidget* TituloPanel = nullptr;

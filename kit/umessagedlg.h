@@ -48,7 +48,7 @@ class Tfrmmessagedlg : public QDialog {
 public:
   explicit Tfrmmessagedlg(QWidget* parent = nullptr);
 
-  // Steps 2 to 7 of MostrarMensaje: caption, message, height, icon, buttons, theme.
+  // What MostrarMensaje sets before the run: caption, message, height, icon, buttons, theme.
   void Preparar(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                 bool AceptarConEnter);
 

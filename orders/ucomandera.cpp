@@ -56,7 +56,7 @@ QString LogComandas(int Cantidad) {
 // --- The timers ------------------------------------------------------------------------------------
 
 void TMesaActual::tmrComanderaTimer() {
-  // 1. Off while it runs, so a slow print never overlaps the next tick; on again on every path
+  // Off while it runs, so a slow print never overlaps the next tick; on again on every path
   // (except while a delivery order is being made).
   Ventana().HabilitarComandera(false);
   struct TReanudar {
@@ -65,15 +65,15 @@ void TMesaActual::tmrComanderaTimer() {
       if (!m.m_comanderaSuspendida) m.Ventana().HabilitarComandera(true);
     }
   } reanudar{*this};
-  // 2.
+  // Nothing prints before the start-up ends, nor without a kitchen printer.
   if (!InicializacionTerminada || !UsarImpresoraPOSComanda) return;
   try {
-    // 3.
+    // The orders with something still to print, of the last twelve hours only: an older order
+    // never prints late.
     pedidos_interno::CargarCopia(SQLPedidosComandas(ImprimirComandasEnMostrador, CorteComandas(Ahora())), tblPedidosComandas);
-    // 4.
     if (tblPedidosComandas.IsEmpty()) return;
     EscribirLog(LogComandas(tblPedidosComandas.RecordCount()));
-    // 5. The table on screen prints when the screen leaves it.
+    // The table on screen prints when the screen leaves it.
     const int mesa = Venta.NumeroMesaActual;
     QStringList ids;
     for (tblPedidosComandas.First(); !tblPedidosComandas.Eof(); tblPedidosComandas.Next()) {

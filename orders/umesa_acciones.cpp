@@ -52,16 +52,16 @@ void TMesaActual::actComensalesExecute() {
 }
 
 bool TMesaActual::PedirComensales(int N, TMemTable& Copia) {
-  // 1. Only a table with an order row, on a database that keeps the diners.
+  // Only a table with an order row, on a database that keeps the diners.
   if (!CopiaTieneColumna(Copia, QStringLiteral("iComensales")) || Copia.IsEmpty() ||
       !Copia.Locate(QStringLiteral("iMesa"), N))
     return false;
-  // 2.
+  // The stored count is offered for the operator to change; a cancel leaves the table as it was.
   QString valor = QString::number(Copia.FieldByName(QStringLiteral("iComensales")).AsInteger());
   if (!Ventana().IngresarCodigoNumerico(QStringLiteral("Comensales"), QStringLiteral("Número de comensales"), valor)) return false;
-  // 3.
+  // The count belongs on the table's order, which must exist first.
   Pedidos.CrearPedidoDeMesa(N, kPedidoEstadoPendiente);
-  // 4. The count is written as a number (never the typed text), under the orders lock: the HTTP
+  // The count is written as a number (never the typed text), under the orders lock: the HTTP
   // routes write the same row.
   const int comensales = LeerComensales(valor);
   if (Copia.Locate(QStringLiteral("iMesa"), N)) {
@@ -73,7 +73,7 @@ bool TMesaActual::PedirComensales(int N, TMemTable& Copia) {
                        error))
       EscribirLog(QStringLiteral("PedirComensales: ") + error);
   }
-  // 5.
+  // The sale and the screen take the new count; none shows as an empty field.
   Venta.CantidadComensales = comensales;
   Pedidos.Vista().MostrarComensales(comensales > 0 ? QString::number(comensales) : QString());
   return true;
@@ -94,17 +94,17 @@ void TMesaActual::actSepararCuentaExecute() {
 }
 
 void TMesaActual::PedirComensalesParaSeparar(int N, TMemTable& Copia) {
-  // 1.
+  // Only a table with an order row, on a database that keeps the diners.
   if (!CopiaTieneColumna(Copia, QStringLiteral("iComensales")) || Copia.IsEmpty() ||
       !Copia.Locate(QStringLiteral("iMesa"), N))
     return;
-  // 2.
+  // Diners already counted split the bill at once.
   const int guardados = int(Copia.FieldByName(QStringLiteral("iComensales")).AsInteger());
   if (guardados > 1) {
     AbrirSepararCuenta(guardados, N);
     return;
   }
-  // 3. A cancelled count ends the action.
+  // A cancelled count ends the action.
   if (!PedirComensales(N, Copia)) return;
   if (Venta.CantidadComensales < 2) {
     Informar(QString(), QString::fromUtf8(kMinimoComensalesSeparar));
@@ -124,21 +124,21 @@ void TMesaActual::AbrirSepararCuenta(int Cuentas, int N) {
 // --- Delivery ------------------------------------------------------------------------------------------
 
 void TMesaActual::actMainHacerDeliveryExecute() {
-  // 1.
+  // An empty sale has nothing to deliver.
   if (Lineas(Venta.tblRenglones) == 0) {
     Informar(QStringLiteral("Información"), QStringLiteral("No se puede hacer delivery de una venta que no tiene items."));
     return;
   }
-  // 2.
+  // A delivery is not made a delivery twice.
   if (!Venta.idPedidoDelivery.isEmpty()) {
     Informar(QStringLiteral("Información"), QStringLiteral("Ya es un delivery"));
     return;
   }
-  // 3.
+  // The delivery and its comment are chosen first; a cancel changes nothing.
   QString idDelivery, comentario;
   if (!Ventana().SeleccionarDelivery(idDelivery, comentario)) return;
-  // 4. The periodic check stays off until the board opened below is closed; the direct run of
-  // step 7 leaves it off too.
+  // The periodic check stays off until the board opened below is closed; the direct run of
+  // the kitchen orders below leaves it off too.
   Ventana().HabilitarComandera(false);
   m_comanderaSuspendida = true;
   struct TReanudar {
@@ -148,21 +148,21 @@ void TMesaActual::actMainHacerDeliveryExecute() {
       m.Ventana().HabilitarComandera(true);
     }
   } reanudar{*this};
-  // 5.
+  // The delivery's order, with the sale's lines as its items.
   Pedidos.CrearPedidoDelivery(comentario, idDelivery, false, QString());
   Pedidos.CrearPedidoItemDeliveryDesdeRenglones();
-  // 6. Cleared with the table still open: a table's sale made a delivery leaves the table.
+  // Cleared with the table still open: a table's sale made a delivery leaves the table.
   Venta.idPedidoDelivery.clear();
   Ventana().LimpiarForm();
   (void)Ventana().LimpiarVenta(false);
   Venta.NumeroMesaActual = 0;
   MostrarCaptionMesa();
-  // 7.
+  // The kitchen hears of the new order now, not at the next tick.
   if (UsarImpresoraPOSComanda) {
     EscribirLog(QStringLiteral("Enviar a Imprimir Comandas de actualizar Mesa"));
     tmrComanderaTimer();
   }
-  // 8.
+  // The delivery board opens, so the operator sees the order just made.
   actListDeliveryExecute();
 }
 

@@ -56,7 +56,7 @@ void TMesaActual::Informar(const QString& Titulo, const QString& Texto) {
 void TMesaActual::CambiarAMesa(int N) {
   if (Venta.ProcesoEnCurso || Ventana().LimpiandoVenta()) return;
   EscribirLog(QStringLiteral("CambiarAMesa ") + QString::number(N));
-  // 1. Pending LAN changes go to the master first; a failed send raises and the switch stops.
+  // Pending LAN changes go to the master first; a failed send raises and the switch stops.
   if (HacerPedidosEnLAN && !IPMostrova.isEmpty() && Venta.PedidoLANPendiente) {
     if (!HacerPedidosEnLANSoloMesas) {
       if (MensajeModal(QStringLiteral("Pedidos en LAN"),
@@ -67,7 +67,7 @@ void TMesaActual::CambiarAMesa(int N) {
       Ventana().EnviarPedidoALAN();
     }
   }
-  // 2. A counter or delivery sale with lines is lost by leaving it: asked.
+  // A counter or delivery sale with lines is lost by leaving it: asked.
   if (Venta.NumeroMesaActual == 0 && Lineas(Venta.tblRenglones) > 0) {
     if (MensajeModal(kTituloAplicacion, TextoSalirDelMostrador(Venta, N), TTipoMensaje::Confirmacion,
                      TJuegoBotones::OkCancelar) != TBoton::Ok) {
@@ -76,14 +76,15 @@ void TMesaActual::CambiarAMesa(int N) {
     }
   }
   {
-    // 3.
+    // The lines panel hides while the sale is emptied and the table loaded, so it never paints a
+    // half-loaded table; it shows again on every way out.
     Pedidos.Vista().MostrarPanelRenglones(false);
     TAlSalir mostrar([this] { Pedidos.Vista().MostrarPanelRenglones(true); });
     Venta.NumeroMesaActual = 0;
     if (!Ventana().LimpiarVenta(true)) {
       (void)MensajeModal(QStringLiteral("Error"), QString::fromUtf8(kErrorLimpiarParaCambioDeMesa), TTipoMensaje::Error);
     } else if (N != 0) {
-      // 4. The counter has no stored order to load: the orders of table 0 are saved counter
+      // The counter has no stored order to load: the orders of table 0 are saved counter
       // orders and deliveries, never the counter sale.
       int cuenta = Venta.CuentaActual;
       if (Ventana().SeleccionarCuentaDeMesa(N, cuenta)) {
@@ -93,7 +94,7 @@ void TMesaActual::CambiarAMesa(int N) {
         else Pedidos.CargarRenglonesDesdePedidos(N, cuenta);
         Venta.NumeroMesaActual = N;
         Venta.BroadcastCustomerDisplay(QStringLiteral("Actualizar Mesa ") + QString::number(N));
-        // 5. A new table takes the waiter assigned to it.
+        // A new table takes the waiter assigned to it.
         if (Lineas(Venta.tblRenglones) == 0) {
           Ventana().SeleccionarVendedorDeMesa();
           Venta.CambioVendedor();
@@ -128,11 +129,11 @@ void TMesaActual::MostrarCaptionMesa() {
 
 void TMesaActual::TerminarCambioDeMesa() {
   const int n = Venta.NumeroMesaActual;
-  // 6.
+  // The table's caption and buttons follow where the screen now is.
   MostrarCaptionMesa();
   Ventana().MostrarBotonCambioDeMesa(n > 0);
   Ventana().MostrarBotonComensales(n > 0 && tblPedidos.FindField(QStringLiteral("iComensales")).has_value());
-  // 7.
+  // Promotions and totals follow the lines now on screen.
   Venta.AplicarPromociones();
   Venta.CalcularTotales();
   if (iCantidadDeMesas > 0 && n > 0) {
@@ -141,13 +142,13 @@ void TMesaActual::TerminarCambioDeMesa() {
   }
   Ventana().MostrarTotales(FormatearCurrency(Venta.TotalNeto), FormatearCurrency(Venta.TotalImpuestos),
                            FormatearCurrency(Venta.TotalVenta), Venta.ObtenerLabelDescuentos());
-  // 8. The table just left prints what it still owes the kitchen (the check skips the one on
+  // The table just left prints what it still owes the kitchen (the check skips the one on
   // screen).
   if (UsarImpresoraPOSComanda) {
     EscribirLog(QStringLiteral("Enviar a Imprimir Comandas de actualizar Mesa"));
     if (Ventana().ComanderaHabilitada()) tmrComanderaTimer();
   }
-  // 9.
+  // Whatever was pending for the LAN was sent or belonged to the table just left.
   Venta.PedidoLANPendiente = false;
 }
 

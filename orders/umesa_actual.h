@@ -122,7 +122,7 @@ public:
   void tmrAvisoPedidosPendientesTimer();
 
 private:
-  // Steps 6 to 9 of the switch.
+  // The end of every table switch: caption and buttons, promotions and totals, the kitchen.
   void TerminarCambioDeMesa();
   void MostrarCaptionMesa();
   void Informar(const QString& Titulo, const QString& Texto);

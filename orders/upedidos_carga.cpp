@@ -46,8 +46,8 @@ void ClienteDelPedido(TVentaEnCurso& Venta, IVistaPedidos& Vista, TMemTable& P, 
 
 }  // namespace
 
-// Steps 1 to 12 of every loader, with the differences of each kind; the finally steps run in the
-// callers, after the lock is left.
+// The load every loader shares, with the differences of each kind; what must run on every way out
+// runs in the callers, after the lock is left.
 static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& Congelar) {
   TVentaEnCurso& Venta = Self.Venta;
   IVistaPedidos& Vista = Self.Vista();
@@ -63,10 +63,10 @@ static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& C
   if (C.Clase != TClaseCarga::Delivery)
     CargarCopia(QStringLiteral("Select * From PedidosStock where idPedido=") + QuotedStr(idPedido), S);
 
-  // 3.
+  // Frozen only once the order is found; a table's lines panel also hides while it loads.
   Congelar.Congelar(C.Clase == TClaseCarga::Mesa);
 
-  // 4. The header.
+  // The header: state, seller, customer and print legend, as the order kept them.
   const int estado = int(P.FieldByName(QStringLiteral("iEstado")).AsInteger());
   if (C.Clase == TClaseCarga::Delivery) Venta.PedidoDeliveryEnPreparacion = DeliveryEstaEnPreparacion(estado);
   if (C.Clase != TClaseCarga::Mesa && CopiaTieneColumna(P, QStringLiteral("iTipoPago")) &&
@@ -112,7 +112,7 @@ static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& C
   }
   if (C.Clase == TClaseCarga::Pedido) Vista.RepintarMesasPorPedido();
 
-  // 5. to 12. The items, in their stored order.
+  // The items, in their stored order.
   Venta.ContadorRenglones = 1;
   for (I.First(); !I.Eof(); I.Next()) {
     TItemCargado item;
@@ -130,7 +130,7 @@ static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& C
       if (!concepto.isEmpty()) r->SetNombre(r->Nombre() + QStringLiteral(" (") + concepto + QLatin1Char(')'));
     }
     r->Recalcular();
-    // 11. The line's options.
+    // The line's options.
     TMemTable porLinea;
     TMemTable* opciones = &S;
     if (C.Clase == TClaseCarga::Delivery) {
@@ -143,7 +143,7 @@ static void CargarPedido(TPedidosVenta& Self, const TCarga& C, TCongelarCarga& C
       S.SetFiltered(true);
     }
     AgregarOpcionalesCargados(Venta, *r, *opciones);
-    // 12.
+    // A table's line goes back to its order once its options are in; the others only recompute.
     if (C.Clase == TClaseCarga::Mesa) {
       r->Refrescar();
     } else {

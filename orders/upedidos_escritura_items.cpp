@@ -73,7 +73,7 @@ void CopiarValoresLinea(TMemTable& I, TDataSet& R, TClaseItem clase, bool nuevo)
   }
 }
 
-// Step 7: the line's options, from the last, into the order's option rows. A removed option's
+// The line's options, from the last, into the order's option rows. A removed option's
 // row is deleted and the option leaves the line's list.
 void EscribirOpcionales(TRengVentas& Linea, const QString& idPedido, int NumLinea) {
   if (Linea.Opcionales.empty()) return;
@@ -131,7 +131,7 @@ struct TEscrituraItem {
   QVariant ValorPedido;
 };
 
-// Steps 2 to 7 of a line write. False when the order is not there.
+// One line into its order: the item row and its options. False when the order is not there.
 bool EscribirItem(TVentaEnCurso& Venta, TMemTable& Renglones, const TEscrituraItem& E, const QString& idProducto,
                   int idRenglon) {
   TMemTable P;

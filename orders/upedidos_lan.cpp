@@ -42,7 +42,7 @@ double NumeroJson(const TJsonValor& obj, const char* clave) {
   return d;
 }
 
-// Step 7 for one item: the row, from the product's current row, or from the list alone when the
+// One item's row, from the product's current row, or from the list alone when the
 // product is not in Productos (the master keeps such an item, so a later send must carry it).
 void AgregarFilaLAN(TVentaEnCurso& Venta, const TJsonValor& item, int numero, bool& enCatalogo) {
   TMemTable& R = Venta.tblRenglones;
@@ -90,12 +90,12 @@ void AgregarFilaLAN(TVentaEnCurso& Venta, const TJsonValor& item, int numero, bo
 }  // namespace
 
 void TPedidosVenta::CargarRenglonesDesdeLAN(int Mesa) {
-  // 1.
+  // The counter has no LAN order, and nothing came from the master to load.
   if (Mesa == 0 || PedidosLANRecibidos.isEmpty()) return;
-  // 2.
+  // The tables stay frozen while the rows go in, and every product can be found.
   TCongelarCarga congelar(Venta, Vista());
   congelar.Congelar(false);
-  // 3. A list that cannot be read raises to the caller.
+  // A list that cannot be read raises to the caller.
   TJsonDocumento doc;
   QString error;
   if (!JsonParsear(PedidosLANRecibidos.toUtf8(), doc, &error))
@@ -120,9 +120,9 @@ void TPedidosVenta::CargarRenglonesDesdeLAN(int Mesa) {
   }
   const auto fallo = [&]() -> std::optional<QString> {
     try {
-      // 4.
+      // A table whose bill was asked for is marked so.
       MesaLANConCuentaPedida = qint64(NumeroJson(*pedido, "iestado")) == kPedidoEstadoCuentaPedida;
-      // 5. A seller that cannot be shown is no reason to refuse the table.
+      // A seller that cannot be shown is no reason to refuse the table.
       try {
         const QString idVendedor = JsonTexto(*pedido, QStringLiteral("idvendedor"));
         if (VersionParametros >= 27 && !idVendedor.isEmpty() && Venta.Vendedores.Active() &&
@@ -131,11 +131,11 @@ void TPedidosVenta::CargarRenglonesDesdeLAN(int Mesa) {
       } catch (const std::exception& e) {
         EscribirLog(QStringLiteral("CargarRenglonesDesdeLAN: vendedor: ") + MensajeDe(e));
       }
-      // 6.
+      // The order's customer shows, when this station knows it.
       const QString idCliente = TextoJson(*pedido, "idcliente");
       if (!idCliente.isEmpty() && Venta.Clientes.Active() && Venta.Clientes.Locate(QStringLiteral("id"), idCliente))
         Vista().MostrarDatosCliente(Venta.Clientes.FieldByName(QStringLiteral("sRazonSocial")).AsString());
-      // 7.
+      // The items, each with its line object, recomputed as the master's rows say.
       const TJsonValor& items = Requerido(*pedido, "items");
       if (!items.IsArray()) throw Excepcion(QStringLiteral("\"items\" no es una lista"));
       int i = 0;
@@ -156,7 +156,8 @@ void TPedidosVenta::CargarRenglonesDesdeLAN(int Mesa) {
       return MensajeDe(e);
     }
   }();
-  // 8.
+  // The tables thaw and the add-ons join their lines before a failure is shown: the loaded part
+  // stays usable.
   congelar.Terminar();
   Venta.VincularAdicionalesAnidados();
   if (fallo) Fallo(QStringLiteral("Error Cargando los items de la mesa: "), *fallo);

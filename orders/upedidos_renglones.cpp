@@ -100,7 +100,7 @@ TRengVentas* CrearRenglonCargado(TPedidosVenta& Pedidos, const TItemCargado& Ite
     d.bEsAdicional = Tiene(I, QStringLiteral("bEsAdicional")) && I.FieldByName(QStringLiteral("bEsAdicional")).AsString() == QLatin1String("T");
     d.idRenglonPadre = Tiene(I, QStringLiteral("sIDRenglonPadre")) ? I.FieldByName(QStringLiteral("sIDRenglonPadre")).AsString() : QString();
   }
-  // 9. The discount as a percentage of the net amount.
+  // The line keeps its discount as a percentage of the net amount.
   const Currency descuentos = LeerMoneda(I, QStringLiteral("rDescuentos")), neto = LeerMoneda(I, QStringLiteral("rNeto"));
   if (!descuentos.EsCero() && !neto.EsCero()) d.Discount = A4(LD(descuentos) / LD(neto) * 100.0L);
   return CrearObjetoRenglon(Pedidos, d);
@@ -149,7 +149,7 @@ TRengVentas* CrearObjetoRenglon(TPedidosVenta& Pedidos, const TObjetoRenglon& Da
     if (g.RengVentasOnChangeQuantity) g.RengVentasOnChangeQuantity(s);
   };
   (void)r->TieneOpcionales();
-  // 8. The caps.
+  // The caps: product, customer and station; the operator's too where the loader asks for it.
   const Currency topes = std::min({Tope(P, enCatalogo), Tope(Venta.Clientes, Venta.Clientes.Active() && !Venta.Clientes.IsEmpty()),
                                    Currency::DesdeDouble(rTopeDescuento)});
   if (Datos.ConTopeOperador) {

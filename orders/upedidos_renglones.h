@@ -43,7 +43,7 @@ struct TItemCargado {
   TDataSet* Fila = nullptr;    // the item's stored row (PedidosItems)
   bool ConAdicional = false;   // bEsAdicional and sIDRenglonPadre are taken (table orders)
 };
-// Step 6 to 9: the row appended and posted, the line object created and set up.
+// The row appended and posted, the line object created and set up.
 TRengVentas* CrearRenglonCargado(TPedidosVenta& Pedidos, const TItemCargado& Item);
 
 // What the line object takes besides the catalogue.
@@ -61,5 +61,5 @@ struct TObjetoRenglon {
 // and that is logged.
 TRengVentas* CrearObjetoRenglon(TPedidosVenta& Pedidos, const TObjetoRenglon& Datos);
 
-// Step 11: the option rows (already limited to the line) as the line's options.
+// The option rows (already limited to the line) as the line's options.
 void AgregarOpcionalesCargados(TVentaEnCurso& Venta, TRengVentas& Renglon, TMemTable& Opciones);

@@ -16,9 +16,9 @@ using namespace calculo_renglon;
 void TPedidosVenta::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable& sqlqyVentasItems, bool CrearObjetos) {
   (void)sqlqyVentas;  // positioned on the sale; its items are what is read
   TMemTable& V = sqlqyVentasItems;
-  // 1.
+  // A sale without items leaves the lines as they are.
   if (!V.Active() || V.IsEmpty()) return;
-  // 2.
+  // The tables stay frozen while the rows go in, and every product can be found.
   TCongelarCarga congelar(Venta, Vista());
   congelar.Congelar(false);
   V.DisableControls();
@@ -29,7 +29,7 @@ void TPedidosVenta::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable&
     V.First();
     Venta.ContadorRenglones = 1;
     for (; !V.Eof(); V.Next()) {
-      // 3.
+      // The row keeps the sale's stored amounts: a saved sale comes back as it was charged.
       const QString idProducto = LeerTexto(V, QStringLiteral("idProducto"));
       const bool enCatalogo = UbicarProducto(Venta, idProducto);
       R.Append();
@@ -40,7 +40,7 @@ void TPedidosVenta::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable&
                               "rDescuentos", "rPromociones", "rTotal", "rImpuestos", "rCostoU"})
           EscribirSiExiste(R, QString::fromLatin1(c), V.FieldByName(QString::fromLatin1(c)).AsVariant());
         R.FieldByName(QStringLiteral("sNombre")).SetValue(LeerTexto(V, QStringLiteral("sProducto")));
-        // 4. (the row's part) The product's marks, family and barcode.
+        // The product's marks, family and barcode.
         if (CrearObjetos && enCatalogo) {
           const QString rg = QStringLiteral("__TieneRG532923");
           if (R.IndiceCampo(rg) >= 0 && P.IndiceCampo(rg) >= 0 && !P.FieldByName(rg).IsNull())
@@ -53,7 +53,7 @@ void TPedidosVenta::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable&
         R.Cancel();
         throw;
       }
-      // 4. The line object.
+      // The line object takes the stored discount back as its percentage and the promotion with its VAT.
       if (CrearObjetos) {
         TObjetoRenglon d;
         d.idProducto = idProducto;
@@ -65,10 +65,9 @@ void TPedidosVenta::CargarRenglonesDesdeVenta(TMemTable& sqlqyVentas, TMemTable&
                                 (1.0L + LD(LeerMoneda(V, QStringLiteral("rPorcIVA"))) / 100.0L)));
         r->Recalcular();
       }
-      // 5.
       ++Venta.ContadorRenglones;
     }
-    // 6.
+    // The promotions run once over the whole sale, not line by line.
     Venta.AplicarPromociones();
   } catch (const std::exception& e) {
     fallo = MensajeDe(e);

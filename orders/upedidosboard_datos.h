@@ -31,7 +31,7 @@ struct TFiltroPedidosBoard {
 // for Ninguno. Raises what the box lookup raises.
 QDateTime InicioPeriodoPedidos(TPeriodoPedidos Periodo);
 
-// The list's statement (CargarPedidos' steps 2 to 6): columns id, iOrigen (only when Pedidos has
+// The list's statement (CargarPedidos'): columns id, iOrigen (only when Pedidos has
 // it), iEstado, Origen, Fecha ("dd/mm/yyyy hh:nn:ss" local), sObservacion, Vendedor, Cliente,
 // Direccion, Telefono, "Cond. Pago", "Cond. Venta", Total, Neto, Descuentos, Impuestos,
 // "Tipo Pago", "Monto Pago", "Distancia (KM)", newest first. An order without its customer row is

@@ -56,7 +56,7 @@ TListaTrabajo ArmarComandaCocina(TMemTable& Renglones, TMemTable* Vendedores, co
                                  const TVentaEnCurso* Venta) {
   TListaTrabajo X;
   const QByteArray guiones = SeparadorCorto();
-  // 1. to 4.
+  // The heading: the document's number once there is one, the seller where there are several.
   X << EscPos::Izquierda << EscPos::Negrita << EscPos::Centro << guiones << LineaCruda(QStringLiteral("    COMANDA DE COCINA"))
     << guiones << EscPos::Izquierda << EscPos::NegritaNo;
   if (NumeroComprobante > 0)
@@ -67,7 +67,7 @@ TListaTrabajo ArmarComandaCocina(TMemTable& Renglones, TMemTable* Vendedores, co
   if (HayVariosVendedores(Vendedores)) X << LineaCruda(LineaVendedor(Vendedores));
   X << EscPos::Centro << guiones << EscPos::Izquierda << LineaCruda(QStringLiteral("Cant./Descripcion")) << EscPos::Centro
     << guiones << EscPos::Izquierda;
-  // 5. The main lines, each with its add-on lines once and then its options.
+  // The main lines, each with its add-on lines once and then its options.
   const std::vector<TFilaCocina> filas = LeerFilas(Renglones);
   for (const TFilaCocina& f : filas) {
     if (f.EsAdicional) continue;
@@ -84,7 +84,7 @@ TListaTrabajo ArmarComandaCocina(TMemTable& Renglones, TMemTable* Vendedores, co
     }
     ProcesarMensajes();
   }
-  // 6., 7.
+  // The pick-up code, where the order prints when the ticket closes, for the counter to call.
   if (UsarImpresoraPOSComanda && ImprimirComandaAlCerrarTicket) {
     X << EscPos::Centro << guiones << EscPos::Doble << EscPos::Negrita
       << LineaCruda(QStringLiteral("NUMERO: ") + CodigoRetiroComanda(TipoComprobante, NumeroComprobante));

@@ -135,12 +135,12 @@ void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido, bool EsCAEA, 
 void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTable& PedidosStock,
                            TMemTable& ProductosExtendido, TMemTable& Productos, TMemTable& Vendedores,
                            const TUltimaVentaComanda& Ultima, bool EsCAEA) {
-  // 1., 2.
+  // One kitchen run at a time; a nested call on the same thread stops here.
   TCorridaComanda corrida;
   if (!corrida.Activa()) return;
-  // 3.
+  // Every product must be found, whatever filter the screen has on them.
   TFiltroLevantado filtro(Productos);
-  // 4. List N for kitchen printer N.
+  // List N for kitchen printer N (1 to 9).
   std::array<TListaTrabajo, 10> listas;
 
   Pedidos.First();
@@ -157,7 +157,7 @@ void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTabl
   const std::vector<TComponenteComanda> componentes = LeerComponentes(PedidosStock, pedido.id);
   const TContextoComanda contexto{items, componentes, ProductosExtendido, Productos};
 
-  // 5. to 7. Additional items never print on their own, only under their item.
+  // Additional items never print on their own, only under their item.
   const bool porCantidad = VersionParametros >= 35;
   std::vector<TReserva> reservas;
   for (const TItemComanda& item : items) {
@@ -213,7 +213,7 @@ void ImprimirComandaPedido(TMemTable& Pedidos, TMemTable& PedidosItems, TMemTabl
     reservas.push_back(reserva);
   }
 
-  // 8. Every job is handed over before anything is booked.
+  // Every job is handed over before anything is booked.
   std::array<bool, 10> entregada{};
   QString primerError;
   const auto anotar = [&](const QString& e) {

@@ -12,10 +12,10 @@
 #include <cmath>
 
 void ImprimirComandaRenglonEliminado(const QString& NombreRenglon, TMemTable& Productos, int Mesa, double Cantidad) {
-  // 1.
+  // One kitchen run at a time; a nested call on the same thread stops here.
   TCorridaComanda corrida;
   if (!corrida.Activa()) return;
-  // 2., 3. A product whose two tags are equal gets one entry.
+  // The cancellation goes to the product's kitchen printers; a product whose two tags are equal gets one entry.
   std::array<TListaTrabajo, 10> listas;
   const TTagsComanda tags = TagsProducto(Productos);
   const QString texto = QStringLiteral("Se canceló el pedido de ") + FormatearImporte(Cantidad) + QStringLiteral(" ") +
@@ -24,7 +24,7 @@ void ImprimirComandaRenglonEliminado(const QString& NombreRenglon, TMemTable& Pr
       TextoLatin1(FormatoPascal(QStringLiteral("%.2f X %-30s"), {std::fabs(Cantidad), texto})) + EscPos::FinLinea;
   for (int n = 1; n <= 9; ++n)
     if (n == tags.Primera || n == tags.Segunda) listas[size_t(n)] << entrada;
-  // 4., 5.
+  // One job per printer that has an entry; nothing is booked, on either route.
   const QByteArray guiones = SeparadorCorto();
   const QString nombreRed = QStringLiteral("Linea eliminada mesa ") + QString::number(Mesa);
   const QString titulo = QStringLiteral("Mostrova - Impresion Comanda");

@@ -16,7 +16,7 @@ bool ImpresoraUsable(const QString& Impresora) {
   return Impresora != rsninguna && (EsImpresoraDeRed(Impresora) || ExisteImpresora(Impresora));
 }
 
-// 1. to 5.: the title, the date, the waiter and table (tables in use), the address, the heading.
+// The title, the date, the waiter and table (tables in use), the address, the heading.
 void AgregarEncabezado(TListaTrabajo& X, int Mesa, TMemTable& Vendedores, const QString& Domicilio) {
   const QByteArray guiones = SeparadorCorto();
   X << LineaCruda(QStringLiteral("REIMPRESION COMANDA")) << LineaFechaComanda();
@@ -32,7 +32,7 @@ void AgregarEncabezado(TListaTrabajo& X, int Mesa, TMemTable& Vendedores, const 
     << guiones << EscPos::Izquierda;
 }
 
-// 9.: the legend and the cut.
+// The legend Argentina asks for, and the cut.
 void AgregarPie(TListaTrabajo& X, bool ConSonido) {
   const QByteArray guiones = SeparadorCorto();
   X << EscPos::Normal << EscPos::Negrita << EscPos::Centro;
@@ -60,7 +60,8 @@ void ReImprimirPorPOSComandaVenta(const QString& Impresora, int Mesa, TMemTable&
   TListaTrabajo X;
   AgregarEncabezado(X, Mesa, Vendedores, Domicilio);
   {
-    // 6. to 8.
+    // Every product must be found, whatever filter the screen has on them; an item whose product
+    // is gone prints nothing.
     TFiltroLevantado filtro(Productos);
     if (sqlqyVentasItems.Active()) {
       for (sqlqyVentasItems.First(); !sqlqyVentasItems.Eof(); sqlqyVentasItems.Next()) {

@@ -80,10 +80,10 @@ QList<QByteArray> LineaCancelacion(const TItemComanda& Item, double D) {
 QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComanda& Item) {
   // The items and components are the order's already.
   QByteArray texto;
-  // 1. The additional items that belong to this one.
+  // The additional items that belong to this one.
   for (const int i : C.AdicionalesPorLinea.value(Item.idNumLinea))
     texto += QByteArray("    +") + TextoLatin1(C.Items[size_t(i)].sNombre) + EscPos::FinLinea;
-  // 2. Its option components.
+  // Its option components, by the product each option stands for.
   for (const int i : C.ComponentesPorLinea.value(Item.idNumLinea)) {
     const TComponenteComanda& k = C.Componentes[size_t(i)];
     if (!C.ProductosExtendido.Locate(QStringLiteral("id"), k.idProducto)) continue;
@@ -94,7 +94,7 @@ QList<QByteArray> BloqueAdicionales(const TContextoComanda& C, const TItemComand
     texto += QByteArray("    *") + TextoLatin1(C.Productos.FieldByName(QStringLiteral("sNombre")).AsString()) +
              EscPos::FinLinea;
   }
-  // 3.
+  // With nothing under the item, no empty bold block prints.
   if (texto.isEmpty()) return {};
   return {EscPos::Negrita, texto, EscPos::NegritaNo};
 }
@@ -104,10 +104,10 @@ TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTr
   TListaTrabajo X;
   const QByteArray guiones = SeparadorCorto();
   const bool ventaMostrador = Ultima.NumeroComprobante >= 1 && !Ultima.idPedido.isEmpty() && Pedido.id == Ultima.idPedido;
-  // 2. to 4.
+  // Where the station asks for large print, the order prints in bold up to its foot.
   if (ImprimirComandasConLetraGrande) X << EscPos::Negrita;
   X << LineaCruda(QStringLiteral("IMPRESION COMANDA")) << LineaFechaComanda();
-  // 5.
+  // With tables, the waiter (only when there is more than one) and the table; otherwise the seller.
   if (iCantidadDeMesas > 0) {
     if (Vendedores.Active() && Vendedores.RecordCount() > 1) {
       if (const auto nombre = NombreVendedor(Vendedores, Pedido.sCodVendedor))
@@ -119,22 +119,22 @@ TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTr
   } else if (const auto nombre = NombreVendedor(Vendedores, Pedido.sCodVendedor)) {
     X << LineaCruda(QStringLiteral("Vendedor : ") + *nombre);
   }
-  // 6. Joined to the separator that follows.
+  // The address, where the station prints it; joined to the separator that follows.
   if (ImprimirDireccionEnComanda && !Pedido.sDomicilio.isEmpty())
     X << SinControles(QStringLiteral("DOMICILIO : ") + Pedido.sDomicilio).toUtf8();
-  // 7.
+  // A counter sale's order carries the document's number, to match the two.
   if (ventaMostrador)
     X << LineaCruda(QStringLiteral("NUMERO: ") + Ceros(PuntoVentaMostrado(EsCAEA), 4) + QStringLiteral("-") +
                     Ceros(Ultima.NumeroComprobante, 8));
-  // 8. to 10.
   X << EscPos::Centro << guiones << EscPos::Izquierda << LineaCruda(QStringLiteral("Cant.  Descripcion")) << EscPos::Centro
     << guiones << EscPos::Izquierda << EscPos::TablaLatin1;
   X << Entradas;
-  // 11. to 13.
+  // Argentina requires the order to say it is no invoice.
   X << EscPos::Centro;
   if (EsArgentina()) X << guiones << LineaCruda(QStringLiteral("NO VALIDO COMO FACTURA")) << guiones;
   X << EscPos::NegritaNo << EscPos::Izquierda;
-  // 14. Bold stays on after the block.
+  // The pick-up code (or the customer's name) large, for the counter to call; bold stays on after
+  // the block.
   X << EscPos::Centro << EscPos::Doble << EscPos::Negrita;
   if (ventaMostrador) {
     X << LineaCruda(QStringLiteral("NUMERO: ") + CodigoRetiroComanda(Ultima.TipoComprobante, Ultima.NumeroComprobante));
@@ -143,11 +143,10 @@ TListaTrabajo ArmarTrabajoComandera(const TPedidoComanda& Pedido, const TListaTr
     X << LineaCruda(QStringLiteral("NOMBRE: ") + Pedido.sNombre);
   }
   X << EscPos::Normal << EscPos::Centro << guiones << EscPos::Izquierda;
-  // 15.
   if (!Pedido.sObservacion.isEmpty())
     X << LineaCruda(QStringLiteral("OBSERVACIONES: ") + Pedido.sObservacion) << EscPos::Centro << guiones
       << EscPos::Izquierda;
-  // 16., 17.
+  // The kitchen's bell, where the station wants it, then the cut.
   if (HacerSonidoEnLaComandera) X << ComandoSonidoComanda();
   X << EscPos::Corte;
   return X;

@@ -35,7 +35,7 @@ QString PatronNombre(const QString& Margen) {
   return Margen + QStringLiteral("%-") + QString::number(AnchoLineaImpresora - 9) + QStringLiteral("s");
 }
 
-// 1. to 7.
+// The header: a pre-bill is no fiscal document, and says so where the country asks it.
 void AgregarCabecera(TListaTrabajo& X, bool Panama) {
   AgregarLogo(X);
   X << EscPos::Normal << EscPos::Negrita << EscPos::Centro;
@@ -46,7 +46,7 @@ void AgregarCabecera(TListaTrabajo& X, bool Panama) {
   X << SeparadorCorto() << EscPos::Izquierda << EscPos::NegritaNo;
 }
 
-// 10. to 15.: restaurant title, waiter, table, seller, customer and address.
+// The restaurant title, waiter, table, seller, customer and address.
 void AgregarMesaYCliente(TListaTrabajo& X, int Mesa, TMemTable& Vendedores, const QString& Domicilio, bool Panama) {
   const bool restaurante = iCantidadDeMesas > 0;
   if (restaurante && !Panama) X << Linea(QStringLiteral("REIMPRESION CIERRE DE MESA"));
@@ -78,7 +78,7 @@ void AgregarTituloItems(TListaTrabajo& X, bool Panama) {
   X << EscPos::Centro << SeparadorCorto() << EscPos::Izquierda;
 }
 
-// 27. to 32.
+// The foot: in Argentina the pre-bill says again that it is no invoice; then the footers and the cut.
 void AgregarFinal(TListaTrabajo& X) {
   if (EsArgentina()) X << SeparadorCorto() << Linea(QStringLiteral("NO VALIDO COMO FACTURA")) << SeparadorCorto();
   X << EscPos::NegritaNo << EscPos::Izquierda;
@@ -138,7 +138,7 @@ void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa, const TVentaEnCu
   AgregarMesaYCliente(X, Mesa, Venta.Vendedores, Venta.DomicilioClienteUnaVenta, panama);
   AgregarTituloItems(X, panama);
 
-  // 20. The main lines; the additional ones print under theirs.
+  // The main lines; the additional ones print under theirs.
   TSumas s;
   std::vector<TMarcador> principales, adicionales;
   for (copia.First(); !copia.Eof(); copia.Next())
@@ -164,7 +164,7 @@ void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa, const TVentaEnCu
     s.Sumar(copia);
   }
 
-  // 21. to 26.
+  // The totals, with the general discount apart; Panama shows subtotal, discounts and ITBMS.
   s.Descuentos = s.Descuentos.Redondear(2);
   if (!s.Descuentos.EsCero() && !panama)
     X << EscPos::Centro << SeparadorCorto() << EscPos::Izquierda << LineaDescuento(s.Descuentos.ADouble());

@@ -84,11 +84,11 @@ void ReimprimirVentaGuardada(TDataSet& Ventas, TDataSet& VentasItems, TMemTable*
   const auto informar = [&G](const QString& t) {
     if (G.Informar) G.Informar(t);
   };
-  // 1.
   const QString tipo = Campo(Ventas, "idTipoDoc");
   const qint64 numero = Campo(Ventas, "idNumDoc").toLongLong();
   const bool noFiscal = tipo == QLatin1String("PSP") || tipo == QLatin1String("NCP");
-  // 2. Panama.
+  // A Panama electronic document is asked again for its processing date and protocol, which the
+  // sale does not keep; a failed query is shown and the copy prints without them.
   TArgumentosTicketGuardado a;
   a.CUFE = Campo(Ventas, "sCUFE");
   if (!a.CUFE.isEmpty()) {
@@ -106,12 +106,12 @@ void ReimprimirVentaGuardada(TDataSet& Ventas, TDataSet& VentasItems, TMemTable*
     }
     a.DireccionQR = a.DireccionConsulta;
   }
-  // 3. CAE: both or neither.
+  // The CAE prints with its due date or not at all.
   if (!Nulo(Ventas, "CAE") && !Nulo(Ventas, "CAEFchVto")) {
     a.CAE = Campo(Ventas, "CAE");
     a.CAEFchVto = Campo(Ventas, "CAEFchVto");
   }
-  // 5. A fiscal point of sale documents on its fiscal printer.
+  // A fiscal point of sale documents on its fiscal printer.
   if (iTipo == 2 && !noFiscal) {
     if (ProtocoloImpresora == QLatin1String("HASAR 2DA GEN HTTP")) {
       if (G.CancelarFiscal2G && G.CopiarComprobanteFiscal2G) {
@@ -125,7 +125,7 @@ void ReimprimirVentaGuardada(TDataSet& Ventas, TDataSet& VentasItems, TMemTable*
     }
     return;
   }
-  // 6. By the ticket printer's language.
+  // By the ticket printer's language.
   if (ProtocoloImpresoraPOS == QLatin1String("TSPL")) {
     // The stored sale's own lines and total; nothing was paid now, and its condition decides the
     // current-account mark.
@@ -168,7 +168,7 @@ void ReimprimirVentaGuardada(TDataSet& Ventas, TDataSet& VentasItems, TMemTable*
       mensaje(QCoreApplication::applicationName(), MensajeDe(e));
     }
   }
-  // 7.
+  // The reprint leaves the generic customer current, as a new sale expects it.
   if (Clientes) (void)Clientes->Locate(QStringLiteral("sCodCliente"), QString::number(idClienteGenerico));
 }
 

@@ -151,27 +151,29 @@ void TReportesVenta::LlenarA4() {
   r.VincularFuente(QStringLiteral("frDVentasItems"), &m_frDVentasItems);
   VincularComunes(r);
 
-  // 3. Logo, only with a logo address.
+  // The logo only with a logo address; a white square stands in where the logo is not wanted, so
+  // the template's own picture never prints.
   if (!sLogoWeb.isEmpty()) {
     QImage blanco(1, 1, QImage::Format_RGB32);
     blanco.fill(Qt::white);
     if (m_conLogo && !LogoEmpresa.Vacia()) (void)r.AsignarImagen(QStringLiteral("Picture2"), LogoEmpresa.Datos);
     else if (!m_conLogo) (void)r.AsignarImagen(QStringLiteral("Picture2"), blanco);
   }
-  // 4. QR of an electronic document.
+  // The QR only on an electronic document, which has its CAE; one that cannot be drawn is left out.
   AsignarQRDeVenta(r, *sqlqyVentas, QStringLiteral("Picture3"));
-  // 6. VAT by rate.
+  // VAT by rate, and the perception, for the tax lines and the transparency legend below.
   TotalPercepcion = 0;
   const TTotalesIVAReporte t = SumarIVAReporte(*sqlqyVentasItems);
   TotalPercepcion = t.Percepcion;
-  // 7. The VAT lines of letters A and M.
+  // The VAT lines only on letters A and M, where VAT shows apart.
   if (r.BuscarObjeto(QStringLiteral("MemoIVA")) && (letra == QLatin1String("A") || letra == QLatin1String("M")))
     r.AgregarTexto(QStringLiteral("MemoIVA"), LineasIVAPorAlicuota(t, QStringLiteral("RG5329/23 ")));
-  // 8. The transparency legend of letter B in Argentina.
+  // The transparency legend of letter B in Argentina.
   if (r.BuscarObjeto(QStringLiteral("MemoTransparenciaFiscal")) && letra == QLatin1String("B") &&
       sPais.trimmed().toLower() == QLatin1String("argentina"))
     r.EstablecerTexto(QStringLiteral("MemoTransparenciaFiscal"), LeyendaTransparencia(t.Suma.TotalIVA(), t.ImpuestosInternos));
-  // 9. Observations.
+  // Observations: the legend a document of letter A or M to a monotributo customer must carry, and
+  // the cash out handed over.
   if (Campo(sqlqyVentas, "sCondicionIVA") == QLatin1String("Monotributista") &&
       QStringList{QStringLiteral("FCA"), QStringLiteral("FCM"), QStringLiteral("NCA"), QStringLiteral("NCM")}.contains(tipo))
     r.EstablecerTexto(QStringLiteral("MemoObs"), kMonotributo);
@@ -181,13 +183,13 @@ void TReportesVenta::LlenarA4() {
     const QString linea = QStringLiteral("RETIRO EN EFECTIVO: ") + AgregarSimboloMoneda(FormatearImporte(v.RetiroEfectivo));
     r.EstablecerTexto(QStringLiteral("MemoObs"), actual.isEmpty() ? linea : actual + QStringLiteral("\r\n") + linea);
   }
-  // 10. Header fonts and texts.
+  // The header in the theme's font.
   for (const char* m : {"lblRazonSocial", "lblTipo", "lblDomicilio", "lblCondicionIVA", "lblFactura", "lblNumero",
                         "lblFecha", "lblOtrosDatos", "MemoInicioDeActividades", "MemoIVA"})
     r.EstablecerLetra(QString::fromLatin1(m), FuenteTema);
   r.EstablecerTexto(QStringLiteral("lblDomicilio"), sDomicilio + QStringLiteral(" / ") + sLocalidad);
   r.EstablecerTexto(QStringLiteral("MemoInicioDeActividades"), QStringLiteral("Inicio de Actividades: ") + sInicioDeActividades);
-  // 11. Company identity.
+  // The company's identity: the trade name first, the legal name beside it when they differ.
   r.EstablecerTexto(QStringLiteral("lblRazonSocial"), sNombreFantasia.isEmpty() ? sRazonSocial : sNombreFantasia);
   if (!sNombreFantasia.isEmpty() && sNombreFantasia != sRazonSocial) r.EstablecerTexto(QStringLiteral("Memo26"), sRazonSocial);
   r.EstablecerTexto(QStringLiteral("lblOtrosDatos"),

@@ -59,7 +59,7 @@ void TReportesVenta::LlenarRollo() {
   if (!venta.Active() || venta.IsEmpty()) throw Excepcion(QStringLiteral("No se encontró la venta a imprimir."));
   venta.First();
   const TVentaEnPantallaReporte v = VentaEnPantalla ? VentaEnPantalla() : TVentaEnPantallaReporte{};
-  // 1. The customer name of the sale being charged (an empty one keeps the stored name).
+  // The customer name of the sale being charged (an empty one keeps the stored name).
   if (v.ProcesoEnCurso && !v.NombreCliente.isEmpty()) {
     venta.Edit();
     venta.FieldByName(QStringLiteral("sRazonSocial")).SetAsString(v.NombreCliente);
@@ -67,10 +67,10 @@ void TReportesVenta::LlenarRollo() {
   }
   const QString tipo = Campo(venta, "idTipoDoc");
   const QString letra = LetraDocumento(tipo);
-  // 2. VAT by rate.
+  // VAT by rate, and the perception, for the tax lines and the transparency legend below.
   const TTotalesIVAReporte t = SumarIVAReporte(sqlqyVentasItems1);
   TotalPercepcion = t.Percepcion;
-  // 3. Template.
+  // The roll's template by the paper's width.
   TReporte& r = frComprobante;
   r.Cargar(PapelImpresoraPOS == 0 ? QStringLiteral("impresion80mm") : QStringLiteral("impresion58mm"));
   CopiarVentaConCalculadas(venta, m_frDVentas1);
@@ -78,15 +78,15 @@ void TReportesVenta::LlenarRollo() {
   r.VincularFuente(QStringLiteral("frDVentas1"), &m_frDVentas1);
   r.VincularFuente(QStringLiteral("frDVentasItems1"), &m_frDVentasItems1);
   VincularComunes(r);
-  // 4. QR.
+  // The QR only on an electronic document, which has its CAE; one that cannot be drawn is left out.
   AsignarQRDeVenta(r, venta, QStringLiteral("QR"));
-  // 5. Font.
+  // A monospaced font keeps the columns; the bundled one when installed, else a common one.
   const bool victor = !CarpetaPrograma.isEmpty() &&
                       QFileInfo::exists(QDir(CarpetaPrograma).filePath(QStringLiteral("VictorMono-Regular.TTF")));
   if (victor) RegistrarLetrasReporte(CarpetaPrograma);
   const QString letraFuente = victor ? QStringLiteral("Victor Mono") : QStringLiteral("Courier New");
   for (const char* m : kMemosRollo) r.EstablecerLetra(QString::fromLatin1(m), letraFuente);
-  // 6. Logo.
+  // The logo, or the company's name where there is none; non-fiscal documents carry no logo.
   const bool noFiscal = tipo == QLatin1String("PSP") || tipo == QLatin1String("NCP");
   const QString nombreEmpresa = sNombreFantasia.isEmpty() ? sRazonSocial : sNombreFantasia;
   if (!sLogo.isEmpty() && !noFiscal) {
@@ -99,19 +99,18 @@ void TReportesVenta::LlenarRollo() {
     r.Ocultar(QStringLiteral("LOGO"));
     r.EstablecerTexto(QStringLiteral("MemoTituloLogo"), nombreEmpresa);
   }
-  // 8.
   r.EstablecerTexto(QStringLiteral("MemoDomicilio"), sDomicilio + QStringLiteral(" / ") + sLocalidad);
   r.EstablecerTexto(QStringLiteral("lblCajero"), QStringLiteral("Cajero: ") + lastuser);
   r.EstablecerTexto(QStringLiteral("MemoInicioDeActividades"), QStringLiteral("Inicio de Actividades: ") + sInicioDeActividades);
-  // 9. Transparency legend.
+  // The transparency legend Argentina asks of letter B documents: the taxes the price contains.
   if (letra == QLatin1String("B") && sPais.trimmed().toLower() == QLatin1String("argentina"))
     r.EstablecerTexto(QStringLiteral("MemoTransparenciaFiscal"), LeyendaTransparencia(t.Suma.TotalIVA(), t.ImpuestosInternos));
-  // 10. VAT lines of letter A, after the template's own text.
+  // VAT lines of letter A, after the template's own text.
   if (letra == QLatin1String("A")) {
     const QString previo = r.Lineas(QStringLiteral("MemoIVA")).join(QStringLiteral("\r\n"));
     r.EstablecerTexto(QStringLiteral("MemoIVA"), previo + LineasIVAPorAlicuota(t, QStringLiteral("Percep. IVA (RG5329/23): ")));
   }
-  // 11. Payments.
+  // The payments: those on screen while charging, the stored ones on a reprint (without change).
   QString pagos;
   if (v.ProcesoEnCurso) {
     for (const TPagoReporte& p : v.Pagos)
@@ -129,17 +128,18 @@ void TReportesVenta::LlenarRollo() {
     pagos += LineaPago(QStringLiteral("Vuelto"), 0);
   }
   r.EstablecerTexto(QStringLiteral("MemoEfectivo"), pagos.toUpper());
-  // 12.
+  // The tax condition line by the letter.
   if (tipo == QLatin1String("FCA") || tipo == QLatin1String("NCA"))
     r.EstablecerTexto(QStringLiteral("MemoConsumidorFinal"), QStringLiteral("IVA Responsable Inscripto"));
   else if ((tipo == QLatin1String("FCB") || tipo == QLatin1String("NCB")) &&
            Campo(venta, "sCondicionIVA").toLower() == QLatin1String("consumidor final"))
     r.EstablecerTexto(QStringLiteral("MemoConsumidorFinal"), QStringLiteral("IVA Responsable Inscripto a Consumidor Final"));
-  // 13, 14.
+  // The net subtotal only on letter A, where VAT shows apart.
   r.EstablecerTexto(QStringLiteral("MemoTipo"), TextoTipoDocumento(tipo));
   if (letra == QLatin1String("A")) r.EstablecerTexto(QStringLiteral("MemoSubTotal"), FormatearImporte(Num(venta, "rTotNeto")));
   r.EstablecerTexto(QStringLiteral("MemoTotal"), FormatearImporte(Num(venta, "rTotBruto")));
-  // 15. Promotions and savings.
+  // Promotions and savings: net on letters A and M, with taxes otherwise, as the document shows
+  // its prices.
   PromocionesArray lista;
   double promociones = 0, descuentos = 0;
   const bool am = letra == QLatin1String("A") || letra == QLatin1String("M");
@@ -187,19 +187,19 @@ void TReportesVenta::LlenarRollo() {
     r.EstablecerTexto(QStringLiteral("MemoAhorro"),
                       FormatoLineaImporte(QStringLiteral("AHORRO"), FormatearImporte(descuentos + promociones), 10) +
                           QStringLiteral("\r\n"));
-  // 16.
+  // The document says what it is worth: no invoice, a credit note or an invoice of its letter.
   const QString clase = ClaseDocumento(tipo);
   r.EstablecerTexto(QStringLiteral("MemoFactura"), clase == QLatin1String("P")   ? QStringLiteral("No válido como factura")
                                                    : clase == QLatin1String("N") ? QStringLiteral("Nota de Crédito ") + letra
                                                                                  : QStringLiteral("Factura ") + letra);
-  // 17. The generic final consumer.
+  // The generic final consumer is named with its code and condition.
   if (Clientes && Clientes->Locate(QStringLiteral("sCodCliente"), Campo(venta, "sCodCliente")) &&
       Campo(*Clientes, "sCondicionIVA") == QLatin1String("Consumidor Final") &&
       Campo(*Clientes, "sRazonSocial").toLower() == QLatin1String("consumidor final"))
     r.EstablecerTexto(QStringLiteral("Memo27"), QStringLiteral("Cliente: ") + Campo(venta, "sCodCliente") + QStringLiteral(" / ") +
                                                     Campo(venta, "sRazonSocial") + QStringLiteral("\r\nCondición: ") +
                                                     Campo(venta, "sCondicionIVA"));
-  // 18. Non-fiscal documents carry neither company identity nor number.
+  // Non-fiscal documents carry neither company identity nor number.
   if (letra == QLatin1String("P") || noFiscal) {
     for (const char* m : {"Memo7", "Memo6", "MemoDomicilio", "MemoConsumidorFinal", "Memo24", "MemoInicioDeActividades",
                           "MemoTituloLogo"})

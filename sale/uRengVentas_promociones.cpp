@@ -68,14 +68,14 @@ Currency TRengVentas::PrecioPromocionado(Currency rebaja) const {
 
 void TRengVentas::SetPromotionPorc(Currency p) {
   if (m_actualizando) return;
-  // 1.
+  // No promotion goes past the product's discount cap.
   if (p > TopeDescuento) p = TopeDescuento;
-  // 2. A price-type promotion lowers the price, nothing else.
+  // A price-type promotion lowers the price, nothing else.
   if (PromocionAplicaSobreElPrecio && !p.EsCero()) {
     AsignarPrecioAjustado(PrecioPromocionado(A4(LD(PrecioUnitSinPromocion) * LD(p) / 100.0L)));
     return;
   }
-  // 3. An amount already on the line that is worth more wins, as its equivalent percentage.
+  // An amount already on the line that is worth more wins, as its equivalent percentage.
   if (!p.EsCero()) {
     const Currency base = m_price.EsCero() ? m_promotionValue : m_price;
     Currency bruto = base.Multiplicar(m_quantity);
@@ -86,7 +86,8 @@ void TRengVentas::SetPromotionPorc(Currency p) {
       if (!m_descPromocionAnterior.isEmpty()) SetDescPromocion(m_descPromocionAnterior);
     }
   }
-  // 4.
+  // Only a better promotion replaces the one on the line, and it replaces the amount too: a line
+  // carries one promotion.
   if (p == m_promotionPorc || !Mejora(p, m_promotionPorc)) return;
   m_promotionPorc = p;
   m_promotionValue = Currency();
@@ -120,7 +121,7 @@ void TRengVentas::RebajarPrecioPorMonto(Currency v) {
 void TRengVentas::SetPromotionValue(Currency v) {
   if (m_actualizando) return;
   v = ValorNeto(v, m_porcIVA);
-  // 1. A price-type promotion: the amount of the whole line comes off the unit price.
+  // A price-type promotion: the amount of the whole line comes off the unit price.
   if (PromocionAplicaSobreElPrecio) {
     if (!v.EsCero() && !m_quantity.EsCero()) {
       RebajarPrecioPorMonto(v);
@@ -134,12 +135,13 @@ void TRengVentas::SetPromotionValue(Currency v) {
       return;
     }
   }
-  // 2. A percentage already on the line that is worth more wins, as its amount on one unit.
+  // A percentage already on the line that is worth more wins, as its amount on one unit.
   if (!v.EsCero()) {
     const Currency equivalente = A4(LD(m_price) * LD(m_promotionPorc) / 100.0L);
     if ((Currency() < v && v < equivalente) || (equivalente < v && v < Currency())) v = equivalente;
   }
-  // 3.
+  // Only a better promotion replaces the one on the line, and it replaces the percentage too: a
+  // line carries one promotion.
   if (v == m_promotionValue || !Mejora(v, m_promotionValue)) return;
   m_promotionValue = v;
   m_panel.HintPromocion = QStringLiteral("Promoción: ") + m_descPromocion;

@@ -39,7 +39,7 @@ void TRengVentas::Refrescar() {
 
 void TRengVentas::OnChangeData() {
   if (m_actualizando) return;
-  // 1.
+  // Every recompute logs its inputs: a disputed line amount is rebuilt from the log.
   Log(QStringLiteral("========== OnChangeData() =========="));
   Log(QStringLiteral("Producto: ") + m_concepto);
   Log(QStringLiteral("Tipo producto: ") + m_tipoProducto);
@@ -50,10 +50,10 @@ void TRengVentas::OnChangeData() {
   const Currency cantidadInicial = m_quantity;
   bool cambioPrecio = false;
 
-  // 2.
+  // A service or department line is named as typed; a product line keeps the product's caption.
   m_concepto = EsServicioODepartamento() ? m_panel.TextoNombre : m_panel.CaptionProducto;
 
-  // 3. The quantity from the edit, then the stock rule: a quantity above the stock this line may
+  // The quantity from the edit, then the stock rule: a quantity above the stock this line may
   // still take is clamped in this same pass, edit and row alike.
   if (m_panel.ValorCantidad != m_quantity) m_quantity = m_panel.ValorCantidad;
   // (A line whose product is not set yet, while it is being built, has no stock to compare.)
@@ -66,7 +66,7 @@ void TRengVentas::OnChangeData() {
     }
   }
 
-  // 4.
+  // A typed unit price counts only where the line lets its price be edited.
   if (EditarPrecioUnitario) {
     const Currency v = RD(LD(m_panel.ValorPrecio));
     if (v != m_price) {
@@ -75,7 +75,7 @@ void TRengVentas::OnChangeData() {
     }
   }
 
-  // 5.
+  // A department's internal tax is a percentage of its price, so it follows the price.
   if (ImpuestoInternoPorc > Currency() && m_tipoProducto.trimmed().toUpper() == QLatin1String("U")) {
     Log(QStringLiteral("Es tipo U con fPorcInterno > 0"));
     Log(QStringLiteral("fPorcInterno: ") + T(ImpuestoInternoPorc));
@@ -83,25 +83,25 @@ void TRengVentas::OnChangeData() {
     Log(QStringLiteral("fValorImpInterno calculado: ") + T(m_impuestoInterno));
   }
 
-  // 6. A whole-unit product sells whole units (truncated, not rounded); the edit shows them.
+  // A whole-unit product sells whole units (truncated, not rounded); the edit shows them.
   if (!m_esFraccionado) {
     m_quantity = Truncar(m_quantity);
     m_panel.ValorCantidad = m_quantity;
   }
   const bool cambioCantidad = m_quantity != cantidadInicial;
 
-  // 8. to 17. The row. Written before the panel is refreshed, so that the strip shows the
+  // The row. Written before the panel is refreshed, so that the strip shows the
   // amounts of this recompute and not those the row held before it.
   if (LocalizarFila()) EscribirFila();
 
-  // 7. The panel.
+  // The panel; a failure to paint it is logged and leaves the amounts already written.
   try {
     if (LocalizarFila()) RefrescarPanel();
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("TRengVentas.OnChangeData (") + m_concepto + QStringLiteral("): ") + MensajeDe(e));
   }
 
-  // 18.
+  // The handlers last, once row and panel agree: they read the line's new amounts.
   if (cambioPrecio) DispararCambioPrecio();
   if (cambioCantidad && OnChangeQuantity) OnChangeQuantity(*this);
 }
@@ -134,13 +134,12 @@ void TRengVentas::EscribirFila() {
   const long double iva = LD(m_porcIVA) / 100.0L;
   try {
     t.Edit();
-    // 9.
     EscribirSiExiste(t, QStringLiteral("sPromocion"), sPromocion);
     EscribirSiExiste(t, QStringLiteral("sMediosPago"), sMediosPago);
     EscribirSiExiste(t, QStringLiteral("rCantidad"), m_quantity.ADouble());
     EscribirSiExiste(t, QStringLiteral("rPrecioU"), m_price.ADouble());
 
-    // 10. The net.
+    // The net: the price itself with net prices, otherwise without its internal tax and VAT.
     Currency neto;
     if (bUsarPrecioNeto) {
       neto = RD(q * p);
@@ -153,7 +152,7 @@ void TRengVentas::EscribirFila() {
     Log(QStringLiteral("rNeto final: ") + T(neto));
     EscribirSiExiste(t, QStringLiteral("rNeto"), neto.ADouble());
 
-    // 11.
+    // Subtotal and internal taxes of the whole line, for the rows that keep them apart.
     const Currency subtotal = RD(p * q);
     const Currency impInternos = RD(ii * q);
     const Currency netoInternos = RD(LD(subtotal) - LD(impInternos));
@@ -161,7 +160,8 @@ void TRengVentas::EscribirFila() {
     Log(QStringLiteral("rImpInternos: ") + T(impInternos));
     Log(QStringLiteral("rNetoInternos: ") + T(netoInternos));
 
-    // 12. Perceptions.
+    // Perceptions: a not-categorised customer also pays the VAT perception, and then the gross
+    // income one is taken on the subtotal.
     Currency iibb, percepcionIVA;
     if (gbGrabarPSP) {
       Log(QStringLiteral("gbGrabarPSP está activo - IIBB y Percepciones en 0"));
@@ -192,7 +192,8 @@ void TRengVentas::EscribirFila() {
     EscribirSiExiste(t, QStringLiteral("rIIBB"), iibb.ADouble());
     EscribirSiExiste(t, QStringLiteral("rRetenciones"), retenciones.ADouble());
 
-    // 13. RG 5329/23.
+    // RG 5329/23: the VAT perception of 3 % of the net at 21 % VAT and 1.5 % at 10.5 %, only in
+    // Argentina and on products marked for it.
     if (sPais.trimmed().toLower() == QLatin1String("argentina")) {
       auto rg = t.FindField(QStringLiteral("__TieneRG532923"));
       if (rg && !rg->IsNull() && rg->AsInteger() > 0) {
@@ -203,7 +204,8 @@ void TRengVentas::EscribirFila() {
       }
     }
 
-    // 14. Promotion and discount.
+    // Promotion and discount: a 100 % discount gives the whole line away, taxes included; otherwise
+    // the discount is taken on what the promotion leaves.
     Currency promociones = RD(LD(neto) * LD(m_promotionPorc) / 100.0L);
     Currency descuentos, impuestos, total, valorIVA;
     Log(QStringLiteral("DISCOUNT_CALC - Calculando descuento para ") + m_concepto);
@@ -274,7 +276,7 @@ void TRengVentas::EscribirFila() {
     m_segundaBruta = RD(segundaSinRedondeo * factorIVA);
 
     if (!descuentoTotal) {
-      // 15. Prices with VAT: the customer reads the line as quantity x price less the promotion
+      // Prices with VAT: the customer reads the line as quantity x price less the promotion
       // and the discount with their VAT, each rounded (the strip shows them so); the rounding of
       // net and VAT apart may leave the total a few cents off that. Up to five cents a unit the
       // difference goes into the VAT, so that the lines add up to what the screen shows.
@@ -293,7 +295,7 @@ void TRengVentas::EscribirFila() {
           total = objetivo;
         }
       }
-      // 16.
+      // A line given back counts against the sale.
       if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
       EscribirSiExiste(t, QStringLiteral("rValorImpInterno"), m_impuestoInterno.ADouble());
     }
@@ -304,7 +306,8 @@ void TRengVentas::EscribirFila() {
     EscribirSiExiste(t, QStringLiteral("rImpuestos"), impuestos.ADouble());
     EscribirSiExiste(t, QStringLiteral("rTotal"), total.ADouble());
 
-    // 17.
+    // The line's data for the documents and the promotions; the newer columns only from the
+    // version of the parameters that has them.
     EscribirSiExiste(t, QStringLiteral("rStock"), m_stock.ADouble());
     if (VersionParametros >= 22) {
       EscribirSiExiste(t, QStringLiteral("sLeyendaTicket"), m_leyendaTicket);

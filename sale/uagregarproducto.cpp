@@ -75,30 +75,32 @@ TRengVentas* TMostradorVenta::AgregarProducto(bool AbrirOpciones) {
   TMemTable& Productos = Venta.Productos;
   TMemTable& tbl = Venta.tblRenglones;
   TRengVentas* resultado = nullptr;
-  // 1.
+  // The pending promotion run waits until this add is done: it would rework lines half added.
   tmrPromociones.stop();
-  // 2.
+  // Nothing is added while the promotions write the lines, nor once an accepted payment froze them:
+  // the charged document must match the screen.
   if (Venta.AplicandoPromociones) return nullptr;
   if (!Venta.PromocionesCongeladas) {
     const QString id = LeerTexto(Productos, QStringLiteral("id"));
     const QString tipo = LeerTexto(Productos, QStringLiteral("sTipoProducto")).toUpper();
     const bool fraccionado = LeerTexto(Productos, QStringLiteral("bEsFraccionado")).toUpper() == QLatin1String("T");
-    // 3.
+    // Without sales past the stock, a stocked product (neither a service nor a department) is
+    // refused when this quantity would take its available stock below zero.
     if (NoPermitirVentasSinStock && tipo != QLatin1String("S") && tipo != QLatin1String("U") &&
         Venta.ObtenerStockDisponible(id) - Venta.CantidadAAgregar < Currency())
       return nullptr;
-    // 4.
+    // The removal mark as the quantity takes the product's line away instead of adding to it.
     if (Venta.CantidadAAgregar == kMarcaQuitar) {
       TRengVentas* r = Venta.Renglon(TVentaEnCurso::NombreRenglon(id));
       if (r && r->idProducto == id) r->Eliminar();
       return nullptr;
     }
-    // 5.
+    // A negative quantity is a return of goods; only a station that allows it takes one.
     if (!PermitirCantNegativas && Venta.CantidadAAgregar < Currency()) return nullptr;
-    // 6.
     if (UsarSonidos) ReproducirSonido(CarpetaPrograma() + QStringLiteral("beep.wav"));
 
-    // 7.
+    // With identical products grouped, a product already on the sale adds to its line: a
+    // department sums its amount on one unit, any other its quantity (weighed when none was given).
     TRengVentas* existente = bAgruparProductosIdenticos ? Venta.Renglon(TVentaEnCurso::NombreRenglon(id)) : nullptr;
     if (existente && tbl.Locate(QStringLiteral("idProducto"), id)) {
       if (Venta.CantidadAAgregar == Currency(1) && UsarBalanza && fraccionado)
@@ -111,17 +113,18 @@ TRengVentas* TMostradorVenta::AgregarProducto(bool AbrirOpciones) {
       }
       resultado = existente;
     } else {
-      // 8. and 9.
       resultado = NuevoRenglon();
     }
-    // 10.
+    // The line's row becomes current and goes to the open order; the promotions run again once the
+    // operator pauses.
     if (!tbl.IsEmpty() && resultado) {
       if (resultado->RecordCurrent > 0) (void)tbl.Locate(QStringLiteral("idRenglon"), resultado->RecordCurrent);
       Venta.SincronizarRenglonConPedido(tbl);
       tmrPromociones.start();
     }
   }
-  // 11.
+  // The next add starts again from one unit at the list's price. A line with options opens them
+  // after this event, so that the modal editor never runs inside the add.
   Venta.CantidadAAgregar = Currency(1);
   Venta.PrecioAAgregar = Currency();
   if (resultado && AbrirOpciones && resultado->TieneOpcionales()) {
@@ -130,7 +133,6 @@ TRengVentas* TMostradorVenta::AgregarProducto(bool AbrirOpciones) {
     QMetaObject::invokeMethod(
         this, [this] { AbrirOpcionales(); }, Qt::QueuedConnection);
   }
-  // 12.
   return resultado;
 }
 
@@ -140,20 +142,21 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
   const QString tipo = LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper();
   const bool fraccionado = LeerTexto(P, QStringLiteral("bEsFraccionado")).toUpper() == QLatin1String("T");
 
-  // 9.4 first: the scale's conditions do not depend on the new row, and reading it before the
+  // The scale first: its conditions do not depend on the new row, and reading it before the
   // row is appended leaves no row without a line when the scale fails.
   if (Venta.CantidadAAgregar == Currency(1) && UsarBalanza && !Venta.CantidadYaIndicada && fraccionado &&
       (tipo == QLatin1String("P") || tipo == QLatin1String("R")))
     Venta.CantidadAAgregar = LeerPesoBalanza();
 
-  // 9.1.
+  // A number no line bears yet, taken under the lock so that two adds never share one.
   int numero = 0;
   {
     QMutexLocker candado(&Venta.CandadoRenglones);
     numero = ++Venta.ContadorRenglones;
     while (Venta.Renglon(TVentaEnCurso::NombreRenglon(QString::number(numero)))) numero = ++Venta.ContadorRenglones;
   }
-  // 9.2.
+  // While the line is built the customer promotion keeps out (it reads AgregandoRenglon); the flag
+  // drops on every way out.
   EscribirLog(QStringLiteral("Renglón Nuevo"));
   const QString columnaPrecio = ColumnaPrecioListaActual();
   struct TBandera {
@@ -165,11 +168,12 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
   const QString id = LeerTexto(P, QStringLiteral("id"));
   const Currency cantidad = Venta.CantidadAAgregar;
   const Currency precioLista = LeerMoneda(P, columnaPrecio);
-  // 9.6.
+  // A given price wins over the list's: always for a department, otherwise when above the
+  // floor that tells a typed price from none.
   const Currency precio =
       (tipo == QLatin1String("U") || Venta.PrecioAAgregar > kPrecioMinimoDado) ? Venta.PrecioAAgregar : precioLista;
 
-  // 9.3.
+  // A column that fails cancels the row, so the lines table never keeps a half-written one.
   tbl.Append();
   try {
     tbl.FieldByName(QStringLiteral("idRenglon")).SetValue(numero);
@@ -182,7 +186,7 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
     EscribirSiExiste(tbl, QStringLiteral("__bIVAExento"), QStringLiteral("F"));
     if (Tiene(tbl, QStringLiteral("__bIVAExento")) && TieneValor(P, QStringLiteral("bIVAExento")))
       tbl.FieldByName(QStringLiteral("__bIVAExento")).SetValue(LeerTexto(P, QStringLiteral("bIVAExento")));
-    // 9.5.
+    // A pending name suffix belongs to this line only: used, it is cleared.
     tbl.FieldByName(QStringLiteral("rCantidad")).SetValue(cantidad.ADouble());
     for (const char* c : {"sCodProducto", "sTipoProducto"})
       tbl.FieldByName(QString::fromLatin1(c)).SetValue(LeerTexto(P, QString::fromLatin1(c)));
@@ -192,7 +196,8 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
       NombreSufijoPendiente.clear();
     }
     tbl.FieldByName(QStringLiteral("sNombre")).SetValue(nombre);
-    // 9.6. and 9.7.
+    // Net and total from the price the customer pays: the internal tax (a percentage of a
+    // department's price) comes off before the VAT, which an exempt customer in Panama does not pay.
     tbl.FieldByName(QStringLiteral("rPrecioU")).SetValue(precio.ADouble());
     const Currency valorImpInterno = LeerMoneda(P, QStringLiteral("rValorImpInterno"));
     Currency impInterno = valorImpInterno;
@@ -224,25 +229,24 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
     throw;
   }
 
-  // 9.8. A null cap counts as 0, as the checkout's cap check treats it.
+  // A null cap counts as 0, as the checkout's cap check treats it.
   const Currency topeProducto = Tope(P, QStringLiteral("rTopeDescuento"));
   const Currency topeCliente = Tope(Venta.Clientes, QStringLiteral("rTopeDescuento"));
   const Currency topePuesto = Currency::DesdeDouble(rTopeDescuento);
   const Currency topeOperador =
       Currency::DesdeDouble(double(Ganchos.LimiteDescuentoOperador ? Ganchos.LimiteDescuentoOperador() : 100.0L));
 
-  // 8. The name; grouping names the line after the product.
+  // The name; grouping names the line after the product.
   const QString nombreLinea =
       TVentaEnCurso::NombreRenglon(bAgruparProductosIdenticos ? id : QString::number(Venta.ContadorRenglones));
   TRengVentas* r = nullptr;
   try {
-    // 9.9.
+    // A line that cannot be created takes its row with it: no row may stay without its line.
     r = Venta.CrearRenglon(nombreLinea, bPuedeEditarPrecioUnitario, rTopeDescuento != 0, bPuedeEditarCantidad, true);
   } catch (...) {
     if (tbl.Locate(QStringLiteral("idRenglon"), numero)) tbl.Delete();
     throw;
   }
-  // 9.10.
   r->SetEsFraccionado(LeerTexto(P, QStringLiteral("bEsFraccionado")) == QLatin1String("T"));
   if (Tiene(P, QStringLiteral("sPromocion"))) r->sPromocion = LeerTexto(P, QStringLiteral("sPromocion"));
   if (Tiene(P, QStringLiteral("idFamilia"))) r->sFamilia = LeerTexto(P, QStringLiteral("idFamilia"));
@@ -279,7 +283,7 @@ TRengVentas* TMostradorVenta::NuevoRenglon() {
                                        : TTipoDevolucion::tdNormal;
   r->Recalcular();
 
-  // 8. The row takes the line's number when they differ.
+  // The row takes the line's number when they differ.
   if (!bAgruparProductosIdenticos && numero != Venta.ContadorRenglones &&
       tbl.Locate(QStringLiteral("idRenglon"), numero)) {
     tbl.Edit();

@@ -57,14 +57,13 @@ void TMostradorVenta::edtProductoChange(const QString& Texto) {
 }
 
 void TMostradorVenta::tmrBuscarProductoTimer(const QString& T) {
-  // 1. The tick only recognises the removal command; Enter carries it out.
+  // The tick only recognises the removal command; Enter carries it out.
   if (T.startsWith(QLatin1String("-*"))) {
     (void)QuitarRenglonPorCodigo(T, true);
     return;
   }
-  // 2.
   if (T.isEmpty()) return;
-  // 3.
+  // Digits alone may be a code still being typed or scanned: the search waits five ticks for them.
   if (EsEnteroPositivo(T)) {
     ++ContadorEsperaNumerica;
     if (ContadorEsperaNumerica < 5) return;
@@ -74,17 +73,17 @@ void TMostradorVenta::tmrBuscarProductoTimer(const QString& T) {
 
 void TMostradorVenta::Buscar(QString T) {
   TMemTable& P = Venta.Productos;
-  // 4.
   if (!EsperarDataSetListo(P)) return;
   tmrBuscarProducto.stop();
   P.DisableControls();
   try {
-    // 5.
+    // A scale label carries its own quantity: the scale is not read for it.
     Venta.CantidadYaIndicada = T.length() == 13 && EsCodigoEANValido(T) && !CodeBarIncio.isEmpty() &&
                                T.at(0) == CodeBarIncio.at(0);
-    // 6.
+    // The product list lent to a stock movement comes back to the sale screen.
     if (Vista().ListaEnMovimientoStock()) Vista().ListaAPantallaVenta();
-    // 7.
+    // A pasted list of items adds them all; the other forms give the code to look up, with the
+    // quantity or price typed around it.
     if (T.contains(QLatin1String("[{")) && T.contains(QLatin1String("}]")) && AgregarListaItems(T)) {
       Vista().TextoProducto(QString());
       P.EnableControls();
@@ -201,16 +200,16 @@ bool TMostradorVenta::AgregarListaItems(const QString& T) {
 
 void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QString& Texto) {
   TMemTable& P = Venta.Productos;
-  // 1.
+  // A scale label gives the code apart from its quantity or amount.
   QString c;
   Currency q, a;
   DecodificarCodigoPesable(Codigo, c, q, a);
-  // 2.
+  // The summing label's value is an amount, on one unit.
   if (!CodeBarCodigoDeSuma.isEmpty() && c == CodeBarCodigoDeSuma) {
     if (q > Currency()) a = q;
     if (a > Currency()) q = Currency(1);
   }
-  // 3.
+  // The current row is kept, so that a failed lookup leaves the operator where they were.
   const TMarcador recordado = P.IsEmpty() ? -1 : P.GetBookmark();
   // Filtering a large table costs a pass over every row; a scan after a scan keeps the filter.
   const QString activos = QStringLiteral("bActivo = 'T' AND DeletedOn IS NULL");
@@ -226,7 +225,8 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
   };
   try {
     if (BuscarSoloCodigoDeBarras) {
-      // 4.
+      // Barcode-only lookup: the code, with or without its leading zeros; a scale label by the product
+      // code, any other by the barcodes. The quantity is never asked of the scale.
       Venta.CantidadYaIndicada = true;
       QString c0 = c.trimmed();
       while (c0.startsWith(QLatin1Char('0'))) c0.remove(0, 1);
@@ -241,7 +241,8 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
         }
       }
     } else {
-      // 5.
+      // A valid barcode that is not a scale label is looked up among the barcodes first; then the
+      // product code, and the barcodes again.
       if (EsCodigoEANValido(c) &&
           (CodeBarIncio.isEmpty() || Texto.isEmpty() || Texto.at(0) != CodeBarIncio.at(0))) {
         Venta.CantidadYaIndicada = true;
@@ -254,7 +255,8 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
     encontrado = false;
   }
   if (!encontrado && !BuscarSoloCodigoDeBarras) {
-    // 6.
+    // Not found: the list falls back to the products whose text matches (never kind I, which the
+    // search does not offer).
     if (recordado >= 0) (void)P.GotoBookmark(recordado);
     const QString filtro = ArmarFiltroBusquedaProductos(c);
     P.SetFilter(filtro.trimmed().isEmpty() ? QStringLiteral(" sTipoProducto <> 'I'")
@@ -262,14 +264,15 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
     P.SetFiltered(true);
     if (recordado >= 0) (void)P.GotoBookmark(recordado);
   } else if (!encontrado) {
-    // 7.
+    // Barcode-only lookup shows nothing for a code it does not know.
     P.SetFilter(QStringLiteral("sCodProducto=") + QuotedStr(QStringLiteral("-9999999999999999990")));
     P.SetFiltered(true);
     P.First();
     Vista().ListaProductosVisible(false);
   }
 
-  // The tail. 1.
+  // What a label carries: a quantity (in grams for a whole-unit product), or an amount, which for a
+  // fractional product is turned into the quantity it buys at the list's price.
   if (q > Currency() || a > Currency()) {
     const QString tipo = LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper();
     if (tipo == QLatin1String("U") && q > Currency()) {
@@ -299,11 +302,10 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
       }
     }
   }
-  // 2.
   Venta.idProductoBuscado = P.IsEmpty() ? QString() : LeerTexto(P, QStringLiteral("id"));
-  // 3.
+  // A scanned code needs no list: the list shows only for a typed text.
   const bool esCodigoDeBarras = (c.length() == 8 || c.length() == 13) && EsEnteroPositivo(c);
   if (!esCodigoDeBarras && !BuscarSoloCodigoDeBarras) Vista().ListaProductosVisible(true);
-  // 4.
+  // The next numeric text waits its five ticks again.
   ContadorEsperaNumerica = 0;
 }

@@ -31,17 +31,17 @@ bool TMostradorVenta::DeliveryNoEditable() {
 
 QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
   TMemTable& P = Venta.Productos;
-  // 1.
+  // A second Enter while one is being handled (a scanner's burst) is left to the field.
   if (Venta.ProcesandoEnter || T.isEmpty()) return T;
-  // 2.
+  // The removal command; the field keeps the text unless the removal cleared it.
   if (T.startsWith(QLatin1String("-*"))) {
     m_buscadorLimpiado = false;
     (void)QuitarRenglonPorCodigo(T, false);
     return m_buscadorLimpiado ? QString() : T;
   }
-  // 3.
+  // A delivery already sent to the kitchen takes no more lines.
   if (DeliveryNoEditable()) return T;
-  // 4.
+  // Enter searches at once, without the numeric wait, and marks itself busy until it leaves.
   struct TBandera {
     bool& b;
     explicit TBandera(bool& v) : b(v) { b = true; }
@@ -50,7 +50,8 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
   tmrBuscarProducto.stop();
   ContadorEsperaNumerica = 9999;
   Buscar(T);
-  // 5.
+  // A product found and active is added; a department without an amount asks for one as a
+  // department sale.
   if (!Venta.idProductoBuscado.isEmpty() && !P.IsEmpty() && LeerTexto(P, QStringLiteral("bActivo")) == QLatin1String("T")) {
     Vista().ListaProductosVisible(false);
     if (Venta.PrecioAAgregar.EsCero() && LeerTexto(P, QStringLiteral("sTipoProducto")).toUpper() == QLatin1String("U")) {
@@ -64,7 +65,8 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
     Vista().EnfocarBuscador();
     return QString();
   }
-  // 6.
+  // Not found: said (where the station wants it) and heard, and the field is emptied for the next
+  // scan.
   if (MostrarMensajeDeProductoNoEncontrado)
     MensajeModal(QStringLiteral("Mostrova"), QStringLiteral("No se encontro el producto ") + T, TTipoMensaje::Error);
   if (UsarSonidos) ReproducirSonido(CarpetaPrograma() + QStringLiteral("beepi.wav"));
@@ -151,15 +153,15 @@ TMostradorVenta::TColoresCelda TMostradorVenta::ColoresCelda(int Columna, bool S
 
 void TMostradorVenta::ClickBtnPRD(const TPanelItem& Sender, const QString& T) {
   TMemTable& P = Venta.Productos;
-  // 1.
+  // A delivery already sent to the kitchen takes no more lines.
   if (DeliveryNoEditable()) return;
-  // 2.
+  // The whole list, so that the button's product is found whatever the last search left.
   Vista().EnfocarBuscador();
   P.SetFiltered(false);
   Venta.CantidadYaIndicada = false;
-  // 3.
+  // By the id index first, the fast way; a row outside it by a plain search.
   if (!P.FindKey(QStringLiteral("ixdID"), Sender.Id()) && !P.Locate(QStringLiteral("id"), Sender.Id())) return;
-  // 4.
+  // The typed text gives the quantity, or an amount to buy with it.
   QString texto = T;
   const bool esImporte = texto.contains(sSimboloMoneda) || UsarSubtotalEnCargaRapida;
   if (!sSimboloMoneda.isEmpty()) texto.remove(sSimboloMoneda);
@@ -177,7 +179,6 @@ void TMostradorVenta::ClickBtnPRD(const TPanelItem& Sender, const QString& T) {
   } else {
     Venta.CantidadAAgregar = ok ? Currency::DesdeDouble(leido) : Currency(1);
   }
-  // 5.
   (void)AgregarProducto(true);
   Vista().TextoProducto(QString());
   Vista().EnfocarBuscador();

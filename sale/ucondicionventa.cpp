@@ -44,17 +44,17 @@ void TVentaEnCurso::MostrarCondicionDeVenta() {
 void TVentaEnCurso::actMainCambiarListaExecute() {
   const int delCliente = ListaDelCliente(Clientes);
   if (bClienteSobrescribePreciosDeSucursal && delCliente != 0) {
-    // 1. The customer's list; the command cannot leave it.
+    // The customer's list; the command cannot leave it.
     iListaDePreciosActual = delCliente;
   } else if (iListaDePreciosPredeterminada != 0) {
-    // 2. The branch's list; the command cannot leave it.
+    // The branch's list; the command cannot leave it.
     iListaDePreciosActual = iListaDePreciosPredeterminada;
   } else if (iCantidadListasDePrecios > 1) {
-    // 3. The next list; after the last, or after the ninth, the first again.
+    // The next list; after the last, or after the ninth, the first again.
     const int siguiente = iListaDePreciosActual + 1;
     iListaDePreciosActual = siguiente > iCantidadListasDePrecios || siguiente > kMaximoListas ? 1 : siguiente;
   } else {
-    // 4.
+    // A single list has nothing to change to.
     return;
   }
   // Lines already in the sale keep their prices; the list prices what is added next.

@@ -17,11 +17,11 @@ using namespace calculo_renglon;
 
 void TMostradorVenta::EliminarRenglon(TRengVentas& Renglon) {
   TMemTable& tbl = Venta.tblRenglones;
-  // 1.
+  // Deleting a line needs a supervisor: it would otherwise hide what was rung up.
   if (!SupervisorAutoriza(QStringLiteral("Para poder eliminar el renglón, ingrese el código de Supervisor:"),
                           QStringLiteral("Mostrova")))
     return;
-  // 2.
+  // Where the station asks a reason for deletions, a cancelled choice keeps the line.
   QString idMotivo = QStringLiteral("1");
   const bool mesa = TablaAbierta();
   if ((UsarMotivosEliminacionMostrador && !mesa) || (UsarMotivosEliminacionMesas && mesa)) {
@@ -29,20 +29,20 @@ void TMostradorVenta::EliminarRenglon(TRengVentas& Renglon) {
     if (!elegido) return;
     idMotivo = *elegido;
   }
-  // 3. A failed insert is logged and does not stop the deletion.
+  // The deleted line is booked under its name as shown. A failed insert is logged and does not stop the deletion.
   const QString tipo = Renglon.TipoProducto().toUpper();
   const QString linea = (tipo == QLatin1String("S") || tipo == QLatin1String("U")) ? Renglon.BasePanel().TextoNombre
                                                                                    : Renglon.LabelProducto();
   (void)RegistrarRenglonEliminado(idMotivo, NombreVendedorEliminacion(Venta.Vendedores), Venta.NumeroMesaActual,
                                   linea);
-  // 4.1.
+  // A line whose row is already gone has nothing more to delete.
   if (!tbl.Locate(QStringLiteral("idRenglon"), Renglon.RecordCurrent)) return;
-  // 4.2.
+  // A main line takes its add-ons with it; their deletion moves the table, so the row is found again.
   if (!Renglon.bEsAdicional) {
     EliminarAdicionales(Renglon);
     if (!tbl.Locate(QStringLiteral("idRenglon"), Renglon.RecordCurrent)) return;
   }
-  // 4.3.
+  // A table line the kitchen already printed sends the kitchen a cancellation.
   if (UsarImpresoraPOSComanda && ImprimirComandaAlEliminarRenglon && mesa) {
     const double impreso = ObtenerValorTablaRealDesdeFS(
         QStringLiteral("iCantidadImpreso"), QStringLiteral("PedidosItems"),
@@ -56,7 +56,7 @@ void TMostradorVenta::EliminarRenglon(TRengVentas& Renglon) {
     }
     (void)tbl.Locate(QStringLiteral("idRenglon"), Renglon.RecordCurrent);
   }
-  // 4.4. to 4.8.: Eliminado set, the panel hidden and the release queued at once, so the
+  // Eliminado set, the panel hidden and the release queued at once, so the
   // after-delete refresh counts the sale without this line.
   Venta.QuitarRenglon(Renglon);
   QuitarRenglonDePedido(tbl);

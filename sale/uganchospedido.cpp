@@ -93,7 +93,8 @@ void TMostradorVenta::RepintarMesa() {
 void TMostradorVenta::SincronizarRenglonConPedido(TMemTable& Renglones) {
   const QString idProducto = LeerTexto(Renglones, QStringLiteral("idProducto"));
   const int idRenglon = Renglones.FieldByName(QStringLiteral("idRenglon")).AsInteger();
-  // 1.
+  // An open table keeps its order in step with every line change, and its button and actions
+  // follow the new total; on a LAN the change waits to be sent to the master.
   if (iCantidadDeMesas > 0 && TablaAbierta()) {
     if (HacerPedidosEnLAN && !IPMostrova.isEmpty()) Venta.PedidoLANPendiente = true;
     CalcularTotales();
@@ -103,7 +104,7 @@ void TMostradorVenta::SincronizarRenglonConPedido(TMemTable& Renglones) {
     Pedidos().CrearPedidoItemDeMesa(idProducto, idRenglon, Venta.NumeroMesaActual);
     RepintarMesa();
   }
-  // 2.
+  // An open delivery keeps its order in step the same way.
   if (DeliveryAbierto()) {
     CalcularTotales();
     Pedidos().CrearPedidoDelivery(0, 0, 0, 0);
@@ -114,10 +115,10 @@ void TMostradorVenta::SincronizarRenglonConPedido(TMemTable& Renglones) {
 void TMostradorVenta::QuitarRenglonDePedido(TMemTable& Renglones, bool ContarEnCaja) {
   const QString idProducto = LeerTexto(Renglones, QStringLiteral("idProducto"));
   const int idRenglon = Renglones.FieldByName(QStringLiteral("idRenglon")).AsInteger();
-  // 1. Every deleted line counts, at the counter too.
+  // Every deleted line counts, at the counter too.
   if (ContarEnCaja && !SumarVentasEliminadasCaja(1, LeerMoneda(Renglones, QStringLiteral("rTotal")).ADouble()))
     EscribirLogError(QStringLiteral("No se pudo sumar el renglón eliminado a la caja"));
-  // 2.
+  // The table's button repaints even at the counter; an open table's order loses the item.
   if (iCantidadDeMesas > 0) {
     if (Ganchos.PintarBotonMesa) Ganchos.PintarBotonMesa();
     if (TablaAbierta()) {
@@ -126,7 +127,7 @@ void TMostradorVenta::QuitarRenglonDePedido(TMemTable& Renglones, bool ContarEnC
       Pedidos().BorrarPedidoItemDeMesa(idProducto, idRenglon, Venta.NumeroMesaActual);
     }
   }
-  // 3.
+  // An open delivery's order loses the item too.
   if (DeliveryAbierto()) {
     Pedidos().CrearPedidoDelivery(0, 0, 0, 0);
     Pedidos().BorrarPedidoItemDelivery(idProducto, idRenglon);
@@ -135,16 +136,15 @@ void TMostradorVenta::QuitarRenglonDePedido(TMemTable& Renglones, bool ContarEnC
 
 void TMostradorVenta::RefrescarTrasEliminar() {
   TMemTable& tbl = Venta.tblRenglones;
-  // 1.
+  // The promotions may change with a line gone; one that fails is logged, and the totals still show.
   try {
     AplicarPromociones();
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("AplicarPromociones: ") + MensajeDe(e));
   }
   MostrarTotales();
-  // 2.
   if (tbl.IsEmpty() && Ganchos.LimpiarPanelPromocion) Ganchos.LimpiarPanelPromocion();
-  // 3.
+  // A table emptied by the deletion is reset but kept open: its order row stays, pending.
   if (iCantidadDeMesas > 0) {
     if (Ganchos.PintarBotonMesa) Ganchos.PintarBotonMesa();
     if (TablaAbierta()) {
@@ -156,7 +156,8 @@ void TMostradorVenta::RefrescarTrasEliminar() {
     }
     RepintarMesa();
   }
-  // 4.
+  // A delivery emptied by the deletion is no order any more: it goes, and the screen back to the
+  // counter.
   if (DeliveryAbierto()) {
     Pedidos().CrearPedidoDelivery(0, 0, 0, 0);
     if (tbl.IsEmpty()) {
@@ -167,7 +168,6 @@ void TMostradorVenta::RefrescarTrasEliminar() {
       LimpiarVenta(false);
     }
   }
-  // 5.
   if (Ganchos.BroadcastCustomerDisplay) Ganchos.BroadcastCustomerDisplay(QStringLiteral("Al eliminar renglón"));
   EnfocarBuscador();
   if (UsarSonidos) ReproducirSonido(CarpetaPrograma() + QStringLiteral("trash.wav"));
@@ -175,16 +175,15 @@ void TMostradorVenta::RefrescarTrasEliminar() {
 
 void TMostradorVenta::MostrarTotales() {
   TMemTable& tbl = Venta.tblRenglones;
-  // 1.
+  // The totals first: everything below shows them.
   CalcularTotales();
   TEstadoTotales e;
-  // 2. to 4.
   e.Neto = FormatearCurrency(Venta.TotalNeto);
   e.Impuestos = FormatearCurrency(Venta.TotalImpuestos);
   e.DescuentosVisible = !(Venta.TotalDescuentos + Venta.TotalPromociones).EsCero();
   e.Descuentos = Ganchos.ObtenerLabelDescuentos ? Ganchos.ObtenerLabelDescuentos() : QString();
   e.Total = FormatearCurrency(Venta.TotalVenta);
-  // 5. and 6.
+  // The lines' title and the save button only with lines.
   const int lineas = tbl.Active() ? tbl.RecordCount() : 0;
   e.TituloRenglonVisible = e.GrabarHabilitado = lineas > 0;
   Currency cantidades;
@@ -195,7 +194,7 @@ void TMostradorVenta::MostrarTotales() {
   }
   e.Lineas = QString::number(lineas) + QStringLiteral(" Lin. ") + TextoCantidad(cantidades) +
              QStringLiteral(" Cant.");
-  // 8.
+  // The customer display shows the last line, or the subtotal of an empty sale.
   if (lineas > 0) {
     e.Display1 = LeerTexto(tbl, QStringLiteral("sNombre"));
     e.Display2 = FormatearCurrency(LeerMoneda(tbl, QStringLiteral("rTotal")));
@@ -204,7 +203,7 @@ void TMostradorVenta::MostrarTotales() {
     e.Display2 = e.Total;
   }
   Vista().TotalesMostrados(e);
-  // 7.
+  // The payment window, when open, and the customer display follow the new total.
   if (Ganchos.TotalEnCobro) Ganchos.TotalEnCobro(Venta.TotalVenta);
   if (Ganchos.EnviarACustomerDisplay) Ganchos.EnviarACustomerDisplay(e.Display1, e.Display2);
 }

@@ -23,7 +23,7 @@ Currency Real(TDataSet& t, const char* columna) {
 }  // namespace
 
 void TVentaEnCurso::CalcularTotales() {
-  // 1.
+  // From zero on every call: the totals are always the sum of the rows as they stand.
   TotalVenta = TotalNeto = TotalImpuestos = TotalDescuentos = TotalPromociones = TotalDescuentosConIVA =
       TotalPromocionesConIVA = TotalPercepcionRG532923 = Currency();
   if (!tblRenglones.Active()) return;
@@ -33,9 +33,8 @@ void TVentaEnCurso::CalcularTotales() {
   const bool ambosInscriptos = sCondicionIVA == QLatin1String(kResponsableInscripto) &&
                                CondicionIVACliente() == QLatin1String(kResponsableInscripto);
   try {
-    // 2. and 6.
+    // The lines table comes back to its row once summed, also when a row fails.
     TPosicionGuardada posicion(tblRenglones);
-    // 3.
     for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {
       TotalVenta += Real(tblRenglones, "rTotal");
       TotalImpuestos += Real(tblRenglones, "rImpuestos");
@@ -58,17 +57,17 @@ void TVentaEnCurso::CalcularTotales() {
       if (ambosInscriptos) TotalPercepcionRG532923 += Real(tblRenglones, "__ValorRG532923");
     }
   } catch (const std::exception& e) {
-    // The totals keep what was summed; steps 4 and 5 are skipped.
+    // The totals keep what was summed, without the perception below.
     const QString texto = QStringLiteral("Error al calcular totales: ") + MensajeDe(e);
     EscribirLogError(texto);
     MensajeModal(QStringLiteral("Error"), texto, TTipoMensaje::Error, TJuegoBotones::Ok);
     return;
   }
 
-  // 4.
+  // The RG 5329/23 perception is charged only from its minimum up.
   TotalPercepcionRG532923 = TotalPercepcionRG532923.Abs();
   if (TotalPercepcionRG532923 < kMinimoPercepcion) TotalPercepcionRG532923 = Currency();
-  // 5. A return or an exchange gives the perception back.
+  // Between registered customer and company only. A return or an exchange gives the perception back.
   if (ambosInscriptos) {
     if (TipoOperacion == 1 || TipoOperacion == 2) TotalVenta -= TotalPercepcionRG532923;
     else TotalVenta += TotalPercepcionRG532923;

@@ -181,12 +181,12 @@ void AplicarReglaPointPlus(const TValoresConfig& v) {
 // --- The save --------------------------------------------------------------------------------
 
 TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& v) {
-  // 1. The table range.
+  // A table range must run from low to high.
   if (v.Marca(QStringLiteral("chkRangoDeMesas")) && v.Valor(QStringLiteral("seRangoDesde")) > v.Valor(QStringLiteral("seRangoHasta"))) {
     Mensaje(QStringLiteral("Información"), QStringLiteral("Rango de mesas no válido."), TTipoMensaje::Informacion);
     return TResultadoGrabarConfig::FinTemprano;
   }
-  // 2. The chosen point of sale must be active.
+  // The chosen point of sale must be active.
   const int candidato = TextoAEnteroODefecto(v.Texto(QStringLiteral("cbPuntosVenta")), idPV);
   QString activo;
   try {
@@ -201,7 +201,8 @@ TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& v) {
             TTipoMensaje::Error);
     return TResultadoGrabarConfig::FinTemprano;
   }
-  // 3. to 7. inside the trap.
+  // The rest inside the trap: a failure is shown and ends the save as an error (the caller still
+  // refreshes).
   try {
     if (v.Marca(QStringLiteral("rbImpresionSerial")) && v.Marca(QStringLiteral("UsarPantallaDelClienteSerial")) &&
         v.Texto(QStringLiteral("cbPuertoSerialCD")) == v.Texto(QStringLiteral("cbPuertoSerial"))) {

@@ -63,7 +63,7 @@ enum class TResultadoGrabarConfig {
   Ok,           // every row copied: the window closes with OK, refresh
 };
 
-// Steps 1 to 7 of the save: the checks, then the copy table in its order, with the
+// The save: the checks, then the copy table in its order, with the
 // Configuracion update and the Point Plus rule at their places, inside one error trap. Every
 // message goes through the modal seam.
 TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& Valores);

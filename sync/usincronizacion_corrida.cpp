@@ -79,7 +79,7 @@ struct TSellosTabla {
   int TipoLocal = TipoSincro::SoloLocal;
 };
 
-// Step 1: without a token the run does not start.
+// Without a token the run does not start.
 bool HayToken() {
   try {
     QString error;
@@ -91,7 +91,7 @@ bool HayToken() {
   return false;
 }
 
-// Step 5: every remote Modelos row into the remote catalogue.
+// Every remote Modelos row into the remote catalogue.
 void CargarCatalogoRemoto(TCorrida& c) {
   EscribirLog(QStringLiteral("Antes de CargarTablaDesdeApi Modelos"));
   Descarga::CargarTablaDesdeApi(kModelos, c.Remoto);
@@ -101,7 +101,7 @@ void CargarCatalogoRemoto(TCorrida& c) {
   for (c.Remoto.First(); !c.Remoto.Eof(); c.Remoto.Next()) c.Nombres << Texto(c.Remoto, QStringLiteral("idTabla"));
 }
 
-// Step 6: Productos and Impuestos moved; a failure keeps the cloud's order.
+// Productos and Impuestos moved; a failure keeps the cloud's order.
 QList<int> OrdenarCatalogo(const TCorrida& c) {
   EscribirLog(QStringLiteral("Antes de mover Productos"));
   try {
@@ -115,7 +115,7 @@ QList<int> OrdenarCatalogo(const TCorrida& c) {
   return orden;
 }
 
-// Step 7: the points of sale first, with the stamps read by the download itself.
+// The points of sale first, with the stamps read by the download itself.
 void SincronizarPuntosDeVenta(const TCorrida& c) {
   if (!c.Nombres.contains(QStringLiteral("PuntosVenta"), Qt::CaseInsensitive) ||
       !ExisteTabla(QStringLiteral("PuntosVenta")))
@@ -124,7 +124,7 @@ void SincronizarPuntosDeVenta(const TCorrida& c) {
   Descarga::SincronizarTabla(QStringLiteral("PuntosVenta"), nota, ids, QString(), QString());
 }
 
-// Steps 8.6 and 8.7: the local row of the same company and table, and the stamps as moments.
+// The local row of the same company and table, and the stamps as moments.
 TSellosTabla LeerSellos(TCorrida& c, const QString& t) {
   TSellosTabla s;
   CargarTablaEnMemoria(kModelos, c.Local);
@@ -183,7 +183,7 @@ bool RetomarReconstrucciones(TCorrida& c) {
   return ok;
 }
 
-// Step 8.8: the table rebuilt from the cloud's model, its local rows put back or downloaded again,
+// The table rebuilt from the cloud's model, its local rows put back or downloaded again,
 // and the main window's copy rebuilt. A table with unsent rows waits unless it is local only.
 void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
   if (!(s.FechaDdlLocal < s.FechaDdlRemoto)) return;
@@ -226,7 +226,7 @@ void CambiarEstructura(TCorrida& c, const QString& t, const TSellosTabla& s) {
   RehacerTablaEnMemoria(t);
 }
 
-// Step 8.9: the rows changed since the local data stamp, and the change note as a notification.
+// The rows changed since the local data stamp, and the change note as a notification.
 void DescargarCambios(TCorrida& c, const QString& t, const TSellosTabla& s, int tipoRemoto) {
   if (!(s.FechaDmlLocal < s.FechaDmlRemoto) || !TipoSincro::SeDescarga(tipoRemoto)) return;
   QString nota, ids;
@@ -239,7 +239,7 @@ void DescargarCambios(TCorrida& c, const QString& t, const TSellosTabla& s, int 
   }
 }
 
-// Step 8, one catalogue row: progress, creation, indexes, upload, structure and data.
+// One catalogue row: progress, creation, indexes, upload, structure and data.
 void SincronizarFila(TCorrida& c, int fila, int contador) {
   c.Remoto.MoverA(fila);
   const QString t = c.Tabla = c.Nombres[fila];
@@ -265,7 +265,7 @@ void SincronizarFila(TCorrida& c, int fila, int contador) {
   if (!c.HayError && esClientes) EnVentana([](TVentanaPrincipalSincro& v) { v.ReconectarEventoClientes(); });
 }
 
-// Step 9: the cached column lists, the settings and the main window's copies of what changed.
+// The cached column lists, the settings and the main window's copies of what changed.
 // True when a changed table moves stock.
 bool RefrescarTablasCambiadas(const TCorrida& c) {
   EscribirLogTiempo(QStringLiteral("Reviso tablas actualizadas y refresco las que son en memoria"));
@@ -307,7 +307,7 @@ bool RefrescarTablasCambiadas(const TCorrida& c) {
   return afectaStock;
 }
 
-// Step 10: the stock recalculation is only reported here.
+// The stock recalculation is only reported here.
 void InformarStock(bool afectaStock) {
   if (!afectaStock || Cancelada()) return;
   const QString fecha = fUltimoCalculodeStock.AQDateTime().toUTC().toString(Qt::ISODateWithMs);
@@ -318,7 +318,7 @@ void InformarStock(bool afectaStock) {
   else EscribirLogTiempo(QStringLiteral("Actualizando Stock (Sincro) desde ") + fecha);
 }
 
-// Step 12: each closing step with its timed line; their own failures are ignored.
+// Each closing step with its timed line; their own failures are ignored.
 void PasosDeCierre(TCorrida& c) {
   auto paso = [](const QString& nombre, const std::function<void()>& f) {
     EscribirLogTiempo(nombre);

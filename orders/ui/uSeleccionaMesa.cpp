@@ -198,12 +198,12 @@ void TfrmSeleccionaMesa::EstablecerEnMesa(bool Valor) {
 }
 
 void TfrmSeleccionaMesa::FormCreate() {
-  // 1. The product search, the orders table, the key preview (eventFilter).
+  // The product search, the orders table, the key preview (eventFilter).
   connect(MostrovaLiteSearchBox1->Edit, &QLineEdit::textChanged, this, [this](const QString& t) { BuscarPorProducto(t); });
   editNumeroDeMesa->Edit->installEventFilter(this);
   connect(editNumeroDeMesa->Edit, &QLineEdit::textEdited, this, [this] { m_textoEditado = true; });
 
-  // 2. One button per table of the range.
+  // One button per table of the range.
   MesaFijada = false;
   NumeroDeMesaElegida = 0;
   editNumeroDeMesa->Edit->setText(QStringLiteral("1"));
@@ -212,13 +212,13 @@ void TfrmSeleccionaMesa::FormCreate() {
   vsBarraMesas->EstablecerRango(desde, hasta);
   for (int n = desde; n <= hasta; ++n) CreoBotonAccesoRapido(QString::number(n), n);
 
-  // 3. The height: as many lines of buttons as there are tables, the footer and a margin; then
+  // The height: as many lines of buttons as there are tables, the footer and a margin; then
   // the number field's room.
   const int objetivo = AlturaObjetivoSelectorMesas(iCantidadDeMesas, Pie->sizeHint().height());
   if (height() > objetivo) resize(width(), objetivo);
   resize(width(), height() + editNumeroDeMesa->sizeHint().height());
 
-  // 4. The operator's layout of the tables.
+  // The operator's layout of the tables.
   PanelPersonalizable1->ActionList = Enlaces.ListaAcciones;
   PanelPersonalizable1->CantidadMesas = iCantidadDeMesas;
   PanelPersonalizable1->SalirDeEdicion();
@@ -232,7 +232,7 @@ void TfrmSeleccionaMesa::FormCreate() {
   }
   PageControl1->setCurrentWidget(cargado ? MesasPersonalizable : Mesas);
 
-  // 5. The number field's events.
+  // The number field's events, and the repaint of every table on the periodic tick.
   ConectarNumero(true);
   InstalarRepintarMesas([this] {
     RepintarMesas();

@@ -40,9 +40,10 @@ long double LD(Currency c) { return static_cast<long double>(c.ADouble()); }
 
 void TVentaEnCurso::actMainDescuentosExecute() {
   try {
-    // 1.
+    // A sale without lines or customer has nothing to discount.
     if (!tblRenglones.Active() || tblRenglones.IsEmpty() || !Clientes.Active() || Clientes.IsEmpty()) return;
-    // 2.
+    // The amount the discount shows against is net only when customer and company are both
+    // registered, as the totals show it; the station's cap bounds what may be typed.
     TSolicitudNumero s;
     s.Titulo = QStringLiteral("Descuento Global");
     s.Valor = static_cast<double>(RedondearDecimales(4, LD(PorcentajeDescuentoGlobal)));
@@ -52,7 +53,8 @@ void TVentaEnCurso::actMainDescuentosExecute() {
     s.Cantidad = 1;
     s.ImporteBase =
         EsResponsableInscripto(CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA) ? TotalNeto : TotalVenta;
-    // 3.
+    // Over 100 % the sale would pay the customer; a discount accepted reaches every line and the
+    // promotions are worked out again on top of it.
     const TRespuestaNumero respuesta = Vista().PedirNumeroDescuento(s);
     if (!respuesta.Aceptado) return;
     if (static_cast<float>(respuesta.Valor) > 100.0f) {
@@ -64,7 +66,6 @@ void TVentaEnCurso::actMainDescuentosExecute() {
     AplicarDescuentoGlobal(respuesta.Valor);
     AplicarPromociones();
   } catch (const std::exception& e) {
-    // 4.
     MensajeModal(QStringLiteral("Error"), QStringLiteral("No se puede ingresar descuento. Error: \n") + MensajeDe(e),
                  TTipoMensaje::Error, TJuegoBotones::Ok);
   }
@@ -136,7 +137,7 @@ bool TVentaEnCurso::RevisarLimitesDescuento() {
   RecorrerRenglones(*this, [&](TRengVentas& r) {
     const long double d = LD(r.Discount());
     if (d == 0) return true;
-    // 1. A missing row or a null cap reads as -99999999, under any discount.
+    // A missing row or a null cap reads as -99999999, under any discount.
     const QString idCliente =
         Clientes.Active() && !Clientes.IsEmpty() ? Clientes.FieldByName(QStringLiteral("id")).AsString() : QString();
     const long double topeProducto =
@@ -146,7 +147,7 @@ bool TVentaEnCurso::RevisarLimitesDescuento() {
         QStringLiteral("rTopeDescuento"), QStringLiteral("Clientes"), QStringLiteral("id = ") + QuotedStr(idCliente));
     const long double topeOperador = LimiteDescuentoOperador();
     const long double topePuntoDeVenta = rTopeDescuento;
-    // 2.
+    // Any cap below the line's discount (product, customer, operator or station) refuses the sale.
     if (d > topeProducto || d > topeCliente || d > topeOperador || d > topePuntoDeVenta) {
       resultado = false;
       return false;

@@ -37,10 +37,10 @@ QString TVentaEnCurso::ObtenerLabelDescuentos() { return FormatearCurrency(-Desc
 Currency TVentaEnCurso::DescuentosEnPantalla() {
   Currency promociones, descuentos;
   try {
-    // 1. and 2.
+    // Amounts with VAT unless prices are net or the sale's customer and the company are both
+    // registered, as the chips show them.
     const QString condicion = CondicionIVADeCliente(Clientes, idClienteVenta, CondicionIVACliente());
     const bool sinIVA = bUsarPrecioNeto || (EsResponsableInscripto(condicion) && EsResponsableInscripto(sCondicionIVA));
-    // 3.
     if (tblRenglones.Active()) {
       TPosicionGuardada posicion(tblRenglones);
       for (tblRenglones.First(); !tblRenglones.Eof(); tblRenglones.Next()) {

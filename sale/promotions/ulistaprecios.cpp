@@ -7,18 +7,16 @@
 #include "platform/memtable.h"
 
 void TVentaEnCurso::CambiaLista() {
-  // 1.
   EscribirLog(QStringLiteral("CambiaLista"));
-  // 2.
+  // The product grid prices from the list's own column.
   const int n = iListaDePreciosActual;
   TEstadoListaPrecios e;
   e.Lista = n;
   e.ColumnaPrecio = ColumnaPrecioListaActual();
   e.TituloColumna = n == 1 ? QStringLiteral("Precio") : QStringLiteral("Precio ") + QString::number(n);
-  // 3. and 4.
   e.IndiceSelector = n - 1;
   e.TextoLabel = QStringLiteral("Lista ") + QString::number(n);
-  // 6. Red and bold when the list is not the customer's own (a customer without a list too).
+  // Red and bold when the list is not the customer's own (a customer without a list too).
   if (Clientes.Active() && Clientes.IndiceCampo(QStringLiteral("iListaDePrecios")) >= 0) {
     e.CambiarEstiloLabel = true;
     const bool propia = !Clientes.IsEmpty() && !Clientes.FieldByName(QStringLiteral("iListaDePrecios")).IsNull() &&
@@ -26,6 +24,6 @@ void TVentaEnCurso::CambiaLista() {
     e.ColorLabel = propia ? kColorTemaTexto : kColorAlerta;
     e.NegritaLabel = !propia;
   }
-  // 5. and the rest: the view applies them together.
+  // The view applies them together.
   Vista().ListaDePreciosMostrada(e);
 }

@@ -204,7 +204,8 @@ void TMotorPromociones::AplicarTipo2() {
 
 void TMotorPromociones::AplicarPromociones(int Dato) {
   (void)Dato;
-  // 1.
+  // The busy flag keeps adds out while the run writes the lines; once an accepted payment froze the
+  // promotions, nothing runs.
   Venta.AplicandoPromociones = true;
   if (Venta.PromocionesCongeladas) {
     Venta.AplicandoPromociones = false;
@@ -231,14 +232,14 @@ void TMotorPromociones::AplicarPromociones(int Dato) {
 void TMotorPromociones::Ejecutar() {
   TMemTable& P = Venta.Promociones;
   TMemTable& t = Venta.tblRenglones;
-  // 2.
+  // Without promotions, lines or customer there is nothing to work out.
   if (!P.Active()) return;
   m_tieneAplicaSobrePrecio = P.FindField(QStringLiteral("bAplicaSobreElPrecio")).has_value();
   ObtenerMejorPromocionTipo0(m_tipo0);
   P.SetFiltered(false);
   if (P.IsEmpty() || t.IsEmpty() || Venta.Clientes.IsEmpty()) return;
 
-  // 3.
+  // The lines' views stay frozen until the run is done, and the panel is rebuilt on every way out.
   struct Interior {
     TMotorPromociones& m;
     ~Interior() { m.CierreInterior(); }
@@ -262,32 +263,30 @@ void TMotorPromociones::Ejecutar() {
   Venta.CalcularTotales();
   if (Venta.GiftCardAplicada) return;
 
-  // 4.
+  // Only the promotions live now: in force, active, for today's weekday, not deleted.
   for (const TFilaPromocion& f : todas)
     if (EnBase(f)) m_filas.push_back(f);
   if (m_filas.empty()) return;
 
-  // 5.
+  // A kind-5 promotion keeps a copy of the lines as they stood before this run's promotions.
   if (std::any_of(m_filas.begin(), m_filas.end(), [](const TFilaPromocion& f) { return f.iTipo == 5; })) {
     t.First();
     CopiarDataSet(m_copiaRenglones, t, true);
   }
 
-  // 6, 7.
   AplicarTipo1();
   AplicarTipo2();
 
-  // 8.
+  // The live lines, once each, for the kinds that work over the whole sale.
   for (t.First(); !t.Eof(); t.Next()) {
     TRengVentas* r = Venta.RenglonDeFila(t);
     if (r && !r->Eliminado() && std::find(m_renglones.begin(), m_renglones.end(), r) == m_renglones.end())
       m_renglones.push_back(r);
   }
 
-  // 9.
   AplicarTipo6Grupos();
 
-  // 10. The rows are collected first: the setters write their own rows and move the table.
+  // The rows are collected first: the setters write their own rows and move the table.
   std::vector<TFilaRenglon> porFila;
   for (t.First(); !t.Eof(); t.Next())
     if (TRengVentas* r = Venta.RenglonDeFila(t))
@@ -302,15 +301,14 @@ void TMotorPromociones::Ejecutar() {
     AplicarTipo3(f, true);
   }
 
-  // 11. Cheapest first; equal prices keep the table's order.
+  // Cheapest first; equal prices keep the table's order.
   std::stable_sort(m_renglones.begin(), m_renglones.end(),
                    [](TRengVentas* a, TRengVentas* b) { return CompararRenglonesPorPrecio(*a, *b) < 0; });
 
-  // 12, 13.
   AplicarTipo8();
   AplicarTipo9();
 
-  // 14. The customer promotion waits while an affiliate promotion exists and neither a payment
+  // The customer promotion waits while an affiliate promotion exists and neither a payment
   // nor the affiliate is known.
   const bool hayPagos = Ganchos.PagosVenta && !Ganchos.PagosVenta().empty();
   if (hayPagos || !Venta.DatosAfiliado().isEmpty() || ContarPromocionesAfiliado() == 0)

@@ -131,13 +131,13 @@ private:
   bool PasaChequeos(const TFilaPromocion& Fila) const { return EstaEnSucursalYLista(Fila) && EstaEnHorario(Fila); }
   void AplicarTipo1();
   void AplicarTipo2();
-  // A row of the lines table with its line, as step 10 reads it.
+  // A row of the lines table with its line, as the per-line kinds read it.
   struct TFilaRenglon {
     TRengVentas* R = nullptr;
     QString idProducto, idFamilia, sPromocion;
     Currency rCantidad;
   };
-  // Step 10's per-line kinds on one row of the lines table (kind 7 is kind 3's walk).
+  // The per-line kinds on one row of the lines table (kind 7 is kind 3's walk).
   void AplicarTipo3(const TFilaRenglon& F, bool Tipo7);
   void AplicarTipo6Producto(const TFilaRenglon& F);
   void AplicarTipo9();

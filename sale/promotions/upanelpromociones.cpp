@@ -73,13 +73,14 @@ void TMotorPromociones::MostrarPromociones() {
   if (VersionParametros < 22) return;
   TMemTable& t = Venta.tblRenglones;
   if (!t.Active()) return;
-  // 1. Amounts with VAT unless prices are net or customer and company are both registered.
+  // Amounts with VAT unless prices are net or customer and company are both registered.
   const bool sinIVA = bUsarPrecioNeto ||
                       (EsResponsableInscripto(Venta.CondicionIVACliente()) && EsResponsableInscripto(sCondicionIVA));
   PromocionesArray lista;
   {
     TPosicionGuardada posicion(t);
-    // 2.
+    // One entry per promotion, summed over the lines; a line's customer promotion apart from the
+    // rest of its promotion amount.
     for (t.First(); !t.Eof(); t.Next()) {
       const double F = sinIVA ? 1.0 : 1.0 + t.FieldByName(QStringLiteral("rPorcIVA")).AsFloat() / 100.0;
       TRengVentas* r = Venta.RenglonDeFila(t);
@@ -96,6 +97,5 @@ void TMotorPromociones::MostrarPromociones() {
       }
     }
   }
-  // 3.
   Venta.Vista().PanelPromocionesMostrado(lista.empty() ? LimpiarPanelPromocion() : MostrarPanelPromocion(lista));
 }

@@ -43,7 +43,7 @@ std::optional<TFechaHora> Local(const QString& iso) {
 }  // namespace
 
 void TMotorPromociones::ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado) {
-  // 1.
+  // From nothing on every run: a customer that changed must not keep the last one's promotion.
   Resultado = TPromocionTipo0();
   double mejor = 0;
   TMemTable& C = Venta.Clientes;
@@ -54,7 +54,8 @@ void TMotorPromociones::ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado) {
   const QString idTipo = sinTipo ? QString() : tipo->AsString();
   const TFechaHora ahora = AhoraFH();
   const QString ahoraISO = FechaAISOUTC(ahora);
-  // 2. and 3.
+  // The live, active customer promotions of this branch, for the customer or the customer's type;
+  // a customer without a type gets none.
   for (const TFilaPromocion& f : FilasPromociones()) {
     if (!(f.fVigenciaDesde <= ahoraISO && f.fVigenciaHasta >= ahoraISO && f.bActivo &&
           f.Dias[ahora.DiaDeLaSemana() - 1] && f.iTipo == 0 && f.Cond1idRef))
@@ -79,14 +80,14 @@ void TMotorPromociones::ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado) {
 }
 
 void TMotorPromociones::AplicarPromocionTipo0(const TPromocionTipo0& R) {
-  // 1.
+  // Nothing to apply, or a line still being built: the add runs the promotions again once done.
   if (!R.bEncontrada || Venta.AgregandoRenglon) return;
-  // 2.
+  // An affiliate promotion applies past the lines' caps.
   const bool afiliado = ContarPromocionesAfiliado(R.id) > 0;
-  // 3.
+  // The last run's share goes before this one is worked out.
   Venta.PorcentajePromocionCliente = Currency();
   Venta.ProporcionPromocionCliente = Currency(1);
-  // 4. Only what is not paid on the current account earns the affiliate's promotion.
+  // Only what is not paid on the current account earns the affiliate's promotion.
   if (!Venta.DatosAfiliado().isEmpty()) {
     const std::vector<TPagoVenta> pagos = Ganchos.PagosVenta ? Ganchos.PagosVenta() : std::vector<TPagoVenta>();
     Currency total, otros;
@@ -101,10 +102,10 @@ void TMotorPromociones::AplicarPromocionTipo0(const TPromocionTipo0& R) {
       Venta.ProporcionPromocionCliente = ACuatroDecimales((long double)otros.Bruto() / (long double)total.Bruto());
     }
   }
-  // 5.
+  // An affiliate's credit sale earns nothing, and an empty sale has nothing to promote.
   TMemTable& t = Venta.tblRenglones;
   if ((Venta.VentaACredito && !Venta.DatosAfiliado().isEmpty()) || t.IsEmpty()) return;
-  // 6.
+  // The lines table comes back to its row and its views once done, on every way out.
   const TMarcador marca = t.GetBookmark();
   t.DisableControls();
   struct Cierre {

@@ -279,25 +279,24 @@ TfrmConfig::TfrmConfig(QWidget* parent) : TfrmBase(parent) {
   connect(actGrabar, &QAction::triggered, this, &TfrmConfig::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmConfig::actCancelarExecute);
 
-  // 1. The file group only when the account has files.
+  // The file group only when the account has files.
   gbArchivos->setVisible(ObtenerValorTablaIntDesdeFS(QStringLiteral("count(*)"), QStringLiteral("Archivos"),
                                                      QStringLiteral("DeletedOn is NULL")) > 0);
-  // 2.
+  // Nothing the window does while it is being built counts as the operator's change.
   FormularioCargado = false;
   PosExternosPointPlus = std::make_unique<QStringList>();
   PosIdsPointPlus = std::make_unique<QStringList>();
-  // 3.
+  // The scale label's prefix and summing code, and the backups kept, take digits only; their
+  // defaults until the stored values are shown.
   SoloDigitos(edtInicioCodigo->Edit, 2);
   edtInicioCodigo->Edit->setText(QStringLiteral("20"));
   SoloDigitos(edtCodigoDeSuma->Edit, 6);
   edtCodigoDeSuma->Edit->setText(QStringLiteral("99998"));
   SoloDigitos(edtMantenerBackups->Edit, 4);
   edtMantenerBackups->Edit->setText(QStringLiteral("9999"));
-  // 4.
   cbColor->addItems(NombresColoresMaterial());
-  // 5.
   AplicarTemaSVG();
-  // 6. and the other rules.
+  // The rules between the controls.
   EnlazarReglas();
 }
 

@@ -41,12 +41,12 @@ void TfrmConfig::actGrabarExecute() {
               QStringLiteral("La configuración quedó en uso, pero no se pudo escribir el archivo config.json; se "
                              "volverá a intentar al cerrar Mostrova."),
               TTipoMensaje::Error);
-    // 8.
+    // The caller re-applies what changed only after OK; the customer display hears of it now.
     setResult(mrOk);
     if (Enlaces.BroadcastCustomerDisplay) Enlaces.BroadcastCustomerDisplay(QStringLiteral("Al cambiar la Configuración"));
     else Registrar(QStringLiteral("BroadcastCustomerDisplay"));
   }
-  // 9. The refresh, also after a trapped error.
+  // The refresh, also after a trapped error.
   if (MesasModificadas) {
     if (Enlaces.RecrearSelectorMesas) Enlaces.RecrearSelectorMesas();
     else Registrar(QStringLiteral("RecrearSelectorMesas"));

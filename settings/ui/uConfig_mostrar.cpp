@@ -235,21 +235,21 @@ void TfrmConfig::FormShow() {
   FormularioCargado = false;
   m_cargandoClover = true;
   disconnect(chkInformarCAEADeFondo, &QCheckBox::toggled, this, &TfrmConfig::chkInformarCAEADeFondoChange);
-  // 1.
+  // The settings window deletes nothing: its footer saves or cancels.
   Footer->Eliminar->hide();
   EnlazarFooter(Footer, actGrabar, actCancelar);
   bgPedidosYa->hide();
-  // 2.
+  // The starting point of sale and zoom, so that saving can tell what changed.
   IdPVInicial = idPV;
   ZoomInicial = Zoom;
   pgOpciones->setCurrentWidget(tsGeneral);
   CaptionTitulo->AsignarTexto(QStringLiteral("Punto de Venta ") + QString::number(idPV));
   btnImpresorasRed->hide();
   EditIPImpresora->setText(IPImpresora);
-  // 3. and 4.
+  // The printers and ports of this machine first: the selections below pick among them.
   CargarImpresoras();
   CargarPuertos();
-  // 5. Kitchen printing.
+  // Kitchen printing: the nine kitchen printers and the copy.
   Control<QCheckBox>(QStringLiteral("UsarImpresoraComandas"))->setChecked(UsarImpresoraPOSComanda);
   UsarImpresoraPOSChange();
   SeleccionarImpresoraComanda(ImpresoraPOSComanda);
@@ -267,19 +267,19 @@ void TfrmConfig::FormShow() {
   cbImpresoraPOSComandaSelect();
   Control<QCheckBox>(QStringLiteral("chkImprimirCopiaComandasEn"))->setChecked(ImprimirCopiaDeComandas);
   SeleccionarImpresoraComandaCopia(ComanderaCopia);
-  // 6. Scale and scanner.
   Control<QCheckBox>(QStringLiteral("UsarBalanza"))->setChecked(UsarBalanza);
   Seleccionar(cbPuertoSerialBalanza, PuertoSerialBalanza);
   if (ModoSerialBalanza >= 0 && ModoSerialBalanza < cbModoSerialBalanza->count())
     cbModoSerialBalanza->setCurrentIndex(ModoSerialBalanza);
   Control<QCheckBox>(QStringLiteral("UsarScannerSerial"))->setChecked(UsarScannerSerial);
   Seleccionar(cbPuertoScannerSerial, PuertoScannerSerial);
-  // 7. Customer display port.
+  // The customer display's port among the serial ports; a stored one no longer listed still
+  // shows.
   cbPuertoSerialCD->clear();
   cbPuertoSerialCD->addItems(Items(cbPuertoSerial));
   if (cbPuertoSerialCD->count() == 0 && !PuertoSerial.isEmpty()) cbPuertoSerialCD->addItem(PuertoSerial);
   Seleccionar(cbPuertoSerialCD, PuertoSerialCD);
-  // 8. Protocols by the point of sale's kind.
+  // Protocols by the point of sale's kind.
   const TProtocolosSerie protocolos = ProtocolosPorTipoPuntoVenta(iTipo);
   {
     const QSignalBlocker b(cbTipoProtocoloSerial);
@@ -292,13 +292,13 @@ void TfrmConfig::FormShow() {
   cbVelocidadSerial->setVisible(protocolos.VelocidadVisible);
   cbTipoProtocoloSerial2->clear();
   cbTipoProtocoloSerial2->addItems(ProtocolosImpresoraAlternativa());
-  // 9. Print mode and the printer controls.
+  // The print mode, manual unless stored otherwise.
   rbImpresionManual->setChecked(true);
   if (TipoImpresion == 1) rbImpresionNormal->setChecked(true);
   if (TipoImpresion == 2) rbImpresionSerial->setChecked(true);
   SeleccionarImpresora(Impresora);
   SeleccionarImpresoraComanda(ImpresoraPOSComanda);
-  // 10. to 17. The plain rows of the tables.
+  // The plain rows of the tables.
   CargarFilasSimples();
   Control<QCheckBox>(QStringLiteral("EditarPrecioUnitario"))->setChecked(bPuedeEditarPrecioUnitario);
   Control<QCheckBox>(QStringLiteral("PermitirCantNegativas"))->setChecked(false);
@@ -326,9 +326,9 @@ void TfrmConfig::FormShow() {
   seRangoHasta->setValue(RangoDeMesasHasta);
   seRangoDesde->setEnabled(chkRangoDeMesas->isChecked());
   seRangoHasta->setEnabled(chkRangoDeMesas->isChecked());
-  // 11.
+  // The protocol's own controls follow the protocol just shown.
   cbTipoProtocoloSerialChange();
-  // 12. Visibility by data.
+  // What shows depends on the data: tables, monitors, the kind of point of sale.
   const TDatosPantalla pantalla = DatosPantalla();
   gbPantallaDelCliente->setVisible(bUsarPantallaAlCliente);
   chkImprimirCuponMP->setEnabled(!edtMPDevice_Name->Edit->text().isEmpty());
@@ -342,7 +342,7 @@ void TfrmConfig::FormShow() {
   chkPreguntarCantidadAImprimirTiqueDeCambio->setEnabled(chkImprimirTiqueDeCambio->isChecked());
   for (QWidget* g : std::initializer_list<QWidget*>{gbImpresora, gbImpresoraSerialFiscal, gbImpresionAlternativa})
     g->setVisible(iTipo != 0);
-  // 13. Zoom.
+  // The zoom only applies at 96 dots per inch; elsewhere it stays at 100 and out of sight.
   if (pantalla.PuntosPorPulgada == 96) {
     edtZoom->setValue(Zoom);
   } else {
@@ -351,10 +351,9 @@ void TfrmConfig::FormShow() {
     lblZoom->hide();
   }
   tbZoomFuentes->setValue(ZoomFuentes);
-  // 14.
   edtTiendaNubeMinutos->setText(QString::number(RecibirPedidosDeTiendaNubeCadaMinutos));
   MostrarRubroGenerico();
-  // 15. Clover, its change handler bound only now.
+  // Clover, its change handler bound only now, so that loading the window asks nothing.
   chkUsarClover->setChecked(UsarClover);
   edtCloverHost->Edit->setText(CloverHost);
   if (CloverMode >= 0 && CloverMode < cboCloverMode->count()) cboCloverMode->setCurrentIndex(CloverMode);
@@ -363,7 +362,7 @@ void TfrmConfig::FormShow() {
   disconnect(chkUsarClover, &QCheckBox::toggled, this, &TfrmConfig::chkUsarCloverChange);
   connect(chkUsarClover, &QCheckBox::toggled, this, &TfrmConfig::chkUsarCloverChange);
   m_cargandoClover = false;
-  // 17. The device lists.
+  // The device lists start with the stored device only, beside none.
   {
     const QSignalBlocker b(cbMPPointPlusDevice);
     cbMPPointPlusDevice->clear();
@@ -379,29 +378,28 @@ void TfrmConfig::FormShow() {
     Seleccionar(cbUnicobrosDevice, UnicobrosDevice);
   }
   Seleccionar(cbUnicobrosDeviceCompany, UnicobrosDeviceCompany);
-  // 18.
+  // The CAEA handler back, now that loading cannot trigger it.
   connect(chkInformarCAEADeFondo, &QCheckBox::toggled, this, &TfrmConfig::chkInformarCAEADeFondoChange);
   cbMPPointPlusDeviceChange();
-  // 19.
   edtCamaraPuerto->setText(CamaraPuerto >= 1 ? QString::number(CamaraPuerto) : QString());
   TMercadoPagoPointPlus::AccessToken = mpAccess_token;
-  // 20.
+  // The price list for online orders among the station's lists.
   cbListaDePreciosTiendaNube->clear();
   for (int i = 1; i <= iCantidadListasDePrecios; ++i) cbListaDePreciosTiendaNube->addItem(QString::number(i));
   cbListaDePreciosTiendaNube->setCurrentIndex(TiendaNubeListaDePrecios - 1 < cbListaDePreciosTiendaNube->count()
                                                   ? TiendaNubeListaDePrecios - 1
                                                   : -1);
-  // 21.
+  // A count of 9999 backups means they are never cleaned up.
   chkLimpiarBackupsAntiguos->setChecked(CantidadDeBackup != 9999);
   edtMantenerBackups->setEnabled(CantidadDeBackup != 9999);
   edtMantenerBackups->Edit->setText(QString::number(CantidadDeBackup));
   if (const int k = IndiceDesdeModoKVS(ModoKVS); k >= 0) cbKVS->setCurrentIndex(k);
-  // 22. Only a station working without the cloud offers the old-data clean-up.
+  // Only a station working without the cloud offers the old-data clean-up.
   chkLimpiarDatos->setVisible(TokenNube.isEmpty() || TokenNube == QLatin1String("login failed"));
   // The assistants' buttons wait for their windows.
   Button2->setEnabled(Enlaces.HayAsistente && Enlaces.HayAsistente(QStringLiteral("TfrmWizprinters")));
   Button3->setEnabled(Enlaces.HayAsistente && Enlaces.HayAsistente(QStringLiteral("TfrmWizBalanzas")));
-  // 23.
+  // The program's header styling, and from here on a change is the operator's.
   AplicarEncabezado(this);
   FormularioCargado = true;
   // The keyboard starts on the first control of the first tab.
