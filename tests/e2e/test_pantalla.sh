@@ -14,62 +14,40 @@ E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
 source "$E2E_FUENTE/tests/e2e/lib.sh"
 
-# Chips on a screenshot: the most runs, down any one column below the header, of the promotion
-# chip's pale green, each as tall as a chip (at least 12 pixels). One per line that shows its chip.
-chips_de_promocion() {
-  python3 - "$1" <<'PY'
+# Runs of one colour on a screenshot, down any one column below the header: the most a column
+# holds. "botones": runs of exactly a delete button's height (32 pixels) in the buttons' colour,
+# one per whole sale line (a line the list cuts shows a shorter run, or none). "chips": runs of the
+# promotion chip's pale green at least 12 pixels tall, one per line that shows its chip.
+corridas() {
+  python3 - "$1" "$2" <<'PY'
 import subprocess, sys
 datos = subprocess.run(["convert", sys.argv[1], "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
 cabecera, _, resto = datos.partition(b"\n")
 medidas, _, resto = resto.partition(b"\n")
 _, _, pixeles = resto.partition(b"\n")
 ancho, alto = map(int, medidas.split())
-def chip(x, y):
+color, tolerancia, cuenta = {
+    "botones": ((236, 117, 67), 12, lambda n: n == 32),
+    "chips": ((0xE8, 0xF5, 0xE9), 3, lambda n: n >= 12),
+}[sys.argv[2]]
+def del_color(x, y):
     i = (y * ancho + x) * 3
-    r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
-    return abs(r - 0xE8) <= 3 and abs(g - 0xF5) <= 3 and abs(b - 0xE9) <= 3
-mejor = 0
-for x in range(0, ancho, 2):
-    corrida = chips = 0
-    for y in range(90, alto):
-        if chip(x, y):
-            corrida += 1
-        else:
-            chips += corrida >= 12
-            corrida = 0
-    mejor = max(mejor, chips)
-print(mejor)
-PY
-}
-
-# Whole sale lines on a screenshot: the most runs, down any one column below the header, of
-# exactly a delete button's height (32 pixels) in the buttons' colour. A line the list cuts
-# shows a shorter run, or none.
-lineas_enteras() {
-  python3 - "$1" <<'PY'
-import subprocess, sys
-datos = subprocess.run(["convert", sys.argv[1], "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-cabecera, _, resto = datos.partition(b"\n")
-medidas, _, resto = resto.partition(b"\n")
-_, _, pixeles = resto.partition(b"\n")
-ancho, alto = map(int, medidas.split())
-def boton(x, y):
-    i = (y * ancho + x) * 3
-    r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
-    return abs(r - 236) <= 12 and abs(g - 117) <= 12 and abs(b - 67) <= 12
+    return all(abs(pixeles[i + k] - color[k]) <= tolerancia for k in range(3))
 mejor = 0
 for x in range(ancho):
-    corrida = enteras = 0
+    corrida = halladas = 0
     for y in range(90, alto):
-        if boton(x, y):
+        if del_color(x, y):
             corrida += 1
         else:
-            enteras += corrida == 32
+            halladas += cuenta(corrida)
             corrida = 0
-    mejor = max(mejor, enteras)
+    mejor = max(mejor, halladas)
 print(mejor)
 PY
 }
+lineas_enteras() { corridas "$1" botones; }
+chips_de_promocion() { corridas "$1" chips; }
 
 # The client area of a window: "x y width height" on the screen.
 cliente() {
