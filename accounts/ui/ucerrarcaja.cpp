@@ -167,6 +167,9 @@ TfrmCerrarCaja::TfrmCerrarCaja(QWidget* parent) : TfrmBase(parent) {
 }
 
 TfrmCerrarCaja::~TfrmCerrarCaja() {
+  // A cell still being edited hands its text over when its editor goes with the children, after
+  // the closing's tables are gone: the count grid no longer writes into them from here on.
+  QObject::disconnect(dbgBilletesXMovCaja, nullptr, this, nullptr);
   // The grids read the window's tables: they go first.
   delete dbgProductos;
   delete dbgProductos1;

@@ -41,13 +41,24 @@ protected:
     }
   }
   void Cargar() {
-    for (int i = 0; i < 50 && !ventana->actGrabar->isEnabled(); ++i) QTest::qWait(20);
+    (void)QTest::qWaitFor([this] { return ventana->actGrabar->isEnabled(); }, 10000);
   }
+  // A keypad's key reaches the widget with the keyboard after the click's event: the callers wait
+  // for what it does there.
   void Pulsar(const char* Boton) {
     auto* b = ventana->findChild<QPushButton*>(QLatin1String(Boton));
     ASSERT_NE(b, nullptr) << Boton;
     QTest::mouseClick(b, Qt::LeftButton);
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
+  }
+  // A key on the count grid's current cell opens its editor: the grid's child that holds the keyboard.
+  bool EsperarEdicionDeCelda() {
+    return QTest::qWaitFor(
+        [this] {
+          QWidget* foco = QApplication::focusWidget();
+          return foco && foco != ventana->dbgBilletesXMovCaja && ventana->dbgBilletesXMovCaja->isAncestorOf(foco);
+        },
+        5000);
   }
   std::unique_ptr<TfrmCerrarCaja> ventana;
 };
@@ -89,13 +100,36 @@ TEST_F(CerrarCajaUI, ElTecladoEscribeEnLaCeldaConFocoYElTotalSeBloquea) {
   ventana->dbgBilletesXMovCaja->setFocus();
   ventana->dbgBilletesXMovCaja->setCurrentCell(0, 1);
   Pulsar("SpeedButton2");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTest::qWait(30);
-  EXPECT_EQ(ventana->dbgBilletesXMovCaja->item(0, 1)->text(), QStringLiteral("2"));
+  ASSERT_TRUE(EsperarEdicionDeCelda());
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  // Return hands the editor's text to the cell after the key's event.
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] {
+        QTableWidgetItem* celda = ventana->dbgBilletesXMovCaja->item(0, 1);
+        return celda && celda->text() == QLatin1String("2");
+      },
+      5000));
   EXPECT_DOUBLE_EQ(ventana->Cierre.TotalBilletes, 2000);
   EXPECT_EQ(ventana->edtTotalBilletes->text(), FormatearImporte(2000));
   EXPECT_TRUE(ventana->edtTotalBilletes->isReadOnly());
   EXPECT_TRUE(ventana->lblFaltante->text().startsWith(QStringLiteral("Sobrante: ")));
+}
+
+// The window goes while a count is still being typed in a cell (closed from the system, or its
+// owner gone): the editor hands its text over as the grid goes, and that must not reach the
+// window's closing, already destroyed by then.
+TEST_F(CerrarCajaUI, LaVentanaSeVaConUnaCeldaEnEdicion) {
+  Abrir();
+  Cargar();
+  ventana->dbgBilletesXMovCaja->setFocus();
+  ventana->dbgBilletesXMovCaja->setCurrentCell(1, 1);
+  Pulsar("SpeedButton5");
+  ASSERT_TRUE(EsperarEdicionDeCelda());
+  ventana.reset();
+  // Nothing was counted: the box stays open with its movements.
+  EXPECT_EQ(CajasAbiertas(), 1);
 }
 
 TEST_F(CerrarCajaUI, ElTotalTipeadoFiltraSusTeclasYEnterCierra) {
@@ -113,6 +147,7 @@ TEST_F(CerrarCajaUI, ElTotalTipeadoFiltraSusTeclasYEnterCierra) {
   EXPECT_EQ(e->text(), QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("5"));
   e->clear();
   Pulsar("SpeedButton1");
+  ASSERT_TRUE(QTest::qWaitFor([e] { return e->text() == QLatin1String("1"); }, 5000)) << e->text().toStdString();
   QTest::keyClicks(e, QStringLiteral("145"));
   EXPECT_EQ(e->text(), QStringLiteral("1145"));
   EXPECT_TRUE(ventana->Cierre.FaltanteExacto());
