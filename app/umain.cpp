@@ -213,6 +213,7 @@ void TfrmMain::FormCreate() {
 
   ObtenerTema().AlturaFuenteBase = QFontMetrics(font()).height();
   AplicarTema();
+  // Both read this window (its tables, its geometry and commands), so only the live window can install them.
   InstalarSincro();
   InstalarGanchosConfiguracion();
 }
@@ -513,6 +514,8 @@ void TfrmMain::IniciarDespuesDeMostrar() {
 
 // --- The synchronisation's interface --------------------------------------------------------------
 
+// These stay with the window rather than the start-up's list: each is an interface onto this
+// window's tables and widgets, installed while it lives and taken out when it closes.
 void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);
