@@ -2,6 +2,7 @@
 // closing's two tables, with a pictogram of our own in its header.
 #include "accounts/ucierrecaja.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/ureporte.h"
 
@@ -35,6 +36,13 @@ QImage PictogramaCaja() {
 }  // namespace
 
 void InstalarVistaPreviaCierre(TVistaPreviaCierre Gancho) { GanchoVistaPrevia() = std::move(Gancho); }
+
+namespace {
+// The A4 closing is only seen and printed from its preview: without one it is prepared and logged.
+const bool kDeclaradaVistaPreviaCierre =
+    DeclararGancho(QStringLiteral("VistaPreviaCierre"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(GanchoVistaPrevia()); });
+}  // namespace
 
 bool CargarReporteRecurso(TReporte& Reporte, const QString& Nombre) {
   try {

@@ -1,5 +1,6 @@
 #include "accounts/urecibocuenta.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/excepcion.h"
 #include "platform/ureporte.h"
@@ -14,6 +15,12 @@ TMostrarReciboReporte& Mostrar() {
 }  // namespace
 
 void InstalarMostrarReciboReporte(TMostrarReciboReporte M) { Mostrar() = std::move(M); }
+
+namespace {
+// Without the preview the receipt goes straight to its printer, which serves.
+const bool kDeclaradoMostrarRecibo = DeclararGancho(QStringLiteral("MostrarReciboReporte"), TNecesidadGancho::Opcional,
+                                                    [] { return static_cast<bool>(Mostrar()); });
+}  // namespace
 
 QString LeyendaRecibo() {
   QString s;

@@ -31,6 +31,7 @@
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
 #include "checkout/ui/ucobrar.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "settings/udatosempresa.h"
 #include "settings/upermisos.h"
@@ -120,6 +121,20 @@ TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
   static TEnlaces e;
   return e;
 }
+
+namespace {
+// The network threads only the program starts: without them the window never reads the internet
+// time, checks the cloud, downloads its files or fetches the web-app buttons' icons.
+template <class F>
+bool DeclararEnlaceRed(const char* Nombre, F TfrmMain::TEnlaces::*Miembro) {
+  return DeclararGancho(QStringLiteral("EnlacesPrincipal.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
+                        [Miembro] { return static_cast<bool>(TfrmMain::EnlacesPredeterminados().*Miembro); });
+}
+const bool kDeclaradosEnlacesRed =
+    DeclararEnlaceRed("IniciarHilosCreacion", &TfrmMain::TEnlaces::IniciarHilosCreacion) &&
+    DeclararEnlaceRed("IniciarHilosLogin", &TfrmMain::TEnlaces::IniciarHilosLogin) &&
+    DeclararEnlaceRed("IniciarFavicon", &TfrmMain::TEnlaces::IniciarFavicon);
+}  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos, TTablasPrincipales* tablas)
     : TfrmBase(parent),
@@ -213,6 +228,7 @@ void TfrmMain::FormCreate() {
 
   ObtenerTema().AlturaFuenteBase = QFontMetrics(font()).height();
   AplicarTema();
+  // Both read this window (its tables, its geometry and commands), so only the live window can install them.
   InstalarSincro();
   InstalarGanchosConfiguracion();
 }
@@ -513,6 +529,8 @@ void TfrmMain::IniciarDespuesDeMostrar() {
 
 // --- The synchronisation's interface --------------------------------------------------------------
 
+// These stay with the window rather than the start-up's list: each is an interface onto this
+// window's tables and widgets, installed while it lives and taken out when it closes.
 void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);

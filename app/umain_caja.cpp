@@ -56,6 +56,7 @@ private:
 
 }  // namespace
 
+// Installed by the window, not the start-up: the accounts' view is this window's tables and cash command.
 void TfrmMain::InstalarCuentas() {
   m_cuentas = std::make_shared<TCuentasMain>(this);
   InstalarVentanaPrincipalCuentas(m_cuentas);

@@ -218,6 +218,8 @@ void InstalarComandoConfiguracion(TfrmMain& v) {
     v.Comandos->InstalarManejador(QStringLiteral("actConfigOpciones"), [p] {
       if (p) actConfigOpcionesExecute(*p);
     });
+  // The payment devices are started by this window's services, so the window installs these for its
+  // lifetime rather than the start-up.
   TGanchosPrincipalPago g;
   g.InicializarClover = [p] {
     if (p && p->Servicios) p->Servicios->InicializarClover();

@@ -297,7 +297,8 @@ void TfrmMain::CrearMesas() {
     if (Mesas) Mesas->EnMesa = EnMesa;
   };
   selector.InicializacionTerminada = [this] { return Mesas && Mesas->InicializacionTerminada; };
-  // Old orders removed by the retention: the picker follows.
+  // Old orders removed by the retention: the picker follows. The window installs these itself because
+  // they repaint its own table buttons; with no window there is nothing to repaint.
   QPointer<TfrmMain> yo(this);
   InstalarGanchosRetencion({[yo] {
                               if (yo) yo->RepintarMesas();

@@ -1,6 +1,7 @@
 #include "app/uservicios_principal.h"
 
 #include "kit/umessagedlg.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_eventos.h"
@@ -104,6 +105,18 @@ std::optional<TServicio> ServicioInstalado(const QString& Nombre) {
     if (nombre == Nombre) return s;
   return std::nullopt;
 }
+
+namespace {
+// The start-up installs the network spooler and the HTTP server: without them no job leaves for a
+// network printer and no terminal, waiter or kitchen screen reaches this point of sale. The
+// registry's name is read when asked, not while the program loads, when it may not be made yet.
+bool DeclararServicio(const char* Nombre, const QString* Registrado) {
+  return DeclararGancho(QStringLiteral("Servicio.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
+                        [Registrado] { return ServicioInstalado(*Registrado).has_value(); });
+}
+const bool kDeclaradosServicios = DeclararServicio("Spooler", &NombreServicio::Spooler) &&
+                                  DeclararServicio("ServidorHTTP", &NombreServicio::ServidorHTTP);
+}  // namespace
 
 void QuitarTodosLosServicios() {
   auto& r = Registro();

@@ -2,6 +2,7 @@
 #include "data/globales_backup.h"
 
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_carpetas.h"
 #include "data/globales_retencion.h"
@@ -179,6 +180,24 @@ void InstalarGanchosBackup(const TGanchosBackup& ganchos) {
   QMutexLocker l(&g_mutexGanchos);
   g_ganchos = ganchos;
 }
+
+namespace {
+// The defaults keep every backup and forget the last one's name when the program ends: the
+// user's backup settings would be ignored without a word, so the settings store must install these.
+template <class F>
+bool DeclararBackup(const char* Nombre, F TGanchosBackup::*Miembro) {
+  return DeclararGancho(QStringLiteral("GanchosBackup.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
+                        [Miembro] {
+                          QMutexLocker l(&g_mutexGanchos);
+                          return static_cast<bool>(g_ganchos.*Miembro);
+                        });
+}
+const bool kDeclaradosBackup =
+    DeclararBackup("CantidadDeBackup", &TGanchosBackup::CantidadDeBackup) &&
+    DeclararBackup("NombreUltimoBackup", &TGanchosBackup::NombreUltimoBackup) &&
+    DeclararBackup("EstablecerNombreUltimoBackup", &TGanchosBackup::EstablecerNombreUltimoBackup) &&
+    DeclararBackup("RecargarConfiguracion", &TGanchosBackup::RecargarConfiguracion);
+}  // namespace
 
 QString CarpetaBackup() { return CarpetaDatos() + QStringLiteral("backup/"); }
 

@@ -89,6 +89,16 @@ void InstalarLectorAjustesRetencion(std::function<TAjustesRetencion()> lector) {
   g_lectorAjustes = std::move(lector);
 }
 
+namespace {
+// Without the settings store's values the retention runs on its built-in ones, which never remove
+// old data, whatever the user chose.
+const bool kDeclaradoLectorAjustesRetencion =
+    DeclararGancho(QStringLiteral("LectorAjustesRetencion"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_lectorAjustes);
+    });
+}  // namespace
+
 TAjustesRetencion AjustesRetencion() {
   std::function<TAjustesRetencion()> lector;
   {

@@ -1,5 +1,6 @@
 #include "data/globales_stock.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
@@ -56,6 +57,22 @@ void InstalarValoresStock(const TValoresStock& valores) {
   QMutexLocker l(&g_mutexValores);
   g_valores = valores;
 }
+
+namespace {
+// The stock months and the last calculation's moment are the company's settings: the defaults
+// (one month, a moment kept only for this run) would ignore them and forget the moment at every start.
+template <class F>
+bool DeclararValorStock(const char* Nombre, F TValoresStock::*Miembro) {
+  return DeclararGancho(QStringLiteral("ValoresStock.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
+                        [Miembro] {
+                          QMutexLocker l(&g_mutexValores);
+                          return static_cast<bool>(g_valores.*Miembro);
+                        });
+}
+const bool kDeclaradosValoresStock = DeclararValorStock("MesesStock", &TValoresStock::MesesStock) &&
+                                     DeclararValorStock("UltimoCalculo", &TValoresStock::UltimoCalculo) &&
+                                     DeclararValorStock("GuardarUltimoCalculo", &TValoresStock::GuardarUltimoCalculo);
+}  // namespace
 
 int MesesStock() {
   const TValoresStock v = Valores();

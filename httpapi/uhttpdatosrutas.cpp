@@ -1,5 +1,6 @@
 #include "httpapi/uhttpdatosrutas.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_lectores.h"
@@ -199,6 +200,15 @@ void InstalarLimiteDescuentoHTTP(std::function<double()> Limite) {
   QMutexLocker l(&g_mutexLimite);
   g_limiteDescuento = std::move(Limite);
 }
+
+namespace {
+// Without it the waiters' app is told any discount up to 100% is allowed, whatever the shop set.
+const bool kDeclaradoLimiteDescuento =
+    DeclararGancho(QStringLiteral("LimiteDescuentoHTTP"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexLimite);
+      return static_cast<bool>(g_limiteDescuento);
+    });
+}  // namespace
 
 void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarGET(QStringLiteral("preferencias"), TAccesoRuta::Dispositivo, [](TSolicitudHttp&) -> TRespuestaRuta {

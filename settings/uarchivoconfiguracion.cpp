@@ -3,6 +3,7 @@
 #include "settings/uarchivoconfiguracion.h"
 
 #include "data/dmConexion.h"
+#include "data/ganchos_declarados.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,22 @@ TGanchosArchivoConfiguracion GanchosArchivoConfiguracion() {
   QMutexLocker l(&g_mutexGanchos);
   return g_ganchos;
 }
+
+namespace {
+// The start-up installs these two. The screen width only sizes a first left panel, whose default
+// serves; without the keyboard's switch the on-screen keyboard ignores its setting.
+template <class F>
+bool DeclararGanchoArchivo(const char* Nombre, TNecesidadGancho Necesidad, F TGanchosArchivoConfiguracion::*Miembro) {
+  return DeclararGancho(QStringLiteral("GanchosArchivoConfiguracion.") + QLatin1String(Nombre), Necesidad, [Miembro] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_ganchos.*Miembro);
+  });
+}
+const bool kDeclaradosArchivo =
+    DeclararGanchoArchivo("AnchoPantalla", TNecesidadGancho::Opcional, &TGanchosArchivoConfiguracion::AnchoPantalla) &&
+    DeclararGanchoArchivo("AsignarBotonTeclado", TNecesidadGancho::Requerido,
+                          &TGanchosArchivoConfiguracion::AsignarBotonTeclado);
+}  // namespace
 
 void TArchivoConfiguracion::EstablecerAlteracionDePrueba(std::function<void(const QString&)> alteracion) {
   QMutexLocker l(&g_mutexAlteracion);

@@ -2,6 +2,7 @@
 #include "sync/udescarga.h"
 
 #include "data/ganchos.h"
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/utabla.h"
 #include "settings/variables_configuracion.h"
@@ -204,6 +205,15 @@ void EstablecerCancelacion(std::function<bool()> cancelada) {
   QMutexLocker l(&g_lockCancelacion);
   g_cancelacion = std::move(cancelada);
 }
+
+namespace {
+// Without it a download simply runs to its end: a cancelled run is only noticed later.
+const bool kDeclaradaCancelacion =
+    DeclararGancho(QStringLiteral("Descarga.Cancelacion"), TNecesidadGancho::Opcional, [] {
+      QMutexLocker l(&g_lockCancelacion);
+      return static_cast<bool>(g_cancelacion);
+    });
+}  // namespace
 
 void EstablecerFilasPorPagina(int filas) { g_filasPorPagina = filas > 0 ? filas : kFilasPorPagina; }
 int FilasPorPagina() { return g_filasPorPagina.load(); }

@@ -1,5 +1,6 @@
 #include "sync/utareas.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "platform/memtable.h"
 
@@ -87,6 +88,15 @@ void InstalarGanchoAgregarRegistroRemotoYLocal(TGanchoAgregarRegistroRemotoYLoca
   QMutexLocker l(&g_mutexGanchos);
   g_agregarRegistro = std::move(gancho);
 }
+
+namespace {
+// While it is empty a row posted in the background only logs and never reaches the cloud.
+const bool kDeclaradoAgregarRegistro =
+    DeclararGancho(QStringLiteral("GanchoAgregarRegistroRemotoYLocal"), TNecesidadGancho::Requerido, [] {
+      QMutexLocker l(&g_mutexGanchos);
+      return static_cast<bool>(g_agregarRegistro);
+    });
+}  // namespace
 
 TPostThread::TPostThread(const QString& Tabla_, const QString& CampoClave_, std::unique_ptr<TMemTable> Fila)
     : Tabla(Tabla_), CampoClave(CampoClave_), m_fila(std::move(Fila)) {}

@@ -1,6 +1,8 @@
 // The widget routines of the shared-utilities module.
 #include "data/ui/globales_ui.h"
 
+#include "data/ganchos_declarados.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,21 @@ T Leer(const T& gancho) {
   QMutexLocker l(&g_mutexGanchosUI);
   return gancho;
 }
+
+// The kit answers these: while one is empty its callers only log (no themed header, no option
+// chosen, the kit's combos left unfilled).
+template <class T>
+bool DeclararRequerido(const char* Nombre, const T& Gancho) {
+  return DeclararGancho(QLatin1String(Nombre), TNecesidadGancho::Requerido, [&Gancho] {
+    QMutexLocker l(&g_mutexGanchosUI);
+    return static_cast<bool>(Gancho);
+  });
+}
+const bool kGanchosUIDeclarados =
+    DeclararRequerido("AplicarTemaFormulario", g_aplicarTema) &&
+    DeclararRequerido("VentanaSeleccionaOpcion", g_seleccionaOpcion) &&
+    DeclararRequerido("GanchosComboLite.AgregarItem", g_comboLite.AgregarItem) &&
+    DeclararRequerido("GanchosComboLite.EstablecerIndice", g_comboLite.EstablecerIndice);
 
 int Escalar(int valor, double factor) { return int(std::lround(double(valor) * factor)); }
 

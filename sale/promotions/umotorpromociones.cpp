@@ -2,6 +2,7 @@
 // the clearing and both closing layers.
 #include "sale/promotions/umotorpromociones.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales_busqueda.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
@@ -52,6 +53,14 @@ TGanchosPromociones& GanchosPromocionesPredeterminados() {
   static TGanchosPromociones ganchos;
   return ganchos;
 }
+
+namespace {
+// The payment lines are the checkout's: without them the customer promotion never sees a payment,
+// so it cannot tell what part of the sale goes on the current account.
+const bool kDeclaradosPagosVenta =
+    DeclararGancho(QStringLiteral("GanchosPromociones.PagosVenta"), TNecesidadGancho::Requerido,
+                   [] { return static_cast<bool>(GanchosPromocionesPredeterminados().PagosVenta); });
+}  // namespace
 
 TMotorPromociones::TMotorPromociones(TVentaEnCurso& AVenta) : Venta(AVenta), Ganchos(GanchosPromocionesPredeterminados()) {}
 
