@@ -6,6 +6,7 @@
 #include "data/globales_memoria.h"
 #include "data/reloj.h"
 #include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
@@ -17,17 +18,6 @@
 #include <QSaveFile>
 
 namespace {
-
-// Whether the caller may write: its header lines, or the waiter's (or LAN) pair of an object body.
-bool LlamadorAdmitido(const QStringList& Cabeceras, const TJsonValor& Cuerpo) {
-  QStringList sinParametros;
-  if (EsSolicitudAutorizada(Cabeceras, sinParametros)) return true;
-  if (!Cuerpo.IsObject()) return false;
-  const TJsonValor* id = JsonMiembro(Cuerpo, "param_idvendedor");
-  const TJsonValor* codigo = JsonMiembro(Cuerpo, "param_codigo");
-  if (!id || !codigo || !id->IsString() || !codigo->IsString()) return false;
-  return ValidarVendedorApp(QString::fromUtf8(id->GetString()), QString::fromUtf8(codigo->GetString()));
-}
 
 struct TCambio {
   int Fila;
@@ -66,7 +56,7 @@ TRespuestaRuta CambiarProductos(const TSolicitudHttp& Solicitud, const TLectorEl
   TJsonDocumento d;
   TRespuestaRuta rechazo;
   if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
-  if (!LlamadorAdmitido(Solicitud.Cabeceras, d)) return {401, kRespuestaNoAutorizado};
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   if (!d.IsArray()) return {400, RespuestaErrorHTTP(QStringLiteral("Se esperaba un arreglo de productos"))};
   TMemTable productos;
   QString carga;
@@ -149,7 +139,7 @@ TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud) {
   TJsonDocumento d;
   TRespuestaRuta rechazo;
   if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
-  if (!LlamadorAdmitido(Solicitud.Cabeceras, d)) return {401, kRespuestaNoAutorizado};
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   const QString archivo = ArchivoInventario(Ahora());
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit())

@@ -6,6 +6,7 @@
 #include "data/globales_filas.h"
 #include "data/globales_memoria.h"
 #include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
@@ -17,16 +18,6 @@
 #include <QSaveFile>
 
 namespace {
-
-bool LlamadorAdmitido(const QStringList& Cabeceras, const TJsonValor* Cuerpo) {
-  QStringList sinParametros;
-  if (EsSolicitudAutorizada(Cabeceras, sinParametros)) return true;
-  if (!Cuerpo || !Cuerpo->IsObject()) return false;
-  const TJsonValor* id = JsonMiembro(*Cuerpo, "param_idvendedor");
-  const TJsonValor* codigo = JsonMiembro(*Cuerpo, "param_codigo");
-  if (!id || !codigo || !id->IsString() || !codigo->IsString()) return false;
-  return ValidarVendedorApp(QString::fromUtf8(id->GetString()), QString::fromUtf8(codigo->GetString()));
-}
 
 QString ErrorProducto(const QString& Mensaje) {
   TEscritorJson j;
@@ -55,7 +46,7 @@ TRespuestaRuta GuardarPanel(const TSolicitudHttp& Solicitud, const QString& Ruta
   TJsonDocumento d;
   TRespuestaRuta rechazo;
   if (!ParsearCuerpoHTTP(Cuerpo, d, rechazo)) return rechazo;
-  if (!LlamadorAdmitido(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   QSaveFile f(ArchivoPanelWeb(Ruta));
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit()) {
     TEscritorJson j;
@@ -84,7 +75,7 @@ TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud) {
   TRespuestaRuta ilegible;
   // An unreadable body is answered in the route's own form.
   if (!ParsearCuerpoHTTP(Solicitud.Cuerpo, d, ilegible)) return {200, ErrorProducto(ilegible.Texto)};
-  if (!LlamadorAdmitido(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
+  if (!EscrituraHTTPAdmitida(Solicitud.Cabeceras, &d)) return {401, kRespuestaNoAutorizado};
   try {
     const TJsonValor* idJson = d.IsObject() ? JsonMiembro(d, "id") : nullptr;
     if (!idJson) throw Excepcion(QStringLiteral("Falta el campo \"id\" del producto"));

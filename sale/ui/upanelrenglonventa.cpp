@@ -40,6 +40,12 @@ void ColorTexto(QWidget* w, const QColor& c) {
   w->setPalette(p);
 }
 
+// The application's type size in points, the measure every size of the panel is a share of.
+double PuntosBase() {
+  const double puntos = QApplication::font().pointSizeF();
+  return puntos > 0 ? puntos : 10.0;
+}
+
 void Tamano(QWidget* w, double Puntos, bool Negrita = false) {
   QFont f = w->font();
   f.setPointSizeF(Puntos);
@@ -259,7 +265,7 @@ void TPanelRenglonVenta::Construir(TListaImagenesSVG* Imagenes) {
 
 void TPanelRenglonVenta::AplicarAspecto() {
   const TMostrovaTheme& tema = ObtenerTema();
-  const double base = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 10.0;
+  const double base = PuntosBase();
   const double panel = base * 1.3;
   // The children take the panel's font and text colour; only the ones that differ get their own.
   Tamano(this, panel);
@@ -340,7 +346,7 @@ void TPanelRenglonVenta::CrearFranja() {
   pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
   // However long a promotion's name, the strip takes the room the name column has and no more.
   pnlInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  const double base = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 10.0;
+  const double base = PuntosBase();
   auto* fila = new QHBoxLayout(pnlInfo);
   fila->setContentsMargins(0, 0, 0, 0);
   fila->setSpacing(4);
