@@ -192,10 +192,13 @@ void ConfigurarInterfaz(TControlesVentaPrincipal& c) {
     }
   }
 
-  // No discount column: the unit-price title takes its place at the right edge.
+  // No discount column: the unit-price title takes its place at the right edge. A titles row with
+  // a layout closes the gap itself; moving a laid-out title by hand would put it where the hidden
+  // title's never-laid-out geometry says (the left edge) until the next layout pass.
   if (c.lblTitDescuento) {
     c.lblTitDescuento->setVisible(false);
-    if (c.lblTitPrecioU)
+    const QWidget* fila = c.lblTitPrecioU ? c.lblTitPrecioU->parentWidget() : nullptr;
+    if (c.lblTitPrecioU && !(fila && fila->layout()))
       c.lblTitPrecioU->move(c.lblTitDescuento->x() + c.lblTitDescuento->width() - c.lblTitPrecioU->width(),
                             c.lblTitPrecioU->y());
   }

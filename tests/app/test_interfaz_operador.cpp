@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -403,6 +405,33 @@ TEST_F(InterfazOperador, DosPasadasDejanLaMismaPantalla) {
   UsarImpresoraPOSComanda = MostrarImprimirComandas = false;
   iCantidadDeMesas = 0;
   rTopeDescuento = 0;
+}
+
+// The sale screen's titles row is laid out: the unit-price title keeps its place after "Cantidad"
+// however often the adaptation runs (it runs again after every synchronisation).
+TEST_F(InterfazOperador, LosTitulosDeUnaFilaConLayoutQuedanEnSuLugar) {
+  QWidget fila(&ventana);
+  auto* l = new QHBoxLayout(&fila);
+  auto* producto = new QLabel(QStringLiteral("Producto"), &fila);
+  auto* cantidad = new QLabel(QStringLiteral("Cantidad"), &fila);
+  auto* precio = new QLabel(QStringLiteral("Precio U."), &fila);
+  auto* descuento = new QLabel(QStringLiteral("Desc."), &fila);
+  descuento->hide();
+  l->addWidget(producto, 1);
+  l->addWidget(cantidad);
+  l->addWidget(precio);
+  l->addWidget(descuento);
+  fila.resize(600, 24);
+  fila.show();
+  QCoreApplication::processEvents();
+  const int x = precio->x();
+  ASSERT_GT(x, cantidad->x());
+  c.lblTitDescuento = descuento;
+  c.lblTitPrecioU = precio;
+  for (int pasada = 0; pasada < 2; ++pasada) {
+    ConfigurarInterfaz(c);
+    EXPECT_EQ(precio->x(), x) << pasada;
+  }
 }
 
 TEST_F(InterfazOperador, ControlesNulosSeSaltean) {
