@@ -1,6 +1,7 @@
 // The A4 page report of the closing on the report engine: the "cierrecaja" template over the
 // closing's two tables, with a pictogram of our own in its header.
 #include "accounts/ucierrecaja.h"
+#include "accounts/uinstalar_accounts.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -37,13 +38,6 @@ QImage PictogramaCaja() {
 
 void InstalarVistaPreviaCierre(TVistaPreviaCierre Gancho) { GanchoVistaPrevia() = std::move(Gancho); }
 
-namespace {
-// The A4 closing is only seen and printed from its preview: without one it is prepared and logged.
-const bool kDeclaradaVistaPreviaCierre =
-    DeclararGancho(QStringLiteral("VistaPreviaCierre"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(GanchoVistaPrevia()); });
-}  // namespace
-
 bool CargarReporteRecurso(TReporte& Reporte, const QString& Nombre) {
   try {
     Reporte.Cargar(Nombre);
@@ -73,4 +67,10 @@ void TCierreCaja::MostrarReporteA4() {
     return;
   }
   GanchoVistaPrevia()(reporte);
+}
+
+void DeclararGanchosCierreCajaA4() {
+  // The A4 closing is only seen and printed from its preview: without one it is prepared and logged.
+  DeclararGancho(QStringLiteral("VistaPreviaCierre"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(GanchoVistaPrevia()); });
 }

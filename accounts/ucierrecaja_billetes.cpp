@@ -1,6 +1,7 @@
 // The bill count of the closing: one row per denomination, the counted cash, the surplus or
 // shortage label and the cash machine's pre-fill.
 #include "accounts/ucierrecaja.h"
+#include "accounts/uinstalar_accounts.h"
 
 #include "data/currency.h"
 #include "data/ganchos_declarados.h"
@@ -35,12 +36,6 @@ TConsultaNivelesCashlogy& ConsultaCashlogy() {
 }  // namespace
 
 void InstalarConsultaNivelesCashlogy(TConsultaNivelesCashlogy Gancho) { ConsultaCashlogy() = std::move(Gancho); }
-
-namespace {
-const bool kDeclaradoConsultaNivelesCashlogy =
-    DeclararGancho(QStringLiteral("ConsultaNivelesCashlogy"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(ConsultaCashlogy()); });
-}  // namespace
 
 bool IniciarConsultaNivelesCashlogy(TFinNivelesCashlogy Fin) {
   if (!ConsultaCashlogy()) {
@@ -159,4 +154,9 @@ void TCierreCaja::NivelesCashlogyRecibidos(const QString& Respuesta) {
       break;
     }
   }
+}
+
+void DeclararGanchosCierreCajaBilletes() {
+  DeclararGancho(QStringLiteral("ConsultaNivelesCashlogy"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(ConsultaCashlogy()); });
 }

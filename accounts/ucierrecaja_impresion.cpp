@@ -1,6 +1,7 @@
 // The closing's ticket-printer documents: the closing ticket with its movement lines, and the
 // report, delivery and stock listings, which share one frame.
 #include "accounts/ucierrecaja.h"
+#include "accounts/uinstalar_accounts.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -81,12 +82,6 @@ void FilasNombreCantidadTotal(TListaTrabajo& l, const TMemTable& t, int W) {
 }  // namespace
 
 void InstalarImprimirDocumentoGenericoHasar(TImprimirDocumentoGenerico Gancho) { GanchoHasar() = std::move(Gancho); }
-
-namespace {
-const bool kDeclaradoImprimirDocumentoGenericoHasar =
-    DeclararGancho(QStringLiteral("ImprimirDocumentoGenericoHasar"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(GanchoHasar()); });
-}  // namespace
 
 void ImprimirDocumentoGenericoHasar(const TListaTrabajo& Lineas) {
   if (!GanchoHasar()) {
@@ -285,4 +280,9 @@ void TCierreCaja::ImprimirDelivery(const QString& Impresora) const {
 
 void TCierreCaja::ImprimirStockPorPOS(const QString& Impresora) const {
   EnviarListado(ArmarStockPorPOS(), Impresora, QStringLiteral("Mostrova - Listado de Stock"));
+}
+
+void DeclararGanchosCierreCajaImpresion() {
+  DeclararGancho(QStringLiteral("ImprimirDocumentoGenericoHasar"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(GanchoHasar()); });
 }

@@ -1,4 +1,5 @@
 #include "accounts/urecibocuenta.h"
+#include "accounts/uinstalar_accounts.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -15,12 +16,6 @@ TMostrarReciboReporte& Mostrar() {
 }  // namespace
 
 void InstalarMostrarReciboReporte(TMostrarReciboReporte M) { Mostrar() = std::move(M); }
-
-namespace {
-// Without the preview the receipt goes straight to its printer, which serves.
-const bool kDeclaradoMostrarRecibo = DeclararGancho(QStringLiteral("MostrarReciboReporte"), TNecesidadGancho::Opcional,
-                                                    [] { return static_cast<bool>(Mostrar()); });
-}  // namespace
 
 QString LeyendaRecibo() {
   QString s;
@@ -61,4 +56,10 @@ void ImprimirReciboCuenta(const TDatosRecibo& Recibo, const QString& Cliente, bo
   } catch (const std::exception& e) {
     EscribirLogError(UsuarioLogin + QStringLiteral(": ImprimirReciboCuenta/") + Recibo.id + QStringLiteral(" ERROR ") + MensajeDe(e));
   }
+}
+
+void DeclararGanchosReciboCuenta() {
+  // Without the preview the receipt goes straight to its printer, which serves.
+  DeclararGancho(QStringLiteral("MostrarReciboReporte"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(Mostrar()); });
 }

@@ -1,4 +1,5 @@
 #include "app/uactualizador.h"
+#include "app/uarranque.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -16,13 +17,6 @@ void InstalarActualizador(TIniciarActualizador Iniciar) {
   QMutexLocker l(&g_mutex);
   g_iniciar = std::move(Iniciar);
 }
-
-namespace {
-const bool kDeclaradoActualizador = DeclararGancho(QStringLiteral("Actualizador"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutex);
-  return static_cast<bool>(g_iniciar);
-});
-}  // namespace
 
 bool IniciarActualizador(const TConfiguracionActualizador& Configuracion) {
   TIniciarActualizador iniciar;
@@ -46,4 +40,11 @@ TConfiguracionActualizador ConfiguracionActualizadorPrograma() {
   c.Ejecutable = QCoreApplication::applicationFilePath();
   c.CarpetaLocal = CarpetaDatos();
   return c;
+}
+
+void DeclararGanchosActualizador() {
+  DeclararGancho(QStringLiteral("Actualizador"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutex);
+    return static_cast<bool>(g_iniciar);
+  });
 }

@@ -14,10 +14,21 @@
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
-#include "data/ui/sonido.h"
+#include "data/ui/uinstalar_data_ui.h"
+#include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
 #include "orders/uestadospedido.h"
 #include "printing/uinstalarimpresion.h"
+#include "printing/ui/uinstalar_printing_ui.h"
+#include "accounts/uinstalar_accounts.h"
+#include "accounts/ui/uinstalar_accounts_ui.h"
+#include "checkout/uinstalar_checkout.h"
+#include "httpapi/uinstalar_httpapi.h"
+#include "orders/uinstalar_orders.h"
+#include "sale/uinstalar_sale.h"
+#include "settings/uinstalar_settings.h"
+#include "settings/ui/uinstalar_settings_ui.h"
+#include "sync/uinstalar_sync.h"
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
@@ -75,36 +86,14 @@ TGanchosReinicio GanchosReinicioPrograma() {
   return g;
 }
 
-void InstalarGanchosPrograma() {
-  // The base: table records, the restart, the settings store's values in the data module.
-  RegistrarClasesRegistros();
-  InstalarGanchosReinicio(GanchosReinicioPrograma());
-  InstalarAjustesEnDatos();
-  // The headless cores, each through its own folder's installer.
-  InstalarGanchosSincronizacion();
-  // The orders' state changes reach the cloud through the synchronisation's call; neither folder
-  // sees the other, so the root joins them.
-  InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
-  InstalarGanchosCobro();
-  InstalarImpresion();
-  // The widget base: sound, the kit, the common dialogs.
-  InstalarReproductorSonidoMultimedia();
-  InstalarKit();
-  InstalarDialogosComunes();
-  // The features' windows by factory name. The line editor's quick comments are the common
-  // comments dialog: the root joins the two folders.
-  InstalarVentanaCobrar();
-  InstalarVentanasVenta([](QWidget* Editor) -> std::optional<QString> {
-    TfrmComentarios lista(Editor);
-    if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
-    return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
-  });
-  InstalarVentanasPedidos();
-  // The providers' amount entry of the checkout is the sale's decimal keypad.
-  InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
-    return MostrarInputNumberDecimalVentana(Titulo, Texto);
-  });
-  // The main window's pieces that reach program-wide hooks without the live window.
+namespace {
+
+// The main window's pieces that reach program-wide hooks without the live window, its services
+// (the network spooler and the HTTP server) and its network threads.
+void InstalarApp() {
+  DeclararGanchosActualizador();
+  DeclararEnlacesPrincipal();
+  DeclararServiciosPrincipal();
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
   InstalarSelectorMesas();
@@ -112,7 +101,6 @@ void InstalarGanchosPrograma() {
   InstalarVentanasPedidosBoard();
   InstalarVentanasDelivery();
   InstalarVentanasImpresion();
-  // The services the main window runs: the network spooler and the HTTP server.
   InstalarSpooler();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
@@ -120,6 +108,54 @@ void InstalarGanchosPrograma() {
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };
   e.IniciarHilosLogin = [](TfrmMain& v) { v.IniciarHiloArchivos(); };
   e.IniciarFavicon = [](TfrmMain& v, int Boton, const QString& Direccion) { v.IniciarFaviconWebApp(Boton, Direccion); };
+}
+
+// Where two folders that do not see each other meet, the root joins them.
+void UnirCarpetas() {
+  InstalarGanchosReinicio(GanchosReinicioPrograma());
+  // The orders' state changes reach the cloud through the synchronisation's call.
+  InstalarNotificarCambioDeEstado(&NotificarCambioDeEstado);
+  // The providers' amount entry of the checkout is the sale's decimal keypad.
+  InstalarMostrarInputNumberDecimal([](const QString& Titulo, const QString& Texto) {
+    return MostrarInputNumberDecimalVentana(Titulo, Texto);
+  });
+}
+
+// The line editor's quick comments are the common comments dialog.
+std::optional<QString> ComentarioRapido(QWidget* Editor) {
+  TfrmComentarios lista(Editor);
+  if (EjecutarModal(lista) != mrOk || lista.Comentarios.IsEmpty()) return std::nullopt;
+  return lista.Comentarios.FieldByName(QStringLiteral("sComentario")).AsString();
+}
+}  // namespace
+
+void InstalarGanchosPrograma() {
+  // The base: table records, the data module, the settings store.
+  RegistrarClasesRegistros();
+  InstalarData();
+  InstalarSettings();
+  // The headless cores.
+  InstalarSync();
+  InstalarSale();
+  InstalarOrders();
+  InstalarCheckout();
+  InstalarPrinting();
+  InstalarAccounts();
+  InstalarHttpApi();
+  UnirCarpetas();
+  // The widget base: the data module's widgets (sound), the kit, the common dialogs.
+  InstalarDataUI();
+  InstalarKit();
+  InstalarDialogosComunes();
+  // The features' windows.
+  InstalarSettingsUI();
+  InstalarVentanasVenta(&ComentarioRapido);
+  InstalarVentanasPedidos();
+  InstalarVentanaCobrar();
+  InstalarPrintingUI();
+  InstalarAccountsUI();
+  // The main window.
+  InstalarApp();
 }
 
 void InformarGanchosRequeridosVacios() {

@@ -20,8 +20,14 @@ struct TPasosArranque {
 };
 
 // Installs the hooks of every subsystem (table records, settings, sync, sound, kit, windows):
-// each folder's installer, in one list.
+// each folder's installer, in one list. Each installer also declares its folder's hooks, so the
+// registry holds every hook of the program once this ran.
 void InstalarGanchosPrograma();
+// The main window's own declarations, each beside its hooks (the updater, the window's network
+// links, its services); InstalarGanchosPrograma runs them with the main window's installers.
+void DeclararGanchosActualizador();
+void DeclararEnlacesPrincipal();
+void DeclararServiciosPrincipal();
 // Logs the required hooks still empty (the pieces not built yet), one line; nothing when none is.
 void InformarGanchosRequeridosVacios();
 // The restart's hooks the program installs: before the program starts again, the main window

@@ -1,6 +1,7 @@
 // The main window's creation, the login hand-over, the first show and the shared parts: the
 // tables by name, the actions by name, the worker threads and the synchronisation's interface.
 #include "app/umain.h"
+#include "app/uarranque.h"
 #include "app/umain_http.h"
 #include "app/umain_config.h"
 #include "app/umain_ayuda.h"
@@ -123,17 +124,11 @@ TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
 }
 
 namespace {
-// The network threads only the program starts: without them the window never reads the internet
-// time, checks the cloud, downloads its files or fetches the web-app buttons' icons.
 template <class F>
-bool DeclararEnlaceRed(const char* Nombre, F TfrmMain::TEnlaces::*Miembro) {
-  return DeclararGancho(QStringLiteral("EnlacesPrincipal.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
+bool DeclararEnlace(const char* Nombre, TNecesidadGancho Necesidad, F TfrmMain::TEnlaces::*Miembro) {
+  return DeclararGancho(QStringLiteral("EnlacesPrincipal.") + QLatin1String(Nombre), Necesidad,
                         [Miembro] { return static_cast<bool>(TfrmMain::EnlacesPredeterminados().*Miembro); });
 }
-const bool kDeclaradosEnlacesRed =
-    DeclararEnlaceRed("IniciarHilosCreacion", &TfrmMain::TEnlaces::IniciarHilosCreacion) &&
-    DeclararEnlaceRed("IniciarHilosLogin", &TfrmMain::TEnlaces::IniciarHilosLogin) &&
-    DeclararEnlaceRed("IniciarFavicon", &TfrmMain::TEnlaces::IniciarFavicon);
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent, const QStringList& argumentos, TTablasPrincipales* tablas)
@@ -874,4 +869,27 @@ void TfrmMain::IniciarFaviconWebApp(int Boton, const QString& Direccion) {
   connect(h, &QThread::finished, h, &QObject::deleteLater);
   RegistrarHilo(h, [h] { h->Detener(); });
   h->start();
+}
+
+void DeclararEnlacesPrincipal() {
+  using E = TfrmMain::TEnlaces;
+  // The network threads only the program starts: without them the window never reads the internet
+  // time, checks the cloud, downloads its files or fetches the web-app buttons' icons.
+  constexpr auto R = TNecesidadGancho::Requerido;
+  DeclararEnlace("IniciarHilosCreacion", R, &E::IniciarHilosCreacion);
+  DeclararEnlace("IniciarHilosLogin", R, &E::IniciarHilosLogin);
+  DeclararEnlace("IniciarFavicon", R, &E::IniciarFavicon);
+  // Each window serves these from its own pieces when the slot is empty (tests replace them), and
+  // the operator adaptation's extra step has nothing to add yet.
+  constexpr auto O = TNecesidadGancho::Opcional;
+  DeclararEnlace("ConfigurarInterfaz", O, &E::ConfigurarInterfaz);
+  DeclararEnlace("LimpiarVenta", O, &E::LimpiarVenta);
+  DeclararEnlace("CargarPanelAccesoRapido", O, &E::CargarPanelAccesoRapido);
+  DeclararEnlace("CargarNotificaciones", O, &E::CargarNotificaciones);
+  DeclararEnlace("HabilitarRubros", O, &E::HabilitarRubros);
+  DeclararEnlace("PrepararPanelPersonalizable", O, &E::PrepararPanelPersonalizable);
+  DeclararEnlace("LimpiarBotonesAccesoRapido", O, &E::LimpiarBotonesAccesoRapido);
+  DeclararEnlace("AplicarColoresPanelPersonalizable", O, &E::AplicarColoresPanelPersonalizable);
+  DeclararEnlace("SetButtonSize", O, &E::SetButtonSize);
+  DeclararEnlace("RecrearSelectorMesas", O, &E::RecrearSelectorMesas);
 }

@@ -1,4 +1,5 @@
 #include "app/uservicios_principal.h"
+#include "app/uarranque.h"
 
 #include "kit/umessagedlg.h"
 #include "data/ganchos_declarados.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
-
 
 namespace {
 
@@ -114,8 +114,6 @@ bool DeclararServicio(const char* Nombre, const QString* Registrado) {
   return DeclararGancho(QStringLiteral("Servicio.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
                         [Registrado] { return ServicioInstalado(*Registrado).has_value(); });
 }
-const bool kDeclaradosServicios = DeclararServicio("Spooler", &NombreServicio::Spooler) &&
-                                  DeclararServicio("ServidorHTTP", &NombreServicio::ServidorHTTP);
 }  // namespace
 
 void QuitarTodosLosServicios() {
@@ -773,4 +771,9 @@ QStringList TServiciosPrincipal::DetenerTodo(int msMaximo) {
     }
   }
   return abandonados;
+}
+
+void DeclararServiciosPrincipal() {
+  DeclararServicio("Spooler", &NombreServicio::Spooler);
+  DeclararServicio("ServidorHTTP", &NombreServicio::ServidorHTTP);
 }

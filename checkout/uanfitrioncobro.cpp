@@ -1,6 +1,7 @@
 // The defined results of the sale host while the main window does not override them, the
 // installed payment capture and the later pieces' checkout steps.
 #include "checkout/uanfitrioncobro.h"
+#include "checkout/uinstalar_checkout.h"
 
 #include "checkout/ucapturapago.h"
 #include "checkout/upasoscobro.h"
@@ -48,19 +49,20 @@ bool DeclararPaso(const char* Nombre, TNecesidadGancho Necesidad, F TPasosCobro:
 }
 constexpr auto R = TNecesidadGancho::Requerido;
 constexpr auto O = TNecesidadGancho::Opcional;
-// The payment window's capture, which the checkout's windows install at start-up.
-const bool kDeclaradaCapturaPago =
-    DeclararGancho(QStringLiteral("CapturaPago"), R, [] { return static_cast<bool>(g_captura); });
-const bool kPasosDeclarados =
-    DeclararPaso("VerificarErrorLimiteDeCredito", R, &TPasosCobro::VerificarErrorLimiteDeCredito) &&
-    DeclararPaso("GuardarPuntosFidelizacion", R, &TPasosCobro::GuardarPuntosFidelizacion) &&
-    DeclararPaso("InformarVentaCentroComercial", R, &TPasosCobro::InformarVentaCentroComercial) &&
-    DeclararPaso("VerificarImpresoraFiscal", R, &TPasosCobro::VerificarImpresoraFiscal) &&
-    DeclararPaso("VerificarImpresionManual", R, &TPasosCobro::VerificarImpresionManual) &&
-    DeclararPaso("ImprimirFiscalSerial", R, &TPasosCobro::ImprimirFiscalSerial) &&
-    DeclararPaso("ImprimirFiscalHTTP", R, &TPasosCobro::ImprimirFiscalHTTP) &&
-    DeclararPaso("EsFacturaElectronica", O, &TPasosCobro::EsFacturaElectronica) &&
-    DeclararPaso("VerificarYHacerFacturaElectronica", R, &TPasosCobro::VerificarYHacerFacturaElectronica) &&
-    DeclararPaso("ImprimirCupon", R, &TPasosCobro::ImprimirCupon) &&
-    DeclararPaso("ImprimirCuponFavoritos", R, &TPasosCobro::ImprimirCuponFavoritos);
 }  // namespace
+
+void DeclararGanchosAnfitrionCobro() {
+  // The payment window's capture, which the checkout's windows install at start-up.
+  DeclararGancho(QStringLiteral("CapturaPago"), R, [] { return static_cast<bool>(g_captura); });
+  DeclararPaso("VerificarErrorLimiteDeCredito", R, &TPasosCobro::VerificarErrorLimiteDeCredito);
+  DeclararPaso("GuardarPuntosFidelizacion", R, &TPasosCobro::GuardarPuntosFidelizacion);
+  DeclararPaso("InformarVentaCentroComercial", R, &TPasosCobro::InformarVentaCentroComercial);
+  DeclararPaso("VerificarImpresoraFiscal", R, &TPasosCobro::VerificarImpresoraFiscal);
+  DeclararPaso("VerificarImpresionManual", R, &TPasosCobro::VerificarImpresionManual);
+  DeclararPaso("ImprimirFiscalSerial", R, &TPasosCobro::ImprimirFiscalSerial);
+  DeclararPaso("ImprimirFiscalHTTP", R, &TPasosCobro::ImprimirFiscalHTTP);
+  DeclararPaso("EsFacturaElectronica", O, &TPasosCobro::EsFacturaElectronica);
+  DeclararPaso("VerificarYHacerFacturaElectronica", R, &TPasosCobro::VerificarYHacerFacturaElectronica);
+  DeclararPaso("ImprimirCupon", R, &TPasosCobro::ImprimirCupon);
+  DeclararPaso("ImprimirCuponFavoritos", R, &TPasosCobro::ImprimirCuponFavoritos);
+}

@@ -1,5 +1,6 @@
 // The engine's life cycle, its program-wide values and hooks, and the GUIDs of its rows.
 #include "checkout/ucobrarventa.h"
+#include "checkout/uinstalar_checkout.h"
 
 #include "checkout/ubonificacionesmediopago.h"
 #include "checkout/utarjetas.h"
@@ -47,12 +48,6 @@ bool TablaTieneId(TMemTable* Tabla, const QString& Id) {
 }  // namespace
 
 void InstalarImprimirCuponMercadoPago(TImprimirCuponMercadoPago Impresor) { g_imprimirCupon = std::move(Impresor); }
-
-namespace {
-const bool kDeclaradoImprimirCuponMercadoPago =
-    DeclararGancho(QStringLiteral("ImprimirCuponMercadoPago"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(g_imprimirCupon); });
-}  // namespace
 
 void InstalarGanchosCobro() {
   // The customer promotion reads each payment line's medium and amount.
@@ -122,4 +117,9 @@ void TCobrarVenta::MostrarEnEtiqueta(const QString& Texto) {
   EtiquetaEstado->SetCaption(Texto);
   EtiquetaEstado->Repaint();
   if (MostrarEstado) QCoreApplication::processEvents();
+}
+
+void DeclararGanchosCobrarVenta() {
+  DeclararGancho(QStringLiteral("ImprimirCuponMercadoPago"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(g_imprimirCupon); });
 }

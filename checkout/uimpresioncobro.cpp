@@ -1,6 +1,7 @@
 // The engine's print step: the sale document on the receipt printer (once per copy), the item
 // vouchers, the exchange tickets, the current-account copy, and the background print job.
 #include "checkout/uimpresioncobro.h"
+#include "checkout/uinstalar_checkout.h"
 
 #include "checkout/ucobrarventa.h"
 #include "checkout/uimprimirthread.h"
@@ -36,13 +37,6 @@ void InstalarImpresionCobro(std::shared_ptr<IImpresionCobro> Impresion) {
   g_impresion = std::move(Impresion);
 }
 
-namespace {
-const bool kDeclaradoImpresionCobro = DeclararGancho(QStringLiteral("ImpresionCobro"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexImpresion);
-  return static_cast<bool>(g_impresion);
-});
-}  // namespace
-
 std::shared_ptr<IImpresionCobro> ImpresionCobro() {
   QMutexLocker l(&g_mutexImpresion);
   return g_impresion;
@@ -52,14 +46,6 @@ void InstalarGenerarURLQRAfip(std::function<QString(const TQRFE&)> Generador) {
   QMutexLocker l(&g_mutexImpresion);
   g_urlQR = std::move(Generador);
 }
-
-namespace {
-const bool kDeclaradoGenerarURLQRAfip =
-    DeclararGancho(QStringLiteral("GenerarURLQRAfip"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexImpresion);
-  return static_cast<bool>(g_urlQR);
-});
-}  // namespace
 
 QString GenerarURLQRAfip(const TQRFE& Datos) {
   std::function<QString(const TQRFE&)> g;
@@ -275,4 +261,15 @@ void TCobrarVenta::AlTerminarImpresion() {
   NumeroComprobante = int(h->Trabajo.NumeroComprobante);
   MensajeErrorHilo = h->Trabajo.MensajeError;
   ImpresionTerminada = true;
+}
+
+void DeclararGanchosImpresionCobro() {
+  DeclararGancho(QStringLiteral("ImpresionCobro"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexImpresion);
+    return static_cast<bool>(g_impresion);
+  });
+  DeclararGancho(QStringLiteral("GenerarURLQRAfip"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexImpresion);
+    return static_cast<bool>(g_urlQR);
+  });
 }

@@ -1,4 +1,5 @@
 #include "checkout/uimprimirthread.h"
+#include "checkout/uinstalar_checkout.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales_retencion.h"
@@ -15,14 +16,6 @@ void InstalarImprimirComprobanteFiscalHasar2G(TImprimirComprobanteFiscalHasar2G 
   QMutexLocker l(&g_mutexHasar);
   g_hasar = std::move(Impresor);
 }
-
-namespace {
-const bool kDeclaradoImprimirComprobanteFiscalHasar2G =
-    DeclararGancho(QStringLiteral("ImprimirComprobanteFiscalHasar2G"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexHasar);
-  return static_cast<bool>(g_hasar);
-});
-}  // namespace
 
 TImprimirThread::TImprimirThread() {
   connect(this, &QThread::finished, this, [this] {
@@ -50,4 +43,11 @@ void TImprimirThread::run() {
   } catch (...) {
     Trabajo.MensajeError = QStringLiteral("Error desconocido en la impresión");
   }
+}
+
+void DeclararGanchosImprimirThread() {
+  DeclararGancho(QStringLiteral("ImprimirComprobanteFiscalHasar2G"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexHasar);
+    return static_cast<bool>(g_hasar);
+  });
 }

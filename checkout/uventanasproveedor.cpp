@@ -1,4 +1,5 @@
 #include "checkout/uventanasproveedor.h"
+#include "checkout/uinstalar_checkout.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -15,12 +16,6 @@ TInputNumberDecimal& GanchoInputNumberDecimal() {
 }  // namespace
 
 void InstalarVentanasProveedor(std::shared_ptr<IVentanasProveedor> Instaladas) { Ventanas() = std::move(Instaladas); }
-
-namespace {
-const bool kDeclaradoVentanasProveedor =
-    DeclararGancho(QStringLiteral("VentanasProveedor"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(Ventanas()); });
-}  // namespace
 
 bool VentanaProveedorInstalada(TVentanaProveedor Ventana) {
   const auto Instaladas = Ventanas();
@@ -39,12 +34,6 @@ std::optional<TRespuestaVentanaProveedor> MostrarVentanaProveedor(TVentanaProvee
 
 void InstalarMostrarInputNumberDecimal(TInputNumberDecimal Gancho) { GanchoInputNumberDecimal() = std::move(Gancho); }
 
-namespace {
-const bool kDeclaradoMostrarInputNumberDecimal =
-    DeclararGancho(QStringLiteral("MostrarInputNumberDecimal"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(GanchoInputNumberDecimal()); });
-}  // namespace
-
 std::optional<double> MostrarInputNumberDecimal(const QString& Titulo, const QString& Texto) {
   const auto Gancho = GanchoInputNumberDecimal();
   if (!Gancho) {
@@ -52,4 +41,11 @@ std::optional<double> MostrarInputNumberDecimal(const QString& Titulo, const QSt
     return std::nullopt;
   }
   return Gancho(Titulo, Texto);
+}
+
+void DeclararGanchosVentanasProveedor() {
+  DeclararGancho(QStringLiteral("VentanasProveedor"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(Ventanas()); });
+  DeclararGancho(QStringLiteral("MostrarInputNumberDecimal"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(GanchoInputNumberDecimal()); });
 }

@@ -1,5 +1,6 @@
 // The hooks into higher subsystems and their results while nothing is installed.
 #include "data/ganchos.h"
+#include "data/uinstalar_data.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -123,18 +124,6 @@ bool DeclararRequerido(const char* Nombre, const T& Gancho) {
     return static_cast<bool>(Gancho);
   });
 }
-const bool kGanchosDeclarados =
-    DeclararRequerido("GanchoMensaje", g_mensaje) && DeclararRequerido("GanchoTexto", g_texto) &&
-    DeclararRequerido("GanchoNumeroYTexto", g_numeroYTexto) &&
-    DeclararRequerido("GanchosNube.CreaTablaDesdeApi", g_nube.CreaTablaDesdeApi) &&
-    DeclararRequerido("GanchosNube.ActualizarTablaDesdeApi", g_nube.ActualizarTablaDesdeApi) &&
-    DeclararRequerido("GanchosNube.ObtenerDatosTablaDesdeApi", g_nube.ObtenerDatosTablaDesdeApi) &&
-    DeclararRequerido("GanchosNube.ObtenerDatosDesdeApi", g_nube.ObtenerDatosDesdeApi) &&
-    DeclararRequerido("GanchosNube.InicializarConfiguracion", g_nube.InicializarConfiguracion) &&
-    DeclararRequerido("GanchosNube.ActualizarRegistroRemoto", g_nube.ActualizarRegistroRemoto) &&
-    DeclararRequerido("GanchosNube.GuardarRegistroTabla", g_nube.GuardarRegistroTabla) &&
-    DeclararRequerido("GanchosNube.AgregarRegistroRemotoJSONTools", g_nube.AgregarRegistroRemotoJSONTools) &&
-    DeclararRequerido("GanchosNube.AgregarRegistro", g_nube.AgregarRegistro);
 }  // namespace
 
 TBoton BotonPorDefecto(TJuegoBotones botones) {
@@ -186,4 +175,19 @@ std::optional<TRespuestaNumeroYTexto> PedirNumeroYTextoModal(const TSolicitudTex
   if (gancho) return gancho(solicitud);
   EscribirLog(QStringLiteral("Pedido de número y texto sin ventana: %1: %2").arg(solicitud.Titulo, solicitud.Texto));
   return std::nullopt;
+}
+
+void DeclararGanchosMensajesYNube() {
+  DeclararRequerido("GanchoMensaje", g_mensaje);
+  DeclararRequerido("GanchoTexto", g_texto);
+  DeclararRequerido("GanchoNumeroYTexto", g_numeroYTexto);
+  DeclararRequerido("GanchosNube.CreaTablaDesdeApi", g_nube.CreaTablaDesdeApi);
+  DeclararRequerido("GanchosNube.ActualizarTablaDesdeApi", g_nube.ActualizarTablaDesdeApi);
+  DeclararRequerido("GanchosNube.ObtenerDatosTablaDesdeApi", g_nube.ObtenerDatosTablaDesdeApi);
+  DeclararRequerido("GanchosNube.ObtenerDatosDesdeApi", g_nube.ObtenerDatosDesdeApi);
+  DeclararRequerido("GanchosNube.InicializarConfiguracion", g_nube.InicializarConfiguracion);
+  DeclararRequerido("GanchosNube.ActualizarRegistroRemoto", g_nube.ActualizarRegistroRemoto);
+  DeclararRequerido("GanchosNube.GuardarRegistroTabla", g_nube.GuardarRegistroTabla);
+  DeclararRequerido("GanchosNube.AgregarRegistroRemotoJSONTools", g_nube.AgregarRegistroRemotoJSONTools);
+  DeclararRequerido("GanchosNube.AgregarRegistro", g_nube.AgregarRegistro);
 }

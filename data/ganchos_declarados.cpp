@@ -1,5 +1,6 @@
 #include "data/ganchos_declarados.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <algorithm>
 
@@ -18,11 +19,13 @@ QList<TDeclaracionGancho>& Declaraciones() {
 
 }  // namespace
 
-bool DeclararGancho(const QString& Nombre, TNecesidadGancho Necesidad, std::function<bool()> Instalado) {
+bool DeclararGancho(const QString& Nombre, TNecesidadGancho Necesidad, std::function<bool()> Instalado,
+                    std::source_location Lugar) {
   QMutexLocker l(&MutexDeclaraciones());
   QList<TDeclaracionGancho>& d = Declaraciones();
   auto it = std::find_if(d.begin(), d.end(), [&](const TDeclaracionGancho& g) { return g.Nombre == Nombre; });
-  TDeclaracionGancho nueva{Nombre, Necesidad, std::move(Instalado)};
+  TDeclaracionGancho nueva{Nombre, Necesidad, std::move(Instalado), QString::fromUtf8(Lugar.file_name()),
+                           QCoreApplication::instance() == nullptr};
   if (it != d.end()) *it = std::move(nueva);
   else d.append(std::move(nueva));
   return true;

@@ -1,5 +1,6 @@
 // Backup zips of an account, their restore and moving a damaged database aside.
 #include "data/globales_backup.h"
+#include "data/uinstalar_data.h"
 
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
@@ -192,11 +193,6 @@ bool DeclararBackup(const char* Nombre, F TGanchosBackup::*Miembro) {
                           return static_cast<bool>(g_ganchos.*Miembro);
                         });
 }
-const bool kDeclaradosBackup =
-    DeclararBackup("CantidadDeBackup", &TGanchosBackup::CantidadDeBackup) &&
-    DeclararBackup("NombreUltimoBackup", &TGanchosBackup::NombreUltimoBackup) &&
-    DeclararBackup("EstablecerNombreUltimoBackup", &TGanchosBackup::EstablecerNombreUltimoBackup) &&
-    DeclararBackup("RecargarConfiguracion", &TGanchosBackup::RecargarConfiguracion);
 }  // namespace
 
 QString CarpetaBackup() { return CarpetaDatos() + QStringLiteral("backup/"); }
@@ -402,4 +398,11 @@ void RenombrarBaseDatosABak() {
       throw Excepcion(QStringLiteral("No se puede eliminar: ") + companero);
     }
   }
+}
+
+void DeclararGanchosBackup() {
+  DeclararBackup("CantidadDeBackup", &TGanchosBackup::CantidadDeBackup);
+  DeclararBackup("NombreUltimoBackup", &TGanchosBackup::NombreUltimoBackup);
+  DeclararBackup("EstablecerNombreUltimoBackup", &TGanchosBackup::EstablecerNombreUltimoBackup);
+  DeclararBackup("RecargarConfiguracion", &TGanchosBackup::RecargarConfiguracion);
 }

@@ -1,5 +1,6 @@
 // Data retention and clean-up.
 #include "data/globales_retencion.h"
+#include "data/uinstalar_data.h"
 
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
@@ -89,16 +90,6 @@ void InstalarLectorAjustesRetencion(std::function<TAjustesRetencion()> lector) {
   g_lectorAjustes = std::move(lector);
 }
 
-namespace {
-// Without the settings store's values the retention runs on its built-in ones, which never remove
-// old data, whatever the user chose.
-const bool kDeclaradoLectorAjustesRetencion =
-    DeclararGancho(QStringLiteral("LectorAjustesRetencion"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexGanchos);
-      return static_cast<bool>(g_lectorAjustes);
-    });
-}  // namespace
-
 TAjustesRetencion AjustesRetencion() {
   std::function<TAjustesRetencion()> lector;
   {
@@ -112,15 +103,6 @@ void InstalarGanchosRetencion(const TGanchosRetencion& ganchos) {
   QMutexLocker l(&g_mutexGanchos);
   g_ganchos = ganchos;
 }
-
-namespace {
-// The main window installs these for its own lifetime: with no window there is nothing to repaint.
-const bool kDeclaradoGanchosRetencion =
-    DeclararGancho(QStringLiteral("GanchosRetencion"), TNecesidadGancho::Opcional, [] {
-      QMutexLocker l(&g_mutexGanchos);
-      return g_ganchos.RepintarMesas || g_ganchos.RepintarMesasPorPedido;
-    });
-}  // namespace
 
 // --- Retention -------------------------------------------------------------------------------
 
@@ -358,4 +340,18 @@ QString BorrarDatosNavegador() {
   } catch (...) {
   }
   return reporte;
+}
+
+void DeclararGanchosRetencion() {
+  // Without the settings store's values the retention runs on its built-in ones, which never remove
+  // old data, whatever the user chose.
+  DeclararGancho(QStringLiteral("LectorAjustesRetencion"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_lectorAjustes);
+  });
+  // The main window installs these for its own lifetime: with no window there is nothing to repaint.
+  DeclararGancho(QStringLiteral("GanchosRetencion"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return g_ganchos.RepintarMesas || g_ganchos.RepintarMesasPorPedido;
+  });
 }

@@ -1,4 +1,5 @@
 #include "data/globales_stock.h"
+#include "data/uinstalar_data.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -69,9 +70,6 @@ bool DeclararValorStock(const char* Nombre, F TValoresStock::*Miembro) {
                           return static_cast<bool>(g_valores.*Miembro);
                         });
 }
-const bool kDeclaradosValoresStock = DeclararValorStock("MesesStock", &TValoresStock::MesesStock) &&
-                                     DeclararValorStock("UltimoCalculo", &TValoresStock::UltimoCalculo) &&
-                                     DeclararValorStock("GuardarUltimoCalculo", &TValoresStock::GuardarUltimoCalculo);
 }  // namespace
 
 int MesesStock() {
@@ -310,4 +308,10 @@ void TRecalcularStockThread::run() {
 void IniciarRecalculoStock(TMemTable* Productos, const QString& Filtro) {
   auto* hilo = new TRecalcularStockThread(Productos, Filtro);
   hilo->start();
+}
+
+void DeclararGanchosStock() {
+  DeclararValorStock("MesesStock", &TValoresStock::MesesStock);
+  DeclararValorStock("UltimoCalculo", &TValoresStock::UltimoCalculo);
+  DeclararValorStock("GuardarUltimoCalculo", &TValoresStock::GuardarUltimoCalculo);
 }

@@ -1,5 +1,6 @@
 // Computer names, printers, the camera and the supervisor code.
 #include "data/ganchos_declarados.h"
+#include "data/uinstalar_data.h"
 #include "data/globales.h"
 #include "platform/uimpresoracups.h"
 
@@ -84,14 +85,6 @@ void InstalarGanchoImpresorasSistema(std::function<QStringList()> gancho) {
   g_impresorasSistema = std::move(gancho);
 }
 
-namespace {
-const bool kDeclaradoGanchoImpresorasSistema =
-    DeclararGancho(QStringLiteral("GanchoImpresorasSistema"), TNecesidadGancho::Opcional, [] {
-  QMutexLocker l(&g_mutexImpresoras);
-  return static_cast<bool>(g_impresorasSistema);
-});
-}  // namespace
-
 QStringList ImpresorasSistema() {
   std::function<QStringList()> gancho;
   {
@@ -144,4 +137,11 @@ bool VerificarCodigoSupervisor(const QString& Codigo) {
       QStringLiteral("iCodigoSupervisor not null and iCodigoSupervisor <> '' and iCodigoSupervisor=") +
           QuotedStr(Codigo));
   return cantidad > 0;
+}
+
+void DeclararGanchosEquipo() {
+  DeclararGancho(QStringLiteral("GanchoImpresorasSistema"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexImpresoras);
+    return static_cast<bool>(g_impresorasSistema);
+  });
 }

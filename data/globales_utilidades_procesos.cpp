@@ -1,5 +1,6 @@
 // Restarting the program, the shared sound player and the companion kiosk browser.
 #include "data/ganchos_declarados.h"
+#include "data/uinstalar_data.h"
 #include "data/globales.h"
 
 #include <QCoreApplication>
@@ -41,16 +42,6 @@ void InstalarGanchosReinicio(const TGanchosReinicio& ganchos) {
   QMutexLocker l(&g_mutexGanchos);
   g_reinicio = ganchos;
 }
-
-namespace {
-// Stopping the main window's threads is the program's to install; starting and ending the process
-// have defaults that serve.
-const bool kDeclaradoDetenerHilos =
-    DeclararGancho(QStringLiteral("GanchosReinicio.DetenerHilosVentanaPrincipal"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexGanchos);
-      return static_cast<bool>(g_reinicio.DetenerHilosVentanaPrincipal);
-    });
-}  // namespace
 
 bool IniciadoEnPantallaCompleta(const QStringList& argumentos) {
   for (int i = 1; i < argumentos.size(); ++i) {
@@ -96,14 +87,6 @@ void InstalarReproductorSonido(std::function<void(const QString&)> reproductor) 
   g_reproductor = std::move(reproductor);
 }
 
-namespace {
-const bool kDeclaradoReproductorSonido =
-    DeclararGancho(QStringLiteral("ReproductorSonido"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexGanchos);
-      return static_cast<bool>(g_reproductor);
-    });
-}  // namespace
-
 void ReproducirSonido(const QString& Archivo) {
   const auto reproductor = Leer(g_reproductor);
   if (!reproductor) {
@@ -131,14 +114,6 @@ void InstalarVentanaDescargarBrowser(std::function<bool()> ventana) {
   QMutexLocker l(&g_mutexGanchos);
   g_descargarBrowser = std::move(ventana);
 }
-
-namespace {
-const bool kDeclaradoVentanaDescargarBrowser =
-    DeclararGancho(QStringLiteral("VentanaDescargarBrowser"), TNecesidadGancho::Opcional, [] {
-  QMutexLocker l(&g_mutexGanchos);
-  return static_cast<bool>(g_descargarBrowser);
-});
-}  // namespace
 
 bool DescargarNavegador() {
   const auto ventana = Leer(g_descargarBrowser);
@@ -192,4 +167,29 @@ qint64 AbrirNavegadorEnMonitores(const QString& Url, int Reserva, bool PantallaC
     return 0;
   }
   return pid;
+}
+
+void DeclararGanchosProcesos() {
+  // Stopping the main window's threads is the program's to install; starting and ending the process
+  // have defaults that serve.
+  DeclararGancho(QStringLiteral("GanchosReinicio.DetenerHilosVentanaPrincipal"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_reinicio.DetenerHilosVentanaPrincipal);
+  });
+  DeclararGancho(QStringLiteral("GanchosReinicio.IniciarPrograma"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_reinicio.IniciarPrograma);
+  });
+  DeclararGancho(QStringLiteral("GanchosReinicio.TerminarPrograma"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_reinicio.TerminarPrograma);
+  });
+  DeclararGancho(QStringLiteral("ReproductorSonido"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_reproductor);
+  });
+  DeclararGancho(QStringLiteral("VentanaDescargarBrowser"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_descargarBrowser);
+  });
 }

@@ -5,6 +5,8 @@
 #include "kit/uventanas.h"
 
 void InstalarDialogosComunes() {
+  DeclararGanchosLogin();
+  DeclararGanchosPadron();
   InstalarSeleccionarPV();
   // The deleted-items report of the sales menu ("Ver Items Eliminados").
   InstalarFabricaVentana(QStringLiteral("TfrmEliminados"),

@@ -1,4 +1,5 @@
 #include "dialogs/ulogin.h"
+#include "dialogs/uinstalardialogos.h"
 
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
@@ -78,18 +79,7 @@ QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& s
 
 void InstalarVentanaRecuperarBackup(TVentanaRecuperarBackup Ventana) { g_ventanaRecuperar = std::move(Ventana); }
 
-namespace {
-const bool kDeclaradoVentanaRecuperarBackup =
-    DeclararGancho(QStringLiteral("VentanaRecuperarBackup"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(g_ventanaRecuperar); });
-}  // namespace
 void InstalarVentanaLimpiarDatos(TVentanaLimpiarDatos Ventana) { g_ventanaLimpiar = std::move(Ventana); }
-
-namespace {
-const bool kDeclaradoVentanaLimpiarDatos =
-    DeclararGancho(QStringLiteral("VentanaLimpiarDatos"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(g_ventanaLimpiar); });
-}  // namespace
 
 // --- Creation ------------------------------------------------------------------------------------
 
@@ -449,4 +439,11 @@ void TfrmLogin::SoporteTecnico() {
   if (info.isFile() && info.isExecutable() && QProcess::startDetached(programa, {}, CarpetaPrograma())) return;
   EscribirLog(QStringLiteral("Soporte técnico: no disponible en esta plataforma"));
   MensajeModal(kTituloSoporteNoDisponible, kSoporteNoDisponible, TTipoMensaje::Informacion);
+}
+
+void DeclararGanchosLogin() {
+  DeclararGancho(QStringLiteral("VentanaRecuperarBackup"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(g_ventanaRecuperar); });
+  DeclararGancho(QStringLiteral("VentanaLimpiarDatos"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(g_ventanaLimpiar); });
 }

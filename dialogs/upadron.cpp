@@ -1,4 +1,5 @@
 #include "dialogs/upadron.h"
+#include "dialogs/uinstalardialogos.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -17,13 +18,6 @@ void InstalarPadron(std::shared_ptr<TPadronContribuyentes> Padron) {
   QMutexLocker l(&g_mutexPadron);
   g_padron = std::move(Padron);
 }
-
-namespace {
-const bool kDeclaradoPadron = DeclararGancho(QStringLiteral("Padron"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexPadron);
-  return static_cast<bool>(g_padron);
-});
-}  // namespace
 
 std::shared_ptr<TPadronContribuyentes> PadronInstalado() {
   QMutexLocker l(&g_mutexPadron);
@@ -77,4 +71,11 @@ TResultadoPadron ConsultarContribuyentePadron(const QString& CUIT) {
     resultado.Error = QStringLiteral("Error desconocido");
   }
   return resultado;
+}
+
+void DeclararGanchosPadron() {
+  DeclararGancho(QStringLiteral("Padron"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexPadron);
+    return static_cast<bool>(g_padron);
+  });
 }

@@ -1,4 +1,5 @@
 #include "httpapi/uhttpdatosrutas.h"
+#include "httpapi/uinstalar_httpapi.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -201,15 +202,6 @@ void InstalarLimiteDescuentoHTTP(std::function<double()> Limite) {
   g_limiteDescuento = std::move(Limite);
 }
 
-namespace {
-// Without it the waiters' app is told any discount up to 100% is allowed, whatever the shop set.
-const bool kDeclaradoLimiteDescuento =
-    DeclararGancho(QStringLiteral("LimiteDescuentoHTTP"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexLimite);
-      return static_cast<bool>(g_limiteDescuento);
-    });
-}  // namespace
-
 void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarGET(QStringLiteral("preferencias"), TAccesoRuta::Dispositivo, [](TSolicitudHttp&) -> TRespuestaRuta {
     return {200, Preferencias()};
@@ -358,5 +350,13 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
     QString r;
     s.Entrega.AvisarAtencionEnMesaEnMain(MesaDeParametro(s.Parametros, r));
     return {200, r};
+  });
+}
+
+void DeclararGanchosDatosHTTP() {
+  // Without it the waiters' app is told any discount up to 100% is allowed, whatever the shop set.
+  DeclararGancho(QStringLiteral("LimiteDescuentoHTTP"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexLimite);
+    return static_cast<bool>(g_limiteDescuento);
   });
 }

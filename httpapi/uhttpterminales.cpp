@@ -1,5 +1,6 @@
 // The upload routes of other terminals.
 #include "httpapi/uhttpterminales.h"
+#include "httpapi/uinstalar_httpapi.h"
 
 #include "data/fechahora.h"
 #include "data/ganchos_declarados.h"
@@ -350,25 +351,10 @@ void InstalarImprimirEnMain(TVentaEnMainHTTP Rutina) {
   g_imprimir = std::move(Rutina);
 }
 
-namespace {
-const bool kDeclaradoImprimirEnMain = DeclararGancho(QStringLiteral("ImprimirEnMain"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexVentas);
-  return static_cast<bool>(g_imprimir);
-});
-}  // namespace
-
 void InstalarImpresionVentasEnMain(TVentaEnMainHTTP Rutina) {
   QMutexLocker l(&g_mutexVentas);
   g_impresionVentas = std::move(Rutina);
 }
-
-namespace {
-const bool kDeclaradoImpresionVentasEnMain =
-    DeclararGancho(QStringLiteral("ImpresionVentasEnMain"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexVentas);
-  return static_cast<bool>(g_impresionVentas);
-});
-}  // namespace
 
 void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarPOST(QStringLiteral("pedidosweb"), TAccesoRuta::ParLan, EndpointPedidosWeb);
@@ -379,4 +365,15 @@ void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarPOST(QStringLiteral("pospedidos"), TAccesoRuta::ParLan, EndpointPosPedidos);
   Rutas.InstalarPOST(QStringLiteral("imprimir"), TAccesoRuta::SinVerificar, EndpointImprimir);
   Rutas.InstalarPOST(QStringLiteral("impresionventas"), TAccesoRuta::SinVerificar, EndpointImpresionVentas);
+}
+
+void DeclararGanchosTerminalesHTTP() {
+  DeclararGancho(QStringLiteral("ImprimirEnMain"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexVentas);
+    return static_cast<bool>(g_imprimir);
+  });
+  DeclararGancho(QStringLiteral("ImpresionVentasEnMain"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexVentas);
+    return static_cast<bool>(g_impresionVentas);
+  });
 }

@@ -1,4 +1,5 @@
 #include "kit/MostrovaHeader.h"
+#include "kit/ukit.h"
 
 #include "data/ganchos_declarados.h"
 #include "kit/MostrovaLite.h"
@@ -203,13 +204,6 @@ void InstalarTamanoPantalla(TTamanoPantalla Tamano) {
   QMutexLocker l(&g_mutexPantalla);
   g_tamanoPantalla = std::move(Tamano);
 }
-
-namespace {
-const bool kDeclaradoTamanoPantalla = DeclararGancho(QStringLiteral("TamanoPantalla"), TNecesidadGancho::Opcional, [] {
-  QMutexLocker l(&g_mutexPantalla);
-  return static_cast<bool>(g_tamanoPantalla);
-});
-}  // namespace
 
 QSize TamanoPantalla(QWidget* Formulario) {
   TTamanoPantalla tamano;
@@ -454,4 +448,11 @@ void TMostrovaHeader::changeEvent(QEvent* evento) {
       f.setPointSizeF(delPadre.pointSizeF());
     b->setFont(f);
   }
+}
+
+void DeclararGanchosEncabezado() {
+  DeclararGancho(QStringLiteral("TamanoPantalla"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexPantalla);
+    return static_cast<bool>(g_tamanoPantalla);
+  });
 }

@@ -1,4 +1,5 @@
 #include "kit/MostrovaTheme.h"
+#include "kit/ukit.h"
 
 #include "data/ganchos_declarados.h"
 #include "kit/MaterialColores.h"
@@ -129,14 +130,6 @@ void InstalarLectorModoOscuro(TLectorModoOscuro Lector) {
   g_lectorModoOscuro = std::move(Lector);
 }
 
-namespace {
-const bool kDeclaradoLectorModoOscuro =
-    DeclararGancho(QStringLiteral("LectorModoOscuro"), TNecesidadGancho::Opcional, [] {
-  QMutexLocker l(&g_mutexLector);
-  return static_cast<bool>(g_lectorModoOscuro);
-});
-}  // namespace
-
 bool EsModoOscuroWindows() {
   TLectorModoOscuro lector;
   {
@@ -258,4 +251,11 @@ int Tag(const QObject* Objeto) {
 
 void AsignarTag(QObject* Objeto, int Valor) {
   if (Objeto) Objeto->setProperty("Tag", Valor);
+}
+
+void DeclararGanchosTema() {
+  DeclararGancho(QStringLiteral("LectorModoOscuro"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexLector);
+    return static_cast<bool>(g_lectorModoOscuro);
+  });
 }

@@ -1,4 +1,5 @@
 #include "kit/uformbase.h"
+#include "kit/ukit.h"
 
 #include "data/ganchos_declarados.h"
 #include "kit/MostrovaLite.h"
@@ -19,14 +20,6 @@ void InstalarGanchoTemaVentana(TGanchoTemaVentana Gancho) {
   QMutexLocker l(&g_mutexGancho);
   g_ganchoTema = std::move(Gancho);
 }
-
-namespace {
-const bool kDeclaradoGanchoTemaVentana =
-    DeclararGancho(QStringLiteral("GanchoTemaVentana"), TNecesidadGancho::Opcional, [] {
-  QMutexLocker l(&g_mutexGancho);
-  return static_cast<bool>(g_ganchoTema);
-});
-}  // namespace
 
 TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
   resize(320, 240);
@@ -73,4 +66,11 @@ void CentrarSobre(QWidget* Ventana, QWidget* Referencia) {
     return;
   }
   CentrarEnPantalla(Ventana);
+}
+
+void DeclararGanchosFormBase() {
+  DeclararGancho(QStringLiteral("GanchoTemaVentana"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGancho);
+    return static_cast<bool>(g_ganchoTema);
+  });
 }

@@ -7,6 +7,9 @@
 #include "kit/ukeyboard.h"
 
 void InstalarKit() {
+  DeclararGanchosEncabezado();
+  DeclararGanchosTema();
+  DeclararGanchosFormBase();
   CargarFuentes();
   InstalarTemaFormulario();
   InstalarComboLite();

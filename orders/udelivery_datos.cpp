@@ -1,4 +1,5 @@
 #include "orders/udelivery_datos.h"
+#include "orders/uinstalar_orders.h"
 
 #include "data/fechahora.h"
 #include "data/ganchos_declarados.h"
@@ -320,12 +321,6 @@ bool CambiarMotoEnVenta(const QString& IdVenta, const QString& IdDelivery, QStri
 
 void InstalarCambiarEstadoMarketplace(TCambiarEstadoMarketplace Gancho) { Marketplace() = std::move(Gancho); }
 
-namespace {
-const bool kDeclaradoCambiarEstadoMarketplace =
-    DeclararGancho(QStringLiteral("CambiarEstadoMarketplace"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(Marketplace()); });
-}  // namespace
-
 bool CambiarEstadoMarketplace(const QString& IdPedido, const QString& Estado) {
   if (!Marketplace()) {
     EscribirLog(QStringLiteral("Cambio de estado ") + Estado + QStringLiteral(" del pedido ") + IdPedido +
@@ -359,4 +354,9 @@ QString TextoFinalizar(const QString& Cliente) {
 QString TextoHagaClic(const QString& Lista, const QString& Accion) {
   return QStringLiteral("Haga clic en el pedido \"") + Lista + QStringLiteral("\" que desea ") + Accion +
          QStringLiteral(", luego haga clic en este botón nuevamente.");
+}
+
+void DeclararGanchosDeliveryDatos() {
+  DeclararGancho(QStringLiteral("CambiarEstadoMarketplace"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(Marketplace()); });
 }

@@ -1,4 +1,5 @@
 #include "orders/uestadospedido.h"
+#include "orders/uinstalar_orders.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -63,12 +64,6 @@ QString SqlEtiquetaTipoPago(const QString& Columna) { return Caso(kTiposPago, Co
 
 void InstalarNotificarCambioDeEstado(TNotificarCambioDeEstado Gancho) { Notificador() = std::move(Gancho); }
 
-namespace {
-const bool kDeclaradoNotificarCambioDeEstado =
-    DeclararGancho(QStringLiteral("NotificarCambioDeEstado"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(Notificador()); });
-}  // namespace
-
 bool NotificarCambioDeEstadoPedido(const QString& IdOrder, int Estado, QString& Mensaje) {
   if (!Notificador()) {
     Mensaje = QStringLiteral("La notificación a la nube no está disponible.");
@@ -105,4 +100,9 @@ TResultadoNotificacion NotificacionViaMail(const QString& IdPedido, int Origen, 
 
 QString TextoErrorNotificacion(const QString& Mensaje) {
   return QStringLiteral("Error al notificar por mail al cliente.\r\nError") + Mensaje;
+}
+
+void DeclararGanchosEstadosPedido() {
+  DeclararGancho(QStringLiteral("NotificarCambioDeEstado"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(Notificador()); });
 }

@@ -1,4 +1,5 @@
 #include "printing/ucupones.h"
+#include "printing/uinstalarimpresion.h"
 
 #include "checkout/ucobrarventa.h"
 #include "data/ganchos_declarados.h"
@@ -30,14 +31,6 @@ void InstalarTextoCuponMercadoPago(TTextoCuponMercadoPago Texto) {
   QMutexLocker l(&g_mutexCupon);
   g_textoCupon = std::move(Texto);
 }
-
-namespace {
-const bool kDeclaradoTextoCuponMercadoPago =
-    DeclararGancho(QStringLiteral("TextoCuponMercadoPago"), TNecesidadGancho::Requerido, [] {
-  QMutexLocker l(&g_mutexCupon);
-  return static_cast<bool>(g_textoCupon);
-});
-}  // namespace
 
 void ImprimirCuponMercadoPago(const QString& IdPago, const QString& Impresora, IEtiquetaEstado* Etiqueta,
                               bool MostrarEstado) {
@@ -160,4 +153,11 @@ void AbrirCajonESCPOS(const QString& Impresora) {
   if (EnviarTrabajo({EscPos::TrabajoCajon}, Impresora, QStringLiteral("Abrir Cajon"), QStringLiteral("Mostrova - Abrir Cajon"),
                     false) == TRutaImpresion::Local)
     ProcesarMensajes();
+}
+
+void DeclararGanchosCupones() {
+  DeclararGancho(QStringLiteral("TextoCuponMercadoPago"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexCupon);
+    return static_cast<bool>(g_textoCupon);
+  });
 }

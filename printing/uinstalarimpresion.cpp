@@ -42,6 +42,11 @@ public:
 
 }  // namespace
 
+void InstalarPrinting() {
+  DeclararGanchosCupones();
+  InstalarImpresion();
+}
+
 void InstalarImpresion() {
   InstalarImpresionCobro(std::make_shared<TImpresionCobro>());
   // The after-sale coupons of the charge, on the ticket printer, with the lines just documented.

@@ -1,6 +1,7 @@
 // The settings store: the file set of config.json, its load with recovery from the backups and
 // its safe save with the rotation of the numbered backups.
 #include "settings/uarchivoconfiguracion.h"
+#include "settings/uinstalar_settings.h"
 
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
@@ -68,8 +69,9 @@ TGanchosArchivoConfiguracion GanchosArchivoConfiguracion() {
 }
 
 namespace {
-// The start-up installs these two. The screen width only sizes a first left panel, whose default
-// serves; without the keyboard's switch the on-screen keyboard ignores its setting.
+// The start-up installs the first two. The screen width only sizes a first left panel, whose default
+// serves; without the keyboard's switch the on-screen keyboard ignores its setting. The main
+// window's values are read while one exists: without them the loaded settings are written.
 template <class F>
 bool DeclararGanchoArchivo(const char* Nombre, TNecesidadGancho Necesidad, F TGanchosArchivoConfiguracion::*Miembro) {
   return DeclararGancho(QStringLiteral("GanchosArchivoConfiguracion.") + QLatin1String(Nombre), Necesidad, [Miembro] {
@@ -77,10 +79,6 @@ bool DeclararGanchoArchivo(const char* Nombre, TNecesidadGancho Necesidad, F TGa
     return static_cast<bool>(g_ganchos.*Miembro);
   });
 }
-const bool kDeclaradosArchivo =
-    DeclararGanchoArchivo("AnchoPantalla", TNecesidadGancho::Opcional, &TGanchosArchivoConfiguracion::AnchoPantalla) &&
-    DeclararGanchoArchivo("AsignarBotonTeclado", TNecesidadGancho::Requerido,
-                          &TGanchosArchivoConfiguracion::AsignarBotonTeclado);
 }  // namespace
 
 void TArchivoConfiguracion::EstablecerAlteracionDePrueba(std::function<void(const QString&)> alteracion) {
@@ -396,4 +394,16 @@ bool TArchivoConfiguracion::GuardarConfig() {
   }
   CriticalSectionArchivoConfiguracion.unlock();
   return resultado;
+}
+
+void DeclararGanchosArchivoConfiguracion() {
+  DeclararGanchoArchivo("AnchoPantalla", TNecesidadGancho::Opcional, &TGanchosArchivoConfiguracion::AnchoPantalla);
+  DeclararGanchoArchivo("AsignarBotonTeclado", TNecesidadGancho::Requerido,
+                        &TGanchosArchivoConfiguracion::AsignarBotonTeclado);
+  constexpr auto O = TNecesidadGancho::Opcional;
+  DeclararGanchoArchivo("AnchoPanelIzquierdoActual", O, &TGanchosArchivoConfiguracion::AnchoPanelIzquierdoActual);
+  DeclararGanchoArchivo("GeometriaVentanaPrincipal", O, &TGanchosArchivoConfiguracion::GeometriaVentanaPrincipal);
+  DeclararGanchoArchivo("TextoPantallaCompleta", O, &TGanchosArchivoConfiguracion::TextoPantallaCompleta);
+  DeclararGanchoArchivo("TextoFueraDeLinea", O, &TGanchosArchivoConfiguracion::TextoFueraDeLinea);
+  DeclararGanchoArchivo("TextoSincronizacionManual", O, &TGanchosArchivoConfiguracion::TextoSincronizacionManual);
 }

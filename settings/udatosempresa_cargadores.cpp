@@ -2,6 +2,7 @@
 // rows of this station into the program-wide settings.
 
 #include "settings/udatosempresa.h"
+#include "settings/uinstalar_settings.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -353,12 +354,6 @@ void InstalarGanchoCredencialesUnicobros(std::function<void(const QString&, cons
   gCredencialesUnicobros = std::move(gancho);
 }
 
-namespace {
-const bool kDeclaradoGanchoCredencialesUnicobros =
-    DeclararGancho(QStringLiteral("GanchoCredencialesUnicobros"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(gCredencialesUnicobros); });
-}  // namespace
-
 void CargarDatosPOSEmpresas() {
   Cargar(QStringLiteral("Error al cargar Datos de la empresa: "), QString(), [] {
     QMutexLocker bloqueo(&CriticalSectionDatosEmpresa);
@@ -429,4 +424,9 @@ void CargarDatosPOSOperadores() {
       }
     }
   });
+}
+
+void DeclararGanchosDatosEmpresa() {
+  DeclararGancho(QStringLiteral("GanchoCredencialesUnicobros"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(gCredencialesUnicobros); });
 }

@@ -1,4 +1,5 @@
 #include "settings/uimpresoras.h"
+#include "settings/uinstalar_settings.h"
 
 #include "data/ganchos_declarados.h"
 #include "settings/uarchivoconfiguracion.h"
@@ -88,8 +89,7 @@ TLazCF* DriverImpresoraFiscal() { return g_driverImpresoraFiscal.load(); }
 
 void InstalarDriverImpresoraFiscal(TLazCF* Driver) { g_driverImpresoraFiscal.store(Driver); }
 
-namespace {
-const bool kDeclaradoDriverImpresoraFiscal =
-    DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Requerido,
-                   [] { return g_driverImpresoraFiscal.load() != nullptr; });
-}  // namespace
+void DeclararGanchosImpresoras() {
+  DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Requerido,
+                 [] { return g_driverImpresoraFiscal.load() != nullptr; });
+}

@@ -1,4 +1,5 @@
 #include "settings/uproveedorespago.h"
+#include "settings/uinstalar_settings.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -42,15 +43,6 @@ bool YappyConfigurado() {
 
 void InstalarProveedoresPago(const TProveedoresPago& Proveedores) { Instalados() = Proveedores; }
 
-namespace {
-const bool kDeclaradoProveedoresPago =
-    DeclararGancho(QStringLiteral("ProveedoresPago"), TNecesidadGancho::Requerido, [] {
-  // The providers' clients come together from the payments work: any of them counts.
-  const TProveedoresPago& p = Instalados();
-  return p.PaywayConfigurado || p.YappyConfigurado || p.PointPlus || p.Unicobros || p.CloverCloud ||
-         p.CrearEMVInterop || p.PaywayObtenerAccessToken || p.PaywayReversar || p.MercadoPagoReembolsar || p.CrearQRBind || p.SaldoAfiliado;
-});
-}  // namespace
 TProveedoresPago ProveedoresPago() { return Instalados(); }
 
 std::shared_ptr<TMercadoPagoPointPlus> ClientePointPlus() { return Instalados().PointPlus; }
@@ -106,14 +98,6 @@ void AsignarConectorCliSiTef(std::shared_ptr<TCliSiTefConnector> Conector) { Cli
 
 void InstalarGanchosPrincipalPago(const TGanchosPrincipalPago& Ganchos) { GanchosPrincipal() = Ganchos; }
 
-namespace {
-// The main window installs these for its own lifetime: with no window no device is started.
-const bool kDeclaradoGanchosPrincipalPago =
-    DeclararGancho(QStringLiteral("GanchosPrincipalPago"), TNecesidadGancho::Opcional, [] {
-      return GanchosPrincipal().InicializarClover || GanchosPrincipal().InicializarCliSiTef;
-    });
-}  // namespace
-
 void InicializarCloverPrincipal() {
   if (const auto& f = GanchosPrincipal().InicializarClover) {
     f();
@@ -128,4 +112,17 @@ void InicializarCliSiTefPrincipal() {
     return;
   }
   EscribirLog(QStringLiteral("InicializarCliSiTef: la ventana principal no está disponible"));
+}
+
+void DeclararGanchosProveedoresPago() {
+  DeclararGancho(QStringLiteral("ProveedoresPago"), TNecesidadGancho::Requerido, [] {
+    // The providers' clients come together from the payments work: any of them counts.
+    const TProveedoresPago& p = Instalados();
+    return p.PaywayConfigurado || p.YappyConfigurado || p.PointPlus || p.Unicobros || p.CloverCloud ||
+           p.CrearEMVInterop || p.PaywayObtenerAccessToken || p.PaywayReversar || p.MercadoPagoReembolsar || p.CrearQRBind || p.SaldoAfiliado;
+  });
+  // The main window installs these for its own lifetime: with no window no device is started.
+  DeclararGancho(QStringLiteral("GanchosPrincipalPago"), TNecesidadGancho::Opcional, [] {
+    return GanchosPrincipal().InicializarClover || GanchosPrincipal().InicializarCliSiTef;
+  });
 }

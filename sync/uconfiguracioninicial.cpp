@@ -1,4 +1,5 @@
 #include "sync/uconfiguracioninicial.h"
+#include "sync/uinstalar_sync.h"
 
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
@@ -78,14 +79,6 @@ void InstalarSeleccionarPuntoDeVenta(TSeleccionarPuntoDeVenta seleccionar) {
   QMutexLocker l(&g_mutexSeleccionar);
   g_seleccionar = std::move(seleccionar);
 }
-
-namespace {
-const bool kDeclaradoSeleccionarPuntoDeVenta =
-    DeclararGancho(QStringLiteral("SeleccionarPuntoDeVenta"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexSeleccionar);
-      return static_cast<bool>(g_seleccionar);
-    });
-}  // namespace
 
 QString TextoNoSePuedeIniciarLaConfiguracion(const QString& HardwareId) {
   return QStringLiteral(
@@ -180,4 +173,11 @@ void InstalarGanchoConfiguracionInicial() {
   TGanchosNube ganchos = GanchosNube();
   ganchos.InicializarConfiguracion = [] { return ConfiguracionInicial::InicializarConfiguracion(); };
   InstalarGanchosNube(ganchos);
+}
+
+void DeclararGanchosConfiguracionInicial() {
+  DeclararGancho(QStringLiteral("SeleccionarPuntoDeVenta"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&ConfiguracionInicial::g_mutexSeleccionar);
+    return static_cast<bool>(ConfiguracionInicial::g_seleccionar);
+  });
 }

@@ -1,5 +1,6 @@
 // Table downloads from the cloud and their writing into the local tables.
 #include "sync/udescarga.h"
+#include "sync/uinstalar_sync.h"
 
 #include "data/ganchos.h"
 #include "data/ganchos_declarados.h"
@@ -205,15 +206,6 @@ void EstablecerCancelacion(std::function<bool()> cancelada) {
   QMutexLocker l(&g_lockCancelacion);
   g_cancelacion = std::move(cancelada);
 }
-
-namespace {
-// Without it a download simply runs to its end: a cancelled run is only noticed later.
-const bool kDeclaradaCancelacion =
-    DeclararGancho(QStringLiteral("Descarga.Cancelacion"), TNecesidadGancho::Opcional, [] {
-      QMutexLocker l(&g_lockCancelacion);
-      return static_cast<bool>(g_cancelacion);
-    });
-}  // namespace
 
 void EstablecerFilasPorPagina(int filas) { g_filasPorPagina = filas > 0 ? filas : kFilasPorPagina; }
 int FilasPorPagina() { return g_filasPorPagina.load(); }
@@ -519,4 +511,12 @@ void InstalarGanchosDescarga() {
     return Descarga::ObtenerDatosTablaDesdeApi(tabla, filtro);
   };
   InstalarGanchosNube(g);
+}
+
+void DeclararGanchosDescarga() {
+  // Without it a download simply runs to its end: a cancelled run is only noticed later.
+  DeclararGancho(QStringLiteral("Descarga.Cancelacion"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&Descarga::g_lockCancelacion);
+    return static_cast<bool>(Descarga::g_cancelacion);
+  });
 }

@@ -1,4 +1,5 @@
 #include "sync/utareas.h"
+#include "sync/uinstalar_sync.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
@@ -89,15 +90,6 @@ void InstalarGanchoAgregarRegistroRemotoYLocal(TGanchoAgregarRegistroRemotoYLoca
   g_agregarRegistro = std::move(gancho);
 }
 
-namespace {
-// While it is empty a row posted in the background only logs and never reaches the cloud.
-const bool kDeclaradoAgregarRegistro =
-    DeclararGancho(QStringLiteral("GanchoAgregarRegistroRemotoYLocal"), TNecesidadGancho::Requerido, [] {
-      QMutexLocker l(&g_mutexGanchos);
-      return static_cast<bool>(g_agregarRegistro);
-    });
-}  // namespace
-
 TPostThread::TPostThread(const QString& Tabla_, const QString& CampoClave_, std::unique_ptr<TMemTable> Fila)
     : Tabla(Tabla_), CampoClave(CampoClave_), m_fila(std::move(Fila)) {}
 
@@ -124,4 +116,12 @@ void TPostThread::run() {
     EscribirLogError(UsuarioLogin + QStringLiteral(": TPostThread/") + Tabla + QStringLiteral(" ERROR"));
   }
   Terminado = true;
+}
+
+void DeclararGanchosTareas() {
+  // While it is empty a row posted in the background only logs and never reaches the cloud.
+  DeclararGancho(QStringLiteral("GanchoAgregarRegistroRemotoYLocal"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_mutexGanchos);
+    return static_cast<bool>(g_agregarRegistro);
+  });
 }

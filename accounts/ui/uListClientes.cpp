@@ -1,4 +1,5 @@
 #include "accounts/ui/uListClientes.h"
+#include "accounts/ui/uinstalar_accounts_ui.h"
 
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "kit/uventanas.h"
@@ -48,12 +49,6 @@ QToolButton* BotonDeAccion(QWidget* Padre, QAction* A) {
 }  // namespace
 
 void InstalarPedirArchivoExportacion(TPedirArchivoExportacion P) { Pedir() = std::move(P); }
-
-namespace {
-const bool kDeclaradoPedirArchivoExportacion =
-    DeclararGancho(QStringLiteral("PedirArchivoExportacion"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(Pedir()); });
-}  // namespace
 
 QString PedirArchivoExportacion(QWidget* Padre) {
   if (Pedir()) return Pedir()(Padre);
@@ -289,3 +284,8 @@ void TfrmListClientes::actExtractoClienteExecute() {
 }
 
 void TfrmListClientes::actGrabarExecute() { done(mrOk); }
+
+void DeclararGanchosListClientes() {
+  DeclararGancho(QStringLiteral("PedirArchivoExportacion"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(Pedir()); });
+}

@@ -1,5 +1,6 @@
 // The widget routines of the shared-utilities module.
 #include "data/ui/globales_ui.h"
+#include "data/ui/uinstalar_data_ui.h"
 
 #include "data/ganchos_declarados.h"
 
@@ -39,11 +40,6 @@ bool DeclararRequerido(const char* Nombre, const T& Gancho) {
     return static_cast<bool>(Gancho);
   });
 }
-const bool kGanchosUIDeclarados =
-    DeclararRequerido("AplicarTemaFormulario", g_aplicarTema) &&
-    DeclararRequerido("VentanaSeleccionaOpcion", g_seleccionaOpcion) &&
-    DeclararRequerido("GanchosComboLite.AgregarItem", g_comboLite.AgregarItem) &&
-    DeclararRequerido("GanchosComboLite.EstablecerIndice", g_comboLite.EstablecerIndice);
 
 int Escalar(int valor, double factor) { return int(std::lround(double(valor) * factor)); }
 
@@ -302,4 +298,11 @@ qint64 AbrirNavegador(const QString& Url, int Reserva, bool PantallaCompleta, bo
   for (QScreen* pantalla : QGuiApplication::screens())
     if (pantalla != principal) monitores << pantalla->geometry();
   return AbrirNavegadorEnMonitores(Url, Reserva, PantallaCompleta, SegundoMonitor, monitores);
+}
+
+void DeclararGanchosUI() {
+  DeclararRequerido("AplicarTemaFormulario", g_aplicarTema);
+  DeclararRequerido("VentanaSeleccionaOpcion", g_seleccionaOpcion);
+  DeclararRequerido("GanchosComboLite.AgregarItem", g_comboLite.AgregarItem);
+  DeclararRequerido("GanchosComboLite.EstablecerIndice", g_comboLite.EstablecerIndice);
 }

@@ -1,4 +1,5 @@
 #include "orders/ui/uverdelivery.h"
+#include "orders/ui/uinstalarventanaspedidos.h"
 
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
@@ -50,12 +51,6 @@ QString Importe(TMemTable& t, const char* Campo) {
 }  // namespace
 
 void InstalarAbrirDireccion(TAbrirDireccion Abrir) { Abridor() = std::move(Abrir); }
-
-namespace {
-const bool kDeclaradoAbrirDireccion =
-    DeclararGancho(QStringLiteral("AbrirDireccion"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(Abridor()); });
-}  // namespace
 
 bool AbrirDireccion(const QUrl& Direccion) {
   if (Abridor()) return Abridor()(Direccion);
@@ -190,4 +185,9 @@ void TfrmVerDelivery::CargarItems() {
 void TfrmVerDelivery::sbEnviarWAClick() {
   const QUrl enlace = EnlaceWhatsApp(edtTelefono->text());
   if (!AbrirDireccion(enlace)) EscribirLog(QStringLiteral("No se pudo abrir el enlace del chat: ") + enlace.host());
+}
+
+void DeclararGanchosVerDelivery() {
+  DeclararGancho(QStringLiteral("AbrirDireccion"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(Abridor()); });
 }

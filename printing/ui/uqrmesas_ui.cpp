@@ -1,4 +1,5 @@
 #include "printing/ui/uqrmesas_ui.h"
+#include "printing/ui/uinstalar_printing_ui.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales_utilidades.h"
@@ -26,12 +27,6 @@ TAbrirEnlace& Abridor() {
 }  // namespace
 
 void InstalarAbrirEnlace(TAbrirEnlace Abrir) { Abridor() = std::move(Abrir); }
-
-namespace {
-const bool kDeclaradoAbrirEnlace =
-    DeclararGancho(QStringLiteral("AbrirEnlace"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(Abridor()); });
-}  // namespace
 
 TBarcodeQR::TBarcodeQR(QWidget* parent) : QWidget(parent) { setMinimumSize(200, 200); }
 
@@ -151,4 +146,9 @@ bool TfrmQRMesas::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   return TfrmBase::eventFilter(o, e);
+}
+
+void DeclararGanchosQRMesas() {
+  DeclararGancho(QStringLiteral("AbrirEnlace"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(Abridor()); });
 }

@@ -1,6 +1,7 @@
 // The promotions engine's run: the working state, the shared checks, the sale-wide kinds 1 and 2,
 // the clearing and both closing layers.
 #include "sale/promotions/umotorpromociones.h"
+#include "sale/uinstalar_sale.h"
 
 #include "data/ganchos_declarados.h"
 #include "data/globales_busqueda.h"
@@ -53,14 +54,6 @@ TGanchosPromociones& GanchosPromocionesPredeterminados() {
   static TGanchosPromociones ganchos;
   return ganchos;
 }
-
-namespace {
-// The payment lines are the checkout's: without them the customer promotion never sees a payment,
-// so it cannot tell what part of the sale goes on the current account.
-const bool kDeclaradosPagosVenta =
-    DeclararGancho(QStringLiteral("GanchosPromociones.PagosVenta"), TNecesidadGancho::Requerido,
-                   [] { return static_cast<bool>(GanchosPromocionesPredeterminados().PagosVenta); });
-}  // namespace
 
 TMotorPromociones::TMotorPromociones(TVentaEnCurso& AVenta) : Venta(AVenta), Ganchos(GanchosPromocionesPredeterminados()) {}
 
@@ -345,4 +338,14 @@ void TMotorPromociones::CierreInterior() {
   }
   m_ultimo = nullptr;
   Venta.AplicandoPromociones = false;
+}
+
+void DeclararGanchosPromociones() {
+  // The payment lines are the checkout's: without them the customer promotion never sees a payment,
+  // so it cannot tell what part of the sale goes on the current account.
+  DeclararGancho(QStringLiteral("GanchosPromociones.PagosVenta"), TNecesidadGancho::Requerido,
+                 [] { return static_cast<bool>(GanchosPromocionesPredeterminados().PagosVenta); });
+  // Each engine's owner shows its totals: the program-wide default stays empty.
+  DeclararGancho(QStringLiteral("GanchosPromociones.MostrarTotales"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(GanchosPromocionesPredeterminados().MostrarTotales); });
 }

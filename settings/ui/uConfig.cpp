@@ -1,6 +1,7 @@
 // The settings window's creation: the frame, the building helpers and the tab "General".
 
 #include "settings/ui/uConfig.h"
+#include "settings/ui/uinstalar_settings_ui.h"
 
 #include "data/ganchos_declarados.h"
 #include "kit/MostrovaHeader.h"
@@ -58,12 +59,6 @@ void SoloDigitos(QLineEdit* Edit, int Largo) {
 
 void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente) { FuentePuertos() = std::move(Fuente); }
 
-namespace {
-const bool kDeclaradoFuentePuertosSerie =
-    DeclararGancho(QStringLiteral("FuentePuertosSerie"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(FuentePuertos()); });
-}  // namespace
-
 QStringList PuertosSerieDelEquipo() {
   if (FuentePuertos()) return FuentePuertos()();
   QStringList nombres;
@@ -72,12 +67,6 @@ QStringList PuertosSerieDelEquipo() {
 }
 
 void InstalarFuentePantalla(std::function<TDatosPantalla()> Fuente) { FuentePantalla() = std::move(Fuente); }
-
-namespace {
-const bool kDeclaradoFuentePantalla =
-    DeclararGancho(QStringLiteral("FuentePantalla"), TNecesidadGancho::Opcional,
-                   [] { return static_cast<bool>(FuentePantalla()); });
-}  // namespace
 
 TDatosPantalla DatosPantalla() {
   if (FuentePantalla()) return FuentePantalla()();
@@ -517,4 +506,11 @@ void TfrmConfig::actCancelarExecute() {
   EMVInterop.reset();
   if (Tour) Tour->close();
   done(mrCancel);
+}
+
+void DeclararGanchosConfig() {
+  DeclararGancho(QStringLiteral("FuentePuertosSerie"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(FuentePuertos()); });
+  DeclararGancho(QStringLiteral("FuentePantalla"), TNecesidadGancho::Opcional,
+                 [] { return static_cast<bool>(FuentePantalla()); });
 }

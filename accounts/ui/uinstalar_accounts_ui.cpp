@@ -1,0 +1,3 @@
+#include "accounts/ui/uinstalar_accounts_ui.h"
+
+void InstalarAccountsUI() { DeclararGanchosListClientes(); }

@@ -1,0 +1,8 @@
+#include "accounts/uinstalar_accounts.h"
+
+void InstalarAccounts() {
+  DeclararGanchosReciboCuenta();
+  DeclararGanchosCierreCajaA4();
+  DeclararGanchosCierreCajaImpresion();
+  DeclararGanchosCierreCajaBilletes();
+}

@@ -1,0 +1,6 @@
+#include "httpapi/uinstalar_httpapi.h"
+
+void InstalarHttpApi() {
+  DeclararGanchosTerminalesHTTP();
+  DeclararGanchosDatosHTTP();
+}

@@ -1,0 +1,6 @@
+#include "orders/uinstalar_orders.h"
+
+void InstalarOrders() {
+  DeclararGanchosDeliveryDatos();
+  DeclararGanchosEstadosPedido();
+}

@@ -1,0 +1,3 @@
+#include "printing/ui/uinstalar_printing_ui.h"
+
+void InstalarPrintingUI() { DeclararGanchosQRMesas(); }

@@ -1,0 +1,3 @@
+#include "sale/uinstalar_sale.h"
+
+void InstalarSale() { DeclararGanchosPromociones(); }

@@ -1,0 +1,3 @@
+#include "settings/ui/uinstalar_settings_ui.h"
+
+void InstalarSettingsUI() { DeclararGanchosConfig(); }
