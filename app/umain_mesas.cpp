@@ -73,11 +73,34 @@ int AbrirModal(const QString& Nombre, QWidget* Padre) {
   return r;
 }
 
+// What the window's side of the table routines uses of the window: the window as the parent of
+// the windows it opens and the root of its child lookups, the pieces it forwards to, the
+// kitchen-order timer and the window's printing and repaint calls. The table routines and the
+// sale screen are read when called: the first is made after this piece, and the window clears
+// the second while it closes.
+struct TMarcoMesas {
+  QWidget* Ventana = nullptr;
+  TComandosPrincipales* Comandos = nullptr;
+  TPedidosVenta* PedidosVenta = nullptr;
+  QLabel* lblInfo = nullptr;
+  QTimer* tmrComandera = nullptr;
+  TMemTable* Delivery = nullptr;  // the riders
+  std::function<TMesaActual*()> Mesas;
+  std::function<TPantallaVenta*()> PantallaVenta;
+  std::function<QWidget*(const QString& Nombre)> Dialogo;  // a window the initialisation made up front
+  std::function<TfrmSeleccionaMesa*()> Selector;           // the table picker, when one is made
+  std::function<void(const QString& Impresora, int Mesa)> ReImprimirPorPOSTicket;
+  std::function<void(const QString& Impresora, int Mesa)> ReImprimirPorPOSTicketMesa;
+  std::function<void(int Mesa, const QString& idPedido)> ImprimirLineaPorPOSComanda;
+  std::function<void()> RepintarMesas;
+  std::function<void(int Mesa)> RepintarMesa;
+};
+
 // The window's side of the table routines; also the sale's view of the orders, which forwards to
 // the order store and gives the table commands' enabling to the table routines.
 class TVentanaMesasPrincipal : public IVentanaMesas, public IPedidosVenta {
 public:
-  explicit TVentanaMesasPrincipal(TfrmMain& v) : m_v(v) {}
+  explicit TVentanaMesasPrincipal(TMarcoMesas Marco) : m_v(std::move(Marco)) {}
 
   // --- IPedidosVenta ---
   void CrearPedidoDeMesa(int Mesa, int Estado) override { m_v.PedidosVenta->CrearPedidoDeMesa(Mesa, Estado); }
@@ -95,35 +118,44 @@ public:
     m_v.PedidosVenta->BorrarPedidoItemDelivery(idProducto, idRenglon);
   }
   void HabilitarAccionesMesa() override {
-    if (m_v.Mesas) m_v.Mesas->HabilitarAccionesMesa();
+    if (TMesaActual* m = m_v.Mesas()) m->HabilitarAccionesMesa();
   }
 
   // --- IVentanaMesas ---
 
-  bool LimpiarVenta(bool MantenerMesa) override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiarVenta(MantenerMesa); }
-  bool LimpiandoVenta() override { return m_v.PantallaVenta && m_v.PantallaVenta->LimpiandoVenta; }
+  bool LimpiarVenta(bool MantenerMesa) override {
+    TPantallaVenta* p = m_v.PantallaVenta();
+    return p && p->LimpiarVenta(MantenerMesa);
+  }
+  bool LimpiandoVenta() override {
+    TPantallaVenta* p = m_v.PantallaVenta();
+    return p && p->LimpiandoVenta;
+  }
   void LimpiarForm() override {
-    if (m_v.PantallaVenta) m_v.PantallaVenta->LimpiarForm();
+    if (TPantallaVenta* p = m_v.PantallaVenta()) p->LimpiarForm();
   }
   void SeleccionarVendedorDeMesa() override {
-    if (!m_v.PantallaVenta) return;
+    TPantallaVenta* p = m_v.PantallaVenta();
+    if (!p) return;
     try {
-      m_v.PantallaVenta->SeleccionarVendedorDeMesa();
+      p->SeleccionarVendedorDeMesa();
     } catch (const std::exception& e) {
       EscribirLog(QStringLiteral("SeleccionarVendedorDeMesa: ") + MensajeDe(e));
     }
   }
   void PintarBotonMesa() override {
-    if (m_v.PantallaVenta) m_v.PantallaVenta->PintarBotonMesa();
+    if (TPantallaVenta* p = m_v.PantallaVenta()) p->PintarBotonMesa();
   }
   // The split-bill and pre-bill buttons go with the move button: all only on a table.
   void MostrarBotonCambioDeMesa(bool Visible) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->sbCambioDeMesa) m_v.PantallaVenta->sbCambioDeMesa->setVisible(Visible);
+    TPantallaVenta* p = m_v.PantallaVenta();
+    if (p && p->sbCambioDeMesa) p->sbCambioDeMesa->setVisible(Visible);
     for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
-      if (auto* b = m_v.findChild<QWidget*>(QString::fromLatin1(n))) b->setVisible(Visible);
+      if (auto* b = m_v.Ventana->findChild<QWidget*>(QString::fromLatin1(n))) b->setVisible(Visible);
   }
   void MostrarBotonComensales(bool Visible) override {
-    if (m_v.PantallaVenta && m_v.PantallaVenta->sbComensales) m_v.PantallaVenta->sbComensales->setVisible(Visible);
+    TPantallaVenta* p = m_v.PantallaVenta();
+    if (p && p->sbComensales) p->sbComensales->setVisible(Visible);
   }
   void HabilitarAccion(const QString& Accion, bool Habilitada) override {
     if (m_v.Comandos && m_v.Comandos->Accion(Accion)) m_v.Comandos->Accion(Accion)->setEnabled(Habilitada);
@@ -132,44 +164,44 @@ public:
     if (m_v.lblInfo) m_v.lblInfo->setText(Texto);
   }
   void MostrarTotales(const QString& Neto, const QString& Impuestos, const QString& Total, const QString& Descuentos) override {
-    TPantallaVenta* p = m_v.PantallaVenta;
+    TPantallaVenta* p = m_v.PantallaVenta();
     if (!p) return;
     p->lblNeto->setText(Neto);
     p->lblImpuestos->setText(Impuestos);
     p->lblTotal->setText(Total);
     p->lblDescuentos->setText(Descuentos);
   }
-  void ResaltarListaPedidos(bool R) override { Resaltar(m_v.findChild<TColorSpeedButton*>(QStringLiteral("sbListPedidos")), R); }
-  void ResaltarListaDelivery(bool R) override { Resaltar(m_v.findChild<TColorSpeedButton*>(QStringLiteral("sbListDelivery")), R); }
+  void ResaltarListaPedidos(bool R) override { Resaltar(m_v.Ventana->findChild<TColorSpeedButton*>(QStringLiteral("sbListPedidos")), R); }
+  void ResaltarListaDelivery(bool R) override { Resaltar(m_v.Ventana->findChild<TColorSpeedButton*>(QStringLiteral("sbListDelivery")), R); }
   void RegistrarVistaPantalla(const QString& Clave, const QString& Titulo) override { ::RegistrarVistaPantalla(Clave, Titulo); }
 
-  bool ComanderaHabilitada() override { return m_v.tmrComandera.isActive(); }
+  bool ComanderaHabilitada() override { return m_v.tmrComandera->isActive(); }
   void HabilitarComandera(bool Habilitada) override {
-    if (Habilitada) m_v.tmrComandera.start();
-    else m_v.tmrComandera.stop();
+    if (Habilitada) m_v.tmrComandera->start();
+    else m_v.tmrComandera->stop();
   }
 
   void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicket(Impresora, Mesa); }
   void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicketMesa(Impresora, Mesa); }
-  void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido) override { m_v.ImprimirLineaPorPOSComanda(Mesa, idPedido, false); }
+  void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido) override { m_v.ImprimirLineaPorPOSComanda(Mesa, idPedido); }
 
   void RepintarMesas() override { m_v.RepintarMesas(); }
   void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
   void PostearRepintadoMesas() override {
-    if (TSelectorMesasPrincipal* s = m_v.findChild<TSelectorMesasPrincipal*>()) s->PostearRepintadoMesas();
+    if (TSelectorMesasPrincipal* s = m_v.Ventana->findChild<TSelectorMesasPrincipal*>()) s->PostearRepintadoMesas();
     else EscribirLog(QStringLiteral("PostearRepintadoMesas: el selector de mesas no está instalado"));
   }
 
   bool SeleccionarCuentaDeMesa(int Mesa, int& Cuenta) override {
     // Over the window the operator is on: the table picker, when the choice comes from it.
-    QWidget* padre = &m_v;
-    TfrmSeleccionaMesa* selector = SelectorMesasDe(m_v).Selector.data();
+    QWidget* padre = m_v.Ventana;
+    TfrmSeleccionaMesa* selector = m_v.Selector();
     if (selector && selector->isVisible()) padre = selector;
     else if (QWidget* modal = QApplication::activeModalWidget()) padre = modal;
     return ::SeleccionarCuentaDeMesa(*m_v.PedidosVenta, Mesa, Cuenta, padre);
   }
   int MoverMesa(int MesaOrigen) override {
-    QWidget* w = CrearVentana(QStringLiteral("TfrmCambioDeMesa"), &m_v);
+    QWidget* w = CrearVentana(QStringLiteral("TfrmCambioDeMesa"), m_v.Ventana);
     auto* d = qobject_cast<QDialog*>(w);
     if (!d) {
       delete w;
@@ -183,34 +215,35 @@ public:
     return destino;
   }
   bool AbrirSepararCuenta(int Mesa, int Comensales) override {
-    return ::AbrirSepararCuenta(*m_v.PedidosVenta, Mesa, Comensales, &m_v);
+    return ::AbrirSepararCuenta(*m_v.PedidosVenta, Mesa, Comensales, m_v.Ventana);
   }
   void AbrirComentarios() override {
-    TfrmComentarios w(&m_v);
+    TfrmComentarios w(m_v.Ventana);
     AplicarTemaFormulario(&w);
     (void)EjecutarModal(w);
   }
   void AbrirPedidos() override {
-    if (HayFabricaVentana(QStringLiteral("TfrmPedidos"))) (void)AbrirModal(QStringLiteral("TfrmPedidos"), &m_v);
+    if (HayFabricaVentana(QStringLiteral("TfrmPedidos"))) (void)AbrirModal(QStringLiteral("TfrmPedidos"), m_v.Ventana);
     else IVentanaMesas::AbrirPedidos();
   }
   // The delivery board is one of the windows made once at start-up; shown modally again each time.
   void AbrirDelivery() override {
     if (auto* d = qobject_cast<QDialog*>(m_v.Dialogo(QStringLiteral("TfrmDelivery")))) (void)EjecutarModal(*d);
-    else if (HayFabricaVentana(QStringLiteral("TfrmDelivery"))) (void)AbrirModal(QStringLiteral("TfrmDelivery"), &m_v);
+    else if (HayFabricaVentana(QStringLiteral("TfrmDelivery"))) (void)AbrirModal(QStringLiteral("TfrmDelivery"), m_v.Ventana);
     else IVentanaMesas::AbrirDelivery();
   }
   bool SeleccionarDelivery(QString& idDelivery, QString& Comentario) override {
-    return ::SeleccionarDelivery(m_v.Tablas.Delivery, idDelivery, Comentario);
+    return ::SeleccionarDelivery(*m_v.Delivery, idDelivery, Comentario);
   }
   void AbrirEmparejarAppMeseros() override {
     if (HayFabricaVentana(QStringLiteral("TfrmEmparejarAppMeseros")))
-      (void)AbrirModal(QStringLiteral("TfrmEmparejarAppMeseros"), &m_v);
+      (void)AbrirModal(QStringLiteral("TfrmEmparejarAppMeseros"), m_v.Ventana);
     else IVentanaMesas::AbrirEmparejarAppMeseros();
   }
 
 private:
-  TfrmMain& m_v;
+  // Named as the window it stands for, so each forward reads as before.
+  TMarcoMesas m_v;
 };
 
 // A button of the sale screen's top row that runs a command and is enabled with it. Its caption
@@ -233,7 +266,27 @@ TRoundedColorSpeedButton* BotonDeComando(QWidget* Padre, const char* Nombre, con
 }  // namespace
 
 void TfrmMain::CrearMesas() {
-  auto ventana = std::make_unique<TVentanaMesasPrincipal>(*this);
+  TMarcoMesas marco;
+  marco.Ventana = this;
+  marco.Comandos = Comandos;
+  marco.PedidosVenta = PedidosVenta.get();
+  marco.lblInfo = lblInfo;
+  marco.tmrComandera = &tmrComandera;
+  marco.Delivery = &Tablas.Delivery;
+  marco.Mesas = [this] { return Mesas.get(); };
+  marco.PantallaVenta = [this] { return PantallaVenta; };
+  marco.Dialogo = [this](const QString& Nombre) { return Dialogo(Nombre); };
+  marco.Selector = [this] { return SelectorMesasDe(*this).Selector.data(); };
+  marco.ReImprimirPorPOSTicket = [this](const QString& Impresora, int Mesa) { ReImprimirPorPOSTicket(Impresora, Mesa); };
+  marco.ReImprimirPorPOSTicketMesa = [this](const QString& Impresora, int Mesa) {
+    ReImprimirPorPOSTicketMesa(Impresora, Mesa);
+  };
+  marco.ImprimirLineaPorPOSComanda = [this](int Mesa, const QString& idPedido) {
+    ImprimirLineaPorPOSComanda(Mesa, idPedido, false);
+  };
+  marco.RepintarMesas = [this] { RepintarMesas(); };
+  marco.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
+  auto ventana = std::make_unique<TVentanaMesasPrincipal>(std::move(marco));
   TVentanaMesasPrincipal* v = ventana.get();
   VentanaMesas = std::move(ventana);
   Mesas = std::make_unique<TMesaActual>(*Venta, *PedidosVenta, Tablas.tblPedidos, v);
