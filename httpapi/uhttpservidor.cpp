@@ -69,8 +69,8 @@ QByteArray FraseEstadoHttp(int Codigo) {
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
-    case 508: return "Loop Detected";
     case 503: return "Service Unavailable";
+    case 508: return "Loop Detected";
     default: return "Status";
   }
 }
@@ -164,9 +164,12 @@ void TTCPHttpDaemon::Admitir(int Descriptor) {
   QMutexLocker l(&m_mutex);
   int vivas = 0;
   int deLaDireccion = 0;
+  // The idle connection that has waited longest, of all and of this address; since when (each
+  // read once: it changes under us).
   TTCPHttpThrd* masInactiva = nullptr;
   TTCPHttpThrd* masInactivaDeLaDireccion = nullptr;
-  auto masVieja = [](TTCPHttpThrd* a, TTCPHttpThrd* b) { return !a || b->InactivaDesde() < a->InactivaDesde(); };
+  qint64 desdeMasInactiva = 0;
+  qint64 desdeMasInactivaDeLaDireccion = 0;
   for (const auto& c : m_conexiones) {
     if (c->isFinished() || c->Expulsada()) continue;
     ++vivas;
@@ -174,9 +177,16 @@ void TTCPHttpDaemon::Admitir(int Descriptor) {
     if (propia) ++deLaDireccion;
     // A connection that has just been accepted, or waits for a request already on its way,
     // reads as idle for a moment: it is not one to close.
-    if (c->InactivaDesde() < 0 || !c->ClientSocket || c->ClientSocket->LlegadasSinLeer()) continue;
-    if (masVieja(masInactiva, c.get())) masInactiva = c.get();
-    if (propia && masVieja(masInactivaDeLaDireccion, c.get())) masInactivaDeLaDireccion = c.get();
+    const qint64 desde = c->InactivaDesde();
+    if (desde < 0 || !c->ClientSocket || c->ClientSocket->LlegadasSinLeer()) continue;
+    if (!masInactiva || desde < desdeMasInactiva) {
+      masInactiva = c.get();
+      desdeMasInactiva = desde;
+    }
+    if (propia && (!masInactivaDeLaDireccion || desde < desdeMasInactivaDeLaDireccion)) {
+      masInactivaDeLaDireccion = c.get();
+      desdeMasInactivaDeLaDireccion = desde;
+    }
   }
   // A full address gives up its own idle connection, never another address's.
   TTCPHttpThrd* cede = nullptr;
