@@ -178,6 +178,7 @@ int AtenderGET(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI) {
     try {
       if (imagen) {
         const TImagenProxy r = ProxyImagen(URI);
+        estado = r.Codigo;
         // One content type: the picture's replaces the JSON one.
         c.ReplyHeaders.removeAll(QStringLiteral("Content-type: application/json"));
         c.ReplyHeaders << QStringLiteral("Content-type: ") + r.TipoContenido;

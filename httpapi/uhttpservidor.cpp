@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -16,16 +17,35 @@ qint64 MsMonotonos() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(TRelojTCP::now().time_since_epoch()).count();
 }
 
-// "Content-Length: 12" gives 12; anything after the first space that is not an integer, -1.
+// "Content-Length: 12" gives 12 (blanks around the value allowed, none needed after the colon);
+// a value that is not a plain decimal number (a sign, another base, several numbers, too many
+// digits), -1.
 qint64 LongitudDeCabecera(const QByteArray& linea) {
-  const qsizetype espacio = linea.indexOf(' ');
-  if (espacio < 0) return -1;
-  bool ok = false;
-  const qint64 n = linea.mid(espacio + 1).trimmed().toLongLong(&ok);
-  return ok && n >= 0 ? n : -1;
+  const QByteArray valor = linea.mid(linea.indexOf(':') + 1).trimmed();
+  if (valor.isEmpty() || valor.size() > 18) return -1;
+  for (char c : valor)
+    if (c < '0' || c > '9') return -1;
+  return valor.toLongLong();
+}
+
+// The value of a header line whose name is Nombre (any letter case); null when it is another.
+QByteArray ValorCabecera(const QByteArray& linea, const QByteArray& Nombre) {
+  const qsizetype dosPuntos = linea.indexOf(':');
+  if (dosPuntos < 0 || linea.left(dosPuntos).trimmed().compare(Nombre, Qt::CaseInsensitive) != 0) return {};
+  const QByteArray v = linea.mid(dosPuntos + 1).trimmed();
+  return v.isNull() ? QByteArray("") : v;
 }
 
 }  // namespace
+
+QByteArray MarcaReenvioPropia() {
+  static const QByteArray marca = [] {
+    quint32 bytes[4];
+    QRandomGenerator::system()->fillRange(bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex();
+  }();
+  return marca;
+}
 
 QString FechaCabeceraHttp(const QDateTime& Momento) {
   const QLocale c = QLocale::c();
@@ -50,6 +70,7 @@ QByteArray FraseEstadoHttp(int Codigo) {
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
+    case 508: return "Loop Detected";
     default: return "Status";
   }
 }
@@ -113,26 +134,71 @@ void TTCPHttpDaemon::RecogerTerminadas() {
   }
 }
 
+bool TTCPHttpDaemon::Apurado() const {
+  return qint64(m_activas.load()) * 100 >= qint64(m_limites.ConexionesMaximas) * m_limites.PorcentajeApuro;
+}
+
+void TTCPHttpDaemon::CerrarVencidas() {
+  if (!Apurado()) return;
+  const qint64 ahora = MsMonotonos();
+  QMutexLocker l(&m_mutex);
+  for (const auto& c : m_conexiones) {
+    if (c->isFinished() || c->Expulsada()) continue;
+    qint64 plazo = -1;
+    switch (c->Fase()) {
+      case TTCPHttpThrd::TFase::Inactiva: plazo = m_limites.InactividadApuradaMs; break;
+      case TTCPHttpThrd::TFase::Cabecera: plazo = m_limites.CabeceraApuradaMs; break;
+      case TTCPHttpThrd::TFase::Cuerpo: plazo = m_limites.CuerpoApuradoMs; break;
+      case TTCPHttpThrd::TFase::Envio: plazo = m_limites.EnvioApuradoMs; break;
+      case TTCPHttpThrd::TFase::Despacho: break;  // a route at work is not the client's delay
+    }
+    if (plazo >= 0 && ahora - c->FaseDesde() > plazo) c->Expulsar();
+  }
+}
+
 void TTCPHttpDaemon::Admitir(int Descriptor) {
   RecogerTerminadas();
+  CerrarVencidas();
+  auto conexion = std::make_unique<TTCPHttpThrd>(Descriptor, this);
+  const QString remota = conexion->DireccionRemota();
   QMutexLocker l(&m_mutex);
   int vivas = 0;
+  int deLaDireccion = 0;
+  // The idle connection that has waited longest, of all and of this address; since when (each
+  // read once: it changes under us).
   TTCPHttpThrd* masInactiva = nullptr;
+  TTCPHttpThrd* masInactivaDeLaDireccion = nullptr;
+  qint64 desdeMasInactiva = 0;
+  qint64 desdeMasInactivaDeLaDireccion = 0;
   for (const auto& c : m_conexiones) {
     if (c->isFinished() || c->Expulsada()) continue;
     ++vivas;
+    const bool propia = c->DireccionRemota() == remota;
+    if (propia) ++deLaDireccion;
+    // A connection that has just been accepted, or waits for a request already on its way,
+    // reads as idle for a moment: it is not one to close.
     const qint64 desde = c->InactivaDesde();
-    if (desde >= 0 && (!masInactiva || desde < masInactiva->InactivaDesde())) masInactiva = c.get();
-  }
-  if (vivas >= m_limites.ConexionesMaximas) {
-    if (!masInactiva) {
-      TConexionTCP rechazo(Descriptor);
-      (void)rechazo.Enviar("HTTP/1.1 503 Service Unavailable\r\nContent-length: 0\r\nConnection: close\r\nServer: Mostrova\r\n\r\n");
-      return;
+    if (desde < 0 || !c->ClientSocket || c->ClientSocket->LlegadasSinLeer()) continue;
+    if (!masInactiva || desde < desdeMasInactiva) {
+      masInactiva = c.get();
+      desdeMasInactiva = desde;
     }
-    masInactiva->Expulsar();
+    if (propia && (!masInactivaDeLaDireccion || desde < desdeMasInactivaDeLaDireccion)) {
+      masInactivaDeLaDireccion = c.get();
+      desdeMasInactivaDeLaDireccion = desde;
+    }
   }
-  auto conexion = std::make_unique<TTCPHttpThrd>(Descriptor, this);
+  // A full address gives up its own idle connection, never another address's.
+  TTCPHttpThrd* cede = nullptr;
+  if (deLaDireccion >= m_limites.ConexionesPorDireccion) cede = masInactivaDeLaDireccion;
+  else if (vivas >= m_limites.ConexionesMaximas) cede = masInactiva;
+  if ((deLaDireccion >= m_limites.ConexionesPorDireccion || vivas >= m_limites.ConexionesMaximas) && !cede) {
+    conexion->Rechazar(503);
+    return;
+  }
+  if (cede) cede->Expulsar();
+  conexion->m_contada = true;
+  ++m_activas;
   conexion->start();
   m_conexiones.push_back(std::move(conexion));
 }
@@ -152,6 +218,7 @@ void TTCPHttpDaemon::run() {
     const int fd = escucha.Aceptar(m_limites.DespertarMs);
     if (fd < 0) {
       RecogerTerminadas();
+      CerrarVencidas();
       continue;
     }
     if (m_terminado.load()) {
@@ -213,24 +280,35 @@ void TTCPHttpThrd::run() {
   while (!ClientSocket->Apagada() && AtenderSolicitud()) {
   }
   Cerrar();
+  if (m_contada) --m_daemon->m_activas;
+}
+
+void TTCPHttpThrd::EntrarEn(TFase Fase) {
+  m_faseDesde.store(MsMonotonos());
+  m_fase.store(Fase);
+}
+
+qint64 TTCPHttpThrd::PlazoMs(qint64 NormalMs, qint64 ApuradoMs) const {
+  return m_daemon->Apurado() ? qMin(NormalMs, ApuradoMs) : NormalMs;
 }
 
 void TTCPHttpThrd::Rechazar(int Codigo) {
   QByteArray r = "HTTP/1.1 " + QByteArray::number(Codigo) + ' ' + FraseEstadoHttp(Codigo) +
                  "\r\nContent-length: 0\r\nConnection: close\r\nServer: Mostrova\r\n\r\n";
-  (void)ClientSocket->Enviar(r);
+  // A refusal is small and goes to a fresh or finished exchange: it never waits for the client.
+  (void)ClientSocket->Enviar(r, LimiteEn(m_daemon ? qMin<qint64>(m_daemon->Limites().EnvioMs, 1000) : 1000));
 }
 
 bool TTCPHttpThrd::AtenderSolicitud() {
   const TLimitesHttp& lim = m_daemon->Limites();
   TConexionTCP& s = *ClientSocket;
   // Idle between requests: the connection may be closed to admit a new one meanwhile.
-  m_inactivaDesde.store(MsMonotonos());
-  const TLecturaTCP espera = s.EsperarDatos(LimiteEn(lim.InactividadMs));
-  m_inactivaDesde.store(-1);
+  EntrarEn(TFase::Inactiva);
+  const TLecturaTCP espera = s.EsperarDatos(LimiteEn(PlazoMs(lim.InactividadMs, lim.InactividadApuradaMs)));
+  EntrarEn(TFase::Cabecera);
   if (espera != TLecturaTCP::Ok || m_expulsada.load()) return false;
 
-  const TLimiteTCP limiteCabecera = LimiteEn(lim.CabeceraMs);
+  const TLimiteTCP limiteCabecera = LimiteEn(PlazoMs(lim.CabeceraMs, lim.CabeceraApuradaMs));
   QByteArray linea;
   TLecturaTCP r = s.LeerLinea(linea, lim.LineaMaxima, limiteCabecera);
   if (r == TLecturaTCP::Excedida) return Rechazar(414), false;
@@ -253,6 +331,9 @@ bool TTCPHttpThrd::AtenderSolicitud() {
   ReplyHeaders.clear();
   RequestHeaders.clear();
   qint64 longitud = -1;
+  bool longitudInvalida = false;
+  bool codificada = false;
+  bool reenviada = false;
   bool cerrar = false;
   if (!protocolo.isEmpty()) {
     if (!protocolo.startsWith(QLatin1String("HTTP/"))) return false;
@@ -265,17 +346,28 @@ bool TTCPHttpThrd::AtenderSolicitud() {
       if (RequestHeaders.size() >= lim.CabecerasMaximas) return Rechazar(431), false;
       RequestHeaders.append(QString::fromUtf8(linea));
       const QByteArray mayus = linea.toUpper();
-      if (mayus.startsWith("CONTENT-LENGTH:")) longitud = LongitudDeCabecera(linea);
+      if (mayus.startsWith("CONTENT-LENGTH:")) {
+        longitud = LongitudDeCabecera(linea);
+        if (longitud < 0) longitudInvalida = true;
+      }
       if (mayus.startsWith("CONNECTION: CLOSE")) cerrar = true;
+      if (!ValorCabecera(linea, "Transfer-Encoding").isNull()) codificada = true;
+      if (ValorCabecera(linea, kCabeceraReenvio) == MarcaReenvioPropia()) reenviada = true;
     }
   }
 
+  // The body's end cannot be told: whatever follows must not be served as another request.
+  if (longitudInvalida) return Rechazar(400), false;
+  if (codificada) return Rechazar(501), false;
+  if (reenviada) return Rechazar(508), false;
   RequestBody.clear();
   if (longitud > lim.CuerpoMaximo) return Rechazar(413), false;
   if (longitud >= 0) {
-    r = s.LeerBytes(RequestBody, longitud, LimiteEn(lim.CuerpoMs));
+    EntrarEn(TFase::Cuerpo);
+    r = s.LeerBytes(RequestBody, longitud, LimiteEn(PlazoMs(lim.CuerpoMs, lim.CuerpoApuradoMs)));
     if (r != TLecturaTCP::Ok) return false;
   }
+  EntrarEn(TFase::Despacho);
   const QString cuerpo = TextoConCRLF(RequestBody);
   ReplyBody.clear();
 
@@ -303,6 +395,7 @@ bool TTCPHttpThrd::AtenderSolicitud() {
     for (const QString& h : std::as_const(ReplyHeaders)) salida += h.toUtf8() + "\r\n";
   }
   salida += ReplyBody;
-  if (!s.Enviar(salida)) return false;
+  EntrarEn(TFase::Envio);
+  if (!s.Enviar(salida, LimiteEn(PlazoMs(lim.EnvioMs, lim.EnvioApuradoMs)))) return false;
   return !cerrar;
 }

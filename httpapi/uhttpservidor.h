@@ -10,8 +10,19 @@
 //   header lines (431), a body at most 16 MiB (413, refused before any of it is read);
 // - at most 256 connection threads: a new one beyond that closes the connection that has been
 //   idle between requests the longest, or gets 503 when none is idle;
+// - at most 32 of them from one caller address: the next one from it gets 503 at once, so a
+//   few hosts cannot take the places of every other;
 // - a request head must complete within 30 s of its first byte and a body within 120 s; a
-//   kept-alive connection may stay silent 120 s between requests.
+//   kept-alive connection may stay silent 120 s between requests; a reply must be taken by the
+//   client within 60 s, or the connection is dropped;
+// - from three quarters of the connection bound on, those deadlines shrink (5 s silence, 5 s a
+//   head, 10 s a body, 10 s a reply), and connections already past the short ones are closed
+//   as new ones arrive: slow clients give way to prompt ones;
+// - a Content-Length that is not a plain decimal number, or a Transfer-Encoding (no coding is
+//   read), gets 400 or 501 and the connection ends: what follows the head is never taken for
+//   the next request;
+// - a request carrying this server's own loop mark (MarcaReenvioPropia, sent by its image
+//   proxy) came back to it by some route and gets 508 unserved.
 // The listener and every connection are owned by the daemon (not freed on their own):
 // Esperar shuts every connection's socket and joins all threads within its bound, so nothing
 // outlives the shared database connection that closes after the services stop.
@@ -45,10 +56,24 @@ struct TLimitesHttp {
   qint64 InactividadMs = 120000;  // silence allowed between requests
   qint64 CabeceraMs = 30000;      // a head, from its first byte
   qint64 CuerpoMs = 120000;       // a body, from the end of its head
+  qint64 EnvioMs = 60000;         // a reply, from its first byte sent
+  int ConexionesPorDireccion = 32;
+  // From this share of ConexionesMaximas on (percent) the server is pressed and the short
+  // deadlines below apply.
+  int PorcentajeApuro = 75;
+  qint64 InactividadApuradaMs = 5000;
+  qint64 CabeceraApuradaMs = 5000;
+  qint64 CuerpoApuradoMs = 10000;
+  qint64 EnvioApuradoMs = 10000;
   int LingerMs = 10000;
   int ReintentoBindMs = 1000;
   int DespertarMs = 1000;         // the listener notices Terminate within this
 };
+
+// The header line by which the image proxy marks its fetches, and this run's mark (random, drawn
+// once): a request that carries it was sent by this server itself.
+inline constexpr char kCabeceraReenvio[] = "X-Mostrova-Reenvio";
+QByteArray MarcaReenvioPropia();
 
 // The header block's date: "Tue, 5 Mar 2024 14:03:07 -0300", English under any locale.
 QString FechaCabeceraHttp(const QDateTime& Momento);
@@ -78,6 +103,8 @@ public:
   int PuertoEscuchado() const { return m_puertoReal.load(); }
   // Connection threads that have not ended.
   int ConexionesVivas() const;
+  // Whether the connections are near their bound, so the short deadlines apply.
+  bool Apurado() const;
   const TLimitesHttp& Limites() const { return m_limites; }
   const TDespachadorHttp& Despachador() const { return m_despachador; }
   // The handlers this server answers with (unused when it was given a dispatcher of its own).
@@ -87,8 +114,11 @@ protected:
   void run() override;
 
 private:
+  friend class TTCPHttpThrd;
   void Admitir(int Descriptor);
   void RecogerTerminadas();
+  // While pressed, closes the connections that passed the short deadline of what they do.
+  void CerrarVencidas();
 
   const QString m_direccion;
   const int m_puerto;
@@ -97,6 +127,7 @@ private:
   const TDespachadorHttp m_despachador;
   std::atomic<bool> m_terminado{false};
   std::atomic<int> m_puertoReal{0};
+  std::atomic<int> m_activas{0};  // connections admitted whose loop has not ended
   mutable QMutex m_mutex;  // guards m_conexiones
   std::vector<std::unique_ptr<TTCPHttpThrd>> m_conexiones;
 };
@@ -130,8 +161,12 @@ public:
 
   // Shuts the socket (another thread may call it); the request loop ends.
   void Cerrar();
-  // Whether the connection waits for the first byte of a request; since when (steady ms).
-  qint64 InactivaDesde() const { return m_inactivaDesde.load(); }
+  // What the connection is doing, and since when (steady ms).
+  enum class TFase { Inactiva, Cabecera, Cuerpo, Despacho, Envio };
+  // Whether the connection waits for the first byte of a request; since when (-1 when not).
+  qint64 InactivaDesde() const { return m_fase.load() == TFase::Inactiva ? m_faseDesde.load() : -1; }
+  TFase Fase() const { return m_fase.load(); }
+  qint64 FaseDesde() const { return m_faseDesde.load(); }
   bool Expulsada() const { return m_expulsada.load(); }
   void Expulsar();
 
@@ -139,14 +174,20 @@ protected:
   void run() override;
 
 private:
+  friend class TTCPHttpDaemon;
   // One request; false when the connection is to end.
   bool AtenderSolicitud();
   // Sends a bounds refusal with "Connection: close".
   void Rechazar(int Codigo);
+  void EntrarEn(TFase Fase);
+  // NormalMs, or ApuradoMs when the server is pressed.
+  qint64 PlazoMs(qint64 NormalMs, qint64 ApuradoMs) const;
 
   TTCPHttpDaemon* m_daemon = nullptr;
   QString m_dirLocal;
   QString m_dirRemota;
-  std::atomic<qint64> m_inactivaDesde{-1};
+  std::atomic<TFase> m_fase{TFase::Despacho};
+  std::atomic<qint64> m_faseDesde{0};
+  bool m_contada = false;  // counted in the daemon's m_activas
   std::atomic<bool> m_expulsada{false};
 };

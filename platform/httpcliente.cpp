@@ -54,6 +54,19 @@ size_t RecibirCabecera(char* datos, size_t tam, size_t n, void* usuario) {
   return tam * n;
 }
 
+struct TDestinoAdmitido {
+  const std::function<bool(const QString&, int)>* Admitir;
+  QString Rechazado;  // the address refused, if one was
+};
+
+int AntesDeEnviar(void* usuario, char* ipRemota, char*, int puertoRemoto, int) {
+  auto* destino = static_cast<TDestinoAdmitido*>(usuario);
+  const QString ip = QString::fromLatin1(ipRemota ? ipRemota : "");
+  if ((*destino->Admitir)(ip, puertoRemoto)) return CURL_PREREQFUNC_OK;
+  destino->Rechazado = ip.isEmpty() ? QStringLiteral("?") : ip;
+  return CURL_PREREQFUNC_ABORT;
+}
+
 struct TLiberarCurl {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -135,6 +148,12 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, peticion.SeguirRedirecciones ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  TDestinoAdmitido destino{&peticion.AdmitirDestino, {}};
+  if (peticion.AdmitirDestino) {
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, AntesDeEnviar);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &destino);
+  }
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   const QByteArray ca = ArchivoCA().toLocal8Bit();
@@ -159,6 +178,9 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
   const CURLcode rc = curl_easy_perform(c);
   if (rc == CURLE_OK) return respuesta;
+  if (!destino.Rechazado.isEmpty())
+    throw Excepcion(QStringLiteral("La dirección %1 de %2 no está permitida.").arg(destino.Rechazado, host),
+                    TTipoFallo::Conexion);
   if (estado.excedido || rc == CURLE_FILESIZE_EXCEEDED)
     throw Excepcion(QStringLiteral("La respuesta de %1 supera el máximo de %2 bytes.").arg(host).arg(maximo),
                     TTipoFallo::Conexion);

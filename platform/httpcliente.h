@@ -11,12 +11,14 @@
 //     TiempoAgotadoConexion   "Connection to <host>:<port> timed out."
 //     TiempoAgotadoLectura    "Read timed out from <host>:<port>."
 //     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ...",
-//                             "La respuesta de <host> supera el máximo de <n> bytes." (TamanoMaximo)
+//                             "La respuesta de <host> supera el máximo de <n> bytes." (TamanoMaximo),
+//                             "La dirección <ip> de <host> no está permitida." (AdmitirDestino)
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 using TCabecerasHttp = QList<QPair<QByteArray, QByteArray>>;
 
@@ -33,6 +35,10 @@ struct TPeticionHttp {
   // Bytes of body accepted; beyond them the exchange fails. 0 takes kTamanoMaximoRespuestaHttp,
   // and no request takes more than that.
   qint64 TamanoMaximo = 0;
+  // When set, asked with the numeric address and port of every connection before a request
+  // (each redirect's too) is sent on it; false ends the exchange unsent (kind Conexion). No
+  // proxy is used then, so the address asked about is the one the request goes to.
+  std::function<bool(const QString& Ip, int Puerto)> AdmitirDestino;
 };
 
 // The largest answer body any request takes: above the largest page the cloud sends, far below

@@ -133,6 +133,34 @@ bool TConexionTCP::Enviar(const QByteArray& Datos) {
   return true;
 }
 
+bool TConexionTCP::Enviar(const QByteArray& Datos, TLimiteTCP Limite) {
+  if (m_fd < 0 || m_apagada.load()) return false;
+  qsizetype enviado = 0;
+  while (enviado < Datos.size()) {
+    pollfd p{m_fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, MsHasta(Limite));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0 || m_apagada.load()) return false;
+    const ssize_t n =
+        ::send(m_fd, Datos.constData() + enviado, size_t(Datos.size() - enviado), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return false;
+    }
+    enviado += qsizetype(n);
+  }
+  return true;
+}
+
+bool TConexionTCP::LlegadasSinLeer() const {
+  if (m_fd < 0) return false;
+  pollfd p{m_fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
 QString TConexionTCP::DireccionLocal() const {
   sockaddr_in dir{};
   socklen_t largo = sizeof dir;

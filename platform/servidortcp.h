@@ -49,6 +49,12 @@ public:
   TLecturaTCP EsperarDatos(TLimiteTCP Limite);
   // Sends every byte; false when the connection failed (the peer left, Apagar was called).
   bool Enviar(const QByteArray& Datos);
+  // The same, given up (false) when every byte is not handed to the kernel by Limite: a peer
+  // that stops reading holds the sender no longer than that.
+  bool Enviar(const QByteArray& Datos, TLimiteTCP Limite);
+  // Whether the kernel holds bytes (or the peer's close) not yet read; any thread may ask,
+  // the bytes already taken into this object's buffer are not counted.
+  bool LlegadasSinLeer() const;
   // Shuts the connection both ways; reads and writes of any thread fail from now on.
   void Apagar();
   bool Apagada() const { return m_apagada.load(); }

@@ -44,8 +44,11 @@ protected:
       r.set_content("IMG:" + q.path, "image/png");
     });
     ASSERT_GT(Imagenes_.Iniciar(), 0);
+    // The picture host stands in for a public one; every other loopback listener stays refused.
+    AdmitirOrigenImagenesDePrueba(QStringLiteral("127.0.0.1"), Imagenes_.Puerto());
   }
   void TearDown() override {
+    AdmitirOrigenImagenesDePrueba(QString(), 0);
     PrefijoProxyImagenes.clear();
     Imagenes_.Detener();
     EntornoApi::TearDown();
@@ -88,12 +91,19 @@ TEST_F(Imagenes, DireccionDelProxyRechazadaSeReintentaConLaDireccionInterna) {
 }
 
 TEST_F(Imagenes, DescargasFallidasNoDejanArchivo) {
-  for (const QString& d : {Imagenes_.Url(QStringLiteral("/cortada.png")), Imagenes_.Url(QStringLiteral("/grande.png")),
-                           Imagenes_.Url(QStringLiteral("/prohibida.png")), QStringLiteral("file:///etc/passwd"),
-                           QStringLiteral("http://127.0.0.1:1/nada.png")}) {
+  struct Caso {
+    QString Direccion;
+    int Codigo;  // 403: not fetched at all
+  };
+  const Caso casos[] = {
+      {Imagenes_.Url(QStringLiteral("/cortada.png")), 200}, {Imagenes_.Url(QStringLiteral("/grande.png")), 200},
+      {Imagenes_.Url(QStringLiteral("/prohibida.png")), 200}, {QStringLiteral("file:///etc/passwd"), 403},
+      {QStringLiteral("http://127.0.0.1:1/nada.png"), 403},
+  };
+  for (const auto& [d, codigo] : casos) {
     SCOPED_TRACE(d.toStdString());
     const TRespuestaHttp r = Pedir(d);
-    EXPECT_EQ(r.Codigo, 200);
+    EXPECT_EQ(r.Codigo, codigo);
     EXPECT_TRUE(r.Cuerpo.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ArchivoCacheProxy(d)));
   }

@@ -97,8 +97,8 @@ TEST_F(Transporte, ContentLengthYCuerpoConCRLF) {
   const Caso casos[] = {
       {"POST /p HTTP/1.1\r\ncontent-length: 4\r\n\r\nab\ncPOST", "POST|/p|ab\r\nc\r\n"},
       {"POST /p HTTP/1.1\r\nContent-Length: 9\r\nContent-Length: 3\r\n\r\nx\ry", "POST|/p|x\r\ny\r\n"},
-      {"POST /p HTTP/1.1\r\nContent-Length: abc\r\n\r\n", "POST|/p|"},
-      {"POST /p HTTP/1.1\r\nContent-Length:3\r\n\r\n", "POST|/p|"},
+      {"POST /p HTTP/1.1\r\nContent-Length:3\r\n\r\nabc", "POST|/p|abc\r\n"},
+      {"POST /p HTTP/1.1\r\nContent-Length:  2  \r\n\r\nab", "POST|/p|ab\r\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Peticion.constData());
@@ -237,6 +237,8 @@ TEST_F(Transporte, PuertoOcupadoLuegoLibre) {
 TEST_F(Transporte, TopeDeConexionesCierraLaMasInactivaOResponde503) {
   TLimitesHttp limites;
   limites.ConexionesMaximas = 256;
+  limites.ConexionesPorDireccion = 256;  // every client here comes from 127.0.0.1
+  limites.PorcentajeApuro = 200;         // the short deadlines of a pressed server are tested apart
   Arrancar(limites);
   // 256 connections busy in the middle of a head, one more idle at first.
   auto inactiva = Servidor->Cliente();

@@ -26,6 +26,21 @@ TClienteCrudo::TClienteCrudo(const QString& Direccion, int Puerto) {
   if (::connect(m_fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) Cerrar();
 }
 
+TClienteCrudo::TClienteCrudo(const QString& Direccion, int Puerto, const QString& Origen, int Recepcion) {
+  m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (Recepcion > 0) (void)::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &Recepcion, sizeof Recepcion);
+  sockaddr_in propia{};
+  propia.sin_family = AF_INET;
+  ::inet_pton(AF_INET, Origen.toLatin1().constData(), &propia.sin_addr);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(quint16(Puerto));
+  ::inet_pton(AF_INET, Direccion.toLatin1().constData(), &dir.sin_addr);
+  if (::bind(m_fd, reinterpret_cast<sockaddr*>(&propia), sizeof propia) != 0 ||
+      ::connect(m_fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0)
+    Cerrar();
+}
+
 TClienteCrudo::~TClienteCrudo() { Cerrar(); }
 
 void TClienteCrudo::Cerrar() {

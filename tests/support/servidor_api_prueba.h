@@ -18,6 +18,10 @@ class TClienteCrudo {
 public:
   // Connects at once; Conectado() tells whether it did.
   TClienteCrudo(const QString& Direccion, int Puerto);
+  // From the loopback address Origen (127.0.0.x), so the server sees another caller; a
+  // Recepcion above 0 shrinks the receive buffer, so a client that does not read stalls the
+  // server's send soon.
+  TClienteCrudo(const QString& Direccion, int Puerto, const QString& Origen, int Recepcion = 0);
   ~TClienteCrudo();
   bool Conectado() const { return m_fd >= 0; }
   bool Enviar(const QByteArray& Datos);
