@@ -76,7 +76,27 @@ void EjecutarContando(sqlite3* db, const QByteArray& texto) {
   }
 }
 
+std::atomic<quint64> g_generacionEscrituras{0};
+
+// At the end of a statement or a commit: outside a transaction, whatever it wrote is committed.
+// Counted even when the statement failed, as an earlier statement of the same text may have
+// committed.
+class TAvisoConfirmacion {
+public:
+  explicit TAvisoConfirmacion(sqlite3* db) : m_db(db) {}
+  ~TAvisoConfirmacion() {
+    if (m_db && sqlite3_get_autocommit(m_db) != 0) g_generacionEscrituras.fetch_add(1);
+  }
+  TAvisoConfirmacion(const TAvisoConfirmacion&) = delete;
+  TAvisoConfirmacion& operator=(const TAvisoConfirmacion&) = delete;
+
+private:
+  sqlite3* m_db;
+};
+
 }  // namespace
+
+quint64 GeneracionEscrituras() { return g_generacionEscrituras.load(); }
 
 void PruebasSQL::ArmarFalloEscritura(int n, int m) {
   g_seamArmado = false;
@@ -96,6 +116,7 @@ int PruebasSQL::EscriturasContadas() { return g_seamContadas.load(); }
 
 void EjecutarSQLEnHandle(sqlite3* db, const QString& sql) {
   if (!db) throw Excepcion(QStringLiteral("Query failed: conexión cerrada"));
+  TAvisoConfirmacion aviso(db);
   if (g_seamArmado.load()) {
     EjecutarContando(db, sql.toUtf8());
     return;
@@ -146,6 +167,8 @@ void TConexionSQL::Open() {
     }
   }
   m_db = db;
+  // A new connection may read another file than the one a kept answer was built from.
+  g_generacionEscrituras.fetch_add(1);
 }
 
 void TConexionSQL::Close(bool) {
@@ -182,6 +205,7 @@ void TTransaccionSQL::Commit() {
     throw Excepcion(QStringLiteral("La transacción no tiene una conexión abierta"));
   sqlite3* db = Database->Handle();
   TBloqueoHandle bloqueo(db);
+  TAvisoConfirmacion aviso(db);
   m_activa = false;
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     const QString mensaje = MensajeSQLite(db);
@@ -310,6 +334,7 @@ void TQuerySQL::ExecSQL() {
   if (Transaction && !Transaction->Active()) Transaction->StartTransaction();
   sqlite3* db = Database->Handle();
   TBloqueoHandle bloqueo(db);
+  TAvisoConfirmacion aviso(db);
   const QByteArray texto = SQL.toUtf8();
   const char* resto = texto.constData();
   const char* fin = texto.constData() + texto.size();
