@@ -2,6 +2,7 @@
 
 #include "platform/excepcion.h"
 #include "platform/sqlbd_pruebas.h"
+#include "platform/sqlsentencia.h"
 
 #include <sqlite3.h>
 
@@ -367,4 +368,50 @@ QVariant TQuerySQL::ValorEnFila(int fila, int campo) const {
   if (!m_activa || fila < 0 || fila >= int(m_filas.size())) return QVariant();
   if (campo < 0 || campo >= int(m_campos.size())) return QVariant();
   return m_filas[fila][campo];
+}
+
+// --- TSentenciaPreparada --------------------------------------------------------------------
+
+TSentenciaPreparada::TSentenciaPreparada(sqlite3* Db, const QByteArray& Sql) : m_db(Db) {
+  if (!m_db) throw Excepcion(QStringLiteral("La sentencia no tiene una conexión abierta"));
+  TBloqueoHandle bloqueo(m_db);
+  if (sqlite3_prepare_v3(m_db, Sql.constData(), int(Sql.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK) {
+    const QString mensaje = MensajeSQLite(m_db);
+    sqlite3_finalize(m_st);
+    m_st = nullptr;
+    throw Excepcion(mensaje);
+  }
+  if (!m_st) throw Excepcion(QStringLiteral("La consulta está vacía"));
+}
+
+TSentenciaPreparada::~TSentenciaPreparada() { sqlite3_finalize(m_st); }
+
+void TSentenciaPreparada::LigarTexto(int Indice, const char* Utf8, int Largo) {
+  sqlite3_bind_text(m_st, Indice, Utf8 ? Utf8 : "", Largo, SQLITE_TRANSIENT);
+}
+void TSentenciaPreparada::LigarEntero(int Indice, qint64 Valor) { sqlite3_bind_int64(m_st, Indice, Valor); }
+void TSentenciaPreparada::LigarReal(int Indice, double Valor) { sqlite3_bind_double(m_st, Indice, Valor); }
+void TSentenciaPreparada::LigarNulo(int Indice) { sqlite3_bind_null(m_st, Indice); }
+
+void TSentenciaPreparada::Ejecutar() {
+  TBloqueoHandle bloqueo(m_db);
+  TAvisoConfirmacion aviso(m_db);
+  if (g_seamArmado.load() && !sqlite3_stmt_readonly(m_st)) {
+    const int n = ++g_seamContadas;
+    if (n == g_seamFallarEn.load() || n == g_seamFallarTambienEn.load()) {
+      sqlite3_clear_bindings(m_st);
+      throw Excepcion(QString::fromUtf8(PruebasSQL::kFalloEscrituraProvocado));
+    }
+  }
+  int rc;
+  while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    const QString mensaje = MensajeSQLite(m_db);
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    throw Excepcion(mensaje);
+  }
+  sqlite3_reset(m_st);
+  sqlite3_clear_bindings(m_st);
 }
