@@ -19,9 +19,9 @@
 #include "platform/sqlsentencia.h"
 
 #include <QHash>
-#include <sqlite3.h>
 #include <QMutex>
 #include <QStringList>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <charconv>
@@ -131,8 +131,10 @@ struct TFormaDescarga {
 // to kReintentos401 refusals in a row; that last refusal, like every other failure, raises the
 // form's text with the failure's kind, so the caller logs it and keeps the table's stamp.
 //
-// The next page is asked for on a network thread while this thread reads and stores the one
-// before it, so the cloud's serving and the local writing overlap. Nothing else changes: the
+// The next page is asked for on a network thread while this thread reads the one before it and,
+// when that page completes a batch, writes the batch; so the cloud's serving overlaps the local
+// work. The rows are written at the same points as when the pages came one after another, so a
+// failure leaves stored exactly what it left then. Nothing else changes either: the
 // pages are handed to the form in their order, and a download that stops (a failure, a refusal
 // of the writer, a cancellation) waits for the one request still under way and drops its page.
 void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
@@ -266,6 +268,9 @@ public:
     CreaEstructuraEnStringList(tabla, m_columnas);
     for (const QString& c : m_columnas) m_columnasUtf8 << c.toUtf8();
   }
+  ~TEscritorFilasApi() { Terminar(); }
+  TEscritorFilasApi(const TEscritorFilasApi&) = delete;
+  TEscritorFilasApi& operator=(const TEscritorFilasApi&) = delete;
 
   // The row's columns and values; adds to the change note as the builder does.
   TFilaLigada Mapear(const TJsonValor& Nodo, QString& CambiosPrecio) {
@@ -348,7 +353,7 @@ public:
   }
 
   // Gives the connection back as it was, and folds the pages written into the database file in
-  // one checkpoint. Called after the last page, and after a failure.
+  // one checkpoint. Called after the last page, and by the destructor after a failure.
   void Terminar() noexcept {
     if (!m_db) return;
     try {
@@ -484,22 +489,12 @@ int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString
     nodos.push_back(&fila);
     ++procesadas;
     if (int(trozo.size()) >= porTrozo) {
-      try {
-        total += escritor.Grabar(nodos, trozo);
-      } catch (...) {
-        escritor.Terminar();
-        throw;
-      }
+      total += escritor.Grabar(nodos, trozo);
       trozo.clear();
       nodos.clear();
     }
   }
-  try {
-    if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
-  } catch (...) {
-    escritor.Terminar();
-    throw;
-  }
+  if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
   escritor.Terminar();
   if (grabadas) *grabadas = total;
   return procesadas;
