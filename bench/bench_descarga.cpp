@@ -1,6 +1,7 @@
-// A full download of 100,000 products from the local stand-in of the cloud into the local table,
-// beside the stand-in's own time to serve the same pages (fetched without storing), in one run.
-// Goal: storing is never the slower side.
+// A first download of 100,000 products from the local stand-in of the cloud into the local table,
+// end to end, beside its two sides measured apart in the same run: serving (the same pages
+// fetched and read without storing) and storing (the rows already read written into the emptied
+// table by the download's writer). Goals: under 3 s end to end; storing never the slower side.
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "records/registros.h"
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
   UrlModelosNube = nube.UrlModelo();
   EstablecerIntentarLoginOnline(true);
   EstablecerCredencialesNube("admin@demo", "demo1234");
-  QString error;
-  EstablecerTokenApi(ObtenerToken("admin@demo", "demo1234", error));
+  QString errorLogin;
+  EstablecerTokenApi(ObtenerToken("admin@demo", "demo1234", errorLogin));
 
   QString nota, ids;
   Modelo::CreaTablaDesdeApi("Modelos");
@@ -57,12 +58,22 @@ int main(int argc, char** argv) {
   t0 = std::chrono::steady_clock::now();
   const int grabadas = Descarga::SincronizarTabla("Productos", nota, ids, QString(), QString());
   const double total = Segundos(t0);
-  const double grabar = std::max(1e-9, total - servir);
 
-  std::printf("Servir y leer las paginas: %d filas en %.2f s (%.0f filas/s)\n", filasServidas, servir, filasServidas / servir);
-  std::printf("Descargar y grabar: %d filas en %.2f s; solo grabar %.2f s (%.0f filas/s)\n", grabadas, total, grabar,
-              grabadas / grabar);
-  std::printf("Grabar %s que servir (meta: nunca el lado mas lento)\n", grabadas / grabar >= filasServidas / servir ? "no es mas lento" : "ES MAS LENTO");
+  QString error;
+  if (!EjecutarQuery("Productos", "DELETE FROM Productos", error)) std::printf("No se pudo vaciar Productos: %s\n", qPrintable(error));
+  t0 = std::chrono::steady_clock::now();
+  const int escritas = Descarga::GrabarFilasApiEnTabla("Productos", servidas, nota);
+  const double grabar = std::max(1e-9, Segundos(t0));
+
+  const double porSegundoServir = filasServidas / servir;
+  const double porSegundoGrabar = escritas / grabar;
+  std::printf("Servir y leer las paginas: %d filas en %.2f s (%.0f filas/s)\n", filasServidas, servir, porSegundoServir);
+  std::printf("Grabar las mismas filas: %d filas en %.2f s (%.0f filas/s)\n", escritas, grabar, porSegundoGrabar);
+  std::printf("Descarga completa de extremo a extremo: %d filas en %.2f s\n", grabadas, total);
+  std::printf("Grabar %s que servir (x%.2f; meta: nunca el lado mas lento): %s\n",
+              porSegundoGrabar >= porSegundoServir ? "no es mas lento" : "ES MAS LENTO", porSegundoGrabar / porSegundoServir,
+              porSegundoGrabar >= porSegundoServir ? "cumplido" : "no cumplido");
+  std::printf("Extremo a extremo %.2f s (meta: menos de 3 s): %s\n", total, total < 3.0 ? "cumplido" : "no cumplido");
   nube.Detener();
   LiberarConexionGlobal();
   return 0;

@@ -3,8 +3,17 @@
 // thread-per-connection server that reads the head and writes a fixed reply of the same size.
 // Prints requests per second and the 99th percentile for both, and their ratios; the goal is at
 // least 0.5 times the baseline's throughput and at most 2 times its p99 in both modes.
+//
+// Then the waiters' price poll ("precioproductos") over a catalogue of 46 products made from the
+// cloud's model: the CPU time of one reply as the route built it every time, against the route
+// that keeps its reply until a write is committed, on one thread, and the same poll through the
+// real server by 16 clients. Goal: at most 1 ms of CPU per request, with the same bytes.
+#include "bench/tablas_bench.h"
 #include "data/reloj.h"
+#include "httpapi/uhttpdatosrutas.h"
+#include "httpapi/uhttpprecios.h"
 #include "httpapi/uhttpservidor.h"
+#include "records/registros.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +24,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -46,9 +58,11 @@ int Conectar(int puerto) {
 }
 
 // Sends a GET and reads its reply whole (head, then Content-length bytes).
+const char* g_peticion = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
 bool Pedir(int fd, std::string& buf) {
-  static const char kPeticion[] = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-  if (::send(fd, kPeticion, sizeof kPeticion - 1, MSG_NOSIGNAL) <= 0) return false;
+  const size_t largoPeticion = std::strlen(g_peticion);
+  if (::send(fd, g_peticion, largoPeticion, MSG_NOSIGNAL) <= 0) return false;
   buf.clear();
   size_t fin = std::string::npos;
   long largo = -1;
@@ -173,11 +187,83 @@ private:
   std::thread m_hilo;
 };
 
+double CpuHiloUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+double CpuProcesoUs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// CPU microseconds of one call, over many.
+template <class F>
+double CpuPorLlamadaUs(int veces, F&& f) {
+  const double t0 = CpuHiloUs();
+  for (int i = 0; i < veces; ++i) f();
+  return (CpuHiloUs() - t0) / veces;
+}
+
+// 46 products of the cloud's model with the values a shop's catalogue holds.
+void CatalogoDePrecios() {
+  CrearTablaBench(QStringLiteral("Productos"));
+  QStringList filas;
+  for (int i = 1; i <= 46; ++i)
+    filas << QStringLiteral("INSERT INTO Productos (id, scodproducto, snombre, rpreciou, sean, surlimage1, bactivo, "
+                            "stipoproducto, insertedon, updatedon) VALUES ('p%1', '%2', 'PRODUCTO DE LA CARTA %1 Ñandú', "
+                            "%3, '779%4', 'http://img.example/p%1.png', 'T', 'P', '2025-01-01', '2025-01-01')")
+                 .arg(i)
+                 .arg(1000 + i)
+                 .arg(100.25 + i * 7.5, 0, 'f', 2)
+                 .arg(1000000 + i);
+  EjecutarLoteBench(QStringLiteral("Productos"), filas);
+}
+
+// The price poll: the route's CPU per reply, both ways, and the poll through the real server.
+bool MedirPrecios() {
+  CatalogoDePrecios();
+  TSolicitudHttp s;
+  const QString antes = ConstruirPrecioProductos({});
+  const QString ahora = EndpointPrecioProductos(s).Texto;
+  const bool iguales = antes == ahora && EndpointPrecioProductos(s).Texto == antes;
+  const double construir = CpuPorLlamadaUs(300, [] { (void)ConstruirPrecioProductos({}); });
+  const double guardada = CpuPorLlamadaUs(20000, [&] { (void)EndpointPrecioProductos(s); });
+  std::printf("precioproductos (46 filas, %lld bytes): construida cada vez %.0f us de CPU, guardada %.2f us "
+              "(x%.0f); mismos bytes: %s\n",
+              (long long)antes.toUtf8().size(), construir, guardada, guardada > 0 ? construir / guardada : 0.0,
+              iguales ? "si" : "NO");
+
+  // Through the real server: the process's CPU (server and the 16 clients together) per request.
+  TTCPHttpDaemon api(QString(), QStringLiteral("127.0.0.1"), 0);
+  InstalarRutasDatosHTTP(api.Rutas());
+  api.start();
+  while (!api.Listening.load()) QThread::msleep(10);
+  g_peticion = "GET /api/precioproductos HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const double cpu0 = CpuProcesoUs();
+  const TResultado r = Medir(api.PuertoEscuchado(), true);
+  const double cpu = CpuProcesoUs() - cpu0;
+  const double pedidos = r.PorSegundo * std::chrono::duration<double>(kDuracion).count();
+  const double porPedido = pedidos > 0 ? cpu / pedidos : 0;
+  std::printf("precioproductos por el servidor, 16 clientes: %.0f req/s, p99 %.0f us, %.0f us de CPU por pedido "
+              "(servidor y clientes), errores %ld\n",
+              r.PorSegundo, r.P99Us, porPedido, r.Errores);
+  (void)api.Esperar(10000);
+  const bool cumple = iguales && guardada <= 1000.0 && porPedido <= 1000.0;
+  std::printf("objetivo precioproductos (<= 1 ms de CPU por pedido, mismos bytes): %s\n", cumple ? "cumplido" : "no cumplido");
+  return cumple;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  FijarZonaHorariaDelProceso();
+  QTemporaryDir raiz;
+  CarpetaDatosBench(raiz);
   QCoreApplication app(argc, argv);
+  AbrirBaseBench();
+  RegistrarClasesRegistros();
   QTemporaryDir dir;
   const QString htdocs = dir.filePath(QStringLiteral("htdocs")) + u'/';
   QDir().mkpath(htdocs);
@@ -219,5 +305,7 @@ int main(int argc, char** argv) {
   }
   std::printf("objetivo (>= 0.5x req/s, <= 2x p99): %s\n", cumple ? "cumplido" : "no cumplido");
   (void)daemon.Esperar(10000);
+  MedirPrecios();
+  LiberarConexionGlobal();
   return 0;
 }

@@ -290,16 +290,7 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
                                        QStringLiteral("snombre"), QStringLiteral("iestado"), QStringLiteral("fcarga")},
                                       false)};
   });
-  Rutas.InstalarGET(QStringLiteral("precioproductos"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
-    QStringList& p = s.Parametros;
-    TQuerySQL q;
-    AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), p));
-    return {200,
-            DatasetAJSONColumnas(q,
-                                 {QStringLiteral("scodproducto"), QStringLiteral("snombre"), QStringLiteral("rpreciou"),
-                                  QStringLiteral("sean"), QStringLiteral("sean2"), QStringLiteral("surlimage1")},
-                                 false)};
-  });
+  Rutas.InstalarGET(QStringLiteral("precioproductos"), TAccesoRuta::Publico, EndpointPrecioProductos);
   Rutas.InstalarGET(QStringLiteral("listaprecios"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
     const int lista = iListaDePreciosPredeterminada > 0 ? iListaDePreciosPredeterminada : 1;
     return {200, QStringLiteral("{\"lista\":%1}").arg(lista)};

@@ -3,18 +3,22 @@
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "data/globales_filas.h"
+#include "data/globales_lectores.h"
 #include "data/globales_memoria.h"
 #include "data/reloj.h"
 #include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpdatos.h"
 #include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace {
@@ -145,6 +149,52 @@ TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud) {
   if (!f.open(QIODevice::WriteOnly) || f.write(Cuerpo.toUtf8()) < 0 || !f.commit())
     throw Excepcion(QStringLiteral("No se pudo guardar el inventario ") + archivo + QStringLiteral(": ") + f.errorString());
   return {200, Cuerpo};
+}
+
+namespace {
+
+// A kept price reply and the write count it was built at.
+struct TPreciosGuardados {
+  quint64 Generacion = 0;
+  QString Cuerpo;
+};
+
+// Phones ask with the same few parameter lists (mostly none); a list never seen before is kept
+// too, up to this many, and then every kept reply is dropped at once.
+constexpr int kMaximoPreciosGuardados = 64;
+QMutex g_mutexPrecios;
+QHash<QStringList, TPreciosGuardados> g_preciosGuardados;
+
+}  // namespace
+
+QString ConstruirPrecioProductos(const QStringList& Parametros) {
+  TQuerySQL q;
+  AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), Parametros));
+  return DatasetAJSONColumnas(q,
+                              {QStringLiteral("scodproducto"), QStringLiteral("snombre"), QStringLiteral("rpreciou"),
+                               QStringLiteral("sean"), QStringLiteral("sean2"), QStringLiteral("surlimage1")},
+                              false);
+}
+
+TRespuestaRuta EndpointPrecioProductos(TSolicitudHttp& Solicitud) {
+  const QStringList& parametros = Solicitud.Parametros;
+  // Read before the rows: a commit that lands while the reply is built makes the next poll
+  // build it again rather than keep rows older than the count says.
+  const quint64 generacion = GeneracionEscrituras();
+  {
+    QMutexLocker l(&g_mutexPrecios);
+    const auto it = g_preciosGuardados.constFind(parametros);
+    if (it != g_preciosGuardados.cend() && it->Generacion == generacion) return {200, it->Cuerpo};
+  }
+  // A failure (a parameter that names no column) keeps nothing and reaches the dispatcher.
+  const QString cuerpo = ConstruirPrecioProductos(parametros);
+  QMutexLocker l(&g_mutexPrecios);
+  if (g_preciosGuardados.size() >= kMaximoPreciosGuardados && !g_preciosGuardados.contains(parametros))
+    g_preciosGuardados.clear();
+  TPreciosGuardados& guardados = g_preciosGuardados[parametros];
+  // A reply built by another connection at a later count stays.
+  if (guardados.Cuerpo.isNull() || guardados.Generacion <= generacion) guardados = {generacion, cuerpo};
+  return {200, cuerpo};
 }
 
 void InstalarRutasPreciosHTTP(TRutasHttp& Rutas) {

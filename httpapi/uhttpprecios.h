@@ -29,5 +29,14 @@ TRespuestaRuta EndpointInventarioProductos(TSolicitudHttp& Solicitud);
 // The file name a stock count posted at that moment gets.
 QString ArchivoInventario(const class QDateTime& Momento);
 
+// The waiters' app's price poll ("precioproductos", open to anyone): scodproducto, snombre,
+// rpreciou, sean, sean2 and surlimage1 of the products, not deleted, that match any of the
+// parameters (no parameter: all of them), as DatasetAJSONColumnas writes them. Every phone of the
+// room asks for it several times a minute, so the reply for a parameter list is kept and built
+// again only after something was committed to the database (GeneracionEscrituras).
+TRespuestaRuta EndpointPrecioProductos(TSolicitudHttp& Solicitud);
+// The same reply built from the database every time.
+QString ConstruirPrecioProductos(const QStringList& Parametros);
+
 // Installs the three routes.
 void InstalarRutasPreciosHTTP(TRutasHttp& Rutas);

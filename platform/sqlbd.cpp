@@ -2,6 +2,7 @@
 
 #include "platform/excepcion.h"
 #include "platform/sqlbd_pruebas.h"
+#include "platform/sqlsentencia.h"
 
 #include <sqlite3.h>
 
@@ -76,7 +77,27 @@ void EjecutarContando(sqlite3* db, const QByteArray& texto) {
   }
 }
 
+std::atomic<quint64> g_generacionEscrituras{0};
+
+// At the end of a statement or a commit: outside a transaction, whatever it wrote is committed.
+// Counted even when the statement failed, as an earlier statement of the same text may have
+// committed.
+class TAvisoConfirmacion {
+public:
+  explicit TAvisoConfirmacion(sqlite3* db) : m_db(db) {}
+  ~TAvisoConfirmacion() {
+    if (m_db && sqlite3_get_autocommit(m_db) != 0) g_generacionEscrituras.fetch_add(1);
+  }
+  TAvisoConfirmacion(const TAvisoConfirmacion&) = delete;
+  TAvisoConfirmacion& operator=(const TAvisoConfirmacion&) = delete;
+
+private:
+  sqlite3* m_db;
+};
+
 }  // namespace
+
+quint64 GeneracionEscrituras() { return g_generacionEscrituras.load(); }
 
 void PruebasSQL::ArmarFalloEscritura(int n, int m) {
   g_seamArmado = false;
@@ -96,6 +117,7 @@ int PruebasSQL::EscriturasContadas() { return g_seamContadas.load(); }
 
 void EjecutarSQLEnHandle(sqlite3* db, const QString& sql) {
   if (!db) throw Excepcion(QStringLiteral("Query failed: conexión cerrada"));
+  TAvisoConfirmacion aviso(db);
   if (g_seamArmado.load()) {
     EjecutarContando(db, sql.toUtf8());
     return;
@@ -146,6 +168,8 @@ void TConexionSQL::Open() {
     }
   }
   m_db = db;
+  // A new connection may read another file than the one a kept answer was built from.
+  g_generacionEscrituras.fetch_add(1);
 }
 
 void TConexionSQL::Close(bool) {
@@ -182,6 +206,7 @@ void TTransaccionSQL::Commit() {
     throw Excepcion(QStringLiteral("La transacción no tiene una conexión abierta"));
   sqlite3* db = Database->Handle();
   TBloqueoHandle bloqueo(db);
+  TAvisoConfirmacion aviso(db);
   m_activa = false;
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     const QString mensaje = MensajeSQLite(db);
@@ -310,6 +335,7 @@ void TQuerySQL::ExecSQL() {
   if (Transaction && !Transaction->Active()) Transaction->StartTransaction();
   sqlite3* db = Database->Handle();
   TBloqueoHandle bloqueo(db);
+  TAvisoConfirmacion aviso(db);
   const QByteArray texto = SQL.toUtf8();
   const char* resto = texto.constData();
   const char* fin = texto.constData() + texto.size();
@@ -342,4 +368,50 @@ QVariant TQuerySQL::ValorEnFila(int fila, int campo) const {
   if (!m_activa || fila < 0 || fila >= int(m_filas.size())) return QVariant();
   if (campo < 0 || campo >= int(m_campos.size())) return QVariant();
   return m_filas[fila][campo];
+}
+
+// --- TSentenciaPreparada --------------------------------------------------------------------
+
+TSentenciaPreparada::TSentenciaPreparada(sqlite3* Db, const QByteArray& Sql) : m_db(Db) {
+  if (!m_db) throw Excepcion(QStringLiteral("La sentencia no tiene una conexión abierta"));
+  TBloqueoHandle bloqueo(m_db);
+  if (sqlite3_prepare_v3(m_db, Sql.constData(), int(Sql.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK) {
+    const QString mensaje = MensajeSQLite(m_db);
+    sqlite3_finalize(m_st);
+    m_st = nullptr;
+    throw Excepcion(mensaje);
+  }
+  if (!m_st) throw Excepcion(QStringLiteral("La consulta está vacía"));
+}
+
+TSentenciaPreparada::~TSentenciaPreparada() { sqlite3_finalize(m_st); }
+
+void TSentenciaPreparada::LigarTexto(int Indice, const char* Utf8, int Largo) {
+  sqlite3_bind_text(m_st, Indice, Utf8 ? Utf8 : "", Largo, SQLITE_TRANSIENT);
+}
+void TSentenciaPreparada::LigarEntero(int Indice, qint64 Valor) { sqlite3_bind_int64(m_st, Indice, Valor); }
+void TSentenciaPreparada::LigarReal(int Indice, double Valor) { sqlite3_bind_double(m_st, Indice, Valor); }
+void TSentenciaPreparada::LigarNulo(int Indice) { sqlite3_bind_null(m_st, Indice); }
+
+void TSentenciaPreparada::Ejecutar() {
+  TBloqueoHandle bloqueo(m_db);
+  TAvisoConfirmacion aviso(m_db);
+  if (g_seamArmado.load() && !sqlite3_stmt_readonly(m_st)) {
+    const int n = ++g_seamContadas;
+    if (n == g_seamFallarEn.load() || n == g_seamFallarTambienEn.load()) {
+      sqlite3_clear_bindings(m_st);
+      throw Excepcion(QString::fromUtf8(PruebasSQL::kFalloEscrituraProvocado));
+    }
+  }
+  int rc;
+  while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    const QString mensaje = MensajeSQLite(m_db);
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    throw Excepcion(mensaje);
+  }
+  sqlite3_reset(m_st);
+  sqlite3_clear_bindings(m_st);
 }

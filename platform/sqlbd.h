@@ -102,6 +102,14 @@ private:
 // Tests make the n-th write statement of ExecSQL and of the direct runner fail on demand through
 // the write-failure seam (platform/sqlbd_pruebas.h); the program never arms it.
 
+// A process-wide count that grows after every statement or commit run through this layer that
+// leaves its connection outside a transaction, whatever the connection and thread: once it has
+// grown, whatever any connection of this process committed before is readable. A reader that
+// keeps something it built from the database reads the count first, builds, and keeps the count
+// with it; while the count is the same, nothing was committed since (writes of other processes
+// are not counted).
+quint64 GeneracionEscrituras();
+
 // Runs one or more statements on a raw handle through sqlite3_exec; raises
 // "Query failed: " + SQLite's message, always releasing SQLite's message buffer.
 void EjecutarSQLEnHandle(sqlite3* db, const QString& sql);

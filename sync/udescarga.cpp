@@ -12,12 +12,26 @@
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
 
+#include "data/globales_enlace.h"
+#include "data/globales_estructuras.h"
+#include "data/globales_textos.h"
+#include "data/globales_utilidades.h"
 #include "platform/memtable.h"
+#include "platform/sqlsentencia.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QStringList>
+#include <sqlite3.h>
 
 #include <atomic>
+#include <charconv>
+#include <cstring>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace Descarga {
 
@@ -117,18 +131,29 @@ struct TFormaDescarga {
 // paged has one page). A page refused with 401 leads to a new login and the same page again, up
 // to kReintentos401 refusals in a row; that last refusal, like every other failure, raises the
 // form's text with the failure's kind, so the caller logs it and keeps the table's stamp.
+//
+// The next page is asked for on a network thread while this thread reads the one before it and,
+// when that page completes a batch, writes the batch; so the cloud's serving overlaps the local
+// work. The rows are written at the same points as when the pages came one after another, so a
+// failure leaves stored exactly what it left then. Nothing else changes either: the
+// pages are handed to the form in their order, and a download that stops (a failure, a refusal
+// of the writer, a cancellation) waits for the one request still under way and drops its page.
 void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
   const bool paginar = EsTablaPaginada(Tabla);
   const THttpCliente cliente;
   int saltear = 0;
   int rechazos401 = 0;
   QString ultimoCuerpo;
+  auto pedir = [&cliente](const QString& url) {
+    return std::async(std::launch::async, [&cliente, url] { return Descargar(cliente, url); });
+  };
+  QString url = UrlBaseApi() + NombreRecursoApi(Tabla) + forma.Query(saltear);
+  std::future<TPagina> enCamino = pedir(url);
   for (;;) {
-    const QString url = UrlBaseApi() + NombreRecursoApi(Tabla) + forma.Query(saltear);
     TJsonDocumento filas;
     QString sello;
     try {
-      const TPagina pagina = Descargar(cliente, url);
+      const TPagina pagina = enCamino.get();
       ultimoCuerpo = pagina.Cuerpo;
       sello = pagina.Sello;
       if (!pagina.Cuerpo.trimmed().isEmpty()) forma.Parsear(pagina, url, filas);
@@ -137,14 +162,21 @@ void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
       const QString texto = forma.AlFallar(e, url, ultimoCuerpo);
       if (EsNoAutorizado(e) && ++rechazos401 < kReintentos401) {
         RenovarTokenTras401();
-        continue;  // the same page again
+        enCamino = pedir(url);  // the same page again
+        continue;
       }
       throw ExcepcionConCausa(texto, e);
     }
     rechazos401 = 0;
-    const bool vacia = filas.Empty();
-    if (!forma.AlRecibir(filas, sello) || vacia || !paginar) return;
-    saltear += g_filasPorPagina.load();
+    const bool ultima = filas.Empty() || !paginar;
+    QString siguiente;
+    if (!ultima) {
+      saltear += g_filasPorPagina.load();
+      siguiente = UrlBaseApi() + NombreRecursoApi(Tabla) + forma.Query(saltear);
+      enCamino = pedir(siguiente);
+    }
+    if (!forma.AlRecibir(filas, sello) || ultima) return;
+    url = siguiente;
   }
 }
 
@@ -170,16 +202,281 @@ int GrabarTrozo(const QString& tabla, const QStringList& sentencias) {
   return grabadas;
 }
 
+// "code - name" cut and padded to 35 characters, the price in the company's format, CR LF: the
+// line the INSERT builder of the records (TTabla::GenerarInsertDesdeJson) writes into the change
+// note for a price that changed.
+QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double precio) {
+  const QString texto = TruncarTexto(codigo + QStringLiteral(" - ") + nombre, 35).leftJustified(35, QLatin1Char(' '));
+  const int decimales = std::max(0, iCantidadDecimales);
+  const QString numero = QString::number(precio, 'f', decimales).rightJustified(std::max(0, 11 - decimales), QLatin1Char(' '));
+  return texto + sSimboloMoneda + numero + QStringLiteral("\r\n");
+}
+
+// One value of a downloaded row as it is bound: the same value the records' INSERT builder writes
+// as an SQL literal (a quoted text, or the number's shortest text, which SQLite reads as an
+// integer when it has no point or exponent and fits, and as a real otherwise).
+struct TValorLigado {
+  enum class Tipo { Texto, Entero, Real } Clase = Tipo::Texto;
+  QByteArray Texto;
+  qint64 Entero = 0;
+  double Real = 0;
+};
+
+// A downloaded row: the table's columns it fills (indexes into the table's column list) and
+// their values.
+struct TFilaLigada {
+  QByteArray Forma;  // the column indexes, one byte pair each: the key of the row's statement
+  std::vector<TValorLigado> Valores;
+};
+
+TValorLigado ValorTexto(const QString& texto) { return {TValorLigado::Tipo::Texto, texto.toUtf8(), 0, 0}; }
+
+TValorLigado ValorNumero(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  TValorLigado valor;
+  qint64 entero = 0;
+  const auto e = std::from_chars(buf, r.ptr, entero);
+  if (e.ec == std::errc() && e.ptr == r.ptr) {
+    valor.Clase = TValorLigado::Tipo::Entero;
+    valor.Entero = entero;
+  } else {
+    valor.Clase = TValorLigado::Tipo::Real;
+    valor.Real = v;
+  }
+  return valor;
+}
+
+// A JSON text as the records' builder stores it: read into a QString (a broken UTF-8 sequence
+// becomes U+FFFD) and written back as UTF-8. Plain ASCII is taken as it is.
+QByteArray TextoJson(const TJsonValor& v) {
+  const char* p = v.GetString();
+  const int n = int(v.GetStringLength());
+  bool ascii = true;
+  for (int i = 0; i < n && ascii; ++i) ascii = (static_cast<unsigned char>(p[i]) & 0x80) == 0 && p[i] != 0;
+  if (ascii) return QByteArray(p, n);
+  return QString::fromUtf8(p, n).toUtf8();
+}
+
+// Writes downloaded rows with one prepared INSERT OR REPLACE per shape of row (in practice one
+// per table), reused across pages with the row's values bound. It stores what the statements of
+// the records' INSERT builder (TTabla::GenerarInsertDesdeJson, replace = true) store: the same
+// columns, the same values, the same change note. A page whose transaction fails for a row's
+// content is written again through those statements, row by row, as before.
+class TEscritorFilasApi {
+public:
+  explicit TEscritorFilasApi(const QString& tabla) : m_tabla(tabla), m_mayus(tabla.toUpper()) {
+    CreaEstructuraEnStringList(tabla, m_columnas);
+    for (const QString& c : m_columnas) m_columnasUtf8 << c.toUtf8();
+  }
+  ~TEscritorFilasApi() { Terminar(); }
+  TEscritorFilasApi(const TEscritorFilasApi&) = delete;
+  TEscritorFilasApi& operator=(const TEscritorFilasApi&) = delete;
+
+  // The row's columns and values; adds to the change note as the builder does.
+  TFilaLigada Mapear(const TJsonValor& Nodo, QString& CambiosPrecio) {
+    TFilaLigada fila;
+    auto cursor = Nodo.IsObject() ? Nodo.MemberBegin() : TJsonValor::ConstMemberIterator();
+    const auto fin = Nodo.IsObject() ? Nodo.MemberEnd() : TJsonValor::ConstMemberIterator();
+    auto agregar = [&fila](qsizetype i, TValorLigado v) {
+      fila.Forma.append(char(i & 0xFF)).append(char((i >> 8) & 0xFF));
+      fila.Valores.push_back(std::move(v));
+    };
+    for (qsizetype i = 0; i < m_columnas.size(); ++i) {
+      const QString& c = m_columnas[i];
+      const QByteArray& clave = m_columnasUtf8[i];
+      const TJsonValor* v = nullptr;
+      if (cursor != fin && cursor->name.GetStringLength() == rapidjson::SizeType(clave.size()) &&
+          std::memcmp(cursor->name.GetString(), clave.constData(), size_t(clave.size())) == 0) {
+        v = &cursor->value;
+        ++cursor;
+      } else {
+        v = JsonMiembro(Nodo, c);
+      }
+      if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
+      if (v->IsNull()) {
+        if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon"))
+          agregar(i, ValorTexto(FechaAISOUTC(AhoraFH())));
+        else if (m_mayus == QLatin1String("FAMILIAS") && c == QLatin1String("sfamilia"))
+          agregar(i, ValorTexto(QStringLiteral("---")));
+        else if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("sfamilia"))
+          agregar(i, ValorTexto(FamiliaMinima()));
+        else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios"))
+          agregar(i, ValorTexto(QStringLiteral("1")));
+        continue;
+      }
+      if (v->IsNumber()) {
+        if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) AnotarPrecio(Nodo, v->GetDouble(), CambiosPrecio);
+        agregar(i, ValorNumero(v->GetDouble()));
+        continue;
+      }
+      if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("FAMILIAS"))
+        agregar(i, ValorTexto(QStringLiteral("---")));
+      else if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("PRODUCTOS"))
+        agregar(i, ValorTexto(FamiliaMinima()));
+      else
+        agregar(i, {TValorLigado::Tipo::Texto, TextoJson(*v), 0, 0});
+    }
+    return fila;
+  }
+
+  // Writes the rows in one transaction: the number written. A lock that outlasts the retries
+  // raises; a refused row sends the page through the builder's statements (GrabarTrozo).
+  int Grabar(const std::vector<const TJsonValor*>& nodos, const std::vector<TFilaLigada>& filas) {
+    if (filas.empty()) return 0;
+    QString fallo;
+    {
+      QMutexLocker bloqueo(&CriticalSectionEjecutarQuery);
+      TQuerySQL q;
+      TEnlace enlace(q);
+      TReintento reintento;
+      for (;;) {
+        try {
+          enlace.Transaccion()->StartTransaction();
+          for (const TFilaLigada& f : filas) Ejecutar(enlace.Conexion()->Handle(), f);
+          enlace.Transaccion()->Commit();
+          return int(filas.size());
+        } catch (const std::exception& e) {
+          fallo = MensajeDe(e);
+          enlace.Transaccion()->Rollback();
+          if (!EsErrorDeBloqueo(fallo)) break;
+          if (!reintento.OtraVez(fallo))
+            throw Excepcion(QStringLiteral("Error al grabar filas de ") + m_tabla + QStringLiteral(": ") + fallo);
+        }
+      }
+    }
+    // A row SQLite refused for its content: the page as statements, which find and log it.
+    TTablaLibre registro;
+    QString nota;
+    QStringList sentencias;
+    for (const TJsonValor* n : nodos) sentencias << registro.GenerarInsertDesdeJson(m_tabla, *n, true, nota);
+    return GrabarTrozo(m_tabla, sentencias);
+  }
+
+  // Gives the connection back as it was, and folds the pages written into the database file in
+  // one checkpoint. Called after the last page, and by the destructor after a failure.
+  void Terminar() noexcept {
+    if (!m_db) return;
+    try {
+      QMutexLocker bloqueo(&CriticalSectionEjecutarQuery);
+      TQuerySQL q;
+      TEnlace enlace(q);
+      sqlite3* db = enlace.Conexion() ? enlace.Conexion()->Handle() : nullptr;
+      m_sentencias.clear();
+      if (db == m_db && m_cacheAnterior) {
+        EjecutarSQLEnHandle(db, QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2")
+                                    .arg(*m_cacheAnterior)
+                                    .arg(m_puntoControlAnterior));
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+    } catch (const std::exception& e) {
+      EscribirLogError(UsuarioLogin + QStringLiteral(": GrabarFilasApiEnTabla/") + m_tabla + QStringLiteral(" ") + MensajeDe(e));
+    }
+    m_db = nullptr;
+  }
+
+private:
+  static qint64 LeerPragma(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    qint64 valor = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      valor = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return valor;
+  }
+
+  // For the pages of this writer the connection keeps the table's and its indexes' pages in
+  // memory (a download of 100,000 products touches some 80 MB of them; the default cache of 2 MB
+  // read them back and decrypted them over and over), and the pages written are folded into the
+  // database file once at the end instead of after every page, each fold waiting for the disk.
+  void PrepararConexion() {
+    m_cacheAnterior = LeerPragma(m_db, "PRAGMA cache_size");
+    m_puntoControlAnterior = LeerPragma(m_db, "PRAGMA wal_autocheckpoint");
+    EjecutarSQLEnHandle(m_db, QStringLiteral("PRAGMA cache_size = -131072; PRAGMA wal_autocheckpoint = 0"));
+  }
+
+  void AnotarPrecio(const TJsonValor& Nodo, double precio, QString& CambiosPrecio) {
+    try {
+      if (!m_preciosLeidos) {
+        // The stored prices, once for the batch (a row not stored yet counts as changed).
+        m_preciosLeidos = true;
+        TQuerySQL q;
+        if (CargarQueryDesdeFS(QStringLiteral("SELECT id, rPrecioU FROM Productos"), q))
+          for (q.First(); !q.Eof(); q.Next())
+            if (!q.Fields(1).IsNull()) m_precios.insert(q.Fields(0).AsString(), q.Fields(1).AsFloat());
+      }
+      const double anterior = m_precios.value(JsonTexto(Nodo, QStringLiteral("id")), double(kNoEncontrado));
+      if (anterior != precio)
+        CambiosPrecio += LineaCambioPrecio(JsonTexto(Nodo, QStringLiteral("scodproducto")),
+                                           JsonTexto(Nodo, QStringLiteral("snombre")), precio);
+    } catch (...) {
+    }
+  }
+
+  static QString FamiliaMinima() {
+    QString familia;
+    ObtenerValorTablaDesdeFS(QStringLiteral("min(sFamilia) as sFamilia"), QStringLiteral("Familias"), QString(), familia);
+    return familia;
+  }
+
+  void Ejecutar(sqlite3* db, const TFilaLigada& f) {
+    if (db != m_db) {
+      m_sentencias.clear();
+      m_db = db;
+      PrepararConexion();
+    }
+    std::unique_ptr<TSentenciaPreparada>& st = m_sentencias[f.Forma];
+    if (!st) {
+      QStringList nombres, marcas;
+      for (int k = 0; k + 1 < f.Forma.size(); k += 2) {
+        const int i = (static_cast<unsigned char>(f.Forma[k])) | (static_cast<unsigned char>(f.Forma[k + 1]) << 8);
+        nombres << m_columnas[i];
+        marcas << QStringLiteral("?");
+      }
+      st = std::make_unique<TSentenciaPreparada>(
+          db, (QStringLiteral("INSERT OR REPLACE INTO ") + m_tabla + QStringLiteral(" (") + nombres.join(QLatin1Char(',')) +
+               QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QStringLiteral(")"))
+                  .toUtf8());
+    }
+    for (size_t k = 0; k < f.Valores.size(); ++k) {
+      const TValorLigado& v = f.Valores[k];
+      const int indice = int(k) + 1;
+      switch (v.Clase) {
+        case TValorLigado::Tipo::Texto: st->LigarTexto(indice, v.Texto.constData(), int(v.Texto.size())); break;
+        case TValorLigado::Tipo::Entero: st->LigarEntero(indice, v.Entero); break;
+        case TValorLigado::Tipo::Real: st->LigarReal(indice, v.Real); break;
+      }
+    }
+    st->Ejecutar();
+  }
+
+  QString m_tabla;
+  QString m_mayus;
+  QStringList m_columnas;
+  QList<QByteArray> m_columnasUtf8;
+  bool m_preciosLeidos = false;
+  QHash<QString, double> m_precios;
+  sqlite3* m_db = nullptr;
+  std::optional<qint64> m_cacheAnterior;
+  qint64 m_puntoControlAnterior = 1000;
+  std::map<QByteArray, std::unique_ptr<TSentenciaPreparada>> m_sentencias;
+};
+
 int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString* ids, int* grabadas) {
   ValidarTabla(tabla);
   if (!filas.IsArray()) return 0;
-  TTablaLibre registro;
+  TEscritorFilasApi escritor(tabla);
+  // The statement of each row still goes to the time log when someone reads it.
+  std::unique_ptr<TTablaLibre> registroLog;
+  if (LogTiempoEscuchado()) registroLog = std::make_unique<TTablaLibre>();
+  QString notaLog;
   int procesadas = 0;
   int total = 0;
   const int porTrozo = g_filasPorPagina.load();
-  QStringList trozo;
+  std::vector<const TJsonValor*> nodos;
+  std::vector<TFilaLigada> trozo;
   for (rapidjson::SizeType i = 0; i < filas.Size(); ++i) {
-    if (trozo.isEmpty() && Cancelado()) break;
+    if (trozo.empty() && Cancelado()) break;
     const TJsonValor& fila = filas[i];
     if (ids) {
       const TJsonValor* id = JsonMiembro(fila, "id");
@@ -188,14 +485,18 @@ int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString
         *ids += QuotedStr(JsonValorComoTexto(*id));
       }
     }
-    trozo << registro.GenerarInsertDesdeJson(tabla, fila, true, nota);
+    if (registroLog) (void)registroLog->GenerarInsertDesdeJson(tabla, fila, true, notaLog);
+    trozo.push_back(escritor.Mapear(fila, nota));
+    nodos.push_back(&fila);
     ++procesadas;
-    if (trozo.size() >= porTrozo) {
-      total += GrabarTrozo(tabla, trozo);
+    if (int(trozo.size()) >= porTrozo) {
+      total += escritor.Grabar(nodos, trozo);
       trozo.clear();
+      nodos.clear();
     }
   }
-  if (!trozo.isEmpty()) total += GrabarTrozo(tabla, trozo);
+  if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
+  escritor.Terminar();
   if (grabadas) *grabadas = total;
   return procesadas;
 }

@@ -25,10 +25,12 @@ namespace {
 
 const char* const TipoJson = "application/json; charset=utf-8";  // not re-compressed by the library
 
-// The answers go out as gzip, through the program's own codec.
+// The answers go out as gzip, through the program's own codec, at the fast level: a page of
+// 20,000 products is about 30 MB of JSON, and the default level took longer to compress it than
+// the rest of serving it.
 QByteArray Gzip(const QByteArray& datos) {
   QByteArray z;
-  ComprimirGZip(datos, z);
+  ComprimirGZip(datos, z, TNivelCompresion::Rapida);
   return z;
 }
 
