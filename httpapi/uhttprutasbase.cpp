@@ -15,6 +15,9 @@ void InstalarRutasBaseHTTP(TRutasHttp& Rutas) {
   });
   Rutas.InstalarGET(QStringLiteral("validateLogin"), TAccesoRuta::Publico, RutaValidarLogin);
   Rutas.InstalarPOST(QStringLiteral("register-device"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    if (!AdmitirEnElMinuto(QStringLiteral("register-device ") + s.DireccionRemota, kRegistrosPorOrigen))
+      return {429, QStringLiteral("{\"status\": \"error\", \"message\": \"Demasiados registros desde esta dirección: "
+                                  "intente de nuevo en un minuto\"}")};
     const TRespuestaRegistro r = RegistrarDispositivoHTTP(s.Cuerpo);
     return {r.status, r.body};
   });
