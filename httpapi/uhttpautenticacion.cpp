@@ -192,6 +192,19 @@ TRespuestaDispositivo VerificarDispositivo(const QStringList& Cabeceras) {
   return r;
 }
 
+TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras) {
+  if (ObtenerMacDispositivo(Cabeceras).isEmpty()) return VerificarDispositivo(Cabeceras);
+  if (OrigenBloqueado()) {
+    TRespuestaDispositivo r;
+    r.code = 401;
+    r.body = QStringLiteral("{\"status\": \"unknown\", \"message\": \"Device not registered\"}");
+    return r;
+  }
+  TRespuestaDispositivo r = VerificarDispositivo(Cabeceras);
+  if (r.code == 401 || r.code == 403) RegistrarFalloCredencial();
+  return r;
+}
+
 bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo) {
   if (IdVendedor.isEmpty() || Codigo.isEmpty()) return false;
   if (OrigenBloqueado()) return false;

@@ -42,6 +42,10 @@ QString ObtenerMacDispositivo(const QStringList& Cabeceras);
 // The device's state in whitelist: 401 unknown, 200 pending, 403 rejected, 200 authorised with
 // the body that begins {"id":0, 500 for any other state. A database failure raises.
 TRespuestaDispositivo VerificarDispositivo(const QStringList& Cabeceras);
+// VerificarDispositivo for the routes that answer anyone with a device's state ("me",
+// "validateLogin"): an address sent that is unknown or rejected counts as a failed check, and an
+// origin that guessed too often is answered as unknown without a lookup.
+TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras);
 // Takes both waiter parameters out of the list and checks them.
 bool ValidarParametrosVendedor(QStringList& Parametros);
 // False when either is empty; true for the LAN pair, or when the Vendedores row with that id

@@ -142,7 +142,7 @@ QString ValidarLoginOperador(const QStringList& Parametros) {
 }
 
 TRespuestaRuta RutaValidarLogin(const TSolicitudHttp& Solicitud) {
-  const TRespuestaDispositivo d = VerificarDispositivo(Solicitud.Cabeceras);
+  const TRespuestaDispositivo d = VerificarDispositivoContado(Solicitud.Cabeceras);
   if (d.code == 200 && d.body.startsWith(QLatin1String("{\"id\":0")))
     return {d.code, ValidarLoginOperador(Solicitud.Parametros)};
   return {d.code, d.body};

@@ -10,7 +10,7 @@
 
 void InstalarRutasBaseHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarGET(QStringLiteral("me"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
-    const TRespuestaDispositivo d = VerificarDispositivo(s.Cabeceras);
+    const TRespuestaDispositivo d = VerificarDispositivoContado(s.Cabeceras);
     return {d.code, d.body};
   });
   Rutas.InstalarGET(QStringLiteral("validateLogin"), TAccesoRuta::Publico, RutaValidarLogin);

@@ -5,6 +5,7 @@
 #include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpdispositivos.h"
 #include "httpapi/uhttpenviarpedido.h"
+#include "settings/udispositivosred.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/terminales_http_prueba.h"
 
@@ -220,6 +221,14 @@ TEST_F(ExtranoEnLaRed, AdivinarDireccionesDeDispositivoBloqueaAlQueAdivina) {
   // Now not even the right guess, nor the waiter's own pair, opens anything from there.
   EXPECT_EQ(Desde(QStringLiteral("127.0.0.41"), PeticionGet("/api/pedidos", "x-device-mac: AA:AA:AA:AA:AA:01\r\n")).Codigo(), 401);
   EXPECT_EQ(Desde(QStringLiteral("127.0.0.41"), PeticionGet("/api/pedidos?param_idvendedor=v-1&param_codigo=4821")).Codigo(), 401);
+  // Asking the device's state is no way round it: guesses there count too, and a locked
+  // address learns nothing.
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(Desde(QStringLiteral("127.0.0.43"), PeticionGet("/api/me", "x-device-mac: BB:" + QByteArray::number(i) + "\r\n")).Codigo(),
+              401);
+  const TRespuestaCruda me = Desde(QStringLiteral("127.0.0.43"), PeticionGet("/api/me", "x-device-mac: AA:AA:AA:AA:AA:01\r\n"));
+  EXPECT_EQ(me.Codigo(), 401);
+  EXPECT_FALSE(me.Cuerpo.startsWith("{\"id\":0"));
   // The authorised device from its own address is served; the lock is the guesser's alone.
   EXPECT_EQ(Desde(QStringLiteral("127.0.0.42"), PeticionGet("/api/pedidos", "x-device-mac: AA:AA:AA:AA:AA:01\r\n")).Codigo(), 200);
   // A minute later the guesser's address is believed again.
@@ -271,6 +280,21 @@ TEST_F(ExtranoEnLaRed, RegistrarseNuncaAutorizaYTieneCupoYLargos) {
                   PeticionPost("/api/register-device", R"({"macAddress":"EE:03","manufacturer":"A","model":"B"})"))
                 .Codigo(),
             200);
+}
+
+// The way a device is let in: it registers, waits, and a supervisor approves it in the devices
+// window; a rejected one cannot register again.
+TEST_F(ExtranoEnLaRed, UnDispositivoEntraCuandoElSupervisorLoAutoriza) {
+  const QByteArray registro = R"({"macAddress":"EE:10","manufacturer":"Acme","model":"T1","appType":"mozos"})";
+  ASSERT_EQ(Desde(QStringLiteral("127.0.0.55"), PeticionPost("/api/register-device", registro)).Codigo(), 200);
+  EXPECT_EQ(Desde(QStringLiteral("127.0.0.55"), PeticionGet("/api/pedidos", "x-device-mac: EE:10\r\n")).Codigo(), 401);
+  QString error;
+  ASSERT_TRUE(AprobarDispositivoRed(QStringLiteral("EE:10"), error)) << error.toStdString();
+  EXPECT_EQ(Desde(QStringLiteral("127.0.0.55"), PeticionGet("/api/pedidos", "x-device-mac: EE:10\r\n")).Codigo(), 200);
+  ASSERT_TRUE(RechazarDispositivoRed(QStringLiteral("EE:10"), error));
+  EXPECT_EQ(Desde(QStringLiteral("127.0.0.56"), PeticionGet("/api/pedidos", "x-device-mac: EE:10\r\n")).Codigo(), 401);
+  EXPECT_EQ(Desde(QStringLiteral("127.0.0.56"), PeticionPost("/api/register-device", registro)).Codigo(), 403);
+  EXPECT_EQ(FotoDispositivos(), QStringLiteral("EE:10/rejected"));
 }
 
 // --- Open reads --------------------------------------------------------------------------------
