@@ -21,11 +21,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
 // The calls for the waiter one address may make in a minute (a phone per table, a few tables).
 constexpr int kLlamadasCampanaPorOrigen = 20;
+// The highest table that may call while the shop has not said how many tables it has.
+constexpr int kMesaMaximaSinCantidad = 999;
 
 QMutex g_mutexLimite;
 std::function<double()> g_limiteDescuento;
@@ -352,6 +355,9 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarGET(QStringLiteral("campanaMesas"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
     QString r;
     const int mesa = MesaDeParametro(s.Parametros, r);
+    // Only a table the shop has: invented numbers would each open a notice of their own.
+    const int ultima = std::max(iCantidadDeMesas, RangoDeMesas ? RangoDeMesasHasta : 0);
+    if (mesa < 1 || mesa > (ultima > 0 ? ultima : kMesaMaximaSinCantidad)) return {200, r};
     if (!AdmitirEnElMinuto(QStringLiteral("campanaMesas ") + s.DireccionRemota, kLlamadasCampanaPorOrigen)) return {200, r};
     if (!AdmitirEnElMinuto(QStringLiteral("campanaMesas mesa ") + QString::number(mesa), 1)) return {200, r};
     s.Entrega.AvisarAtencionEnMesaSinEsperar(mesa);

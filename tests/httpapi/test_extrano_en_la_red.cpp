@@ -113,6 +113,9 @@ TEST_F(ExtranoEnLaRed, DoscientasSesentaCampanasNoTomanElServidorNiApilanAvisos)
   const QStringList llamadas = Ventana->Llamadas();
   EXPECT_LE(llamadas.size(), 20);
   EXPECT_EQ(QSet<QString>(llamadas.begin(), llamadas.end()).size(), llamadas.size());  // one per table
+  // Only the shop's twelve tables call; a number it does not have opens nothing.
+  EXPECT_FALSE(llamadas.contains(QStringLiteral("Atencion 13")));
+  EXPECT_FALSE(llamadas.contains(QStringLiteral("Atencion 40")));
   // A minute later the table may call again.
   Ventana->Limpiar();
   Reloj->Avanzar(61000);
