@@ -115,7 +115,7 @@ bool TieneNulo(const QStringList& Parametros) {
 bool CuerpoConNulo(const QString& Cuerpo) {
   if (Cuerpo.contains(QChar(u'\0'))) return true;
   qsizetype i = 0;
-  while ((i = Cuerpo.indexOf(QLatin1String("u0000"), i, Qt::CaseInsensitive)) > 0) {
+  while ((i = Cuerpo.indexOf(QLatin1String("u0000"), i, Qt::CaseInsensitive)) >= 0) {
     qsizetype barras = 0;
     for (qsizetype k = i - 1; k >= 0 && Cuerpo.at(k) == u'\\'; --k) ++barras;
     if (barras % 2 == 1) return true;
