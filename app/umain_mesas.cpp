@@ -34,7 +34,9 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -163,6 +165,20 @@ public:
   void MostrarInfo(const QString& Texto) override {
     if (m_v.lblInfo) m_v.lblInfo->setText(Texto);
   }
+  // A box that does not block, one per table: a second call of a table whose notice is still
+  // open brings it to the front instead of stacking another.
+  void AvisarAtencionMesa(int Mesa, const QString& Texto) override {
+    QPointer<QMessageBox>& caja = m_avisosMesa[Mesa];
+    if (!caja) {
+      caja = new QMessageBox(QMessageBox::Information, QStringLiteral("Información"), Texto, QMessageBox::Ok, m_v.Ventana);
+      caja->setObjectName(QStringLiteral("avisoAtencionMesa%1").arg(Mesa));
+      caja->setWindowModality(Qt::NonModal);
+      QObject::connect(caja.data(), &QDialog::finished, caja.data(), &QObject::deleteLater);
+    }
+    caja->setText(Texto);
+    caja->show();
+    caja->raise();
+  }
   void MostrarTotales(const QString& Neto, const QString& Impuestos, const QString& Total, const QString& Descuentos) override {
     TPantallaVenta* p = m_v.PantallaVenta();
     if (!p) return;
@@ -244,6 +260,7 @@ public:
 private:
   // Named as the window it stands for, so each forward reads as before.
   TMarcoMesas m_v;
+  QHash<int, QPointer<QMessageBox>> m_avisosMesa;
 };
 
 // A button of the sale screen's top row that runs a command and is enabled with it. Its caption

@@ -19,6 +19,9 @@ constexpr qint64 kVentanaFallosMs = 60000;
 constexpr qint64 kBloqueoMs = 60000;
 
 thread_local QString t_origen;
+// Set while a route only asks whether its caller brought credentials (to decide what a public
+// reply may include): a caller that brought none has guessed nothing.
+thread_local bool t_sinContar = false;
 
 struct TFallosOrigen {
   std::deque<QDateTime> Fallos;
@@ -72,7 +75,7 @@ bool OrigenBloqueado() {
 }
 
 void RegistrarFalloCredencial() {
-  if (t_origen.isEmpty()) return;
+  if (t_origen.isEmpty() || t_sinContar) return;
   const QDateTime ahora = Ahora();
   bool recienBloqueado = false;
   {
@@ -94,9 +97,55 @@ void RegistrarFalloCredencial() {
 }
 
 void ReiniciarFallosCredencial() {
-  TRegistroFallos& r = Fallos();
+  {
+    TRegistroFallos& r = Fallos();
+    QMutexLocker l(&r.Mutex);
+    r.PorOrigen.clear();
+  }
+  ReiniciarCuposPorMinuto();
+}
+
+// --- Calls per minute -----------------------------------------------------------------------------
+
+namespace {
+struct TRegistroCupos {
+  QMutex Mutex;
+  QHash<QString, std::deque<QDateTime>> PorClave;
+};
+TRegistroCupos& Cupos() {
+  static TRegistroCupos r;
+  return r;
+}
+// Past this many keys the ones with nothing in the last minute are dropped, so that a stranger
+// inventing keys (table numbers) cannot grow the register without bound.
+constexpr int kClavesAntesDePodar = 4096;
+}  // namespace
+
+bool AdmitirEnElMinuto(const QString& Clave, int Maximo) {
+  const QDateTime ahora = Ahora();
+  TRegistroCupos& r = Cupos();
   QMutexLocker l(&r.Mutex);
-  r.PorOrigen.clear();
+  auto vencidos = [&](std::deque<QDateTime>& d) {
+    while (!d.empty() && (d.front().msecsTo(ahora) >= kVentanaFallosMs || d.front() > ahora)) d.pop_front();
+  };
+  if (r.PorClave.size() > kClavesAntesDePodar) {
+    for (auto it = r.PorClave.begin(); it != r.PorClave.end();) {
+      vencidos(*it);
+      if (it->empty()) it = r.PorClave.erase(it);
+      else ++it;
+    }
+  }
+  std::deque<QDateTime>& d = r.PorClave[Clave];
+  vencidos(d);
+  if (int(d.size()) >= Maximo) return false;
+  d.push_back(ahora);
+  return true;
+}
+
+void ReiniciarCuposPorMinuto() {
+  TRegistroCupos& r = Cupos();
+  QMutexLocker l(&r.Mutex);
+  r.PorClave.clear();
 }
 
 // --- Checks ---------------------------------------------------------------------------------------
@@ -143,6 +192,19 @@ TRespuestaDispositivo VerificarDispositivo(const QStringList& Cabeceras) {
   return r;
 }
 
+TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras) {
+  if (ObtenerMacDispositivo(Cabeceras).isEmpty()) return VerificarDispositivo(Cabeceras);
+  if (OrigenBloqueado()) {
+    TRespuestaDispositivo r;
+    r.code = 401;
+    r.body = QStringLiteral("{\"status\": \"unknown\", \"message\": \"Device not registered\"}");
+    return r;
+  }
+  TRespuestaDispositivo r = VerificarDispositivo(Cabeceras);
+  if (r.code == 401 || r.code == 403) RegistrarFalloCredencial();
+  return r;
+}
+
 bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo) {
   if (IdVendedor.isEmpty() || Codigo.isEmpty()) return false;
   if (OrigenBloqueado()) return false;
@@ -165,6 +227,14 @@ bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo) {
   return valido;
 }
 
+bool ValidarParLan(const QString& Id, const QString& Codigo) {
+  if (Id.isEmpty() || Codigo.isEmpty() || OrigenBloqueado()) return false;
+  if (!ServicioLANCodigo.isEmpty() && SecretosIguales(Id, ServicioLANId) && SecretosIguales(Codigo, ServicioLANCodigo))
+    return true;
+  RegistrarFalloCredencial();
+  return false;
+}
+
 bool ValidarParametrosVendedor(QStringList& Parametros) {
   const QString id = ValorParametro(Parametros, QStringLiteral("param_idvendedor"));
   const QString codigo = ValorParametro(Parametros, QStringLiteral("param_codigo"));
@@ -183,6 +253,24 @@ bool EsSolicitudAutorizada(const QStringList& Cabeceras, QStringList& Parametros
   } quitar{Parametros};
   const QString token = ObtenerTokenBearer(Cabeceras);
   if (!token.isEmpty() && AuthTokenValido(token)) return true;
-  if (VerificarDispositivo(Cabeceras).body.startsWith(QLatin1String("{\"id\":0"))) return true;
+  // The hardware address is a header anyone can write: an address that is not an authorised
+  // device is a guess like a wrong pairing code, and an origin that guessed too often is not
+  // believed whatever address it sends next.
+  if (!ObtenerMacDispositivo(Cabeceras).isEmpty()) {
+    const bool bloqueado = OrigenBloqueado();
+    if (!bloqueado && VerificarDispositivo(Cabeceras).body.startsWith(QLatin1String("{\"id\":0"))) return true;
+    if (!bloqueado) RegistrarFalloCredencial();
+  }
   return ValidarParametrosVendedor(Parametros);
+}
+
+bool TraeCredenciales(const QStringList& Cabeceras, const QStringList& Parametros) {
+  QStringList copia = Parametros;
+  const bool antes = t_sinContar;
+  t_sinContar = true;
+  struct TRestaurar {
+    bool v;
+    ~TRestaurar() { t_sinContar = v; }
+  } restaurar{antes};
+  return EsSolicitudAutorizada(Cabeceras, copia);
 }

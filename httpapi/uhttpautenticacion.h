@@ -8,7 +8,8 @@
 // Header names are compared without regard to letter case. Tokens and codes are compared in a
 // time that does not depend on their contents. After 10 failed credential checks from one
 // remote address within a minute, every credential check from it fails for a minute (logged
-// once): the LAN code and the pairing codes are short.
+// once): the LAN code and the pairing codes are short. A device address sent that is not an
+// authorised device counts as a failed check too (it can be guessed like a code).
 //
 // Parameter lists are "name=value" lines (the dispatcher builds them from the query string).
 
@@ -30,6 +31,9 @@ struct TRespuestaDispositivo {
 // valid waiter pair. Always removes "param_idvendedor" and "param_codigo" from Parametros, so
 // they never reach a data filter. A database failure raises.
 bool EsSolicitudAutorizada(const QStringList& Cabeceras, QStringList& Parametros);
+// The same check for a route that answers anyone but gives more to a caller with credentials:
+// the parameters are left as they are and a failed check is not counted against the caller.
+bool TraeCredenciales(const QStringList& Cabeceras, const QStringList& Parametros);
 // The text after "Bearer " of the first Authorization line, trimmed; empty when that line
 // carries another scheme or there is none.
 QString ObtenerTokenBearer(const QStringList& Cabeceras);
@@ -38,11 +42,18 @@ QString ObtenerMacDispositivo(const QStringList& Cabeceras);
 // The device's state in whitelist: 401 unknown, 200 pending, 403 rejected, 200 authorised with
 // the body that begins {"id":0, 500 for any other state. A database failure raises.
 TRespuestaDispositivo VerificarDispositivo(const QStringList& Cabeceras);
+// VerificarDispositivo for the routes that answer anyone with a device's state ("me",
+// "validateLogin"): an address sent that is unknown or rejected counts as a failed check, and an
+// origin that guessed too often is answered as unknown without a lookup.
+TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras);
 // Takes both waiter parameters out of the list and checks them.
 bool ValidarParametrosVendedor(QStringList& Parametros);
 // False when either is empty; true for the LAN pair, or when the Vendedores row with that id
 // (not deleted) has that pairing code. A database failure raises.
 bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo);
+// Only the LAN pair of the shop's other points of sale (a waiter's pair is refused and counted
+// as a failed check).
+bool ValidarParLan(const QString& Id, const QString& Codigo);
 
 // --- Guessing ---------------------------------------------------------------------------------
 
@@ -61,5 +72,10 @@ private:
 bool OrigenBloqueado();
 // Counts a failed credential check of the current origin.
 void RegistrarFalloCredencial();
-// Forgets every failure (tests).
+// Forgets every failure and every count of AdmitirEnElMinuto (tests).
 void ReiniciarFallosCredencial();
+
+// Whether one more call under Clave fits in the last minute (program clock): true and counted
+// while fewer than Maximo were admitted in the last 60 s, false (not counted) after that.
+bool AdmitirEnElMinuto(const QString& Clave, int Maximo);
+void ReiniciarCuposPorMinuto();

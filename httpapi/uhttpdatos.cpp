@@ -1,6 +1,7 @@
 #include "httpapi/uhttpdatos.h"
 
 #include "data/globales.h"
+#include "data/globales_lectores.h"
 #include "data/globales_memoria.h"
 #include "platform/excepcion.h"
 #include "platform/json.h"
@@ -19,9 +20,12 @@ void PartirParametro(const QString& Linea, QString& Nombre, QString& Valor) {
   Valor = igual < 0 ? QString() : Linea.mid(igual + 1);
 }
 
-QString Filtro(const QString& Tabla, const QStringList& Parametros, const QString& Union) {
+QString Filtro(const QString& Tabla, const QStringList& Parametros, const QString& Union,
+               const QStringList& Permitidas = {}) {
   if (Parametros.isEmpty()) return {};
-  const QStringList columnas = ColumnasDeTablaHTTP(Tabla);
+  QStringList columnas;
+  for (const QString& c : ColumnasDeTablaHTTP(Tabla))
+    if (!EsColumnaSecreta(c) && (Permitidas.isEmpty() || Permitidas.contains(c, Qt::CaseInsensitive))) columnas << c;
   QStringList condiciones;
   for (const QString& linea : Parametros) {
     QString nombre, valor;
@@ -133,8 +137,32 @@ QString FiltroDesdeParametros(const QString& Tabla, QStringList& Parametros) {
   return Filtro(Tabla, Parametros, QStringLiteral(" AND "));
 }
 
-QString FiltroODesdeParametros(const QString& Tabla, const QStringList& Parametros) {
-  return Filtro(Tabla, Parametros, QStringLiteral(" OR "));
+QString FiltroODesdeParametros(const QString& Tabla, const QStringList& Parametros, const QStringList& Permitidas) {
+  return Filtro(Tabla, Parametros, QStringLiteral(" OR "), Permitidas);
+}
+
+QString SinColumnasJSON(const QString& Json, const QStringList& Columnas) {
+  rapidjson::Document d;
+  const QByteArray utf8 = Json.toUtf8();
+  d.Parse(utf8.constData(), size_t(utf8.size()));
+  if (d.HasParseError()) return Json;
+  auto quitar = [&](rapidjson::Value& o) {
+    if (!o.IsObject()) return;
+    for (auto it = o.MemberBegin(); it != o.MemberEnd();) {
+      if (Columnas.contains(QString::fromUtf8(it->name.GetString()), Qt::CaseInsensitive)) it = o.EraseMember(it);
+      else ++it;
+    }
+  };
+  if (d.IsArray()) for (auto& o : d.GetArray()) quitar(o);
+  else quitar(d);
+  return QString::fromUtf8(JsonSerializar(d));
+}
+
+const QStringList& ColumnasDeCompraProductos() {
+  static const QStringList c = {QStringLiteral("rcostou"), QStringLiteral("rmargenganancia"), QStringLiteral("idproveedor"),
+                                QStringLiteral("scodproveedor"), QStringLiteral("rcantunidadesporbulto"),
+                                QStringLiteral("rstockminimo")};
+  return c;
 }
 
 QString DatasetAJSON(TDataSet& Datos, bool Unico) { return Escribir(Datos, Todas(Datos), Unico, TModoMemo::Incluir); }

@@ -162,7 +162,7 @@ void InstalarRutasCatalogoHTTP(TRutasHttp& Rutas) {
                     [](TSolicitudHttp& s) -> TRespuestaRuta {
                       return {200, Empresas(s.DireccionLocal, true, false)};
                     });
-  Rutas.InstalarGET(QStringLiteral("iddeposito"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+  Rutas.InstalarGET(QStringLiteral("iddeposito"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
     QString id;
     ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Depositos"),
                              QStringLiteral("idDeposito = ") + QuotedStr(QString::number(idDeposito)), id);
@@ -171,11 +171,11 @@ void InstalarRutasCatalogoHTTP(TRutasHttp& Rutas) {
     return {200, QString::fromUtf8(j.Resultado())};
   });
   Rutas.InstalarGET(
-      QStringLiteral("clientegenerico"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+      QStringLiteral("clientegenerico"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
         return {200,
                 ClientePorCondicion(QStringLiteral("sCodCliente = ") + QuotedStr(QString::number(idClienteGenerico)))};
       });
-  Rutas.InstalarGET(QStringLiteral("clienteconsumidorfinal"), TAccesoRuta::SinVerificar,
+  Rutas.InstalarGET(QStringLiteral("clienteconsumidorfinal"), TAccesoRuta::Publico,
                     [](TSolicitudHttp&) -> TRespuestaRuta {
                       return {200, ClientePorCondicion(QStringLiteral("sCondicionIVA = 'Consumidor Final'"))};
                     });
@@ -191,12 +191,18 @@ void InstalarRutasCatalogoHTTP(TRutasHttp& Rutas) {
             .TerminarObjeto();
         return {200, QString::fromUtf8(j.Resultado())};
       });
+  // The guests' catalogue and the counting list answer anyone; what the shop pays for a product
+  // only a caller with credentials reads.
   Rutas.InstalarGET(QStringLiteral("buscarProductosPorDominio"), TAccesoRuta::Publico,
                     [](TSolicitudHttp& s) -> TRespuestaRuta {
-                      return {200, ProductosPorDominio(s.DireccionLocal, s.Parametros)};
+                      const bool completo = TraeCredenciales(s.Cabeceras, s.Parametros);
+                      const QString r = ProductosPorDominio(s.DireccionLocal, s.Parametros);
+                      return {200, completo ? r : SinColumnasJSON(r, ColumnasDeCompraProductos())};
                     });
-  Rutas.InstalarGET(QStringLiteral("productosultimomesdeventas"), TAccesoRuta::SinVerificar,
-                    [](TSolicitudHttp&) -> TRespuestaRuta {
-                      return {200, ProductosPorContar()};
+  Rutas.InstalarGET(QStringLiteral("productosultimomesdeventas"), TAccesoRuta::Publico,
+                    [](TSolicitudHttp& s) -> TRespuestaRuta {
+                      const QString r = ProductosPorContar();
+                      return {200, TraeCredenciales(s.Cabeceras, s.Parametros) ? r
+                                                                                : SinColumnasJSON(r, ColumnasDeCompraProductos())};
                     });
 }

@@ -22,8 +22,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
+
+// The calls for the waiter one address may make in a minute (a phone per table, a few tables).
+constexpr int kLlamadasCampanaPorOrigen = 20;
+// The highest table that may call while the shop has not said how many tables it has.
+constexpr int kMesaMaximaSinCantidad = 999;
 
 QMutex g_mutexLimite;
 std::function<double()> g_limiteDescuento;
@@ -148,9 +154,11 @@ TRespuestaRuta Vendedores(QStringList& p) {
     const QString r = TablaJSON(QStringLiteral("Vendedores"), filtro, false);
     return {200, r.isEmpty() ? QStringLiteral("[]") : r};
   } catch (const std::exception& e) {
+    // The failure's text (an unknown column, the SQL error) is for the log only.
+    EscribirLogTiempo(QStringLiteral("ERROR en endpoint vendedores: ") + MensajeDe(e));
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("error")).Texto(QStringLiteral("internal_error"))
-        .Clave(QStringLiteral("message")).Texto(MensajeDe(e)).TerminarObjeto();
+        .Clave(QStringLiteral("message")).Texto(QStringLiteral("Error interno del servidor")).TerminarObjeto();
     return {500, QString::fromUtf8(j.Resultado())};
   }
 }
@@ -169,21 +177,9 @@ QString Operadores(const QStringList& p) {
   const QString r = TablaJSON(QStringLiteral("Operadores"), QStringLiteral("bActivo <> 'F'"),
                               TieneParametro(p, QStringLiteral("id")));
   // The readers never serve secret columns; the password digest is named here too, so a table
-  // where it is not marked secret still keeps it.
-  rapidjson::Document d;
-  d.Parse(r.toUtf8().constData());
-  if (d.HasParseError()) return r;
-  auto quitar = [](rapidjson::Value& o) {
-    if (!o.IsObject()) return;
-    for (auto it = o.MemberBegin(); it != o.MemberEnd();) {
-      if (QString::fromUtf8(it->name.GetString()).compare(QLatin1String("sclave"), Qt::CaseInsensitive) == 0)
-        it = o.EraseMember(it);
-      else ++it;
-    }
-  };
-  if (d.IsArray()) for (auto& o : d.GetArray()) quitar(o);
-  else quitar(d);
-  return QString::fromUtf8(JsonSerializar(d));
+  // where it is not marked secret still keeps it. The supervisor's override code authorises
+  // deleting lines and clearing sales: it is a password as much as the digest is.
+  return SinColumnasJSON(r, {QStringLiteral("sclave"), QStringLiteral("icodigosupervisor")});
 }
 
 // Every column of the table, the image column proxied.
@@ -225,7 +221,7 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
   RutaFilasJSON(Rutas, QStringLiteral("cuotasxcondpago"), QStringLiteral("CuotasXCondPago"));
   RutaFilasJSON(Rutas, QStringLiteral("pedidosweb"), QStringLiteral("Pedidos"));
 
-  Rutas.InstalarGET(QStringLiteral("comentarios"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+  Rutas.InstalarGET(QStringLiteral("comentarios"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
     return {200, TablaJSON(QStringLiteral("Comentarios"), QStringLiteral("DeletedOn IS NULL"), false)};
   });
   Rutas.InstalarGET(QStringLiteral("buscarSucursalesPorDominio"), TAccesoRuta::Publico,
@@ -270,7 +266,7 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
         return {200, DatasetAJSON(t, false)};
       });
   Rutas.InstalarGET(
-      QStringLiteral("buscarPedidosItems"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+      QStringLiteral("buscarPedidosItems"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
         QStringList& p = s.Parametros;
         TQuerySQL t;
         AbrirConsultaHTTP(
@@ -278,7 +274,8 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
                 ColumnaImagenSQL(QStringLiteral("pr.sUrlImage1"), QStringLiteral("surlimage1"), s.DireccionLocal) +
                 QStringLiteral(" FROM PedidosItems i JOIN Pedidos pe ON pe.id = i.idPedido "
                                "LEFT JOIN Productos pr ON pr.id = i.idProducto WHERE pe.iMesa = ") +
-                QuotedStr(ValorParametro(p, QStringLiteral("imesa"))) + QStringLiteral(" ORDER BY i.iRenglon"),
+                QuotedStr(ValorParametro(p, QStringLiteral("imesa"))) +
+                QStringLiteral(" AND i.DeletedOn IS NULL AND pe.DeletedOn IS NULL ORDER BY i.idNumLinea"),
             t);
         return {200, DatasetAJSONSinMemo(t, TieneParametro(p, QStringLiteral("id")))};
       });
@@ -302,7 +299,7 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
             .Clave(QStringLiteral("timestamp")).Texto(Reloj()).TerminarObjeto();
         return {200, QString::fromUtf8(j.Resultado())};
       });
-  Rutas.InstalarGET(QStringLiteral("permisos"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+  Rutas.InstalarGET(QStringLiteral("permisos"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
     return {200, QStringLiteral("{\"productos\":true,\"inventario\":true,\"cierremesa\":true}")};
   });
   Rutas.InstalarGET(QStringLiteral("dml"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
@@ -316,12 +313,12 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
       QStringList& p = s.Parametros;
       return {200, Productos(p)};
     });
-  Rutas.InstalarGET(QStringLiteral("operadores"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+  Rutas.InstalarGET(QStringLiteral("operadores"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
     QStringList& p = s.Parametros;
     return {200, Operadores(p)};
   });
   Rutas.InstalarGET(
-      QStringLiteral("rangomesas"), TAccesoRuta::SinVerificar, [](TSolicitudHttp&) -> TRespuestaRuta {
+      QStringLiteral("rangomesas"), TAccesoRuta::Publico, [](TSolicitudHttp&) -> TRespuestaRuta {
         TEscritorJson j;
         j.IniciarObjeto()
             .Clave(QStringLiteral("RangoDeMesas")).Booleano(RangoDeMesas)
@@ -331,15 +328,23 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
             .TerminarObjeto();
         return {200, QString::fromUtf8(j.Resultado())};
       });
-  Rutas.InstalarGET(QStringLiteral("mesaactualizada"), TAccesoRuta::SinVerificar,
+  Rutas.InstalarGET(QStringLiteral("mesaactualizada"), TAccesoRuta::Publico,
                     [](TSolicitudHttp& s) -> TRespuestaRuta {
                       QString r;
                       s.Entrega.ActualizarMesaEnMain(MesaDeParametro(s.Parametros, r));
                       return {200, r};
                     });
-  Rutas.InstalarGET(QStringLiteral("campanaMesas"), TAccesoRuta::SinVerificar, [](TSolicitudHttp& s) -> TRespuestaRuta {
+  // A guest at the table calls the waiter: anyone may, so the call is answered at once and the
+  // till shows one notice per table a minute however often the button is pressed.
+  Rutas.InstalarGET(QStringLiteral("campanaMesas"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
     QString r;
-    s.Entrega.AvisarAtencionEnMesaEnMain(MesaDeParametro(s.Parametros, r));
+    const int mesa = MesaDeParametro(s.Parametros, r);
+    // Only a table the shop has: invented numbers would each open a notice of their own.
+    const int ultima = std::max(iCantidadDeMesas, RangoDeMesas ? RangoDeMesasHasta : 0);
+    if (mesa < 1 || mesa > (ultima > 0 ? ultima : kMesaMaximaSinCantidad)) return {200, r};
+    if (!AdmitirEnElMinuto(QStringLiteral("campanaMesas ") + s.DireccionRemota, kLlamadasCampanaPorOrigen)) return {200, r};
+    if (!AdmitirEnElMinuto(QStringLiteral("campanaMesas mesa ") + QString::number(mesa), 1)) return {200, r};
+    s.Entrega.AvisarAtencionEnMesaSinEsperar(mesa);
     return {200, r};
   });
 }

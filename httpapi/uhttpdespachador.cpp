@@ -73,10 +73,12 @@ QString ClaseDeExcepcion(const std::exception& e) {
 }
 
 QByteArray CuerpoErrorInterno(const std::exception& e, const QString& Ruta) {
+  // The failure's own text (an SQL statement's error, a file name) is for the log, which the
+  // callers write: it tells a stranger how the database is built.
   TEscritorJson j;
   j.IniciarObjeto()
       .Clave(QStringLiteral("error")).Texto(QStringLiteral("internal_server_error"))
-      .Clave(QStringLiteral("message")).Texto(MensajeDe(e))
+      .Clave(QStringLiteral("message")).Texto(kMensajeErrorInterno)
       .Clave(QStringLiteral("endpoint")).Texto(Ruta)
       .Clave(QStringLiteral("class")).Texto(ClaseDeExcepcion(e))
       .TerminarObjeto();
@@ -100,6 +102,57 @@ TSolicitudHttp Solicitud(TTCPHttpThrd& c, const QString& Metodo, const QString& 
   s.DireccionRemota = c.DireccionRemota();
   s.Entrega = c.Entrega();
   return s;
+}
+
+// A NUL character cuts a text short where it reaches SQLite or a file: no value may carry one.
+bool TieneNulo(const QStringList& Parametros) {
+  for (const QString& p : Parametros)
+    if (p.contains(QChar(u'\0'))) return true;
+  return false;
+}
+
+// A raw NUL or the JSON escape of one (an escaped backslash before "u0000" is text, not a NUL).
+bool CuerpoConNulo(const QString& Cuerpo) {
+  if (Cuerpo.contains(QChar(u'\0'))) return true;
+  qsizetype i = 0;
+  while ((i = Cuerpo.indexOf(QLatin1String("u0000"), i, Qt::CaseInsensitive)) >= 0) {
+    qsizetype barras = 0;
+    for (qsizetype k = i - 1; k >= 0 && Cuerpo.at(k) == u'\\'; --k) ++barras;
+    if (barras % 2 == 1) return true;
+    i += 5;
+  }
+  return false;
+}
+
+const QString kRespuestaNulo = QStringLiteral("{\"error\": \"Un valor de la solicitud contiene un carácter nulo\"}");
+
+// Removes every member named param_codigo, at any depth: a pairing code or the LAN code never
+// goes back in a reply, not even to the caller that sent it.
+bool QuitarCodigos(rapidjson::Value& v) {
+  bool quitado = false;
+  if (v.IsObject()) {
+    for (auto it = v.MemberBegin(); it != v.MemberEnd();) {
+      if (it->name.IsString() && QLatin1String(it->name.GetString()) == QLatin1String("param_codigo")) {
+        it = v.EraseMember(it);
+        quitado = true;
+      } else {
+        quitado = QuitarCodigos(it->value) || quitado;
+        ++it;
+      }
+    }
+  } else if (v.IsArray()) {
+    for (auto& e : v.GetArray()) quitado = QuitarCodigos(e) || quitado;
+  }
+  return quitado;
+}
+
+QString SinCodigos(const QString& Texto) {
+  if (!Texto.contains(QLatin1String("param_codigo"))) return Texto;
+  rapidjson::Document d;
+  const QByteArray utf8 = Texto.toUtf8();
+  d.Parse(utf8.constData(), size_t(utf8.size()));
+  if (d.HasParseError() || !QuitarCodigos(d)) return Texto;
+  return QString::fromUtf8(JsonSerializar(d));
 }
 
 // The check the dispatcher makes before a handler runs. The pairs that travel in a body are the
@@ -143,6 +196,8 @@ int AtenderGET(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI) {
     try {
       admitido = EsSolicitudAutorizada(c.RequestHeaders, parametros);
     } catch (const std::exception& e) {
+      EscribirLogTiempo(QStringLiteral("ERROR en endpoint ") + ruta + QStringLiteral(": ") + ClaseDeExcepcion(e) +
+                        QStringLiteral(" - ") + MensajeDe(e));
       c.ReplyBody = CuerpoErrorInterno(e, ruta);
       return 500;
     }
@@ -186,7 +241,10 @@ int AtenderGET(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI) {
         texto.clear();
       } else if (const std::optional<TRutaHttp> manejador = Rutas.GET(ruta)) {
         TSolicitudHttp s = Solicitud(c, QStringLiteral("GET"), URI, ruta, parametros, {});
-        if (!Admitido(manejador->Acceso, s)) {
+        if (TieneNulo(parametros)) {
+          estado = 400;
+          texto = kRespuestaNulo;
+        } else if (!Admitido(manejador->Acceso, s)) {
           const TRespuestaRuta rechazo = manejador->Rechazo.value_or(TRespuestaRuta{401, kRespuestaNoAutorizado});
           estado = rechazo.Estado;
           texto = rechazo.Texto;
@@ -208,7 +266,7 @@ int AtenderGET(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI) {
                         QStringLiteral(" - ") + MensajeDe(e));
     }
   }
-  c.ReplyBody = !bytes.isEmpty() ? bytes : ComoLineas(texto);
+  c.ReplyBody = !bytes.isEmpty() ? bytes : ComoLineas(SinCodigos(texto));
   return estado;
 }
 
@@ -229,7 +287,9 @@ int AtenderPOST(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI, const QS
       r = Rutas.NoDisponible(ruta);
     } else {
       TSolicitudHttp s = Solicitud(c, QStringLiteral("POST"), URI, ruta, ParametrosHTTP(URI), Cuerpo);
-      if (!Admitido(manejador->Acceso, s)) {
+      if (TieneNulo(s.Parametros) || CuerpoConNulo(Cuerpo)) {
+        r = {400, kRespuestaNulo};
+      } else if (!Admitido(manejador->Acceso, s)) {
         r = {401, kRespuestaNoAutorizado};
       } else {
         r = manejador->Manejador(s);
@@ -254,7 +314,7 @@ int AtenderPOST(TRutasHttp& Rutas, TTCPHttpThrd& c, const QString& URI, const QS
                         QStringLiteral(" - ") + MensajeDe(e));
     }
   }
-  c.ReplyBody = ComoLineas(texto);
+  c.ReplyBody = ComoLineas(SinCodigos(texto));
   return estado;
 }
 

@@ -8,6 +8,10 @@
 // Static files: the path is percent-decoded, a ".." segment is refused, and only a file whose
 // canonical path lies inside the canonical static folder is served (a symbolic link out of it
 // names no file). Text reflected into the 404 page and the order page is HTML-escaped.
+//
+// A query value or a body that carries a NUL character is refused with 400 before any handler
+// runs. No reply carries a member named param_codigo (a pairing code or the LAN code), at any
+// depth. A failure's text is logged, never sent: the 500 body names the route and nothing else.
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +30,9 @@ int ProcesarSolicitudHTTP(TRutasHttp& Rutas, TTCPHttpThrd& Conexion, const QStri
 QString NombreRutaHTTP(const QString& URI);
 // The query (after "?", before "#") split at "&" first, then each name and value decoded.
 QStringList ParametrosHTTP(const QString& URI);
-// The 500 body of a failure: {"error": "internal_server_error", "message", "endpoint", "class"}.
+// The 500 body of a failure: {"error": "internal_server_error", "message", "endpoint", "class"},
+// the message always kMensajeErrorInterno (the failure's own text is for the log).
+inline const QString kMensajeErrorInterno = QStringLiteral("Error interno del servidor");
 QByteArray CuerpoErrorInterno(const std::exception& e, const QString& Ruta);
 // The class name of a failure, as the 500 body names it.
 QString ClaseDeExcepcion(const std::exception& e);

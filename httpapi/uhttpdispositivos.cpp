@@ -17,9 +17,11 @@ struct TDatosDispositivo {
 };
 
 QString FalloAlGuardar(const QString& Error) {
+  // The database's text is for the log only.
+  EscribirLogTiempo(QStringLiteral("register-device: no se pudo guardar el dispositivo: ") + Error);
   TEscritorJson j;
   j.IniciarObjeto().Clave(QStringLiteral("status")).Texto(QStringLiteral("error"))
-      .Clave(QStringLiteral("message")).Texto(QStringLiteral("No se pudo guardar el dispositivo: ") + Error).TerminarObjeto();
+      .Clave(QStringLiteral("message")).Texto(QStringLiteral("No se pudo guardar el dispositivo")).TerminarObjeto();
   return QString::fromUtf8(j.Resultado());
 }
 
@@ -51,6 +53,21 @@ TRespuestaRegistro RegistrarDispositivoHTTP(const QString& Cuerpo) {
   d.TipoApp = JsonTexto(doc, QStringLiteral("appType"));
   d.VersionApp = JsonTexto(doc, QStringLiteral("appVersion"));
   d.VersionAndroid = JsonTexto(doc, QStringLiteral("androidVersion"));
+  const std::pair<const char*, const QString*> campos[] = {
+      {"macAddress", &d.Mac},      {"manufacturer", &d.Fabricante}, {"model", &d.Modelo},
+      {"deviceName", &d.Nombre},   {"appType", &d.TipoApp},         {"appVersion", &d.VersionApp},
+      {"androidVersion", &d.VersionAndroid}};
+  for (const auto& [nombre, valor] : campos) {
+    if (valor->size() <= kLargoCampoDispositivo) continue;
+    TEscritorJson j;
+    j.IniciarObjeto().Clave(QStringLiteral("status")).Texto(QStringLiteral("error"))
+        .Clave(QStringLiteral("message"))
+        .Texto(QStringLiteral("El campo %1 supera los %2 caracteres").arg(QLatin1String(nombre)).arg(kLargoCampoDispositivo))
+        .TerminarObjeto();
+    r.status = 400;
+    r.body = QString::fromUtf8(j.Resultado());
+    return r;
+  }
 
   try {
     TMemTable lista, pendientes;
@@ -87,8 +104,9 @@ TRespuestaRegistro RegistrarDispositivoHTTP(const QString& Cuerpo) {
       }
     }
 
-    // A new device (or one in a state this route does not know).
-    const bool aprobar = MostrarBarraDeMesas;
+    // A new device (or one in a state this route does not know) waits for a supervisor, also
+    // where the shop does not show the approval bar: anyone can send any hardware address, so
+    // registering alone never opens the shop's data.
     if (lista.Locate(QStringLiteral("macAddress"), d.Mac)) lista.Edit();
     else lista.Append();
     Poner(lista, "macAddress", d.Mac);
@@ -97,15 +115,11 @@ TRespuestaRegistro RegistrarDispositivoHTTP(const QString& Cuerpo) {
     Poner(lista, "last_seen", ahora);
     Poner(lista, "app_type", d.TipoApp);
     Poner(lista, "app_version", d.VersionApp);
-    Poner(lista, "status", aprobar ? QStringLiteral("pending") : QStringLiteral("authorized"));
+    Poner(lista, "status", QStringLiteral("pending"));
     Poner(lista, "rejected_at", QVariant());
     lista.Post();
     if (!ActualizarInsertarRegistroLocal(QStringLiteral("whitelist"), QStringLiteral("macAddress"), lista, error))
       return {FalloAlGuardar(error), 500};
-    if (!aprobar) {
-      r.body = QStringLiteral("{\"status\": \"approved\", \"message\": \"Device automatically authorized\"}");
-      return r;
-    }
     if (pendientes.Locate(QStringLiteral("macAddress"), d.Mac)) pendientes.Edit();
     else pendientes.Append();
     Poner(pendientes, "macAddress", d.Mac);

@@ -10,6 +10,9 @@
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 bool TEntregaHttp::EnMain(const QString& Nombre, const std::function<void()>& Accion) const {
   // Abandoned calls are logged by the wait itself.
   return EnHiloPrincipalHasta(
@@ -90,6 +93,17 @@ void TEntregaHttp::CerrarMesaEnMain(int Mesa) const {
 
 void TEntregaHttp::AvisarAtencionEnMesaEnMain(int Mesa) const {
   (void)EnMain(QStringLiteral("AvisarAtencionEnMesaEnMain"), [&] { V()->AvisarAtencionEnMesa(Mesa); });
+}
+
+void TEntregaHttp::AvisarAtencionEnMesaSinEsperar(int Mesa) const {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [Mesa] {
+        if (const std::shared_ptr<TVentanaPrincipalHTTP> v = VentanaPrincipalHTTPInstalada()) v->AvisarAtencionEnMesa(Mesa);
+      },
+      Qt::QueuedConnection);
 }
 
 void TEntregaHttp::AvisarNuevoPedidoEnMain() const {

@@ -31,6 +31,9 @@ public:
   void AsignarTablaEnMemoria(const QString& ProductosModificados) const;
   void CerrarMesaEnMain(int Mesa) const;
   void AvisarAtencionEnMesaEnMain(int Mesa) const;
+  // The same notice queued to the main thread without waiting for it: a guest's call is
+  // answered at once, whatever the till is doing.
+  void AvisarAtencionEnMesaSinEsperar(int Mesa) const;
   void AvisarNuevoPedidoEnMain() const;
   void AvisarNuevoDeliveryEnMain() const;
   void ImprimirVentaA4EnMain() const;

@@ -19,6 +19,9 @@
 #include "platform/memtable.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QMutexLocker>
 #include <cmath>
 
@@ -43,10 +46,104 @@ QString Texto(const TJsonValor& o, const char* clave) {
   return v && !v->IsNull() ? JsonValorComoTexto(*v) : QString();
 }
 
-double Numero(const TJsonValor& o, const char* clave, const QString& Contexto) {
-  const TJsonValor* v = JsonMiembro(o, clave);
-  if (!v || !v->IsNumber()) throw Excepcion(QStringLiteral("Falta \"%1\" numérico en %2").arg(QLatin1String(clave), Contexto));
-  return v->GetDouble();
+// A failure the program describes itself: its text never carries what the caller sent, since
+// it is shown on the till.
+struct TPedidoNoValido : Excepcion {
+  using Excepcion::Excepcion;
+};
+
+// The quantity of an item: a number above zero and below the bound.
+double Cantidad(const TJsonValor& o, int Posicion) {
+  const TJsonValor* v = JsonMiembro(o, "rcantidad");
+  if (!v || !v->IsNumber()) throw TPedidoNoValido(QStringLiteral("Falta \"rcantidad\" numérico en el item %1").arg(Posicion));
+  const double c = v->GetDouble();
+  if (!std::isfinite(c) || c <= 0 || c > kCantidadMaximaItemEnviarPedido)
+    throw TPedidoNoValido(QStringLiteral("La cantidad del item %1 debe ser mayor que 0 y no mayor que %2")
+                              .arg(Posicion)
+                              .arg(kCantidadMaximaItemEnviarPedido));
+  return c;
+}
+
+// The declared size of each text column of a table ("TEXT(100)", "VARCHAR(40)"), by lower-case
+// name; a column without one is not listed.
+QHash<QString, int> LargosDeColumnas(const QString& Tabla) {
+  static const QRegularExpression largo(QStringLiteral("\\((\\d+)\\)"));
+  QHash<QString, int> r;
+  TMemTable q;
+  QString error;
+  if (!CargarQueryDesdeFS(QStringLiteral("PRAGMA table_info(\"") + Tabla + QStringLiteral("\")"), q, &error)) throw Excepcion(error);
+  const int cNombre = q.IndiceCampo(QStringLiteral("name"));
+  const int cTipo = q.IndiceCampo(QStringLiteral("type"));
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QRegularExpressionMatch m = largo.match(q.Fields(cTipo).AsString());
+    if (m.hasMatch()) r.insert(q.Fields(cNombre).AsString().toLower(), m.captured(1).toInt());
+  }
+  return r;
+}
+
+// The order's texts fit their columns: a note of megabytes would be stored and then sent to
+// every waiter's poll.
+void ComprobarLargos(const TJsonValor& d) {
+  const QHash<QString, int> largos = LargosDeColumnas(QStringLiteral("Pedidos"));
+  for (const char* c : {"sobservacion", "snombre", "sdocumento", "smail", "sdomicilio", "stelefono"}) {
+    const int maximo = largos.value(QLatin1String(c), kLargoTextoEnviarPedido);
+    if (Texto(d, c).size() > maximo)
+      throw TPedidoNoValido(QStringLiteral("El campo \"%1\" supera los %2 caracteres").arg(QLatin1String(c)).arg(maximo));
+  }
+}
+
+// The ids among these that a stored row of the table has (deleted rows included: an id is never
+// given twice).
+QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
+  QSet<QString> r;
+  if (Ids.isEmpty()) return r;
+  QStringList citados;
+  for (const QString& id : Ids) citados << QuotedStr(id);
+  TMemTable q;
+  QString error;
+  if (!CargarQueryDesdeFS(QStringLiteral("SELECT id FROM ") + Tabla + QStringLiteral(" WHERE id IN (") +
+                              citados.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          q, &error))
+    throw Excepcion(error);
+  for (q.First(); !q.Eof(); q.Next()) r.insert(q.Fields(0).AsString());
+  return r;
+}
+
+void PonerTexto(TJsonValor& Objeto, const char* Clave, const QString& Valor, rapidjson::Document::AllocatorType& a) {
+  const QByteArray u = Valor.toUtf8();
+  rapidjson::Value v(u.constData(), rapidjson::SizeType(u.size()), a);
+  const auto m = Objeto.FindMember(Clave);
+  if (m != Objeto.MemberEnd()) m->value = v;
+  else Objeto.AddMember(rapidjson::Value(Clave, a), v, a);
+}
+
+// This route only adds lines: an item id that a stored row has (another table's or this one's),
+// that repeats in the request, or that is missing gets a new id, so a request never moves or
+// rewrites a line it did not make. True when an id was changed.
+bool IdsNuevosDeItems(TJsonDocumento& d) {
+  const auto m = d.FindMember("items");
+  if (m == d.MemberEnd() || !m->value.IsArray()) return false;
+  TJsonValor* items = &m->value;
+  QStringList posteados;
+  for (const TJsonValor& e : items->GetArray())
+    if (e.IsObject()) posteados << Texto(e, "id");
+  const QSet<QString> guardados = IdsGuardados(QStringLiteral("PedidosItems"), posteados);
+  QSet<QString> usados;
+  bool cambiado = false;
+  for (TJsonValor& e : items->GetArray()) {
+    if (!e.IsObject()) continue;
+    QString id = Texto(e, "id");
+    if (!id.isEmpty() && !guardados.contains(id) && !usados.contains(id)) {
+      usados.insert(id);
+      continue;
+    }
+    do id = CrearGUID();
+    while (guardados.contains(id) || usados.contains(id) || !IdsGuardados(QStringLiteral("PedidosItems"), {id}).isEmpty());
+    usados.insert(id);
+    PonerTexto(e, "id", id, d.GetAllocator());
+    cambiado = true;
+  }
+  return cambiado;
 }
 
 double Real(const TMemTable& t, const char* columna) { return ValorDeColumna(t, QString::fromLatin1(columna)).toDouble(); }
@@ -84,7 +181,7 @@ bool UbicarOpcion(TMemTable& t, const QString& Pedido, const QString& Producto, 
 // The order, its items and their options into the batch; the order id.
 void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, bool Existe, qint64 Maximo,
                  TLoteSentencias& Lote) {
-  if (id.isEmpty()) throw Excepcion(QStringLiteral("Falta el \"id\" del pedido"));
+  if (id.isEmpty()) throw TPedidoNoValido(QStringLiteral("Falta el \"id\" del pedido"));
   const QString ahora = FechaAISOUTC(AhoraFH());
   QStringList columnas;
   (void)CreaEstructuraEnStringList(QStringLiteral("Pedidos"), columnas);
@@ -103,7 +200,9 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   Fijar(p, "banulado", QStringLiteral("F"));
   Fijar(p, "imesa", qint64(Mesa));
   Fijar(p, "itipo", qint64(1));
-  Fijar(p, "sobservacion", ObtenerTextoJSON(d, QStringLiteral("sobservacion"), QString()));
+  // What the guests said before stays unless this request says something: a request only adds.
+  auto dice = [&](const char* c) { return !Existe || !Texto(d, c).isEmpty(); };
+  if (dice("sobservacion")) Fijar(p, "sobservacion", ObtenerTextoJSON(d, QStringLiteral("sobservacion"), QString()));
   if (w.Vendedores.RecordCount() > 0) {
     w.Vendedores.First();
     Fijar(p, "idvendedor", Col(w.Vendedores, "id"));
@@ -112,7 +211,7 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   // A row this request changes waits for upload again.
   Fijar(p, "updatedon", QVariant());
   for (const char* c : {"snombre", "sdocumento", "smail", "sdomicilio", "stelefono"})
-    if (columnas.contains(QLatin1String(c))) Fijar(p, c, ObtenerTextoJSON(d, QString::fromLatin1(c), QString()));
+    if (columnas.contains(QLatin1String(c)) && dice(c)) Fijar(p, c, ObtenerTextoJSON(d, QString::fromLatin1(c), QString()));
   if (columnas.contains(QLatin1String("iorigen"))) Fijar(p, "iorigen", qint64(1));
   if (columnas.contains(QLatin1String("itipopago")))
     Fijar(p, "itipopago", qint64(std::trunc(ObtenerNumeroJSON(d, QStringLiteral("itipopago"), -1))));
@@ -121,19 +220,19 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   double total = 0;
   const TJsonValor* items = JsonMiembro(d, "items");
   if (items && !items->IsNull()) {
-    if (!items->IsArray()) throw Excepcion(QStringLiteral("\"items\" no es un arreglo"));
+    if (!items->IsArray()) throw TPedidoNoValido(QStringLiteral("\"items\" no es un arreglo"));
     int i = 0;
     for (const TJsonValor& e : items->GetArray()) {
       const int posicion = i++;
-      if (!e.IsObject()) throw Excepcion(QStringLiteral("El item %1 no es un objeto").arg(posicion + 1));
+      if (!e.IsObject()) throw TPedidoNoValido(QStringLiteral("El item %1 no es un objeto").arg(posicion + 1));
       const QString idProducto = Texto(e, "idproducto");
       if (idProducto.isEmpty() || !Ubicar(w.Productos, QStringLiteral("id"), idProducto)) continue;
       const TMemTable& prod = w.Productos;
       const QString idItem = Texto(e, "id");
-      const double cantidad = Numero(e, "rcantidad", QStringLiteral("el item ") + idItem);
+      const double cantidad = Cantidad(e, posicion + 1);
+      // Every item id is new here (IdsNuevosDeItems): a line is always added.
       TMemTable& it = w.Items;
-      if (!idItem.isEmpty() && Ubicar(it, QStringLiteral("id"), idItem)) it.Edit();
-      else it.Append();
+      it.Append();
       const qint64 linea = Maximo + posicion + 1;
       const double precio = Real(prod, "rpreciou"), iva = Real(prod, "rporciva"), dgr = Real(prod, "rporcdgr");
       const double neto = CalcularNetoRenglon(cantidad, precio, 0, iva, dgr);
@@ -166,7 +265,8 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
 
       const TJsonValor* opcionales = JsonMiembro(e, "sopcionales");
       if (!opcionales || opcionales->IsNull()) continue;
-      if (!opcionales->IsArray()) throw Excepcion(QStringLiteral("\"sopcionales\" del item ") + idItem + QStringLiteral(" no es un arreglo"));
+      if (!opcionales->IsArray())
+        throw TPedidoNoValido(QStringLiteral("\"sopcionales\" del item %1 no es un arreglo").arg(posicion + 1));
       for (const TJsonValor& o : opcionales->GetArray()) {
         const QString idOpcion = JsonValorComoTexto(o);
         TMemTable& op = w.Opciones;
@@ -203,19 +303,34 @@ void MostrarAvisoEnMain(const TEntregaHttp& Entrega, const QString& Texto) {
   (void)corrio;  // given up only while the server stops; the notice is in the log anyway
 }
 
+bool CuerpoJSON(const QStringList& Cabeceras) {
+  for (const QString& linea : Cabeceras) {
+    if (!linea.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive)) continue;
+    const QString tipo = linea.mid(13).trimmed().section(u';', 0, 0).trimmed();
+    return tipo.compare(QLatin1String("application/json"), Qt::CaseInsensitive) == 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
   const QString& Cuerpo = Solicitud.Cuerpo;
   const TEntregaHttp& Entrega = Solicitud.Entrega;
+  // Anyone may call this route, so a web page any device of the shop visits could post to it
+  // too: a JSON content type is what a page cannot send to another origin without the browser
+  // asking first (and this server never says yes).
+  if (!CuerpoJSON(Solicitud.Cabeceras))
+    return {415, RespuestaErrorHTTP(QStringLiteral("El pedido debe enviarse con Content-Type: application/json"))};
   // The table the request names, once it was read.
   int mesaLeida = 0;
   std::unique_ptr<TCopias> copias;
-  QString fallo;
+  QString fallo, detalle;
   try {
     copias = std::make_unique<TCopias>();
   } catch (const std::exception& e) {
-    fallo = MensajeDe(e);
+    detalle = MensajeDe(e);
+    fallo = QStringLiteral("No se pudo guardar el pedido");
   }
   QString respuesta;
   if (copias) {
@@ -223,8 +338,11 @@ TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
     try {
       TJsonDocumento d;
       QString error;
-      if (!JsonParsear(Cuerpo.toUtf8(), d, &error, TOpcionesJson{false, false, kProfundidadCuerpoHTTP})) throw Excepcion(error);
-      if (!d.IsObject()) throw Excepcion(QStringLiteral("Se esperaba un objeto JSON"));
+      if (!JsonParsear(Cuerpo.toUtf8(), d, &error, TOpcionesJson{false, false, kProfundidadCuerpoHTTP})) {
+        detalle = error;
+        throw TPedidoNoValido(QStringLiteral("El pedido no es un JSON válido"));
+      }
+      if (!d.IsObject()) throw TPedidoNoValido(QStringLiteral("Se esperaba un objeto JSON"));
       const QString mesaTexto = Texto(d, "imesa").trimmed();
       if (mesaTexto != QLatin1String("0")) {
         bool entero = false;
@@ -233,29 +351,54 @@ TRespuestaRuta EndpointEnviarPedido(TSolicitudHttp& Solicitud) {
         qint64 maximo = 0;
         // An order the table has keeps its id, whatever the request named.
         QString id = Texto(d, "id");
+        bool cambiado = false;
         if (existe) {
           id = Col(copias->Pedidos, "id").toString();
           maximo = ObtenerValorTablaIntDesdeFS(QStringLiteral("max(idnumlinea)"), QStringLiteral("PedidosItems"),
                                                QStringLiteral("idPedido = ") + QuotedStr(id));
           if (maximo < 0) maximo = 0;
         }
-        if (!entero) throw Excepcion(QStringLiteral("\"imesa\" no es un número de mesa: ") + mesaTexto);
+        if (!entero) throw TPedidoNoValido(QStringLiteral("El número de mesa no es válido"));
         mesaLeida = mesa;
+        if (!existe && !id.isEmpty() && !IdsGuardados(QStringLiteral("Pedidos"), {id}).isEmpty()) {
+          // Another table's order (or one already closed): this table gets an order of its own.
+          do id = CrearGUID();
+          while (!IdsGuardados(QStringLiteral("Pedidos"), {id}).isEmpty());
+          cambiado = true;
+        }
+        if (cambiado || (existe && Texto(d, "id") != id)) PonerTexto(d, "id", id, d.GetAllocator());
+        ComprobarLargos(d);
+        cambiado = IdsNuevosDeItems(d) || cambiado;
         TLoteSentencias lote;
         ArmarPedido(*copias, d, id, mesa, existe, maximo, lote);
-        if (!lote.Ejecutar(QStringLiteral("Pedidos"), error)) throw Excepcion(error);
-        respuesta = Cuerpo;
+        if (!lote.Ejecutar(QStringLiteral("Pedidos"), error)) {
+          detalle = error;
+          throw Excepcion(QStringLiteral("No se pudo guardar el pedido"));
+        }
+        // The reply tells the ids the lines were stored under when any was not the one posted.
+        respuesta = cambiado ? QString::fromUtf8(JsonSerializar(d)) : Cuerpo;
       }
-    } catch (const std::exception& e) {
+    } catch (const TPedidoNoValido& e) {
       respuesta.clear();
       fallo = MensajeDe(e);
+    } catch (const std::exception& e) {
+      respuesta.clear();
+      if (detalle.isEmpty()) detalle = MensajeDe(e);
+      fallo = QStringLiteral("No se pudo guardar el pedido");
     }
   }
   copias.reset();
   if (!fallo.isEmpty()) {
-    const QString aviso = QStringLiteral("Error procesando orden: \r\n") + fallo;
-    EscribirLogTiempo(aviso);
-    MostrarAvisoEnMain(Entrega, aviso);
+    // The till shows the program's own words and the table; what the caller sent (and the
+    // database's text) only reaches the log.
+    const QString aviso = QStringLiteral("Error procesando orden: \r\n") +
+                          (mesaLeida > 0 ? QStringLiteral("Mesa %1: ").arg(mesaLeida) : QString()) + fallo;
+    EscribirLogTiempo(aviso + (detalle.isEmpty() ? QString() : QStringLiteral(" (") + detalle + QLatin1Char(')')));
+    // One notice a minute per table and a few per caller: a stranger's failed posts cannot
+    // cover the till with them.
+    if (AdmitirEnElMinuto(QStringLiteral("enviarPedido aviso ") + Solicitud.DireccionRemota, kAvisosEnviarPedidoPorOrigen) &&
+        AdmitirEnElMinuto(QStringLiteral("enviarPedido aviso mesa %1").arg(mesaLeida), 1))
+      MostrarAvisoEnMain(Entrega, aviso);
   }
   Entrega.RepintarMesasEnMain();
   Entrega.RepintarMesasPorPedidoEnMain();
@@ -304,7 +447,9 @@ QString EndpointAsignarMesas(const QString& IdVendedor) {
 }
 
 void InstalarRutasEnviarPedidoHTTP(TRutasHttp& Rutas) {
-  Rutas.InstalarPOST(QStringLiteral("enviarPedido"), TAccesoRuta::SinVerificar, EndpointEnviarPedido);
+  // Guests order from the table's own page: anyone may call it, and it only ever adds lines to
+  // the table it names.
+  Rutas.InstalarPOST(QStringLiteral("enviarPedido"), TAccesoRuta::Publico, EndpointEnviarPedido);
   Rutas.InstalarGET(QStringLiteral("asignarmesas"), TAccesoRuta::Dispositivo, [](TSolicitudHttp& s) -> TRespuestaRuta {
     QStringList& Parametros = s.Parametros;
     return {200, EndpointAsignarMesas(ValorParametro(Parametros, QStringLiteral("idvendedor")))};

@@ -13,6 +13,8 @@
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCredencialesInvalidas = QStringLiteral("{\"error\": true, \"message\": \"Invalid credentials\"}");
@@ -23,17 +25,24 @@ QString ErrorLogin(const QString& Mensaje) {
   return QString::fromUtf8(j.Resultado());
 }
 
-// A "ttl" that is not a positive 32-bit integer gets the default.
+// A "ttl" that is not a positive integer gets the default; a longer one than a waiter's shift is
+// cut to it: a token that outlives the shift is a token someone else may find.
 qint32 TtlDe(const TJsonValor& doc) {
   const TJsonValor* v = JsonMiembro(doc, "ttl");
   if (!v) return kTtlTokenPorDefecto;
-  if (v->IsInt64() && v->GetInt64() > 0 && v->GetInt64() <= 2147483647) return qint32(v->GetInt64());
-  if (v->IsString()) {
-    bool ok = false;
-    const qint64 n = QString::fromUtf8(v->GetString()).toLongLong(&ok);
-    if (ok && n > 0 && n <= 2147483647) return qint32(n);
+  qint64 n = 0;
+  bool ok = false;
+  if (v->IsInt64()) {
+    n = v->GetInt64();
+    ok = true;
+  } else if (v->IsUint64()) {
+    n = kTtlTokenMaximo;
+    ok = true;
+  } else if (v->IsString()) {
+    n = QString::fromUtf8(v->GetString()).toLongLong(&ok);
   }
-  return kTtlTokenPorDefecto;
+  if (!ok || n <= 0) return kTtlTokenPorDefecto;
+  return qint32(std::min<qint64>(n, kTtlTokenMaximo));
 }
 
 void EscribirColumna(TEscritorJson& j, TCampo campo) {
@@ -84,7 +93,9 @@ TRespuestaRuta LoginVendedorHTTP(const TSolicitudHttp& Solicitud) {
     }
     RegistrarFalloCredencial();
   } catch (const std::exception& e) {
-    respuesta.Texto = ErrorLogin(MensajeDe(e));
+    // The database's text is for the log; the caller learns only that the check failed.
+    EscribirLogTiempo(QStringLiteral("HTTP SERVER: login: ") + MensajeDe(e));
+    respuesta.Texto = ErrorLogin(QStringLiteral("Error interno del servidor"));
   }
   return respuesta;
 }
@@ -131,7 +142,7 @@ QString ValidarLoginOperador(const QStringList& Parametros) {
 }
 
 TRespuestaRuta RutaValidarLogin(const TSolicitudHttp& Solicitud) {
-  const TRespuestaDispositivo d = VerificarDispositivo(Solicitud.Cabeceras);
+  const TRespuestaDispositivo d = VerificarDispositivoContado(Solicitud.Cabeceras);
   if (d.code == 200 && d.body.startsWith(QLatin1String("{\"id\":0")))
     return {d.code, ValidarLoginOperador(Solicitud.Parametros)};
   return {d.code, d.body};

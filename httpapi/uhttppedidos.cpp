@@ -248,6 +248,8 @@ void InstalarRutasPedidosHTTP(TRutasHttp& Rutas) {
     });
   });
   Rutas.InstalarPOST(QStringLiteral("cerrar-mesa"), TAccesoRuta::Mozo, EndpointCerrarMesa);
-  Rutas.InstalarPOST(QStringLiteral("etiquetasjson"), TAccesoRuta::SinVerificar, EndpointEtiquetasJson);
+  // The label list is the shop's own: the dispatcher admits its caller (a token, an authorised
+  // device or a pair in the query).
+  Rutas.InstalarPOST(QStringLiteral("etiquetasjson"), TAccesoRuta::Dispositivo, EndpointEtiquetasJson);
   Rutas.InstalarPOST(QStringLiteral("limpiarmesa"), TAccesoRuta::ParLan, EndpointLimpiarMesa);
 }

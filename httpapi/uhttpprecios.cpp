@@ -168,12 +168,13 @@ QHash<QStringList, TPreciosGuardados> g_preciosGuardados;
 }  // namespace
 
 QString ConstruirPrecioProductos(const QStringList& Parametros) {
+  // Anyone may ask, so the filter names only what the reply shows (not the cost).
+  static const QStringList columnas = {QStringLiteral("scodproducto"), QStringLiteral("snombre"),
+                                       QStringLiteral("rpreciou"),     QStringLiteral("sean"),
+                                       QStringLiteral("sean2"),        QStringLiteral("surlimage1")};
   TQuerySQL q;
-  AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), Parametros));
-  return DatasetAJSONColumnas(q,
-                              {QStringLiteral("scodproducto"), QStringLiteral("snombre"), QStringLiteral("rpreciou"),
-                               QStringLiteral("sean"), QStringLiteral("sean2"), QStringLiteral("surlimage1")},
-                              false);
+  AbrirTablaEnQuery(QStringLiteral("Productos"), q, FiltroODesdeParametros(QStringLiteral("Productos"), Parametros, columnas));
+  return DatasetAJSONColumnas(q, columnas, false);
 }
 
 TRespuestaRuta EndpointPrecioProductos(TSolicitudHttp& Solicitud) {

@@ -10,11 +10,14 @@
 
 void InstalarRutasBaseHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarGET(QStringLiteral("me"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
-    const TRespuestaDispositivo d = VerificarDispositivo(s.Cabeceras);
+    const TRespuestaDispositivo d = VerificarDispositivoContado(s.Cabeceras);
     return {d.code, d.body};
   });
   Rutas.InstalarGET(QStringLiteral("validateLogin"), TAccesoRuta::Publico, RutaValidarLogin);
   Rutas.InstalarPOST(QStringLiteral("register-device"), TAccesoRuta::Publico, [](TSolicitudHttp& s) -> TRespuestaRuta {
+    if (!AdmitirEnElMinuto(QStringLiteral("register-device ") + s.DireccionRemota, kRegistrosPorOrigen))
+      return {429, QStringLiteral("{\"status\": \"error\", \"message\": \"Demasiados registros desde esta dirección: "
+                                  "intente de nuevo en un minuto\"}")};
     const TRespuestaRegistro r = RegistrarDispositivoHTTP(s.Cuerpo);
     return {r.status, r.body};
   });

@@ -32,12 +32,13 @@ struct TCuerpoNoValido : Excepcion {
   using Excepcion::Excepcion;
 };
 
-// The waiter's (or the LAN) pair of the body; the two keys are then taken out of it.
-bool VendedorAdmitido(TJsonDocumento& d) {
+// The waiter's (or the LAN) pair of the body, or with SoloLan the LAN pair alone; the two keys
+// are then taken out of it.
+bool VendedorAdmitido(TJsonDocumento& d, bool SoloLan = false) {
   if (!d.IsObject()) return false;
   const QString id = ObtenerTextoJSON(d, QStringLiteral("param_idvendedor"), QString());
   const QString codigo = ObtenerTextoJSON(d, QStringLiteral("param_codigo"), QString());
-  if (!ValidarVendedorApp(id, codigo)) return false;
+  if (!(SoloLan ? ValidarParLan(id, codigo) : ValidarVendedorApp(id, codigo))) return false;
   // EraseMember keeps the order of the other members (RemoveMember would move the last one).
   d.EraseMember("param_idvendedor");
   d.EraseMember("param_codigo");
@@ -76,6 +77,8 @@ struct TRutaFila {
   TFalloFila Fallo = TFalloFila::SinRespuesta;
   std::function<void(TMemTable&)> Fijos;
   std::function<void(const TEntregaHttp&)> Entrega;
+  // Cash and stock movements come from the shop's other points of sale only, never a waiter.
+  bool SoloParLan = false;
 };
 
 QString RespuestaExcepcionVentasItems(const QString& Mensaje, const QString& Campo) {
@@ -95,7 +98,7 @@ TRespuestaRuta SubirFila(const TSolicitudHttp& Solicitud, const TRutaFila& r) {
   {
     QMutexLocker bloqueo(r.Bloqueo ? &CriticalSectionPedidos : nullptr);
     try {
-      admitido = VendedorAdmitido(d);
+      admitido = VendedorAdmitido(d, r.SoloParLan);
       if (!admitido) return {401, kRespuestaNoAutorizado};
       TMemTable fila;
       const bool existe = NuevaFila(fila, r.Tabla, d);
@@ -232,14 +235,14 @@ TRespuestaRuta EndpointMovStock(TSolicitudHttp& Solicitud) {
   return SubirFila(
       Solicitud,
       TRutaFila{
-          QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+          QStringLiteral("MovStock"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}, true});
 }
 
 TRespuestaRuta EndpointMovCaja(TSolicitudHttp& Solicitud) {
   return SubirFila(
       Solicitud,
       TRutaFila{
-          QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}});
+          QStringLiteral("MovCaja"), false, TLecturaColumna::FlotantesEstrictos, TFalloFila::SinRespuesta, {}, {}, true});
 }
 
 TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud) {
@@ -363,8 +366,9 @@ void InstalarRutasTerminalesHTTP(TRutasHttp& Rutas) {
   Rutas.InstalarPOST(QStringLiteral("movstock"), TAccesoRuta::ParLan, EndpointMovStock);
   Rutas.InstalarPOST(QStringLiteral("movcaja"), TAccesoRuta::ParLan, EndpointMovCaja);
   Rutas.InstalarPOST(QStringLiteral("pospedidos"), TAccesoRuta::ParLan, EndpointPosPedidos);
-  Rutas.InstalarPOST(QStringLiteral("imprimir"), TAccesoRuta::SinVerificar, EndpointImprimir);
-  Rutas.InstalarPOST(QStringLiteral("impresionventas"), TAccesoRuta::SinVerificar, EndpointImpresionVentas);
+  // They print and charge the shop's sales on this till: only for a caller the dispatcher admits.
+  Rutas.InstalarPOST(QStringLiteral("imprimir"), TAccesoRuta::Dispositivo, EndpointImprimir);
+  Rutas.InstalarPOST(QStringLiteral("impresionventas"), TAccesoRuta::Dispositivo, EndpointImpresionVentas);
 }
 
 void DeclararGanchosTerminalesHTTP() {

@@ -26,6 +26,8 @@ struct TTokenUsado {
 
 // The time to live of a login token when none (or no usable one) is asked for: one hour.
 inline constexpr qint32 kTtlTokenPorDefecto = 3600000;
+// The longest a login's token may live: one waiter's shift, 12 hours.
+inline constexpr qint32 kTtlTokenMaximo = 12 * 3600000;
 
 // Records an issued token that expires TtlMs after now.
 void RegistrarAuthToken(const QString& Token, qint32 IdOperador, qint32 TtlMs, const QString& IdVendedor = {});

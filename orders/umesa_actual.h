@@ -93,7 +93,8 @@ public:
   void actMainMoverMesaExecute();
   // The table reloaded when it is on screen; the customer display and the bar follow.
   void RecargarMesa(int N);
-  // "dkbell.wav" and the notice; returns when the operator closed it.
+  // "dkbell.wav" and the window's notice for the table; returns at once (the notice stays open
+  // without blocking the till).
   void AvisarAtencionEnMesa(int N);
   // "chime.wav" and the list button's highlight.
   void AvisarNuevoPedido();

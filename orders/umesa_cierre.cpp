@@ -168,7 +168,7 @@ void TMesaActual::RecargarMesa(int N) {
 
 void TMesaActual::AvisarAtencionEnMesa(int N) {
   ReproducirSonido(CarpetaPrograma() + QStringLiteral("dkbell.wav"));
-  Informar(QStringLiteral("Información"), QStringLiteral("Se necesita atención en la mesa ") + QString::number(N));
+  Ventana().AvisarAtencionMesa(N, QStringLiteral("Se necesita atención en la mesa ") + QString::number(N));
 }
 
 void TMesaActual::AvisarNuevoPedido() {

@@ -36,6 +36,12 @@ public:
   virtual void HabilitarAccion(const QString& Accion, bool Habilitada) { (void)Accion, (void)Habilitada; }
   // lblInfo.
   virtual void MostrarInfo(const QString& Texto) { (void)Texto; }
+  // A guest's call for the waiter at table Mesa, shown without stopping the till: one notice per
+  // table, a new call of the same table refreshing it. Default: the info line.
+  virtual void AvisarAtencionMesa(int Mesa, const QString& Texto) {
+    (void)Mesa;
+    MostrarInfo(Texto);
+  }
   // lblNeto, lblImpuestos, lblTotal and lblDescuentos.
   virtual void MostrarTotales(const QString& Neto, const QString& Impuestos, const QString& Total,
                               const QString& Descuentos) {

@@ -209,6 +209,8 @@ public:
   void btnBorrarCacheClick();
   void btnBorrarDatosClick();
   void btnDescargarArchivosClick();
+  // The devices window (settings/ui/udispositivosred_ventana.h), modal.
+  void btnDispositivosRedClick();
   void btnImpresorasRedClick();
   void btnHelpClick();
   void btnProbarImpresoraClick();

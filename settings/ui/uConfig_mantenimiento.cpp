@@ -16,6 +16,7 @@
 #include "data/ui/globales_ui.h"
 #include "dialogs/ubackups.h"
 #include "settings/ui/uconfigimpresoras.h"
+#include "settings/ui/udispositivosred_ventana.h"
 #include "settings/variables_configuracion.h"
 
 #include <QApplication>
@@ -112,6 +113,11 @@ void TfrmConfig::btnBorrarDatosClick() {
 }
 
 // --- File download ---------------------------------------------------------------------------------------
+
+void TfrmConfig::btnDispositivosRedClick() {
+  TfrmDispositivosRed ventana(this);
+  ventana.exec();
+}
 
 void TfrmConfig::btnDescargarArchivosClick() {
   if (!Enlaces.DescargarArchivos) {

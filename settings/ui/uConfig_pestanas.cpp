@@ -353,6 +353,10 @@ void TfrmConfig::ConstruirIntegraciones() {
   cbPuertoScannerSerial = ListaPuertos(QStringLiteral("cbPuertoScannerSerial"), QStringLiteral("bbtnCargarPuertosScannerSerial"),
                                        &TfrmConfig::bbtnCargarPuertosScannerSerialClick);
 
+  // The phones and tablets that registered with the HTTP server wait here for a supervisor.
+  c.Poner(Grupo(contenido, QStringLiteral("gbDispositivosRed"), QStringLiteral("Dispositivos de la red")));
+  fila({boton("btnDispositivosRed", QStringLiteral("Autorizar dispositivos..."), &TfrmConfig::btnDispositivosRedClick)});
+
   gbArchivos = Grupo(contenido, QStringLiteral("gbArchivos"), QStringLiteral("Archivos"));
   fila({boton("btnDescargarArchivos", QStringLiteral("Descargar"), &TfrmConfig::btnDescargarArchivosClick)});
   c.Poner(gbArchivos);

@@ -116,7 +116,8 @@ TEST_F(HttpPrincipal, UnEnviarPedidoFallidoSeAvisaEnLaVentanaSinEsperar) {
   const QByteArray id = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString().toUtf8();
   // No quantity for a product of the catalogue: the request fails and stores nothing.
   const TRespuestaHttp r = Pedir("POST", QStringLiteral("/api/enviarPedido"),
-                                 "{\"imesa\":3,\"id\":\"pedido-qr\",\"items\":[{\"id\":\"item-qr\",\"idproducto\":\"" + id + "\"}]}", {});
+                                 "{\"imesa\":3,\"id\":\"pedido-qr\",\"items\":[{\"id\":\"item-qr\",\"idproducto\":\"" + id + "\"}]}",
+                                 {qMakePair(QByteArray("Content-Type"), QByteArray("application/json"))});
   EXPECT_EQ(r.Codigo, 500);
   EXPECT_TRUE(r.Cuerpo.trimmed().isEmpty());
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Pedidos WHERE id='pedido-qr'")).toInt(), 0);

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
 
@@ -148,8 +149,21 @@ TEST_F(MesasMain, UnTelefonoPideLaCuentaYAvisaDesdeOtroHilo) {
   delete hilo;
   EXPECT_EQ(Estado(5), 7);
   EXPECT_EQ(Trabajos(), QStringList{QStringLiteral("Reimprimir Ticket Mesa")});
-  ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
-  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("Se necesita atención en la mesa 5"));
+  // The call for the waiter is a notice left open beside the till, not a modal box.
+  EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+  auto* aviso = ventana->findChild<QMessageBox*>(QStringLiteral("avisoAtencionMesa5"));
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_TRUE(aviso->isVisible());
+  EXPECT_FALSE(aviso->isModal());
+  EXPECT_EQ(aviso->text(), QStringLiteral("Se necesita atención en la mesa 5"));
+  // The same table again refreshes that notice; another table gets its own.
+  http->AvisarAtencionEnMesa(5);
+  http->AvisarAtencionEnMesa(6);
+  EXPECT_EQ(ventana->findChildren<QMessageBox*>(QStringLiteral("avisoAtencionMesa5")).size(), 1);
+  EXPECT_NE(ventana->findChild<QMessageBox*>(QStringLiteral("avisoAtencionMesa6")), nullptr);
+  aviso->accept();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ventana->findChild<QMessageBox*>(QStringLiteral("avisoAtencionMesa5")), nullptr);
 }
 
 TEST_F(MesasMain, LosComensalesSeTecleanYSeGuardan) {

@@ -1,7 +1,7 @@
 // Who may call each route of the program's server: the routes that answer anyone are exactly the
-// entry points and the shop's public reads (and the ones still waiting for their check, listed so
-// that a change to either list is a decision someone makes), and the dispatcher keeps every route
-// it checks shut to a caller without credentials.
+// entry points, the shop's public reads and the guests' calls (listed, so that a change to the
+// list is a decision someone makes), no route is left without a decision, and the dispatcher
+// keeps every route it checks shut to a caller without credentials.
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttptokens.h"
 #include "tests/support/servidor_api_prueba.h"
@@ -45,17 +45,19 @@ TEST_F(AccesoRutas, SoloLasEntradasYLasLecturasDeLaTiendaSonPublicas) {
     QSet<QString> Rutas;
   };
   const Caso casos[] = {
+      // Each of these a Part leaves open on purpose: the devices' own state and the logins, the
+      // table-order app's reads before anyone logs in, and the guest at the table who calls the
+      // waiter and orders.
       {"GET publicas", true, TAccesoRuta::Publico,
        Conjunto({"me", "validateLogin", "health", "buscarEmpresaPorDominio", "buscarSucursalesPorDominio",
                  "buscarTurnosPorDominioSucursal", "buscarFamiliasPorDominio", "buscarPromocionesPorDominio",
-                 "buscarOpcionalesPorProducto", "buscarProductosPorDominio", "precioproductos", "listaprecios"})},
-      {"POST publicas", false, TAccesoRuta::Publico, Conjunto({"register-device", "login"})},
-      {"GET sin verificar", true, TAccesoRuta::SinVerificar,
-       Conjunto({"comentarios", "buscarPedidosItems", "permisos", "operadores", "rangomesas", "mesaactualizada",
+                 "buscarOpcionalesPorProducto", "buscarProductosPorDominio", "precioproductos", "listaprecios",
+                 "comentarios", "buscarPedidosItems", "permisos", "operadores", "rangomesas", "mesaactualizada",
                  "campanaMesas", "iddeposito", "clientegenerico", "clienteconsumidorfinal",
                  "productosultimomesdeventas"})},
-      {"POST sin verificar", false, TAccesoRuta::SinVerificar,
-       Conjunto({"etiquetasjson", "enviarPedido", "imprimir", "impresionventas"})},
+      {"POST publicas", false, TAccesoRuta::Publico, Conjunto({"register-device", "login", "enviarPedido"})},
+      {"GET sin verificar", true, TAccesoRuta::SinVerificar, {}},
+      {"POST sin verificar", false, TAccesoRuta::SinVerificar, {}},
       {"GET de administrador", true, TAccesoRuta::Admin, {}},
       {"POST de administrador", false, TAccesoRuta::Admin, {}},
   };

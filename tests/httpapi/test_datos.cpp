@@ -225,6 +225,9 @@ TEST_F(Datos, DmlDeUnaTablaYDeUnaQueFalta) {
 
 TEST_F(Datos, MesaActualizadaAvisaSoloConUnNumero) {
   SetUpRutas();
+  // The call for the waiter is only for a table the shop has.
+  const int mesasAntes = iCantidadDeMesas;
+  iCantidadDeMesas = 12;
   auto ventana = std::make_shared<TVentanaMesas>();
   InstalarVentanaPrincipalHTTP(ventana);
   auto pedir = [this](const QString& ruta) {
@@ -246,6 +249,7 @@ TEST_F(Datos, MesaActualizadaAvisaSoloConUnNumero) {
     EXPECT_EQ(pedir(QString::fromLatin1(ruta)).Codigo, 500) << ruta;
   }
   InstalarVentanaPrincipalHTTP(nullptr);
+  iCantidadDeMesas = mesasAntes;
   EXPECT_EQ(ventana->Llamadas, QStringList({"RecargarMesa 7", "Atencion 3"}));
 }
 

@@ -161,7 +161,9 @@ TEST_F(Despachador, RutaVerificadaSinLlamadorYFalloConComillas) {
   TJsonDocumento doc;
   ASSERT_TRUE(JsonParsear(r.Cuerpo, doc));
   EXPECT_EQ(JsonTexto(doc, QStringLiteral("error")), QStringLiteral("internal_server_error"));
-  EXPECT_EQ(JsonTexto(doc, QStringLiteral("message")), QStringLiteral("no such column: \"x\\y\""));
+  // The failure's own text goes to the log only: it would tell a stranger how the database is built.
+  EXPECT_EQ(JsonTexto(doc, QStringLiteral("message")), QStringLiteral("Error interno del servidor"));
+  EXPECT_FALSE(r.Cuerpo.contains("no such column"));
   EXPECT_EQ(JsonTexto(doc, QStringLiteral("endpoint")), QStringLiteral("familias"));
   EXPECT_EQ(JsonTexto(doc, QStringLiteral("class")), QStringLiteral("Excepcion"));
   EXPECT_EQ(LineasDeLog(QStringLiteral("ERROR en endpoint familias: Excepcion - no such column")).size(), 1);

@@ -41,13 +41,17 @@ TEST_F(Dispositivos, PrimeroPendienteLuegoTodaviaPendiente) {
   EXPECT_EQ(Get(QStringLiteral("/api/me")).Codigo, 401);
 }
 
-TEST_F(Dispositivos, SinAprobacionQuedaAutorizadoYPasaLaComprobacion) {
+// Where the shop hides the approval bar a new device still waits for a supervisor: the address
+// is a header anyone writes, so registering alone never opens the shop's data.
+TEST_F(Dispositivos, SinBarraDeAprobacionTambienQuedaPendiente) {
   MostrarBarraDeMesas = false;
   const QByteArray sinNombre = R"({"macAddress":"CC","manufacturer":"Acme","model":"T2"})";
-  EXPECT_EQ(Registrar(sinNombre).Cuerpo, R"({"status": "approved", "message": "Device automatically authorized")" "}\r\n");
-  EXPECT_EQ(Valor(QStringLiteral("SELECT status || '/' || IFNULL(device_name, 'NULL') FROM whitelist")), QStringLiteral("authorized/"));
+  EXPECT_EQ(Registrar(sinNombre).Cuerpo, R"({"status": "pending", "message": "Device approval required")" "}\r\n");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT status || '/' || IFNULL(device_name, 'NULL') FROM whitelist")), QStringLiteral("pending/"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM pending_devices WHERE macAddress = 'CC'")), QStringLiteral("1"));
   const TRespuestaHttp me = Get(QStringLiteral("/api/me"), Mac("CC"));
-  EXPECT_TRUE(me.Cuerpo.startsWith(R"({"id":0)"));
+  EXPECT_FALSE(me.Cuerpo.startsWith(R"({"id":0)"));
+  EXPECT_TRUE(me.Cuerpo.contains("Device authorization pending"));
   MostrarBarraDeMesas = true;
 }
 
@@ -130,12 +134,18 @@ TEST_F(Logins, CredencialesRechazadasYTtl) {
     EXPECT_EQ(r.Cuerpo, c.Respuesta);
   }
   EXPECT_EQ(CantidadAuthTokens(), 0);
-  // A ttl that is not a positive 32-bit integer: one hour.
-  for (const QByteArray& ttl : {QByteArray("-5"), QByteArray("99999999999"), QByteArray("\"x\"")}) {
-    const TRespuestaHttp r = Post(QStringLiteral("/api/login"), R"({"usuario":"7","password":"4821","ttl":)" + ttl + "}");
+  // A ttl that is not a positive integer: one hour; one longer than a waiter's shift: 12 hours.
+  struct Ttl {
+    QByteArray Pedido;
+    qint64 Dado;
+  };
+  const Ttl ttls[] = {{"-5", 3600000},         {"\"x\"", 3600000},          {"99999999999", 43200000},
+                      {"2147483647", 43200000}, {"\"86400000\"", 43200000}, {"1800000", 1800000}};
+  for (const Ttl& t : ttls) {
+    const TRespuestaHttp r = Post(QStringLiteral("/api/login"), R"({"usuario":"7","password":"4821","ttl":)" + t.Pedido + "}");
     TJsonDocumento doc;
     ASSERT_TRUE(JsonParsear(r.Cuerpo, doc));
-    EXPECT_EQ(JsonEntero(doc, QStringLiteral("ttl")), 3600000) << ttl.constData();
+    EXPECT_EQ(JsonEntero(doc, QStringLiteral("ttl")), t.Dado) << t.Pedido.constData();
   }
 }
 

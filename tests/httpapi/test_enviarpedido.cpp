@@ -3,6 +3,7 @@
 // the line numbers, the prices and taxes, the notice of a failure, the clock at midnight, a
 // failed write storing nothing, and the assignment file.
 #include "data/globales_balanza.h"
+#include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpenviarpedido.h"
 #include "platform/sqlbd_pruebas.h"
 #include "tests/support/terminales_http_prueba.h"
@@ -62,14 +63,24 @@ TEST_F(EnviarPedido, UnaMesaSinPedidoRecibeElPedidoConPreciosDelCatalogo) {
   EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 1);
   EXPECT_EQ(Item(QStringLiteral("e-4"), QStringLiteral("idnumlinea || '/' || idpedido")), QStringLiteral("4/o-1"));
   EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("rtotbruto"), o), QStringLiteral("200.0"));
-  // An element naming a stored item updates it in place, at its new position's line.
-  EXPECT_EQ(Pedir("{\"imesa\":4,\"id\":\"o-1\",\"items\":[{\"id\":\"e-1\",\"idproducto\":\"p-cafe\",\"rcantidad\":5}]}").Codigo, 200);
-  EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("idnumlinea || '/' || rcantidad")), QStringLiteral("5/5.0"));
-  // What the requests changed waits for upload again; the item they left alone does not.
+  // An element naming a stored item adds a line of its own under a new id, which the reply
+  // tells: the stored line stays as it was.
+  const TRespuestaHttp mas = Pedir("{\"imesa\":4,\"id\":\"o-1\",\"items\":[{\"id\":\"e-1\",\"idproducto\":\"p-cafe\",\"rcantidad\":5}]}");
+  EXPECT_EQ(mas.Codigo, 200);
+  EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("idnumlinea || '/' || rcantidad")), QStringLiteral("1/2.0"));
+  TJsonDocumento eco;
+  ASSERT_TRUE(JsonParsear(mas.Cuerpo, eco));
+  const QString nuevo = JsonTexto((*JsonMiembro(eco, "items"))[0], QStringLiteral("id"));
+  EXPECT_NE(nuevo, QStringLiteral("e-1"));
+  EXPECT_EQ(Item(nuevo, QStringLiteral("idnumlinea || '/' || rcantidad || '/' || idpedido")), QStringLiteral("5/5.0/o-1"));
+  // What the requests changed waits for upload again; the items they left alone do not.
   EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("updatedon"), o), QStringLiteral("<null>"));
-  EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("updatedon")), QStringLiteral("<null>"));
+  EXPECT_EQ(Item(nuevo, QStringLiteral("updatedon")), QStringLiteral("<null>"));
+  EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("updatedon")), QStringLiteral("2026-01-01"));
   EXPECT_EQ(Item(QStringLiteral("e-3"), QStringLiteral("updatedon")), QStringLiteral("2026-01-01"));
-  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido='o-1'")), 3);
+  // What the guests said earlier stays when a later request leaves it out.
+  EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("snombre || '/' || sobservacion"), o), QStringLiteral("Ana/sin hielo"));
+  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido='o-1'")), 4);
 }
 
 TEST_F(EnviarPedido, MesaCeroYFallasResponden500YLasFallasAvisan) {
@@ -82,15 +93,16 @@ TEST_F(EnviarPedido, MesaCeroYFallasResponden500YLasFallasAvisan) {
   const Caso casos[] = {
       {"mesa cero", "{\"imesa\":\"0\",\"id\":\"o-9\",\"items\":[{\"id\":\"e-9\",\"idproducto\":\"p-te\",\"rcantidad\":1}]}", {}, 0},
       {"sin cantidad", "{\"imesa\":6,\"id\":\"o-9\",\"items\":[{\"id\":\"e-9\",\"idproducto\":\"p-te\"}]}",
-       QStringLiteral("Error procesando orden: \r\nFalta \"rcantidad\" numérico en el item e-9"), 6},
+       QStringLiteral("Error procesando orden: \r\nMesa 6: Falta \"rcantidad\" numérico en el item 1"), 6},
       {"mesa que no es numero", "{\"imesa\":\"seis\",\"id\":\"o-9\"}",
-       QStringLiteral("Error procesando orden: \r\n\"imesa\" no es un número de mesa: seis"), 0},
-      {"sin id", "{\"imesa\":7,\"items\":[]}", QStringLiteral("Error procesando orden: \r\nFalta el \"id\" del pedido"), 7},
-      {"JSON roto", "{\"imesa\":", QStringLiteral("Error procesando orden: \r\nJSON inválido"), 0},
+       QStringLiteral("Error procesando orden: \r\nEl número de mesa no es válido"), 0},
+      {"sin id", "{\"imesa\":7,\"items\":[]}", QStringLiteral("Error procesando orden: \r\nMesa 7: Falta el \"id\" del pedido"), 7},
+      {"JSON roto", "{\"imesa\":", QStringLiteral("Error procesando orden: \r\nEl pedido no es un JSON válido"), 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
     Ventana->Limpiar();
+    ReiniciarCuposPorMinuto();  // each case its own minute of notices
     const TRespuestaHttp r = Pedir(c.Cuerpo);
     EXPECT_EQ(r.Codigo, 500);
     EXPECT_TRUE(r.Cuerpo.trimmed().isEmpty());
@@ -98,7 +110,7 @@ TEST_F(EnviarPedido, MesaCeroYFallasResponden500YLasFallasAvisan) {
     const QStringList llamadas = Ventana->Llamadas();
     if (!c.Aviso.isEmpty()) {
       ASSERT_FALSE(llamadas.isEmpty());
-      EXPECT_TRUE(llamadas.first().startsWith(QStringLiteral("Aviso ") + c.Aviso)) << llamadas.first().toStdString();
+      EXPECT_EQ(llamadas.first(), QStringLiteral("Aviso ") + c.Aviso);
       esperadas.prepend(llamadas.first());
     }
     // A request that never read its table hands over table 0.
@@ -138,13 +150,16 @@ TEST_F(EnviarPedido, UnaEscrituraFallidaDejaElPedidoAnteriorEntero) {
   for (int n = 1; n < 20 && !completo; ++n) {
     SCOPED_TRACE(n);
     Ventana->Limpiar();
+    ReiniciarCuposPorMinuto();  // each failure its own minute of notices
     PruebasSQL::ArmarFalloEscritura(n);
     const TRespuestaHttp r = Pedir(mas);
     PruebasSQL::DesarmarFalloEscritura();
     completo = r.Codigo == 200;
     if (completo) {
       EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("id='e-5'")), 1);
-      EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("rcantidad")), QStringLiteral("3.0"));
+      // The stored line keeps its quantity; the posted one was added beside it.
+      EXPECT_EQ(Item(QStringLiteral("e-1"), QStringLiteral("rcantidad")), QStringLiteral("2.0"));
+      EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido='o-1'")), 4);
     } else {
       EXPECT_EQ(FotoPedidos(), antes);
       EXPECT_TRUE(Ventana->Llamadas().value(0).startsWith(QStringLiteral("Aviso Error procesando orden: ")));

@@ -41,7 +41,7 @@ TEST_F(Kds, ElEstadoDeUnPedidoSeGuardaComoEnteroYSeEcoaElCuerpo) {
     const QByteArray cuerpo = "{" + kPar + "," + c.Resto + "}";
     const TRespuestaHttp r = Enviar(QStringLiteral("/api/pedidoskds"), cuerpo);
     EXPECT_EQ(r.Codigo, 200);
-    EXPECT_EQ(r.Cuerpo.trimmed(), c.Eco ? cuerpo : QByteArray("{\"error\": \"no se puede actualizar el registro local\"}"));
+    EXPECT_EQ(r.Cuerpo.trimmed(), c.Eco ? SinCodigo(cuerpo) : QByteArray("{\"error\": \"no se puede actualizar el registro local\"}"));
     EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("iEstado"), QStringLiteral("id='ped-1'")), QLatin1String(c.Guardado));
     EXPECT_EQ(Ventana->Llamadas(),
               (QStringList{QStringLiteral("RepintarMesas"), QStringLiteral("CargarListasDelivery"), QStringLiteral("Display uhttp")}));

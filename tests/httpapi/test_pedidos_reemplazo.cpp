@@ -38,14 +38,15 @@ protected:
 TEST_F(PedidosReemplazo, LosPedidosDeLaMesaSeReemplazanConSusItemsYOpciones) {
   const TRespuestaHttp r = Enviar(QStringLiteral("/api/pedidos"), kPedido);
   EXPECT_EQ(r.Codigo, 200);
-  EXPECT_EQ(r.Cuerpo.trimmed(), kPedido) << r.Cuerpo.constData();  // the body as received, with the pair
+  // The body as received, its pairing code left out: a code never goes back in a reply.
+  EXPECT_EQ(r.Cuerpo.trimmed(), SinCodigo(kPedido)) << r.Cuerpo.constData();
   EXPECT_EQ(Ids("Pedidos"), "nuevo,p3");
   EXPECT_EQ(Ids("PedidosItems"), "i3");
   EXPECT_EQ(Ids("Pedidosstock"), "o3");
   EXPECT_EQ(Valor("SELECT iOrigen || '/' || rTotBruto FROM Pedidos WHERE id = 'nuevo'"), "1/12.5");
   EXPECT_EQ(Ventana->Llamadas(), QStringList{"RepintarMesas"});
   // Posting the same id again replaces the row it deleted.
-  EXPECT_EQ(Enviar(QStringLiteral("/api/pedidos"), kPedido).Cuerpo.trimmed(), kPedido);
+  EXPECT_EQ(Enviar(QStringLiteral("/api/pedidos"), kPedido).Cuerpo.trimmed(), SinCodigo(kPedido));
   EXPECT_EQ(Ids("Pedidos"), "nuevo,p3");
 }
 
@@ -84,7 +85,7 @@ TEST_F(PedidosReemplazo, UnaEscrituraFallidaDejaLosPedidosEnteros) {
     PruebasSQL::ArmarFalloEscritura(n);
     const TRespuestaHttp r = Enviar(QStringLiteral("/api/pedidos"), kPedido);
     PruebasSQL::DesarmarFalloEscritura();
-    if (r.Cuerpo.trimmed() == kPedido) break;
+    if (r.Cuerpo.trimmed() == SinCodigo(kPedido)) break;
     EXPECT_EQ(r.Codigo, 200);
     EXPECT_TRUE(r.Cuerpo.startsWith("{\"error\":")) << r.Cuerpo.constData();
     EXPECT_EQ(Foto(), antes);
@@ -127,12 +128,20 @@ TEST_F(PedidosReemplazo, LimpiarMesaBorraElPedidoPorLaVentanaSoloConElPar) {
 
 TEST_F(PedidosReemplazo, LasEtiquetasSonUnArregloDeTextosConCRLF) {
   QFile::remove(ArchivoEtiquetasJson());
+  // The label list is the shop's: a caller without credentials writes no file.
+  EXPECT_EQ(Enviar(QStringLiteral("/api/etiquetasjson"), "[\"a1\"]").Codigo, 401);
+  EXPECT_FALSE(QFile::exists(ArchivoEtiquetasJson()));
+  // The label program passes the LAN pair in the query, as the data routes take it.
+  RegistrarAuthToken(QStringLiteral("tok-etiquetas"), 1, 600000);
+  CabecerasEnvio = {qMakePair(QByteArray("Authorization"), QByteArray("Bearer tok-etiquetas"))};
+  EXPECT_EQ(Enviar(QStringLiteral("/api/etiquetasjson?param_idvendedor=kiosqueraml&param_codigo=9135"), "[\"a0\"]", {}).Codigo,
+            200);
+  QFile::remove(ArchivoEtiquetasJson());
   for (const QByteArray& malo : {QByteArray("{\"a\":1}"), QByteArray("[1,2]"), QByteArray("[\"a\","), QByteArray("")}) {
     SCOPED_TRACE(malo.toStdString());
     EXPECT_EQ(Enviar(QStringLiteral("/api/etiquetasjson"), malo).Codigo, 400);
     EXPECT_FALSE(QFile::exists(ArchivoEtiquetasJson()));
   }
-  // No credential is asked: the outside label program posts it.
   const TRespuestaHttp r = Enviar(QStringLiteral("/api/etiquetasjson"), "[\"a1\", \"b2\"]");
   EXPECT_EQ(r.Codigo, 200);
   EXPECT_EQ(r.Cuerpo.trimmed(), QByteArray("[\"a1\", \"b2\"]"));

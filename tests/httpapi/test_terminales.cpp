@@ -11,13 +11,15 @@ namespace {
 class Terminales : public EntornoTerminalesHTTP {
 protected:
   QByteArray Con(const QByteArray& Resto) { return "{" + kPar + "," + Resto + "}"; }
+  // Cash and stock movements: another point of sale's LAN pair.
+  QByteArray ConLan(const QByteArray& Resto) { return "{" + kParLanTerminal + "," + Resto + "}"; }
 };
 
 TEST_F(Terminales, UnPedidoWebSeGuardaConOrigenUnoYSinElFlotanteIlegible) {
   const QByteArray cuerpo = Con("\"id\":\"w-1\",\"imesa\":3,\"rtotbruto\":\"mucho\",\"rtotneto\":\"12.5\",\"sObservacion\":\"ok\"");
   const TRespuestaHttp r = Enviar(QStringLiteral("/api/pedidosweb"), cuerpo);
   EXPECT_EQ(r.Codigo, 200);
-  EXPECT_EQ(r.Cuerpo.trimmed(), cuerpo);  // the two keys of the pair included
+  EXPECT_EQ(r.Cuerpo.trimmed(), SinCodigo(cuerpo));  // the waiter's id stays, the code never goes back
   EXPECT_EQ(Valor(QStringLiteral("Pedidos"), QStringLiteral("iorigen || '/' || imesa || '/' || rtotneto || '/' || sobservacion"),
                   QStringLiteral("id='w-1'")),
             QStringLiteral("1/3/12.5/ok"));
@@ -54,7 +56,8 @@ TEST_F(Terminales, LasFallasDeCadaRutaTienenSuForma) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
     Ventana->Limpiar();
-    const TRespuestaHttp r = Enviar(QStringLiteral("/api/") + QLatin1String(c.Ruta), Con(c.Resto));
+    const bool lan = QByteArray(c.Ruta).startsWith("mov");
+    const TRespuestaHttp r = Enviar(QStringLiteral("/api/") + QLatin1String(c.Ruta), lan ? ConLan(c.Resto) : Con(c.Resto));
     EXPECT_EQ(r.Codigo, c.Codigo);
     if (!c.Respuesta.isEmpty()) {
       EXPECT_EQ(r.Cuerpo.trimmed().toStdString(), c.Respuesta.toStdString());
@@ -68,7 +71,7 @@ TEST_F(Terminales, UnaVentaDeAquiDaSuNumeroYElPuntoDeVentaPropio) {
   Ejecutar(QStringLiteral("INSERT INTO Ventas (id, idpv, idnumdoc, idtipodoc) VALUES ('v-9', 3, 41, 'FCB')"));
   const QByteArray cuerpo = Con("\"id\":\"vi-1\",\"idventa\":\"v-9\",\"idpv\":8,\"idnumdoc\":7,\"rcantidad\":2,\"rpreciou\":\"10.25\"");
   const TRespuestaHttp r = Enviar(QStringLiteral("/api/ventasitems"), cuerpo);
-  EXPECT_EQ(r.Cuerpo.trimmed(), cuerpo);
+  EXPECT_EQ(r.Cuerpo.trimmed(), SinCodigo(cuerpo));
   EXPECT_EQ(Valor(QStringLiteral("VentasItems"), QStringLiteral("idpv || '/' || idnumdoc || '/' || rcantidad || '/' || rpreciou"),
                   QStringLiteral("id='vi-1'")),
             QStringLiteral("3/41/2.0/10.25"));
@@ -76,10 +79,10 @@ TEST_F(Terminales, UnaVentaDeAquiDaSuNumeroYElPuntoDeVentaPropio) {
 }
 
 TEST_F(Terminales, ElMismoMovimientoDosVecesActualizaLaFila) {
-  const TRespuestaHttp a = Enviar(QStringLiteral("/api/movcaja"), Con("\"id\":\"m-1\",\"rimporte\":100,\"sobservacion\":\"uno\""));
+  const TRespuestaHttp a = Enviar(QStringLiteral("/api/movcaja"), ConLan("\"id\":\"m-1\",\"rimporte\":100,\"sobservacion\":\"uno\""));
   EXPECT_EQ(a.Codigo, 200);
   Ejecutar(QStringLiteral("UPDATE MovCaja SET insertedon = '2026-01-01', updatedon = '2026-01-01'"));  // sent
-  const TRespuestaHttp b = Enviar(QStringLiteral("/api/movcaja"), Con("\"id\":\"m-1\",\"rimporte\":150"));
+  const TRespuestaHttp b = Enviar(QStringLiteral("/api/movcaja"), ConLan("\"id\":\"m-1\",\"rimporte\":150"));
   EXPECT_EQ(b.Codigo, 200);
   EXPECT_EQ(Contar(QStringLiteral("MovCaja")), 1);
   // Only the posted columns change: the observation stays.
@@ -87,6 +90,23 @@ TEST_F(Terminales, ElMismoMovimientoDosVecesActualizaLaFila) {
             QStringLiteral("150.0/uno"));
   // The changed row waits for upload again.
   EXPECT_EQ(Valor(QStringLiteral("MovCaja"), QStringLiteral("updatedon"), QStringLiteral("id='m-1'")), QStringLiteral("<null>"));
+}
+
+// The cash and stock movements come from the shop's other points of sale: a waiter's own pair,
+// valid as it is for the orders, is refused there and nothing is written.
+TEST_F(Terminales, LosMovimientosDeCajaYStockPidenElParDeOtroPuntoDeVenta) {
+  for (const char* ruta : {"movcaja", "movstock"}) {
+    SCOPED_TRACE(ruta);
+    const TRespuestaHttp r = Enviar(QStringLiteral("/api/") + QLatin1String(ruta), Con("\"id\":\"m-9\",\"rimporte\":1"));
+    EXPECT_EQ(r.Codigo, 401);
+    EXPECT_EQ(r.Cuerpo.trimmed(), kRespuestaNoAutorizado.toUtf8());
+  }
+  EXPECT_EQ(Contar(QStringLiteral("MovCaja")) + Contar(QStringLiteral("MovStock")), 0);
+  const TRespuestaHttp r = Enviar(QStringLiteral("/api/movcaja"), ConLan("\"id\":\"m-9\",\"rimporte\":1"));
+  EXPECT_EQ(r.Codigo, 200);
+  // The reply echoes the row, never the LAN code it came with.
+  EXPECT_FALSE(r.Cuerpo.contains("9135"));
+  EXPECT_EQ(Contar(QStringLiteral("MovCaja")), 1);
 }
 
 TEST_F(Terminales, SinElParDelMozoNadaSeEscribe) {
@@ -180,6 +200,20 @@ TEST_F(Terminales, UnaEscrituraFallidaNoDejaElPedidoAMedias) {
 }
 
 TEST_F(Terminales, LasRutasDeVentaDejanLoQueDejaLaRutinaDelHiloPrincipal) {
+  int corridas = 0;
+  InstalarImprimirEnMain([&](const QString&) {
+    ++corridas;
+    return QStringLiteral("{}");
+  });
+  // They print and charge the shop's sales: a caller without credentials never reaches them.
+  for (const char* ruta : {"imprimir", "impresionventas"}) {
+    const TRespuestaHttp r = Enviar(QStringLiteral("/api/") + QLatin1String(ruta), "{\"idventa\":\"v-1\"}", {});
+    EXPECT_EQ(r.Codigo, 401) << ruta;
+  }
+  EXPECT_EQ(corridas, 0);
+  InstalarImprimirEnMain({});
+  RegistrarAuthToken(QStringLiteral("tok-venta"), 1, 600000);
+  CabecerasEnvio = {qMakePair(QByteArray("Authorization"), QByteArray("Bearer tok-venta"))};
   for (const char* ruta : {"imprimir", "impresionventas"}) {
     SCOPED_TRACE(ruta);
     const TRespuestaHttp r = Enviar(QStringLiteral("/api/") + QLatin1String(ruta), "{\"idventa\":\"v-1\"}");

@@ -315,11 +315,12 @@ TEST_F(MesaActual, RecargarMesaSoloRecargaLaMesaEnPantallaYAvisarEsperaAlOperado
   QStringList sonidos;
   InstalarReproductorSonido([&](const QString& a) { sonidos << QFileInfo(a).fileName(); });
   mensajes.clear();
+  ventana->Llamadas.clear();
   mesas->AvisarAtencionEnMesa(8);
   EXPECT_EQ(sonidos, QStringList{QStringLiteral("dkbell.wav")});
-  ASSERT_EQ(mensajes.size(), 1u);
-  EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Información"));
-  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("Se necesita atención en la mesa 8"));
+  // The window's own notice, never a modal box that stops the till until someone clicks.
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_EQ(ventana->Llamadas, QStringList{QStringLiteral("AvisarAtencionMesa 8: Se necesita atención en la mesa 8")});
   mesas->AvisarNuevoPedido();
   mesas->AvisarNuevoDelivery();
   EXPECT_EQ(sonidos.mid(1), (QStringList{QStringLiteral("chime.wav"), QStringLiteral("chime.wav")}));

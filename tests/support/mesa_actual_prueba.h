@@ -56,6 +56,7 @@ public:
   void MostrarBotonComensales(bool v) override { ComensalesVisible = v; }
   void HabilitarAccion(const QString& a, bool h) override { Acciones[a] = h; }
   void MostrarInfo(const QString& t) override { Info << t; }
+  void AvisarAtencionMesa(int m, const QString& t) override { Llamadas << QStringLiteral("AvisarAtencionMesa %1: ").arg(m) + t; }
   void MostrarTotales(const QString&, const QString&, const QString& Total, const QString&) override { lblTotal = Total; }
   void ResaltarListaPedidos(bool r) override { Llamadas << QStringLiteral("ResaltarListaPedidos(%1)").arg(r); }
   void ResaltarListaDelivery(bool r) override { Llamadas << QStringLiteral("ResaltarListaDelivery(%1)").arg(r); }

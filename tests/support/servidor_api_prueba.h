@@ -86,6 +86,12 @@ TRespuestaHttp EnOtroHilo(const std::function<TRespuestaHttp()>& Peticion, int M
 TRespuestaHttp Enviar(const TServidorApiPrueba& Servidor, const QString& Ruta, const QByteArray& Cuerpo,
                       const TCabecerasHttp& Cabeceras = {}, int Ms = 60000);
 
+// A body as a reply may echo it: without the pairing code of the seeded waiter or the LAN code,
+// which never go back in a reply.
+inline QByteArray SinCodigo(QByteArray Cuerpo) {
+  return Cuerpo.replace(",\"param_codigo\":\"4821\"", "").replace(",\"param_codigo\":\"9135\"", "");
+}
+
 // A real encrypted database with the tables the server's own routes read (devices, waiters,
 // operators, orders), the base routes installed, and the server running over it on 127.0.0.1.
 class EntornoApi : public EntornoDatos {

@@ -37,6 +37,7 @@ public:
   void RecargarMesa(int Mesa) override { Anotar(QStringLiteral("RecargarMesa %1").arg(Mesa)); }
   void CargarListasDelivery() override { Anotar(QStringLiteral("CargarListasDelivery")); }
   void AvisarNuevoPedido() override { Anotar(QStringLiteral("AvisarNuevoPedido")); }
+  void AvisarAtencionEnMesa(int Mesa) override { Anotar(QStringLiteral("Atencion %1").arg(Mesa)); }
   void AvisarNuevoDelivery() override { Anotar(QStringLiteral("AvisarNuevoDelivery")); }
   void MostrarAviso(const QString& Texto) override { Anotar(QStringLiteral("Aviso ") + Texto); }
   void MostrarMensaje(const QString& Texto) override { Anotar(QStringLiteral("Mensaje ") + Texto); }
@@ -65,6 +66,8 @@ protected:
   static inline const QString kGenerico = QStringLiteral("c1c1c1c1-0000-0000-0000-000000000001");
   // The pair of the seeded waiter v-1 (EntornoApi), as a body's first members.
   static inline const QByteArray kPar = "\"param_idvendedor\":\"v-1\",\"param_codigo\":\"4821\"";
+  // The LAN pair of the shop's other points of sale (EntornoApi's settings).
+  static inline const QByteArray kParLanTerminal = "\"param_idvendedor\":\"kiosqueraml\",\"param_codigo\":\"9135\"";
 
   void SetUp() override {
     EntornoApi::SetUp();
