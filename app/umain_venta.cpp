@@ -16,6 +16,7 @@
 #include "platform/ui/modelodataset.h"
 #include "sale/promotions/umotorpromociones.h"
 #include "sale/ui/upanelrenglonventa.h"
+#include "sale/ui/upilarenglones.h"
 #include "settings/uproveedorespago.h"
 
 #include <QAction>
@@ -243,10 +244,13 @@ void TPantallaVenta::ConstruirProductos() {
   sbProductos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* contenido = Panel("sbProductosContenido", sbProductos);
   contenido->setAutoFillBackground(true);
-  m_lineas = new QVBoxLayout(contenido);
+  // The list grows with its lines and scrolls: an add moves no other line, and the resize of the
+  // list repaints only the room it gains.
+  contenido->setAttribute(Qt::WA_StaticContents);
+  m_lineas = new TPilaRenglones(contenido);
   m_lineas->setContentsMargins(4, 2, 4, 2);
   m_lineas->setSpacing(3);
-  m_lineas->addStretch(1);
+  m_lineas->setSizeConstraint(QLayout::SetMinimumSize);
   sbProductos->setWidget(contenido);
   detalle->addWidget(sbProductos, 1);
   venta->addWidget(pnlDetalleProductos, 1);

@@ -38,6 +38,7 @@ class TModeloDataSet;
 class TModeloGrillaVenta;
 class TMotorPromociones;
 class TPanelRenglonVenta;
+class TPilaRenglones;
 class TfrmEditarRenglon;
 class TImagenSVG;
 class TRoundedColorSpeedButton;
@@ -258,7 +259,7 @@ private:
   void EscapeClientes();
 
   QHash<QString, TPanelRenglonVenta*> m_paneles;
-  QVBoxLayout* m_lineas = nullptr;
+  TPilaRenglones* m_lineas = nullptr;
   TModeloDataSet* m_datosProductos = nullptr;
   TModeloDataSet* m_datosClientes = nullptr;
   TModeloGrillaVenta* m_modeloProductos = nullptr;

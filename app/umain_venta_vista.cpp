@@ -21,6 +21,7 @@
 #include "sale/promotions/upanelpromociones.h"
 #include "sale/ui/upanelpromocion.h"
 #include "sale/ui/upanelrenglonventa.h"
+#include "sale/ui/upilarenglones.h"
 #include "settings/udatosempresa.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ void TPantallaVenta::RenglonCreado(const QString& Nombre, const TPanelRenglon& P
   QWidget* contenido = sbProductos->widget();
   auto* p = new TPanelRenglonVenta(*r, Marco.Imagenes, contenido);
   p->EnfocarBuscador = [this] { EnfocarBuscador(); };
-  m_lineas->insertWidget(m_lineas->count() - 1, p);  // above the closing stretch
+  m_lineas->addWidget(p);
   m_paneles.insert(Nombre, p);
   p->Mostrar(Panel);
   QTimer::singleShot(0, p, [this, p] { sbProductos->ensureWidgetVisible(p); });

@@ -5,6 +5,12 @@
 // promotions are), and all aimed at the sale's own 100 products, 10 families and 10 texts, where
 // every line is rewritten by about ten better promotions in turn, each rewrite the line's whole
 // recompute with its log lines.
+//
+// Beside each run, its share that is the line recomputes: the run's recomputes are counted on the
+// debug log (each starts with its header line) and costed at one line's recompute with its log
+// lines, measured on its own over the sale's lines; the rest of the run is the engine's own
+// reading, selection and checks. Goals: the catalogue case within 10 ms, and the engine's own
+// part within 1.5 times the recomputes it asks for.
 #include "bench/entorno_bench.h"
 #include "bench/tablas_bench.h"
 #include "data/globales_indices.h"
@@ -13,6 +19,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "platform/memtable.h"
+#include "platform/multilog.h"
 #include "sale/promotions/umotorpromociones.h"
 #include "sale/umostradorventa.h"
 #include "sync/umodelo.h"
@@ -34,7 +41,28 @@ constexpr int kCatalogo = 1000;
 
 struct TMedidas {
   double catalogo = 0, sobreLaVenta = 0, sinPromociones = 0;
+  int recalculosCatalogo = 0, recalculosSobreLaVenta = 0;
 } g;
+
+// The debug channel with a count of the recomputes that went through it.
+class TCanalContador : public TCanalLog {
+public:
+  explicit TCanalContador(std::shared_ptr<TCanalLog> Real) : m_real(std::move(Real)) {}
+  void Entregar(const TMensajeLog& m) override {
+    if (m.Texto == QLatin1String("========== OnChangeData() ==========")) ++Recalculos;
+    if (m_real) m_real->Entregar(m);
+  }
+  bool Escuchando() const override { return !m_real || m_real->Escuchando(); }
+  void Descargar() override {
+    if (m_real) m_real->Descargar();
+  }
+  int Recalculos = 0;
+  std::shared_ptr<TCanalLog> Real() const { return m_real; }
+
+private:
+  std::shared_ptr<TCanalLog> m_real;
+};
+TCanalContador* g_contador = nullptr;
 TMemTable* g_promociones = nullptr;
 
 TMotorPromociones* g_motor = nullptr;
@@ -102,14 +130,27 @@ void LlenarPromociones(TMemTable& P, int alcance) {
 }
 
 // The best of the runs over the rows spread over `alcance` products.
-void BM_ConPromociones(benchmark::State& state, int alcance, double* medida) {
+void BM_ConPromociones(benchmark::State& state, int alcance, double* medida, int* recalculos) {
   LlenarPromociones(*g_promociones, alcance);
   for (auto _ : state) {
+    g_contador->Recalculos = 0;
     auto t0 = std::chrono::steady_clock::now();
     g_motor->AplicarPromociones(0);
     const double s = SegundosDesde(t0);
     *medida = *medida > 0 ? std::min(*medida, s) : s;
+    *recalculos = g_contador->Recalculos;
   }
+}
+
+// One line's recompute with its log lines: the best of ten rounds over the sale's lines.
+double UnRecalculo(TVentaEnCurso& Venta) {
+  double mejor = 1e9;
+  for (int ronda = 0; ronda < 10; ++ronda) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (TRengVentas* r : Venta.Renglones()) r->Recalcular();
+    mejor = std::min(mejor, SegundosDesde(t0) / double(Venta.Renglones().size()));
+  }
+  return mejor;
 }
 
 }  // namespace
@@ -149,11 +190,16 @@ int main(int argc, char** argv) {
   if (int(venta.Renglones().size()) != kRenglones) FalloPreparacionBench(QStringLiteral("faltan renglones"));
 
   g_promociones = &promociones;
+  auto contador = std::make_shared<TCanalContador>(Logger().Canal(0));
+  g_contador = contador.get();
+  Logger().ReemplazarCanal(0, contador);
   benchmark::Initialize(&argc, argv);
-  benchmark::RegisterBenchmark("BM_PromocionesDelCatalogo", BM_ConPromociones, kCatalogo, &g.catalogo)
+  benchmark::RegisterBenchmark("BM_PromocionesDelCatalogo", BM_ConPromociones, kCatalogo, &g.catalogo,
+                               &g.recalculosCatalogo)
       ->Iterations(20)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_PromocionesSobreLaVenta", BM_ConPromociones, kRenglones, &g.sobreLaVenta)
+  benchmark::RegisterBenchmark("BM_PromocionesSobreLaVenta", BM_ConPromociones, kRenglones, &g.sobreLaVenta,
+                               &g.recalculosSobreLaVenta)
       ->Iterations(20)
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
@@ -176,14 +222,25 @@ int main(int argc, char** argv) {
     mejor = std::min(mejor, SegundosDesde(t0));
   }
   g.sinPromociones = mejor;
+  const double recalculo = UnRecalculo(venta);
   benchmark::Shutdown();
   auto razon = [](double con) { return g.sinPromociones > 0 ? con / g.sinPromociones : 0; };
-  std::printf("\nPromociones sobre %d renglones y %d filas; sin promoción en vigor: %.2f ms\n", kRenglones,
-              kPromociones, g.sinPromociones * 1e3);
-  std::printf("  filas sobre un catálogo de %d productos: %.2f ms, razón %.2f (meta <= 3: %s)\n", kCatalogo,
-              g.catalogo * 1e3, razon(g.catalogo), razon(g.catalogo) <= 3 ? "sí" : "no");
-  std::printf("  todas sobre los productos de la venta: %.2f ms, razón %.2f (cada renglón reescrito unas diez veces)\n",
-              g.sobreLaVenta * 1e3, razon(g.sobreLaVenta));
+  std::printf("\nUn recálculo de renglón con sus líneas de log: %.1f us\n", recalculo * 1e6);
+  std::printf("Promociones sobre %d renglones y %d filas; sin promoción en vigor: %.2f ms\n", kRenglones, kPromociones,
+              g.sinPromociones * 1e3);
+  auto informe = [&](const char* caso, double total, int recalculos) {
+    const double renglones = recalculos * recalculo, motor = std::max(0.0, total - renglones);
+    const double parte = renglones > 0 ? motor / renglones : 0;
+    std::printf("  %s: %.2f ms (razón %.2f frente a sin promoción); %d recálculos, %.2f ms; el motor %.2f ms, "
+                "%.2f x los recálculos (meta <= 1,5: %s)\n",
+                caso, total * 1e3, razon(total), recalculos, renglones * 1e3, motor * 1e3, parte,
+                parte <= 1.5 ? "sí" : "no");
+  };
+  informe("filas sobre un catálogo de 1000 productos", g.catalogo, g.recalculosCatalogo);
+  std::printf("  meta: el caso del catálogo <= 10 ms: %s\n", g.catalogo <= 0.010 ? "sí" : "no");
+  informe("todas sobre los productos de la venta (cada renglón reescrito unas diez veces)", g.sobreLaVenta,
+          g.recalculosSobreLaVenta);
+  Logger().ReemplazarCanal(0, contador->Real());
   LiberarConexionGlobal();
   return 0;
 }

@@ -1,6 +1,9 @@
-// Adding a product to a sale of 100 lines with its line panel shown on the sale screen (offscreen,
-// laid out and painted), beside the counter's headless add of the same product to a sale of 100
-// lines in the same run. Goal: the windowed add within 3 times the headless one.
+// Adding a product to a sale with its line panel shown on the sale screen (offscreen, laid out and
+// painted), beside the counter's headless add of the same product to a sale of 100 lines in the same
+// run; the windowed add is measured on sales of 10, 100 and 300 lines. Goals: the windowed add at
+// 100 lines within 1 ms, and flat in the number of lines (300 lines within 1.5 times 10 lines);
+// opening a table order of 100 lines onto the sale screen (every line added, laid out and painted)
+// within 100 ms.
 #include "app/ucomandos.h"
 #include "app/umain_venta.h"
 #include "bench/entorno_bench.h"
@@ -28,9 +31,13 @@ namespace {
 
 constexpr int kProductos = 2000;
 constexpr int kRenglones = 100;
+constexpr int kTamanos[] = {10, 100, 300};
+constexpr int kRenglonesPedido = 100;
 const QString kCodigo = QStringLiteral("C1500");
 
-double g_sinVentana = 1e9, g_conVentana = 1e9;
+double g_sinVentana = 1e9;
+double g_conVentana[3] = {1e9, 1e9, 1e9};
+double g_abrirPedido = 1e9;
 
 // One sale over the shared products: its lines table, the sale, its counter and, when asked, its
 // screen in a window of its own.
@@ -41,7 +48,7 @@ struct TVentaBench {
   std::unique_ptr<QWidget> ventana;
   std::unique_ptr<TPantallaVenta> pantalla;
 
-  TVentaBench(TMemTable& productos, bool ConVentana) {
+  TVentaBench(TMemTable& productos, bool ConVentana, int Renglones) {
     if (!CreaEstructura(QStringLiteral("Renglones"), renglones)) FalloPreparacionBench(QStringLiteral("sin Renglones"));
     renglones.Open();
     for (TMemTable* t : {&clientes, &vendedores, &operadores, &promociones, &extendido}) t->Open();
@@ -55,7 +62,8 @@ struct TVentaBench {
       venta->TotalVenta = total;
     };
     if (ConVentana) Pantalla();
-    for (int i = 0; i < kRenglones; ++i) Agregar(productos, QStringLiteral("C%1").arg(i));
+    for (int i = 0; i < Renglones; ++i) Agregar(productos, QStringLiteral("C%1").arg(i));
+    QCoreApplication::processEvents();
   }
 
   void Pantalla() {
@@ -90,19 +98,26 @@ struct TVentaBench {
     (void)mostrador->AgregarProducto(false);
   }
 
-  // Back to 100 lines.
+  // Back to the lines it had.
   void QuitarUltimo() {
     TRengVentas* r = venta->Renglones().back();
     if (renglones.Locate(QStringLiteral("idRenglon"), r->RecordCurrent)) renglones.Delete();
     venta->QuitarRenglon(*r);
     QCoreApplication::processEvents();
+    // The removed panel is destroyed here, not inside the next measured add.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 
 TMemTable* g_productos = nullptr;
-TVentaBench *g_sin = nullptr, *g_con = nullptr;
+TVentaBench* g_sin = nullptr;
+TVentaBench* g_con[3] = {};
 
 void Medir(benchmark::State& state, TVentaBench& v, double& mejor) {
+  if (v.ventana) {
+    v.ventana->show();
+    QCoreApplication::processEvents();
+  }
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     v.Agregar(*g_productos, kCodigo);
@@ -112,13 +127,35 @@ void Medir(benchmark::State& state, TVentaBench& v, double& mejor) {
     v.QuitarUltimo();
     state.ResumeTiming();
   }
+  if (v.ventana) v.ventana->hide();
 }
 
 void BM_AgregarSinVentana(benchmark::State& state) { Medir(state, *g_sin, g_sinVentana); }
-void BM_AgregarConPanel(benchmark::State& state) { Medir(state, *g_con, g_conVentana); }
+void BM_AgregarConPanel(benchmark::State& state) {
+  const int i = int(state.range(0));
+  Medir(state, *g_con[i], g_conVentana[i]);
+}
+
+// A table order's lines added one after the other onto an empty sale screen, then shown.
+void BM_AbrirPedido(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto v = std::make_unique<TVentaBench>(*g_productos, true, 0);
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRenglonesPedido; ++i) v->Agregar(*g_productos, QStringLiteral("C%1").arg(i));
+    QCoreApplication::processEvents();
+    g_abrirPedido = std::min(g_abrirPedido, SegundosDesde(t0));
+    state.PauseTiming();
+    v->pantalla.reset();
+    v.reset();
+    state.ResumeTiming();
+  }
+}
 
 BENCHMARK(BM_AgregarSinVentana)->Iterations(30)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AgregarConPanel)->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgregarConPanel)->DenseRange(0, 2)->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AbrirPedido)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -147,18 +184,30 @@ int main(int argc, char** argv) {
   CargarTablaEnMemoria(QStringLiteral("Productos"), productos);
   IndexarProductosEnMemoria(productos);
 
-  TVentaBench sin(productos, false), con(productos, true);
+  TVentaBench sin(productos, false, kRenglones);
   g_sin = &sin;
-  g_con = &con;
+  std::vector<std::unique_ptr<TVentaBench>> con;
+  for (int i = 0; i < 3; ++i) {
+    con.push_back(std::make_unique<TVentaBench>(productos, true, kTamanos[i]));
+    g_con[i] = con.back().get();
+    con.back()->ventana->hide();  // only the measured sale's window is on screen
+  }
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double razon = g_conVentana / g_sinVentana;
+  const double cien = g_conVentana[1], razon = cien / g_sinVentana;
   std::printf("\nAgregar un producto a una venta de %d renglones: sin ventana %.1f us, con su panel %.1f us, razón %.2f\n",
-              kRenglones, g_sinVentana * 1e6, g_conVentana * 1e6, razon);
-  std::printf("Meta: con panel <= 3 x sin ventana: %s\n", razon <= 3.0 ? "sí" : "no");
-  con.pantalla.reset();
+              kRenglones, g_sinVentana * 1e6, cien * 1e6, razon);
+  std::printf("Meta: con panel a %d renglones <= 1000 us: %s\n", kRenglones, cien <= 1e-3 ? "sí" : "no");
+  for (int i = 0; i < 3; ++i)
+    std::printf("  con panel, %d renglones: %.1f us\n", kTamanos[i], g_conVentana[i] * 1e6);
+  const double plana = g_conVentana[2] / g_conVentana[0];
+  std::printf("Meta: %d renglones <= 1,5 x %d renglones (%.1f us frente a %.1f us, razón %.2f): %s\n", kTamanos[2],
+              kTamanos[0], g_conVentana[2] * 1e6, g_conVentana[0] * 1e6, plana, plana <= 1.5 ? "sí" : "no");
+  std::printf("Abrir un pedido de %d renglones en la pantalla de venta: %.1f ms; meta <= 100 ms: %s\n",
+              kRenglonesPedido, g_abrirPedido * 1e3, g_abrirPedido <= 0.1 ? "sí" : "no");
+  for (auto& v : con) v->pantalla.reset();
   LiberarConexionGlobal();
   return 0;
 }

@@ -141,6 +141,18 @@ void InicializarGlobales() {
 
 void EscribirLog(const QString& texto) { LineaEnCanal(kCanalDebug, texto); }
 
+void EscribirLogEn(const QDateTime& momento, const QString& texto) {
+  try {
+    TMensajeLog m;
+    m.Tipo = 1;
+    m.Momento = momento;
+    m.Texto = texto;
+    g_logger.EnviarA(kCanalDebug, m);
+    DescargarSiAlInstante();
+  } catch (...) {
+  }
+}
+
 void EscribirLogOperacion(const QString& usuario, const QString& operacion, bool exito) {
   LineaEnCanal(kCanalDebug, usuario + QStringLiteral(": ") + operacion + QLatin1Char(' ') +
                                 (exito ? QStringLiteral("-1") : QStringLiteral("0")));

@@ -15,3 +15,10 @@ public:
   TLogAlInstante(const TLogAlInstante&) = delete;
   TLogAlInstante& operator=(const TLogAlInstante&) = delete;
 };
+
+class QDateTime;
+class QString;
+
+// A debug line stamped with a moment the caller read: a routine that logs many lines at once reads
+// the clock once for all of them.
+void EscribirLogEn(const QDateTime& momento, const QString& texto);

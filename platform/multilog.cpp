@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,14 +22,12 @@ constexpr qsizetype kMaximoPendiente = 64 * 1024;
 constexpr qsizetype kMaximoRetenido = 4 * 1024 * 1024;
 
 // "hh:mm:ss:zzz ", written by hand: a log line's moment is formatted on every line.
-void AgregarHora(QByteArray& destino, const QTime& t) {
-  char b[13];
+void FormatearHora(char (&b)[13], const QTime& t) {
   const int h = t.hour(), m = t.minute(), s = t.second(), ms = t.msec();
   b[0] = char('0' + h / 10), b[1] = char('0' + h % 10), b[2] = ':';
   b[3] = char('0' + m / 10), b[4] = char('0' + m % 10), b[5] = ':';
   b[6] = char('0' + s / 10), b[7] = char('0' + s % 10), b[8] = ':';
   b[9] = char('0' + ms / 100), b[10] = char('0' + ms / 10 % 10), b[11] = char('0' + ms % 10), b[12] = ' ';
-  destino.append(b, sizeof b);
 }
 }  // namespace
 
@@ -69,12 +68,19 @@ void TFileChannel::Abrir(const QDateTime& ahora, const QString& aplicacion) {
 }
 
 void TFileChannel::Entregar(const TMensajeLog& mensaje) {
-  QByteArray linea;
-  linea.reserve(16 + mensaje.Texto.size() * 2);
-  AgregarHora(linea, mensaje.Momento.time());
-  linea.append(mensaje.Texto.toUtf8());
-  linea.append('\n');
-  Escribir(linea);
+  // Formatted straight into the pending lines: no line of its own, no UTF-8 copy of the text.
+  if (mensaje.Momento != m_ultimoMomento || !m_ultimoMomento.isValid()) {
+    FormatearHora(m_hora, mensaje.Momento.time());
+    m_ultimoMomento = mensaje.Momento;
+  }
+  m_pendiente.append(m_hora, sizeof m_hora);
+  const qsizetype antes = m_pendiente.size();
+  QStringEncoder utf8(QStringEncoder::Utf8);
+  m_pendiente.resize(antes + utf8.requiredSpace(mensaje.Texto.size()));
+  char* fin = utf8.appendToBuffer(m_pendiente.data() + antes, mensaje.Texto);
+  m_pendiente.resize(qsizetype(fin - m_pendiente.constData()));
+  m_pendiente.append('\n');
+  if (m_pendiente.size() >= kMaximoPendiente) Descargar();
 }
 
 // --- TIPCChannel ----------------------------------------------------------------------------

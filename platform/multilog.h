@@ -52,6 +52,9 @@ private:
   QString m_archivo;
   std::unique_ptr<QFile> m_abierto;
   QByteArray m_pendiente;
+  // The moment of the last line and its "hh:mm:ss:zzz " text: the lines of one routine share it.
+  QDateTime m_ultimoMomento;
+  char m_hora[13] = {};
 };
 
 // Sends each message to a log viewer listening on a local socket of the user's own. While no

@@ -8,6 +8,8 @@
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
+#include "data/globales_log.h"
+#include "data/reloj.h"
 #include "platform/memtable.h"
 #include "sale/urengventas_calculo.h"
 #include "sale/uventaencurso.h"
@@ -22,7 +24,48 @@ using namespace calculo_renglon;
 
 namespace {
 
-void Log(const QString& texto) { EscribirLog(texto); }
+// The recompute's log lines (some forty each time): each is formatted into one buffer that every
+// line reuses, amounts written straight into it, and all are stamped with the moment read once
+// when the recompute starts. One per thread.
+class TLogRecalculo {
+public:
+  void Iniciar() { m_momento = AhoraRapido(); }
+  template <class... P>
+  void operator()(const P&... Partes) {
+    if (!m_momento.isValid()) Iniciar();
+    m_linea.resize(0);  // keeps the buffer
+    (Agregar(Partes), ...);
+    EscribirLogEn(m_momento, m_linea);
+  }
+
+private:
+  void Agregar(QStringView Texto) { m_linea.append(Texto); }
+  // As Currency::ATexto(4) writes it.
+  void Agregar(Currency Valor) {
+    const int64_t bruto = Valor.Bruto();
+    uint64_t a = bruto < 0 ? uint64_t(0) - uint64_t(bruto) : uint64_t(bruto);
+    char16_t cifras[32];
+    char16_t* p = cifras + 32;
+    uint64_t fraccion = a % uint64_t(Currency::kEscala);
+    for (int i = 0; i < 4; ++i, fraccion /= 10) *--p = char16_t(u'0' + fraccion % 10);
+    *--p = u'.';
+    a /= uint64_t(Currency::kEscala);
+    do {
+      *--p = char16_t(u'0' + a % 10);
+      a /= 10;
+    } while (a > 0);
+    if (bruto < 0) *--p = u'-';
+    m_linea.append(QStringView(p, cifras + 32));
+  }
+
+  QDateTime m_momento;
+  QString m_linea;
+};
+
+TLogRecalculo& LogRecalculo() {
+  thread_local TLogRecalculo log;
+  return log;
+}
 
 Currency Truncar(Currency c) { return Currency::DesdeBruto(c.Bruto() / Currency::kEscala * Currency::kEscala); }
 
@@ -40,12 +83,14 @@ void TRengVentas::Refrescar() {
 void TRengVentas::OnChangeData() {
   if (m_actualizando) return;
   // Every recompute logs its inputs: a disputed line amount is rebuilt from the log.
-  Log(QStringLiteral("========== OnChangeData() =========="));
-  Log(QStringLiteral("Producto: ") + m_concepto);
-  Log(QStringLiteral("Tipo producto: ") + m_tipoProducto);
-  Log(QStringLiteral("fPrecioUnit (precio unitario): ") + T(m_price));
-  Log(QStringLiteral("fCantidad: ") + T(m_quantity));
-  Log(QStringLiteral("fPorcDGR: ") + T(m_porcDGR));
+  TLogRecalculo& L = LogRecalculo();
+  L.Iniciar();
+  L(u"========== OnChangeData() ==========");
+  L(u"Producto: ", m_concepto);
+  L(u"Tipo producto: ", m_tipoProducto);
+  L(u"fPrecioUnit (precio unitario): ", m_price);
+  L(u"fCantidad: ", m_quantity);
+  L(u"fPorcDGR: ", m_porcDGR);
 
   const Currency cantidadInicial = m_quantity;
   bool cambioPrecio = false;
@@ -77,10 +122,10 @@ void TRengVentas::OnChangeData() {
 
   // A department's internal tax is a percentage of its price, so it follows the price.
   if (ImpuestoInternoPorc > Currency() && m_tipoProducto.trimmed().toUpper() == QLatin1String("U")) {
-    Log(QStringLiteral("Es tipo U con fPorcInterno > 0"));
-    Log(QStringLiteral("fPorcInterno: ") + T(ImpuestoInternoPorc));
+    L(u"Es tipo U con fPorcInterno > 0");
+    L(u"fPorcInterno: ", ImpuestoInternoPorc);
     m_impuestoInterno = A4(LD(m_price) * LD(ImpuestoInternoPorc) / 100.0L);
-    Log(QStringLiteral("fValorImpInterno calculado: ") + T(m_impuestoInterno));
+    L(u"fValorImpInterno calculado: ", m_impuestoInterno);
   }
 
   // A whole-unit product sells whole units (truncated, not rounded); the edit shows them.
@@ -127,6 +172,7 @@ void TRengVentas::RefrescarPanel() {
 }
 
 void TRengVentas::EscribirFila() {
+  TLogRecalculo& L = LogRecalculo();
   TMemTable& t = *m_tabla;
   const long double q = LD(m_quantity);
   const long double p = LD(m_price);
@@ -143,48 +189,46 @@ void TRengVentas::EscribirFila() {
     Currency neto;
     if (bUsarPrecioNeto) {
       neto = RD(q * p);
-      Log(QStringLiteral("UsarPrecioNeto=true, rNeto = (cantidad * precio) + adicionales = (") + T(m_quantity) +
-          QStringLiteral(" * ") + T(m_price) + QStringLiteral(") + 0 = ") + T(neto));
+      L(u"UsarPrecioNeto=true, rNeto = (cantidad * precio) + adicionales = (", m_quantity, u" * ", m_price, u") + 0 = ", neto);
     } else {
-      Log(QStringLiteral("UsarPrecioNeto=false, calculando con IVA"));
+      L(u"UsarPrecioNeto=false, calculando con IVA");
       neto = RD(((p - ii) / (1.0L + iva)) * q);
     }
-    Log(QStringLiteral("rNeto final: ") + T(neto));
+    L(u"rNeto final: ", neto);
     EscribirSiExiste(t, QStringLiteral("rNeto"), neto.ADouble());
 
     // Subtotal and internal taxes of the whole line, for the rows that keep them apart.
     const Currency subtotal = RD(p * q);
     const Currency impInternos = RD(ii * q);
     const Currency netoInternos = RD(LD(subtotal) - LD(impInternos));
-    Log(QStringLiteral("rSubtotal: ") + T(subtotal));
-    Log(QStringLiteral("rImpInternos: ") + T(impInternos));
-    Log(QStringLiteral("rNetoInternos: ") + T(netoInternos));
+    L(u"rSubtotal: ", subtotal);
+    L(u"rImpInternos: ", impInternos);
+    L(u"rNetoInternos: ", netoInternos);
 
     // Perceptions: a not-categorised customer also pays the VAT perception, and then the gross
     // income one is taken on the subtotal.
     Currency iibb, percepcionIVA;
     if (gbGrabarPSP) {
-      Log(QStringLiteral("gbGrabarPSP está activo - IIBB y Percepciones en 0"));
+      L(u"gbGrabarPSP está activo - IIBB y Percepciones en 0");
     } else {
       const long double dgr = LD(m_porcDGR) / 100.0L;
-      Log(QStringLiteral("Cálculo IIBB normal:"));
-      Log(QStringLiteral("  Base: (rNeto + rImpInternos) = (") + T(neto) + QStringLiteral(" + ") + T(impInternos) +
-          QStringLiteral(") = ") + T(neto + impInternos));
-      Log(QStringLiteral("  Porcentaje DGR: ") + T(m_porcDGR) + QStringLiteral("%"));
+      L(u"Cálculo IIBB normal:");
+      L(u"  Base: (rNeto + rImpInternos) = (", neto, u" + ", impInternos, u") = ", neto + impInternos);
+      L(u"  Porcentaje DGR: ", m_porcDGR, u"%");
       iibb = RD((LD(neto) + LD(impInternos)) * dgr);
-      Log(QStringLiteral("  IIBB calculado: ") + T(iibb));
+      L(u"  IIBB calculado: ", iibb);
       if (m_venta.CondicionIVACliente() == QLatin1String("No Categorizado")) {
-        Log(QStringLiteral("Cliente NO CATEGORIZADO:"));
+        L(u"Cliente NO CATEGORIZADO:");
         percepcionIVA = RD(LD(netoInternos) * 10.5L / 100.0L);
-        Log(QStringLiteral("  rPercepcionIVA (10.5% sobre rNetoInternos): ") + T(percepcionIVA));
+        L(u"  rPercepcionIVA (10.5% sobre rNetoInternos): ", percepcionIVA);
         iibb = RD(LD(subtotal) * dgr);
-        Log(QStringLiteral("  IIBB recalculado sobre subtotal: ") + T(iibb));
+        L(u"  IIBB recalculado sobre subtotal: ", iibb);
       }
     }
     const Currency retenciones = RD(LD(iibb) + LD(percepcionIVA));
-    Log(QStringLiteral("IIBB FINAL: ") + T(iibb));
-    Log(QStringLiteral("rPercepcionIVA FINAL: ") + T(percepcionIVA));
-    Log(QStringLiteral("rRetenciones (Percepción + IIBB): ") + T(retenciones));
+    L(u"IIBB FINAL: ", iibb);
+    L(u"rPercepcionIVA FINAL: ", percepcionIVA);
+    L(u"rRetenciones (Percepción + IIBB): ", retenciones);
     EscribirSiExiste(t, QStringLiteral("rSubtotal"), subtotal.ADouble());
     EscribirSiExiste(t, QStringLiteral("rImpInternos"), impInternos.ADouble());
     EscribirSiExiste(t, QStringLiteral("rNetoInternos"), netoInternos.ADouble());
@@ -208,9 +252,9 @@ void TRengVentas::EscribirFila() {
     // the discount is taken on what the promotion leaves.
     Currency promociones = RD(LD(neto) * LD(m_promotionPorc) / 100.0L);
     Currency descuentos, impuestos, total, valorIVA;
-    Log(QStringLiteral("DISCOUNT_CALC - Calculando descuento para ") + m_concepto);
-    Log(QStringLiteral("  discount%: ") + T(m_discount));
-    Log(QStringLiteral("  rNeto: ") + T(neto));
+    L(u"DISCOUNT_CALC - Calculando descuento para ", m_concepto);
+    L(u"  discount%: ", m_discount);
+    L(u"  rNeto: ", neto);
     const bool descuentoTotal = m_discount == Currency(100);
     Currency ivaLinea;
     if (descuentoTotal) {
@@ -220,25 +264,25 @@ void TRengVentas::EscribirFila() {
       valorIVA = ivaLinea;
       descuentos = neto + promociones + impuestos;
       total = Currency();
-      Log(QStringLiteral("  rPromociones: ") + T(promociones));
-      Log(QStringLiteral("  rDescuentos calculado: ") + T(descuentos));
+      L(u"  rPromociones: ", promociones);
+      L(u"  rDescuentos calculado: ", descuentos);
     } else {
       promociones = RD(LD(promociones) + LD(m_promotionValue));
-      Log(QStringLiteral("  rPromociones: ") + T(promociones));
-      Log(QStringLiteral("  Base para descuento (neto): ") + T(neto - promociones));
+      L(u"  rPromociones: ", promociones);
+      L(u"  Base para descuento (neto): ", neto - promociones);
       descuentos = RD((LD(neto) - LD(promociones)) * LD(m_discount) / 100.0L);
-      Log(QStringLiteral("  rDescuentos calculado: ") + T(descuentos));
+      L(u"  rDescuentos calculado: ", descuentos);
       ivaLinea = RD((LD(neto) - LD(promociones) - LD(descuentos)) * iva);
       // Written with net prices too: the VAT totals by rate and the documents read it.
       valorIVA = ivaLinea;
       impuestos = RD(q * ii + LD(ivaLinea) + LD(retenciones));
       total = RD(LD(neto) - LD(promociones) - LD(descuentos) + LD(impuestos));
     }
-    Log(QStringLiteral("Componentes de rImpuestos:"));
-    Log(QStringLiteral("  IVA: ") + T(ivaLinea));
-    Log(QStringLiteral("  Imp.Internos: ") + T(A4(q * ii)));
-    Log(QStringLiteral("  Retenciones: ") + T(retenciones));
-    Log(QStringLiteral("  TOTAL rImpuestos: ") + T(impuestos));
+    L(u"Componentes de rImpuestos:");
+    L(u"  IVA: ", ivaLinea);
+    L(u"  Imp.Internos: ", A4(q * ii));
+    L(u"  Retenciones: ", retenciones);
+    L(u"  TOTAL rImpuestos: ", impuestos);
 
     // What the customer reads of the promotion and the discount: each computed on the line's
     // amount before any rounding and rounded once with its VAT (20 % of 13,500 is 2,700.00, not
@@ -289,7 +333,7 @@ void TRengVentas::EscribirFila() {
         const Currency tolerancia =
             std::max(m_quantity.Abs().Multiplicar(Currency::DesdeBruto(500)), Currency::DesdeBruto(500));
         if (!diferencia.EsCero() && diferencia.Abs() <= tolerancia) {
-          Log(QStringLiteral("REDONDEO_FIX - Ajustando de ") + T(total) + QStringLiteral(" a ") + T(objetivo));
+          L(u"REDONDEO_FIX - Ajustando de ", total, u" a ", objetivo);
           valorIVA += diferencia;
           impuestos += diferencia;
           total = objetivo;
@@ -299,7 +343,7 @@ void TRengVentas::EscribirFila() {
       if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
       EscribirSiExiste(t, QStringLiteral("rValorImpInterno"), m_impuestoInterno.ADouble());
     }
-    Log(QStringLiteral("TOTAL_CALC - rTotal: ") + T(total));
+    L(u"TOTAL_CALC - rTotal: ", total);
     EscribirSiExiste(t, QStringLiteral("rPromociones"), promociones.ADouble());
     EscribirSiExiste(t, QStringLiteral("rDescuentos"), descuentos.ADouble());
     EscribirSiExiste(t, QStringLiteral("rValorIVA"), valorIVA.ADouble());
@@ -324,7 +368,7 @@ void TRengVentas::EscribirFila() {
     if (t.State() != TEstadoDataSet::Navegando) t.Cancel();
     EscribirLogError(QStringLiteral("TRengVentas.OnChangeData (") + m_concepto + QStringLiteral("): ") + MensajeDe(e));
   }
-  Log(QStringLiteral("========== FIN OnChangeData() =========="));
+  L(u"========== FIN OnChangeData() ==========");
 }
 
 bool TRengVentas::SuperaMontoMaximoTicket() {

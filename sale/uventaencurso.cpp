@@ -51,8 +51,9 @@ QString TVentaEnCurso::NombreRenglonDeFila(TDataSet& Fila) const {
 
 TRengVentas* TVentaEnCurso::Renglon(const QString& Nombre) const {
   if (Nombre.isEmpty()) return nullptr;
+  // The length first: every run of the promotions asks this of every row, and most names differ.
   for (TRengVentas* r : m_orden)
-    if (r->Name().compare(Nombre, Qt::CaseInsensitive) == 0) return r;
+    if (r->Name().size() == Nombre.size() && r->Name().compare(Nombre, Qt::CaseInsensitive) == 0) return r;
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "sale/ucompararrenglones.h"
 #include "sale/uventaencurso.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -39,13 +40,22 @@ std::optional<double> RealOpcional(TDataSet& t, const char* columna) {
 
 bool EsT(TDataSet& t, const char* columna) { return Texto(t, columna).trimmed().toUpper() == QLatin1String("T"); }
 
-// The time of day of a UTC ISO bound in local time; nullopt when it cannot be read.
+// The time of day of a UTC ISO bound in local time; nullopt when it cannot be read. Every run
+// asks it of both bounds of every row, and a shop's rows share a handful of bounds: each text is
+// read and converted once (the process keeps one time zone, so the answer for a text never
+// changes).
 std::optional<int64_t> HoraLocal(const QString& iso) {
+  thread_local QHash<QString, std::optional<int64_t>> leidas;
+  const auto it = leidas.constFind(iso);
+  if (it != leidas.constEnd()) return *it;
+  std::optional<int64_t> hora;
   try {
-    return ISOConZonaAFecha(iso).MsDelDia();
+    hora = ISOConZonaAFecha(iso).MsDelDia();
   } catch (...) {
-    return std::nullopt;
   }
+  if (leidas.size() >= 4096) leidas.clear();  // bounded, whatever the rows hold
+  leidas.insert(iso, hora);
+  return hora;
 }
 
 }  // namespace
