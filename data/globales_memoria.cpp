@@ -12,6 +12,8 @@
 namespace {
 
 const char* const kIndicesProductos[] = {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"};
+// The columns the typed product search reads: the name's words and the code and barcodes.
+const char* const kCamposBusquedaProductos = "sNombre;sCodProducto;sEan;sEan2;sEan3;sEan4;sEan5";
 
 QString OrdenDe(const QString& tabla, TUsoSelect uso) {
   const QString t = tabla.toLower();
@@ -281,6 +283,7 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
       } catch (const std::exception& e) {
         EscribirLogError(QStringLiteral("No se puede recrear indicen en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
       }
+      datos->IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
     }
     datos->EnableIndexes();
     if (!idActual.isEmpty()) datos->Locate(QStringLiteral("id"), idActual);
@@ -354,4 +357,5 @@ void IndexarProductosEnMemoria(TMemTable& Productos) {
   for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
     Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
   Productos.RebuildIndexes();
+  Productos.IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
 }

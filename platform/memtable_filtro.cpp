@@ -1,6 +1,7 @@
 #include "platform/memtable_filtro.h"
 
 #include "platform/excepcion.h"
+#include "platform/memtable_palabras.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -65,6 +66,8 @@ struct TFiltroMemoria::TNodo {
   std::unique_ptr<TNodo> a, b;
   // LIKE against a literal pattern: compiled once, with and without regard to letter case.
   std::optional<QRegularExpression> patron, patronSinMayusculas;
+  // The same pattern for safe texts, tested without the expression.
+  std::optional<TPatronComo> sencillo;
 };
 
 namespace {
@@ -305,6 +308,9 @@ void ResolverNodo(TNodo* n, const std::function<int(const QString&)>& columna) {
   if (n->tipo == TNodo::Tipo::Como && n->b && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull()) {
     n->patron = PatronComo(n->b->literal.toString(), false);
     n->patronSinMayusculas = PatronComo(n->b->literal.toString(), true);
+    TPatronComo sencillo(n->b->literal.toString());
+    if (sencillo.Seguro()) n->sencillo = std::move(sencillo);
+    else n->sencillo.reset();
   }
   ResolverNodo(n->a.get(), columna);
   ResolverNodo(n->b.get(), columna);
@@ -330,14 +336,25 @@ QRegularExpression PatronComo(const QString& patron, bool sinMayusculas) {
   return expresion;
 }
 
-bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas) {
+bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas, bool atajos) {
   switch (n->tipo) {
-    case TNodo::Tipo::Y: return EvaluarNodo(n->a.get(), valores, sinMayusculas) && EvaluarNodo(n->b.get(), valores, sinMayusculas);
-    case TNodo::Tipo::O: return EvaluarNodo(n->a.get(), valores, sinMayusculas) || EvaluarNodo(n->b.get(), valores, sinMayusculas);
-    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas);
+    case TNodo::Tipo::Y:
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos) && EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos);
+    case TNodo::Tipo::O:
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos) || EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos);
+    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos);
     case TNodo::Tipo::EsNulo: return ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::NoEsNulo: return !ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::Como: {
+      // A text column against a plain pattern, both of safe characters, needs no expression.
+      if (atajos && n->sencillo && n->a->tipo == TNodo::Tipo::Campo && n->a->columna >= 0 &&
+          size_t(n->a->columna) < valores.size()) {
+        const QVariant& v = valores[size_t(n->a->columna)];
+        if (v.typeId() == QMetaType::QString) {
+          const QString& s = *static_cast<const QString*>(v.constData());
+          if (plegado::TextoSeguro(s)) return n->sencillo->Coincide(s, sinMayusculas);
+        }
+      }
       const QVariant v = ValorDe(n->a.get(), valores);
       const QVariant p = ValorDe(n->b.get(), valores);
       if (v.isNull() || p.isNull()) return false;
@@ -382,5 +399,49 @@ TFiltroMemoria::~TFiltroMemoria() = default;
 void TFiltroMemoria::Resolver(const std::function<int(const QString&)>& columna) { ResolverNodo(m_raiz.get(), columna); }
 
 bool TFiltroMemoria::Evaluar(const std::vector<QVariant>& valores, bool sinMayusculas) const {
-  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas);
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, true);
+}
+
+bool TFiltroMemoria::EvaluarConExpresiones(const std::vector<QVariant>& valores, bool sinMayusculas) const {
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, false);
+}
+
+namespace {
+
+// AND narrows to what both sides allow, OR to what either allows; anything the index does not
+// know (NOT, other comparisons, columns it does not cover) allows every row.
+std::optional<TIndicePalabras::TConjunto> CandidatosNodo(const TNodo* n, const TIndicePalabras& ix) {
+  switch (n->tipo) {
+    case TNodo::Tipo::Y: {
+      auto a = CandidatosNodo(n->a.get(), ix);
+      auto b = CandidatosNodo(n->b.get(), ix);
+      if (a && b) TIndicePalabras::Interseccion(*a, *b);
+      return a ? a : b;
+    }
+    case TNodo::Tipo::O: {
+      auto a = CandidatosNodo(n->a.get(), ix);
+      if (!a) return std::nullopt;
+      auto b = CandidatosNodo(n->b.get(), ix);
+      if (!b) return std::nullopt;
+      TIndicePalabras::Union(*a, *b);
+      return a;
+    }
+    case TNodo::Tipo::Como:
+      if (n->a->tipo == TNodo::Tipo::Campo && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull())
+        return ix.Como(n->a->columna, n->b->literal.toString());
+      return std::nullopt;
+    case TNodo::Tipo::Comparar:
+      // Only text literals: a number compares by value, which no word stands for.
+      if (n->op == QLatin1String("=") && n->a->tipo == TNodo::Tipo::Campo && n->b->tipo == TNodo::Tipo::Literal &&
+          n->b->literal.typeId() == QMetaType::QString)
+        return ix.Igual(n->a->columna, n->b->literal.toString());
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint64_t>> TFiltroMemoria::Candidatos(const TIndicePalabras& indice) const {
+  return CandidatosNodo(m_raiz.get(), indice);
 }
