@@ -200,11 +200,22 @@ void CopiarDataSet(TMemTable& destino, TDataSet& origen, bool copiarDatos) {
     const int posicion = origen.RecNo();
     const int filas = origen.RecordCount();
     std::vector<QVariant> valores;
+    // The flags and kinds of a catalogue ('T', 'F', 'P') are a handful of short texts repeated on
+    // every row: one shared copy of each keeps them out of the allocator and, when a filter reads
+    // them on many rows, in the cache.
+    QHash<QString, QVariant> cortos;
     for (int r = 0; r < filas; ++r) {
       valores.assign(size_t(destino.FieldCount()), QVariant());
       for (const auto& [t, o] : pares) {
         if (o < 0) continue;
-        valores[size_t(t)] = ValorPorTipo(origen.ValorEnFila(r, o), destino.DefCampo(t).Tipo);
+        QVariant v = ValorPorTipo(origen.ValorEnFila(r, o), destino.DefCampo(t).Tipo);
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() <= 2) {
+          const QString& texto = *static_cast<const QString*>(v.constData());
+          const auto hallado = cortos.constFind(texto);
+          if (hallado != cortos.constEnd()) v = *hallado;
+          else if (cortos.size() < 4096) cortos.insert(texto, v);
+        }
+        valores[size_t(t)] = std::move(v);
       }
       try {
         destino.AgregarFila(std::move(valores));

@@ -316,8 +316,10 @@ void ResolverNodo(TNodo* n, const std::function<int(const QString&)>& columna) {
   ResolverNodo(n->b.get(), columna);
 }
 
-QVariant ValorDe(const TNodo* n, const std::vector<QVariant>& valores) {
-  if (n->tipo == TNodo::Tipo::Campo) return n->columna >= 0 && size_t(n->columna) < valores.size() ? valores[size_t(n->columna)] : QVariant();
+// The value a node stands for, by reference: every row passes here several times per filter.
+const QVariant& ValorDe(const TNodo* n, const std::vector<QVariant>& valores) {
+  static const QVariant nulo;
+  if (n->tipo == TNodo::Tipo::Campo) return n->columna >= 0 && size_t(n->columna) < valores.size() ? valores[size_t(n->columna)] : nulo;
   return n->literal;
 }
 
@@ -351,20 +353,20 @@ bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinM
           size_t(n->a->columna) < valores.size()) {
         const QVariant& v = valores[size_t(n->a->columna)];
         if (v.typeId() == QMetaType::QString) {
-          const QString& s = *static_cast<const QString*>(v.constData());
-          if (plegado::TextoSeguro(s)) return n->sencillo->Coincide(s, sinMayusculas);
+          const std::optional<bool> r = n->sencillo->Coincide(*static_cast<const QString*>(v.constData()), sinMayusculas);
+          if (r) return *r;
         }
       }
-      const QVariant v = ValorDe(n->a.get(), valores);
-      const QVariant p = ValorDe(n->b.get(), valores);
+      const QVariant& v = ValorDe(n->a.get(), valores);
+      const QVariant& p = ValorDe(n->b.get(), valores);
       if (v.isNull() || p.isNull()) return false;
       const auto& compilado = sinMayusculas ? n->patronSinMayusculas : n->patron;
       if (compilado) return compilado->match(v.toString()).hasMatch();
       return PatronComo(p.toString(), sinMayusculas).match(v.toString()).hasMatch();
     }
     case TNodo::Tipo::Comparar: {
-      const QVariant a = ValorDe(n->a.get(), valores);
-      const QVariant b = ValorDe(n->b.get(), valores);
+      const QVariant& a = ValorDe(n->a.get(), valores);
+      const QVariant& b = ValorDe(n->b.get(), valores);
       // "= NULL" and "<> NULL" ask for the null itself; any other comparison with a null fails.
       const bool contraNulo = n->b->tipo == TNodo::Tipo::Literal && n->b->literal.isNull();
       if (contraNulo) return n->op == QLatin1String("=") ? a.isNull() : (n->op == QLatin1String("<>") ? !a.isNull() : false);
@@ -380,7 +382,7 @@ bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinM
     }
     case TNodo::Tipo::Campo:
     case TNodo::Tipo::Literal: {
-      const QVariant v = ValorDe(n, valores);
+      const QVariant& v = ValorDe(n, valores);
       return !v.isNull() && v.toBool();
     }
   }

@@ -13,13 +13,16 @@ constexpr char16_t kUno = 0xFFFE;      // '?'
 bool EsComodin(QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('%'); }
 
 // The classic wildcard match: each '*' is tried as short as possible and lengthened on a
-// mismatch, which finds a match whenever there is one.
-bool Glob(const std::u16string& p, QStringView t, bool plegar) {
+// mismatch, which finds a match whenever there is one. Only the characters it compares decide
+// the answer (a '*' takes any others), so it gives up, with nullopt, on the first compared
+// character outside the safe set.
+std::optional<bool> Glob(const std::u16string& p, QStringView t, bool plegar) {
   const size_t np = p.size(), nt = size_t(t.size());
   const char16_t* tx = reinterpret_cast<const char16_t*>(t.utf16());
   size_t i = 0, j = 0, estrella = std::u16string::npos, marca = 0;
   while (j < nt) {
     if (i < np && p[i] != kComodin) {
+      if (!plegado::Seguro(tx[j])) return std::nullopt;
       const char16_t c = plegar ? plegado::Plegar(tx[j]) : tx[j];
       if (p[i] == kUno || p[i] == c) {
         ++i;
@@ -68,7 +71,7 @@ TPatronComo::TPatronComo(const QString& patron) {
     if (c != kComodin && c != kUno) c = plegado::Plegar(c);
 }
 
-bool TPatronComo::Coincide(QStringView texto, bool sinMayusculas) const {
+std::optional<bool> TPatronComo::Coincide(QStringView texto, bool sinMayusculas) const {
   return Glob(sinMayusculas ? m_plegado : m_crudo, texto, sinMayusculas);
 }
 

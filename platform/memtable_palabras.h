@@ -39,15 +39,14 @@ bool TextoSeguro(QStringView texto);
 
 }  // namespace plegado
 
-// A LIKE pattern ('*' and '%' any run of characters, '?' one) tested without the compiled
-// expression, for a pattern and a text made only of the characters above. The answer is the
-// expression's for those; for any other text the caller uses the expression.
+// A LIKE pattern ('*' and '%' any run of characters, '?' one) of the characters above, tested
+// without the compiled expression. The answer is the expression's; nullopt when the text has a
+// character outside the set where it matters, and then the caller asks the expression.
 class TPatronComo {
 public:
   explicit TPatronComo(const QString& patron);
   bool Seguro() const { return m_seguro; }
-  // The text must be safe (plegado::TextoSeguro).
-  bool Coincide(QStringView texto, bool sinMayusculas) const;
+  std::optional<bool> Coincide(QStringView texto, bool sinMayusculas) const;
 
 private:
   bool m_seguro = false;

@@ -84,11 +84,15 @@ TEST(PlegadoBusqueda, PatronSencilloComoLaExpresion) {
                                  (sinMayusculas ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption) |
                                      QRegularExpression::DotMatchesEverythingOption);
       for (const QString& t : textos)
-        EXPECT_EQ(sencillo.Coincide(t, sinMayusculas), e.match(t).hasMatch())
+        EXPECT_EQ(sencillo.Coincide(t, sinMayusculas), std::optional<bool>(e.match(t).hasMatch()))
             << p.toStdString() << " / " << t.toStdString() << " / " << sinMayusculas;
     }
   }
   EXPECT_FALSE(TPatronComo("*\u0130*").Seguro());
+  // A character outside the set is left to the expression where it is compared, not where a
+  // '*' takes it.
+  EXPECT_EQ(TPatronComo("*istanbul").Coincide(QString("\u0130stanbul"), true), std::nullopt);
+  EXPECT_EQ(TPatronComo("istanbul*").Coincide(QString("istanbul\u0130"), true), std::optional<bool>(true));
 }
 
 // A varied table, filtered with the word index against the expressions alone, before and after
