@@ -492,11 +492,13 @@ void TMemTable::ConstruirPalabras() {
   }
   if (columnas.empty()) return;
   m_palabras = std::make_unique<TIndicePalabras>(std::move(columnas));
-  m_palabras->Vaciar(m_almacen.size());
+  std::vector<const std::vector<QVariant>*> filas;
+  filas.reserve(m_almacen.size());
   for (const auto& f : m_almacen) {
     f->Palabras = m_siguientePalabras++;
-    m_palabras->Agregar(f->Palabras, f->Valores);
+    filas.push_back(&f->Valores);
   }
+  m_palabras->Construir(filas);
 }
 
 void TMemTable::EnableIndexes() {

@@ -60,6 +60,7 @@ struct TFiltroMemoria::TNodo {
   enum class Tipo { Y, O, No, Comparar, EsNulo, NoEsNulo, Como, Campo, Literal };
   Tipo tipo;
   QString op;        // comparison operator
+  enum class Op { Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual, Otro } codigo = Op::Otro;  // op, read once
   QString nombre;    // column name
   int columna = -1;  // resolved column
   QVariant literal;
@@ -244,6 +245,14 @@ private:
     if (Actual().tipo != TToken::Tipo::Operador) Invalido(m_expresion, QStringLiteral("se esperaba un operador"));
     auto n = Nodo(TNodo::Tipo::Comparar);
     n->op = Actual().texto;
+    using Op = TNodo::Op;
+    n->codigo = n->op == QLatin1String("=")    ? Op::Igual
+                : n->op == QLatin1String("<>") ? Op::Distinto
+                : n->op == QLatin1String("<")  ? Op::Menor
+                : n->op == QLatin1String(">")  ? Op::Mayor
+                : n->op == QLatin1String("<=") ? Op::MenorIgual
+                : n->op == QLatin1String(">=") ? Op::MayorIgual
+                                               : Op::Otro;
     ++m_pos;
     n->a = std::move(izq);
     n->b = Operando();
@@ -369,15 +378,19 @@ bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinM
       const QVariant& b = ValorDe(n->b.get(), valores);
       // "= NULL" and "<> NULL" ask for the null itself; any other comparison with a null fails.
       const bool contraNulo = n->b->tipo == TNodo::Tipo::Literal && n->b->literal.isNull();
-      if (contraNulo) return n->op == QLatin1String("=") ? a.isNull() : (n->op == QLatin1String("<>") ? !a.isNull() : false);
+      using Op = TNodo::Op;
+      if (contraNulo) return n->codigo == Op::Igual ? a.isNull() : (n->codigo == Op::Distinto ? !a.isNull() : false);
       if (a.isNull() || b.isNull()) return false;
       const int c = CompararValoresMemoria(a, b, sinMayusculas);
-      if (n->op == QLatin1String("=")) return c == 0;
-      if (n->op == QLatin1String("<>")) return c != 0;
-      if (n->op == QLatin1String("<")) return c < 0;
-      if (n->op == QLatin1String(">")) return c > 0;
-      if (n->op == QLatin1String("<=")) return c <= 0;
-      if (n->op == QLatin1String(">=")) return c >= 0;
+      switch (n->codigo) {
+        case Op::Igual: return c == 0;
+        case Op::Distinto: return c != 0;
+        case Op::Menor: return c < 0;
+        case Op::Mayor: return c > 0;
+        case Op::MenorIgual: return c <= 0;
+        case Op::MayorIgual: return c >= 0;
+        case Op::Otro: return false;
+      }
       return false;
     }
     case TNodo::Tipo::Campo:

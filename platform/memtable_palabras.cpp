@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <algorithm>
 #include <bit>
+#include <future>
 
 namespace {
 
@@ -31,6 +32,8 @@ std::optional<bool> Glob(const std::u16string& p, QStringView t, bool plegar) {
       }
     }
     if (i < np && p[i] == kComodin) {
+      // A '*' that ends the pattern takes the rest of the text, whatever it holds.
+      if (i + 1 == np) return true;
       estrella = i++;
       marca = j;
     } else if (estrella != std::u16string::npos) {
@@ -116,9 +119,12 @@ void TIndicePalabras::Palabras(const QVariant& v, std::u16string& plegado, bool&
 
 int64_t TIndicePalabras::BuscarPalabra(const TColumna& c, std::u16string_view palabra) const {
   const size_t mascara = c.tabla.size() - 1;
-  for (size_t h = Dispersion(palabra) & mascara;; h = (h + 1) & mascara) {
-    const uint32_t w = c.tabla[h];
-    if (w == 0) return -1;
+  const uint32_t hash = Dispersion(palabra);
+  for (size_t h = hash & mascara;; h = (h + 1) & mascara) {
+    const uint64_t e = c.tabla[h];
+    if (e == 0) return -1;
+    if (uint32_t(e >> 32) != hash) continue;
+    const uint32_t w = uint32_t(e);
     const uint32_t ini = c.inicio[w - 1];
     const size_t fin = w < c.inicio.size() ? c.inicio[w] - 1 : c.texto.size() - 1;
     if (fin - ini == palabra.size() && std::u16string_view(c.texto).substr(ini, fin - ini) == palabra) return int64_t(w - 1);
@@ -126,13 +132,13 @@ int64_t TIndicePalabras::BuscarPalabra(const TColumna& c, std::u16string_view pa
 }
 
 void TIndicePalabras::Crecer(TColumna& c) {
-  std::vector<uint32_t> tabla(c.tabla.size() * 2, 0);
+  std::vector<uint64_t> tabla(c.tabla.size() * 2, 0);
   const size_t mascara = tabla.size() - 1;
-  for (uint32_t w = 0; w < c.inicio.size(); ++w) {
-    const size_t fin = w + 1 < c.inicio.size() ? c.inicio[w + 1] - 1 : c.texto.size() - 1;
-    size_t h = Dispersion(std::u16string_view(c.texto).substr(c.inicio[w], fin - c.inicio[w])) & mascara;
+  for (const uint64_t e : c.tabla) {
+    if (e == 0) continue;
+    size_t h = size_t(e >> 32) & mascara;
     while (tabla[h] != 0) h = (h + 1) & mascara;
-    tabla[h] = w + 1;
+    tabla[h] = e;
   }
   c.tabla = std::move(tabla);
 }
@@ -147,9 +153,10 @@ uint32_t TIndicePalabras::Palabra(TColumna& c, std::u16string_view palabra) {
   c.texto.push_back(u' ');
   c.filas.emplace_back();
   const size_t mascara = c.tabla.size() - 1;
-  size_t h = Dispersion(palabra) & mascara;
+  const uint32_t hash = Dispersion(palabra);
+  size_t h = hash & mascara;
   while (c.tabla[h] != 0) h = (h + 1) & mascara;
-  c.tabla[h] = nueva + 1;
+  c.tabla[h] = (uint64_t(hash) << 32) | (nueva + 1);
   return nueva;
 }
 
@@ -170,6 +177,31 @@ void Borrar(std::vector<uint32_t>& filas, uint32_t fila) {
   if (it != filas.end() && *it == fila) filas.erase(it);
 }
 
+// The same for a word's rows: the first inline is the smallest.
+template <class T>
+void Insertar(T& filas, uint32_t fila) {
+  if (filas.primera == T::kNinguna) {
+    filas.primera = fila;
+  } else if (fila < filas.primera) {
+    filas.resto.insert(filas.resto.begin(), filas.primera);
+    filas.primera = fila;
+  } else if (fila != filas.primera) {
+    Insertar(filas.resto, fila);
+  }
+}
+
+template <class T>
+void Borrar(T& filas, uint32_t fila) {
+  if (filas.primera != fila) {
+    Borrar(filas.resto, fila);
+  } else if (filas.resto.empty()) {
+    filas.primera = T::kNinguna;
+  } else {
+    filas.primera = filas.resto.front();
+    filas.resto.erase(filas.resto.begin());
+  }
+}
+
 // Calls f for each blank-separated, non-empty word.
 template <class F>
 void PorPalabra(std::u16string_view texto, F f) {
@@ -185,20 +217,39 @@ void PorPalabra(std::u16string_view texto, F f) {
 
 }  // namespace
 
+void TIndicePalabras::AgregarEnColumna(size_t k, uint32_t fila, const QVariant& v, std::u16string& trabajo) {
+  if (v.isNull()) return;
+  TColumna& c = m_columnas[k];
+  bool seguro = false;
+  Palabras(v, trabajo, seguro);
+  if (!seguro) {
+    Insertar(c.siempre, fila);
+    return;
+  }
+  PorPalabra(trabajo, [&](std::u16string_view p) { Insertar(c.filas[Palabra(c, p)], fila); });
+}
+
 void TIndicePalabras::Agregar(uint32_t fila, const std::vector<QVariant>& valores) {
   m_filas = std::max(m_filas, fila + 1);
-  for (size_t k = 0; k < m_columnas.size(); ++k) {
-    const QVariant& v = valores[size_t(m_columnasTabla[k])];
-    if (v.isNull()) continue;
-    TColumna& c = m_columnas[k];
-    bool seguro = false;
-    Palabras(v, m_trabajo, seguro);
-    if (!seguro) {
-      Insertar(c.siempre, fila);
-      continue;
-    }
-    PorPalabra(m_trabajo, [&](std::u16string_view p) { Insertar(c.filas[Palabra(c, p)], fila); });
+  for (size_t k = 0; k < m_columnas.size(); ++k) AgregarEnColumna(k, fila, valores[size_t(m_columnasTabla[k])], m_trabajo);
+}
+
+void TIndicePalabras::Construir(const std::vector<const std::vector<QVariant>*>& filas) {
+  Vaciar(filas.size());
+  m_filas = uint32_t(filas.size());
+  auto columna = [&](size_t k) {
+    std::u16string trabajo;
+    const size_t col = size_t(m_columnasTabla[k]);
+    for (size_t f = 0; f < filas.size(); ++f) AgregarEnColumna(k, uint32_t(f), (*filas[f])[col], trabajo);
+  };
+  // The columns share nothing: a large table builds them side by side, as its other indexes.
+  if (filas.size() < 20000 || m_columnas.size() < 2) {
+    for (size_t k = 0; k < m_columnas.size(); ++k) columna(k);
+    return;
   }
+  std::vector<std::future<void>> tareas;
+  for (size_t k = 0; k < m_columnas.size(); ++k) tareas.push_back(std::async(std::launch::async, columna, k));
+  for (auto& t : tareas) t.get();
 }
 
 void TIndicePalabras::Quitar(uint32_t fila, const std::vector<QVariant>& valores) {
@@ -233,6 +284,12 @@ bool TIndicePalabras::MismosValores(const std::vector<QVariant>& a, const std::v
 
 void TIndicePalabras::Marcar(TConjunto& r, const std::vector<uint32_t>& filas) const {
   for (uint32_t f : filas) r[f >> 6] |= uint64_t(1) << (f & 63);
+}
+
+void TIndicePalabras::Marcar(TConjunto& r, const TFilasPalabra& filas) const {
+  if (filas.primera == TFilasPalabra::kNinguna) return;
+  r[filas.primera >> 6] |= uint64_t(1) << (filas.primera & 63);
+  Marcar(r, filas.resto);
 }
 
 void TIndicePalabras::Interseccion(TConjunto& a, const TConjunto& b) {

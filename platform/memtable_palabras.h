@@ -66,6 +66,8 @@ public:
   void Vaciar(size_t reserva = 0);
   // The row's values (by table column) under its row number; a number is used once.
   void Agregar(uint32_t fila, const std::vector<QVariant>& valores);
+  // Forgets every row and adds these, numbered from 0 in their order.
+  void Construir(const std::vector<const std::vector<QVariant>*>& filas);
   // Takes a row out, given the values it was added with.
   void Quitar(uint32_t fila, const std::vector<QVariant>& valores);
   // True when the covered columns of both value lists are the same (an edit that leaves them
@@ -90,23 +92,33 @@ private:
     std::u16string texto;
     bool inicioPalabra = false, finPalabra = false;
   };
+  // The rows of one word, ascending; the first is held inline, because most words of a
+  // catalogue (every code and barcode) belong to one row, and a heap block per word would cost
+  // more than the rest of the index.
+  struct TFilasPalabra {
+    static constexpr uint32_t kNinguna = UINT32_MAX;
+    uint32_t primera = kNinguna;
+    std::vector<uint32_t> resto;
+  };
   struct TColumna {
     // Every word once, each one after a blank (the text begins with one and ends with one), so a
     // search for " x" finds the words that begin with x.
     std::u16string texto = std::u16string(1, u' ');
     std::vector<uint32_t> inicio;                 // word -> offset of its first character
-    std::vector<std::vector<uint32_t>> filas;     // word -> its rows, ascending
-    std::vector<uint32_t> tabla;                  // open addressing: word + 1, 0 free
+    std::vector<TFilasPalabra> filas;             // word -> its rows
+    std::vector<uint64_t> tabla;                  // open addressing: hash << 32 | word + 1, 0 free
     std::vector<uint32_t> siempre;                // rows given to every question, ascending
   };
 
   int Posicion(int columna) const;
+  void AgregarEnColumna(size_t k, uint32_t fila, const QVariant& v, std::u16string& trabajo);
   static void Palabras(const QVariant& v, std::u16string& plegado, bool& seguro);
   uint32_t Palabra(TColumna& c, std::u16string_view palabra);
   int64_t BuscarPalabra(const TColumna& c, std::u16string_view palabra) const;
   void Crecer(TColumna& c);
   std::optional<TConjunto> Piezas(const TColumna& c, const std::vector<TPieza>& piezas) const;
   void Marcar(TConjunto& r, const std::vector<uint32_t>& filas) const;
+  void Marcar(TConjunto& r, const TFilasPalabra& filas) const;
 
   std::vector<int> m_columnasTabla;
   std::vector<TColumna> m_columnas;
