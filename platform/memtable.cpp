@@ -671,21 +671,41 @@ bool TMemTable::PasaFiltro(const TFila& fila) const {
 }
 
 void TMemTable::ReconstruirVisibles() {
+  const bool filtrar = m_activa && m_filtrado && m_filtro;
+  auto olvidar = [this] {
+    m_visibles.clear();
+    for (const auto& f : m_almacen) f->Pos = -1;
+  };
+  if (filtrar) {
+    try {
+      m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+    } catch (...) {
+      olvidar();
+      throw;
+    }
+  }
+  if (!m_activa) {
+    olvidar();
+    return;
+  }
+  // One pass over the rows: each is marked hidden as it is reached, and the visible ones are
+  // numbered at the end.
   m_visibles.clear();
-  for (const auto& f : m_almacen) f->Pos = -1;
-  if (!m_activa) return;
   m_visibles.reserve(m_almacen.size());
-  if (m_filtrado && m_filtro) {
-    m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+  if (filtrar) {
     // The word index, when it can tell, leaves the filter's test to the rows that hold its words.
     const std::optional<std::vector<uint64_t>> candidatos =
         m_palabras ? m_filtro->Candidatos(*m_palabras) : std::optional<std::vector<uint64_t>>();
     if (candidatos) {
-      for (const auto& f : m_almacen)
+      for (const auto& f : m_almacen) {
+        f->Pos = -1;
         if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && PasaFiltro(*f)) m_visibles.push_back(f.get());
+      }
     } else {
-      for (const auto& f : m_almacen)
+      for (const auto& f : m_almacen) {
+        f->Pos = -1;
         if (PasaFiltro(*f)) m_visibles.push_back(f.get());
+      }
     }
   } else {
     for (const auto& f : m_almacen) m_visibles.push_back(f.get());
