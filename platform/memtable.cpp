@@ -699,7 +699,8 @@ void TMemTable::ReconstruirVisibles() {
     if (candidatos) {
       for (const auto& f : m_almacen) {
         f->Pos = -1;
-        if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && PasaFiltro(*f)) m_visibles.push_back(f.get());
+        if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, f->Palabras))
+          m_visibles.push_back(f.get());
       }
     } else {
       for (const auto& f : m_almacen) {

@@ -69,6 +69,8 @@ struct TFiltroMemoria::TNodo {
   std::optional<QRegularExpression> patron, patronSinMayusculas;
   // The same pattern for safe texts, tested without the expression.
   std::optional<TPatronComo> sencillo;
+  // The word index's exact answer for this pattern (see Candidatos), and its rows in doubt.
+  std::optional<std::vector<uint64_t>> exacto, dudosas;
 };
 
 namespace {
@@ -347,16 +349,21 @@ QRegularExpression PatronComo(const QString& patron, bool sinMayusculas) {
   return expresion;
 }
 
-bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas, bool atajos) {
+bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas, bool atajos, int64_t fila = -1) {
   switch (n->tipo) {
     case TNodo::Tipo::Y:
-      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos) && EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos);
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila) &&
+             EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos, fila);
     case TNodo::Tipo::O:
-      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos) || EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos);
-    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos);
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila) ||
+             EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos, fila);
+    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila);
     case TNodo::Tipo::EsNulo: return ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::NoEsNulo: return !ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::Como: {
+      // A row the word index answers for exactly needs no look at its text.
+      if (fila >= 0 && sinMayusculas && n->exacto && !TIndicePalabras::Contiene(*n->dudosas, uint32_t(fila)))
+        return TIndicePalabras::Contiene(*n->exacto, uint32_t(fila));
       // A text column against a plain pattern, both of safe characters, needs no expression.
       if (atajos && n->sencillo && n->a->tipo == TNodo::Tipo::Campo && n->a->columna >= 0 &&
           size_t(n->a->columna) < valores.size()) {
@@ -417,6 +424,10 @@ bool TFiltroMemoria::Evaluar(const std::vector<QVariant>& valores, bool sinMayus
   return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, true);
 }
 
+bool TFiltroMemoria::EvaluarFila(const std::vector<QVariant>& valores, bool sinMayusculas, uint32_t fila) const {
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, true, int64_t(fila));
+}
+
 bool TFiltroMemoria::EvaluarConExpresiones(const std::vector<QVariant>& valores, bool sinMayusculas) const {
   return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, false);
 }
@@ -425,7 +436,7 @@ namespace {
 
 // AND narrows to what both sides allow, OR to what either allows; anything the index does not
 // know (NOT, other comparisons, columns it does not cover) allows every row.
-std::optional<TIndicePalabras::TConjunto> CandidatosNodo(const TNodo* n, const TIndicePalabras& ix) {
+std::optional<TIndicePalabras::TConjunto> CandidatosNodo(TNodo* n, const TIndicePalabras& ix) {
   switch (n->tipo) {
     case TNodo::Tipo::Y: {
       auto a = CandidatosNodo(n->a.get(), ix);
@@ -441,10 +452,16 @@ std::optional<TIndicePalabras::TConjunto> CandidatosNodo(const TNodo* n, const T
       TIndicePalabras::Union(*a, *b);
       return a;
     }
-    case TNodo::Tipo::Como:
-      if (n->a->tipo == TNodo::Tipo::Campo && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull())
-        return ix.Como(n->a->columna, n->b->literal.toString());
-      return std::nullopt;
+    case TNodo::Tipo::Como: {
+      if (n->a->tipo != TNodo::Tipo::Campo || n->b->tipo != TNodo::Tipo::Literal || n->b->literal.isNull()) return std::nullopt;
+      const QString patron = n->b->literal.toString();
+      auto r = ix.Como(n->a->columna, patron);
+      if (r && TIndicePalabras::ComoExacto(patron)) {
+        n->exacto = *r;
+        n->dudosas = ix.Dudosas(n->a->columna);
+      }
+      return r;
+    }
     case TNodo::Tipo::Comparar:
       // Only text literals: a number compares by value, which no word stands for.
       if (n->op == QLatin1String("=") && n->a->tipo == TNodo::Tipo::Campo && n->b->tipo == TNodo::Tipo::Literal &&
@@ -455,8 +472,18 @@ std::optional<TIndicePalabras::TConjunto> CandidatosNodo(const TNodo* n, const T
   }
 }
 
+// Forgets the exact answers of an earlier question, also in the branches this one skips.
+void OlvidarExactos(TNodo* n) {
+  if (!n) return;
+  n->exacto.reset();
+  n->dudosas.reset();
+  OlvidarExactos(n->a.get());
+  OlvidarExactos(n->b.get());
+}
+
 }  // namespace
 
 std::optional<std::vector<uint64_t>> TFiltroMemoria::Candidatos(const TIndicePalabras& indice) const {
+  OlvidarExactos(m_raiz.get());
   return CandidatosNodo(m_raiz.get(), indice);
 }

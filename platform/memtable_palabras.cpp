@@ -348,6 +348,22 @@ std::optional<TIndicePalabras::TConjunto> TIndicePalabras::Piezas(const TColumna
   return r;
 }
 
+bool TIndicePalabras::ComoExacto(const QString& patron) {
+  if (patron.size() < 3 || !EsComodin(patron.front()) || !EsComodin(patron.back())) return false;
+  for (qsizetype i = 1; i + 1 < patron.size(); ++i) {
+    const QChar c = patron[i];
+    if (EsComodin(c) || c == QLatin1Char('?') || c == QLatin1Char(' ') || !plegado::Seguro(c.unicode())) return false;
+  }
+  return true;
+}
+
+TIndicePalabras::TConjunto TIndicePalabras::Dudosas(int columna) const {
+  TConjunto r(Bloques(m_filas), 0);
+  const int k = Posicion(columna);
+  if (k >= 0) Marcar(r, m_columnas[size_t(k)].siempre);
+  return r;
+}
+
 std::optional<TIndicePalabras::TConjunto> TIndicePalabras::Como(int columna, const QString& patron) const {
   const int k = Posicion(columna);
   if (k < 0 || !plegado::TextoSeguro(patron)) return std::nullopt;

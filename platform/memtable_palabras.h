@@ -80,6 +80,13 @@ public:
   std::optional<TConjunto> Como(int columna, const QString& patron) const;
   std::optional<TConjunto> Igual(int columna, const QString& valor) const;
 
+  // True for a pattern '*word*' (a run of safe characters with no blank and no wildcard between
+  // the two '*'): then, without regard to case, the rows of Como's answer that are not among
+  // Dudosas(columna) are exactly the rows whose value matches.
+  static bool ComoExacto(const QString& patron);
+  // The rows whose value in the column the index could not fold.
+  TConjunto Dudosas(int columna) const;
+
   // Sets over the same row numbers: the result has the size of the larger.
   static void Interseccion(TConjunto& a, const TConjunto& b);
   static void Union(TConjunto& a, const TConjunto& b);
