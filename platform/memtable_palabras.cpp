@@ -92,12 +92,12 @@ int TIndicePalabras::Posicion(int columna) const {
 
 void TIndicePalabras::Vaciar(size_t reserva) {
   m_filas = 0;
+  m_reserva = reserva;
+  // A column starts small (the spare barcodes are mostly empty) and, once it outgrows that, takes
+  // room for one word per row at once.
   for (TColumna& c : m_columnas) {
     c = TColumna();
-    // Most values of a catalogue are a few words; the table grows when more come.
-    c.tabla.assign(std::max<size_t>(64, std::bit_ceil(reserva * 2 + 1)), 0);
-    c.inicio.reserve(reserva);
-    c.filas.reserve(reserva);
+    c.tabla.assign(64, 0);
   }
 }
 
@@ -132,7 +132,12 @@ int64_t TIndicePalabras::BuscarPalabra(const TColumna& c, std::u16string_view pa
 }
 
 void TIndicePalabras::Crecer(TColumna& c) {
-  std::vector<uint64_t> tabla(c.tabla.size() * 2, 0);
+  const bool primera = c.tabla.size() == 64;
+  if (primera) {
+    c.inicio.reserve(m_reserva);
+    c.filas.reserve(m_reserva);
+  }
+  std::vector<uint64_t> tabla(primera ? std::max<size_t>(128, std::bit_ceil(m_reserva * 2 + 1)) : c.tabla.size() * 2, 0);
   const size_t mascara = tabla.size() - 1;
   for (const uint64_t e : c.tabla) {
     if (e == 0) continue;

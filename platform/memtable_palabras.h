@@ -130,5 +130,6 @@ private:
   std::vector<int> m_columnasTabla;
   std::vector<TColumna> m_columnas;
   uint32_t m_filas = 0;  // one past the largest row number added
+  size_t m_reserva = 0;  // the rows Vaciar was told to expect
   mutable std::u16string m_trabajo;
 };
