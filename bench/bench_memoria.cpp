@@ -1,6 +1,7 @@
-// Loading 100,000 products into the in-memory product table with its lookup indexes, beside a
-// plain SELECT of the same rows, and looking products up by code and by each barcode. Goals: the
-// load within 3x of the plain SELECT, a lookup under 2 microseconds.
+// Loading 100,000 products into the in-memory product table with its lookup indexes (the seven
+// and the word index of the typed search), beside a plain SELECT of the same rows, and looking
+// products up by code and by each barcode. Goals: the load within 2x of the plain SELECT, a
+// lookup under 2 microseconds.
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "bench/entorno_bench.h"
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nCarga en memoria con indices / SELECT plano: %.2fx (meta: <= 3x)\n", g_select > 0 ? g_carga / g_select : 0.0);
+  const double proporcion = g_select > 0 ? g_carga / g_select : 0.0;
+  std::printf("\nCarga en memoria con indices / SELECT plano: %.1f ms / %.1f ms = %.2fx (meta: <= 2x) %s\n", g_carga * 1000,
+              g_select * 1000, proporcion, proporcion <= 2 ? "cumple" : "NO CUMPLE");
   LiberarConexionGlobal();
   return 0;
 }

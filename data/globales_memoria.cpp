@@ -12,6 +12,8 @@
 namespace {
 
 const char* const kIndicesProductos[] = {"ixdID", "ixsCodProducto", "ixsEan", "ixsEan2", "ixsEan3", "ixsEan4", "ixsEan5"};
+// The columns the typed product search reads: the name's words and the code and barcodes.
+const char* const kCamposBusquedaProductos = "sNombre;sCodProducto;sEan;sEan2;sEan3;sEan4;sEan5";
 
 QString OrdenDe(const QString& tabla, TUsoSelect uso) {
   const QString t = tabla.toLower();
@@ -198,11 +200,22 @@ void CopiarDataSet(TMemTable& destino, TDataSet& origen, bool copiarDatos) {
     const int posicion = origen.RecNo();
     const int filas = origen.RecordCount();
     std::vector<QVariant> valores;
+    // The flags and kinds of a catalogue ('T', 'F', 'P') are a handful of short texts repeated on
+    // every row: one shared copy of each keeps them out of the allocator and, when a filter reads
+    // them on many rows, in the cache.
+    QHash<QString, QVariant> cortos;
     for (int r = 0; r < filas; ++r) {
       valores.assign(size_t(destino.FieldCount()), QVariant());
       for (const auto& [t, o] : pares) {
         if (o < 0) continue;
-        valores[size_t(t)] = ValorPorTipo(origen.ValorEnFila(r, o), destino.DefCampo(t).Tipo);
+        QVariant v = ValorPorTipo(origen.ValorEnFila(r, o), destino.DefCampo(t).Tipo);
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() <= 2) {
+          const QString& texto = *static_cast<const QString*>(v.constData());
+          const auto hallado = cortos.constFind(texto);
+          if (hallado != cortos.constEnd()) v = *hallado;
+          else if (cortos.size() < 4096) cortos.insert(texto, v);
+        }
+        valores[size_t(t)] = std::move(v);
       }
       try {
         destino.AgregarFila(std::move(valores));
@@ -281,6 +294,7 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
       } catch (const std::exception& e) {
         EscribirLogError(QStringLiteral("No se puede recrear indicen en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
       }
+      datos->IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
     }
     datos->EnableIndexes();
     if (!idActual.isEmpty()) datos->Locate(QStringLiteral("id"), idActual);
@@ -354,4 +368,5 @@ void IndexarProductosEnMemoria(TMemTable& Productos) {
   for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
     Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
   Productos.RebuildIndexes();
+  Productos.IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/excepcion.h"
 #include "platform/memtable_filtro.h"
+#include "platform/memtable_palabras.h"
 
 #include <algorithm>
 #include <future>
@@ -113,6 +114,8 @@ void TMemTable::Close() {
   m_porId.clear();
   m_visibles.clear();
   for (auto& ix : m_indices) ix.Mapa.clear();
+  if (m_palabras) m_palabras->Vaciar();
+  m_siguientePalabras = 0;
   ReiniciarPosicion();
   Avisar();
 }
@@ -125,6 +128,8 @@ void TMemTable::EmptyTable() {
   m_porId.clear();
   m_visibles.clear();
   for (auto& ix : m_indices) ix.Mapa.clear();
+  if (m_palabras) m_palabras->Vaciar();
+  m_siguientePalabras = 0;
   ReiniciarPosicion();
   Avisar();
 }
@@ -233,8 +238,11 @@ void TMemTable::Post() {
   }
   TFila* fila = actual;
   if (fila) {
-    DesindexarFila(fila);
+    // Most edits (the stock, a price) leave the searched texts as they were.
+    const bool palabras = !m_palabras || !m_palabras->MismosValores(fila->Valores, m_buffer);
+    DesindexarFila(fila, palabras);
     fila->Valores = std::move(m_buffer);
+    IndexarFila(fila, palabras);
   } else {
     auto nueva = std::make_unique<TFila>();
     nueva->Id = m_siguienteId++;
@@ -242,8 +250,8 @@ void TMemTable::Post() {
     fila = nueva.get();
     m_porId.insert(fila->Id, fila);
     m_almacen.push_back(std::move(nueva));
+    IndexarFila(fila);
   }
-  IndexarFila(fila);
   const bool nueva = m_edicion == TEstadoDataSet::Insertando;
   m_edicion = TEstadoDataSet::Navegando;
   m_buffer.clear();
@@ -377,13 +385,18 @@ QString TMemTable::ClaveBuscada(const TIndice& ix, const QVariantList& valores) 
   return clave;
 }
 
-void TMemTable::IndexarFila(TFila* fila) {
+void TMemTable::IndexarFila(TFila* fila, bool palabras) {
   if (!m_indicesActivos) return;
   for (TIndice& ix : m_indices) ix.Mapa[ClaveIndice(ix, fila->Valores)].push_back(fila);
+  if (palabras && m_palabras) {
+    fila->Palabras = m_siguientePalabras++;
+    m_palabras->Agregar(fila->Palabras, fila->Valores);
+  }
 }
 
-void TMemTable::DesindexarFila(TFila* fila) {
+void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
   if (!m_indicesActivos) return;
+  if (palabras && m_palabras) m_palabras->Quitar(fila->Palabras, fila->Valores);
   for (TIndice& ix : m_indices) {
     auto it = ix.Mapa.find(ClaveIndice(ix, fila->Valores));
     if (it == ix.Mapa.end()) continue;
@@ -451,11 +464,41 @@ void TMemTable::RebuildIndexes() {
   }
   for (size_t i = 0; i < nuevos.size(); ++i)
     if (validos[i]) m_indices.push_back(std::move(nuevos[i]));
+  ConstruirPalabras();
 }
 
 void TMemTable::DisableIndexes() {
   m_indicesActivos = false;
   for (auto& ix : m_indices) ix.Mapa.clear();
+  m_palabras.reset();
+}
+
+void TMemTable::IndexarPalabras(const QString& campos) {
+  m_camposPalabras = campos.trimmed();
+  // The rows a filter lets through stay the same: only how they are found changes.
+  ConstruirPalabras();
+}
+
+void TMemTable::ConstruirPalabras() {
+  m_palabras.reset();
+  m_siguientePalabras = 0;
+  if (!m_indicesActivos || m_camposPalabras.isEmpty()) return;
+  std::vector<int> columnas;
+  for (const QString& n : Partir(m_camposPalabras)) {
+    const int c = IndiceCampo(n);
+    // Like any index, a definition whose columns are not in the table (yet) waits for them.
+    if (c < 0) return;
+    columnas.push_back(c);
+  }
+  if (columnas.empty()) return;
+  m_palabras = std::make_unique<TIndicePalabras>(std::move(columnas));
+  std::vector<const std::vector<QVariant>*> filas;
+  filas.reserve(m_almacen.size());
+  for (const auto& f : m_almacen) {
+    f->Palabras = m_siguientePalabras++;
+    filas.push_back(&f->Valores);
+  }
+  m_palabras->Construir(filas);
 }
 
 void TMemTable::EnableIndexes() {
@@ -498,7 +541,8 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
     }
     if (!m_activa) Open();
     if (datos) {
-      // The rows are replaced, not added to.
+      // The rows are replaced, not added to; the word index is built again for them.
+      m_palabras.reset();
       m_almacen.clear();
       m_porId.clear();
       // Source columns paired by name with ours; missing ones stay null.
@@ -561,6 +605,8 @@ void TMemTable::TomarDe(TMemTable& otra) {
   otra.m_almacen.clear();
   otra.m_porId.clear();
   otra.m_visibles.clear();
+  for (auto& ix : otra.m_indices) ix.Mapa.clear();
+  otra.m_palabras.reset();
   otra.m_activa = false;
   otra.ReiniciarPosicion();
   m_activa = true;
@@ -625,14 +671,43 @@ bool TMemTable::PasaFiltro(const TFila& fila) const {
 }
 
 void TMemTable::ReconstruirVisibles() {
+  const bool filtrar = m_activa && m_filtrado && m_filtro;
+  auto olvidar = [this] {
+    m_visibles.clear();
+    for (const auto& f : m_almacen) f->Pos = -1;
+  };
+  if (filtrar) {
+    try {
+      m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+    } catch (...) {
+      olvidar();
+      throw;
+    }
+  }
+  if (!m_activa) {
+    olvidar();
+    return;
+  }
+  // One pass over the rows: each is marked hidden as it is reached, and the visible ones are
+  // numbered at the end.
   m_visibles.clear();
-  for (const auto& f : m_almacen) f->Pos = -1;
-  if (!m_activa) return;
   m_visibles.reserve(m_almacen.size());
-  if (m_filtrado && m_filtro) {
-    m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
-    for (const auto& f : m_almacen)
-      if (PasaFiltro(*f)) m_visibles.push_back(f.get());
+  if (filtrar) {
+    // The word index, when it can tell, leaves the filter's test to the rows that hold its words.
+    const std::optional<std::vector<uint64_t>> candidatos =
+        m_palabras ? m_filtro->Candidatos(*m_palabras) : std::optional<std::vector<uint64_t>>();
+    if (candidatos) {
+      for (const auto& f : m_almacen) {
+        f->Pos = -1;
+        if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, f->Palabras))
+          m_visibles.push_back(f.get());
+      }
+    } else {
+      for (const auto& f : m_almacen) {
+        f->Pos = -1;
+        if (PasaFiltro(*f)) m_visibles.push_back(f.get());
+      }
+    }
   } else {
     for (const auto& f : m_almacen) m_visibles.push_back(f.get());
   }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ struct TDefIndice {
 using TMarcador = qint64;  // a bookmark: stays valid while its record exists
 
 class TFiltroMemoria;
+class TIndicePalabras;
 
 class TMemTable : public TDataSet {
 public:
@@ -98,6 +100,12 @@ public:
   // Moves to the first record with that key in the named index; false when none (or no index).
   bool FindKey(const QString& indice, const QVariantList& valores);
   bool FindKey(const QString& indice, const QVariant& valor) { return FindKey(indice, QVariantList{valor}); }
+  // A word index over text columns (separated by ';' or ','), which lets a filter over many rows
+  // test only those that hold its words; the rows a filter lets through are the same with or
+  // without it. Kept like the other index definitions (across loads and reloads, off while index
+  // maintenance is off); an empty list removes it.
+  void IndexarPalabras(const QString& campos);
+  QString CamposPalabras() const { return m_camposPalabras; }
 
   // --- Bulk ---
   // Copies structure and/or rows from another dataset (any implementation).
@@ -152,6 +160,7 @@ private:
     TMarcador Id;
     std::vector<QVariant> Valores;
     int Pos = -1;  // position among the visible rows, -1 when the filter hides it
+    uint32_t Palabras = 0;  // its number in the word index
   };
   // The records of one key, in the order they entered; the first is held inline because most
   // keys of a lookup index have one record, and a heap block per key would double the load time.
@@ -187,8 +196,9 @@ private:
   QString ClaveIndice(const TIndice& ix, const std::vector<QVariant>& valores) const;
   QString ClaveBuscada(const TIndice& ix, const QVariantList& valores) const;
   bool ConstruirIndice(const TDefIndice& d, TIndice& ix) const;
-  void IndexarFila(TFila* fila);
-  void DesindexarFila(TFila* fila);
+  void IndexarFila(TFila* fila, bool palabras = true);
+  void DesindexarFila(TFila* fila, bool palabras = true);
+  void ConstruirPalabras();
   void ReconstruirVisibles();
   void Renumerar(size_t desde);
   bool PasaFiltro(const TFila& fila) const;
@@ -212,6 +222,9 @@ private:
   std::vector<TDefIndice> m_defIndices;
   std::vector<TIndice> m_indices;
   bool m_indicesActivos = true;
+  QString m_camposPalabras;
+  std::unique_ptr<TIndicePalabras> m_palabras;  // built while maintenance is on and the columns exist
+  uint32_t m_siguientePalabras = 0;
 
   QString m_textoFiltro;
   bool m_filtrado = false;

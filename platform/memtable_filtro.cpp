@@ -1,6 +1,7 @@
 #include "platform/memtable_filtro.h"
 
 #include "platform/excepcion.h"
+#include "platform/memtable_palabras.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -59,12 +60,17 @@ struct TFiltroMemoria::TNodo {
   enum class Tipo { Y, O, No, Comparar, EsNulo, NoEsNulo, Como, Campo, Literal };
   Tipo tipo;
   QString op;        // comparison operator
+  enum class Op { Igual, Distinto, Menor, Mayor, MenorIgual, MayorIgual, Otro } codigo = Op::Otro;  // op, read once
   QString nombre;    // column name
   int columna = -1;  // resolved column
   QVariant literal;
   std::unique_ptr<TNodo> a, b;
   // LIKE against a literal pattern: compiled once, with and without regard to letter case.
   std::optional<QRegularExpression> patron, patronSinMayusculas;
+  // The same pattern for safe texts, tested without the expression.
+  std::optional<TPatronComo> sencillo;
+  // The word index's exact answer for this pattern (see Candidatos), and its rows in doubt.
+  std::optional<std::vector<uint64_t>> exacto, dudosas;
 };
 
 namespace {
@@ -241,6 +247,14 @@ private:
     if (Actual().tipo != TToken::Tipo::Operador) Invalido(m_expresion, QStringLiteral("se esperaba un operador"));
     auto n = Nodo(TNodo::Tipo::Comparar);
     n->op = Actual().texto;
+    using Op = TNodo::Op;
+    n->codigo = n->op == QLatin1String("=")    ? Op::Igual
+                : n->op == QLatin1String("<>") ? Op::Distinto
+                : n->op == QLatin1String("<")  ? Op::Menor
+                : n->op == QLatin1String(">")  ? Op::Mayor
+                : n->op == QLatin1String("<=") ? Op::MenorIgual
+                : n->op == QLatin1String(">=") ? Op::MayorIgual
+                                               : Op::Otro;
     ++m_pos;
     n->a = std::move(izq);
     n->b = Operando();
@@ -305,13 +319,18 @@ void ResolverNodo(TNodo* n, const std::function<int(const QString&)>& columna) {
   if (n->tipo == TNodo::Tipo::Como && n->b && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull()) {
     n->patron = PatronComo(n->b->literal.toString(), false);
     n->patronSinMayusculas = PatronComo(n->b->literal.toString(), true);
+    TPatronComo sencillo(n->b->literal.toString());
+    if (sencillo.Seguro()) n->sencillo = std::move(sencillo);
+    else n->sencillo.reset();
   }
   ResolverNodo(n->a.get(), columna);
   ResolverNodo(n->b.get(), columna);
 }
 
-QVariant ValorDe(const TNodo* n, const std::vector<QVariant>& valores) {
-  if (n->tipo == TNodo::Tipo::Campo) return n->columna >= 0 && size_t(n->columna) < valores.size() ? valores[size_t(n->columna)] : QVariant();
+// The value a node stands for, by reference: every row passes here several times per filter.
+const QVariant& ValorDe(const TNodo* n, const std::vector<QVariant>& valores) {
+  static const QVariant nulo;
+  if (n->tipo == TNodo::Tipo::Campo) return n->columna >= 0 && size_t(n->columna) < valores.size() ? valores[size_t(n->columna)] : nulo;
   return n->literal;
 }
 
@@ -330,40 +349,60 @@ QRegularExpression PatronComo(const QString& patron, bool sinMayusculas) {
   return expresion;
 }
 
-bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas) {
+bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinMayusculas, bool atajos, int64_t fila = -1) {
   switch (n->tipo) {
-    case TNodo::Tipo::Y: return EvaluarNodo(n->a.get(), valores, sinMayusculas) && EvaluarNodo(n->b.get(), valores, sinMayusculas);
-    case TNodo::Tipo::O: return EvaluarNodo(n->a.get(), valores, sinMayusculas) || EvaluarNodo(n->b.get(), valores, sinMayusculas);
-    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas);
+    case TNodo::Tipo::Y:
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila) &&
+             EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos, fila);
+    case TNodo::Tipo::O:
+      return EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila) ||
+             EvaluarNodo(n->b.get(), valores, sinMayusculas, atajos, fila);
+    case TNodo::Tipo::No: return !EvaluarNodo(n->a.get(), valores, sinMayusculas, atajos, fila);
     case TNodo::Tipo::EsNulo: return ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::NoEsNulo: return !ValorDe(n->a.get(), valores).isNull();
     case TNodo::Tipo::Como: {
-      const QVariant v = ValorDe(n->a.get(), valores);
-      const QVariant p = ValorDe(n->b.get(), valores);
+      // A row the word index answers for exactly needs no look at its text.
+      if (fila >= 0 && sinMayusculas && n->exacto && !TIndicePalabras::Contiene(*n->dudosas, uint32_t(fila)))
+        return TIndicePalabras::Contiene(*n->exacto, uint32_t(fila));
+      // A text column against a plain pattern, both of safe characters, needs no expression.
+      if (atajos && n->sencillo && n->a->tipo == TNodo::Tipo::Campo && n->a->columna >= 0 &&
+          size_t(n->a->columna) < valores.size()) {
+        const QVariant& v = valores[size_t(n->a->columna)];
+        if (v.typeId() == QMetaType::QString) {
+          const std::optional<bool> r = n->sencillo->Coincide(*static_cast<const QString*>(v.constData()), sinMayusculas);
+          if (r) return *r;
+        }
+      }
+      const QVariant& v = ValorDe(n->a.get(), valores);
+      const QVariant& p = ValorDe(n->b.get(), valores);
       if (v.isNull() || p.isNull()) return false;
       const auto& compilado = sinMayusculas ? n->patronSinMayusculas : n->patron;
       if (compilado) return compilado->match(v.toString()).hasMatch();
       return PatronComo(p.toString(), sinMayusculas).match(v.toString()).hasMatch();
     }
     case TNodo::Tipo::Comparar: {
-      const QVariant a = ValorDe(n->a.get(), valores);
-      const QVariant b = ValorDe(n->b.get(), valores);
+      const QVariant& a = ValorDe(n->a.get(), valores);
+      const QVariant& b = ValorDe(n->b.get(), valores);
       // "= NULL" and "<> NULL" ask for the null itself; any other comparison with a null fails.
       const bool contraNulo = n->b->tipo == TNodo::Tipo::Literal && n->b->literal.isNull();
-      if (contraNulo) return n->op == QLatin1String("=") ? a.isNull() : (n->op == QLatin1String("<>") ? !a.isNull() : false);
+      using Op = TNodo::Op;
+      if (contraNulo) return n->codigo == Op::Igual ? a.isNull() : (n->codigo == Op::Distinto ? !a.isNull() : false);
       if (a.isNull() || b.isNull()) return false;
       const int c = CompararValoresMemoria(a, b, sinMayusculas);
-      if (n->op == QLatin1String("=")) return c == 0;
-      if (n->op == QLatin1String("<>")) return c != 0;
-      if (n->op == QLatin1String("<")) return c < 0;
-      if (n->op == QLatin1String(">")) return c > 0;
-      if (n->op == QLatin1String("<=")) return c <= 0;
-      if (n->op == QLatin1String(">=")) return c >= 0;
+      switch (n->codigo) {
+        case Op::Igual: return c == 0;
+        case Op::Distinto: return c != 0;
+        case Op::Menor: return c < 0;
+        case Op::Mayor: return c > 0;
+        case Op::MenorIgual: return c <= 0;
+        case Op::MayorIgual: return c >= 0;
+        case Op::Otro: return false;
+      }
       return false;
     }
     case TNodo::Tipo::Campo:
     case TNodo::Tipo::Literal: {
-      const QVariant v = ValorDe(n, valores);
+      const QVariant& v = ValorDe(n, valores);
       return !v.isNull() && v.toBool();
     }
   }
@@ -382,5 +421,69 @@ TFiltroMemoria::~TFiltroMemoria() = default;
 void TFiltroMemoria::Resolver(const std::function<int(const QString&)>& columna) { ResolverNodo(m_raiz.get(), columna); }
 
 bool TFiltroMemoria::Evaluar(const std::vector<QVariant>& valores, bool sinMayusculas) const {
-  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas);
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, true);
+}
+
+bool TFiltroMemoria::EvaluarFila(const std::vector<QVariant>& valores, bool sinMayusculas, uint32_t fila) const {
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, true, int64_t(fila));
+}
+
+bool TFiltroMemoria::EvaluarConExpresiones(const std::vector<QVariant>& valores, bool sinMayusculas) const {
+  return EvaluarNodo(m_raiz.get(), valores, sinMayusculas, false);
+}
+
+namespace {
+
+// AND narrows to what both sides allow, OR to what either allows; anything the index does not
+// know (NOT, other comparisons, columns it does not cover) allows every row.
+std::optional<TIndicePalabras::TConjunto> CandidatosNodo(TNodo* n, const TIndicePalabras& ix) {
+  switch (n->tipo) {
+    case TNodo::Tipo::Y: {
+      auto a = CandidatosNodo(n->a.get(), ix);
+      auto b = CandidatosNodo(n->b.get(), ix);
+      if (a && b) TIndicePalabras::Interseccion(*a, *b);
+      return a ? a : b;
+    }
+    case TNodo::Tipo::O: {
+      auto a = CandidatosNodo(n->a.get(), ix);
+      if (!a) return std::nullopt;
+      auto b = CandidatosNodo(n->b.get(), ix);
+      if (!b) return std::nullopt;
+      TIndicePalabras::Union(*a, *b);
+      return a;
+    }
+    case TNodo::Tipo::Como: {
+      if (n->a->tipo != TNodo::Tipo::Campo || n->b->tipo != TNodo::Tipo::Literal || n->b->literal.isNull()) return std::nullopt;
+      const QString patron = n->b->literal.toString();
+      auto r = ix.Como(n->a->columna, patron);
+      if (r && TIndicePalabras::ComoExacto(patron)) {
+        n->exacto = *r;
+        n->dudosas = ix.Dudosas(n->a->columna);
+      }
+      return r;
+    }
+    case TNodo::Tipo::Comparar:
+      // Only text literals: a number compares by value, which no word stands for.
+      if (n->op == QLatin1String("=") && n->a->tipo == TNodo::Tipo::Campo && n->b->tipo == TNodo::Tipo::Literal &&
+          n->b->literal.typeId() == QMetaType::QString)
+        return ix.Igual(n->a->columna, n->b->literal.toString());
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+// Forgets the exact answers of an earlier question, also in the branches this one skips.
+void OlvidarExactos(TNodo* n) {
+  if (!n) return;
+  n->exacto.reset();
+  n->dudosas.reset();
+  OlvidarExactos(n->a.get());
+  OlvidarExactos(n->b.get());
+}
+
+}  // namespace
+
+std::optional<std::vector<uint64_t>> TFiltroMemoria::Candidatos(const TIndicePalabras& indice) const {
+  OlvidarExactos(m_raiz.get());
+  return CandidatosNodo(m_raiz.get(), indice);
 }
