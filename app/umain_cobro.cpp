@@ -34,6 +34,7 @@ void TfrmMain::CrearCobro() {
   p.LimpiarBuscador = [this] {
     if (PantallaVenta->edtProducto) PantallaVenta->edtProducto->clear();
   };
+  p.DescartarPromocionesPendientes = [this] { Mostrador->tmrPromociones.stop(); };
   p.LimpiarFormVentana = [this] { PantallaVenta->LimpiarForm(); };
   p.MostrarTotalesVentana = [this] { Mostrador->MostrarTotales(); };
   p.LimpiarVentaVentana = [this] {

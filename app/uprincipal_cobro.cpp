@@ -99,6 +99,10 @@ TPrincipalCobro::~TPrincipalCobro() = default;
 
 bool TPrincipalCobro::Cobrar() {
   if (LimpiarBuscador) LimpiarBuscador();
+  // The charge recomputes the promotions as its first step; a run the sale screen still had waiting
+  // would land while the payment window is open and put the sale's gross total back over the cash
+  // or debit bonus the window applied, so the payment no longer matches what is asked.
+  if (DescartarPromocionesPendientes) DescartarPromocionesPendientes();
   // The engine lets messages run, sets and clears ProcesoEnCurso and PromocionesCongeladas, and
   // unlocks the controls whatever happened; freeing it here is the rest of the clean-up.
   auto motor = std::make_unique<TCobrarVenta>();

@@ -85,6 +85,7 @@ public:
   TImpresionReportes Reportes;
   // Calls into the window; each does nothing while empty.
   std::function<void()> LimpiarBuscador;  // edtProducto emptied
+  std::function<void()> DescartarPromocionesPendientes;  // the sale screen's waiting promotions run cancelled
   std::function<void()> ProcesarMensajesVentana;  // QCoreApplication::processEvents by default
   std::function<void(bool Ocupado)> Cursor;  // the hourglass by default (QApplication)
   std::function<void()> InicializarCliSiTefVentana;

@@ -131,7 +131,7 @@ TEST_F(CobroEfectivoMain, LosBilletesEntregadosDanSuVueltoEnPantallaEnLaCajaYEnE
   const QString carpeta = CarpetaSpooler();
   auto Archivos = [&] { return QDir(carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name); };
   // Each network job is written by a thread of its own.
-  (void)QTest::qWaitFor([&] { return !Archivos().isEmpty(); }, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Archivos().isEmpty(); }, 10000)) << Textos().toStdString();
   ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
   const QStringList archivos = Archivos();
   ASSERT_EQ(archivos.size(), 1) << Textos().toStdString();

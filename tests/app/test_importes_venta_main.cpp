@@ -66,7 +66,7 @@ protected:
     const QString carpeta = CarpetaSpooler();
     auto Archivos = [&] { return QDir(carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name); };
     // Each network job is written by a thread of its own.
-    (void)QTest::qWaitFor([&] { return !Archivos().isEmpty(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !Archivos().isEmpty(); }, 10000)) return {};
     if (!TTCPPrinter::EsperarTodos(10000)) return {};
     const QStringList archivos = Archivos();
     if (archivos.size() != 1) return {};

@@ -73,9 +73,8 @@ protected:
   void Cobrar() {
     cobrado = false;
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-    QTest::qWaitFor([&] { return cobrado && ventana->Venta->Renglones().empty(); }, 10000);
-    ASSERT_TRUE(cobrado) << Textos().toStdString();
-    ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
+    ASSERT_TRUE(EsperarQue([&] { return cobrado && ventana->Venta->Renglones().empty(); }, 10000))
+        << "cobrado=" << cobrado << " " << Textos().toStdString();
   }
   // The sale's stock rows, "product code x quantity", sorted.
   static QStringList FilasStock() {
@@ -107,7 +106,7 @@ TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
   ventana->CambiarAMesa(4);
   Teclear("2001");
   // The editor opens once the adding is done, after the current event.
-  EsperarQue([this] { return editores > 0; }, 5000);
+  ASSERT_TRUE(EsperarQue([this] { return editores > 0; }, 5000)) << Textos().toStdString();
   ASSERT_EQ(editores, 1) << Textos().toStdString();
   ASSERT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select count(1) from PedidosStock where idPedido=(select id from Pedidos "
                                                     "where iMesa=4)"))
@@ -135,7 +134,7 @@ TEST_F(OpcionalesPedidoMain, LaMesaReabiertaDescuentaElStockDeCadaOpcion) {
 TEST_F(OpcionalesPedidoMain, ElDeliveryAbiertoDesdeElTableroDescuentaElStockDeCadaOpcion) {
   Teclear("2001");
   // The editor opens once the adding is done, after the current event.
-  EsperarQue([this] { return editores > 0; }, 5000);
+  ASSERT_TRUE(EsperarQue([this] { return editores > 0; }, 5000)) << Textos().toStdString();
   ASSERT_EQ(editores, 1) << Textos().toStdString();
   // The counter sale becomes a delivery order with its lines, as the delivery command leaves it.
   ventana->PedidosVenta->CrearPedidoDelivery(QStringLiteral("Timbre 2"), QString(), false, QString());

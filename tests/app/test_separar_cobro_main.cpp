@@ -3,6 +3,7 @@
 // each account chosen in the account window the picker raises and charged in the real payment
 // window. After each account the order holds and totals what is left, and after the last one
 // the screen is the counter's again.
+#include "tests/support/espera_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
 #include "kit/MesaButton.h"
@@ -71,9 +72,9 @@ protected:
   void Cobrar() {
     const int antes = cobros;
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
-    QTest::qWaitFor([&] { return cobros > antes && ventana->Venta->Renglones().empty(); }, 10000);
+    ASSERT_TRUE(EsperarQue([&] { return cobros > antes && ventana->Venta->Renglones().empty(); }, 10000))
+        << "cobros=" << cobros - antes << " " << Textos().toStdString();
     ASSERT_EQ(cobros, antes + 1) << Textos().toStdString();
-    ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
   }
   static QVariant Valor(const QString& Sql) { return ObtenerValorQueryDesdeFS(Sql); }
   QString Caption() { return ventana->Accion(QStringLiteral("actMainMesa"))->text(); }

@@ -134,7 +134,7 @@ protected:
   }
 
   // F10 on the sale in progress, paid in cash with Entregado through the real payment window;
-  // true once the window was shown and charged, waiting until the sale left the screen.
+  // true once the window was shown and charged and the sale left the screen (waited for).
   bool CobrarVentaEnEfectivo(const char* Entregado) {
     bool cobrado = false;
     InstalarEjecutorModal([&](QDialog& d) {
@@ -150,8 +150,7 @@ protected:
     });
     ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
     // A charged sale leaves the screen empty once it is stored.
-    if (cobrado) (void)QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
-    return cobrado;
+    return cobrado && QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000);
   }
 
   std::unique_ptr<TfrmMain> ventana;

@@ -169,7 +169,8 @@ TServidorApiPrueba::~TServidorApiPrueba() {
 
 int TServidorApiPrueba::Iniciar() {
   m_daemon->start();
-  EsperarQue([this] { return m_daemon->Listening.load(); }, 10000);
+  if (!EsperarQue([this] { return m_daemon->Listening.load(); }, 10000))
+    ADD_FAILURE() << "el servidor de prueba no empezó a escuchar";
   m_puerto = m_daemon->PuertoEscuchado();
   return m_puerto;
 }

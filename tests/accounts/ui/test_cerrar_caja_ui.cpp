@@ -41,7 +41,8 @@ protected:
     }
   }
   void Cargar() {
-    (void)QTest::qWaitFor([this] { return ventana->actGrabar->isEnabled(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ventana->actGrabar->isEnabled(); }, 10000))
+        << "la caja no terminó de cargar";
   }
   // A keypad's key reaches the widget with the keyboard after the click's event: the callers wait
   // for what it does there.
