@@ -285,13 +285,14 @@ QString NumeroCorto(double v) {
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
+}  // namespace
+
 QString FamiliaMinima() {
   QString familia;
   ObtenerValorTablaDesdeFS(QStringLiteral("min(sFamilia) as sFamilia"), QStringLiteral("Familias"), QString(), familia);
   return familia;
 }
 
-// "code - name" cut and padded to 35 characters, the price in the company's format, CR LF.
 QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double precio) {
   const QString texto = TruncarTexto(codigo + QStringLiteral(" - ") + nombre, 35).leftJustified(35, QLatin1Char(' '));
   const int decimales = std::max(0, iCantidadDecimales);
@@ -299,7 +300,22 @@ QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double p
   return texto + sSimboloMoneda + numero + QStringLiteral("\r\n");
 }
 
-}  // namespace
+void TPreciosAnteriores::Anotar(const TJsonValor& Nodo, double Precio, QString& CambiosPrecio) {
+  try {
+    if (!m_leidos) {
+      m_leidos = true;
+      TQuerySQL q;
+      if (CargarQueryDesdeFS(QStringLiteral("SELECT id, rPrecioU FROM Productos"), q))
+        for (q.First(); !q.Eof(); q.Next())
+          if (!q.Fields(1).IsNull()) m_precios.insert(q.Fields(0).AsString(), q.Fields(1).AsFloat());
+    }
+    const double anterior = m_precios.value(JsonTexto(Nodo, QStringLiteral("id")), double(kNoEncontrado));
+    if (anterior != Precio)
+      CambiosPrecio += LineaCambioPrecio(JsonTexto(Nodo, QStringLiteral("scodproducto")), JsonTexto(Nodo, QStringLiteral("snombre")),
+                                         Precio);
+  } catch (...) {
+  }
+}
 
 QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& Nodo, bool Reemplazar, QString& CambiosPrecio) {
   if (m_tablaMapeada != Tabla) {
@@ -308,8 +324,7 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
     CreaEstructuraEnStringList(Tabla, m_columnasMapeadas);
     m_columnasMapeadasUtf8.clear();
     for (const QString& c : m_columnasMapeadas) m_columnasMapeadasUtf8 << c.toUtf8();
-    m_preciosLeidos = false;
-    m_precios.clear();
+    m_precios = {};
   }
   const QStringList& columnas = m_columnasMapeadas;
   const QString mayus = Tabla.toUpper();
@@ -348,21 +363,7 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
     }
     if (v->IsNumber()) {
       if (mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) {
-        try {
-          if (!m_preciosLeidos) {
-            // The stored prices, once for the batch (a row not stored yet counts as changed).
-            m_preciosLeidos = true;
-            TQuerySQL q;
-            if (CargarQueryDesdeFS(QStringLiteral("SELECT id, rPrecioU FROM Productos"), q))
-              for (q.First(); !q.Eof(); q.Next())
-                if (!q.Fields(1).IsNull()) m_precios.insert(q.Fields(0).AsString(), q.Fields(1).AsFloat());
-          }
-          const double anterior = m_precios.value(JsonTexto(Nodo, QStringLiteral("id")), double(kNoEncontrado));
-          if (anterior != v->GetDouble())
-            CambiosPrecio += LineaCambioPrecio(JsonTexto(Nodo, QStringLiteral("scodproducto")),
-                                               JsonTexto(Nodo, QStringLiteral("snombre")), v->GetDouble());
-        } catch (...) {
-        }
+        m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
       }
       nombres << c;
       valores << NumeroCorto(v->GetDouble());

@@ -70,6 +70,24 @@ const T& TNulable<T>::Valor() const {
   return m_valor;
 }
 
+// The stored product prices, read once for a batch of downloaded rows, against which each row's
+// price is compared: one that changed (or a product not stored yet) adds its line to the change
+// note. A failed read adds nothing and stops no download.
+class TPreciosAnteriores {
+public:
+  void Anotar(const TJsonValor& Nodo, double Precio, QString& CambiosPrecio);
+
+private:
+  bool m_leidos = false;
+  QHash<QString, double> m_precios;
+};
+
+// The change note's line of a product whose price changed: "code - name" cut and padded to 35
+// characters, the price in the company's format, CR LF.
+QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double precio);
+// The first family by name, where a downloaded product that names none is stored.
+QString FamiliaMinima();
+
 class TTabla;
 
 // One column of a record class: its name (lower case, as written in SQL and JSON), its kind, how
@@ -178,8 +196,7 @@ private:
   QString m_tablaMapeada;
   QStringList m_columnasMapeadas;
   QList<QByteArray> m_columnasMapeadasUtf8;  // the same names, as the JSON keys compare
-  bool m_preciosLeidos = false;
-  QHash<QString, double> m_precios;
+  TPreciosAnteriores m_precios;
 };
 
 // A record of no table, on which the JSON mapper of downloaded rows is called.

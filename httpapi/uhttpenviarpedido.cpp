@@ -11,6 +11,7 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "httpapi/uhttpautenticacion.h"
+#include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttpfilasrecibidas.h"
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
@@ -90,23 +91,6 @@ void ComprobarLargos(const TJsonValor& d) {
     if (Texto(d, c).size() > maximo)
       throw TPedidoNoValido(QStringLiteral("El campo \"%1\" supera los %2 caracteres").arg(QLatin1String(c)).arg(maximo));
   }
-}
-
-// The ids among these that a stored row of the table has (deleted rows included: an id is never
-// given twice).
-QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
-  QSet<QString> r;
-  if (Ids.isEmpty()) return r;
-  QStringList citados;
-  for (const QString& id : Ids) citados << QuotedStr(id);
-  TMemTable q;
-  QString error;
-  if (!CargarQueryDesdeFS(QStringLiteral("SELECT id FROM ") + Tabla + QStringLiteral(" WHERE id IN (") +
-                              citados.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          q, &error))
-    throw Excepcion(error);
-  for (q.First(); !q.Eof(); q.Next()) r.insert(q.Fields(0).AsString());
-  return r;
 }
 
 void PonerTexto(TJsonValor& Objeto, const char* Clave, const QString& Valor, rapidjson::Document::AllocatorType& a) {

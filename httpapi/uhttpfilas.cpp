@@ -1,8 +1,11 @@
 #include "httpapi/uhttpfilas.h"
 
+#include "data/globales.h"
 #include "data/globales_filas.h"
+#include "data/globales_memoria.h"
 #include "httpapi/uhttpautenticacion.h"
 #include "httpapi/uhttpservidor.h"
+#include "platform/excepcion.h"
 #include "platform/memtable.h"
 
 #include <QStringList>
@@ -77,4 +80,19 @@ void PonerMiembro(TJsonValor& Objeto, const QString& Nombre, TJsonValor Valor, T
     return;
   }
   Objeto.AddMember(TextoJSON(Nombre, A), Valor.Move(), A);
+}
+
+QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
+  QSet<QString> r;
+  if (Ids.isEmpty()) return r;
+  QStringList citados;
+  for (const QString& id : Ids) citados << QuotedStr(id);
+  TMemTable q;
+  QString error;
+  if (!CargarQueryDesdeFS(QStringLiteral("SELECT id FROM ") + Tabla + QStringLiteral(" WHERE id IN (") +
+                              citados.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          q, &error))
+    throw Excepcion(error);
+  for (q.First(); !q.Eof(); q.Next()) r.insert(q.Fields(0).AsString());
+  return r;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/json.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,3 +41,7 @@ TJsonValor* MiembroSinMayusculas(TJsonValor& Objeto, const QString& Nombre);
 void PonerMiembro(TJsonValor& Objeto, const QString& Nombre, TJsonValor Valor, TJsonDocumento::AllocatorType& A);
 // A text JSON value owned by the allocator.
 TJsonValor TextoJSON(const QString& Texto, TJsonDocumento::AllocatorType& A);
+
+// The ids among Ids that a stored row of the table already has, deleted rows included (an id is
+// never given twice); one lookup. A database failure raises.
+QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids);

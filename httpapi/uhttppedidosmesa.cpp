@@ -80,22 +80,6 @@ double Cantidad(const TJsonValor& Item) {
   return d;
 }
 
-// The ids among Ids that a stored row of the table already has (one lookup).
-QSet<QString> IdsGuardados(const QString& Tabla, const QStringList& Ids) {
-  QSet<QString> r;
-  if (Ids.isEmpty()) return r;
-  QStringList citados;
-  for (const QString& id : Ids) citados << QuotedStr(id);
-  TMemTable q;
-  QString error;
-  if (!CargarQueryDesdeFS(QStringLiteral("SELECT id FROM ") + Tabla + QStringLiteral(" WHERE id IN (") +
-                              citados.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          q, &error))
-    throw Excepcion(error);
-  for (q.First(); !q.Eof(); q.Next()) r.insert(q.Fields(0).AsString());
-  return r;
-}
-
 // The working state of one request.
 struct TPedidoDeMesa {
   const TEntregaHttp& Entrega;

@@ -202,16 +202,6 @@ int GrabarTrozo(const QString& tabla, const QStringList& sentencias) {
   return grabadas;
 }
 
-// "code - name" cut and padded to 35 characters, the price in the company's format, CR LF: the
-// line the INSERT builder of the records (TTabla::GenerarInsertDesdeJson) writes into the change
-// note for a price that changed.
-QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double precio) {
-  const QString texto = TruncarTexto(codigo + QStringLiteral(" - ") + nombre, 35).leftJustified(35, QLatin1Char(' '));
-  const int decimales = std::max(0, iCantidadDecimales);
-  const QString numero = QString::number(precio, 'f', decimales).rightJustified(std::max(0, 11 - decimales), QLatin1Char(' '));
-  return texto + sSimboloMoneda + numero + QStringLiteral("\r\n");
-}
-
 // One value of a downloaded row as it is bound: the same value the records' INSERT builder writes
 // as an SQL literal (a quoted text, or the number's shortest text, which SQLite reads as an
 // integer when it has no point or exponent and fits, and as a real otherwise).
@@ -306,7 +296,7 @@ public:
         continue;
       }
       if (v->IsNumber()) {
-        if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) AnotarPrecio(Nodo, v->GetDouble(), CambiosPrecio);
+        if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
         agregar(i, ValorNumero(v->GetDouble()));
         continue;
       }
@@ -395,30 +385,6 @@ private:
     EjecutarSQLEnHandle(m_db, QStringLiteral("PRAGMA cache_size = -131072; PRAGMA wal_autocheckpoint = 0"));
   }
 
-  void AnotarPrecio(const TJsonValor& Nodo, double precio, QString& CambiosPrecio) {
-    try {
-      if (!m_preciosLeidos) {
-        // The stored prices, once for the batch (a row not stored yet counts as changed).
-        m_preciosLeidos = true;
-        TQuerySQL q;
-        if (CargarQueryDesdeFS(QStringLiteral("SELECT id, rPrecioU FROM Productos"), q))
-          for (q.First(); !q.Eof(); q.Next())
-            if (!q.Fields(1).IsNull()) m_precios.insert(q.Fields(0).AsString(), q.Fields(1).AsFloat());
-      }
-      const double anterior = m_precios.value(JsonTexto(Nodo, QStringLiteral("id")), double(kNoEncontrado));
-      if (anterior != precio)
-        CambiosPrecio += LineaCambioPrecio(JsonTexto(Nodo, QStringLiteral("scodproducto")),
-                                           JsonTexto(Nodo, QStringLiteral("snombre")), precio);
-    } catch (...) {
-    }
-  }
-
-  static QString FamiliaMinima() {
-    QString familia;
-    ObtenerValorTablaDesdeFS(QStringLiteral("min(sFamilia) as sFamilia"), QStringLiteral("Familias"), QString(), familia);
-    return familia;
-  }
-
   void Ejecutar(sqlite3* db, const TFilaLigada& f) {
     if (db != m_db) {
       m_sentencias.clear();
@@ -454,8 +420,7 @@ private:
   QString m_mayus;
   QStringList m_columnas;
   QList<QByteArray> m_columnasUtf8;
-  bool m_preciosLeidos = false;
-  QHash<QString, double> m_precios;
+  TPreciosAnteriores m_precios;
   sqlite3* m_db = nullptr;
   std::optional<qint64> m_cacheAnterior;
   qint64 m_puntoControlAnterior = 1000;

@@ -21,16 +21,8 @@
 
 namespace {
 
-class CobroTrasUltimaTeclaMain : public EntornoMainDemo {
+class CobroTrasUltimaTeclaMain : public EntornoMainDemoConCobro {
 protected:
-  void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
-    EntornoMainDemo::SetUp();
-  }
-  void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
-  }
   static double Valor(const QString& Sql) { return ObtenerValorQueryDesdeFS(Sql).toDouble(); }
 
   // The amount the payment window asks for once the cash was entered, and once the counter's

@@ -22,17 +22,7 @@
 
 namespace {
 
-class DeliveryCobroMain : public EntornoMainDemo {
-protected:
-  void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
-    EntornoMainDemo::SetUp();
-  }
-  void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
-  }
-};
+class DeliveryCobroMain : public EntornoMainDemoConCobro {};
 
 TEST_F(DeliveryCobroMain, ElPedidoCobradoQuedaDeTipoTresConSuVenta) {
   Teclear("1");

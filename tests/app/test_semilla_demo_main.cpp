@@ -16,16 +16,8 @@
 
 namespace {
 
-class SemillaDemoMain : public EntornoMainDemo {
+class SemillaDemoMain : public EntornoMainDemoConCobro {
 protected:
-  void SetUp() override {
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
-    EntornoMainDemo::SetUp();
-  }
-  void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
-  }
   // F10 on the sale, 50,000 in cash typed into the payment window, Return and F10; the id of the
   // sale stored.
   QString CobrarEnEfectivo() {

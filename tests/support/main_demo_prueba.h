@@ -159,6 +159,19 @@ protected:
 
 // The demo main window as the program starts it (every installer, the real payment window) on a
 // shop of at least twelve tables, with each modal window answered by the test's Responder.
+// The demo window with the real payment window behind F10, as the start-up installs it.
+class EntornoMainDemoConCobro : public EntornoMainDemo {
+protected:
+  void SetUp() override {
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
+    EntornoMainDemo::SetUp();
+  }
+  void TearDown() override {
+    EntornoMainDemo::TearDown();
+    InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), {});
+  }
+};
+
 class EntornoMainDemoConMesas : public EntornoMainDemo {
 protected:
   void SetUp() override {
