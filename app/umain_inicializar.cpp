@@ -121,6 +121,9 @@ void TfrmMain::Incializar() {
     Accion(QStringLiteral("actMovStockPedidoReposicion"))
         ->setVisible(Tablas.Depositos.Active() && Tablas.Depositos.RecordCount() > 1);
     CrearTablaEnPaso(6, QStringLiteral("Operadores"), &Tablas.Operadores, QStringLiteral("Operadores"), true);
+    // A cashier types names as they come ("gaseosa" for "GASEOSA COLA"): the product search, like
+    // the customer search, ignores letter case.
+    Tablas.Productos.SetFilterCaseInsensitive(true);
     CrearTablaEnPaso(7, QStringLiteral("Productos"), &Tablas.Productos, QStringLiteral("Productos"), true);
     if (Tablas.Productos.Active() && !Tablas.Productos.IsEmpty()) {
       Tablas.Productos.First();

@@ -8,6 +8,7 @@
 #include "data/globales.h"
 #include "data/globales_utilidades.h"
 #include "sale/uventaencurso.h"
+#include "tests/support/espera_prueba.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,6 +34,21 @@ protected:
   }
   QString Valor(const QString& Sql) { return ObtenerValorQueryDesdeFS(Sql).toString(); }
 };
+
+// The cashier types a name in lower case, as it comes, after the pause the search waits for.
+TEST_F(SemillaDemoMain, ElBuscadorDeProductosNoDistingueMayusculas) {
+  TPantallaVenta& p = *ventana->PantallaVenta;
+  TMemTable& productos = ventana->Tablas.Productos;
+  for (const char* texto : {"gaseosa", "GASEOSA", "Gaseosa cola"}) {
+    p.edtProducto->setFocus();
+    p.edtProducto->clear();
+    QTest::keyClicks(p.edtProducto, QString::fromLatin1(texto));
+    const int esperadas = QByteArray(texto).contains(' ') ? 1 : 2;
+    EXPECT_TRUE(EsperarQue([&] { return !p.pnlListProductos->isHidden() && productos.RecordCount() == esperadas; }))
+        << texto << ": " << productos.RecordCount() << " filas, filtro " << productos.Filter().toStdString();
+    QTest::keyClick(p.edtProducto, Qt::Key_Escape);
+  }
+}
 
 TEST_F(SemillaDemoMain, LaVentaDeMostradorEsUnaBYLaDeUnInscriptoUnaA) {
   EXPECT_EQ(sCondicionIVA, QStringLiteral("Responsable Inscripto"));
