@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -329,21 +328,10 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
   const QStringList& columnas = m_columnasMapeadas;
   const QString mayus = Tabla.toUpper();
   QStringList nombres, valores;
-  // The cloud sends the members in the table's column order: the next member is tried first and
-  // the search of the whole object is the fallback (the first of duplicate keys still wins).
-  auto cursor = Nodo.IsObject() ? Nodo.MemberBegin() : TJsonValor::ConstMemberIterator();
-  const auto fin = Nodo.IsObject() ? Nodo.MemberEnd() : TJsonValor::ConstMemberIterator();
+  TLectorJsonEnOrden lector(Nodo);
   for (qsizetype i = 0; i < columnas.size(); ++i) {
     const QString& c = columnas[i];
-    const TJsonValor* v = nullptr;
-    const QByteArray& clave = m_columnasMapeadasUtf8[i];
-    if (cursor != fin && cursor->name.GetStringLength() == rapidjson::SizeType(clave.size()) &&
-        std::memcmp(cursor->name.GetString(), clave.constData(), size_t(clave.size())) == 0) {
-      v = &cursor->value;
-      ++cursor;
-    } else {
-      v = JsonMiembro(Nodo, c);
-    }
+    const TJsonValor* v = lector.Miembro(m_columnasMapeadasUtf8[i], c);
     if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
     if (v->IsNull()) {
       if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 #include <optional>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -39,6 +40,28 @@ bool JsonTieneBOM(const QByteArray& texto);
 const TJsonValor* JsonMiembro(const TJsonValor& obj, const char* clave);
 const TJsonValor* JsonMiembro(const TJsonValor& obj, const QString& clave);
 bool JsonEsNuloOFalta(const TJsonValor& obj, const QString& clave);
+
+// The members of an object read in an expected order (the columns of a table, which the cloud
+// sends its rows in): the next member is tried first and a search of the whole object is the
+// fallback, so a row in another order still reads right (the first of duplicate keys wins).
+class TLectorJsonEnOrden {
+public:
+  explicit TLectorJsonEnOrden(const TJsonValor& Obj)
+      : m_obj(Obj),
+        m_cursor(Obj.IsObject() ? Obj.MemberBegin() : TJsonValor::ConstMemberIterator()),
+        m_fin(Obj.IsObject() ? Obj.MemberEnd() : TJsonValor::ConstMemberIterator()) {}
+  // Clave is Nombre in UTF-8, kept by the caller so that the common case compares bytes only.
+  const TJsonValor* Miembro(const QByteArray& Clave, const QString& Nombre) {
+    if (m_cursor != m_fin && m_cursor->name.GetStringLength() == rapidjson::SizeType(Clave.size()) &&
+        std::memcmp(m_cursor->name.GetString(), Clave.constData(), size_t(Clave.size())) == 0)
+      return &(m_cursor++)->value;
+    return JsonMiembro(m_obj, Nombre);
+  }
+
+private:
+  const TJsonValor& m_obj;
+  TJsonValor::ConstMemberIterator m_cursor, m_fin;
+};
 
 // Readers with defaults: missing or null members give the default.
 QString JsonTexto(const TJsonValor& obj, const QString& clave, const QString& defecto = {});

@@ -26,7 +26,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
@@ -266,23 +265,14 @@ public:
   // The row's columns and values; adds to the change note as the builder does.
   TFilaLigada Mapear(const TJsonValor& Nodo, QString& CambiosPrecio) {
     TFilaLigada fila;
-    auto cursor = Nodo.IsObject() ? Nodo.MemberBegin() : TJsonValor::ConstMemberIterator();
-    const auto fin = Nodo.IsObject() ? Nodo.MemberEnd() : TJsonValor::ConstMemberIterator();
+    TLectorJsonEnOrden lector(Nodo);
     auto agregar = [&fila](qsizetype i, TValorLigado v) {
       fila.Forma.append(char(i & 0xFF)).append(char((i >> 8) & 0xFF));
       fila.Valores.push_back(std::move(v));
     };
     for (qsizetype i = 0; i < m_columnas.size(); ++i) {
       const QString& c = m_columnas[i];
-      const QByteArray& clave = m_columnasUtf8[i];
-      const TJsonValor* v = nullptr;
-      if (cursor != fin && cursor->name.GetStringLength() == rapidjson::SizeType(clave.size()) &&
-          std::memcmp(cursor->name.GetString(), clave.constData(), size_t(clave.size())) == 0) {
-        v = &cursor->value;
-        ++cursor;
-      } else {
-        v = JsonMiembro(Nodo, c);
-      }
+      const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], c);
       if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
       if (v->IsNull()) {
         if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon"))
