@@ -54,10 +54,10 @@ void SalidaDepuracion(const QString& linea) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write((linea + QLatin1Char('\n')).toUtf8());
 }
 
-TMensajeLog Mensaje(int tipo, const QString& texto) {
+TMensajeLog Mensaje(int tipo, const QString& texto, const QDateTime& momento = AhoraRapido()) {
   TMensajeLog m;
   m.Tipo = tipo;
-  m.Momento = AhoraRapido();
+  m.Momento = momento;
   m.Texto = texto;
   return m;
 }
@@ -85,9 +85,9 @@ void LineaConTiempo(int canal, QDateTime& reloj, const QString& texto) {
   }
 }
 
-void LineaEnCanal(int canal, const QString& texto) {
+void LineaEnCanal(int canal, const QString& texto, const QDateTime& momento = AhoraRapido()) {
   try {
-    g_logger.EnviarA(canal, Mensaje(1, texto));
+    g_logger.EnviarA(canal, Mensaje(1, texto, momento));
     DescargarSiAlInstante();
   } catch (...) {
   }
@@ -141,17 +141,7 @@ void InicializarGlobales() {
 
 void EscribirLog(const QString& texto) { LineaEnCanal(kCanalDebug, texto); }
 
-void EscribirLogEn(const QDateTime& momento, const QString& texto) {
-  try {
-    TMensajeLog m;
-    m.Tipo = 1;
-    m.Momento = momento;
-    m.Texto = texto;
-    g_logger.EnviarA(kCanalDebug, m);
-    DescargarSiAlInstante();
-  } catch (...) {
-  }
-}
+void EscribirLogEn(const QDateTime& momento, const QString& texto) { LineaEnCanal(kCanalDebug, texto, momento); }
 
 void EscribirLogOperacion(const QString& usuario, const QString& operacion, bool exito) {
   LineaEnCanal(kCanalDebug, usuario + QStringLiteral(": ") + operacion + QLatin1Char(' ') +
