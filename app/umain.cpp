@@ -126,8 +126,8 @@ TfrmMain::TEnlaces& TfrmMain::EnlacesPredeterminados() {
 namespace {
 template <class F>
 bool DeclararEnlace(const char* Nombre, TNecesidadGancho Necesidad, F TfrmMain::TEnlaces::*Miembro) {
-  return DeclararGancho(QStringLiteral("EnlacesPrincipal.") + QLatin1String(Nombre), Necesidad,
-                        [Miembro] { return static_cast<bool>(TfrmMain::EnlacesPredeterminados().*Miembro); });
+  return DeclararMiembroGancho(QStringLiteral("EnlacesPrincipal"), Nombre, Necesidad, TfrmMain::EnlacesPredeterminados(),
+                               Miembro);
 }
 }  // namespace
 

@@ -44,8 +44,7 @@ namespace {
 // without; the test has a rule of its own while empty.
 template <class F>
 bool DeclararPaso(const char* Nombre, TNecesidadGancho Necesidad, F TPasosCobro::*Paso) {
-  return DeclararGancho(QStringLiteral("PasosCobro.") + QLatin1String(Nombre), Necesidad,
-                        [Paso] { return static_cast<bool>(g_pasos.*Paso); });
+  return DeclararMiembroGancho(QStringLiteral("PasosCobro"), Nombre, Necesidad, g_pasos, Paso);
 }
 constexpr auto R = TNecesidadGancho::Requerido;
 constexpr auto O = TNecesidadGancho::Opcional;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 #include <source_location>
 
 enum class TNecesidadGancho { Requerido, Opcional };
@@ -27,6 +28,29 @@ struct TDeclaracionGancho {
 // function, which its folder's installer runs (see the note above).
 bool DeclararGancho(const QString& Nombre, TNecesidadGancho Necesidad, std::function<bool()> Instalado,
                     std::source_location Lugar = std::source_location::current());
+// What a hook set read without a lock takes as its lock.
+struct TSinCandado {
+  void lock() {}
+  void unlock() {}
+};
+
+// One member of a hook set (a struct of functions), declared as Conjunto + "." + Nombre: installed
+// while the member holds a function. Instancia lives as long as the program; a set that its owner
+// guards with a lock is read under Candado.
+template <class S, class F, class M = TSinCandado>
+bool DeclararMiembroGancho(const QString& Conjunto, const char* Nombre, TNecesidadGancho Necesidad, const S& Instancia,
+                           F S::*Miembro, M* Candado = nullptr,
+                           std::source_location Lugar = std::source_location::current()) {
+  return DeclararGancho(
+      Conjunto + QLatin1Char('.') + QLatin1String(Nombre), Necesidad,
+      [&Instancia, Miembro, Candado] {
+        if (!Candado) return static_cast<bool>(Instancia.*Miembro);
+        std::lock_guard<M> l(*Candado);
+        return static_cast<bool>(Instancia.*Miembro);
+      },
+      Lugar);
+}
+
 // Every declared hook, sorted by name.
 QList<TDeclaracionGancho> GanchosDeclarados();
 // The names of the required hooks empty now, sorted.

@@ -187,11 +187,8 @@ namespace {
 // user's backup settings would be ignored without a word, so the settings store must install these.
 template <class F>
 bool DeclararBackup(const char* Nombre, F TGanchosBackup::*Miembro) {
-  return DeclararGancho(QStringLiteral("GanchosBackup.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
-                        [Miembro] {
-                          QMutexLocker l(&g_mutexGanchos);
-                          return static_cast<bool>(g_ganchos.*Miembro);
-                        });
+  return DeclararMiembroGancho(QStringLiteral("GanchosBackup"), Nombre, TNecesidadGancho::Requerido, g_ganchos, Miembro,
+                               &g_mutexGanchos);
 }
 }  // namespace
 

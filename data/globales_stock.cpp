@@ -64,11 +64,8 @@ namespace {
 // (one month, a moment kept only for this run) would ignore them and forget the moment at every start.
 template <class F>
 bool DeclararValorStock(const char* Nombre, F TValoresStock::*Miembro) {
-  return DeclararGancho(QStringLiteral("ValoresStock.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
-                        [Miembro] {
-                          QMutexLocker l(&g_mutexValores);
-                          return static_cast<bool>(g_valores.*Miembro);
-                        });
+  return DeclararMiembroGancho(QStringLiteral("ValoresStock"), Nombre, TNecesidadGancho::Requerido, g_valores, Miembro,
+                               &g_mutexValores);
 }
 }  // namespace
 

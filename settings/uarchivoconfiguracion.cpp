@@ -74,10 +74,8 @@ namespace {
 // window's values are read while one exists: without them the loaded settings are written.
 template <class F>
 bool DeclararGanchoArchivo(const char* Nombre, TNecesidadGancho Necesidad, F TGanchosArchivoConfiguracion::*Miembro) {
-  return DeclararGancho(QStringLiteral("GanchosArchivoConfiguracion.") + QLatin1String(Nombre), Necesidad, [Miembro] {
-    QMutexLocker l(&g_mutexGanchos);
-    return static_cast<bool>(g_ganchos.*Miembro);
-  });
+  return DeclararMiembroGancho(QStringLiteral("GanchosArchivoConfiguracion"), Nombre, Necesidad, g_ganchos, Miembro,
+                               &g_mutexGanchos);
 }
 }  // namespace
 
