@@ -111,7 +111,8 @@ TImpresionPrincipal::TImpresionPrincipal(const TMarcoImpresion& Marco) : m(Marco
   // The serial fiscal printer's reprint; without a driver it reports failure.
   Ganchos.ReImprimirFiscal = [](const QString& Tipo, qint64 Numero) {
     TLazCF* d = DriverImpresoraFiscal();
-    return d && d->Init() && d->ReImprimirComprobante(Tipo, Numero);
+    QString MensajeError;
+    return d && d->Init(MensajeError) && d->ReImprimirComprobante(Tipo, Numero);
   };
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);

@@ -83,11 +83,16 @@ bool ConfigurarImpresoraAlternativa(TLazCF& Driver) {
 namespace {
 // Read by the checkout on the main thread and by the HTTP routes on theirs.
 std::atomic<TLazCF*> g_driverImpresoraFiscal{nullptr};
+std::atomic<TLazCF*> g_driverImpresoraFiscalAlternativa{nullptr};
 }  // namespace
 
 TLazCF* DriverImpresoraFiscal() { return g_driverImpresoraFiscal.load(); }
 
 void InstalarDriverImpresoraFiscal(TLazCF* Driver) { g_driverImpresoraFiscal.store(Driver); }
+
+TLazCF* DriverImpresoraFiscalAlternativa() { return g_driverImpresoraFiscalAlternativa.load(); }
+
+void InstalarDriverImpresoraFiscalAlternativa(TLazCF* Driver) { g_driverImpresoraFiscalAlternativa.store(Driver); }
 
 void DeclararGanchosImpresoras() {
   DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Requerido,

@@ -6,18 +6,23 @@
 
 #include <QString>
 
-// The brands of the fiscal-printer driver that the set-up selects.
+// The brands of the fiscal-printer driver, in the driver's order; the set-up selects one of
+// them from the protocol text. The fiscal ones are Epson (both generations), Hasar, Bematech,
+// Bixolon and Fiscat; Otros and Lx have no command set.
 enum class TLazCFMarca {
+  cfMarcaNinguna,
   cfMarcaLPT,
   cfMarcaEpson,
   cfMarcaEpson2daGen,
   cfMarcaHasar,
+  cfMarcaOtros,
   cfMarcaBematech,
   cfMarcaBixolon,
   cfMarcaFiscat,
   cfMarcaCOM,
   cfMarcaCOMPOS,
   cfMarcaCOMZPL,
+  cfMarcaLx,
 };
 
 // The fiscal-printer driver as the set-up sees it. The drivers subsystem implements it; the
@@ -51,8 +56,25 @@ public:
   virtual bool DocumentoAbierto() const { return false; }
   // Cancels the open fiscal document ("Abortando comprobante"); the default does nothing.
   virtual void CancelarDocumento() {}
-  // Initialises the controller before a command; false when it does not answer (the default).
-  virtual bool Init() { return false; }
+  // Initialises the controller before a command; false when it does not answer (the default),
+  // with the reason in MensajeError when the driver has one.
+  virtual bool Init(QString& MensajeError) {
+    (void)MensajeError;
+    return false;
+  }
+  // Hands a printer without fiscal memory the number of its next non-fiscal document; true when
+  // the driver keeps that number (the default: it does not).
+  virtual bool SetDocumentoNoFiscal(int Numero) {
+    (void)Numero;
+    return false;
+  }
+  // Opens the cash drawer wired to the printer (the default does nothing).
+  virtual void AbrirCajon() {}
+  // Whether the last operation failed, and why (the default: never).
+  virtual bool Error() const { return false; }
+  virtual QString ErrorText() const { return {}; }
+  // The printer's fiscal point of sale; -1 until read (the default).
+  virtual int PtoVta() const { return -1; }
   // Prints a stored document again by its code and number; false on failure (the default).
   virtual bool ReImprimirComprobante(const QString& TipoComprobante, qint64 Numero) {
     (void)TipoComprobante;
@@ -77,6 +99,10 @@ public:
 // is not owned here: whoever installs it keeps it alive until it installs nullptr.
 TLazCF* DriverImpresoraFiscal();
 void InstalarDriverImpresoraFiscal(TLazCF* Driver);
+// The driver of the alternative printer, under the same terms; nullptr while none is installed,
+// which reads as "not configurable".
+TLazCF* DriverImpresoraFiscalAlternativa();
+void InstalarDriverImpresoraFiscalAlternativa(TLazCF* Driver);
 
 // Sets the driver from the main printer settings (ProtocoloImpresora, VelocidadSerial,
 // PuertoSerial, AnchoLineaImpresora). True when the printer is configured: always for
