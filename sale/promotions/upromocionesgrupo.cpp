@@ -23,10 +23,29 @@ Currency Unidades(int64_t n) { return Currency::DesdeBruto(n * Currency::kEscala
 
 bool TMotorPromociones::DatosProducto(const QString& idProducto, QString& Familia, QString& Promocion) {
   TMemTable& P = Venta.Productos;
-  if (!P.FindKey(QStringLiteral("ixdID"), idProducto)) return false;
-  Familia = P.FieldByName(QStringLiteral("idFamilia")).AsString();
-  auto c = P.FindField(QStringLiteral("sPromocion"));
-  Promocion = c ? c->AsString() : QString();
+  // Kinds 4 and 8 ask this of every line for every row of theirs: each product is found once a
+  // run. The table is put back on the last product found when the run closes.
+  if (P.Version() != m_versionProductos) {
+    m_productos.clear();
+    m_versionProductos = P.Version();
+  }
+  auto it = m_productos.constFind(idProducto);
+  if (it == m_productos.constEnd()) {
+    TDatosDeProducto d;
+    if (P.FindKey(QStringLiteral("ixdID"), idProducto)) {
+      d.Encontrado = true;
+      d.Familia = P.FieldByName(QStringLiteral("idFamilia")).AsString();
+      auto c = P.FindField(QStringLiteral("sPromocion"));
+      d.Promocion = c ? c->AsString() : QString();
+    }
+    it = m_productos.insert(idProducto, d);
+  } else if (it->Encontrado) {
+    m_productoPorReponer = true;
+  }
+  if (!it->Encontrado) return false;
+  m_ultimoProductoEncontrado = idProducto;
+  Familia = it->Familia;
+  Promocion = it->Promocion;
   return true;
 }
 
@@ -34,8 +53,9 @@ bool TMotorPromociones::DatosProducto(const QString& idProducto, QString& Famili
 
 void TMotorPromociones::AplicarTipo4(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 4 || !f.Cond1iTipoRef) continue;
+  for (const TFilaPromocion* pf : DelTipo(4)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef) continue;
     const int ref = *f.Cond1iTipoRef;
     const bool conId = f.Cond1idRef.has_value();
     const bool elegida = ((ref == 4 || ref == 6) && conId && *f.Cond1idRef == F.idProducto) ||
@@ -165,8 +185,8 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
     if (!ref || !id || !cant || !(N(*cant) <= F.rCantidad)) return false;
     return (*ref == 4 && *id == F.idProducto) || (*ref == 5 && *id == F.idFamilia);
   };
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 5) continue;
+  for (const TFilaPromocion* pf : DelTipo(5)) {
+    const TFilaPromocion& f = *pf;
     if (!cumple(f.Cond1iTipoRef, f.Cond1idRef, f.Cond1rCantidad) && !cumple(f.Cond2iTipoRef, f.Cond2idRef, f.Cond2rCantidad))
       continue;
     if (!PasaChequeos(f) || !f.Bonif1rPorcentaje) continue;
@@ -178,11 +198,15 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
     const std::optional<int>& ref = condicion == 1 ? f.Cond1iTipoRef : f.Cond2iTipoRef;
     const QString id = (condicion == 1 ? f.Cond1idRef : f.Cond2idRef).value_or(QString());
     const Currency cantidad = N((condicion == 1 ? f.Cond1rCantidad : f.Cond2rCantidad).value_or(0));
-    const QString columna = ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia");
+    // The copy's columns by their places (FieldByName raises, as a walk by name would, when the
+    // copy lacks one).
+    TMemTable& copia = m_copiaRenglones;
+    const int columna = copia.FieldByName(ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia")).Indice();
+    const int columnaCantidad = copia.FieldByName(QStringLiteral("rCantidad")).Indice();
     bool socio = false;
-    for (m_copiaRenglones.First(); !m_copiaRenglones.Eof() && !socio; m_copiaRenglones.Next())
-      socio = m_copiaRenglones.FieldByName(columna).AsString().compare(id, Qt::CaseInsensitive) == 0 &&
-              N(m_copiaRenglones.FieldByName(QStringLiteral("rCantidad")).AsFloat()) >= cantidad;
+    for (copia.First(); !copia.Eof() && !socio; copia.Next())
+      socio = copia.Fields(columna).AsString().compare(id, Qt::CaseInsensitive) == 0 &&
+              N(copia.Fields(columnaCantidad).AsFloat()) >= cantidad;
     if (!socio || !Elegible(R, f)) continue;
     const Currency p = N(*f.Bonif1rPorcentaje);
     EscribirPromocion(R, f, true, [&] { R.ForzarPromotionPorc(p, false); });
@@ -192,8 +216,9 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
 // --- Kind 6 by family or promotion text -------------------------------------------------------
 
 void TMotorPromociones::AplicarTipo6Grupos() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 6 || (f.Cond1iTipoRef != 5 && f.Cond1iTipoRef != 7) || !PasaChequeos(f)) continue;
+  for (const TFilaPromocion* pf : DelTipo(6)) {
+    const TFilaPromocion& f = *pf;
+    if ((f.Cond1iTipoRef != 5 && f.Cond1iTipoRef != 7) || !PasaChequeos(f)) continue;
     auto o = std::make_unique<TPromocionMultiRenglon>();
     o->iTipoRef = *f.Cond1iTipoRef;
     o->sReferencia = o->iTipoRef == 5 ? f.Cond1idRef.value_or(QString()) : f.sPromocion;
@@ -298,8 +323,9 @@ void TMotorPromociones::AplicarTipo6Fila(const TFilaPromocion& f) {
 // --- Kind 8 -----------------------------------------------------------------------------------
 
 void TMotorPromociones::AplicarTipo8() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 8 || !f.Cond1iTipoRef || !PasaChequeos(f)) continue;
+  for (const TFilaPromocion* pf : DelTipo(8)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef || !PasaChequeos(f)) continue;
     const int ref = *f.Cond1iTipoRef;
     if (ref < 4 || ref > 7) continue;
     if (f.Cond1rCantidad.value_or(0) <= 0 || f.Bonif1rCantidad.value_or(0) <= 0) continue;
