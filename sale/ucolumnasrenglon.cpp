@@ -80,3 +80,14 @@ const TColumnasRenglon& TColumnasRenglon::De(const TDataSet& Tabla) {
   destino->Resolver(Tabla);
   return *destino;
 }
+
+int TColumnaRecordada::En(const TDataSet& Tabla) {
+  if (m_tabla == &Tabla && m_indice >= 0 && m_indice < Tabla.FieldCount()) {
+    const QString& nombre = Tabla.DefCampo(m_indice).Nombre;
+    if (nombre.constData() == m_visto.constData() && nombre.size() == m_visto.size()) return m_indice;
+  }
+  m_tabla = &Tabla;
+  m_indice = Tabla.IndiceCampo(m_nombre);
+  m_visto = m_indice >= 0 ? Tabla.DefCampo(m_indice).Nombre : QString();
+  return m_indice;
+}

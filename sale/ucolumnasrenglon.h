@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <utility>
 #include <vector>
 
 class TDataSet;
@@ -61,4 +62,21 @@ private:
   // same column, and a rebuilt structure has new texts.
   std::vector<QString> m_nombres;
   std::array<int, size_t(TColRenglon::Cantidad)> m_indices{};
+};
+
+// One column of any table by its place, for a routine that reads it on every recompute. The place
+// is kept while the name there is the very text it was found under (held here, so that it stays
+// allocated; column names are unique in a table, so that column is still the one asked for);
+// otherwise, and while the table lacks the column, it is looked up by name again.
+class TColumnaRecordada {
+public:
+  explicit TColumnaRecordada(QString Nombre) : m_nombre(std::move(Nombre)) {}
+  // The place in Tabla; -1 when it lacks the column.
+  int En(const TDataSet& Tabla);
+
+private:
+  QString m_nombre;
+  const TDataSet* m_tabla = nullptr;
+  int m_indice = -1;
+  QString m_visto;
 };

@@ -180,7 +180,10 @@ void TVentaEnCurso::CargarAdicionalesExistentesEnLista(TRengVentas* Renglon) {
 
 QString TVentaEnCurso::CondicionIVACliente() const {
   if (!Clientes.Active() || Clientes.IsEmpty()) return {};
-  return LeerTexto(Clientes, QStringLiteral("sCondicionIVA"));
+  // Asked twice by every line's recompute.
+  thread_local TColumnaRecordada columna(QStringLiteral("sCondicionIVA"));
+  const int c = columna.En(Clientes);
+  return c >= 0 ? TCampo(&Clientes, c).AsString() : QString();
 }
 
 // --- Reset ----------------------------------------------------------------------------------------

@@ -351,6 +351,8 @@ void TMotorPromociones::CierreInterior() {
   m_procesadas.clear();
   m_multiRenglon.clear();
   if (m_copiaRenglones.Active()) m_copiaRenglones.Close();
+  m_socios = TSociosCopia();
+  m_sociosLeidos = false;
   Venta.Vista().FinActualizacionPromociones();
   if (m_ultimo && !m_ultimo->Eliminado()) {
     try {

@@ -147,6 +147,14 @@ private:
   void AplicarTipo4Grupo(const TFilaPromocion& Fila, const QString& Clave, bool Fraccion,
                          const std::function<bool(TRengVentas&)>& DelGrupo);
   void AplicarTipo5(const TFilaRenglon& F);
+  // The rows of CopiaRenglones as kind 5 looks for a partner in them, read on first use in a run:
+  // the largest quantity of each product and family (by the id folded to lower case).
+  struct TSociosCopia {
+    QHash<QString, Currency> PorProducto, PorFamilia;
+    int Filas = 0;
+    bool SinColumna = false;  // the copy lacks one of the columns read
+  };
+  const TSociosCopia& SociosCopia();
   void AplicarTipo6Grupos();
   void AplicarTipo6Fila(const TFilaPromocion& Fila);
   void AplicarTipo8();
@@ -182,6 +190,8 @@ private:
   TPromocionTipo0 m_tipo0;              // the customer promotion of the run
   std::vector<TRengVentas*> m_renglones;  // Renglones
   TMemTable m_copiaRenglones;             // CopiaRenglones
+  TSociosCopia m_socios;                  // its rows (SociosCopia)
+  bool m_sociosLeidos = false;
   QSet<QString> m_procesadas;             // PromocionesProcesadas
   std::vector<std::unique_ptr<TPromocionMultiRenglon>> m_multiRenglon;  // PromocionesMultiRenglon
   TRengVentas* m_ultimo = nullptr;      // the line last named by the run

@@ -179,6 +179,30 @@ void TMotorPromociones::AplicarTipo4Grupo(const TFilaPromocion& f, const QString
 
 // --- Kind 5 -----------------------------------------------------------------------------------
 
+const TMotorPromociones::TSociosCopia& TMotorPromociones::SociosCopia() {
+  // The copy is this run's own and does not change after it is made: its rows are read once, into
+  // the largest quantity of each product and of each family (ids compared without regard to case).
+  if (m_sociosLeidos) return m_socios;
+  TMemTable& copia = m_copiaRenglones;
+  const int producto = copia.IndiceCampo(QStringLiteral("idProducto"));
+  const int familia = copia.IndiceCampo(QStringLiteral("idFamilia"));
+  const int cantidad = copia.IndiceCampo(QStringLiteral("rCantidad"));
+  auto anotar = [](QHash<QString, Currency>& mapa, const QString& id, Currency q) {
+    auto it = mapa.find(id.toCaseFolded());
+    if (it == mapa.end()) mapa.insert(id.toCaseFolded(), q);
+    else if (q > *it) *it = q;
+  };
+  for (copia.First(); !copia.Eof(); copia.Next()) {
+    const Currency q = cantidad >= 0 ? N(copia.Fields(cantidad).AsFloat()) : Currency();
+    if (producto >= 0) anotar(m_socios.PorProducto, copia.Fields(producto).AsString(), q);
+    if (familia >= 0) anotar(m_socios.PorFamilia, copia.Fields(familia).AsString(), q);
+    ++m_socios.Filas;
+  }
+  m_socios.SinColumna = producto < 0 || familia < 0 || cantidad < 0;
+  m_sociosLeidos = true;
+  return m_socios;
+}
+
 void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
   auto cumple = [&](const std::optional<int>& ref, const std::optional<QString>& id, const std::optional<double>& cant) {
@@ -198,15 +222,16 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
     const std::optional<int>& ref = condicion == 1 ? f.Cond1iTipoRef : f.Cond2iTipoRef;
     const QString id = (condicion == 1 ? f.Cond1idRef : f.Cond2idRef).value_or(QString());
     const Currency cantidad = N((condicion == 1 ? f.Cond1rCantidad : f.Cond2rCantidad).value_or(0));
-    // The copy's columns by their places (FieldByName raises, as a walk by name would, when the
-    // copy lacks one).
-    TMemTable& copia = m_copiaRenglones;
-    const int columna = copia.FieldByName(ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia")).Indice();
-    const int columnaCantidad = copia.FieldByName(QStringLiteral("rCantidad")).Indice();
-    bool socio = false;
-    for (copia.First(); !copia.Eof() && !socio; copia.Next())
-      socio = copia.Fields(columna).AsString().compare(id, Qt::CaseInsensitive) == 0 &&
-              N(copia.Fields(columnaCantidad).AsFloat()) >= cantidad;
+    // The partner: a row of the copy of that product or family with at least that quantity.
+    const TSociosCopia& socios = SociosCopia();
+    if (socios.SinColumna && socios.Filas > 0) {
+      // A copy without a column the comparison reads fails as reading it by name fails.
+      (void)m_copiaRenglones.FieldByName(ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia"));
+      (void)m_copiaRenglones.FieldByName(QStringLiteral("rCantidad"));
+    }
+    const QHash<QString, Currency>& mapa = ref == 4 ? socios.PorProducto : socios.PorFamilia;
+    const auto mayor = mapa.constFind(id.toCaseFolded());
+    const bool socio = mayor != mapa.constEnd() && *mayor >= cantidad;
     if (!socio || !Elegible(R, f)) continue;
     const Currency p = N(*f.Bonif1rPorcentaje);
     EscribirPromocion(R, f, true, [&] { R.ForzarPromotionPorc(p, false); });
