@@ -49,7 +49,9 @@ class TCanalContador : public TCanalLog {
 public:
   explicit TCanalContador(std::shared_ptr<TCanalLog> Real) : m_real(std::move(Real)) {}
   void Entregar(const TMensajeLog& m) override {
-    if (m.Texto == QLatin1String("========== OnChangeData() ==========")) ++Recalculos;
+    // The length first, so that the count costs the run next to nothing.
+    static const QString kCabecera = QStringLiteral("========== OnChangeData() ==========");
+    if (m.Texto.size() == kCabecera.size() && m.Texto == kCabecera) ++Recalculos;
     if (m_real) m_real->Entregar(m);
   }
   bool Escuchando() const override { return !m_real || m_real->Escuchando(); }

@@ -3,6 +3,7 @@
 
 #include "data/globales.h"
 #include "platform/memtable.h"
+#include "sale/ucolumnasrenglon.h"
 #include "sale/urengventas_calculo.h"
 #include "sale/uventaencurso.h"
 #include "settings/variables_configuracion.h"
@@ -62,15 +63,29 @@ bool TRengVentas::EsServicioODepartamento() const {
 
 bool TRengVentas::LocalizarFila() {
   if (!m_tabla || !m_tabla->Active()) return false;
-  const int campo = m_tabla->IndiceCampo(QStringLiteral("idRenglon"));
+  const int campo = TColumnasRenglon::De(*m_tabla)[TColRenglon::idRenglon];
   if (campo < 0) return false;
   // The table nearly always stands on this line's row already (the line's own last write left it
   // there): a recompute finds it twice, and a search walks the sale's rows each time.
-  if (m_tabla->State() == TEstadoDataSet::Navegando && m_tabla->RecNo() >= 0 && !m_tabla->Eof()) {
-    const QVariant actual = m_tabla->Valor(campo);
-    if (!actual.isNull() && actual.toLongLong() == RecordCurrent) return true;
+  if (m_tabla->State() == TEstadoDataSet::Navegando) {
+    if (m_tabla->RecNo() >= 0 && !m_tabla->Eof()) {
+      const QVariant actual = m_tabla->Valor(campo);
+      if (!actual.isNull() && actual.toLongLong() == RecordCurrent) {
+        m_filaVista = m_tabla->RecNo();
+        return true;
+      }
+    }
+    // Otherwise it is nearly always where it was found last (a promotions run walks the table
+    // between a line's recomputes): rows are numbered once, so the row there with this number is
+    // this line's. Only a row that moved is searched for.
+    if (m_filaVista >= 0 && m_filaVista < m_tabla->RecordCount()) {
+      const QVariant alli = m_tabla->ValorEnFila(m_filaVista, campo);
+      if (!alli.isNull() && alli.toLongLong() == RecordCurrent && m_tabla->MoverA(m_filaVista)) return true;
+    }
   }
-  return m_tabla->Locate(QStringLiteral("idRenglon"), RecordCurrent);
+  if (!m_tabla->Locate(QStringLiteral("idRenglon"), RecordCurrent)) return false;
+  m_filaVista = m_tabla->RecNo();
+  return true;
 }
 
 void TRengVentas::AvisarRefresco() {

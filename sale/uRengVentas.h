@@ -319,6 +319,7 @@ private:
 
   TVentaEnCurso& m_venta;
   TMemTable* m_tabla;  // TablaRenglones
+  int m_filaVista = -1;  // where LocalizarFila last found the row (a hint, checked before use)
   QString m_nombreComponente;
 
   bool m_actualizando = true;

@@ -11,6 +11,7 @@
 #include "data/globales_log.h"
 #include "data/reloj.h"
 #include "platform/memtable.h"
+#include "sale/ucolumnasrenglon.h"
 #include "sale/urengventas_calculo.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
@@ -174,16 +175,21 @@ void TRengVentas::RefrescarPanel() {
 void TRengVentas::EscribirFila() {
   TLogRecalculo& L = LogRecalculo();
   TMemTable& t = *m_tabla;
+  // The columns by their places: found once for the table, not by name on every recompute.
+  const TColumnasRenglon& col = TColumnasRenglon::De(t);
+  auto poner = [&](TColRenglon c, const QVariant& valor) {
+    if (const int i = col[c]; i >= 0) t.EstablecerValor(i, valor);
+  };
   const long double q = LD(m_quantity);
   const long double p = LD(m_price);
   const long double ii = LD(m_impuestoInterno);
   const long double iva = LD(m_porcIVA) / 100.0L;
   try {
     t.Edit();
-    EscribirSiExiste(t, QStringLiteral("sPromocion"), sPromocion);
-    EscribirSiExiste(t, QStringLiteral("sMediosPago"), sMediosPago);
-    EscribirSiExiste(t, QStringLiteral("rCantidad"), m_quantity.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rPrecioU"), m_price.ADouble());
+    poner(TColRenglon::sPromocion, sPromocion);
+    poner(TColRenglon::sMediosPago, sMediosPago);
+    poner(TColRenglon::rCantidad, m_quantity.ADouble());
+    poner(TColRenglon::rPrecioU, m_price.ADouble());
 
     // The net: the price itself with net prices, otherwise without its internal tax and VAT.
     Currency neto;
@@ -195,7 +201,7 @@ void TRengVentas::EscribirFila() {
       neto = RD(((p - ii) / (1.0L + iva)) * q);
     }
     L(u"rNeto final: ", neto);
-    EscribirSiExiste(t, QStringLiteral("rNeto"), neto.ADouble());
+    poner(TColRenglon::rNeto, neto.ADouble());
 
     // Subtotal and internal taxes of the whole line, for the rows that keep them apart.
     const Currency subtotal = RD(p * q);
@@ -229,22 +235,22 @@ void TRengVentas::EscribirFila() {
     L(u"IIBB FINAL: ", iibb);
     L(u"rPercepcionIVA FINAL: ", percepcionIVA);
     L(u"rRetenciones (Percepción + IIBB): ", retenciones);
-    EscribirSiExiste(t, QStringLiteral("rSubtotal"), subtotal.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rImpInternos"), impInternos.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rNetoInternos"), netoInternos.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rPercepcionIVA"), percepcionIVA.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rIIBB"), iibb.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rRetenciones"), retenciones.ADouble());
+    poner(TColRenglon::rSubtotal, subtotal.ADouble());
+    poner(TColRenglon::rImpInternos, impInternos.ADouble());
+    poner(TColRenglon::rNetoInternos, netoInternos.ADouble());
+    poner(TColRenglon::rPercepcionIVA, percepcionIVA.ADouble());
+    poner(TColRenglon::rIIBB, iibb.ADouble());
+    poner(TColRenglon::rRetenciones, retenciones.ADouble());
 
     // RG 5329/23: the VAT perception of 3 % of the net at 21 % VAT and 1.5 % at 10.5 %, only in
     // Argentina and on products marked for it.
     if (sPais.trimmed().toLower() == QLatin1String("argentina")) {
-      auto rg = t.FindField(QStringLiteral("__TieneRG532923"));
-      if (rg && !rg->IsNull() && rg->AsInteger() > 0) {
+      const int rg = col[TColRenglon::TieneRG532923];
+      if (rg >= 0 && !t.Valor(rg).isNull() && t.Fields(rg).AsInteger() > 0) {
         if (m_porcIVA == Currency(21))
-          EscribirSiExiste(t, QStringLiteral("__ValorRG532923"), A4(LD(neto) * 3.0L / 100.0L).ADouble());
+          poner(TColRenglon::ValorRG532923, A4(LD(neto) * 3.0L / 100.0L).ADouble());
         else if (m_porcIVA == Currency::DesdeBruto(105000))
-          EscribirSiExiste(t, QStringLiteral("__ValorRG532923"), A4(LD(neto) * 1.5L / 100.0L).ADouble());
+          poner(TColRenglon::ValorRG532923, A4(LD(neto) * 1.5L / 100.0L).ADouble());
       }
     }
 
@@ -341,27 +347,27 @@ void TRengVentas::EscribirFila() {
       }
       // A line given back counts against the sale.
       if (Devolucion == TTipoDevolucion::tdDevolver) total = -total;
-      EscribirSiExiste(t, QStringLiteral("rValorImpInterno"), m_impuestoInterno.ADouble());
+      poner(TColRenglon::rValorImpInterno, m_impuestoInterno.ADouble());
     }
     L(u"TOTAL_CALC - rTotal: ", total);
-    EscribirSiExiste(t, QStringLiteral("rPromociones"), promociones.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rDescuentos"), descuentos.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rValorIVA"), valorIVA.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rImpuestos"), impuestos.ADouble());
-    EscribirSiExiste(t, QStringLiteral("rTotal"), total.ADouble());
+    poner(TColRenglon::rPromociones, promociones.ADouble());
+    poner(TColRenglon::rDescuentos, descuentos.ADouble());
+    poner(TColRenglon::rValorIVA, valorIVA.ADouble());
+    poner(TColRenglon::rImpuestos, impuestos.ADouble());
+    poner(TColRenglon::rTotal, total.ADouble());
 
     // The line's data for the documents and the promotions; the newer columns only from the
     // version of the parameters that has them.
-    EscribirSiExiste(t, QStringLiteral("rStock"), m_stock.ADouble());
+    poner(TColRenglon::rStock, m_stock.ADouble());
     if (VersionParametros >= 22) {
-      EscribirSiExiste(t, QStringLiteral("sLeyendaTicket"), m_leyendaTicket);
-      EscribirSiExiste(t, QStringLiteral("bPromocionConImpuestos"), TF(PromocionConImpuestos));
-      EscribirSiExiste(t, QStringLiteral("idPromocion"), m_idPromocion);
+      poner(TColRenglon::sLeyendaTicket, m_leyendaTicket);
+      poner(TColRenglon::bPromocionConImpuestos, TF(PromocionConImpuestos));
+      poner(TColRenglon::idPromocion, m_idPromocion);
     }
-    EscribirSiExiste(t, QStringLiteral("sNombre"), m_concepto);
-    EscribirSiExiste(t, QStringLiteral("sIDRenglonPadre"), idRenglonPadre);
-    EscribirSiExiste(t, QStringLiteral("bEsAdicional"), TF(bEsAdicional));
-    EscribirSiExiste(t, QStringLiteral("sComentario"), m_comentario);
+    poner(TColRenglon::sNombre, m_concepto);
+    poner(TColRenglon::sIDRenglonPadre, idRenglonPadre);
+    poner(TColRenglon::bEsAdicional, TF(bEsAdicional));
+    poner(TColRenglon::sComentario, m_comentario);
     t.Post();
   } catch (const std::exception& e) {
     // The row keeps its previous values; the line keeps its own.

@@ -7,6 +7,7 @@
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
 #include "records/giftcards.h"
+#include "sale/ucolumnasrenglon.h"
 #include "sale/urengventas_calculo.h"
 #include "settings/udatosempresa.h"
 
@@ -32,6 +33,7 @@ TVentaEnCurso::~TVentaEnCurso() {
   // Released without telling a view that may already be gone.
   m_vista = nullptr;
   m_orden.clear();
+  m_porNombre.clear();
   m_porLiberar.clear();
   m_renglones.clear();
 }
@@ -44,17 +46,15 @@ QString TVentaEnCurso::NombreRenglon(const QString& idRenglonOProducto) {
 
 QString TVentaEnCurso::NombreRenglonDeFila(TDataSet& Fila) const {
   const QString columna = bAgruparProductosIdenticos ? QStringLiteral("idProducto") : QStringLiteral("idRenglon");
-  auto campo = Fila.FindField(columna);
-  if (!campo || campo->IsNull()) return {};
-  return NombreRenglon(campo->AsString());
+  const int campo = bAgruparProductosIdenticos ? Fila.IndiceCampo(columna)
+                                              : TColumnasRenglon::De(Fila)[TColRenglon::idRenglon];
+  if (campo < 0 || Fila.Valor(campo).isNull()) return {};
+  return NombreRenglon(TCampo(&Fila, campo).AsString());
 }
 
 TRengVentas* TVentaEnCurso::Renglon(const QString& Nombre) const {
   if (Nombre.isEmpty()) return nullptr;
-  // The length first: every run of the promotions asks this of every row, and most names differ.
-  for (TRengVentas* r : m_orden)
-    if (r->Name().size() == Nombre.size() && r->Name().compare(Nombre, Qt::CaseInsensitive) == 0) return r;
-  return nullptr;
+  return m_porNombre.value(Nombre.toCaseFolded(), nullptr);
 }
 
 TRengVentas* TVentaEnCurso::RenglonDeFila(TDataSet& Fila) const { return Renglon(NombreRenglonDeFila(Fila)); }
@@ -69,6 +69,7 @@ TRengVentas* TVentaEnCurso::CrearRenglon(const QString& Nombre, bool EditarPreci
   r->m_nombreComponente = Nombre;
   m_renglones.push_back(std::move(renglon));
   m_orden.push_back(r);
+  m_porNombre.insert(Nombre.toCaseFolded(), r);
   Vista().RenglonCreado(Nombre, r->BasePanel());
   return r;
 }
@@ -77,6 +78,7 @@ void TVentaEnCurso::QuitarRenglon(TRengVentas& Renglon) {
   auto it = std::find(m_orden.begin(), m_orden.end(), &Renglon);
   if (it == m_orden.end()) return;
   m_orden.erase(it);
+  m_porNombre.remove(Renglon.Name().toCaseFolded());
   Renglon.m_eliminado = true;
   Renglon.m_panel.Visible = false;
   Renglon.m_panel.EliminarHabilitado = false;
@@ -178,7 +180,10 @@ void TVentaEnCurso::CargarAdicionalesExistentesEnLista(TRengVentas* Renglon) {
 
 QString TVentaEnCurso::CondicionIVACliente() const {
   if (!Clientes.Active() || Clientes.IsEmpty()) return {};
-  return LeerTexto(Clientes, QStringLiteral("sCondicionIVA"));
+  // Asked twice by every line's recompute.
+  thread_local TColumnaRecordada columna(QStringLiteral("sCondicionIVA"));
+  const int c = columna.En(Clientes);
+  return c >= 0 ? TCampo(&Clientes, c).AsString() : QString();
 }
 
 // --- Reset ----------------------------------------------------------------------------------------

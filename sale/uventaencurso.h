@@ -10,6 +10,7 @@
 #include "sale/uRengVentas.h"
 #include "sale/uvistaventa.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -250,6 +251,9 @@ private:
   IVistaVenta m_vistaNula;
   std::vector<std::unique_ptr<TRengVentas>> m_renglones;  // owned, in creation order
   std::vector<TRengVentas*> m_orden;
+  // The lines of m_orden by their folded name: a promotions run finds the line of every row of
+  // the table several times over, and a walk of the lines for each would grow with their square.
+  QHash<QString, TRengVentas*> m_porNombre;
   std::vector<std::unique_ptr<TRengVentas>> m_porLiberar;
   bool m_liberacionPendiente = false;
 };

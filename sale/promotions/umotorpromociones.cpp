@@ -184,8 +184,9 @@ void TMotorPromociones::AplicarPromocionGlobal(const QString& id, const QString&
 // --- Kinds 1 and 2 --------------------------------------------------------------------------
 
 void TMotorPromociones::AplicarTipo1() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 1 || f.Cond1iTipoRef != 2 || !PasaChequeos(f) || !f.Bonif1rPorcentaje) continue;
+  for (const TFilaPromocion* pf : DelTipo(1)) {
+    const TFilaPromocion& f = *pf;
+    if (f.Cond1iTipoRef != 2 || !PasaChequeos(f) || !f.Bonif1rPorcentaje) continue;
     const Currency p = Currency::DesdeDouble(*f.Bonif1rPorcentaje);
     const bool efectivo = !f.Cond1idRef || *f.Cond1idRef == QLatin1String(kIdMedioEfectivo);
     const bool debito = f.Cond1idRef && *f.Cond1idRef == QLatin1String(kIdMedioDebito);
@@ -199,9 +200,8 @@ void TMotorPromociones::AplicarTipo1() {
 
 void TMotorPromociones::AplicarTipo2() {
   std::vector<const TFilaPromocion*> seleccion;
-  for (const TFilaPromocion& f : m_filas)
-    if (f.iTipo == 2 && f.Cond1rMonto && Currency::DesdeDouble(*f.Cond1rMonto) <= Venta.TotalVenta)
-      seleccion.push_back(&f);
+  for (const TFilaPromocion* f : DelTipo(2))
+    if (f->Cond1rMonto && Currency::DesdeDouble(*f->Cond1rMonto) <= Venta.TotalVenta) seleccion.push_back(f);
   if (seleccion.empty()) return;
   std::stable_sort(seleccion.begin(), seleccion.end(), [](const TFilaPromocion* a, const TFilaPromocion* b) {
     return a->Bonif1rPorcentaje.value_or(-1e300) > b->Bonif1rPorcentaje.value_or(-1e300);
@@ -279,6 +279,8 @@ void TMotorPromociones::Ejecutar() {
   for (const TFilaPromocion& f : todas)
     if (EnBase(f)) m_filas.push_back(f);
   if (m_filas.empty()) return;
+  for (const TFilaPromocion& f : m_filas)
+    if (f.iTipo >= 0 && f.iTipo < 10) m_porTipo[f.iTipo].push_back(&f);
 
   // A kind-5 promotion keeps a copy of the lines as they stood before this run's promotions.
   if (std::any_of(m_filas.begin(), m_filas.end(), [](const TFilaPromocion& f) { return f.iTipo == 5; })) {
@@ -328,6 +330,15 @@ void TMotorPromociones::Ejecutar() {
 }
 
 void TMotorPromociones::CierreInterior() {
+  if (m_productoPorReponer && !m_ultimoProductoEncontrado.isEmpty()) {
+    try {
+      (void)Venta.Productos.FindKey(QStringLiteral("ixdID"), m_ultimoProductoEncontrado);
+    } catch (...) {
+    }
+  }
+  m_productos.clear();
+  m_ultimoProductoEncontrado.clear();
+  m_productoPorReponer = false;
   try {
     MostrarPromociones();
   } catch (...) {
@@ -335,10 +346,13 @@ void TMotorPromociones::CierreInterior() {
   }
   Venta.tblRenglones.EnableControls();
   m_filas.clear();
+  for (auto& filas : m_porTipo) filas.clear();
   m_renglones.clear();
   m_procesadas.clear();
   m_multiRenglon.clear();
   if (m_copiaRenglones.Active()) m_copiaRenglones.Close();
+  m_socios = TSociosCopia();
+  m_sociosLeidos = false;
   Venta.Vista().FinActualizacionPromociones();
   if (m_ultimo && !m_ultimo->Eliminado()) {
     try {

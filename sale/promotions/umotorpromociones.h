@@ -20,6 +20,7 @@
 #include "platform/memtable.h"
 #include "sale/uRengVentas.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -146,6 +147,14 @@ private:
   void AplicarTipo4Grupo(const TFilaPromocion& Fila, const QString& Clave, bool Fraccion,
                          const std::function<bool(TRengVentas&)>& DelGrupo);
   void AplicarTipo5(const TFilaRenglon& F);
+  // The rows of CopiaRenglones as kind 5 looks for a partner in them, read on first use in a run:
+  // the largest quantity of each product and family (by the id folded to lower case).
+  struct TSociosCopia {
+    QHash<QString, Currency> PorProducto, PorFamilia;
+    int Filas = 0;
+    bool SinColumna = false;  // the copy lacks one of the columns read
+  };
+  const TSociosCopia& SociosCopia();
   void AplicarTipo6Grupos();
   void AplicarTipo6Fila(const TFilaPromocion& Fila);
   void AplicarTipo8();
@@ -163,9 +172,26 @@ private:
   const TMemTable* m_tablaLeida = nullptr;
   quint64 m_versionLeida = 0;
   std::vector<TFilaPromocion> m_filas;  // the base selection of the run
+  // The rows of m_filas of each kind (0 to 9), in their order: every kind walks only its own
+  // rows, and the per-line kinds walk them once per line.
+  std::vector<const TFilaPromocion*> m_porTipo[10];
+  const std::vector<const TFilaPromocion*>& DelTipo(int Tipo) const { return m_porTipo[Tipo]; }
+  // The products' family and promotion text as read in this run (Productos does not change
+  // during a run), and the last product asked for, which the closing finds again in Productos
+  // so that the table is left where the reads would have left it.
+  struct TDatosDeProducto {
+    bool Encontrado = false;
+    QString Familia, Promocion;
+  };
+  QHash<QString, TDatosDeProducto> m_productos;
+  quint64 m_versionProductos = 0;
+  QString m_ultimoProductoEncontrado;
+  bool m_productoPorReponer = false;
   TPromocionTipo0 m_tipo0;              // the customer promotion of the run
   std::vector<TRengVentas*> m_renglones;  // Renglones
   TMemTable m_copiaRenglones;             // CopiaRenglones
+  TSociosCopia m_socios;                  // its rows (SociosCopia)
+  bool m_sociosLeidos = false;
   QSet<QString> m_procesadas;             // PromocionesProcesadas
   std::vector<std::unique_ptr<TPromocionMultiRenglon>> m_multiRenglon;  // PromocionesMultiRenglon
   TRengVentas* m_ultimo = nullptr;      // the line last named by the run

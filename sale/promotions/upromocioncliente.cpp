@@ -57,8 +57,9 @@ void TMotorPromociones::ObtenerMejorPromocionTipo0(TPromocionTipo0& Resultado) {
   // The live, active customer promotions of this branch, for the customer or the customer's type;
   // a customer without a type gets none.
   for (const TFilaPromocion& f : FilasPromociones()) {
-    if (!(f.fVigenciaDesde <= ahoraISO && f.fVigenciaHasta >= ahoraISO && f.bActivo &&
-          f.Dias[ahora.DiaDeLaSemana() - 1] && f.iTipo == 0 && f.Cond1idRef))
+    // The kind first: the text comparisons of the dates are the dear part, on every row.
+    if (!(f.iTipo == 0 && f.Cond1idRef && f.bActivo && f.Dias[ahora.DiaDeLaSemana() - 1] &&
+          f.fVigenciaDesde <= ahoraISO && f.fVigenciaHasta >= ahoraISO))
       continue;
     if (!((f.Cond1iTipoRef == 0 && *f.Cond1idRef == idCliente) || (f.Cond1iTipoRef == 1 && *f.Cond1idRef == idTipo)))
       continue;

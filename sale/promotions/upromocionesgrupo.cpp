@@ -23,10 +23,29 @@ Currency Unidades(int64_t n) { return Currency::DesdeBruto(n * Currency::kEscala
 
 bool TMotorPromociones::DatosProducto(const QString& idProducto, QString& Familia, QString& Promocion) {
   TMemTable& P = Venta.Productos;
-  if (!P.FindKey(QStringLiteral("ixdID"), idProducto)) return false;
-  Familia = P.FieldByName(QStringLiteral("idFamilia")).AsString();
-  auto c = P.FindField(QStringLiteral("sPromocion"));
-  Promocion = c ? c->AsString() : QString();
+  // Kinds 4 and 8 ask this of every line for every row of theirs: each product is found once a
+  // run. The table is put back on the last product found when the run closes.
+  if (P.Version() != m_versionProductos) {
+    m_productos.clear();
+    m_versionProductos = P.Version();
+  }
+  auto it = m_productos.constFind(idProducto);
+  if (it == m_productos.constEnd()) {
+    TDatosDeProducto d;
+    if (P.FindKey(QStringLiteral("ixdID"), idProducto)) {
+      d.Encontrado = true;
+      d.Familia = P.FieldByName(QStringLiteral("idFamilia")).AsString();
+      auto c = P.FindField(QStringLiteral("sPromocion"));
+      d.Promocion = c ? c->AsString() : QString();
+    }
+    it = m_productos.insert(idProducto, d);
+  } else if (it->Encontrado) {
+    m_productoPorReponer = true;
+  }
+  if (!it->Encontrado) return false;
+  m_ultimoProductoEncontrado = idProducto;
+  Familia = it->Familia;
+  Promocion = it->Promocion;
   return true;
 }
 
@@ -34,8 +53,9 @@ bool TMotorPromociones::DatosProducto(const QString& idProducto, QString& Famili
 
 void TMotorPromociones::AplicarTipo4(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 4 || !f.Cond1iTipoRef) continue;
+  for (const TFilaPromocion* pf : DelTipo(4)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef) continue;
     const int ref = *f.Cond1iTipoRef;
     const bool conId = f.Cond1idRef.has_value();
     const bool elegida = ((ref == 4 || ref == 6) && conId && *f.Cond1idRef == F.idProducto) ||
@@ -159,14 +179,38 @@ void TMotorPromociones::AplicarTipo4Grupo(const TFilaPromocion& f, const QString
 
 // --- Kind 5 -----------------------------------------------------------------------------------
 
+const TMotorPromociones::TSociosCopia& TMotorPromociones::SociosCopia() {
+  // The copy is this run's own and does not change after it is made: its rows are read once, into
+  // the largest quantity of each product and of each family (ids compared without regard to case).
+  if (m_sociosLeidos) return m_socios;
+  TMemTable& copia = m_copiaRenglones;
+  const int producto = copia.IndiceCampo(QStringLiteral("idProducto"));
+  const int familia = copia.IndiceCampo(QStringLiteral("idFamilia"));
+  const int cantidad = copia.IndiceCampo(QStringLiteral("rCantidad"));
+  auto anotar = [](QHash<QString, Currency>& mapa, const QString& id, Currency q) {
+    auto it = mapa.find(id.toCaseFolded());
+    if (it == mapa.end()) mapa.insert(id.toCaseFolded(), q);
+    else if (q > *it) *it = q;
+  };
+  for (copia.First(); !copia.Eof(); copia.Next()) {
+    const Currency q = cantidad >= 0 ? N(copia.Fields(cantidad).AsFloat()) : Currency();
+    if (producto >= 0) anotar(m_socios.PorProducto, copia.Fields(producto).AsString(), q);
+    if (familia >= 0) anotar(m_socios.PorFamilia, copia.Fields(familia).AsString(), q);
+    ++m_socios.Filas;
+  }
+  m_socios.SinColumna = producto < 0 || familia < 0 || cantidad < 0;
+  m_sociosLeidos = true;
+  return m_socios;
+}
+
 void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
   auto cumple = [&](const std::optional<int>& ref, const std::optional<QString>& id, const std::optional<double>& cant) {
     if (!ref || !id || !cant || !(N(*cant) <= F.rCantidad)) return false;
     return (*ref == 4 && *id == F.idProducto) || (*ref == 5 && *id == F.idFamilia);
   };
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 5) continue;
+  for (const TFilaPromocion* pf : DelTipo(5)) {
+    const TFilaPromocion& f = *pf;
     if (!cumple(f.Cond1iTipoRef, f.Cond1idRef, f.Cond1rCantidad) && !cumple(f.Cond2iTipoRef, f.Cond2idRef, f.Cond2rCantidad))
       continue;
     if (!PasaChequeos(f) || !f.Bonif1rPorcentaje) continue;
@@ -178,11 +222,16 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
     const std::optional<int>& ref = condicion == 1 ? f.Cond1iTipoRef : f.Cond2iTipoRef;
     const QString id = (condicion == 1 ? f.Cond1idRef : f.Cond2idRef).value_or(QString());
     const Currency cantidad = N((condicion == 1 ? f.Cond1rCantidad : f.Cond2rCantidad).value_or(0));
-    const QString columna = ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia");
-    bool socio = false;
-    for (m_copiaRenglones.First(); !m_copiaRenglones.Eof() && !socio; m_copiaRenglones.Next())
-      socio = m_copiaRenglones.FieldByName(columna).AsString().compare(id, Qt::CaseInsensitive) == 0 &&
-              N(m_copiaRenglones.FieldByName(QStringLiteral("rCantidad")).AsFloat()) >= cantidad;
+    // The partner: a row of the copy of that product or family with at least that quantity.
+    const TSociosCopia& socios = SociosCopia();
+    if (socios.SinColumna && socios.Filas > 0) {
+      // A copy without a column the comparison reads fails as reading it by name fails.
+      (void)m_copiaRenglones.FieldByName(ref == 4 ? QStringLiteral("idProducto") : QStringLiteral("idFamilia"));
+      (void)m_copiaRenglones.FieldByName(QStringLiteral("rCantidad"));
+    }
+    const QHash<QString, Currency>& mapa = ref == 4 ? socios.PorProducto : socios.PorFamilia;
+    const auto mayor = mapa.constFind(id.toCaseFolded());
+    const bool socio = mayor != mapa.constEnd() && *mayor >= cantidad;
     if (!socio || !Elegible(R, f)) continue;
     const Currency p = N(*f.Bonif1rPorcentaje);
     EscribirPromocion(R, f, true, [&] { R.ForzarPromotionPorc(p, false); });
@@ -192,8 +241,9 @@ void TMotorPromociones::AplicarTipo5(const TFilaRenglon& F) {
 // --- Kind 6 by family or promotion text -------------------------------------------------------
 
 void TMotorPromociones::AplicarTipo6Grupos() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 6 || (f.Cond1iTipoRef != 5 && f.Cond1iTipoRef != 7) || !PasaChequeos(f)) continue;
+  for (const TFilaPromocion* pf : DelTipo(6)) {
+    const TFilaPromocion& f = *pf;
+    if ((f.Cond1iTipoRef != 5 && f.Cond1iTipoRef != 7) || !PasaChequeos(f)) continue;
     auto o = std::make_unique<TPromocionMultiRenglon>();
     o->iTipoRef = *f.Cond1iTipoRef;
     o->sReferencia = o->iTipoRef == 5 ? f.Cond1idRef.value_or(QString()) : f.sPromocion;
@@ -298,8 +348,9 @@ void TMotorPromociones::AplicarTipo6Fila(const TFilaPromocion& f) {
 // --- Kind 8 -----------------------------------------------------------------------------------
 
 void TMotorPromociones::AplicarTipo8() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 8 || !f.Cond1iTipoRef || !PasaChequeos(f)) continue;
+  for (const TFilaPromocion* pf : DelTipo(8)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef || !PasaChequeos(f)) continue;
     const int ref = *f.Cond1iTipoRef;
     if (ref < 4 || ref > 7) continue;
     if (f.Cond1rCantidad.value_or(0) <= 0 || f.Bonif1rCantidad.value_or(0) <= 0) continue;

@@ -49,8 +49,9 @@ void TMotorPromociones::AplicarTipo3(const TFilaRenglon& F, bool Tipo7) {
   TRengVentas& R = *F.R;
   const int tipo = Tipo7 ? 7 : 3;
   const bool conMedios = !Tipo7;  // kind 7 never restricts the line's payment media
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != tipo || !f.Cond1iTipoRef) continue;
+  for (const TFilaPromocion* pf : DelTipo(tipo)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef) continue;
     const int ref = *f.Cond1iTipoRef;
     const bool conId = f.Cond1idRef.has_value();
     const bool elegida = ((ref == 4 || ref == 6) && conId && *f.Cond1idRef == F.idProducto) ||
@@ -80,8 +81,9 @@ void TMotorPromociones::AplicarTipo3(const TFilaRenglon& F, bool Tipo7) {
 void TMotorPromociones::AplicarTipo6Producto(const TFilaRenglon& F) {
   TRengVentas& R = *F.R;
   const Currency U = R.UnidadesPorBulto;
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 6 || !f.Cond1iTipoRef) continue;
+  for (const TFilaPromocion* pf : DelTipo(6)) {
+    const TFilaPromocion& f = *pf;
+    if (!f.Cond1iTipoRef) continue;
     const int ref = *f.Cond1iTipoRef;
     // By family or promotion text: the group's own per-row part.
     if (ref == 5 && (!f.Cond1idRef || *f.Cond1idRef == F.idFamilia)) {
@@ -119,8 +121,9 @@ void TMotorPromociones::AplicarTipo6Producto(const TFilaRenglon& F) {
 }
 
 void TMotorPromociones::AplicarTipo9() {
-  for (const TFilaPromocion& f : m_filas) {
-    if (f.iTipo != 9 || (f.Cond1iTipoRef != 4 && f.Cond1iTipoRef != 6) || !PasaChequeos(f)) continue;
+  for (const TFilaPromocion* pf : DelTipo(9)) {
+    const TFilaPromocion& f = *pf;
+    if ((f.Cond1iTipoRef != 4 && f.Cond1iTipoRef != 6) || !PasaChequeos(f)) continue;
     const double cantidad = f.Cond1rCantidad.value_or(0);
     if (cantidad <= 0) continue;
     const int64_t minimo = Truncar(cantidad);

@@ -6,6 +6,8 @@
 
 #include <QLayout>
 #include <QList>
+#include <QRect>
+#include <algorithm>
 #include <vector>
 
 class TPilaRenglones : public QLayout {
@@ -27,10 +29,23 @@ public:
   static int AltoDe(const QLayoutItem& Item);
 
 private:
+  // What the last measurement found of an item: hidden, or the height it takes.
+  struct TMedida {
+    bool Oculto = true;
+    int Alto = 0;
+    bool operator==(const TMedida&) const = default;
+  };
   void Medir() const;
+  void Cambio(qsizetype Desde) const { m_primeroCambiado = std::min(m_primeroCambiado, Desde); }
 
   QList<QLayoutItem*> m_items;
   std::vector<QRect> m_puestas;  // the geometry each item was last given (empty: none yet)
+  mutable std::vector<TMedida> m_medidas;  // each item at the last measurement (one per item)
   mutable bool m_medido = false;
   mutable QSize m_hint, m_minimo;
+  // The first item whose measurement changed since the items were last placed (the items before
+  // it keep their places when the area is the same), and the area they were placed in.
+  mutable qsizetype m_primeroCambiado = 0;
+  QRect m_areaPuesta;
+  int m_espacioPuesto = -1;
 };
