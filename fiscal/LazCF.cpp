@@ -4,6 +4,7 @@
 
 #include "data/globales.h"
 #include "data/reloj.h"
+#include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -310,3 +311,5 @@ int TLazCFComponente::AbortarComprobante() {
 }
 
 void TLazCFComponente::CancelarDocumento() { AbortarComprobante(); }
+
+QString DispositivoLPTConfigurado() { return DispositivoLPT; }
