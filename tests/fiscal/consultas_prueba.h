@@ -32,7 +32,11 @@ inline QByteArray RespuestaBixolon(const QByteArray& Cuerpo) {
 }
 
 // SOH, a length field, the body, a check field, ETX (neither field is read by the driver).
-inline QByteArray RespuestaFiscat(const QByteArray& Cuerpo) { return "\x01" "0000" + Cuerpo + "0000\x03"; }
+inline QByteArray RespuestaFiscat(const QByteArray& Cuerpo) {
+  return "\x01"
+         "0000" +
+         Cuerpo + "0000\x03";
+}
 
 // The command of a received frame, by the brand's framing: for Epson and Hasar the command and
 // its first field ("*" FS "C" gives "*|C"), for the second-generation Epson its two command bytes
@@ -66,8 +70,8 @@ inline TRespuesta Stx(const QByteArray& Cuerpo) {
   return [Cuerpo](char Secuencia) { return ConSuma('\x02' + (Secuencia + Cuerpo) + '\x03'); };
 }
 // An Epson or Hasar answer: the echo of the command, both status words and the data fields.
-inline TRespuesta Epson(const QByteArray& Comando, const QList<QByteArray>& Datos, const QByteArray& EstadoImpresora = "0000",
-                        const QByteArray& EstadoFiscal = "0000") {
+inline TRespuesta Epson(const QByteArray& Comando, const QList<QByteArray>& Datos,
+                        const QByteArray& EstadoImpresora = "0000", const QByteArray& EstadoFiscal = "0000") {
   return Stx(Unir(QList<QByteArray>{Comando, EstadoImpresora, EstadoFiscal} + Datos, FS));
 }
 // An Epson second-generation answer: the printer status after the sequence, the fiscal status, a

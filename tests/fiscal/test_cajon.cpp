@@ -17,8 +17,7 @@ TEST_F(Cajon, CadaMarcaMandaSuComando) {
     const char* Trama;
   } casos[] = {
       {"Epson", TLazCFMarca::cfMarcaEpson, "{", Epson("{", {}), "02 21 7B 03 30 30 41 31"},
-      {"Epson2G", TLazCFMarca::cfMarcaEpson2daGen, "\x07\x07", Epson2G({}),
-       "02 9E 07 07 03 30 30 42 31"},
+      {"Epson2G", TLazCFMarca::cfMarcaEpson2daGen, "\x07\x07", Epson2G({}), "02 9E 07 07 03 30 30 42 31"},
       {"Hasar", TLazCFMarca::cfMarcaHasar, "\x16", Epson("\x16\x64", {}), "02 21 16 64 03 30 30 41 30"},
       {"Bematech", TLazCFMarca::cfMarcaBematech, "\x16\x64", Fija(QByteArray("\x02\x00\x00", 3)),
        "02 05 00 1C 16 64 96 00"},
@@ -59,10 +58,14 @@ TEST_F(Cajon, AlicuotasBematech) {
   } casos[] = {
       {"solo ACK", "\x06", porDefecto, "DEBUG: Solo se recibió ACK, cargando alícuotas por defecto"},
       {"corta", "\x02" + st, porDefecto, "DEBUG: Respuesta muy corta para alícuotas, usando valores por defecto"},
-      {"tasas", "\x02" + Hexa("21 00 10 50") + QByteArray(28, '\0') + st, {"00.00", "21.00", "10.50"},
+      {"tasas",
+       "\x02" + Hexa("21 00 10 50") + QByteArray(28, '\0') + st,
+       {"00.00", "21.00", "10.50"},
        "DEBUG: Total alícuotas cargadas: 2"},
-      {"tasas con una de 27", "\x02" + Hexa("00 00 27 00 10 50") + QByteArray(26, '\0') + st,
-       {"00.00", "27.00", "10.50"}, "DEBUG: Total alícuotas cargadas: 2"},
+      {"tasas con una de 27",
+       "\x02" + Hexa("00 00 27 00 10 50") + QByteArray(26, '\0') + st,
+       {"00.00", "27.00", "10.50"},
+       "DEBUG: Total alícuotas cargadas: 2"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -81,12 +84,14 @@ TEST_F(Cajon, AlicuotasBematech) {
 
 TEST_F(Cajon, LineasDeLasTasasBematech) {
   const QByteArray st("\x00\x00", 2);
-  Conectar(TLazCFMarca::cfMarcaBematech,
-           {{"\x1A", Fija("\x02" + Hexa("21 00 10 50") + QByteArray(28, '\0') + st)}});
+  Conectar(TLazCFMarca::cfMarcaBematech, {{"\x1A", Fija("\x02" + Hexa("21 00 10 50") + QByteArray(28, '\0') + st)}});
   driver->CargaAlicuotas();
-  QStringList esperadas = {"DEBUG: CargaAlicuotas Bematech iniciando", "DEBUG: Enviando comando #$1A para obtener alícuotas",
-                           "DEBUG: DatoRecibido length: 34", "DEBUG: BytesRecibidos length: 35",
-                           "DEBUG: Procesando tasas de respuesta Bematech", "DEBUG: Tasa 0 - Bytes: 21 00 = 21.00%",
+  QStringList esperadas = {"DEBUG: CargaAlicuotas Bematech iniciando",
+                           "DEBUG: Enviando comando #$1A para obtener alícuotas",
+                           "DEBUG: DatoRecibido length: 34",
+                           "DEBUG: BytesRecibidos length: 35",
+                           "DEBUG: Procesando tasas de respuesta Bematech",
+                           "DEBUG: Tasa 0 - Bytes: 21 00 = 21.00%",
                            "DEBUG: Tasa 1 - Bytes: 10 50 = 10.50%"};
   for (int i = 2; i <= 15; ++i) esperadas << QStringLiteral("DEBUG: Tasa %1 - Bytes: 00 00 = 00.00%").arg(i);
   esperadas << "DEBUG: Total alícuotas cargadas: 2"
@@ -95,8 +100,7 @@ TEST_F(Cajon, LineasDeLasTasasBematech) {
 }
 
 TEST_F(Cajon, AlicuotasBixolon) {
-  Conectar(TLazCFMarca::cfMarcaBixolon,
-           {{"S3", Fija(RespuestaBixolon(Unir({"S3X2100", "T1050", "T27AB"}, LF)))}});
+  Conectar(TLazCFMarca::cfMarcaBixolon, {{"S3", Fija(RespuestaBixolon(Unir({"S3X2100", "T1050", "T27AB"}, LF)))}});
   driver->CargaAlicuotas();
   EXPECT_EQ(driver->Alicuotas(), (QStringList{"00.00", "21.00", "10.50", "00.00"}));
   EXPECT_EQ(TramasHex(), QStringList{"02 53 33 03 63"});
@@ -114,20 +118,22 @@ TEST_F(Cajon, AlicuotasDeOtrasMarcas) {
 
 // The closing legends byte for byte, then the port is closed.
 TEST_F(Cajon, PiesNoFiscales) {
-  const QByteArray com = "GRACIAS POR SU COMPRA\r\n"
-                         "LO ESPERAMOS NUEVAMENTE\r\n"
-                         "COMPROBANTE NO VALIDO\r\n"
-                         "      FISCALMENTE\r\n"
-                         "   SOLICITE SU FACTURA\r\n"
-                         " \r\n \r\n \r\n \r\n \r\n"
-                         "\x1B\x40\x1D\x56\x01";
-  const QByteArray compos = "\n"
-                            "LO ESPERAMOS NUEVAMENTE\n"
-                            "COMPROBANTE NO VALIDO\n"
-                            "      FISCALMENTE\n"
-                            "   SOLICITE SU FACTURA\n"
-                            " \n \n \n"
-                            "\x1D\x56\x41";
+  const QByteArray com =
+      "GRACIAS POR SU COMPRA\r\n"
+      "LO ESPERAMOS NUEVAMENTE\r\n"
+      "COMPROBANTE NO VALIDO\r\n"
+      "      FISCALMENTE\r\n"
+      "   SOLICITE SU FACTURA\r\n"
+      " \r\n \r\n \r\n \r\n \r\n"
+      "\x1B\x40\x1D\x56\x01";
+  const QByteArray compos =
+      "\n"
+      "LO ESPERAMOS NUEVAMENTE\n"
+      "COMPROBANTE NO VALIDO\n"
+      "      FISCALMENTE\n"
+      "   SOLICITE SU FACTURA\n"
+      " \n \n \n"
+      "\x1D\x56\x41";
   const struct {
     const char* Nombre;
     TLazCFMarca Marca;

@@ -2,8 +2,8 @@
 // each letter asks, which answer field each brand reads, how a failed Epson read ends, the
 // running number of the printers without fiscal memory, and the second-generation Epson's fiscal
 // day, whose count becomes the CAE of a sale saved through the real engine.
-#include "tests/support/cobro_prueba.h"
 #include "tests/fiscal/consultas_prueba.h"
+#include "tests/support/cobro_prueba.h"
 
 #include "data/globales_fiscal.h"
 #include "data/utabla.h"
@@ -42,8 +42,7 @@ TEST_F(Contadores, EpsonLeeElCampoDeCadaContador) {
 // A counter that is really 0 is a number: one query, no error, nothing cancelled. A letter C
 // ticket, which the Epson status does not count, asks nothing and cancels nothing.
 TEST_F(Contadores, EpsonConContadorEnCeroOLetraC) {
-  Conectar(TLazCFMarca::cfMarcaEpson,
-           {{"*|A", Epson("*", {"0", "0", "00000000", "0", "0", "0", "0", "0", "0", "0"})}});
+  Conectar(TLazCFMarca::cfMarcaEpson, {{"*|A", Epson("*", {"0", "0", "00000000", "0", "0", "0", "0", "0", "0", "0"})}});
   driver->SetLetraComprobante('B');
   EXPECT_EQ(driver->UltimoNumeroFactura(), 0);
   EXPECT_FALSE(driver->Error());
@@ -85,8 +84,8 @@ TEST_F(Contadores, Epson2GCodigosDeDocumentoYCampoNueve) {
   const struct {
     int nCual;
     const char* Codigo;
-  } casos[] = {{1, "82"}, {2, "81"}, {3, "112"}, {4, "113"}, {8, "111"}, {9, "114"}, {10, "83"},
-               {5, nullptr}, {6, nullptr}, {7, nullptr}};
+  } casos[] = {{1, "82"},  {2, "81"},  {3, "112"},   {4, "113"},   {8, "111"},
+               {9, "114"}, {10, "83"}, {5, nullptr}, {6, nullptr}, {7, nullptr}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nCual);
     Conectar(TLazCFMarca::cfMarcaEpson2daGen, {{"\x08\x30", Epson2G({"0", "0", "0", "0", "0", "00000321"})}});
@@ -124,27 +123,76 @@ TEST_F(Contadores, HasarBematechBixolonYFiscatLeenSuCampo) {
     int Valor;
     QStringList Tramas;
   } casos[] = {
-      {"Hasar factura B", TLazCFMarca::cfMarcaHasar, {{"*", Epson("*", {"00000012", "0", "00000034"})}}, 1, 12,
+      {"Hasar factura B",
+       TLazCFMarca::cfMarcaHasar,
+       {{"*", Epson("*", {"00000012", "0", "00000034"})}},
+       1,
+       12,
        {"02 21 2A 03 30 30 35 30"}},
-      {"Hasar otro", TLazCFMarca::cfMarcaHasar, {{"*", Epson("*", {"00000012", "0", "00000034"})}}, 6, 34,
+      {"Hasar otro",
+       TLazCFMarca::cfMarcaHasar,
+       {{"*", Epson("*", {"00000012", "0", "00000034"})}},
+       6,
+       34,
        {"02 21 2A 03 30 30 35 30"}},
-      {"Hasar sin campo", TLazCFMarca::cfMarcaHasar, {{"*", Epson("*", {"00000012"})}}, 2, 0,
+      {"Hasar sin campo",
+       TLazCFMarca::cfMarcaHasar,
+       {{"*", Epson("*", {"00000012"})}},
+       2,
+       0,
        {"02 21 2A 03 30 30 35 30"}},
-      {"Bematech factura", TLazCFMarca::cfMarcaBematech, {{"#7", Fija("\x02#37" "001234" "0000")}}, 1,
-       1234, {"02 05 00 1C 23 37 76 00"}},
-      {"Bematech nota", TLazCFMarca::cfMarcaBematech, {{"#\xFF", Fija("\x02#FF" "000056" "0000")}}, 4,
-       56, {"02 05 00 1C 23 FF 3E 01"}},
-      {"Bematech ilegible", TLazCFMarca::cfMarcaBematech, {{"#7", Fija("\x02#37" "MP-4000")}}, 2, 0,
+      {"Bematech factura",
+       TLazCFMarca::cfMarcaBematech,
+       {{"#7", Fija("\x02#37"
+                    "001234"
+                    "0000")}},
+       1,
+       1234,
        {"02 05 00 1C 23 37 76 00"}},
-      {"Bixolon factura", TLazCFMarca::cfMarcaBixolon,
-       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17", "0"}, LF)))}}, 1, 42, {"02 53 31 03 61"}},
-      {"Bixolon nota", TLazCFMarca::cfMarcaBixolon,
-       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17", "0"}, LF)))}}, 3, 18, {"02 53 31 03 61"}},
-      {"Bixolon corta", TLazCFMarca::cfMarcaBixolon,
-       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17"}, LF)))}}, 1, 0, {"02 53 31 03 61"}},
-      {"Fiscat", TLazCFMarca::cfMarcaFiscat, {{"004<", Fiscat("004<", {"0", "0", "00000057"})}}, 1, 57,
+      {"Bematech nota",
+       TLazCFMarca::cfMarcaBematech,
+       {{"#\xFF", Fija("\x02#FF"
+                       "000056"
+                       "0000")}},
+       4,
+       56,
+       {"02 05 00 1C 23 FF 3E 01"}},
+      {"Bematech ilegible",
+       TLazCFMarca::cfMarcaBematech,
+       {{"#7", Fija("\x02#37"
+                    "MP-4000")}},
+       2,
+       0,
+       {"02 05 00 1C 23 37 76 00"}},
+      {"Bixolon factura",
+       TLazCFMarca::cfMarcaBixolon,
+       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17", "0"}, LF)))}},
+       1,
+       42,
+       {"02 53 31 03 61"}},
+      {"Bixolon nota",
+       TLazCFMarca::cfMarcaBixolon,
+       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17", "0"}, LF)))}},
+       3,
+       18,
+       {"02 53 31 03 61"}},
+      {"Bixolon corta",
+       TLazCFMarca::cfMarcaBixolon,
+       {{"S1", Fija(RespuestaBixolon(Unir({"S1", "0", "41", "0", "17"}, LF)))}},
+       1,
+       0,
+       {"02 53 31 03 61"}},
+      {"Fiscat",
+       TLazCFMarca::cfMarcaFiscat,
+       {{"004<", Fiscat("004<", {"0", "0", "00000057"})}},
+       1,
+       57,
        {"01 30 30 32 3B 21 30 30 34 3C 09 05 30 31 3C 3C 03"}},
-      {"Fiscat dos campos", TLazCFMarca::cfMarcaFiscat, {{"004<", Fiscat("004<", {"0"})}}, 1, -1,
+      {"Fiscat dos campos",
+       TLazCFMarca::cfMarcaFiscat,
+       {{"004<", Fiscat("004<", {"0"})}},
+       1,
+       -1,
        {"01 30 30 32 3B 21 30 30 34 3C 09 05 30 31 3C 3C 03"}},
   };
   for (const auto& c : casos) {
@@ -159,11 +207,14 @@ TEST_F(Contadores, HasarBematechBixolonYFiscatLeenSuCampo) {
 }
 
 TEST_F(Contadores, BematechDejaSusLineasEnElLog) {
-  Conectar(TLazCFMarca::cfMarcaBematech, {{"#7", Fija("\x02#37" "001234" "0000")}});
+  Conectar(TLazCFMarca::cfMarcaBematech, {{"#7", Fija("\x02#37"
+                                                      "001234"
+                                                      "0000")}});
   EXPECT_EQ(driver->Acumulador(2), 1234);
-  EXPECT_EQ(LineasQueEmpiezan("DEBUG: Acumulador"),
-            (QStringList{"DEBUG: Acumulador Bematech - nCual=2", "DEBUG: Acumulador - Llamando RetornaInfoBematech(#$37)",
-                         "DEBUG: Acumulador - RetornaInfoBematech retornó: 23333730303132333430303030"}));
+  EXPECT_EQ(
+      LineasQueEmpiezan("DEBUG: Acumulador"),
+      (QStringList{"DEBUG: Acumulador Bematech - nCual=2", "DEBUG: Acumulador - Llamando RetornaInfoBematech(#$37)",
+                   "DEBUG: Acumulador - RetornaInfoBematech retornó: 23333730303132333430303030"}));
 }
 
 // The letter of the open document picks the counter; a driver that opened none asks nothing.
@@ -204,8 +255,11 @@ TEST_F(Contadores, NumeroDeLasImpresorasSinMemoriaFiscal) {
   const struct {
     TLazCFMarca Marca;
     bool Guarda;
-  } casos[] = {{TLazCFMarca::cfMarcaCOMPOS, true}, {TLazCFMarca::cfMarcaNinguna, true}, {TLazCFMarca::cfMarcaLx, true},
-               {TLazCFMarca::cfMarcaHasar, false}, {TLazCFMarca::cfMarcaOtros, false}};
+  } casos[] = {{TLazCFMarca::cfMarcaCOMPOS, true},
+               {TLazCFMarca::cfMarcaNinguna, true},
+               {TLazCFMarca::cfMarcaLx, true},
+               {TLazCFMarca::cfMarcaHasar, false},
+               {TLazCFMarca::cfMarcaOtros, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.Marca));
     TLazCFComponente cf;
@@ -256,10 +310,9 @@ class ContadorComoCAE : public EntornoCobro {};
 
 TEST_F(ContadorComoCAE, LaJornadaDelInitEsElCAEDeLaVenta) {
   AgregarRenglon(QStringLiteral("100"), Currency(2));
-  const TRespuestas respuestas{
-      {QByteArray("\x00\x01", 2), Epson2G({})},
-      {"\x05\x07", Epson2G({"EMPRESA", "RESPONSABLE INSCRIPTO", "30712345679", "00003"})},
-      {"\x08\x0A", Epson2G({"0", "0", "0", "00000041", "S"})}};
+  const TRespuestas respuestas{{QByteArray("\x00\x01", 2), Epson2G({})},
+                               {"\x05\x07", Epson2G({"EMPRESA", "RESPONSABLE INSCRIPTO", "30712345679", "00003"})},
+                               {"\x08\x0A", Epson2G({"0", "0", "0", "00000041", "S"})}};
   TImpresoraGuionada impresora(TLazCFMarca::cfMarcaEpson2daGen);
   ASSERT_TRUE(impresora.Valida());
   impresora.Responder([respuestas](const QByteArray& Trama) {

@@ -25,14 +25,20 @@ QByteArray TasasBematech() { return Hexa("21 00 10 50") + QByteArray(28, '\0'); 
 std::vector<TCasoInit> CasosInit() {
   const QByteArray cero("\x00\x00", 2);
   return {
-      {"Epson", TLazCFMarca::cfMarcaEpson,
+      {"Epson",
+       TLazCFMarca::cfMarcaEpson,
        [] {
          return TRespuestas{{"*|C", Epson("*", {"30712345679", "0004"})},
                             {"*|N", Epson("*", {"0", "0", "0", "0", "0", "0", "PEL0012345"})}};
        },
        {"02 21 2A 1C 43 03 30 30 41 46", "02 22 2A 1C 4E 03 30 30 42 42", "02 23 2A 1C 43 03 30 30 42 31"},
-       "TM-U220AF", "PEL0012345", "30712345679", 4, {}},
-      {"Epson2G", TLazCFMarca::cfMarcaEpson2daGen,
+       "TM-U220AF",
+       "PEL0012345",
+       "30712345679",
+       4,
+       {}},
+      {"Epson2G",
+       TLazCFMarca::cfMarcaEpson2daGen,
        [] {
          return TRespuestas{{QByteArray("\x00\x01", 2), Epson2G({})},
                             {"\x05\x07", Epson2G({"EMPRESA", "RESPONSABLE INSCRIPTO", "30712345679", "00005"})},
@@ -40,8 +46,13 @@ std::vector<TCasoInit> CasosInit() {
        },
        {"02 9E 00 01 1C 00 00 03 30 30 43 30", "02 9F 05 07 1C 00 00 03 30 30 43 43",
         "02 A0 08 0A 1C 00 00 1C 38 32 03 30 31 35 39"},
-       "(no detectado)", "(no detectado)", "30712345679", 5, {}},
-      {"Hasar", TLazCFMarca::cfMarcaHasar,
+       "(no detectado)",
+       "(no detectado)",
+       "30712345679",
+       5,
+       {}},
+      {"Hasar",
+       TLazCFMarca::cfMarcaHasar,
        [] {
          return TRespuestas{
              {"*", Epson("*", {"00000012", "0", "00000034"})},
@@ -49,29 +60,55 @@ std::vector<TCasoInit> CasosInit() {
              {"s", Epson("s", {"30712345679", "RESPONSABLE INSCRIPTO", "ABC0012345", "1", "0002", "I"})}};
        },
        {"02 21 2A 03 30 30 35 30", "02 22 7F 03 30 30 41 36", "02 23 73 03 30 30 39 42"},
-       "SMH/P-330F", "ABC0012345", "30712345679", 2, {}},
-      {"Bematech", TLazCFMarca::cfMarcaBematech,
+       "SMH/P-330F",
+       "ABC0012345",
+       "30712345679",
+       2,
+       {}},
+      {"Bematech",
+       TLazCFMarca::cfMarcaBematech,
        [cero] {
          return TRespuestas{{"\x13", Fija(QByteArray("\x02") + cero)},
                             {"#<", Fija("\x02MP-4000 TH FI")},
                             {QByteArray("#\x00", 2), Fija("\x02 BE0100000000000000003 ")},
-                            {"#*", Fija("\x02" "20123456786")},
+                            {"#*", Fija("\x02"
+                                        "20123456786")},
                             {"\x1A", Fija(QByteArray("\x02") + TasasBematech() + cero)}};
        },
        {"02 04 00 1C 13 2F 00", "02 05 00 1C 23 3C 7B 00", "02 05 00 1C 23 00 3F 00", "02 05 00 1C 23 2A 69 00",
         "02 04 00 1C 1A 36 00"},
-       "MP-4000 TH FI", "BE0100000000000000003", "20123456786", 3, {"00.00", "21.00", "10.50"}},
-      {"Bixolon", TLazCFMarca::cfMarcaBixolon,
+       "MP-4000 TH FI",
+       "BE0100000000000000003",
+       "20123456786",
+       3,
+       {"00.00", "21.00", "10.50"}},
+      {"Bixolon",
+       TLazCFMarca::cfMarcaBixolon,
        [] {
          return TRespuestas{{"\x05", Fija(RespuestaBixolon("\x40\x40"))},
-                            {"SV", Fija(RespuestaBixolon("SRP-812" "\n" "V1"))},
+                            {"SV", Fija(RespuestaBixolon("SRP-812"
+                                                         "\n"
+                                                         "V1"))},
                             {"S5", Fija(RespuestaBixolon("S5J-12345678-9\nX\nZ1F0000007\nA"))},
                             {"S3", Fija(RespuestaBixolon("S3X2100\nT1050\nT2700"))}};
        },
        {"02 05 03 06", "02 53 56 03 06", "02 53 35 03 65", "02 53 33 03 63"},
-       "SRP-812", "Z1F0000007", "J-12345678-9", 7, {"00.00", "21.00", "10.50", "27.00"}},
-      {"Fiscat", TLazCFMarca::cfMarcaFiscat, [] { return TRespuestas{{"003>", Fiscat("003>", {})}}; },
-       {"01 30 30 32 3A 21 30 30 33 3E 05 30 31 3C 33 03"}, "FISCAT", "(no detectado)", "00000000000", 0, {}},
+       "SRP-812",
+       "Z1F0000007",
+       "J-12345678-9",
+       7,
+       {"00.00", "21.00", "10.50", "27.00"}},
+      {"Fiscat",
+       TLazCFMarca::cfMarcaFiscat,
+       [] {
+         return TRespuestas{{"003>", Fiscat("003>", {})}};
+       },
+       {"01 30 30 32 3A 21 30 30 33 3E 05 30 31 3C 33 03"},
+       "FISCAT",
+       "(no detectado)",
+       "00000000000",
+       0,
+       {}},
   };
 }
 
@@ -101,17 +138,16 @@ TEST_F(Identificacion, ModeloEpsonPorCodigoDeFirmware) {
   const struct {
     const char* Registro;
     const char* Modelo;
-  } casos[] = {{"PEL0012345", "TM-U220AF"}, {"PEO0000001", "TM-U220AFII"}, {"PEA0000001", "TM-300"},
+  } casos[] = {{"PEL0012345", "TM-U220AF"}, {"PEO0000001", "TM-U220AFII"},    {"PEA0000001", "TM-300"},
                {"PEI9999999", "LX-300F+"},  {"PEZ0000001", "(no detectado)"}, {"", "(no detectado)"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Registro);
-    Conectar(TLazCFMarca::cfMarcaEpson,
-             {{"*|C", Epson("*", {"30712345679", "0004"})},
-              {"*|N", Epson("*", {"0", "0", "0", "0", "0", "0", c.Registro})}});
+    Conectar(TLazCFMarca::cfMarcaEpson, {{"*|C", Epson("*", {"30712345679", "0004"})},
+                                         {"*|N", Epson("*", {"0", "0", "0", "0", "0", "0", c.Registro})}});
     QString mensaje;
     (void)driver->Init(mensaje);
     EXPECT_EQ(driver->Modelo(), QString::fromLatin1(c.Modelo));
-    EXPECT_EQ(driver->NroRegistro(), QString::fromLatin1(*c.Registro ? c.Registro : "")) ;
+    EXPECT_EQ(driver->NroRegistro(), QString::fromLatin1(*c.Registro ? c.Registro : ""));
     TearDown();
   }
 }
@@ -143,10 +179,9 @@ TEST_F(Identificacion, ModeloHasarPorTextoYRegistroHHD) {
 
 // An initial-data answer without field 3 is followed by a plain status request.
 TEST_F(Identificacion, HasarSinTextoDeModeloPideEstado) {
-  Conectar(TLazCFMarca::cfMarcaHasar,
-           {{"*", Epson("*", {})},
-            {"\x7F", Epson("\x7F", {})},
-            {"s", Epson("s", {"30712345679", "RI", "ABC0012345", "1", "0002", "I"})}});
+  Conectar(TLazCFMarca::cfMarcaHasar, {{"*", Epson("*", {})},
+                                       {"\x7F", Epson("\x7F", {})},
+                                       {"s", Epson("s", {"30712345679", "RI", "ABC0012345", "1", "0002", "I"})}});
   QString mensaje;
   EXPECT_TRUE(driver->Init(mensaje));
   EXPECT_EQ(Tramas(1), (QStringList{"02 22 7F 03 30 30 41 36", "02 23 2A 03 30 30 35 32", "02 24 73 03 30 30 39 43"}));
@@ -156,10 +191,9 @@ TEST_F(Identificacion, HasarSinTextoDeModeloPideEstado) {
 // A printer that refuses the taxpayer query once is asked again at the next start-up, and once
 // read the values are not asked for again while the model is identified every time.
 TEST_F(Identificacion, HasarRechazaDatosDelContribuyenteYLosDaAlSiguienteInit) {
-  Conectar(TLazCFMarca::cfMarcaHasar,
-           {{"*", Epson("*", {})},
-            {"\x7F", Epson("\x7F", {"HASAR SMH/P-330F"})},
-            {"s", Epson("s", {}, "0000", "8008")}});
+  Conectar(
+      TLazCFMarca::cfMarcaHasar,
+      {{"*", Epson("*", {})}, {"\x7F", Epson("\x7F", {"HASAR SMH/P-330F"})}, {"s", Epson("s", {}, "0000", "8008")}});
   QString mensaje;
   EXPECT_FALSE(driver->Init(mensaje));
   EXPECT_EQ(driver->Cuit(), QStringLiteral("-1"));
@@ -223,17 +257,22 @@ TEST_F(Identificacion, BematechPuntoDeVentaYLineasDelLog) {
     QByteArray RespuestaCuit;
     int PtoVta;
     const char* Cuit;
-  } casos[] = {{"BE01000000000005", "\x02" "20123456786", 5, "20123456786"},
-               {"BE01", "\x02" "20123456786", 1, "20123456786"},
+  } casos[] = {{"BE01000000000005",
+                "\x02"
+                "20123456786",
+                5, "20123456786"},
+               {"BE01",
+                "\x02"
+                "20123456786",
+                1, "20123456786"},
                {"BE01000000000005", "\x15", 1, "99999999999"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Registro);
-    Conectar(TLazCFMarca::cfMarcaBematech,
-             {{"\x13", Fija("\x02" + st)},
-              {"#<", Fija("\x02MP-4000")},
-              {QByteArray("#\x00", 2), Fija(QByteArray("\x02") + c.Registro)},
-              {"#*", Fija(c.RespuestaCuit)},
-              {"\x1A", Fija("\x06")}});
+    Conectar(TLazCFMarca::cfMarcaBematech, {{"\x13", Fija("\x02" + st)},
+                                            {"#<", Fija("\x02MP-4000")},
+                                            {QByteArray("#\x00", 2), Fija(QByteArray("\x02") + c.Registro)},
+                                            {"#*", Fija(c.RespuestaCuit)},
+                                            {"\x1A", Fija("\x06")}});
     QString mensaje;
     (void)driver->Init(mensaje);
     EXPECT_EQ(driver->PtoVta(), c.PtoVta);
@@ -241,12 +280,13 @@ TEST_F(Identificacion, BematechPuntoDeVentaYLineasDelLog) {
     TearDown();
   }
 
-  Conectar(TLazCFMarca::cfMarcaBematech,
-           {{"\x13", Fija("\x02" + st)},
-            {"#<", Fija("\x02MP-4000")},
-            {QByteArray("#\x00", 2), Fija("\x02" "BE01000000000005")},
-            {"#*", Fija("\x02" "20123456786")},
-            {"\x1A", Fija("\x06")}});
+  Conectar(TLazCFMarca::cfMarcaBematech, {{"\x13", Fija("\x02" + st)},
+                                          {"#<", Fija("\x02MP-4000")},
+                                          {QByteArray("#\x00", 2), Fija("\x02"
+                                                                        "BE01000000000005")},
+                                          {"#*", Fija("\x02"
+                                                      "20123456786")},
+                                          {"\x1A", Fija("\x06")}});
   QString mensaje;
   EXPECT_TRUE(driver->Init(mensaje));
   QStringList esperadas = {
@@ -267,7 +307,8 @@ TEST_F(Identificacion, BematechPuntoDeVentaYLineasDelLog) {
   };
   QStringList propias;
   for (const QString& l : log.Lineas())
-    if (l.startsWith("DEBUG: ") && !l.startsWith("DEBUG: Bematech recibió ACK") && !l.startsWith("DEBUG: Buffer purgado"))
+    if (l.startsWith("DEBUG: ") && !l.startsWith("DEBUG: Bematech recibió ACK") &&
+        !l.startsWith("DEBUG: Buffer purgado"))
       propias << l;
   EXPECT_EQ(propias, esperadas);
   EXPECT_EQ(driver->Alicuotas(), (QStringList{"00.00", "10.50", "21.00", "27.00", "05.00", "02.50"}));
