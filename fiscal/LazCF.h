@@ -327,6 +327,16 @@ protected:
   int FJornadaFiscal = 0;
   TTiemposFiscales FTiempos;
   mutable std::recursive_mutex FLock;
+
+  // --- Shared by the queries, the counters and the drawer ----------------------------------
+public:
+  // An answer field as a decimal integer (blanks around, an optional sign, digits only); false
+  // for anything else, the caller deciding what a missing or unreadable field is worth.
+  static bool EnteroDeCampo(const QByteArray& Campo, int& Valor);
+
+protected:
+  // Runs the operation under the busy cursor, which comes back however the operation ends.
+  void ConCursorOcupado(const std::function<void()>& Operacion);
 };
 
 // The driver's own failures that reach the caller (a port that does not open, a status field that
