@@ -5,6 +5,8 @@
 #include "platform/memtable_palabras.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <future>
 #include <charconv>
 #include <cmath>
@@ -56,6 +58,13 @@ QString ParteClave(const QVariant& v, bool sinMayusculas) {
     }
     default: return sinMayusculas ? v.toString().toCaseFolded() : v.toString();
   }
+}
+
+// A number no set of visible rows of any table had before: rows taken over from another table
+// keep theirs, which can then never pass for the current one.
+uint64_t NuevaVuelta() {
+  static std::atomic<uint64_t> siguiente{1};
+  return siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -116,6 +125,7 @@ void TMemTable::Close() {
   for (auto& ix : m_indices) ix.Mapa.clear();
   if (m_palabras) m_palabras->Vaciar();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   ReiniciarPosicion();
   Avisar();
 }
@@ -130,6 +140,7 @@ void TMemTable::EmptyTable() {
   for (auto& ix : m_indices) ix.Mapa.clear();
   if (m_palabras) m_palabras->Vaciar();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   ReiniciarPosicion();
   Avisar();
 }
@@ -247,6 +258,7 @@ void TMemTable::Post() {
     auto nueva = std::make_unique<TFila>();
     nueva->Id = m_siguienteId++;
     nueva->Valores = std::move(m_buffer);
+    nueva->Orden = uint32_t(m_almacen.size());
     fila = nueva.get();
     m_porId.insert(fila->Id, fila);
     m_almacen.push_back(std::move(nueva));
@@ -259,6 +271,7 @@ void TMemTable::Post() {
     ReconstruirVisibles();
   } else if (nueva) {
     fila->Pos = int(m_visibles.size());
+    fila->Vuelta = m_vuelta;
     m_visibles.push_back(fila);
   }
   const int pos = PosicionVisible(fila);
@@ -278,22 +291,36 @@ void TMemTable::Delete() {
   const int pos = RecNo();
   DesindexarFila(f);
   m_porId.remove(f->Id);
-  auto it = std::find_if(m_almacen.begin(), m_almacen.end(), [f](const auto& p) { return p.get() == f; });
-  if (f->Pos >= 0) {
-    m_visibles.erase(m_visibles.begin() + f->Pos);
-    Renumerar(size_t(f->Pos));
+  const int visible = PosicionVisible(f);
+  if (visible >= 0) {
+    m_visibles.erase(m_visibles.begin() + visible);
+    Renumerar(size_t(visible));
   }
-  if (it != m_almacen.end()) m_almacen.erase(it);
+  const size_t orden = f->Orden;
+  m_almacen.erase(m_almacen.begin() + std::ptrdiff_t(orden));  // f is gone from here on
+  RenumerarAlmacen(orden);
   EstablecerPosicion(m_visibles.empty() ? -1 : std::min(pos, int(m_visibles.size()) - 1));
   Avisar();
 }
 
 // --- Finding -------------------------------------------------------------------------------------
 
-int TMemTable::PosicionVisible(const TFila* fila) const { return fila ? fila->Pos : -1; }
+int TMemTable::PosicionVisible(const TFila* fila) const {
+  if (!fila) return -1;
+  if (m_todasVisibles) return int(fila->Orden);
+  return fila->Vuelta == m_vuelta ? fila->Pos : -1;
+}
 
 void TMemTable::Renumerar(size_t desde) {
-  for (size_t p = desde; p < m_visibles.size(); ++p) m_visibles[p]->Pos = int(p);
+  if (m_todasVisibles) return;
+  for (size_t p = desde; p < m_visibles.size(); ++p) {
+    m_visibles[p]->Pos = int(p);
+    m_visibles[p]->Vuelta = m_vuelta;
+  }
+}
+
+void TMemTable::RenumerarAlmacen(size_t desde) {
+  for (size_t p = desde; p < m_almacen.size(); ++p) m_almacen[p]->Orden = uint32_t(p);
 }
 
 bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool sinMayusculas) {
@@ -390,13 +417,17 @@ void TMemTable::IndexarFila(TFila* fila, bool palabras) {
   for (TIndice& ix : m_indices) ix.Mapa[ClaveIndice(ix, fila->Valores)].push_back(fila);
   if (palabras && m_palabras) {
     fila->Palabras = m_siguientePalabras++;
+    m_porPalabras.push_back(fila);
     m_palabras->Agregar(fila->Palabras, fila->Valores);
   }
 }
 
 void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
   if (!m_indicesActivos) return;
-  if (palabras && m_palabras) m_palabras->Quitar(fila->Palabras, fila->Valores);
+  if (palabras && m_palabras) {
+    m_palabras->Quitar(fila->Palabras, fila->Valores);
+    if (fila->Palabras < m_porPalabras.size()) m_porPalabras[fila->Palabras] = nullptr;
+  }
   for (TIndice& ix : m_indices) {
     auto it = ix.Mapa.find(ClaveIndice(ix, fila->Valores));
     if (it == ix.Mapa.end()) continue;
@@ -471,6 +502,7 @@ void TMemTable::DisableIndexes() {
   m_indicesActivos = false;
   for (auto& ix : m_indices) ix.Mapa.clear();
   m_palabras.reset();
+  m_porPalabras.clear();
 }
 
 void TMemTable::IndexarPalabras(const QString& campos) {
@@ -482,6 +514,7 @@ void TMemTable::IndexarPalabras(const QString& campos) {
 void TMemTable::ConstruirPalabras() {
   m_palabras.reset();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   if (!m_indicesActivos || m_camposPalabras.isEmpty()) return;
   std::vector<int> columnas;
   for (const QString& n : Partir(m_camposPalabras)) {
@@ -494,8 +527,10 @@ void TMemTable::ConstruirPalabras() {
   m_palabras = std::make_unique<TIndicePalabras>(std::move(columnas));
   std::vector<const std::vector<QVariant>*> filas;
   filas.reserve(m_almacen.size());
+  m_porPalabras.reserve(m_almacen.size());
   for (const auto& f : m_almacen) {
     f->Palabras = m_siguientePalabras++;
+    m_porPalabras.push_back(f.get());
     filas.push_back(&f->Valores);
   }
   m_palabras->Construir(filas);
@@ -543,6 +578,7 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
     if (datos) {
       // The rows are replaced, not added to; the word index is built again for them.
       m_palabras.reset();
+      m_porPalabras.clear();
       m_almacen.clear();
       m_porId.clear();
       // Source columns paired by name with ours; missing ones stay null.
@@ -553,6 +589,7 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
       for (int r = 0; r < n; ++r) {
         auto fila = std::make_unique<TFila>();
         fila->Id = m_siguienteId++;
+        fila->Orden = uint32_t(m_almacen.size());
         fila->Valores.resize(m_campos.size());
         for (size_t c = 0; c < m_campos.size(); ++c)
           if (pares[c] >= 0) fila->Valores[c] = origen.ValorEnFila(r, pares[c]);
@@ -607,6 +644,7 @@ void TMemTable::TomarDe(TMemTable& otra) {
   otra.m_visibles.clear();
   for (auto& ix : otra.m_indices) ix.Mapa.clear();
   otra.m_palabras.reset();
+  otra.m_porPalabras.clear();
   otra.m_activa = false;
   otra.ReiniciarPosicion();
   m_activa = true;
@@ -628,6 +666,7 @@ void TMemTable::SortOn(const QString& campos, bool sinMayusculas) {
     }
     return false;
   });
+  RenumerarAlmacen(0);
   ReconstruirVisibles();
   const int p = actual ? PosicionVisible(actual) : -1;
   if (p >= 0) EstablecerPosicion(p);
@@ -672,46 +711,59 @@ bool TMemTable::PasaFiltro(const TFila& fila) const {
 
 void TMemTable::ReconstruirVisibles() {
   const bool filtrar = m_activa && m_filtrado && m_filtro;
-  auto olvidar = [this] {
-    m_visibles.clear();
-    for (const auto& f : m_almacen) f->Pos = -1;
-  };
-  if (filtrar) {
-    try {
-      m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
-    } catch (...) {
-      olvidar();
-      throw;
-    }
-  }
-  if (!m_activa) {
-    olvidar();
-    return;
-  }
-  // One pass over the rows: each is marked hidden as it is reached, and the visible ones are
-  // numbered at the end.
+  // A new turn hides every row at once; the visible ones are numbered at the end.
+  m_vuelta = NuevaVuelta();
+  m_todasVisibles = false;
   m_visibles.clear();
+  if (filtrar) m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+  if (!m_activa) return;
   m_visibles.reserve(m_almacen.size());
   if (filtrar) {
     // The word index, when it can tell, leaves the filter's test to the rows that hold its words.
     const std::optional<std::vector<uint64_t>> candidatos =
         m_palabras ? m_filtro->Candidatos(*m_palabras) : std::optional<std::vector<uint64_t>>();
-    if (candidatos) {
-      for (const auto& f : m_almacen) {
-        f->Pos = -1;
-        if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, f->Palabras))
-          m_visibles.push_back(f.get());
-      }
-    } else {
-      for (const auto& f : m_almacen) {
-        f->Pos = -1;
+    if (!candidatos || !VisiblesPorCandidatos(*candidatos)) {
+      for (const auto& f : m_almacen)
         if (PasaFiltro(*f)) m_visibles.push_back(f.get());
-      }
     }
   } else {
     for (const auto& f : m_almacen) m_visibles.push_back(f.get());
+    m_todasVisibles = true;
   }
   Renumerar(0);
+}
+
+// Only the candidates are read (a pass over every row would cost more than the filter's test on
+// them); the ones that pass are marked by their place in the storage and taken in that order, so
+// the visible rows are in table order as always.
+bool TMemTable::VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos) {
+  std::vector<uint32_t> numeros;
+  for (size_t b = 0; b < candidatos.size(); ++b)
+    for (uint64_t bits = candidatos[b]; bits; bits &= bits - 1) {
+      const size_t numero = b * 64 + size_t(std::countr_zero(bits));
+      if (numero < m_porPalabras.size() && m_porPalabras[numero]) numeros.push_back(uint32_t(numero));
+    }
+  // The rows lie apart in memory and each costs a wait for it: the ones a few steps ahead are
+  // asked for while the current one is tested, the row first and then its values.
+  constexpr size_t kAdelante = 8;
+  auto traer = [](const void* p, size_t bytes) {
+    for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(static_cast<const char*>(p) + o);
+  };
+  std::vector<uint64_t> pasan((m_almacen.size() + 63) / 64, 0);
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    if (i + 2 * kAdelante < numeros.size()) __builtin_prefetch(m_porPalabras[numeros[i + 2 * kAdelante]]);
+    if (i + kAdelante < numeros.size()) {
+      const TFila* g = m_porPalabras[numeros[i + kAdelante]];
+      traer(g->Valores.data(), g->Valores.size() * sizeof(QVariant));
+    }
+    const TFila* f = m_porPalabras[numeros[i]];
+    // A row out of step with its place would be shown out of order: the slow way then.
+    if (f->Orden >= m_almacen.size() || m_almacen[f->Orden].get() != f) return false;
+    if (m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, numeros[i])) pasan[f->Orden >> 6] |= uint64_t(1) << (f->Orden & 63);
+  }
+  for (size_t b = 0; b < pasan.size(); ++b)
+    for (uint64_t bits = pasan[b]; bits; bits &= bits - 1) m_visibles.push_back(m_almacen[b * 64 + size_t(std::countr_zero(bits))].get());
+  return true;
 }
 
 // --- Attached controls ---------------------------------------------------------------------------

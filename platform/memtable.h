@@ -159,7 +159,11 @@ private:
   struct TFila {
     TMarcador Id;
     std::vector<QVariant> Valores;
-    int Pos = -1;  // position among the visible rows, -1 when the filter hides it
+    // Position among the visible rows, valid only while Vuelta equals the table's: a new set of
+    // visible rows needs no pass over the rows it hides.
+    int Pos = -1;
+    uint64_t Vuelta = 0;
+    uint32_t Orden = 0;     // its place in the storage
     uint32_t Palabras = 0;  // its number in the word index
   };
   // The records of one key, in the order they entered; the first is held inline because most
@@ -200,7 +204,9 @@ private:
   void DesindexarFila(TFila* fila, bool palabras = true);
   void ConstruirPalabras();
   void ReconstruirVisibles();
+  bool VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos);
   void Renumerar(size_t desde);
+  void RenumerarAlmacen(size_t desde);
   bool PasaFiltro(const TFila& fila) const;
   void Avisar();
   void AntesDeNavegar() override;
@@ -211,6 +217,8 @@ private:
   QHash<QString, int> m_porNombreExacto;  // the name as defined -> column (no folding on a hit)
   std::deque<std::unique_ptr<TFila>> m_almacen;  // storage, in table order
   std::vector<TFila*> m_visibles;                // rows passing the filter, in table order
+  uint64_t m_vuelta = 0;                          // see TFila::Pos
+  bool m_todasVisibles = false;  // no filter: a row's visible position is its place in the storage
   QHash<TMarcador, TFila*> m_porId;
   TMarcador m_siguienteId = 1;
   bool m_activa = false;
@@ -225,6 +233,7 @@ private:
   QString m_camposPalabras;
   std::unique_ptr<TIndicePalabras> m_palabras;  // built while maintenance is on and the columns exist
   uint32_t m_siguientePalabras = 0;
+  std::vector<TFila*> m_porPalabras;  // word index number -> its row (null once the row left it)
 
   QString m_textoFiltro;
   bool m_filtrado = false;
