@@ -60,6 +60,11 @@ QString ParteClave(const QVariant& v, bool sinMayusculas) {
   }
 }
 
+bool MismaDefinicion(const TDefIndice& a, const TDefIndice& b) {
+  return a.Nombre == b.Nombre && a.Campos == b.Campos && a.Opciones.Primario == b.Opciones.Primario &&
+         a.Opciones.SinMayusculas == b.Opciones.SinMayusculas;
+}
+
 // A number no set of visible rows of any table had before: rows taken over from another table
 // keep theirs, which can then never pass for the current one.
 uint64_t NuevaVuelta() {
@@ -413,7 +418,10 @@ QString TMemTable::ClaveBuscada(const TIndice& ix, const QVariantList& valores) 
 }
 
 void TMemTable::IndexarFila(TFila* fila, bool palabras) {
-  if (!m_indicesActivos) return;
+  if (!m_indicesActivos) {
+    OlvidarIndices();
+    return;
+  }
   for (TIndice& ix : m_indices) ix.Mapa[ClaveIndice(ix, fila->Valores)].push_back(fila);
   if (palabras && m_palabras) {
     fila->Palabras = m_siguientePalabras++;
@@ -423,7 +431,10 @@ void TMemTable::IndexarFila(TFila* fila, bool palabras) {
 }
 
 void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
-  if (!m_indicesActivos) return;
+  if (!m_indicesActivos) {
+    OlvidarIndices();
+    return;
+  }
   if (palabras && m_palabras) {
     m_palabras->Quitar(fila->Palabras, fila->Valores);
     if (fila->Palabras < m_porPalabras.size()) m_porPalabras[fila->Palabras] = nullptr;
@@ -437,6 +448,8 @@ void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
 }
 
 void TMemTable::AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones) {
+  for (const TDefIndice& d : m_defIndices)
+    if (MismaDefinicion(d, {nombre, campos, opciones})) return;
   DeleteIndex(nombre);
   m_defIndices.push_back({nombre, campos, opciones});
   // Only the new index is built (none while maintenance is off).
@@ -475,37 +488,68 @@ bool TMemTable::ConstruirIndice(const TDefIndice& d, TIndice& ix) const {
   if (m_indicesActivos) {
     ix.Mapa.reserve(qsizetype(m_almacen.size()));
     for (const auto& f : m_almacen) ix.Mapa[ClaveIndice(ix, f->Valores)].push_back(f.get());
+    ix.Construido = true;
   }
   return true;
 }
 
-void TMemTable::RebuildIndexes() {
-  m_indices.clear();
+void TMemTable::RebuildIndexes() { ConstruirIndices(true); }
+
+void TMemTable::ConstruirIndices(bool todos) {
   std::vector<TIndice> nuevos(m_defIndices.size());
-  std::vector<char> validos(m_defIndices.size(), 0);
-  // The indexes of a large table are independent of each other and only read the rows: they
-  // are built side by side (the product table has seven).
-  if (m_indicesActivos && m_almacen.size() >= 20000 && m_defIndices.size() > 1) {
-    std::vector<std::future<void>> tareas;
+  std::vector<char> validos(m_defIndices.size(), 0), pendientes(m_defIndices.size(), 1);
+  if (!todos) {
+    // An index that holds every row stays as it is.
     for (size_t i = 0; i < m_defIndices.size(); ++i)
+      for (TIndice& ix : m_indices)
+        if (ix.Construido && MismaDefinicion(ix.Def, m_defIndices[i])) {
+          nuevos[i] = std::move(ix);
+          validos[i] = 1;
+          pendientes[i] = 0;
+          break;
+        }
+  }
+  m_indices.clear();
+  const bool palabras = todos || !m_palabras;
+  std::vector<size_t> trabajo;
+  for (size_t i = 0; i < m_defIndices.size(); ++i)
+    if (pendientes[i]) trabajo.push_back(i);
+  // The indexes of a large table are independent of each other and only read the rows' values:
+  // they are built side by side (the product table has seven, and the word index beside them).
+  if (m_indicesActivos && m_almacen.size() >= 20000 && trabajo.size() + (palabras ? 1 : 0) > 1) {
+    std::vector<std::future<void>> tareas;
+    for (size_t i : trabajo)
       tareas.push_back(std::async(std::launch::async, [&, i] { validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]); }));
+    // The word index numbers the rows, which the others do not read.
+    if (palabras) ConstruirPalabras();
     for (auto& t : tareas) t.get();
   } else {
-    for (size_t i = 0; i < m_defIndices.size(); ++i) validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]);
+    for (size_t i : trabajo) validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]);
+    if (palabras) ConstruirPalabras();
   }
   for (size_t i = 0; i < nuevos.size(); ++i)
     if (validos[i]) m_indices.push_back(std::move(nuevos[i]));
-  ConstruirPalabras();
+}
+
+// A row changed while maintenance was off: no index holds the rows any longer.
+void TMemTable::OlvidarIndices() {
+  for (auto& ix : m_indices) {
+    ix.Mapa.clear();
+    ix.Construido = false;
+  }
+  m_palabras.reset();
+  m_porPalabras.clear();
+  m_siguientePalabras = 0;
 }
 
 void TMemTable::DisableIndexes() {
+  // The indexes stay while no row changes, so that turning maintenance on again after adding
+  // definitions builds only those.
   m_indicesActivos = false;
-  for (auto& ix : m_indices) ix.Mapa.clear();
-  m_palabras.reset();
-  m_porPalabras.clear();
 }
 
 void TMemTable::IndexarPalabras(const QString& campos) {
+  if (campos.trimmed() == m_camposPalabras && (m_palabras || !m_indicesActivos)) return;
   m_camposPalabras = campos.trimmed();
   // The rows a filter lets through stay the same: only how they are found changes.
   ConstruirPalabras();
@@ -539,7 +583,7 @@ void TMemTable::ConstruirPalabras() {
 void TMemTable::EnableIndexes() {
   if (m_indicesActivos) return;
   m_indicesActivos = true;
-  RebuildIndexes();
+  ConstruirIndices(false);
 }
 
 bool TMemTable::FindKey(const QString& indice, const QVariantList& valores) {
@@ -636,6 +680,25 @@ void TMemTable::TomarDe(TMemTable& otra) {
   m_almacen = std::move(otra.m_almacen);
   m_porId = std::move(otra.m_porId);
   m_siguienteId = std::max(m_siguienteId, otra.m_siguienteId);
+  // This table's indexes held the rows that just went; the other's built ones hold these.
+  OlvidarIndices();
+  m_indices.clear();
+  for (const TDefIndice& d : m_defIndices)
+    for (TIndice& ajeno : otra.m_indices)
+      if (ajeno.Construido && MismaDefinicion(ajeno.Def, d)) {
+        TIndice ix;
+        ix.Def = d;
+        ix.Columnas = ajeno.Columnas;  // the other's columns are this table's now
+        ix.Mapa = std::move(ajeno.Mapa);
+        ix.Construido = true;
+        m_indices.push_back(std::move(ix));
+        break;
+      }
+  if (otra.m_palabras && otra.m_camposPalabras == m_camposPalabras) {
+    m_palabras = std::move(otra.m_palabras);
+    m_porPalabras = std::move(otra.m_porPalabras);
+    m_siguientePalabras = otra.m_siguientePalabras;
+  }
   otra.m_campos.clear();
   otra.m_porNombre.clear();
   otra.m_porNombreExacto.clear();
@@ -645,10 +708,11 @@ void TMemTable::TomarDe(TMemTable& otra) {
   for (auto& ix : otra.m_indices) ix.Mapa.clear();
   otra.m_palabras.reset();
   otra.m_porPalabras.clear();
+  otra.m_siguientePalabras = 0;
   otra.m_activa = false;
   otra.ReiniciarPosicion();
   m_activa = true;
-  RebuildIndexes();
+  ConstruirIndices(false);
   ReconstruirVisibles();
   ReiniciarPosicion();
   Avisar();

@@ -88,12 +88,14 @@ public:
 
   // --- Indexes ---
   std::vector<TDefIndice> IndexDefs() const { return m_defIndices; }
+  // A definition equal to one the table has (name, columns and options) keeps that index as it is.
   void AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones = {});
   bool DeleteIndex(const QString& nombre);
   bool HasIndex(const QString& nombre) const;
   // Rebuilds every index from its definition (also after maintenance was off).
   void RebuildIndexes();
-  // Index maintenance off during bulk work; on again rebuilds.
+  // Index maintenance off during bulk work; on again builds what is not current: every index
+  // once a row changed meanwhile, else only the ones defined meanwhile.
   void DisableIndexes();
   void EnableIndexes();
   bool IndexesEnabled() const { return m_indicesActivos; }
@@ -114,7 +116,9 @@ public:
   // current record does not move. Faster than Append/field/Post for bulk copies.
   void AgregarFila(std::vector<QVariant> valores);
   // Takes over another table's columns and rows (the other is left empty, closed); the index
-  // definitions of this table stay.
+  // definitions of this table stay. An index the other table has built under the same
+  // definition (the word index under the same columns) is taken over with the rows instead of
+  // being built again.
   void TomarDe(TMemTable& otra);
   // Sorts on a column list (separated by ';' or ','), text without regard to case by default.
   void SortOn(const QString& campos, bool sinMayusculas = true);
@@ -190,6 +194,7 @@ private:
     TDefIndice Def;
     std::vector<int> Columnas;
     QHash<QString, TFilasClave> Mapa;
+    bool Construido = false;  // Mapa holds every row
   };
 
   void ComprobarActiva() const;
@@ -203,6 +208,8 @@ private:
   void IndexarFila(TFila* fila, bool palabras = true);
   void DesindexarFila(TFila* fila, bool palabras = true);
   void ConstruirPalabras();
+  void ConstruirIndices(bool todos);
+  void OlvidarIndices();
   void ReconstruirVisibles();
   bool VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos);
   void Renumerar(size_t desde);

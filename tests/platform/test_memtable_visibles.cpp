@@ -61,7 +61,9 @@ struct TGemelas {
         const QString codigo = QString::number(n);
         const int esperada = PrimeraConCodigo(*t, codigo);
         ASSERT_EQ(t->FindKey("ixCodigo", codigo), esperada >= 0) << n;
-        if (esperada >= 0) EXPECT_EQ(t->RecNo(), esperada) << n;
+        if (esperada >= 0) {
+          EXPECT_EQ(t->RecNo(), esperada) << n;
+        }
       }
       for (int fila = 0; fila < t->RecordCount(); fila += 5) {
         t->MoverA(fila);
