@@ -298,10 +298,9 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
   temporal.IndexarPalabras(palabras);
   CargarTablaEnMemoria(tabla, temporal);  // a failure here leaves the dataset as it was
   try {
-    if (productos)
-      for (const char* ix : kIndicesProductos) datos->DeleteIndex(QLatin1String(ix));
     // Index maintenance off while the rows and the index definitions go in; what the fresh rows
-    // did not bring built is built once at the end.
+    // did not bring built is built once at the end. The product indexes are defined afresh: one
+    // the table has under the same definition is kept as a definition and its rows replaced.
     datos->DisableIndexes();
     if (productos) {
       try {

@@ -542,6 +542,28 @@ void TMemTable::OlvidarIndices() {
   m_siguientePalabras = 0;
 }
 
+void TMemTable::RetirarFilas() {
+  struct TRetiro {
+    std::deque<std::unique_ptr<TFila>> filas;
+    QHash<TMarcador, TFila*> porId;
+    std::vector<TIndice> indices;
+    std::unique_ptr<TIndicePalabras> palabras;
+  };
+  auto viejo = std::make_unique<TRetiro>();
+  viejo->filas = std::move(m_almacen);
+  viejo->porId = std::move(m_porId);
+  viejo->indices = std::move(m_indices);
+  viejo->palabras = std::move(m_palabras);
+  m_almacen.clear();
+  m_porId.clear();
+  m_indices.clear();
+  m_porPalabras.clear();
+  m_visibles.clear();
+  if (m_retiro.valid()) m_retiro.get();
+  // Freeing a large catalogue's rows one by one costs a good part of its load.
+  if (viejo->filas.size() >= 20000) m_retiro = std::async(std::launch::async, [v = std::move(viejo)]() mutable { v.reset(); });
+}
+
 void TMemTable::DisableIndexes() {
   // The indexes stay while no row changes, so that turning maintenance on again after adding
   // definitions builds only those.
@@ -677,12 +699,13 @@ void TMemTable::TomarDe(TMemTable& otra) {
   m_campos = std::move(otra.m_campos);
   m_porNombre = std::move(otra.m_porNombre);
   m_porNombreExacto = std::move(otra.m_porNombreExacto);
+  RetirarFilas();
   m_almacen = std::move(otra.m_almacen);
   m_porId = std::move(otra.m_porId);
   m_siguienteId = std::max(m_siguienteId, otra.m_siguienteId);
   // This table's indexes held the rows that just went; the other's built ones hold these.
-  OlvidarIndices();
-  m_indices.clear();
+  m_porPalabras.clear();
+  m_siguientePalabras = 0;
   for (const TDefIndice& d : m_defIndices)
     for (TIndice& ajeno : otra.m_indices)
       if (ajeno.Construido && MismaDefinicion(ajeno.Def, d)) {

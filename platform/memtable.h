@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -210,6 +211,7 @@ private:
   void ConstruirPalabras();
   void ConstruirIndices(bool todos);
   void OlvidarIndices();
+  void RetirarFilas();
   void ReconstruirVisibles();
   bool VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos);
   void Renumerar(size_t desde);
@@ -256,4 +258,7 @@ private:
   int m_siguienteObservador = 1;
   quint64 m_version = 0;
   std::shared_ptr<void> m_vida = std::make_shared<int>(0);
+  // Rows (and their indexes) replaced by a reload, freed on a worker meanwhile; nothing else
+  // refers to them any longer. Waited for before the next and when the table goes.
+  std::future<void> m_retiro;
 };
