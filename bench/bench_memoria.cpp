@@ -1,7 +1,8 @@
 // Loading 100,000 products into the in-memory product table with its lookup indexes (the seven
 // and the word index of the typed search), beside a plain SELECT of the same rows, and looking
 // products up by code and by each barcode. Goals: the load within 2x of the plain SELECT, a
-// lookup under 2 microseconds.
+// lookup under 2 microseconds. Both sides of the ratio are the best of three runs, one after the
+// other in the same process, so that a busy machine moves them alike.
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "bench/entorno_bench.h"
@@ -10,13 +11,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
 constexpr int kProductos = 100000;
-double g_select = 0, g_carga = 0;
+double g_select = 1e9, g_carga = 1e9;
 TMemTable* g_productos = nullptr;
 
 void CrearProductos() {
@@ -48,7 +50,7 @@ void BM_SelectPlano(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(q.RecordCount());
-    g_select = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_select = std::min(g_select, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
 }
 
@@ -56,7 +58,7 @@ void BM_CargaEnMemoriaConIndices(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     RecargarTablaEnMemoria("Productos", g_productos);
-    g_carga = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_carga = std::min(g_carga, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["filas"] = g_productos->RecordCount();
 }
@@ -70,8 +72,8 @@ void BM_BuscarPorIndice(benchmark::State& state, const char* indice, const char*
   }
 }
 
-BENCHMARK(BM_SelectPlano)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CargaEnMemoriaConIndices)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectPlano)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargaEnMemoriaConIndices)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuscarPorIndice, codigo, "ixsCodProducto", "C");
 BENCHMARK_CAPTURE(BM_BuscarPorIndice, ean, "ixsEan", "779");
 BENCHMARK_CAPTURE(BM_BuscarPorIndice, ean2, "ixsEan2", "780");
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_select >= 1e9 || g_carga >= 1e9) g_select = g_carga = 0;  // one of them was not run
   const double proporcion = g_select > 0 ? g_carga / g_select : 0.0;
   std::printf("\nCarga en memoria con indices / SELECT plano: %.1f ms / %.1f ms = %.2fx (meta: <= 2x) %s\n", g_carga * 1000,
               g_select * 1000, proporcion, proporcion <= 2 ? "cumple" : "NO CUMPLE");

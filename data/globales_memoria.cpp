@@ -275,27 +275,46 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos) {
     idActual.clear();
   }
   if (!CreaEstructura(tabla, temporal)) return false;
-  CargarTablaEnMemoria(tabla, temporal);  // a failure here leaves the dataset as it was
   const bool productos = tabla.compare(QLatin1String("productos"), Qt::CaseInsensitive) == 0;
+  // The fresh rows get the index definitions the table is left with, built once, side by side,
+  // at the end of their load; the table then takes them over with the rows.
+  std::vector<TDefIndice> definiciones;
+  for (const TDefIndice& d : datos->IndexDefs()) {
+    const bool deProductos = std::any_of(std::begin(kIndicesProductos), std::end(kIndicesProductos),
+                                         [&](const char* ix) { return d.Nombre.compare(QLatin1String(ix), Qt::CaseInsensitive) == 0; });
+    if (!productos || !deProductos) definiciones.push_back(d);
+  }
+  if (temporal.IndiceCampo(QStringLiteral("id")) >= 0 &&
+      std::none_of(definiciones.begin(), definiciones.end(), [](const TDefIndice& d) { return d.Nombre == QLatin1String("ixdID"); }))
+    definiciones.push_back({QStringLiteral("ixdID"), QStringLiteral("id"), {.Primario = true}});
+  if (productos) {
+    definiciones.push_back({QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"), {}});
+    definiciones.push_back({QStringLiteral("ixsEan"), QStringLiteral("sEan"), {.SinMayusculas = true}});
+    for (int n = 2; n <= 5; ++n)
+      definiciones.push_back({QStringLiteral("ixsEan%1").arg(n), QStringLiteral("sEan%1").arg(n), {.SinMayusculas = true}});
+  }
+  const QString palabras = productos ? QString::fromLatin1(kCamposBusquedaProductos) : datos->CamposPalabras();
+  for (const TDefIndice& d : definiciones) temporal.AddIndex(d.Nombre, d.Campos, d.Opciones);
+  temporal.IndexarPalabras(palabras);
+  CargarTablaEnMemoria(tabla, temporal);  // a failure here leaves the dataset as it was
   try {
-    if (productos)
-      for (const char* ix : kIndicesProductos) datos->DeleteIndex(QLatin1String(ix));
-    // Index maintenance off while the rows and the index definitions go in; built once at the end.
+    // Index maintenance off while the rows and the index definitions go in; what the fresh rows
+    // did not bring built is built once at the end. The product indexes are defined afresh: one
+    // the table has under the same definition is kept as a definition and its rows replaced.
     datos->DisableIndexes();
-    datos->TomarDe(temporal);
-    if (!datos->Active()) datos->Open();
-    AsegurarIndiceId(*datos);
     if (productos) {
       try {
-        datos->AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
-        datos->AddIndex(QStringLiteral("ixsEan"), QStringLiteral("sEan"), {.SinMayusculas = true});
-        for (int n = 2; n <= 5; ++n)
-          datos->AddIndex(QStringLiteral("ixsEan%1").arg(n), QStringLiteral("sEan%1").arg(n), {.SinMayusculas = true});
+        for (const TDefIndice& d : definiciones) datos->AddIndex(d.Nombre, d.Campos, d.Opciones);
       } catch (const std::exception& e) {
         EscribirLogError(QStringLiteral("No se puede recrear indicen en memoria la tabla: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
       }
-      datos->IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
+    } else if (temporal.IndiceCampo(QStringLiteral("id")) >= 0 && !datos->HasIndex(QStringLiteral("ixdID"))) {
+      datos->AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {.Primario = true});
     }
+    datos->IndexarPalabras(palabras);
+    datos->TomarDe(temporal);
+    if (!datos->Active()) datos->Open();
+    AsegurarIndiceId(*datos);
     datos->EnableIndexes();
     if (!idActual.isEmpty()) datos->Locate(QStringLiteral("id"), idActual);
   } catch (const std::exception& e) {
@@ -363,10 +382,15 @@ void RecortarTablaRegistro() {
 }
 
 void IndexarProductosEnMemoria(TMemTable& Productos) {
+  // Defined with maintenance off and built once when it comes on: each index, and the word
+  // index, side by side; an index already there under the same definition (the load's ixdID)
+  // is kept.
+  const bool activos = Productos.IndexesEnabled();
+  Productos.DisableIndexes();
   Productos.AddIndex(QStringLiteral("ixdID"), QStringLiteral("id"), {true, false});
   Productos.AddIndex(QStringLiteral("ixsCodProducto"), QStringLiteral("sCodProducto"));
   for (const char* ean : {"sEan", "sEan2", "sEan3", "sEan4", "sEan5"})
     Productos.AddIndex(QStringLiteral("ix") + QString::fromLatin1(ean), QString::fromLatin1(ean), {false, true});
-  Productos.RebuildIndexes();
   Productos.IndexarPalabras(QLatin1String(kCamposBusquedaProductos));
+  if (activos) Productos.EnableIndexes();
 }

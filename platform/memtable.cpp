@@ -5,6 +5,8 @@
 #include "platform/memtable_palabras.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <future>
 #include <charconv>
 #include <cmath>
@@ -56,6 +58,18 @@ QString ParteClave(const QVariant& v, bool sinMayusculas) {
     }
     default: return sinMayusculas ? v.toString().toCaseFolded() : v.toString();
   }
+}
+
+bool MismaDefinicion(const TDefIndice& a, const TDefIndice& b) {
+  return a.Nombre == b.Nombre && a.Campos == b.Campos && a.Opciones.Primario == b.Opciones.Primario &&
+         a.Opciones.SinMayusculas == b.Opciones.SinMayusculas;
+}
+
+// A number no set of visible rows of any table had before: rows taken over from another table
+// keep theirs, which can then never pass for the current one.
+uint64_t NuevaVuelta() {
+  static std::atomic<uint64_t> siguiente{1};
+  return siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -116,6 +130,7 @@ void TMemTable::Close() {
   for (auto& ix : m_indices) ix.Mapa.clear();
   if (m_palabras) m_palabras->Vaciar();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   ReiniciarPosicion();
   Avisar();
 }
@@ -130,6 +145,7 @@ void TMemTable::EmptyTable() {
   for (auto& ix : m_indices) ix.Mapa.clear();
   if (m_palabras) m_palabras->Vaciar();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   ReiniciarPosicion();
   Avisar();
 }
@@ -247,6 +263,7 @@ void TMemTable::Post() {
     auto nueva = std::make_unique<TFila>();
     nueva->Id = m_siguienteId++;
     nueva->Valores = std::move(m_buffer);
+    nueva->Orden = uint32_t(m_almacen.size());
     fila = nueva.get();
     m_porId.insert(fila->Id, fila);
     m_almacen.push_back(std::move(nueva));
@@ -259,6 +276,7 @@ void TMemTable::Post() {
     ReconstruirVisibles();
   } else if (nueva) {
     fila->Pos = int(m_visibles.size());
+    fila->Vuelta = m_vuelta;
     m_visibles.push_back(fila);
   }
   const int pos = PosicionVisible(fila);
@@ -278,22 +296,36 @@ void TMemTable::Delete() {
   const int pos = RecNo();
   DesindexarFila(f);
   m_porId.remove(f->Id);
-  auto it = std::find_if(m_almacen.begin(), m_almacen.end(), [f](const auto& p) { return p.get() == f; });
-  if (f->Pos >= 0) {
-    m_visibles.erase(m_visibles.begin() + f->Pos);
-    Renumerar(size_t(f->Pos));
+  const int visible = PosicionVisible(f);
+  if (visible >= 0) {
+    m_visibles.erase(m_visibles.begin() + visible);
+    Renumerar(size_t(visible));
   }
-  if (it != m_almacen.end()) m_almacen.erase(it);
+  const size_t orden = f->Orden;
+  m_almacen.erase(m_almacen.begin() + std::ptrdiff_t(orden));  // f is gone from here on
+  RenumerarAlmacen(orden);
   EstablecerPosicion(m_visibles.empty() ? -1 : std::min(pos, int(m_visibles.size()) - 1));
   Avisar();
 }
 
 // --- Finding -------------------------------------------------------------------------------------
 
-int TMemTable::PosicionVisible(const TFila* fila) const { return fila ? fila->Pos : -1; }
+int TMemTable::PosicionVisible(const TFila* fila) const {
+  if (!fila) return -1;
+  if (m_todasVisibles) return int(fila->Orden);
+  return fila->Vuelta == m_vuelta ? fila->Pos : -1;
+}
 
 void TMemTable::Renumerar(size_t desde) {
-  for (size_t p = desde; p < m_visibles.size(); ++p) m_visibles[p]->Pos = int(p);
+  if (m_todasVisibles) return;
+  for (size_t p = desde; p < m_visibles.size(); ++p) {
+    m_visibles[p]->Pos = int(p);
+    m_visibles[p]->Vuelta = m_vuelta;
+  }
+}
+
+void TMemTable::RenumerarAlmacen(size_t desde) {
+  for (size_t p = desde; p < m_almacen.size(); ++p) m_almacen[p]->Orden = uint32_t(p);
 }
 
 bool TMemTable::Locate(const QString& campos, const QVariantList& valores, bool sinMayusculas) {
@@ -386,17 +418,27 @@ QString TMemTable::ClaveBuscada(const TIndice& ix, const QVariantList& valores) 
 }
 
 void TMemTable::IndexarFila(TFila* fila, bool palabras) {
-  if (!m_indicesActivos) return;
+  if (!m_indicesActivos) {
+    OlvidarIndices();
+    return;
+  }
   for (TIndice& ix : m_indices) ix.Mapa[ClaveIndice(ix, fila->Valores)].push_back(fila);
   if (palabras && m_palabras) {
     fila->Palabras = m_siguientePalabras++;
+    m_porPalabras.push_back(fila);
     m_palabras->Agregar(fila->Palabras, fila->Valores);
   }
 }
 
 void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
-  if (!m_indicesActivos) return;
-  if (palabras && m_palabras) m_palabras->Quitar(fila->Palabras, fila->Valores);
+  if (!m_indicesActivos) {
+    OlvidarIndices();
+    return;
+  }
+  if (palabras && m_palabras) {
+    m_palabras->Quitar(fila->Palabras, fila->Valores);
+    if (fila->Palabras < m_porPalabras.size()) m_porPalabras[fila->Palabras] = nullptr;
+  }
   for (TIndice& ix : m_indices) {
     auto it = ix.Mapa.find(ClaveIndice(ix, fila->Valores));
     if (it == ix.Mapa.end()) continue;
@@ -406,6 +448,8 @@ void TMemTable::DesindexarFila(TFila* fila, bool palabras) {
 }
 
 void TMemTable::AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones) {
+  for (const TDefIndice& d : m_defIndices)
+    if (MismaDefinicion(d, {nombre, campos, opciones})) return;
   DeleteIndex(nombre);
   m_defIndices.push_back({nombre, campos, opciones});
   // Only the new index is built (none while maintenance is off).
@@ -444,36 +488,90 @@ bool TMemTable::ConstruirIndice(const TDefIndice& d, TIndice& ix) const {
   if (m_indicesActivos) {
     ix.Mapa.reserve(qsizetype(m_almacen.size()));
     for (const auto& f : m_almacen) ix.Mapa[ClaveIndice(ix, f->Valores)].push_back(f.get());
+    ix.Construido = true;
   }
   return true;
 }
 
-void TMemTable::RebuildIndexes() {
-  m_indices.clear();
+void TMemTable::RebuildIndexes() { ConstruirIndices(true); }
+
+void TMemTable::ConstruirIndices(bool todos) {
   std::vector<TIndice> nuevos(m_defIndices.size());
-  std::vector<char> validos(m_defIndices.size(), 0);
-  // The indexes of a large table are independent of each other and only read the rows: they
-  // are built side by side (the product table has seven).
-  if (m_indicesActivos && m_almacen.size() >= 20000 && m_defIndices.size() > 1) {
-    std::vector<std::future<void>> tareas;
+  std::vector<char> validos(m_defIndices.size(), 0), pendientes(m_defIndices.size(), 1);
+  if (!todos) {
+    // An index that holds every row stays as it is.
     for (size_t i = 0; i < m_defIndices.size(); ++i)
+      for (TIndice& ix : m_indices)
+        if (ix.Construido && MismaDefinicion(ix.Def, m_defIndices[i])) {
+          nuevos[i] = std::move(ix);
+          validos[i] = 1;
+          pendientes[i] = 0;
+          break;
+        }
+  }
+  m_indices.clear();
+  const bool palabras = todos || !m_palabras;
+  std::vector<size_t> trabajo;
+  for (size_t i = 0; i < m_defIndices.size(); ++i)
+    if (pendientes[i]) trabajo.push_back(i);
+  // The indexes of a large table are independent of each other and only read the rows' values:
+  // they are built side by side (the product table has seven, and the word index beside them).
+  if (m_indicesActivos && m_almacen.size() >= 20000 && trabajo.size() + (palabras ? 1 : 0) > 1) {
+    std::vector<std::future<void>> tareas;
+    for (size_t i : trabajo)
       tareas.push_back(std::async(std::launch::async, [&, i] { validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]); }));
+    // The word index numbers the rows, which the others do not read.
+    if (palabras) ConstruirPalabras();
     for (auto& t : tareas) t.get();
   } else {
-    for (size_t i = 0; i < m_defIndices.size(); ++i) validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]);
+    for (size_t i : trabajo) validos[i] = ConstruirIndice(m_defIndices[i], nuevos[i]);
+    if (palabras) ConstruirPalabras();
   }
   for (size_t i = 0; i < nuevos.size(); ++i)
     if (validos[i]) m_indices.push_back(std::move(nuevos[i]));
-  ConstruirPalabras();
+}
+
+// A row changed while maintenance was off: no index holds the rows any longer.
+void TMemTable::OlvidarIndices() {
+  for (auto& ix : m_indices) {
+    ix.Mapa.clear();
+    ix.Construido = false;
+  }
+  m_palabras.reset();
+  m_porPalabras.clear();
+  m_siguientePalabras = 0;
+}
+
+void TMemTable::RetirarFilas() {
+  struct TRetiro {
+    std::deque<std::unique_ptr<TFila>> filas;
+    QHash<TMarcador, TFila*> porId;
+    std::vector<TIndice> indices;
+    std::unique_ptr<TIndicePalabras> palabras;
+  };
+  auto viejo = std::make_unique<TRetiro>();
+  viejo->filas = std::move(m_almacen);
+  viejo->porId = std::move(m_porId);
+  viejo->indices = std::move(m_indices);
+  viejo->palabras = std::move(m_palabras);
+  m_almacen.clear();
+  m_porId.clear();
+  m_indices.clear();
+  m_porPalabras.clear();
+  m_visibles.clear();
+  if (m_retiro.valid()) m_retiro.get();
+  // Freeing a large catalogue's rows one by one costs a good part of its load.
+  if (viejo->filas.size() >= 20000) m_retiro = std::async(std::launch::async, [v = std::move(viejo)]() mutable { v.reset(); });
 }
 
 void TMemTable::DisableIndexes() {
+  // The indexes stay while no row changes, so that turning maintenance on again after adding
+  // definitions builds only those.
   m_indicesActivos = false;
-  for (auto& ix : m_indices) ix.Mapa.clear();
-  m_palabras.reset();
 }
 
 void TMemTable::IndexarPalabras(const QString& campos) {
+  if (campos.trimmed() == m_camposPalabras && (m_palabras || !m_indicesActivos)) return;
   m_camposPalabras = campos.trimmed();
   // The rows a filter lets through stay the same: only how they are found changes.
   ConstruirPalabras();
@@ -482,6 +580,7 @@ void TMemTable::IndexarPalabras(const QString& campos) {
 void TMemTable::ConstruirPalabras() {
   m_palabras.reset();
   m_siguientePalabras = 0;
+  m_porPalabras.clear();
   if (!m_indicesActivos || m_camposPalabras.isEmpty()) return;
   std::vector<int> columnas;
   for (const QString& n : Partir(m_camposPalabras)) {
@@ -494,8 +593,10 @@ void TMemTable::ConstruirPalabras() {
   m_palabras = std::make_unique<TIndicePalabras>(std::move(columnas));
   std::vector<const std::vector<QVariant>*> filas;
   filas.reserve(m_almacen.size());
+  m_porPalabras.reserve(m_almacen.size());
   for (const auto& f : m_almacen) {
     f->Palabras = m_siguientePalabras++;
+    m_porPalabras.push_back(f.get());
     filas.push_back(&f->Valores);
   }
   m_palabras->Construir(filas);
@@ -504,7 +605,7 @@ void TMemTable::ConstruirPalabras() {
 void TMemTable::EnableIndexes() {
   if (m_indicesActivos) return;
   m_indicesActivos = true;
-  RebuildIndexes();
+  ConstruirIndices(false);
 }
 
 bool TMemTable::FindKey(const QString& indice, const QVariantList& valores) {
@@ -543,6 +644,7 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
     if (datos) {
       // The rows are replaced, not added to; the word index is built again for them.
       m_palabras.reset();
+      m_porPalabras.clear();
       m_almacen.clear();
       m_porId.clear();
       // Source columns paired by name with ours; missing ones stay null.
@@ -553,6 +655,7 @@ void TMemTable::LoadFromDataSet(TDataSet& origen, bool estructura, bool datos) {
       for (int r = 0; r < n; ++r) {
         auto fila = std::make_unique<TFila>();
         fila->Id = m_siguienteId++;
+        fila->Orden = uint32_t(m_almacen.size());
         fila->Valores.resize(m_campos.size());
         for (size_t c = 0; c < m_campos.size(); ++c)
           if (pares[c] >= 0) fila->Valores[c] = origen.ValorEnFila(r, pares[c]);
@@ -596,9 +699,29 @@ void TMemTable::TomarDe(TMemTable& otra) {
   m_campos = std::move(otra.m_campos);
   m_porNombre = std::move(otra.m_porNombre);
   m_porNombreExacto = std::move(otra.m_porNombreExacto);
+  RetirarFilas();
   m_almacen = std::move(otra.m_almacen);
   m_porId = std::move(otra.m_porId);
   m_siguienteId = std::max(m_siguienteId, otra.m_siguienteId);
+  // This table's indexes held the rows that just went; the other's built ones hold these.
+  m_porPalabras.clear();
+  m_siguientePalabras = 0;
+  for (const TDefIndice& d : m_defIndices)
+    for (TIndice& ajeno : otra.m_indices)
+      if (ajeno.Construido && MismaDefinicion(ajeno.Def, d)) {
+        TIndice ix;
+        ix.Def = d;
+        ix.Columnas = ajeno.Columnas;  // the other's columns are this table's now
+        ix.Mapa = std::move(ajeno.Mapa);
+        ix.Construido = true;
+        m_indices.push_back(std::move(ix));
+        break;
+      }
+  if (otra.m_palabras && otra.m_camposPalabras == m_camposPalabras) {
+    m_palabras = std::move(otra.m_palabras);
+    m_porPalabras = std::move(otra.m_porPalabras);
+    m_siguientePalabras = otra.m_siguientePalabras;
+  }
   otra.m_campos.clear();
   otra.m_porNombre.clear();
   otra.m_porNombreExacto.clear();
@@ -607,10 +730,12 @@ void TMemTable::TomarDe(TMemTable& otra) {
   otra.m_visibles.clear();
   for (auto& ix : otra.m_indices) ix.Mapa.clear();
   otra.m_palabras.reset();
+  otra.m_porPalabras.clear();
+  otra.m_siguientePalabras = 0;
   otra.m_activa = false;
   otra.ReiniciarPosicion();
   m_activa = true;
-  RebuildIndexes();
+  ConstruirIndices(false);
   ReconstruirVisibles();
   ReiniciarPosicion();
   Avisar();
@@ -628,6 +753,7 @@ void TMemTable::SortOn(const QString& campos, bool sinMayusculas) {
     }
     return false;
   });
+  RenumerarAlmacen(0);
   ReconstruirVisibles();
   const int p = actual ? PosicionVisible(actual) : -1;
   if (p >= 0) EstablecerPosicion(p);
@@ -672,46 +798,59 @@ bool TMemTable::PasaFiltro(const TFila& fila) const {
 
 void TMemTable::ReconstruirVisibles() {
   const bool filtrar = m_activa && m_filtrado && m_filtro;
-  auto olvidar = [this] {
-    m_visibles.clear();
-    for (const auto& f : m_almacen) f->Pos = -1;
-  };
-  if (filtrar) {
-    try {
-      m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
-    } catch (...) {
-      olvidar();
-      throw;
-    }
-  }
-  if (!m_activa) {
-    olvidar();
-    return;
-  }
-  // One pass over the rows: each is marked hidden as it is reached, and the visible ones are
-  // numbered at the end.
+  // A new turn hides every row at once; the visible ones are numbered at the end.
+  m_vuelta = NuevaVuelta();
+  m_todasVisibles = false;
   m_visibles.clear();
+  if (filtrar) m_filtro->Resolver([this](const QString& n) { return IndiceCampo(n); });
+  if (!m_activa) return;
   m_visibles.reserve(m_almacen.size());
   if (filtrar) {
     // The word index, when it can tell, leaves the filter's test to the rows that hold its words.
     const std::optional<std::vector<uint64_t>> candidatos =
         m_palabras ? m_filtro->Candidatos(*m_palabras) : std::optional<std::vector<uint64_t>>();
-    if (candidatos) {
-      for (const auto& f : m_almacen) {
-        f->Pos = -1;
-        if (TIndicePalabras::Contiene(*candidatos, f->Palabras) && m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, f->Palabras))
-          m_visibles.push_back(f.get());
-      }
-    } else {
-      for (const auto& f : m_almacen) {
-        f->Pos = -1;
+    if (!candidatos || !VisiblesPorCandidatos(*candidatos)) {
+      for (const auto& f : m_almacen)
         if (PasaFiltro(*f)) m_visibles.push_back(f.get());
-      }
     }
   } else {
     for (const auto& f : m_almacen) m_visibles.push_back(f.get());
+    m_todasVisibles = true;
   }
   Renumerar(0);
+}
+
+// Only the candidates are read (a pass over every row would cost more than the filter's test on
+// them); the ones that pass are marked by their place in the storage and taken in that order, so
+// the visible rows are in table order as always.
+bool TMemTable::VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos) {
+  std::vector<uint32_t> numeros;
+  for (size_t b = 0; b < candidatos.size(); ++b)
+    for (uint64_t bits = candidatos[b]; bits; bits &= bits - 1) {
+      const size_t numero = b * 64 + size_t(std::countr_zero(bits));
+      if (numero < m_porPalabras.size() && m_porPalabras[numero]) numeros.push_back(uint32_t(numero));
+    }
+  // The rows lie apart in memory and each costs a wait for it: the ones a few steps ahead are
+  // asked for while the current one is tested, the row first and then its values.
+  constexpr size_t kAdelante = 8;
+  auto traer = [](const void* p, size_t bytes) {
+    for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(static_cast<const char*>(p) + o);
+  };
+  std::vector<uint64_t> pasan((m_almacen.size() + 63) / 64, 0);
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    if (i + 2 * kAdelante < numeros.size()) __builtin_prefetch(m_porPalabras[numeros[i + 2 * kAdelante]]);
+    if (i + kAdelante < numeros.size()) {
+      const TFila* g = m_porPalabras[numeros[i + kAdelante]];
+      traer(g->Valores.data(), g->Valores.size() * sizeof(QVariant));
+    }
+    const TFila* f = m_porPalabras[numeros[i]];
+    // A row out of step with its place would be shown out of order: the slow way then.
+    if (f->Orden >= m_almacen.size() || m_almacen[f->Orden].get() != f) return false;
+    if (m_filtro->EvaluarFila(f->Valores, m_filtroSinMayusculas, numeros[i])) pasan[f->Orden >> 6] |= uint64_t(1) << (f->Orden & 63);
+  }
+  for (size_t b = 0; b < pasan.size(); ++b)
+    for (uint64_t bits = pasan[b]; bits; bits &= bits - 1) m_visibles.push_back(m_almacen[b * 64 + size_t(std::countr_zero(bits))].get());
+  return true;
 }
 
 // --- Attached controls ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,12 +89,14 @@ public:
 
   // --- Indexes ---
   std::vector<TDefIndice> IndexDefs() const { return m_defIndices; }
+  // A definition equal to one the table has (name, columns and options) keeps that index as it is.
   void AddIndex(const QString& nombre, const QString& campos, TOpcionesIndice opciones = {});
   bool DeleteIndex(const QString& nombre);
   bool HasIndex(const QString& nombre) const;
   // Rebuilds every index from its definition (also after maintenance was off).
   void RebuildIndexes();
-  // Index maintenance off during bulk work; on again rebuilds.
+  // Index maintenance off during bulk work; on again builds what is not current: every index
+  // once a row changed meanwhile, else only the ones defined meanwhile.
   void DisableIndexes();
   void EnableIndexes();
   bool IndexesEnabled() const { return m_indicesActivos; }
@@ -114,7 +117,9 @@ public:
   // current record does not move. Faster than Append/field/Post for bulk copies.
   void AgregarFila(std::vector<QVariant> valores);
   // Takes over another table's columns and rows (the other is left empty, closed); the index
-  // definitions of this table stay.
+  // definitions of this table stay. An index the other table has built under the same
+  // definition (the word index under the same columns) is taken over with the rows instead of
+  // being built again.
   void TomarDe(TMemTable& otra);
   // Sorts on a column list (separated by ';' or ','), text without regard to case by default.
   void SortOn(const QString& campos, bool sinMayusculas = true);
@@ -159,7 +164,11 @@ private:
   struct TFila {
     TMarcador Id;
     std::vector<QVariant> Valores;
-    int Pos = -1;  // position among the visible rows, -1 when the filter hides it
+    // Position among the visible rows, valid only while Vuelta equals the table's: a new set of
+    // visible rows needs no pass over the rows it hides.
+    int Pos = -1;
+    uint64_t Vuelta = 0;
+    uint32_t Orden = 0;     // its place in the storage
     uint32_t Palabras = 0;  // its number in the word index
   };
   // The records of one key, in the order they entered; the first is held inline because most
@@ -186,6 +195,7 @@ private:
     TDefIndice Def;
     std::vector<int> Columnas;
     QHash<QString, TFilasClave> Mapa;
+    bool Construido = false;  // Mapa holds every row
   };
 
   void ComprobarActiva() const;
@@ -199,8 +209,13 @@ private:
   void IndexarFila(TFila* fila, bool palabras = true);
   void DesindexarFila(TFila* fila, bool palabras = true);
   void ConstruirPalabras();
+  void ConstruirIndices(bool todos);
+  void OlvidarIndices();
+  void RetirarFilas();
   void ReconstruirVisibles();
+  bool VisiblesPorCandidatos(const std::vector<uint64_t>& candidatos);
   void Renumerar(size_t desde);
+  void RenumerarAlmacen(size_t desde);
   bool PasaFiltro(const TFila& fila) const;
   void Avisar();
   void AntesDeNavegar() override;
@@ -211,6 +226,8 @@ private:
   QHash<QString, int> m_porNombreExacto;  // the name as defined -> column (no folding on a hit)
   std::deque<std::unique_ptr<TFila>> m_almacen;  // storage, in table order
   std::vector<TFila*> m_visibles;                // rows passing the filter, in table order
+  uint64_t m_vuelta = 0;                          // see TFila::Pos
+  bool m_todasVisibles = false;  // no filter: a row's visible position is its place in the storage
   QHash<TMarcador, TFila*> m_porId;
   TMarcador m_siguienteId = 1;
   bool m_activa = false;
@@ -225,6 +242,7 @@ private:
   QString m_camposPalabras;
   std::unique_ptr<TIndicePalabras> m_palabras;  // built while maintenance is on and the columns exist
   uint32_t m_siguientePalabras = 0;
+  std::vector<TFila*> m_porPalabras;  // word index number -> its row (null once the row left it)
 
   QString m_textoFiltro;
   bool m_filtrado = false;
@@ -240,4 +258,7 @@ private:
   int m_siguienteObservador = 1;
   quint64 m_version = 0;
   std::shared_ptr<void> m_vida = std::make_shared<int>(0);
+  // Rows (and their indexes) replaced by a reload, freed on a worker meanwhile; nothing else
+  // refers to them any longer. Waited for before the next and when the table goes.
+  std::future<void> m_retiro;
 };

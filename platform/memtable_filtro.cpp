@@ -42,6 +42,12 @@ bool ADouble(const QVariant& v, double& d) {
 int CompararValoresMemoria(const QVariant& a, const QVariant& b, bool sinMayusculas) {
   const bool na = a.isNull(), nb = b.isNull();
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  // Two texts (the flags and codes a filter compares on every row) need no copies.
+  if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+    const int c = static_cast<const QString*>(a.constData())
+                      ->compare(*static_cast<const QString*>(b.constData()), sinMayusculas ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   if (EsNumerico(a) || EsNumerico(b)) {
     double da = 0, db = 0;
     if (ADouble(a, da) && ADouble(b, db)) return da < db ? -1 : (da > db ? 1 : 0);
@@ -65,10 +71,13 @@ struct TFiltroMemoria::TNodo {
   int columna = -1;  // resolved column
   QVariant literal;
   std::unique_ptr<TNodo> a, b;
-  // LIKE against a literal pattern: compiled once, with and without regard to letter case.
-  std::optional<QRegularExpression> patron, patronSinMayusculas;
-  // The same pattern for safe texts, tested without the expression.
+  // LIKE against a literal pattern: compiled on the first row that needs it (most rows of a
+  // search never do), with or without regard to letter case, and kept.
+  mutable std::optional<QRegularExpression> patron, patronSinMayusculas;
+  // The same pattern for safe texts, tested without the expression; made once, as the literal
+  // never changes, though the columns are resolved again on every application.
   std::optional<TPatronComo> sencillo;
+  bool preparado = false;
   // The word index's exact answer for this pattern (see Candidatos), and its rows in doubt.
   std::optional<std::vector<uint64_t>> exacto, dudosas;
 };
@@ -316,12 +325,10 @@ void ResolverNodo(TNodo* n, const std::function<int(const QString&)>& columna) {
     n->columna = columna(n->nombre);
     if (n->columna < 0) throw Excepcion(QStringLiteral("Filtro inválido: no existe el campo %1").arg(n->nombre));
   }
-  if (n->tipo == TNodo::Tipo::Como && n->b && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull()) {
-    n->patron = PatronComo(n->b->literal.toString(), false);
-    n->patronSinMayusculas = PatronComo(n->b->literal.toString(), true);
+  if (n->tipo == TNodo::Tipo::Como && n->b && n->b->tipo == TNodo::Tipo::Literal && !n->b->literal.isNull() && !n->preparado) {
     TPatronComo sencillo(n->b->literal.toString());
     if (sencillo.Seguro()) n->sencillo = std::move(sencillo);
-    else n->sencillo.reset();
+    n->preparado = true;
   }
   ResolverNodo(n->a.get(), columna);
   ResolverNodo(n->b.get(), columna);
@@ -376,8 +383,11 @@ bool EvaluarNodo(const TNodo* n, const std::vector<QVariant>& valores, bool sinM
       const QVariant& v = ValorDe(n->a.get(), valores);
       const QVariant& p = ValorDe(n->b.get(), valores);
       if (v.isNull() || p.isNull()) return false;
-      const auto& compilado = sinMayusculas ? n->patronSinMayusculas : n->patron;
-      if (compilado) return compilado->match(v.toString()).hasMatch();
+      if (n->b->tipo == TNodo::Tipo::Literal) {
+        auto& compilado = sinMayusculas ? n->patronSinMayusculas : n->patron;
+        if (!compilado) compilado = PatronComo(p.toString(), sinMayusculas);
+        return compilado->match(v.toString()).hasMatch();
+      }
       return PatronComo(p.toString(), sinMayusculas).match(v.toString()).hasMatch();
     }
     case TNodo::Tipo::Comparar: {
