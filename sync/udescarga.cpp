@@ -7,6 +7,7 @@
 #include "data/globales.h"
 #include "data/utabla.h"
 #include "settings/variables_configuracion.h"
+#include "sync/ucodec.h"
 #include "sync/ucodigos_sincro.h"
 #include "sync/umodelo.h"
 #include "sync/unube.h"
@@ -63,17 +64,43 @@ QString LineaCuerpo(const QString& cuerpo) {
   return QStringLiteral("  Response Body (primeros 2000 chars): ") + cuerpo.left(2000);
 }
 
-// One GET of a page: the body as read (gzip inflated) and the data stamp header.
+// One GET of a page: the body as read (gzip inflated), the data stamp header and the body parsed
+// on the thread that fetched it. The body stays in bytes; its text is made only for the lines of
+// a failure.
 struct TPagina {
-  QString Cuerpo;
+  QByteArray Cuerpo;
   QString Sello;
+  bool Vacia = true;      // nothing but blanks: never parsed
+  bool Parseada = false;  // a JSON value (maybe not a list) is in Filas
+  QString ErrorJson;      // why the parse failed
+  std::unique_ptr<TJsonDocumento> Filas;
+
+  QString Texto() const { return QString::fromUtf8(Cuerpo); }
 };
 
-// The body of a page. A short body is read as it came, so that an empty answer is told apart
-// from an empty list.
-QString LeerCuerpoPagina(const QByteArray& cuerpo) {
-  if (cuerpo.size() <= 10) return QString::fromUtf8(cuerpo);
-  return LeerCuerpoDescargado(cuerpo);
+// The bytes of a page. A short body is kept as it came, so that an empty answer is told apart
+// from an empty list. A body that is not valid UTF-8 is read as its text is (every broken
+// sequence a U+FFFD), so the parser and the log lines see the same characters.
+QByteArray LeerCuerpoPagina(const QByteArray& cuerpo) {
+  QByteArray bytes = cuerpo;
+  if (cuerpo.size() > 10 && uint8_t(cuerpo[0]) == 0x1F && uint8_t(cuerpo[1]) == 0x8B) {
+    bytes.clear();
+    DescomprimirGZip(cuerpo, bytes);  // what was inflated is read whatever the checksum says
+  }
+  if (!QUtf8StringView(bytes).isValidUtf8()) bytes = QString::fromUtf8(bytes).toUtf8();
+  return bytes;
+}
+
+// True when the text of the body is empty after trimming blanks; a body that begins with an
+// ASCII character other than a blank is answered without making its text.
+bool CuerpoEnBlanco(const QByteArray& cuerpo) {
+  for (const char c : cuerpo) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == ' ' || (u >= '\t' && u <= '\r')) continue;
+    if (u < 0x80) return false;
+    return QString::fromUtf8(cuerpo).trimmed().isEmpty();
+  }
+  return true;
 }
 
 TPagina Descargar(const THttpCliente& cliente, const QString& url) {
@@ -82,15 +109,21 @@ TPagina Descargar(const THttpCliente& cliente, const QString& url) {
   TPeticionHttp p = PeticionNube("GET", url);
   AgregarCabecerasGzip(p, "application/json");
   AgregarAutorizacion(p, TokenApi());
-  const TRespuestaHttp r = cliente.Get(p);
+  TRespuestaHttp r = cliente.Get(p);
   FallarPorRazon(r);
   TPagina pagina;
   pagina.Cuerpo = LeerCuerpoPagina(r.Cuerpo);
+  r.Cuerpo.clear();
   pagina.Sello = QString::fromUtf8(r.Cabecera("Ultima-Modificacion-DML")).trimmed();
   if (pagina.Sello.isEmpty())
     EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML no encontrado en respuesta"));
   else
     EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML recibido: ") + pagina.Sello);
+  pagina.Vacia = CuerpoEnBlanco(pagina.Cuerpo);
+  if (!pagina.Vacia) {
+    pagina.Filas = std::make_unique<TJsonDocumento>();
+    pagina.Parseada = JsonParsear(pagina.Cuerpo, *pagina.Filas, &pagina.ErrorJson);
+  }
   return pagina;
 }
 
@@ -108,8 +141,8 @@ QString RazonSinFilas(const TJsonDocumento& doc) {
 
 // A page is a list of rows; anything else (an empty answer, an error body, any other value)
 // fails the download, so that it is never taken for a table without rows.
-void ExigirLista(const QString& cuerpo, const TJsonDocumento& filas) {
-  if (cuerpo.trimmed().isEmpty()) throw Excepcion(kSinFilas + QStringLiteral("la respuesta está vacía"));
+void ExigirLista(bool vacia, const TJsonDocumento& filas) {
+  if (vacia) throw Excepcion(kSinFilas + QStringLiteral("la respuesta está vacía"));
   if (!filas.IsArray()) throw Excepcion(kSinFilas + RazonSinFilas(filas));
 }
 
@@ -117,8 +150,9 @@ void ExigirLista(const QString& cuerpo, const TJsonDocumento& filas) {
 struct TFormaDescarga {
   // The query of the page that skips that many rows; the form writes its log line.
   std::function<QString(int Saltear)> Query;
-  // Parses a page's body; raises "Error de JSON: " + message after the form's log lines.
-  std::function<void(const TPagina& Pagina, const QString& Url, TJsonDocumento& Filas)> Parsear;
+  // A page's body that is not JSON: the form's log lines, then it raises "Error de JSON: " +
+  // message.
+  std::function<void(const TPagina& Pagina, const QString& Url)> FallarJson;
   // Every page that arrived as a list (maybe empty) with its data stamp header; false stops the
   // download (it was cancelled).
   std::function<bool(TJsonDocumento& Filas, const QString& Sello)> AlRecibir;
@@ -142,7 +176,7 @@ void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
   const THttpCliente cliente;
   int saltear = 0;
   int rechazos401 = 0;
-  QString ultimoCuerpo;
+  QByteArray ultimoCuerpo;
   auto pedir = [&cliente](const QString& url) {
     return std::async(std::launch::async, [&cliente, url] { return Descargar(cliente, url); });
   };
@@ -152,13 +186,16 @@ void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
     TJsonDocumento filas;
     QString sello;
     try {
-      const TPagina pagina = enCamino.get();
+      TPagina pagina = enCamino.get();
       ultimoCuerpo = pagina.Cuerpo;
       sello = pagina.Sello;
-      if (!pagina.Cuerpo.trimmed().isEmpty()) forma.Parsear(pagina, url, filas);
-      ExigirLista(pagina.Cuerpo, filas);
+      if (!pagina.Vacia) {
+        if (!pagina.Parseada) forma.FallarJson(pagina, url);
+        filas = std::move(*pagina.Filas);
+      }
+      ExigirLista(pagina.Vacia, filas);
     } catch (const std::exception& e) {
-      const QString texto = forma.AlFallar(e, url, ultimoCuerpo);
+      const QString texto = forma.AlFallar(e, url, QString::fromUtf8(ultimoCuerpo));
       if (EsNoAutorizado(e) && ++rechazos401 < kReintentos401) {
         RenovarTokenTras401();
         enCamino = pedir(url);  // the same page again
@@ -466,14 +503,22 @@ void EstablecerCancelacion(std::function<bool()> cancelada) {
 void EstablecerFilasPorPagina(int filas) { g_filasPorPagina = filas > 0 ? filas : kFilasPorPagina; }
 int FilasPorPagina() { return g_filasPorPagina.load(); }
 
-void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino) {
-  QString error;
-  if (JsonParsear(Cuerpo.toUtf8(), Destino, &error)) return;
+namespace {
+
+void FallarRespuestaJson(const QString& Cuerpo, const QString& error) {
   EscribirLogTiempo(QStringLiteral("Error de JSON: ") + error + QStringLiteral("\r\nJSON: \r\n") + Cuerpo.left(2000));
   EscribirLogError(UsuarioLogin + QStringLiteral(": ProcesarRespuestaJson ERROR: ") + error);
   EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(Cuerpo.size()));
   EscribirLogError(LineaCuerpo(Cuerpo));
   throw Excepcion(QStringLiteral("Error de JSON: ") + error);
+}
+
+}  // namespace
+
+void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino) {
+  QString error;
+  if (JsonParsear(Cuerpo.toUtf8(), Destino, &error)) return;
+  FallarRespuestaJson(Cuerpo, error);
 }
 
 void AgregarElementosJson(const TJsonValor& Origen, TJsonDocumento& Destino) {
@@ -496,21 +541,23 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
                       (paginar ? QStringLiteral("Si") : QStringLiteral("No")));
     return query;
   };
-  forma.Parsear = [&](const TPagina& p, const QString& url, TJsonDocumento& filas) {
-    QString error;
-    if (JsonParsear(p.Cuerpo.toUtf8(), filas, &error)) return;
+  forma.FallarJson = [&](const TPagina& p, const QString& url) {
+    const QString& error = p.ErrorJson;
+    const QString cuerpo = p.Texto();
     EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla +
-                      QStringLiteral("):") + error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
+                      QStringLiteral("):") + error + QStringLiteral("\r\nJSON: \r\n") + cuerpo.left(2000));
     EscribirLogError(prefijo + QStringLiteral(" ERROR JSON Parse: ") + error);
     EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
-    EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(p.Cuerpo.size()));
-    EscribirLogError(LineaCuerpo(p.Cuerpo));
+    EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(cuerpo.size()));
+    EscribirLogError(LineaCuerpo(cuerpo));
     EscribirLogError(QStringLiteral("  bUseGZip: True"));
     EscribirLogError(QStringLiteral("  Condicion: ") + Filtro);
     throw Excepcion(QStringLiteral("Error de JSON: ") + error);
   };
   forma.AlRecibir = [&](TJsonDocumento& filas, const QString&) {
-    AgregarElementosJson(filas, resultado);
+    // The first page becomes the result as it is; later ones are copied into it.
+    if (resultado.Empty() && filas.IsArray()) resultado.Swap(filas);
+    else AgregarElementosJson(filas, resultado);
     return true;
   };
   forma.AlFallar = [&](const std::exception& e, const QString&, const QString& ultimoCuerpo) {
@@ -540,9 +587,7 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
     EscribirLogTiempo(prefijo + QStringLiteral(" Filtro: ") + query);
     return query;
   };
-  forma.Parsear = [](const TPagina& p, const QString&, TJsonDocumento& filas) {
-    ProcesarRespuestaJson(p.Cuerpo, filas);
-  };
+  forma.FallarJson = [](const TPagina& p, const QString&) { FallarRespuestaJson(p.Texto(), p.ErrorJson); };
   forma.AlRecibir = [&](TJsonDocumento& filas, const QString& sello) {
     if (SelloDatos.isEmpty() && !sello.isEmpty()) {
       if (!ISOAFecha(sello).EsNula()) {
