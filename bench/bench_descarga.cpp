@@ -1,11 +1,14 @@
 // A first download of 100,000 products from the local stand-in of the cloud into the local table,
 // end to end, beside its two sides measured apart in the same run: serving (the same pages
-// fetched and read without storing) and storing (the rows already read written into the emptied
-// table by the download's writer). Goals: under 3 s end to end; storing never the slower side.
+// fetched and read without storing; also the stand-in's answers alone, and the client's inflating
+// and parsing of them alone) and storing (the rows already read written into the emptied table by
+// the download's writer). Goals: under 3 s end to end; storing never the slower side.
 #include "data/dmConexion.h"
 #include "data/globales.h"
 #include "records/registros.h"
 #include "settings/variables_configuracion.h"
+#include "platform/httpcliente.h"
+#include "sync/ucodec.h"
 #include "sync/udescarga.h"
 #include "sync/umodelo.h"
 #include "sync/unube.h"
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 double Segundos(std::chrono::steady_clock::time_point desde) {
@@ -50,7 +54,38 @@ int main(int argc, char** argv) {
   Descarga::ActualizarTablaDesdeApi("Modelos", nota, ids);
   Modelo::CreaTablaDesdeApi("Productos");
 
+  // The stand-in's answers alone: the download's own requests, the bodies kept as they came.
+  std::vector<QByteArray> cuerpos;
   auto t0 = std::chrono::steady_clock::now();
+  for (int salto = 0;; salto += Descarga::FilasPorPagina()) {
+    QString query;
+    Descarga::ConstruirFiltroSincronizacion("Productos", QString(), salto, query, true);
+    TPeticionHttp p;
+    p.Url = UrlBaseApi() + "Productos" + query;
+    p.Cabeceras << qMakePair(QByteArray("Accept-Encoding"), QByteArray("gzip"))
+                << qMakePair(QByteArray("Authorization"), TokenApi().toUtf8());
+    cuerpos.push_back(THttpCliente().Get(p).Cuerpo);
+    QByteArray fin = cuerpos.back();
+    if (fin.size() > 10 && fin.size() < 100) DescomprimirGZip(cuerpos.back(), fin);
+    if (fin.trimmed() == "[]" || fin.size() <= 10) break;  // the empty page that ends the download
+  }
+  const double soloServir = Segundos(t0);
+  qint64 comprimidos = 0;
+  for (const QByteArray& c : cuerpos) comprimidos += c.size();
+  // The client's reading of those bodies alone: inflating and parsing.
+  t0 = std::chrono::steady_clock::now();
+  qint64 inflados = 0;
+  int filasLeidas = 0;
+  for (const QByteArray& c : cuerpos) {
+    QByteArray json = c;
+    if (c.size() > 10) DescomprimirGZip(c, json);
+    inflados += json.size();
+    TJsonDocumento d;
+    if (JsonParsear(json, d) && d.IsArray()) filasLeidas += int(d.Size());
+  }
+  const double soloLeer = Segundos(t0);
+
+  t0 = std::chrono::steady_clock::now();
   const TJsonDocumento servidas = Descarga::ObtenerDatosTablaDesdeApi("Productos");
   const double servir = Segundos(t0);
   const int filasServidas = servidas.IsArray() ? int(servidas.Size()) : 0;
@@ -67,6 +102,9 @@ int main(int argc, char** argv) {
 
   const double porSegundoServir = filasServidas / servir;
   const double porSegundoGrabar = escritas / grabar;
+  std::printf("Solo la nube local: %d respuestas (%.1f MB comprimidos) en %.2f s\n", int(cuerpos.size()),
+              comprimidos / 1e6, soloServir);
+  std::printf("Solo inflar y leer el JSON: %d filas (%.1f MB) en %.2f s\n", filasLeidas, inflados / 1e6, soloLeer);
   std::printf("Servir y leer las paginas: %d filas en %.2f s (%.0f filas/s)\n", filasServidas, servir, porSegundoServir);
   std::printf("Grabar las mismas filas: %d filas en %.2f s (%.0f filas/s)\n", escritas, grabar, porSegundoGrabar);
   std::printf("Descarga completa de extremo a extremo: %d filas en %.2f s\n", grabadas, total);

@@ -293,7 +293,20 @@ class TEscritorFilasApi {
 public:
   explicit TEscritorFilasApi(const QString& tabla) : m_tabla(tabla), m_mayus(tabla.toUpper()) {
     CreaEstructuraEnStringList(tabla, m_columnas);
-    for (const QString& c : m_columnas) m_columnasUtf8 << c.toUtf8();
+    const bool productos = m_mayus == QLatin1String("PRODUCTOS");
+    const bool familias = m_mayus == QLatin1String("FAMILIAS");
+    for (const QString& c : m_columnas) {
+      m_columnasUtf8 << c.toUtf8();
+      // What the builder writes for the column in place of a null or an empty text, and whether
+      // its number is the product's price the change note compares.
+      TReglaColumna regla;
+      if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) regla.Nulo = TSustituto::Ahora;
+      else if (familias && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::Guiones;
+      else if (productos && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::FamiliaMinima;
+      else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios")) regla.Nulo = TSustituto::Uno;
+      regla.Precio = productos && c == QLatin1String("rpreciou");
+      m_reglas.push_back(regla);
+    }
   }
   ~TEscritorFilasApi() { Terminar(); }
   TEscritorFilasApi(const TEscritorFilasApi&) = delete;
@@ -308,29 +321,20 @@ public:
       fila.Valores.push_back(std::move(v));
     };
     for (qsizetype i = 0; i < m_columnas.size(); ++i) {
-      const QString& c = m_columnas[i];
-      const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], c);
+      const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], m_columnas[i]);
       if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
+      const TReglaColumna& regla = m_reglas[size_t(i)];
       if (v->IsNull()) {
-        if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon"))
-          agregar(i, ValorTexto(FechaAISOUTC(AhoraFH())));
-        else if (m_mayus == QLatin1String("FAMILIAS") && c == QLatin1String("sfamilia"))
-          agregar(i, ValorTexto(QStringLiteral("---")));
-        else if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("sfamilia"))
-          agregar(i, ValorTexto(FamiliaMinima()));
-        else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios"))
-          agregar(i, ValorTexto(QStringLiteral("1")));
+        if (regla.Nulo != TSustituto::Ninguno) agregar(i, Sustituto(regla.Nulo));
         continue;
       }
       if (v->IsNumber()) {
-        if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
+        if (regla.Precio) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
         agregar(i, ValorNumero(v->GetDouble()));
         continue;
       }
-      if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("FAMILIAS"))
-        agregar(i, ValorTexto(QStringLiteral("---")));
-      else if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("PRODUCTOS"))
-        agregar(i, ValorTexto(FamiliaMinima()));
+      if (v->GetStringLength() == 0 && regla.Vacio != TSustituto::Ninguno)
+        agregar(i, Sustituto(regla.Vacio));
       else
         agregar(i, {TValorLigado::Tipo::Texto, TextoJson(*v), 0, 0});
     }
@@ -393,6 +397,24 @@ public:
   }
 
 private:
+  enum class TSustituto { Ninguno, Ahora, Guiones, FamiliaMinima, Uno };
+  struct TReglaColumna {
+    TSustituto Nulo = TSustituto::Ninguno;   // for a null
+    TSustituto Vacio = TSustituto::Ninguno;  // for an empty text
+    bool Precio = false;
+  };
+
+  static TValorLigado Sustituto(TSustituto s) {
+    switch (s) {
+      case TSustituto::Ahora: return ValorTexto(FechaAISOUTC(AhoraFH()));
+      case TSustituto::Guiones: return ValorTexto(QStringLiteral("---"));
+      case TSustituto::FamiliaMinima: return ValorTexto(FamiliaMinima());
+      case TSustituto::Uno: return ValorTexto(QStringLiteral("1"));
+      case TSustituto::Ninguno: break;
+    }
+    return {};
+  }
+
   static qint64 LeerPragma(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     qint64 valor = 0;
@@ -447,6 +469,7 @@ private:
   QString m_mayus;
   QStringList m_columnas;
   QList<QByteArray> m_columnasUtf8;
+  std::vector<TReglaColumna> m_reglas;
   TPreciosAnteriores m_precios;
   sqlite3* m_db = nullptr;
   std::optional<qint64> m_cacheAnterior;
@@ -454,44 +477,128 @@ private:
   std::map<QByteArray, std::unique_ptr<TSentenciaPreparada>> m_sentencias;
 };
 
-int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString* ids, int* grabadas) {
-  ValidarTabla(tabla);
-  if (!filas.IsArray()) return 0;
-  TEscritorFilasApi escritor(tabla);
-  // The statement of each row still goes to the time log when someone reads it.
-  std::unique_ptr<TTablaLibre> registroLog;
-  if (LogTiempoEscuchado()) registroLog = std::make_unique<TTablaLibre>();
-  QString notaLog;
-  int procesadas = 0;
-  int total = 0;
-  const int porTrozo = g_filasPorPagina.load();
-  std::vector<const TJsonValor*> nodos;
-  std::vector<TFilaLigada> trozo;
-  for (rapidjson::SizeType i = 0; i < filas.Size(); ++i) {
-    if (trozo.empty() && Cancelado()) break;
-    const TJsonValor& fila = filas[i];
-    if (ids) {
-      const TJsonValor* id = JsonMiembro(fila, "id");
-      if (id && id->IsString() && id->GetStringLength() > 0) {
-        if (!ids->isEmpty()) *ids += QLatin1Char(',');
-        *ids += QuotedStr(JsonValorComoTexto(*id));
+// The rows of one batch of a download on their way to the table, in their order: the parsed
+// pages they came in (kept for their nodes) and, for the rows mapped ahead while later pages were
+// still arriving, their bound values and what each added to the change note. Writing the batch
+// (Grabar) goes through the rows as the writing of a list of rows always did, mapping those not
+// mapped ahead, so the rows stored, the note, the ids and the log lines are the same whether or
+// not a row was mapped ahead.
+class TLoteFilas {
+public:
+  explicit TLoteFilas(const QString& tabla) : m_tabla(tabla) {}
+  TLoteFilas(const TLoteFilas&) = delete;
+  TLoteFilas& operator=(const TLoteFilas&) = delete;
+
+  const std::vector<const TJsonValor*>& Nodos() const { return m_nodos; }
+
+  // The elements of a list of rows, mapped when the batch is written.
+  void AgregarFilas(const TJsonValor& filas) {
+    for (const TJsonValor& f : filas.GetArray()) m_nodos.push_back(&f);
+  }
+
+  // A page that arrived (a list), kept with the batch; its rows are mapped now, while the next
+  // page is on its way.
+  void AgregarPagina(TJsonDocumento& pagina) {
+    auto doc = std::make_unique<TJsonDocumento>();
+    doc->Swap(pagina);
+    for (const TJsonValor& f : doc->GetArray()) m_nodos.push_back(&f);
+    m_paginas.push_back(std::move(doc));
+    if (!m_mapeoAdelantado) return;
+    try {
+      TEscritorFilasApi& escritor = Escritor();
+      while (m_filas.size() < m_nodos.size()) {
+        const qsizetype inicio = m_nota.size();
+        try {
+          m_filas.push_back(escritor.Mapear(*m_nodos[m_filas.size()], m_nota));
+        } catch (...) {
+          // The row is mapped again when the batch is written, where a failure means what it
+          // always meant.
+          m_nota.truncate(inicio);
+          throw;
+        }
+        m_finNota.push_back(m_nota.size());
       }
-    }
-    if (registroLog) (void)registroLog->GenerarInsertDesdeJson(tabla, fila, true, notaLog);
-    trozo.push_back(escritor.Mapear(fila, nota));
-    nodos.push_back(&fila);
-    ++procesadas;
-    if (int(trozo.size()) >= porTrozo) {
-      total += escritor.Grabar(nodos, trozo);
-      trozo.clear();
-      nodos.clear();
+    } catch (...) {
+      m_mapeoAdelantado = false;
     }
   }
-  if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
-  escritor.Terminar();
-  if (grabadas) *grabadas = total;
-  return procesadas;
+
+  // Writes the rows in order, one transaction for every page's worth of rows, reading the cancel
+  // flag before each; the number of rows processed, and in *grabadas the number written. Each
+  // row's text id goes to *ids when given.
+  int Grabar(QString& nota, QString* ids, int* grabadas) {
+    TEscritorFilasApi& escritor = Escritor();
+    // The statement of each row still goes to the time log when someone reads it.
+    std::unique_ptr<TTablaLibre> registroLog;
+    if (LogTiempoEscuchado()) registroLog = std::make_unique<TTablaLibre>();
+    QString notaLog;
+    int procesadas = 0;
+    int total = 0;
+    const size_t porTrozo = size_t(g_filasPorPagina.load());
+    std::vector<const TJsonValor*> nodos;
+    std::vector<TFilaLigada> trozo;
+    for (size_t i = 0; i < m_nodos.size(); ++i) {
+      if (trozo.empty() && Cancelado()) break;
+      const TJsonValor& fila = *m_nodos[i];
+      if (ids) {
+        const TJsonValor* id = JsonMiembro(fila, "id");
+        if (id && id->IsString() && id->GetStringLength() > 0) {
+          if (!ids->isEmpty()) *ids += QLatin1Char(',');
+          *ids += QuotedStr(JsonValorComoTexto(*id));
+        }
+      }
+      if (registroLog) (void)registroLog->GenerarInsertDesdeJson(m_tabla, fila, true, notaLog);
+      if (i < m_filas.size()) {
+        const qsizetype inicio = i == 0 ? 0 : m_finNota[i - 1];
+        if (m_finNota[i] > inicio) nota += QStringView(m_nota).mid(inicio, m_finNota[i] - inicio);
+        trozo.push_back(std::move(m_filas[i]));
+      } else {
+        trozo.push_back(escritor.Mapear(fila, nota));
+      }
+      nodos.push_back(&fila);
+      ++procesadas;
+      if (trozo.size() >= porTrozo) {
+        total += escritor.Grabar(nodos, trozo);
+        trozo.clear();
+        nodos.clear();
+      }
+    }
+    if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
+    escritor.Terminar();
+    if (grabadas) *grabadas = total;
+    return procesadas;
+  }
+
+private:
+  // Made when the batch's first row is mapped: it reads the table's columns and, for the change
+  // note, the prices stored before the batch.
+  TEscritorFilasApi& Escritor() {
+    if (!m_escritor) m_escritor = std::make_unique<TEscritorFilasApi>(m_tabla);
+    return *m_escritor;
+  }
+
+  QString m_tabla;
+  std::unique_ptr<TEscritorFilasApi> m_escritor;
+  std::vector<std::unique_ptr<TJsonDocumento>> m_paginas;
+  std::vector<const TJsonValor*> m_nodos;
+  bool m_mapeoAdelantado = true;
+  std::vector<TFilaLigada> m_filas;  // the rows mapped ahead: the first m_filas.size() of m_nodos
+  QString m_nota;                    // what those rows added to the change note
+  std::vector<qsizetype> m_finNota;  // where each one's part of m_nota ends
+};
+
+int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString* ids, int* grabadas) {
+  ValidarTabla(tabla);
+  if (grabadas) *grabadas = 0;
+  if (!filas.IsArray()) return 0;
+  TLoteFilas lote(tabla);
+  lote.AgregarFilas(filas);
+  return lote.Grabar(nota, ids, grabadas);
 }
+
+// The incremental download; the rows of the last, incomplete batch are left in Lote.
+void DescargarDesde(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                    std::unique_ptr<TLoteFilas>& Lote, int* FilasGrabadas);
 
 }  // namespace
 
@@ -571,11 +678,13 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
   return resultado;
 }
 
-void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
-                               TJsonDocumento& Resultado, int* FilasGrabadas) {
+namespace {
+
+void DescargarDesde(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                    std::unique_ptr<TLoteFilas>& Lote, int* FilasGrabadas) {
   ValidarTabla(Tabla);
   if (FilasGrabadas) *FilasGrabadas = 0;
-  Resultado.SetArray();
+  Lote = std::make_unique<TLoteFilas>(Tabla);
   SelloDatos.clear();
   const bool paginar = EsTablaPaginada(Tabla);
   int paginas = 0;
@@ -599,12 +708,13 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
       }
     }
     if (filas.Empty()) return true;
-    AgregarElementosJson(filas, Resultado);
+    // Mapped now, on this thread, while the next page is fetched; stored when the batch is full.
+    Lote->AgregarPagina(filas);
     if (++paginas < kPaginasPorLote) return true;
     int grabadas = 0;
-    Grabar(Tabla, Resultado, NotaCambios, nullptr, &grabadas);
+    Lote->Grabar(NotaCambios, nullptr, &grabadas);
     if (FilasGrabadas) *FilasGrabadas += grabadas;
-    Resultado.SetArray();
+    Lote = std::make_unique<TLoteFilas>(Tabla);
     paginas = 0;
     return !Cancelado();
   };
@@ -616,6 +726,17 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
     return QStringLiteral("Error al descargar: ") + mensaje;
   };
   RecorrerPaginas(Tabla, forma);
+}
+
+}  // namespace
+
+void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                               TJsonDocumento& Resultado, int* FilasGrabadas) {
+  Resultado.SetArray();
+  std::unique_ptr<TLoteFilas> lote;
+  DescargarDesde(Tabla, Desde, NotaCambios, SelloDatos, lote, FilasGrabadas);
+  auto& asignador = Resultado.GetAllocator();
+  for (const TJsonValor* fila : lote->Nodos()) Resultado.PushBack(TJsonValor(*fila, asignador), asignador);
 }
 
 int GrabarFilasApiEnTabla(const QString& Tabla, const TJsonValor& Filas, QString& NotaCambios) {
@@ -679,16 +800,16 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
   if (!TipoSincro::SeDescarga(tipo)) return 0;
 
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") desde API "));
-  TJsonDocumento filas;
   QString selloCabecera;
   int total = 0;
   {
     // Batches written while pages arrive count toward the rows of this download, so that a
     // download whose last batch came out empty still advances the stamp.
     int enLotes = 0;
-    Descarga::ObtenerDatosTablaDesdeApi(Tabla, local, NotaCambios, selloCabecera, filas, &enLotes);
-    if (!filas.IsArray()) throw Excepcion(QStringLiteral("Error al cargar datos remotos. (") + Tabla + QStringLiteral(")"));
-    total = enLotes + GrabarFilasApiEnTablaConIds(Tabla, filas, NotaCambios, Ids);
+    std::unique_ptr<TLoteFilas> ultimoLote;
+    DescargarDesde(Tabla, local, NotaCambios, selloCabecera, ultimoLote, &enLotes);
+    // The last batch's rows, most of them mapped while the pages arrived.
+    total = enLotes + ultimoLote->Grabar(NotaCambios, &Ids, nullptr);
   }
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
   if (total > 0)
