@@ -27,10 +27,12 @@
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace Descarga {
@@ -284,6 +286,63 @@ QByteArray TextoJson(const TJsonValor& v) {
   return QString::fromUtf8(p, n).toUtf8();
 }
 
+// Folds the pages a writer commits into the database file on a thread and connection of its
+// own, while the writer goes on with the next page's rows; each fold copies what was committed
+// when it began and never waits for a lock (a passive checkpoint), so the writer's own fold at
+// the end is left only the last pages. A writer of one page never starts it. Without a
+// connection of its own it folds nothing.
+class TPuntoControlParalelo {
+public:
+  TPuntoControlParalelo() = default;
+  ~TPuntoControlParalelo() { Terminar(); }
+  TPuntoControlParalelo(const TPuntoControlParalelo&) = delete;
+  TPuntoControlParalelo& operator=(const TPuntoControlParalelo&) = delete;
+
+  // After each commit of the writer.
+  void Avisar() {
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (m_fin || ++m_commits < 2) return;
+    m_pendiente = true;
+    if (!m_hilo.joinable()) m_hilo = std::thread([this] { Correr(); });
+    m_aviso.notify_one();
+  }
+  // Waits for a fold under way; none starts after it.
+  void Terminar() noexcept {
+    {
+      std::lock_guard<std::mutex> l(m_mutex);
+      m_fin = true;
+    }
+    m_aviso.notify_one();
+    if (m_hilo.joinable()) m_hilo.join();
+  }
+
+private:
+  void Correr() {
+    std::unique_ptr<TConexionSQL> conexion;
+    try {
+      conexion = CrearConexionPropia();
+    } catch (const std::exception&) {
+      return;
+    }
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_aviso.wait(l, [this] { return m_pendiente || m_fin; });
+        if (m_fin) break;
+        m_pendiente = false;
+      }
+      sqlite3_wal_checkpoint_v2(conexion->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_aviso;
+  int m_commits = 0;
+  bool m_pendiente = false;
+  bool m_fin = false;
+  std::thread m_hilo;
+};
+
 // Writes downloaded rows with one prepared INSERT OR REPLACE per shape of row (in practice one
 // per table), reused across pages with the row's values bound. It stores what the statements of
 // the records' INSERT builder (TTabla::GenerarInsertDesdeJson, replace = true) store: the same
@@ -356,6 +415,7 @@ public:
           enlace.Transaccion()->StartTransaction();
           for (const TFilaLigada& f : filas) Ejecutar(enlace.Conexion()->Handle(), f);
           enlace.Transaccion()->Commit();
+          if (m_cacheAnterior) m_puntoControl.Avisar();
           return int(filas.size());
         } catch (const std::exception& e) {
           fallo = MensajeDe(e);
@@ -384,6 +444,7 @@ public:
       TEnlace enlace(q);
       sqlite3* db = enlace.Conexion() ? enlace.Conexion()->Handle() : nullptr;
       m_sentencias.clear();
+      m_puntoControl.Terminar();
       if (db == m_db && m_cacheAnterior) {
         EjecutarSQLEnHandle(db, QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2")
                                     .arg(*m_cacheAnterior)
@@ -475,6 +536,7 @@ private:
   std::optional<qint64> m_cacheAnterior;
   qint64 m_puntoControlAnterior = 1000;
   std::map<QByteArray, std::unique_ptr<TSentenciaPreparada>> m_sentencias;
+  TPuntoControlParalelo m_puntoControl;
 };
 
 // The rows of one batch of a download on their way to the table, in their order: the parsed
