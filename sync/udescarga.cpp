@@ -167,10 +167,10 @@ struct TFormaDescarga {
 // to kReintentos401 refusals in a row; that last refusal, like every other failure, raises the
 // form's text with the failure's kind, so the caller logs it and keeps the table's stamp.
 //
-// The next page is asked for on a network thread while this thread reads the one before it and,
-// when that page completes a batch, writes the batch; so the cloud's serving overlaps the local
-// work. The rows are written at the same points as when the pages came one after another, so a
-// failure leaves stored exactly what it left then. Nothing else changes either: the
+// The next page is asked for, inflated and parsed on a network thread while this thread maps the
+// rows of the one before it and, when that page completes a batch, writes the batch; so the
+// cloud's serving overlaps the local work. The rows are written at the same points as when the
+// pages came one after another, so a failure leaves stored exactly what it left then. Nothing else changes either: the
 // pages are handed to the form in their order, and a download that stops (a failure, a refusal
 // of the writer, a cancellation) waits for the one request still under way and drops its page.
 void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
