@@ -7,6 +7,7 @@
 #include "data/globales.h"
 #include "data/utabla.h"
 #include "settings/variables_configuracion.h"
+#include "sync/ucodec.h"
 #include "sync/ucodigos_sincro.h"
 #include "sync/umodelo.h"
 #include "sync/unube.h"
@@ -26,10 +27,12 @@
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace Descarga {
@@ -63,17 +66,43 @@ QString LineaCuerpo(const QString& cuerpo) {
   return QStringLiteral("  Response Body (primeros 2000 chars): ") + cuerpo.left(2000);
 }
 
-// One GET of a page: the body as read (gzip inflated) and the data stamp header.
+// One GET of a page: the body as read (gzip inflated), the data stamp header and the body parsed
+// on the thread that fetched it. The body stays in bytes; its text is made only for the lines of
+// a failure.
 struct TPagina {
-  QString Cuerpo;
+  QByteArray Cuerpo;
   QString Sello;
+  bool Vacia = true;      // nothing but blanks: never parsed
+  bool Parseada = false;  // a JSON value (maybe not a list) is in Filas
+  QString ErrorJson;      // why the parse failed
+  std::unique_ptr<TJsonDocumento> Filas;
+
+  QString Texto() const { return QString::fromUtf8(Cuerpo); }
 };
 
-// The body of a page. A short body is read as it came, so that an empty answer is told apart
-// from an empty list.
-QString LeerCuerpoPagina(const QByteArray& cuerpo) {
-  if (cuerpo.size() <= 10) return QString::fromUtf8(cuerpo);
-  return LeerCuerpoDescargado(cuerpo);
+// The bytes of a page. A short body is kept as it came, so that an empty answer is told apart
+// from an empty list. A body that is not valid UTF-8 is read as its text is (every broken
+// sequence a U+FFFD), so the parser and the log lines see the same characters.
+QByteArray LeerCuerpoPagina(const QByteArray& cuerpo) {
+  QByteArray bytes = cuerpo;
+  if (cuerpo.size() > 10 && uint8_t(cuerpo[0]) == 0x1F && uint8_t(cuerpo[1]) == 0x8B) {
+    bytes.clear();
+    DescomprimirGZip(cuerpo, bytes);  // what was inflated is read whatever the checksum says
+  }
+  if (!QUtf8StringView(bytes).isValidUtf8()) bytes = QString::fromUtf8(bytes).toUtf8();
+  return bytes;
+}
+
+// True when the text of the body is empty after trimming blanks; a body that begins with an
+// ASCII character other than a blank is answered without making its text.
+bool CuerpoEnBlanco(const QByteArray& cuerpo) {
+  for (const char c : cuerpo) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == ' ' || (u >= '\t' && u <= '\r')) continue;
+    if (u < 0x80) return false;
+    return QString::fromUtf8(cuerpo).trimmed().isEmpty();
+  }
+  return true;
 }
 
 TPagina Descargar(const THttpCliente& cliente, const QString& url) {
@@ -82,15 +111,21 @@ TPagina Descargar(const THttpCliente& cliente, const QString& url) {
   TPeticionHttp p = PeticionNube("GET", url);
   AgregarCabecerasGzip(p, "application/json");
   AgregarAutorizacion(p, TokenApi());
-  const TRespuestaHttp r = cliente.Get(p);
+  TRespuestaHttp r = cliente.Get(p);
   FallarPorRazon(r);
   TPagina pagina;
   pagina.Cuerpo = LeerCuerpoPagina(r.Cuerpo);
+  r.Cuerpo.clear();
   pagina.Sello = QString::fromUtf8(r.Cabecera("Ultima-Modificacion-DML")).trimmed();
   if (pagina.Sello.isEmpty())
     EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML no encontrado en respuesta"));
   else
     EscribirLogTiempo(QStringLiteral("Header Ultima-Modificacion-DML recibido: ") + pagina.Sello);
+  pagina.Vacia = CuerpoEnBlanco(pagina.Cuerpo);
+  if (!pagina.Vacia) {
+    pagina.Filas = std::make_unique<TJsonDocumento>();
+    pagina.Parseada = JsonParsear(pagina.Cuerpo, *pagina.Filas, &pagina.ErrorJson);
+  }
   return pagina;
 }
 
@@ -108,8 +143,8 @@ QString RazonSinFilas(const TJsonDocumento& doc) {
 
 // A page is a list of rows; anything else (an empty answer, an error body, any other value)
 // fails the download, so that it is never taken for a table without rows.
-void ExigirLista(const QString& cuerpo, const TJsonDocumento& filas) {
-  if (cuerpo.trimmed().isEmpty()) throw Excepcion(kSinFilas + QStringLiteral("la respuesta está vacía"));
+void ExigirLista(bool vacia, const TJsonDocumento& filas) {
+  if (vacia) throw Excepcion(kSinFilas + QStringLiteral("la respuesta está vacía"));
   if (!filas.IsArray()) throw Excepcion(kSinFilas + RazonSinFilas(filas));
 }
 
@@ -117,8 +152,9 @@ void ExigirLista(const QString& cuerpo, const TJsonDocumento& filas) {
 struct TFormaDescarga {
   // The query of the page that skips that many rows; the form writes its log line.
   std::function<QString(int Saltear)> Query;
-  // Parses a page's body; raises "Error de JSON: " + message after the form's log lines.
-  std::function<void(const TPagina& Pagina, const QString& Url, TJsonDocumento& Filas)> Parsear;
+  // A page's body that is not JSON: the form's log lines, then it raises "Error de JSON: " +
+  // message.
+  std::function<void(const TPagina& Pagina, const QString& Url)> FallarJson;
   // Every page that arrived as a list (maybe empty) with its data stamp header; false stops the
   // download (it was cancelled).
   std::function<bool(TJsonDocumento& Filas, const QString& Sello)> AlRecibir;
@@ -131,10 +167,10 @@ struct TFormaDescarga {
 // to kReintentos401 refusals in a row; that last refusal, like every other failure, raises the
 // form's text with the failure's kind, so the caller logs it and keeps the table's stamp.
 //
-// The next page is asked for on a network thread while this thread reads the one before it and,
-// when that page completes a batch, writes the batch; so the cloud's serving overlaps the local
-// work. The rows are written at the same points as when the pages came one after another, so a
-// failure leaves stored exactly what it left then. Nothing else changes either: the
+// The next page is asked for, inflated and parsed on a network thread while this thread maps the
+// rows of the one before it and, when that page completes a batch, writes the batch; so the
+// cloud's serving overlaps the local work. The rows are written at the same points as when the
+// pages came one after another, so a failure leaves stored exactly what it left then. Nothing else changes either: the
 // pages are handed to the form in their order, and a download that stops (a failure, a refusal
 // of the writer, a cancellation) waits for the one request still under way and drops its page.
 void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
@@ -142,7 +178,7 @@ void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
   const THttpCliente cliente;
   int saltear = 0;
   int rechazos401 = 0;
-  QString ultimoCuerpo;
+  QByteArray ultimoCuerpo;
   auto pedir = [&cliente](const QString& url) {
     return std::async(std::launch::async, [&cliente, url] { return Descargar(cliente, url); });
   };
@@ -152,13 +188,16 @@ void RecorrerPaginas(const QString& Tabla, const TFormaDescarga& forma) {
     TJsonDocumento filas;
     QString sello;
     try {
-      const TPagina pagina = enCamino.get();
+      TPagina pagina = enCamino.get();
       ultimoCuerpo = pagina.Cuerpo;
       sello = pagina.Sello;
-      if (!pagina.Cuerpo.trimmed().isEmpty()) forma.Parsear(pagina, url, filas);
-      ExigirLista(pagina.Cuerpo, filas);
+      if (!pagina.Vacia) {
+        if (!pagina.Parseada) forma.FallarJson(pagina, url);
+        filas = std::move(*pagina.Filas);
+      }
+      ExigirLista(pagina.Vacia, filas);
     } catch (const std::exception& e) {
-      const QString texto = forma.AlFallar(e, url, ultimoCuerpo);
+      const QString texto = forma.AlFallar(e, url, QString::fromUtf8(ultimoCuerpo));
       if (EsNoAutorizado(e) && ++rechazos401 < kReintentos401) {
         RenovarTokenTras401();
         enCamino = pedir(url);  // the same page again
@@ -247,6 +286,63 @@ QByteArray TextoJson(const TJsonValor& v) {
   return QString::fromUtf8(p, n).toUtf8();
 }
 
+// Folds the pages a writer commits into the database file on a thread and connection of its
+// own, while the writer goes on with the next page's rows; each fold copies what was committed
+// when it began and never waits for a lock (a passive checkpoint), so the writer's own fold at
+// the end is left only the last pages. A writer of one page never starts it. Without a
+// connection of its own it folds nothing.
+class TPuntoControlParalelo {
+public:
+  TPuntoControlParalelo() = default;
+  ~TPuntoControlParalelo() { Terminar(); }
+  TPuntoControlParalelo(const TPuntoControlParalelo&) = delete;
+  TPuntoControlParalelo& operator=(const TPuntoControlParalelo&) = delete;
+
+  // After each commit of the writer.
+  void Avisar() {
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (m_fin || ++m_commits < 2) return;
+    m_pendiente = true;
+    if (!m_hilo.joinable()) m_hilo = std::thread([this] { Correr(); });
+    m_aviso.notify_one();
+  }
+  // Waits for a fold under way; none starts after it.
+  void Terminar() noexcept {
+    {
+      std::lock_guard<std::mutex> l(m_mutex);
+      m_fin = true;
+    }
+    m_aviso.notify_one();
+    if (m_hilo.joinable()) m_hilo.join();
+  }
+
+private:
+  void Correr() {
+    std::unique_ptr<TConexionSQL> conexion;
+    try {
+      conexion = CrearConexionPropia();
+    } catch (const std::exception&) {
+      return;
+    }
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_aviso.wait(l, [this] { return m_pendiente || m_fin; });
+        if (m_fin) break;
+        m_pendiente = false;
+      }
+      sqlite3_wal_checkpoint_v2(conexion->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_aviso;
+  int m_commits = 0;
+  bool m_pendiente = false;
+  bool m_fin = false;
+  std::thread m_hilo;
+};
+
 // Writes downloaded rows with one prepared INSERT OR REPLACE per shape of row (in practice one
 // per table), reused across pages with the row's values bound. It stores what the statements of
 // the records' INSERT builder (TTabla::GenerarInsertDesdeJson, replace = true) store: the same
@@ -256,7 +352,20 @@ class TEscritorFilasApi {
 public:
   explicit TEscritorFilasApi(const QString& tabla) : m_tabla(tabla), m_mayus(tabla.toUpper()) {
     CreaEstructuraEnStringList(tabla, m_columnas);
-    for (const QString& c : m_columnas) m_columnasUtf8 << c.toUtf8();
+    const bool productos = m_mayus == QLatin1String("PRODUCTOS");
+    const bool familias = m_mayus == QLatin1String("FAMILIAS");
+    for (const QString& c : m_columnas) {
+      m_columnasUtf8 << c.toUtf8();
+      // What the builder writes for the column in place of a null or an empty text, and whether
+      // its number is the product's price the change note compares.
+      TReglaColumna regla;
+      if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) regla.Nulo = TSustituto::Ahora;
+      else if (familias && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::Guiones;
+      else if (productos && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::FamiliaMinima;
+      else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios")) regla.Nulo = TSustituto::Uno;
+      regla.Precio = productos && c == QLatin1String("rpreciou");
+      m_reglas.push_back(regla);
+    }
   }
   ~TEscritorFilasApi() { Terminar(); }
   TEscritorFilasApi(const TEscritorFilasApi&) = delete;
@@ -271,29 +380,20 @@ public:
       fila.Valores.push_back(std::move(v));
     };
     for (qsizetype i = 0; i < m_columnas.size(); ++i) {
-      const QString& c = m_columnas[i];
-      const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], c);
+      const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], m_columnas[i]);
       if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
+      const TReglaColumna& regla = m_reglas[size_t(i)];
       if (v->IsNull()) {
-        if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon"))
-          agregar(i, ValorTexto(FechaAISOUTC(AhoraFH())));
-        else if (m_mayus == QLatin1String("FAMILIAS") && c == QLatin1String("sfamilia"))
-          agregar(i, ValorTexto(QStringLiteral("---")));
-        else if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("sfamilia"))
-          agregar(i, ValorTexto(FamiliaMinima()));
-        else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios"))
-          agregar(i, ValorTexto(QStringLiteral("1")));
+        if (regla.Nulo != TSustituto::Ninguno) agregar(i, Sustituto(regla.Nulo));
         continue;
       }
       if (v->IsNumber()) {
-        if (m_mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
+        if (regla.Precio) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
         agregar(i, ValorNumero(v->GetDouble()));
         continue;
       }
-      if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("FAMILIAS"))
-        agregar(i, ValorTexto(QStringLiteral("---")));
-      else if (v->GetStringLength() == 0 && c == QLatin1String("sfamilia") && m_mayus == QLatin1String("PRODUCTOS"))
-        agregar(i, ValorTexto(FamiliaMinima()));
+      if (v->GetStringLength() == 0 && regla.Vacio != TSustituto::Ninguno)
+        agregar(i, Sustituto(regla.Vacio));
       else
         agregar(i, {TValorLigado::Tipo::Texto, TextoJson(*v), 0, 0});
     }
@@ -315,6 +415,7 @@ public:
           enlace.Transaccion()->StartTransaction();
           for (const TFilaLigada& f : filas) Ejecutar(enlace.Conexion()->Handle(), f);
           enlace.Transaccion()->Commit();
+          if (m_cacheAnterior) m_puntoControl.Avisar();
           return int(filas.size());
         } catch (const std::exception& e) {
           fallo = MensajeDe(e);
@@ -343,6 +444,7 @@ public:
       TEnlace enlace(q);
       sqlite3* db = enlace.Conexion() ? enlace.Conexion()->Handle() : nullptr;
       m_sentencias.clear();
+      m_puntoControl.Terminar();
       if (db == m_db && m_cacheAnterior) {
         EjecutarSQLEnHandle(db, QStringLiteral("PRAGMA cache_size = %1; PRAGMA wal_autocheckpoint = %2")
                                     .arg(*m_cacheAnterior)
@@ -356,6 +458,24 @@ public:
   }
 
 private:
+  enum class TSustituto { Ninguno, Ahora, Guiones, FamiliaMinima, Uno };
+  struct TReglaColumna {
+    TSustituto Nulo = TSustituto::Ninguno;   // for a null
+    TSustituto Vacio = TSustituto::Ninguno;  // for an empty text
+    bool Precio = false;
+  };
+
+  static TValorLigado Sustituto(TSustituto s) {
+    switch (s) {
+      case TSustituto::Ahora: return ValorTexto(FechaAISOUTC(AhoraFH()));
+      case TSustituto::Guiones: return ValorTexto(QStringLiteral("---"));
+      case TSustituto::FamiliaMinima: return ValorTexto(FamiliaMinima());
+      case TSustituto::Uno: return ValorTexto(QStringLiteral("1"));
+      case TSustituto::Ninguno: break;
+    }
+    return {};
+  }
+
   static qint64 LeerPragma(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     qint64 valor = 0;
@@ -410,51 +530,137 @@ private:
   QString m_mayus;
   QStringList m_columnas;
   QList<QByteArray> m_columnasUtf8;
+  std::vector<TReglaColumna> m_reglas;
   TPreciosAnteriores m_precios;
   sqlite3* m_db = nullptr;
   std::optional<qint64> m_cacheAnterior;
   qint64 m_puntoControlAnterior = 1000;
   std::map<QByteArray, std::unique_ptr<TSentenciaPreparada>> m_sentencias;
+  TPuntoControlParalelo m_puntoControl;
+};
+
+// The rows of one batch of a download on their way to the table, in their order: the parsed
+// pages they came in (kept for their nodes) and, for the rows mapped ahead while later pages were
+// still arriving, their bound values and what each added to the change note. Writing the batch
+// (Grabar) goes through the rows as the writing of a list of rows always did, mapping those not
+// mapped ahead, so the rows stored, the note, the ids and the log lines are the same whether or
+// not a row was mapped ahead.
+class TLoteFilas {
+public:
+  explicit TLoteFilas(const QString& tabla) : m_tabla(tabla) {}
+  TLoteFilas(const TLoteFilas&) = delete;
+  TLoteFilas& operator=(const TLoteFilas&) = delete;
+
+  const std::vector<const TJsonValor*>& Nodos() const { return m_nodos; }
+
+  // The elements of a list of rows, mapped when the batch is written.
+  void AgregarFilas(const TJsonValor& filas) {
+    for (const TJsonValor& f : filas.GetArray()) m_nodos.push_back(&f);
+  }
+
+  // A page that arrived (a list), kept with the batch; its rows are mapped now, while the next
+  // page is on its way.
+  void AgregarPagina(TJsonDocumento& pagina) {
+    auto doc = std::make_unique<TJsonDocumento>();
+    doc->Swap(pagina);
+    for (const TJsonValor& f : doc->GetArray()) m_nodos.push_back(&f);
+    m_paginas.push_back(std::move(doc));
+    if (!m_mapeoAdelantado) return;
+    try {
+      TEscritorFilasApi& escritor = Escritor();
+      while (m_filas.size() < m_nodos.size()) {
+        const qsizetype inicio = m_nota.size();
+        try {
+          m_filas.push_back(escritor.Mapear(*m_nodos[m_filas.size()], m_nota));
+        } catch (...) {
+          // The row is mapped again when the batch is written, where a failure means what it
+          // always meant.
+          m_nota.truncate(inicio);
+          throw;
+        }
+        m_finNota.push_back(m_nota.size());
+      }
+    } catch (...) {
+      m_mapeoAdelantado = false;
+    }
+  }
+
+  // Writes the rows in order, one transaction for every page's worth of rows, reading the cancel
+  // flag before each; the number of rows processed, and in *grabadas the number written. Each
+  // row's text id goes to *ids when given.
+  int Grabar(QString& nota, QString* ids, int* grabadas) {
+    TEscritorFilasApi& escritor = Escritor();
+    // The statement of each row still goes to the time log when someone reads it.
+    std::unique_ptr<TTablaLibre> registroLog;
+    if (LogTiempoEscuchado()) registroLog = std::make_unique<TTablaLibre>();
+    QString notaLog;
+    int procesadas = 0;
+    int total = 0;
+    const size_t porTrozo = size_t(g_filasPorPagina.load());
+    std::vector<const TJsonValor*> nodos;
+    std::vector<TFilaLigada> trozo;
+    for (size_t i = 0; i < m_nodos.size(); ++i) {
+      if (trozo.empty() && Cancelado()) break;
+      const TJsonValor& fila = *m_nodos[i];
+      if (ids) {
+        const TJsonValor* id = JsonMiembro(fila, "id");
+        if (id && id->IsString() && id->GetStringLength() > 0) {
+          if (!ids->isEmpty()) *ids += QLatin1Char(',');
+          *ids += QuotedStr(JsonValorComoTexto(*id));
+        }
+      }
+      if (registroLog) (void)registroLog->GenerarInsertDesdeJson(m_tabla, fila, true, notaLog);
+      if (i < m_filas.size()) {
+        const qsizetype inicio = i == 0 ? 0 : m_finNota[i - 1];
+        if (m_finNota[i] > inicio) nota += QStringView(m_nota).mid(inicio, m_finNota[i] - inicio);
+        trozo.push_back(std::move(m_filas[i]));
+      } else {
+        trozo.push_back(escritor.Mapear(fila, nota));
+      }
+      nodos.push_back(&fila);
+      ++procesadas;
+      if (trozo.size() >= porTrozo) {
+        total += escritor.Grabar(nodos, trozo);
+        trozo.clear();
+        nodos.clear();
+      }
+    }
+    if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
+    escritor.Terminar();
+    if (grabadas) *grabadas = total;
+    return procesadas;
+  }
+
+private:
+  // Made when the batch's first row is mapped: it reads the table's columns and, for the change
+  // note, the prices stored before the batch.
+  TEscritorFilasApi& Escritor() {
+    if (!m_escritor) m_escritor = std::make_unique<TEscritorFilasApi>(m_tabla);
+    return *m_escritor;
+  }
+
+  QString m_tabla;
+  std::unique_ptr<TEscritorFilasApi> m_escritor;
+  std::vector<std::unique_ptr<TJsonDocumento>> m_paginas;
+  std::vector<const TJsonValor*> m_nodos;
+  bool m_mapeoAdelantado = true;
+  std::vector<TFilaLigada> m_filas;  // the rows mapped ahead: the first m_filas.size() of m_nodos
+  QString m_nota;                    // what those rows added to the change note
+  std::vector<qsizetype> m_finNota;  // where each one's part of m_nota ends
 };
 
 int Grabar(const QString& tabla, const TJsonValor& filas, QString& nota, QString* ids, int* grabadas) {
   ValidarTabla(tabla);
+  if (grabadas) *grabadas = 0;
   if (!filas.IsArray()) return 0;
-  TEscritorFilasApi escritor(tabla);
-  // The statement of each row still goes to the time log when someone reads it.
-  std::unique_ptr<TTablaLibre> registroLog;
-  if (LogTiempoEscuchado()) registroLog = std::make_unique<TTablaLibre>();
-  QString notaLog;
-  int procesadas = 0;
-  int total = 0;
-  const int porTrozo = g_filasPorPagina.load();
-  std::vector<const TJsonValor*> nodos;
-  std::vector<TFilaLigada> trozo;
-  for (rapidjson::SizeType i = 0; i < filas.Size(); ++i) {
-    if (trozo.empty() && Cancelado()) break;
-    const TJsonValor& fila = filas[i];
-    if (ids) {
-      const TJsonValor* id = JsonMiembro(fila, "id");
-      if (id && id->IsString() && id->GetStringLength() > 0) {
-        if (!ids->isEmpty()) *ids += QLatin1Char(',');
-        *ids += QuotedStr(JsonValorComoTexto(*id));
-      }
-    }
-    if (registroLog) (void)registroLog->GenerarInsertDesdeJson(tabla, fila, true, notaLog);
-    trozo.push_back(escritor.Mapear(fila, nota));
-    nodos.push_back(&fila);
-    ++procesadas;
-    if (int(trozo.size()) >= porTrozo) {
-      total += escritor.Grabar(nodos, trozo);
-      trozo.clear();
-      nodos.clear();
-    }
-  }
-  if (!trozo.empty()) total += escritor.Grabar(nodos, trozo);
-  escritor.Terminar();
-  if (grabadas) *grabadas = total;
-  return procesadas;
+  TLoteFilas lote(tabla);
+  lote.AgregarFilas(filas);
+  return lote.Grabar(nota, ids, grabadas);
 }
+
+// The incremental download; the rows of the last, incomplete batch are left in Lote.
+void DescargarDesde(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                    std::unique_ptr<TLoteFilas>& Lote, int* FilasGrabadas);
 
 }  // namespace
 
@@ -466,14 +672,22 @@ void EstablecerCancelacion(std::function<bool()> cancelada) {
 void EstablecerFilasPorPagina(int filas) { g_filasPorPagina = filas > 0 ? filas : kFilasPorPagina; }
 int FilasPorPagina() { return g_filasPorPagina.load(); }
 
-void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino) {
-  QString error;
-  if (JsonParsear(Cuerpo.toUtf8(), Destino, &error)) return;
+namespace {
+
+void FallarRespuestaJson(const QString& Cuerpo, const QString& error) {
   EscribirLogTiempo(QStringLiteral("Error de JSON: ") + error + QStringLiteral("\r\nJSON: \r\n") + Cuerpo.left(2000));
   EscribirLogError(UsuarioLogin + QStringLiteral(": ProcesarRespuestaJson ERROR: ") + error);
   EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(Cuerpo.size()));
   EscribirLogError(LineaCuerpo(Cuerpo));
   throw Excepcion(QStringLiteral("Error de JSON: ") + error);
+}
+
+}  // namespace
+
+void ProcesarRespuestaJson(const QString& Cuerpo, TJsonDocumento& Destino) {
+  QString error;
+  if (JsonParsear(Cuerpo.toUtf8(), Destino, &error)) return;
+  FallarRespuestaJson(Cuerpo, error);
 }
 
 void AgregarElementosJson(const TJsonValor& Origen, TJsonDocumento& Destino) {
@@ -496,21 +710,23 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
                       (paginar ? QStringLiteral("Si") : QStringLiteral("No")));
     return query;
   };
-  forma.Parsear = [&](const TPagina& p, const QString& url, TJsonDocumento& filas) {
-    QString error;
-    if (JsonParsear(p.Cuerpo.toUtf8(), filas, &error)) return;
+  forma.FallarJson = [&](const TPagina& p, const QString& url) {
+    const QString& error = p.ErrorJson;
+    const QString cuerpo = p.Texto();
     EscribirLogTiempo(QStringLiteral("Error de JSON / ObtenerDatosTablaDesdeApiJsonTools (") + Tabla +
-                      QStringLiteral("):") + error + QStringLiteral("\r\nJSON: \r\n") + p.Cuerpo.left(2000));
+                      QStringLiteral("):") + error + QStringLiteral("\r\nJSON: \r\n") + cuerpo.left(2000));
     EscribirLogError(prefijo + QStringLiteral(" ERROR JSON Parse: ") + error);
     EscribirLogError(QStringLiteral("  URL: ") + RutaParaLog(url));
-    EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(p.Cuerpo.size()));
-    EscribirLogError(LineaCuerpo(p.Cuerpo));
+    EscribirLogError(QStringLiteral("  Response Length: ") + QString::number(cuerpo.size()));
+    EscribirLogError(LineaCuerpo(cuerpo));
     EscribirLogError(QStringLiteral("  bUseGZip: True"));
     EscribirLogError(QStringLiteral("  Condicion: ") + Filtro);
     throw Excepcion(QStringLiteral("Error de JSON: ") + error);
   };
   forma.AlRecibir = [&](TJsonDocumento& filas, const QString&) {
-    AgregarElementosJson(filas, resultado);
+    // The first page becomes the result as it is; later ones are copied into it.
+    if (resultado.Empty() && filas.IsArray()) resultado.Swap(filas);
+    else AgregarElementosJson(filas, resultado);
     return true;
   };
   forma.AlFallar = [&](const std::exception& e, const QString&, const QString& ultimoCuerpo) {
@@ -524,11 +740,13 @@ TJsonDocumento ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Fi
   return resultado;
 }
 
-void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
-                               TJsonDocumento& Resultado, int* FilasGrabadas) {
+namespace {
+
+void DescargarDesde(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                    std::unique_ptr<TLoteFilas>& Lote, int* FilasGrabadas) {
   ValidarTabla(Tabla);
   if (FilasGrabadas) *FilasGrabadas = 0;
-  Resultado.SetArray();
+  Lote = std::make_unique<TLoteFilas>(Tabla);
   SelloDatos.clear();
   const bool paginar = EsTablaPaginada(Tabla);
   int paginas = 0;
@@ -540,9 +758,7 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
     EscribirLogTiempo(prefijo + QStringLiteral(" Filtro: ") + query);
     return query;
   };
-  forma.Parsear = [](const TPagina& p, const QString&, TJsonDocumento& filas) {
-    ProcesarRespuestaJson(p.Cuerpo, filas);
-  };
+  forma.FallarJson = [](const TPagina& p, const QString&) { FallarRespuestaJson(p.Texto(), p.ErrorJson); };
   forma.AlRecibir = [&](TJsonDocumento& filas, const QString& sello) {
     if (SelloDatos.isEmpty() && !sello.isEmpty()) {
       if (!ISOAFecha(sello).EsNula()) {
@@ -554,12 +770,13 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
       }
     }
     if (filas.Empty()) return true;
-    AgregarElementosJson(filas, Resultado);
+    // Mapped now, on this thread, while the next page is fetched; stored when the batch is full.
+    Lote->AgregarPagina(filas);
     if (++paginas < kPaginasPorLote) return true;
     int grabadas = 0;
-    Grabar(Tabla, Resultado, NotaCambios, nullptr, &grabadas);
+    Lote->Grabar(NotaCambios, nullptr, &grabadas);
     if (FilasGrabadas) *FilasGrabadas += grabadas;
-    Resultado.SetArray();
+    Lote = std::make_unique<TLoteFilas>(Tabla);
     paginas = 0;
     return !Cancelado();
   };
@@ -571,6 +788,17 @@ void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QStri
     return QStringLiteral("Error al descargar: ") + mensaje;
   };
   RecorrerPaginas(Tabla, forma);
+}
+
+}  // namespace
+
+void ObtenerDatosTablaDesdeApi(const QString& Tabla, const QString& Desde, QString& NotaCambios, QString& SelloDatos,
+                               TJsonDocumento& Resultado, int* FilasGrabadas) {
+  Resultado.SetArray();
+  std::unique_ptr<TLoteFilas> lote;
+  DescargarDesde(Tabla, Desde, NotaCambios, SelloDatos, lote, FilasGrabadas);
+  auto& asignador = Resultado.GetAllocator();
+  for (const TJsonValor* fila : lote->Nodos()) Resultado.PushBack(TJsonValor(*fila, asignador), asignador);
 }
 
 int GrabarFilasApiEnTabla(const QString& Tabla, const TJsonValor& Filas, QString& NotaCambios) {
@@ -634,16 +862,16 @@ int ActualizarTablaDesdeApi(const QString& Tabla, QString& NotaCambios, QString&
   if (!TipoSincro::SeDescarga(tipo)) return 0;
 
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") desde API "));
-  TJsonDocumento filas;
   QString selloCabecera;
   int total = 0;
   {
     // Batches written while pages arrive count toward the rows of this download, so that a
     // download whose last batch came out empty still advances the stamp.
     int enLotes = 0;
-    Descarga::ObtenerDatosTablaDesdeApi(Tabla, local, NotaCambios, selloCabecera, filas, &enLotes);
-    if (!filas.IsArray()) throw Excepcion(QStringLiteral("Error al cargar datos remotos. (") + Tabla + QStringLiteral(")"));
-    total = enLotes + GrabarFilasApiEnTablaConIds(Tabla, filas, NotaCambios, Ids);
+    std::unique_ptr<TLoteFilas> ultimoLote;
+    DescargarDesde(Tabla, local, NotaCambios, selloCabecera, ultimoLote, &enLotes);
+    // The last batch's rows, most of them mapped while the pages arrived.
+    total = enLotes + ultimoLote->Grabar(NotaCambios, &Ids, nullptr);
   }
   EscribirLogTiempo(QStringLiteral("Cargando Tabla (") + Tabla + QStringLiteral(") en BD Local - Terminado"));
   if (total > 0)
