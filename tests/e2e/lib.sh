@@ -62,15 +62,35 @@ e2e_iniciar() {
   E2E_PID_DEMO=""
   E2E_PID_NUBE=""
   E2E_PID_GESTOR=""
-  Xvfb -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_PID_X=$!
+  E2E_PID_X=""
   trap e2e_terminar EXIT
-  e2e_hasta 10 test -s "$E2E_TMP/display" || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
-  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
-  e2e_iniciar_gestor
+  # With several runs starting and ending X servers at once, a new server's display has now and
+  # then been out of a client's reach: such a server is replaced by another on a new display,
+  # before anything of the run has started.
+  local intento
+  for intento in 1 2 3; do
+    e2e_iniciar_x && e2e_iniciar_gestor && return 0
+    echo "e2e: el servidor X $DISPLAY no atendió (intento $intento), se arranca otro" >&2
+    [ -z "$E2E_PID_GESTOR" ] || { kill "$E2E_PID_GESTOR" 2>/dev/null || true; wait "$E2E_PID_GESTOR" 2>/dev/null || true; }
+    E2E_PID_GESTOR=""
+    kill "$E2E_PID_X" 2>/dev/null || true
+    wait "$E2E_PID_X" 2>/dev/null || true
+  done
+  e2e_falla "no arrancó un servidor X que atienda: $(cat "$E2E_TMP/xvfb.log" "$E2E_TMP/gestor.log" 2>/dev/null)"
 }
+
+# A virtual X server on a free display, waited for until a client can reach it.
+e2e_iniciar_x() {
+  : >"$E2E_TMP/display"
+  Xvfb -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PID_X=$!
+  e2e_hasta 10 test -s "$E2E_TMP/display" || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  e2e_hasta 10 e2e_x_atiende
+}
+e2e_x_atiende() { xprop -root -display "$DISPLAY" >/dev/null 2>&1; }
 
 # The window manager names itself on the root window once it has taken the screen; one that died
 # ends the wait at once.
@@ -90,6 +110,8 @@ e2e_iniciar_gestor() {
   esac
   E2E_PID_GESTOR=$!
   e2e_hasta 10 e2e_gestor_listo && return 0
+  # One that could not reach the display is tried again on a new server.
+  grep -q "Failed to open the display" "$E2E_TMP/gestor.log" 2>/dev/null && return 1
   e2e_falla "el gestor de ventanas no arrancó: $(cat "$E2E_TMP/gestor.log")"
 }
 
@@ -107,8 +129,10 @@ e2e_terminar() {
     kill "$E2E_PID_GESTOR" 2>/dev/null || true
     wait "$E2E_PID_GESTOR" 2>/dev/null || true
   fi
-  kill "$E2E_PID_X" 2>/dev/null || true
-  wait "$E2E_PID_X" 2>/dev/null || true
+  if [ -n "${E2E_PID_X:-}" ]; then
+    kill "$E2E_PID_X" 2>/dev/null || true
+    wait "$E2E_PID_X" 2>/dev/null || true
+  fi
   [ -n "${E2E_CONSERVAR:-}" ] && echo "conservado: $E2E_TMP" >&2 || rm -rf "$E2E_TMP"
 }
 
