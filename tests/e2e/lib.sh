@@ -66,11 +66,13 @@ e2e_iniciar() {
   trap e2e_terminar EXIT
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
-  # With several runs starting and ending X servers at once, a new server's display has now and
-  # then been out of a client's reach: such a server is replaced by another on a new display,
-  # before anything of the run has started.
+  # With several runs starting and ending X servers at once, a display number just given up by one
+  # run and taken by the next has been seen to leave the new server out of a client's reach. Each
+  # run therefore takes a display of its own at random among high numbers, which the desktop's and
+  # the first-free choice of other X servers leave alone; a number in use (the server refuses it)
+  # or a server no client reaches is replaced by another, before anything of the run has started.
   local intento
-  for intento in 1 2 3; do
+  for intento in 1 2 3 4 5; do
     e2e_iniciar_x && e2e_iniciar_gestor && return 0
     echo "e2e: el servidor X $DISPLAY no atendió (intento $intento), se arranca otro" >&2
     [ -z "$E2E_PID_GESTOR" ] || { kill "$E2E_PID_GESTOR" 2>/dev/null || true; wait "$E2E_PID_GESTOR" 2>/dev/null || true; }
@@ -78,17 +80,23 @@ e2e_iniciar() {
     kill "$E2E_PID_X" 2>/dev/null || true
     wait "$E2E_PID_X" 2>/dev/null || true
   done
-  e2e_falla "no arrancó un servidor X que atienda: $(cat "$E2E_TMP/xvfb.log" "$E2E_TMP/gestor.log" 2>/dev/null)"
+  e2e_falla "no arrancó un servidor X que atienda: $(cat "$E2E_TMP/xvfb.log" "$E2E_TMP/gestor.log" 2>/dev/null || true)"
 }
 
-# A virtual X server on a free display, waited for until a client can reach it.
+# A virtual X server on a display of this run (it writes the number once it is ready), waited for
+# until a client can reach it.
 e2e_iniciar_x() {
   : >"$E2E_TMP/display"
-  Xvfb -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  export DISPLAY=":$((200 + RANDOM % 3800))"
+  Xvfb "$DISPLAY" -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PID_X=$!
-  e2e_hasta 10 test -s "$E2E_TMP/display" || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
-  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  e2e_hasta 10 e2e_x_listo || return 1
   e2e_hasta 10 e2e_x_atiende
+}
+e2e_x_listo() {
+  [ -s "$E2E_TMP/display" ] && return 0
+  kill -0 "$E2E_PID_X" 2>/dev/null || return 2
+  return 1
 }
 e2e_x_atiende() { xprop -root -display "$DISPLAY" >/dev/null 2>&1; }
 
