@@ -47,6 +47,8 @@ e2e_falla() {
     tail -n 60 "$E2E_DATOS"/log/debug-*.log >&2 2>/dev/null || true
     echo "--- salida de run-demo ---" >&2
     tail -n 30 "$E2E_TMP/run-demo.out" >&2 2>/dev/null || true
+    echo "--- salida de nube-local ---" >&2
+    tail -n 15 "$E2E_DATOS/nube-local/nube-local.log" "$E2E_TMP/nube.log" >&2 2>/dev/null || true
   fi
   exit 1
 }
