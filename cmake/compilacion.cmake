@@ -47,6 +47,12 @@ endif()
 # what the build type gives. Read by tests/CMakeLists.txt.
 option(MOSTROVA_PRUEBAS_G1 "Line tables only (-g1) for the tests' own files in RelWithDebInfo builds" ON)
 
+# The tests' own files (tests/: the test programs and their fixtures) optimised at -O1 instead of
+# -O2 in RelWithDebInfo builds: a third less compile time on the largest share of the build, and
+# nothing the tests check changes, since the libraries they test keep the build type's -O2.
+# Read by tests/CMakeLists.txt.
+option(MOSTROVA_PRUEBAS_O1 "-O1 for the tests' own files in RelWithDebInfo builds (the libraries keep -O2)" ON)
+
 # Precompiled headers. OFF compiles every file on its own, which proves that no file leans on a
 # header it does not include itself; CI keeps them ON.
 option(MOSTROVA_PCH "Precompiled headers for Qt, the standard library and the most included headers" ON)

@@ -12,6 +12,34 @@ set -euo pipefail
 E2E_PANTALLA="${E2E_PANTALLA:-1366x768}"
 E2E_GESTOR_VENTANAS="${E2E_GESTOR_VENTANAS:-openbox}"
 
+# Runs may share the machine with other runs and the unit tests, so a step never waits a fixed
+# time: it waits for the state it stands for (a window shown, the keyboard on a window, a log line,
+# a row, a settled screen), bounded by a wall-clock time generous enough that a loaded machine
+# makes a run slower, not wrong.
+
+# Every bound a run gives is multiplied by E2E_HOLGURA (3 by default): a bound only decides how
+# long a failing step takes to be reported, never whether a working one passes.
+E2E_HOLGURA="${E2E_HOLGURA:-3}"
+e2e_plazo() { echo $((SECONDS + $1 * E2E_HOLGURA)); }
+
+# Runs the command until it succeeds, for up to the seconds given (wall clock); a status of 2 from
+# it ends the wait at once.
+e2e_hasta() {
+  local segundos="$1" fin
+  shift
+  fin="$(e2e_plazo "$segundos")"
+  local estado
+  while :; do
+    estado=0
+    "$@" || estado=$?
+    [ "$estado" = 0 ] && return 0
+    # Status 2: what was waited for can no longer come (its process ended).
+    [ "$estado" != 2 ] || return 1
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
+  done
+}
+
 e2e_falla() {
   echo "FALLA: $*" >&2
   if [ -n "${E2E_DATOS:-}" ]; then
@@ -19,6 +47,8 @@ e2e_falla() {
     tail -n 60 "$E2E_DATOS"/log/debug-*.log >&2 2>/dev/null || true
     echo "--- salida de run-demo ---" >&2
     tail -n 30 "$E2E_TMP/run-demo.out" >&2 2>/dev/null || true
+    echo "--- salida de nube-local ---" >&2
+    tail -n 15 "$E2E_DATOS/nube-local/nube-local.log" "$E2E_TMP/nube.log" >&2 2>/dev/null || true
   fi
   exit 1
 }
@@ -34,15 +64,50 @@ e2e_iniciar() {
   E2E_PID_DEMO=""
   E2E_PID_NUBE=""
   E2E_PID_GESTOR=""
-  Xvfb -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_PID_X=$!
+  E2E_PID_X=""
   trap e2e_terminar EXIT
-  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.1; done
-  [ -s "$E2E_TMP/display" ] || e2e_falla "Xvfb no arrancó: $(cat "$E2E_TMP/xvfb.log")"
-  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
-  e2e_iniciar_gestor
+  # With several runs starting and ending X servers at once, a display number just given up by one
+  # run and taken by the next has been seen to leave the new server out of a client's reach. Each
+  # run therefore takes a display of its own at random among high numbers, which the desktop's and
+  # the first-free choice of other X servers leave alone; a number in use (the server refuses it)
+  # or a server no client reaches is replaced by another, before anything of the run has started.
+  local intento
+  for intento in 1 2 3 4 5; do
+    e2e_iniciar_x && e2e_iniciar_gestor && return 0
+    echo "e2e: el servidor X $DISPLAY no atendió (intento $intento), se arranca otro" >&2
+    [ -z "$E2E_PID_GESTOR" ] || { kill "$E2E_PID_GESTOR" 2>/dev/null || true; wait "$E2E_PID_GESTOR" 2>/dev/null || true; }
+    E2E_PID_GESTOR=""
+    kill "$E2E_PID_X" 2>/dev/null || true
+    wait "$E2E_PID_X" 2>/dev/null || true
+  done
+  e2e_falla "no arrancó un servidor X que atienda: $(cat "$E2E_TMP/xvfb.log" "$E2E_TMP/gestor.log" 2>/dev/null || true)"
+}
+
+# A virtual X server on a display of this run (it writes the number once it is ready), waited for
+# until a client can reach it.
+e2e_iniciar_x() {
+  : >"$E2E_TMP/display"
+  export DISPLAY=":$((200 + RANDOM % 3800))"
+  Xvfb "$DISPLAY" -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PID_X=$!
+  e2e_hasta 10 e2e_x_listo || return 1
+  e2e_hasta 10 e2e_x_atiende
+}
+e2e_x_listo() {
+  [ -s "$E2E_TMP/display" ] && return 0
+  kill -0 "$E2E_PID_X" 2>/dev/null || return 2
+  return 1
+}
+e2e_x_atiende() { xprop -root -display "$DISPLAY" >/dev/null 2>&1; }
+
+# The window manager names itself on the root window once it has taken the screen; one that died
+# ends the wait at once.
+e2e_gestor_listo() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+  kill -0 "$E2E_PID_GESTOR" 2>/dev/null || return 2
+  return 1
 }
 
 # The window manager on the new X server, waited for until it has taken the screen (it names
@@ -54,11 +119,9 @@ e2e_iniciar_gestor() {
     *) e2e_falla "gestor de ventanas desconocido: $E2E_GESTOR_VENTANAS (openbox o ninguno)" ;;
   esac
   E2E_PID_GESTOR=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$E2E_PID_GESTOR" 2>/dev/null || break
-    sleep 0.1
-  done
+  e2e_hasta 10 e2e_gestor_listo && return 0
+  # One that could not reach the display is tried again on a new server.
+  grep -q "Failed to open the display" "$E2E_TMP/gestor.log" 2>/dev/null && return 1
   e2e_falla "el gestor de ventanas no arrancó: $(cat "$E2E_TMP/gestor.log")"
 }
 
@@ -76,9 +139,17 @@ e2e_terminar() {
     kill "$E2E_PID_GESTOR" 2>/dev/null || true
     wait "$E2E_PID_GESTOR" 2>/dev/null || true
   fi
-  kill "$E2E_PID_X" 2>/dev/null || true
-  wait "$E2E_PID_X" 2>/dev/null || true
+  if [ -n "${E2E_PID_X:-}" ]; then
+    kill "$E2E_PID_X" 2>/dev/null || true
+    wait "$E2E_PID_X" 2>/dev/null || true
+  fi
   [ -n "${E2E_CONSERVAR:-}" ] && echo "conservado: $E2E_TMP" >&2 || rm -rf "$E2E_TMP"
+}
+
+e2e_nube_lista() {
+  grep -q "nube-local: API" "$E2E_TMP/nube.log" 2>/dev/null && return 0
+  kill -0 "$E2E_PID_NUBE" 2>/dev/null || return 2
+  return 1
 }
 
 # Starts the stand-in here, with one table answering the bytes of a file (RECURSO ARCHIVO), the
@@ -88,38 +159,73 @@ e2e_nube_con_respuesta() {
   "$BUILD/tools/nube-local/nube-local" --puerto 0 --puerto-web 0 --datos "$E2E_TMP/nube" --semilla demo \
     --apuntar-config "$E2E_DATOS/config.json" --respuesta-tabla "$1=$2" >"$E2E_TMP/nube.log" 2>&1 &
   E2E_PID_NUBE=$!
-  for _ in $(seq 600); do
-    grep -q "nube-local: API" "$E2E_TMP/nube.log" 2>/dev/null && return 0
-    kill -0 "$E2E_PID_NUBE" 2>/dev/null || break
-    sleep 0.1
-  done
+  e2e_hasta 60 e2e_nube_lista && return 0
   e2e_falla "nube-local no arrancó: $(cat "$E2E_TMP/nube.log")"
 }
 
 # Starts `tools/run-demo.sh BUILD [arguments of the program]` and waits for the program's process.
+# E2E_MARCA_ARRANQUE notes where the log stood before it.
 e2e_arrancar() {
+  E2E_MARCA_ARRANQUE="$(e2e_marca)"
   "$E2E_FUENTE/tools/run-demo.sh" "$BUILD" "$@" >"$E2E_TMP/run-demo.out" 2>&1 &
   E2E_PID_DEMO=$!
   E2E_PID_PROGRAMA=""
-  for _ in $(seq 300); do
+  # run-demo.sh first waits up to a minute for its stand-in of the cloud.
+  local fin
+  fin="$(e2e_plazo 60)"
+  while :; do
     E2E_PID_PROGRAMA="$(pgrep -P "$E2E_PID_DEMO" -x mostrova || true)"
     [ -n "$E2E_PID_PROGRAMA" ] && break
     kill -0 "$E2E_PID_DEMO" 2>/dev/null || e2e_falla "run-demo.sh terminó antes de arrancar el programa"
+    [ "$SECONDS" -lt "$fin" ] || e2e_falla "el programa no arrancó"
     sleep 0.1
   done
-  [ -n "$E2E_PID_PROGRAMA" ] || e2e_falla "el programa no arrancó"
 }
 
 # The id of the visible window whose title matches the pattern, waiting up to the seconds given.
 e2e_ventana() {
-  local patron="$1" segundos="${2:-60}" id=""
-  for _ in $(seq $((segundos * 5))); do
+  local patron="$1" segundos="${2:-60}" id="" fin
+  fin="$(e2e_plazo "$segundos")"
+  while :; do
     id="$(xdotool search --onlyvisible --name "$patron" 2>/dev/null | head -1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 1
-    sleep 0.2
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
   done
-  return 1
+}
+
+# True while the X keyboard focus is on the window (the top-level window holding the focus).
+e2e_con_teclado() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+
+# Gives the window the keyboard as a click on it would (through the window manager where there is
+# one) and waits until the X server has put the focus on it: every key sent afterwards reaches it.
+e2e_activar() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  e2e_hasta 20 e2e_con_teclado "$1" || {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    e2e_hasta 20 e2e_con_teclado "$1"
+  } || e2e_falla "la ventana $1 no tomó el teclado (lo tiene $(xdotool getwindowfocus 2>/dev/null || echo ninguna))"
+}
+
+# The window that has the keyboard: the active one where a window manager says which, else the
+# X focus.
+e2e_ventana_activa() { xdotool getactivewindow 2>/dev/null || xdotool getwindowfocus 2>/dev/null || true; }
+
+# Whether the start has cleared the sale once the main window was shown (the clearing before it,
+# while the window is built, does not count): the last step before the program waits for keys.
+e2e_venta_lista() {
+  e2e_log_desde "$E2E_MARCA_ARRANQUE" |
+    awk '/Mainform Show/ { mostrada = 1 } mostrada && /BroadcastCustomerDisplay desde: Limpiar Form/ { lista = 1 } END { exit !lista }'
+}
+
+# After a login: waits for the main window and for the start's first clearing of the sale, after
+# which the product field has the keyboard (the screen is ready for a product), then gives the
+# window the keyboard. Sets E2E_PRINCIPAL to its id.
+e2e_esperar_principal() {
+  E2E_PRINCIPAL="$(e2e_ventana '^Mostrova [0-9]' "${1:-180}")" || e2e_falla "no apareció la ventana principal"
+  e2e_hasta 60 e2e_venta_lista || e2e_falla "la venta no quedó lista después de abrir la ventana principal"
+  e2e_activar "$E2E_PRINCIPAL"
 }
 
 # Types the login into the login window as a person does: the user field has the focus. A third
@@ -127,9 +233,8 @@ e2e_ventana() {
 e2e_ingresar() {
   local usuario="$1" clave="$2" captura="${3:-}" id
   id="$(e2e_ventana '^Mostrova - Acceso$' 60)" || e2e_falla "no apareció la ventana de acceso"
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  sleep 0.5
-  [ -z "$captura" ] || e2e_captura "$captura"
+  e2e_activar "$id"
+  [ -z "$captura" ] || e2e_captura_quieta "$captura"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 30 "$usuario"
   xdotool key Tab
@@ -151,15 +256,38 @@ e2e_captura() {
   import -display "$DISPLAY" -window root "$(e2e_archivo_captura "$1")"
 }
 
+# The screen's pixels as one checksum (raw pixels: no dates of a file format in them).
+e2e_huella_pantalla() { import -display "$DISPLAY" -window root rgb:- 2>/dev/null | md5sum; }
+
+# Waits until the screen has stopped changing (two looks a moment apart see the same pixels): what
+# the last step drew is on it. False when it still changes after the seconds given (5 by default).
+e2e_pantalla_quieta() {
+  local antes ahora fin
+  fin="$(e2e_plazo "${1:-5}")"
+  antes="$(e2e_huella_pantalla)"
+  while [ "$SECONDS" -lt "$fin" ]; do
+    sleep 0.2
+    ahora="$(e2e_huella_pantalla)"
+    [ "$ahora" = "$antes" ] && return 0
+    antes="$ahora"
+  done
+  return 1
+}
+# The screenshot once the screen has stopped changing, so that it shows what the last step drew; a
+# screen still changing after the bound is taken as it stands.
+e2e_captura_quieta() {
+  e2e_pantalla_quieta || true
+  e2e_captura "$1"
+}
+
+e2e_programa_terminado() { ! kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null; }
+
 # Sends a signal to the program and waits for it (and run-demo.sh) to end.
 e2e_senal() {
   local senal="$1"
   kill -s "$senal" "$E2E_PID_PROGRAMA"
-  for _ in $(seq 300); do
-    kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null && e2e_falla "el programa sigue corriendo 30 s después de $senal"
+  e2e_hasta 30 e2e_programa_terminado ||
+    e2e_falla "el programa sigue corriendo $((30 * E2E_HOLGURA)) s después de $senal"
   wait "$E2E_PID_DEMO" 2>/dev/null || true
   E2E_PID_DEMO=""
 }
@@ -173,40 +301,42 @@ e2e_log_desde() { e2e_log | tail -c +$(($1 + 1)); }
 
 # Waits up to the seconds given until the log written after the mark holds the pattern (grep -E).
 e2e_esperar_log() {
-  local marca="$1" patron="$2" segundos="${3:-20}"
-  for _ in $(seq $((segundos * 5))); do
+  local marca="$1" patron="$2" segundos="${3:-20}" fin
+  fin="$(e2e_plazo "$segundos")"
+  while :; do
     # Read whole first: grep -q stops at the first match, which under pipefail fails the pipe.
     grep -qE "$patron" <<<"$(e2e_log_desde "$marca")" && return 0
     kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 1
-    sleep 0.2
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
   done
-  return 1
 }
+
+# Waits until the log written after the mark shows the promotions pass that follows every change of
+# a counter sale's lines (a timer runs it a moment after the change): the lines and totals on the
+# screen are then the ones the next step works on.
+e2e_esperar_promociones() { e2e_esperar_log "$1" "desde: Desde Aplicar Promociones" "${2:-10}"; }
 
 # One value (or one row per line) of the account's encrypted database, read while the program runs.
 e2e_consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/${E2E_CUENTA:-demo}" "$1"; }
 
 # Waits up to the seconds given until the statement answers the value; prints the last answer.
 e2e_esperar_consulta() {
-  local sql="$1" valor="$2" segundos="${3:-20}" leido=""
-  for _ in $(seq $((segundos * 5))); do
+  local sql="$1" valor="$2" segundos="${3:-20}" leido="" fin
+  fin="$(e2e_plazo "$segundos")"
+  while :; do
     leido="$(e2e_consulta "$sql" 2>/dev/null || true)"
     [ "$leido" = "$valor" ] && { echo "$leido"; return 0; }
-    sleep 0.2
+    [ "$SECONDS" -lt "$fin" ] || break
+    sleep 0.1
   done
   echo "$leido"
   return 1
 }
 
 # Waits up to the seconds given until no visible window matches the title pattern.
-e2e_esperar_cierre() {
-  local patron="$1" segundos="${2:-20}"
-  for _ in $(seq $((segundos * 5))); do
-    xdotool search --onlyvisible --name "$patron" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  return 1
-}
+e2e_sin_ventana() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+e2e_esperar_cierre() { e2e_hasta "${2:-20}" e2e_sin_ventana "$1"; }
 
 # The open box's counters of deleted lines, as "lines|total" (the clearing of a sale adds its lines
 # and total to them).

@@ -14,20 +14,17 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return, with a pause for the search timer to settle
+teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
-  sleep 0.8
   xdotool key Return
-  sleep 0.8
 }
 
 consulta() { e2e_consulta "$1"; }
 
 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
-principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
-xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
-sleep 3
+e2e_esperar_principal 180
+principal="$E2E_PRINCIPAL"
 
 [ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
 # Three lines: coffee, tea and the seed's pizza, which opens the line editor on its options.
@@ -35,33 +32,30 @@ for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50" "2001:PIZZA MUZZARELLA"
   marca="$(e2e_marca)"
   teclear "${par%%:*}"
   e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
+  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
 done
 editor="$(e2e_ventana '^Opcionales$' 20)" || e2e_falla "la pizza no abrió el editor del renglón en sus opcionales"
-sleep 1
-e2e_captura editor_renglon_e2e
+e2e_captura_quieta editor_renglon_e2e
 # The sauces must be chosen: "+" of the first sauce (the rows stand under the EXTRAS group), then
-# Return, which the editor takes without a click on it.
+# Return, which the editor takes without a click on it (the click is handled before the key that
+# follows it).
+marca="$(e2e_marca)"
 xdotool mousemove --window "$editor" 241 252 click 1
-sleep 0.5
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Opcionales$' >/dev/null 2>&1 || break
-  sleep 0.2
-done
-xdotool search --onlyvisible --name '^Opcionales$' >/dev/null 2>&1 && e2e_falla "el editor no aceptó la salsa elegida"
-xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
-sleep 0.5
+e2e_esperar_cierre '^Opcionales$' 10 || e2e_falla "el editor no aceptó la salsa elegida"
+e2e_esperar_promociones "$marca" || e2e_falla "la venta no se recalculó con la salsa elegida"
+e2e_activar "$principal"
 
 xdotool key F10
 pago="$(e2e_ventana '^Pagar$' 30)" || e2e_falla "F10 no abrió la ventana de pago"
-sleep 1
-# The payment window has the keyboard: what is typed goes to its amount field.
-activa="$(xdotool getactivewindow 2>/dev/null || xdotool getwindowfocus 2>/dev/null || true)"
-[ "$activa" = "$pago" ] || e2e_falla "la ventana de pago no tiene el teclado (activa: $activa, pago: $pago)"
+# The payment window takes the keyboard by itself: what is typed goes to its amount field.
+con_el_pago() { [ "$(e2e_ventana_activa)" = "$pago" ]; }
+e2e_hasta 10 con_el_pago ||
+  e2e_falla "la ventana de pago no tiene el teclado (activa: $(e2e_ventana_activa), pago: $pago)"
+marca="$(e2e_marca)"
 xdotool type --delay 40 "50000"
-sleep 0.5
 xdotool key Return  # the cash line
-sleep 1
+e2e_esperar_log "$marca" "Agregar Medio de Pago" 10 || e2e_falla "Return no agregó el pago en efectivo"
 marca="$(e2e_marca)"
 xdotool key F10     # confirm
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
@@ -88,16 +82,18 @@ caja="$(consulta "SELECT printf('%.2f', sum(rimporte)) FROM MovCaja WHERE idvent
 # The screen is empty again: the clearing ran after the charge, and a product typed now and cleared
 # with F4 adds its own line alone (the sugar, 1,300) to the box's counters of deleted lines.
 e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada no limpió la pantalla"
-e2e_captura cobro_e2e
-xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+e2e_captura_quieta cobro_e2e
+e2e_activar "$principal"
 marca="$(e2e_marca)"
 teclear 2
 e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar"
+e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del azúcar"
 antes="$(e2e_eliminadas)"
 case "$antes" in "" | "0|0.00") ;; *) e2e_falla "la caja ya cuenta renglones eliminados: $antes" ;; esac
-xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+e2e_activar "$principal"
 xdotool key F4
-e2e_ventana '^Mostrova$' 10 >/dev/null || e2e_falla "F4 no pidió confirmación"
+pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "F4 no pidió confirmación"
+e2e_activar "$pregunta"
 xdotool key Return
 quedan="$(e2e_esperar_consulta "$E2E_SQL_ELIMINADAS" "1|1300.00" 10)" ||
   e2e_falla "la pantalla tenía más que el azúcar después del cobro: la caja cuenta $quedan renglones|total eliminados"

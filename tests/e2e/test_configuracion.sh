@@ -11,27 +11,18 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 e2e_iniciar
 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
-principal="$(e2e_ventana '^Mostrova [0-9]' 120)" || e2e_falla "no apareció la ventana principal"
-sleep 2
-xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
-sleep 0.5
+e2e_esperar_principal 120
 xdotool key --clearmodifiers alt+o
 config="$(e2e_ventana '^Configuraciones$' 30)" || e2e_falla "el comando de opciones no abrió la configuración"
-xdotool windowactivate --sync "$config" 2>/dev/null || xdotool windowfocus --sync "$config"
-sleep 1
-e2e_captura configuracion
+e2e_activar "$config"
+e2e_captura_quieta configuracion
 
 # The focus starts on the appearance list: Home picks its first entry, "Oscuro".
+# The keys reach the window in the order sent: F10 saves what Home chose.
 xdotool key --clearmodifiers Home
-sleep 0.3
 xdotool key --clearmodifiers F10
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Configuraciones$' >/dev/null 2>&1 || break
-  sleep 0.2
-done
-xdotool search --onlyvisible --name '^Configuraciones$' >/dev/null 2>&1 && e2e_falla "F10 no cerró la configuración"
-sleep 1
-e2e_captura e2e_configuracion_guardada
+e2e_esperar_cierre '^Configuraciones$' 10 || e2e_falla "F10 no cerró la configuración"
+e2e_captura_quieta e2e_configuracion_guardada
 
 # Not in the file until the settings are saved: the ordered close does it.
 e2e_senal TERM

@@ -52,6 +52,10 @@ sys.exit(0 if ajustes == copia else 1)
 PY
 }
 
+# The visible windows (their ids), and whether more than the login window is up.
+ventanas_visibles() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort || true; }
+hay_mensaje() { [ "$(ventanas_visibles | wc -l)" -gt 1 ]; }
+
 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
 e2e_ventana '^Mostrova [0-9]' 120 >/dev/null || e2e_falla "no apareció la ventana principal"
@@ -66,19 +70,17 @@ for realm in clave_bd clave_textos config.json config.back1 log demo.lck demo-wa
   e2e_arrancar
   e2e_ingresar "admin@$realm" "cualquiera"
   # The refusal is a message over the login window.
-  mensaje=""
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -gt 1 ] && { mensaje=1; break; }
-    sleep 0.2
-  done
-  [ -n "$mensaje" ] || e2e_falla "admin@$realm no mostró ningún mensaje"
-  e2e_captura "e2e_realm_rechazado"
+  e2e_hasta 20 hay_mensaje || e2e_falla "admin@$realm no mostró ningún mensaje"
+  e2e_captura_quieta "e2e_realm_rechazado"
   # Whatever it asks is answered with Enter, as a hurried operator would (a "Sí" to a repair
-  # included), until only the login window is left.
+  # included), until only the login window is left: each Enter waits for the windows on the screen
+  # to change (the message gone, or the next question up).
   for _ in $(seq 10); do
-    [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -gt 1 ] || break
+    hay_mensaje || break
+    antes_de_enter="$(ventanas_visibles)"
     xdotool key Return
-    sleep 1
+    otras_ventanas() { [ "$(ventanas_visibles)" != "$antes_de_enter" ]; }
+    e2e_hasta 10 otras_ventanas || true
   done
   # Only the login window is left: the refusal came instead of the main window, which a login
   # that went on would have opened (its start writes the price list to the log).

@@ -13,9 +13,8 @@ e2e_iniciar
 entrar_hasta_la_principal() {
   local captura="$1"
   e2e_ingresar "admin@demo" "demo1234" "${captura/principal/acceso}"
-  e2e_ventana '^Mostrova [0-9]' 120 >/dev/null || e2e_falla "no apareció la ventana principal"
-  sleep 2
-  e2e_captura "$captura"
+  e2e_esperar_principal 120
+  e2e_captura_quieta "$captura"
   [ -f "$E2E_DATOS/demo.lck" ] || e2e_falla "la cuenta en uso no tiene archivo de bloqueo"
 }
 

@@ -13,19 +13,14 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return, with a pause for the search timer to settle
+teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
-  sleep 0.8
   xdotool key Return
-  sleep 0.8
 }
 
 consulta() { e2e_consulta "$1"; }
 
-activar() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  sleep 0.5
-}
+activar() { e2e_activar "$1"; }
 
 # F9 from the sale, then the table number typed into the picker's field and Return, or for the
 # counter (0) the picker's own F9, "Mostrador (F9)".
@@ -36,34 +31,32 @@ elegir_mesa() {
   activar "$selector"
   if [ "$1" = 0 ]; then
     xdotool key F9
-    sleep 0.8
   else
     teclear "$1"
   fi
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Mesas$' >/dev/null 2>&1 || break
-    sleep 0.2
-  done
-  xdotool search --onlyvisible --name '^Mesas$' >/dev/null 2>&1 && e2e_falla "el selector no se cerró al elegir la mesa $1"
-  sleep 1
+  e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no se cerró al elegir la mesa $1"
 }
 
 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
-principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
-activar "$principal"
-sleep 3
+e2e_esperar_principal 180
+principal="$E2E_PRINCIPAL"
 
 [ "$(consulta 'SELECT count(*) FROM Pedidos')" = 0 ] || e2e_falla "la cuenta nueva ya tiene pedidos"
 marca="$(e2e_marca)"
 elegir_mesa 3
 e2e_esperar_log "$marca" "CambiarAMesa 3" 10 || e2e_falla "el selector no cambió a la mesa 3"
 activar "$principal"
-for codigo in 1 7; do teclear "$codigo"; done
-sleep 1
-[ "$(consulta 'SELECT count(*) FROM Pedidos WHERE iMesa = 3')" = 1 ] || e2e_falla "la mesa 3 no tiene su pedido"
-items="$(consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)")"
-[ "$items" = 2 ] || e2e_falla "el pedido de la mesa 3 tiene $items ítems, no 2"
+for par in "1:YERBA MATE 1 KG" "7:CAFE MOLIDO 500 G"; do
+  marca="$(e2e_marca)"
+  teclear "${par%%:*}"
+  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:} en la mesa 3"
+done
+# The table's order is written as its lines change.
+pedidos="$(e2e_esperar_consulta 'SELECT count(*) FROM Pedidos WHERE iMesa = 3' 1 10)" ||
+  e2e_falla "la mesa 3 tiene $pedidos pedidos, no su pedido"
+items="$(e2e_esperar_consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)" 2 10)" ||
+  e2e_falla "el pedido de la mesa 3 tiene $items ítems, no 2"
 
 # The bill request (Ctrl+M), confirmed with Return (the settings ask first by default): the state
 # 7 stays on the table's order.
@@ -89,6 +82,7 @@ case "$(e2e_eliminadas)" in "" | "0|0.00") ;; *) e2e_falla "la caja ya cuenta re
 marca="$(e2e_marca)"
 teclear 2
 e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar en el mostrador"
+e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del azúcar"
 activar "$principal"
 xdotool key F4
 pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "F4 no pidió confirmación en el mostrador"

@@ -17,16 +17,22 @@ e2e_nube_con_respuesta Familias "$hondo"
 MOSTROVA_SIN_NUBE_LOCAL=1 e2e_arrancar
 e2e_ingresar "admin@demo" "demo1234"
 
-rechazo=""
-for _ in $(seq 600); do
+rechazada() {
   grep -q "GET /api/Familias" "$E2E_TMP/nube.log" && grep -qs "más de 512 niveles de anidamiento" "$E2E_DATOS"/log/*.log &&
-    { rechazo=1; break; }
+    return 0
+  kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 2
+  return 1
+}
+e2e_hasta 120 rechazada || {
   kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó al recibir la página anidada"
-  sleep 0.2
-done
-[ -n "$rechazo" ] || e2e_falla "el log no muestra el rechazo de la página anidada"
+  e2e_falla "el log no muestra el rechazo de la página anidada"
+}
 grep -qs "JSON inválido en la posición 512" "$E2E_DATOS"/log/*.log || e2e_falla "el rechazo no da la posición"
-sleep 3
+# The program goes on past the refusal: the synchronisation ends as failed and the login says so
+# in a message over its window.
+e2e_esperar_log 0 "Sincronización inicial fallida" 30 || e2e_falla "la sincronización no terminó después del rechazo"
+dos_accesos() { [ "$(xdotool search --onlyvisible --name '^Mostrova - Acceso$' 2>/dev/null | wc -l || true)" -ge 2 ]; }
+e2e_hasta 20 dos_accesos || e2e_falla "no apareció el mensaje de la sincronización fallida sobre el acceso"
 kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || e2e_falla "el programa terminó después del rechazo"
 e2e_captura "e2e_pagina_anidada"
 

@@ -30,19 +30,18 @@ color, tolerancia, cuenta = {
     "botones": ((236, 117, 67), 12, lambda n: n == 32),
     "chips": ((0xE8, 0xF5, 0xE9), 3, lambda n: n >= 12),
 }[sys.argv[2]]
-def del_color(x, y):
-    i = (y * ancho + x) * 3
-    return all(abs(pixeles[i + k] - color[k]) <= tolerancia for k in range(3))
+# One byte per pixel, 1 where each channel lies within the tolerance of the colour: each channel
+# through a table, the three joined as one big number, so that no Python loop visits a pixel.
+def canal(k):
+    tabla = bytes(1 if abs(v - color[k]) <= tolerancia else 0 for v in range(256))
+    return int.from_bytes(pixeles[k::3].translate(tabla), "big")
+mascara = (canal(0) & canal(1) & canal(2)).to_bytes(ancho * alto, "big")
 mejor = 0
 for x in range(ancho):
-    corrida = halladas = 0
-    for y in range(90, alto):
-        if del_color(x, y):
-            corrida += 1
-        else:
-            halladas += cuenta(corrida)
-            corrida = 0
-    mejor = max(mejor, halladas)
+    # The column below the header; a run counts where a pixel of another colour ends it (a run
+    # reaching the bottom edge is not ended, as a cut line is not whole).
+    corridas = mascara[90 * ancho + x::ancho].split(b"\0")[:-1]
+    mejor = max(mejor, sum(1 for c in corridas if cuenta(len(c))))
 print(mejor)
 PY
 }
@@ -66,9 +65,34 @@ maximizada() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_
 entrar() {
   e2e_arrancar
   e2e_ingresar "admin@demo" "demo1234"
-  principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
-  xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
-  sleep 2
+  e2e_esperar_principal 180
+  principal="$E2E_PRINCIPAL"
+}
+
+# Types a product code and Return, as a cashier does, and waits for the log to show the line of
+# the product it adds and the promotions pass that follows it.
+agregar() {
+  local marca
+  marca="$(e2e_marca)"
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  e2e_esperar_log "$marca" "Producto: " 20 || e2e_falla "el código $1 no agregó su renglón"
+  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código $1"
+}
+
+# Takes the screenshot NOMBRE, each time the screen has settled, until the screen it shows passes
+# the check (a function given the screenshot's file), for up to the seconds given: the list is
+# drawn some time after the last line is added. The last screenshot stays for a reviewer.
+captura_hasta() {
+  local nombre="$1" segundos="$2" fin
+  shift 2
+  fin="$(e2e_plazo "$segundos")"
+  while :; do
+    e2e_pantalla_quieta || true
+    e2e_captura "$nombre"
+    "$@" "$(e2e_archivo_captura "$nombre")" && return 0
+    [ "$SECONDS" -lt "$fin" ] || return 1
+  done
 }
 
 pantalla() {
@@ -84,14 +108,9 @@ pantalla() {
   [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$ancho" ] && [ $((y + h + b)) -le "$alto" ] ||
     e2e_falla "$medida: la ventana ($x,$y ${w}x$h, marco $l $r $t $b) sale de la pantalla"
 
-  for codigo in 2 3 4 6 8 13 14 15 17 18 22 23 24 36; do
-    xdotool type --delay 40 "$codigo"
-    sleep 0.6
-    xdotool key Return
-    sleep 0.6
-  done
-  sleep 1
-  e2e_captura "pantalla_$medida"
+  for codigo in 2 3 4 6 8 13 14 15 17 18 22 23 24 36; do agregar "$codigo"; done
+  seis_lineas() { [ "$(lineas_enteras "$1")" -ge 6 ]; }
+  captura_hasta "pantalla_$medida" 20 seis_lineas || true
   n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_$medida")")"
   [ "$n" -ge 6 ] || e2e_falla "$medida: la lista muestra $n renglones enteros, no seis"
   [ "$(chips_de_promocion "$(e2e_archivo_captura "pantalla_$medida")")" -eq 0 ] ||
@@ -99,11 +118,9 @@ pantalla() {
 
   # Coffee (6,200) takes the sale past the seed's 20,000: the 5 % promotion reaches every line,
   # each shows its chip, and the list shows as many whole lines as before.
-  xdotool type --delay 40 "7"
-  sleep 0.6
-  xdotool key Return
-  sleep 3
-  e2e_captura "pantalla_${medida}_promocion"
+  agregar 7
+  seis_con_chip() { [ "$(lineas_enteras "$1")" -ge 6 ] && [ "$(chips_de_promocion "$1")" -ge 6 ]; }
+  captura_hasta "pantalla_${medida}_promocion" 30 seis_con_chip || true
   n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_${medida}_promocion")")"
   [ "$n" -ge 6 ] || e2e_falla "$medida: con la promoción la lista muestra $n renglones enteros, no seis"
   c="$(chips_de_promocion "$(e2e_archivo_captura "pantalla_${medida}_promocion")")"
@@ -111,16 +128,20 @@ pantalla() {
 
   if [ "$E2E_GESTOR_VENTANAS" = ninguno ]; then
     # No title bar to double-click: the window is moved and sized, as a tool would.
+    local previo
+    previo="$(cliente "$principal")"
     xdotool windowmove "$principal" 30 20
     xdotool windowsize "$principal" $((ancho - 100)) $((alto - 60))
-    sleep 1
+    # The program hears of the new place and size and redraws the window to it.
+    cambio() { [ "$(cliente "$principal")" != "$previo" ]; }
+    e2e_hasta 10 cambio || e2e_falla "$medida: la ventana no cambió de lugar ni de tamaño"
+    e2e_pantalla_quieta || true
   else
     xdotool mousemove $((x + w / 2)) $((y - t / 2))
     xdotool click --repeat 2 --delay 80 1
-    for _ in $(seq 50); do maximizada "$principal" && break; sleep 0.1; done
-    maximizada "$principal" || e2e_falla "$medida: el doble clic en la barra de título no maximizó la ventana"
-    sleep 1
-    e2e_captura "pantalla_${medida}_maximizada"
+    e2e_hasta 10 maximizada "$principal" || e2e_falla "$medida: el doble clic en la barra de título no maximizó la ventana"
+    mas_lineas() { [ "$(lineas_enteras "$1")" -ge "$tope_maximizada" ]; }
+    captura_hasta "pantalla_${medida}_maximizada" 20 mas_lineas || true
     n="$(lineas_enteras "$(e2e_archivo_captura "pantalla_${medida}_maximizada")")"
     [ "$n" -ge "$tope_maximizada" ] || e2e_falla "$medida: maximizada muestra $n renglones enteros, no $tope_maximizada"
   fi
@@ -130,10 +151,12 @@ pantalla() {
 
   entrar
   if [ "$E2E_GESTOR_VENTANAS" != ninguno ]; then
-    for _ in $(seq 50); do maximizada "$principal" && break; sleep 0.1; done
-    maximizada "$principal" || e2e_falla "$medida: la ventana no volvió maximizada"
+    e2e_hasta 10 maximizada "$principal" || e2e_falla "$medida: la ventana no volvió maximizada"
   fi
-  [ "$(cliente "$principal")" = "$antes" ] || e2e_falla "$medida: la ventana volvió en $(cliente "$principal"), no en $antes"
+  # The start puts the window back where it was once the sale is ready, which the window manager
+  # then carries out.
+  donde_estaba() { [ "$(cliente "$principal")" = "$antes" ]; }
+  e2e_hasta 10 donde_estaba || e2e_falla "$medida: la ventana volvió en $(cliente "$principal"), no en $antes"
   e2e_senal TERM
   e2e_terminar
   trap - EXIT

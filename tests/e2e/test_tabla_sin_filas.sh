@@ -32,13 +32,8 @@ grep -qs "La nube no envió filas: Base de datos no disponible" "$E2E_DATOS"/log
   e2e_falla "el log no da el motivo del cuerpo de error"
 
 # The login's failure message sits over the login window; the main window never opened.
-avisos=0
-for _ in $(seq 50); do
-  avisos="$(xdotool search --onlyvisible --name '^Mostrova - Acceso$' 2>/dev/null | wc -l || true)"
-  [ "$avisos" -ge 2 ] && break
-  sleep 0.2
-done
-[ "$avisos" -ge 2 ] || e2e_falla "no apareció el mensaje de la sincronización fallida sobre el acceso"
+dos_accesos() { [ "$(xdotool search --onlyvisible --name '^Mostrova - Acceso$' 2>/dev/null | wc -l || true)" -ge 2 ]; }
+e2e_hasta 20 dos_accesos || e2e_falla "no apareció el mensaje de la sincronización fallida sobre el acceso"
 if xdotool search --onlyvisible --name '^Mostrova [0-9]' >/dev/null 2>&1; then
   e2e_falla "se abrió la ventana principal con el catálogo vacío"
 fi

@@ -16,28 +16,26 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return, with a pause for the search timer to settle
+teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
-  sleep 0.8
   xdotool key Return
-  sleep 0.8
 }
 
 entrar() {
   e2e_arrancar
   e2e_ingresar "admin@demo" "demo1234"
-  principal="$(e2e_ventana '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
-  xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
-  sleep 3
+  e2e_esperar_principal 180
+  principal="$E2E_PRINCIPAL"
 }
 
 # Types a code and checks in the log written after it that the line of that product was computed
-# with that quantity.
+# with that quantity, once the promotions pass after the change has run.
 agregar() {
   local codigo="$1" producto="$2" cantidad="$3" marca
   marca="$(e2e_marca)"
   teclear "$codigo"
   e2e_esperar_log "$marca" "Producto: $producto" 10 || e2e_falla "el código $codigo no agregó $producto"
+  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código $codigo"
   cantidad_en_log "$marca" "$producto" "$cantidad"
 }
 
@@ -56,9 +54,10 @@ cantidad_en_log() {
 limpiar() {
   local esperado="$1" marca leido
   marca="$(e2e_marca)"
-  xdotool windowactivate --sync "$principal" 2>/dev/null || xdotool windowfocus --sync "$principal"
+  e2e_activar "$principal"
   xdotool key F4
-  e2e_ventana '^Mostrova$' 10 >/dev/null || e2e_falla "F4 no pidió confirmación ($2)"
+  pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "F4 no pidió confirmación ($2)"
+  e2e_activar "$pregunta"
   xdotool key Return
   e2e_esperar_log "$marca" "LimpiarComponentes" 10 || e2e_falla "F4 no limpió la venta ($2)"
   leido="$(e2e_esperar_consulta "$E2E_SQL_ELIMINADAS" "$esperado" 10)" ||
@@ -76,41 +75,34 @@ agregar 11 "GASEOSA COLA 2.25 L" 1.0000
 agregar 11 "GASEOSA COLA 2.25 L" 2.0000
 # The plus key of the yerba's line: Tab goes on from the product field until the first line's
 # quantity field has the keyboard, where Up is the line's plus (the fields before it take no Up).
+# A field that takes no Up writes nothing, so each try waits a while for the raised quantity.
 marca="$(e2e_marca)"
 subio=""
+yerba_en_dos() { [ "$(cantidad_leida "$marca" "YERBA MATE 1 KG")" = 2.0000 ]; }
 for _ in $(seq 10); do
   xdotool key Tab
-  sleep 0.2
   xdotool key Up
-  for _ in 1 2 3 4 5; do
-    [ "$(cantidad_leida "$marca" "YERBA MATE 1 KG")" = 2.0000 ] && { subio=1; break; }
-    sleep 0.2
-  done
-  [ -n "$subio" ] && break
+  e2e_hasta 2 yerba_en_dos && { subio=1; break; }
 done
 [ -n "$subio" ] || e2e_falla "el más del renglón no subió ninguna cantidad"
+e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del más del renglón"
 cantidad_en_log "$marca" "YERBA MATE 1 KG" 2.0000
 cantidad_en_log "$marca" "AZUCAR 1 KG" 1.0000
 # The credit customer, from the customer search (F2).
+# The field filters the customers as each key is typed, so Return picks the first match.
 marca="$(e2e_marca)"
 xdotool key F2
-sleep 0.8
 teclear "CUENTA"
-sleep 1
-xdotool key Escape
-sleep 0.5
 e2e_esperar_log "$marca" "CambiaLista" 10 || e2e_falla "la elección del cliente no aplicó su lista de precios"
+e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron con el cliente elegido"
+xdotool key Escape
 # The promotions panel opens with a click on the discounts caption of the totals.
 xdotool mousemove --window "$principal" 60 630 click 1
-sleep 1
-e2e_captura venta
+e2e_captura_quieta venta
 xdotool key F2
-sleep 0.8
 xdotool type --delay 40 "CLI"
-sleep 1
-e2e_captura clientes
+e2e_captura_quieta clientes
 xdotool key Escape
-sleep 0.8
 # F4 and its confirmation: three lines, the credit customer's 5 % added to each line's own
 # percentage: the yerba 2 × 4,500 less 15 + 5 % (7,200), the sugar 1,300 less 5 % (1,235), the
 # colas 2 × 2,800 less 50 % (the second free) + 5 % (2,520).
@@ -138,10 +130,12 @@ agregar 1 "YERBA MATE 1 KG" 1.0000
 agregar 7 "CAFE MOLIDO 500 G" 1.0000
 marca="$(e2e_marca)"
 xdotool key F4
-e2e_ventana '^Mostrova$' 10 >/dev/null || e2e_falla "F4 no pidió confirmación"
+pregunta="$(e2e_ventana '^Mostrova$' 10)" || e2e_falla "F4 no pidió confirmación"
+e2e_activar "$pregunta"
 xdotool key Return  # the confirmation
 motivo="$(e2e_ventana 'Motivo' 10 || true)"
 [ -n "$motivo" ] || e2e_falla "no se abrió la elección del motivo"
+e2e_activar "$motivo"
 xdotool key F10  # GUARDAR: the first reason
 e2e_esperar_log "$marca" "Venta eliminada con motivo: 2 de 2 renglones registrados" 10 ||
   e2e_falla "la venta eliminada con motivo no registró sus dos renglones"
