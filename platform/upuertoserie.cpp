@@ -1,0 +1,176 @@
+#include "platform/upuertoserie_qt.h"
+
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+// A write of a few hundred bytes at 1200 baud leaves in well under this; a device that takes
+// longer has stopped reading (flow held off, a printer out of paper).
+constexpr int kMsEscrituraMinima = 2000;
+
+// The time the bytes take on the line at the given speed (10 bits a byte), doubled, at least the
+// minimum.
+int MsEscritura(qsizetype Bytes, qint32 Velocidad) {
+  const qint64 ms = Velocidad > 0 ? Bytes * 10 * 1000 * 2 / Velocidad : 0;
+  return static_cast<int>(std::clamp<qint64>(ms, kMsEscrituraMinima, 600000));
+}
+}  // namespace
+
+std::unique_ptr<TPuertoSerie> CrearPuertoSerie() { return std::make_unique<TPuertoSerieQt>(); }
+
+QString DispositivoDePuerto(const QString& Puerto) {
+  // "COM3", and the "\\.\COM10" form Windows needs for ports above 9; letter case does not
+  // matter there.
+  static const QRegularExpression kCom(QStringLiteral(R"(^(?:\\\\\.\\)?COM([0-9]{1,3})$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = kCom.match(Puerto.trimmed());
+  if (!m.hasMatch()) return Puerto;
+  const int n = m.captured(1).toInt();
+  if (n < 1) return Puerto;
+  return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+}
+
+TPuertoSerieQt::~TPuertoSerieQt() { Cerrar(); }
+
+bool TPuertoSerieQt::Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad,
+                           int BitsParada) {
+  Cerrar();
+  m_dispositivo = Dispositivo;
+  m_error.clear();
+  const QByteArray texto = Velocidad.trimmed().toLatin1();
+  int velocidad = 0;
+  const auto [fin, ec] = std::from_chars(texto.constData(), texto.constData() + texto.size(), velocidad);
+  if (texto.isEmpty() || ec != std::errc() || fin != texto.constData() + texto.size() || velocidad <= 0) {
+    m_error = QStringLiteral("Velocidad del puerto no válida: \"%1\"").arg(Velocidad);
+    return false;
+  }
+  if (BitsDatos < 5 || BitsDatos > 8) {
+    m_error = QStringLiteral("Bits de datos del puerto no válidos: %1").arg(BitsDatos);
+    return false;
+  }
+  switch (Paridad) {
+    case 'N': case 'n': m_paridad = QSerialPort::NoParity; break;
+    case 'E': case 'e': m_paridad = QSerialPort::EvenParity; break;
+    case 'O': case 'o': m_paridad = QSerialPort::OddParity; break;
+    default:
+      m_error = QStringLiteral("Paridad del puerto no válida: \"%1\"").arg(QLatin1Char(Paridad));
+      return false;
+  }
+  if (BitsParada != 1 && BitsParada != 2) {
+    m_error = QStringLiteral("Bits de parada del puerto no válidos: %1").arg(BitsParada);
+    return false;
+  }
+  m_velocidad = velocidad;
+  m_bitsDatos = static_cast<QSerialPort::DataBits>(BitsDatos);
+  m_bitsParada = BitsParada == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+  return AbrirAqui();
+}
+
+bool TPuertoSerieQt::AbrirAqui() {
+  auto puerto = std::make_unique<QSerialPort>();
+  puerto->setPortName(m_dispositivo);
+  puerto->setBaudRate(m_velocidad);
+  puerto->setDataBits(m_bitsDatos);
+  puerto->setParity(m_paridad);
+  puerto->setStopBits(m_bitsParada);
+  puerto->setFlowControl(QSerialPort::NoFlowControl);
+  if (!puerto->open(QIODevice::ReadWrite)) {
+    m_error = QStringLiteral("No se puede abrir %1: %2").arg(m_dispositivo, puerto->errorString());
+    return false;
+  }
+  // Some drivers take the speed only once the device is open.
+  if (puerto->baudRate() != m_velocidad && !puerto->setBaudRate(m_velocidad)) {
+    m_error = QStringLiteral("El puerto %1 no acepta la velocidad %2: %3")
+                  .arg(m_dispositivo)
+                  .arg(m_velocidad)
+                  .arg(puerto->errorString());
+    puerto->close();
+    return false;
+  }
+  m_puerto = std::move(puerto);
+  m_hilo = QThread::currentThread();
+  Desatender();
+  return true;
+}
+
+void TPuertoSerieQt::Desatender() {
+  if (!m_puerto) return;
+  const QList<QSocketNotifier*> avisos = m_puerto->findChildren<QSocketNotifier*>();
+  for (QSocketNotifier* aviso : avisos) aviso->setEnabled(false);
+}
+
+void TPuertoSerieQt::Cerrar() {
+  if (!m_puerto) return;
+  m_puerto->close();
+  m_puerto.reset();
+  m_hilo = nullptr;
+}
+
+bool TPuertoSerieQt::EstaAbierto() const { return m_puerto && m_puerto->isOpen(); }
+
+bool TPuertoSerieQt::EnEsteHilo() {
+  if (!m_puerto) {
+    m_error = QStringLiteral("El puerto no está abierto");
+    return false;
+  }
+  if (m_hilo == QThread::currentThread()) return true;
+  Cerrar();
+  return AbrirAqui();
+}
+
+bool TPuertoSerieQt::Escribir(const QByteArray& Bytes) {
+  if (!EnEsteHilo()) return false;
+  const TDesatender desatender(*this);
+  if (Bytes.isEmpty()) return true;
+  if (m_puerto->write(Bytes) != Bytes.size()) {
+    m_error = QStringLiteral("No se puede escribir en %1: %2").arg(m_dispositivo, m_puerto->errorString());
+    return false;
+  }
+  const int ms = MsEscritura(Bytes.size(), m_velocidad);
+  while (m_puerto->bytesToWrite() > 0) {
+    if (!m_puerto->waitForBytesWritten(ms)) {
+      m_error = QStringLiteral("No se puede escribir en %1: %2").arg(m_dispositivo, m_puerto->errorString());
+      // What did not leave would go out ahead of the next command.
+      m_puerto->clear(QSerialPort::Output);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TPuertoSerieQt::LeerByte(char& Byte, int TiempoMs) {
+  if (!EnEsteHilo()) return false;
+  const TDesatender desatender(*this);
+  if (m_puerto->bytesAvailable() == 0) {
+    m_puerto->clearError();
+    if (!m_puerto->waitForReadyRead(std::max(TiempoMs, 0))) {
+      if (m_puerto->error() != QSerialPort::NoError && m_puerto->error() != QSerialPort::TimeoutError)
+        m_error = QStringLiteral("No se puede leer de %1: %2").arg(m_dispositivo, m_puerto->errorString());
+      return false;
+    }
+  }
+  return m_puerto->getChar(&Byte);
+}
+
+void TPuertoSerieQt::Purgar() {
+  if (!EnEsteHilo()) return;
+  const TDesatender desatender(*this);
+  m_puerto->clear(QSerialPort::AllDirections);
+}
+
+TLineaDSR TPuertoSerieQt::DSR() {
+  if (!EnEsteHilo()) return TLineaDSR::Desconocida;
+  const TDesatender desatender(*this);
+  m_puerto->clearError();
+  const QSerialPort::PinoutSignals senales = m_puerto->pinoutSignals();
+  if (m_puerto->error() != QSerialPort::NoError) {
+    m_error = QStringLiteral("El puerto %1 no informa sus líneas: %2").arg(m_dispositivo, m_puerto->errorString());
+    m_puerto->clearError();
+    return TLineaDSR::Desconocida;
+  }
+  return senales.testFlag(QSerialPort::DataSetReadySignal) ? TLineaDSR::Encendida : TLineaDSR::Apagada;
+}
