@@ -2,6 +2,7 @@
 // the answers compared byte by byte, the journal read back.
 #include "tools/impresora-fiscal-local/simulador.h"
 #include "tests/impresora-fiscal-local/extremo_prueba.h"
+#include "tests/impresora-fiscal-local/tramas_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,6 @@
 namespace {
 
 using M = TMarcaSimulada;
-
-// The status request of each brand, framed by hand from the protocols.
-const char* const kEstadoEpson = "02 21 2A 1C 43 03 30 30 41 46";
-const char* const kEstado2G = "02 9E 00 01 1C 00 00 03 30 30 43 30";
-const char* const kEstadoHasar = "02 21 2A 03 30 30 35 30";
-const char* const kEstadoBematech = "02 04 00 1C 13 2F 00";
-const char* const kEstadoBixolon = "02 05 03 06";
-const char* const kEstadoFiscat = "01 30 30 32 3A 21 30 30 33 3E 05 30 31 3C 33 03";
-
-// The model printer's answer to the Epson status request: STX, sequence, "*", printer word 0080,
-// fiscal word 0600, the tax number, point of sale 0003, ETX and the sum 0548.
-const char* const kRespuestaEstadoEpson =
-    "02 21 2A 1C 30 30 38 30 1C 30 36 30 30 1C 33 30 37 31 32 33 34 35 36 37 31 1C 30 30 30 33 03 30 35 34 38";
-
-const char* EstadoDe(M m) {
-  switch (m) {
-    case M::Epson: return kEstadoEpson;
-    case M::Epson2G: return kEstado2G;
-    case M::Hasar: return kEstadoHasar;
-    case M::Bematech: return kEstadoBematech;
-    case M::Bixolon: return kEstadoBixolon;
-    default: return kEstadoFiscat;
-  }
-}
 
 struct TPar {
   std::unique_ptr<TSimuladorFiscal> Simulador;
@@ -64,37 +41,16 @@ QByteArray Intercambiar(TPar& p, const QByteArray& trama) {
 
 // Every brand answers its status request with the model printer's fields, framed by its rules.
 TEST(SimuladorFiscal, CadaMarcaRespondeSuPedidoDeEstado) {
-  struct Caso {
-    M Marca;
-    const char* Respuesta;
-    const char* Nombre;
-  };
-  const Caso casos[] = {
-      {M::Epson, kRespuestaEstadoEpson, "estado"},
-      // Field 0 the sequence and printer word 00 00, fiscal word 00 80 (day open), the command
-      // echo 00 01, return code 00 00; sum 0178.
-      {M::Epson2G, "02 9E 00 00 1C 00 80 1C 00 01 1C 00 00 03 30 31 37 38", "estado"},
-      // Printer word C080, fiscal 0600, then the last B and A invoices; sum 05B9.
-      {M::Hasar,
-       "02 21 2A 1C 43 30 38 30 1C 30 36 30 30 1C 30 30 30 30 30 31 32 30 1C 30 1C 30 30 30 30 30 30 34 35 03 30 35 42 39",
-       "estado"},
-      // STX, ST1 0, ST2 0.
-      {M::Bematech, "02 00 00", "estado"},
-      // STX, printer byte 40, fiscal byte 40, ETX, LRC 40^40^03.
-      {M::Bixolon, "02 40 40 03 03", "estado"},
-      // SOH, LEN 0032 (14 + 36), seq, "003>", TAB, EOT, six status characters 80, ENQ, CHK 04C9, ETX.
-      {M::Fiscat, "01 30 30 33 32 21 30 30 33 3E 09 04 80 80 80 80 80 80 05 30 34 3C 39 03", "estado"},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(TextoDeMarca(c.Marca).toStdString());
-    TPar p = Iniciar(c.Marca);
-    EXPECT_EQ(Hexa(Intercambiar(p, H(EstadoDe(c.Marca)))), Hexa(H(c.Respuesta)));
+  for (M m : kMarcasFiscales) {
+    SCOPED_TRACE(TextoDeMarca(m).toStdString());
+    TPar p = Iniciar(m);
+    EXPECT_EQ(Hexa(Intercambiar(p, H(EstadoDe(m)))), Hexa(H(RespuestaEstadoDe(m))));
     ASSERT_TRUE(p.Simulador->EsperarDiario(1));
     const TEntradaDiario e = p.Simulador->Diario().front();
-    EXPECT_EQ(e.Nombre, c.Nombre);
+    EXPECT_EQ(e.Nombre, "estado");
     EXPECT_TRUE(e.Valida);
     EXPECT_TRUE(e.Ejecutado);
-    EXPECT_EQ(Hexa(e.Crudo), Hexa(H(EstadoDe(c.Marca))));
+    EXPECT_EQ(Hexa(e.Crudo), Hexa(H(EstadoDe(m))));
   }
 }
 
@@ -312,7 +268,7 @@ TEST(SimuladorFiscal, ElDiarioAnotaTrasQueByteLlegoElACK) {
 // The faults a test switches on change only the answer they are set for.
 TEST(SimuladorFiscal, LosFallosProgramadosCambianUnaRespuesta) {
   const QByteArray normal = H(kRespuestaEstadoEpson);
-  const QByteArray normal2G = H("02 9E 00 00 1C 00 80 1C 00 01 1C 00 00 03 30 31 37 38");
+  const QByteArray normal2G = H(kRespuestaEstado2G);
   struct Caso {
     const char* Nombre;
     M Marca;
