@@ -32,28 +32,32 @@ bool EsEuro() { return sSimboloMoneda == QStringLiteral("€"); }
 
 }  // namespace
 
-QByteArray ConvertirTextoImpresora(const QString& Texto) {
-  const bool cp1252 = EsEuro();
+QByteArray TextoAWindows1252(const QString& Texto) {
   QByteArray salida;
   salida.reserve(Texto.size());
   for (const char32_t c : Texto.toUcs4()) {
-    if (cp1252) {
-      if (c >= 0x80 && c <= 0x9F) {
-        salida.append('?');
-        continue;
-      }
-      if (c <= 0xFF) {
-        salida.append(char(c));
-        continue;
-      }
-      char byte = '?';
-      for (const TCp1252& e : kCp1252)
-        if (e.Unicode == c) byte = char(e.Byte);
-      salida.append(byte);
-    } else {
-      salida.append(c <= 0xFF ? char(c) : '?');
+    // U+0080-U+009F are control characters, not the printable ones Windows-1252 puts at those bytes.
+    if (c >= 0x80 && c <= 0x9F) {
+      salida.append('?');
+      continue;
     }
+    if (c <= 0xFF) {
+      salida.append(char(c));
+      continue;
+    }
+    char byte = '?';
+    for (const TCp1252& e : kCp1252)
+      if (e.Unicode == c) byte = char(e.Byte);
+    salida.append(byte);
   }
+  return salida;
+}
+
+QByteArray ConvertirTextoImpresora(const QString& Texto) {
+  if (EsEuro()) return TextoAWindows1252(Texto);
+  QByteArray salida;
+  salida.reserve(Texto.size());
+  for (const char32_t c : Texto.toUcs4()) salida.append(c <= 0xFF ? char(c) : '?');
   return salida;
 }
 

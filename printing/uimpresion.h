@@ -21,6 +21,10 @@ using TListaTrabajo = QList<QByteArray>;
 // Program text to the printer's single-byte set: Windows-1252 when sSimboloMoneda is "€", else
 // ISO 8859-1. A character outside the set becomes "?". Nothing else changes.
 QByteArray ConvertirTextoImpresora(const QString& Texto);
+// Program text to Windows-1252 whatever the currency (the fiscal printers' set): "€" is 0x80, the
+// Latin-1 letters are their own byte, and a character outside the set, or a control character of
+// U+0080-U+009F, becomes "?". Nothing else changes.
+QByteArray TextoAWindows1252(const QString& Texto);
 // ESC t 16 for Windows-1252 ("€"), ESC t 39 otherwise.
 QByteArray ComandoCodePageImpresora();
 // A data text for a line: the control characters (U+0000-U+001F, U+007F) dropped, then converted.

@@ -232,6 +232,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ProtocoloImpresoraPOS", &TAjustes::ProtocoloImpresoraPOS));
   c.push_back(Ajuste("PuertoSerial", &TAjustes::PuertoSerial));
   c.push_back(Ajuste("VelocidadSerial", &TAjustes::VelocidadSerial));
+  c.push_back(Ajuste("DispositivoLPT", &TAjustes::DispositivoLPT));
   c.push_back(Ajuste("PapelImpresoraPOS", &TAjustes::PapelImpresoraPOS));
   c.push_back(Ajuste("ProtocoloImpresoraAlternativa", &TAjustes::ProtocoloImpresoraAlternativa));
   c.push_back(Ajuste("PuertoSerialAlternativa", &TAjustes::PuertoSerialAlternativa));

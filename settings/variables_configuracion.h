@@ -64,6 +64,7 @@ struct TAjustes {
   QString ProtocoloImpresoraPOS = QStringLiteral("ESC/POS"); // language of the receipt printer
   QString PuertoSerial;                            // serial port of the fiscal or serial printer
   QString VelocidadSerial = QStringLiteral("9600"); // its speed in bits per second
+  QString DispositivoLPT = QStringLiteral("/dev/lp0"); // device of the dot-matrix printer on LPT1
   int PapelImpresoraPOS = 0;                       // receipt paper: 0 "80mm", 1 "58mm"
   QString ProtocoloImpresoraAlternativa;           // protocol of the alternative serial printer
   QString PuertoSerialAlternativa;                 // its serial port
@@ -308,6 +309,7 @@ inline QString& ProtocoloImpresora = Ajustes().ProtocoloImpresora;
 inline QString& ProtocoloImpresoraPOS = Ajustes().ProtocoloImpresoraPOS;
 inline QString& PuertoSerial = Ajustes().PuertoSerial;
 inline QString& VelocidadSerial = Ajustes().VelocidadSerial;
+inline QString& DispositivoLPT = Ajustes().DispositivoLPT;
 inline int& PapelImpresoraPOS = Ajustes().PapelImpresoraPOS;
 inline QString& ProtocoloImpresoraAlternativa = Ajustes().ProtocoloImpresoraAlternativa;
 inline QString& PuertoSerialAlternativa = Ajustes().PuertoSerialAlternativa;
