@@ -70,13 +70,12 @@ TEST(SimuladorFiscal, ElModeloRespondeLosCamposDeLasConsultas) {
        "datos-controlador"},
       // 05 07: the tax number in field 6 and the point of sale in field 7.
       {M::Epson2G, "02 9E 05 07 1C 00 00 03 30 30 43 42",
-       "02 9E 00 00 1C 00 80 1C 05 07 1C 00 00 1C 45 4D 50 52 45 53 41 20 53 49 4D 55 4C 41 44 41 1C 52 45 53 50 4F 4E "
-       "53 41 42 4C 45 20 49 4E 53 43 52 49 50 54 4F 1C 33 30 37 31 32 33 34 35 36 37 31 1C 30 30 30 30 33 03 30 46 42 "
-       "33",
+       "02 9E 00 00 1C 00 80 1C 1C 00 00 1C 45 4D 50 52 45 53 41 20 53 49 4D 55 4C 41 44 41 1C 52 45 53 50 4F 4E 53 41 "
+       "42 4C 45 20 49 4E 53 43 52 49 50 54 4F 1C 33 30 37 31 32 33 34 35 36 37 31 1C 30 30 30 30 33 03 30 46 41 37",
        "datos-contribuyente"},
       // 08 30 with code 82: the last B invoice in field 9.
       {M::Epson2G, "02 9E 08 30 1C 00 00 1C 38 32 03 30 31 37 44",
-       "02 9E 00 00 1C 00 80 1C 08 30 1C 00 00 1C 30 1C 30 1C 30 1C 30 1C 30 1C 30 30 30 30 30 31 32 30 03 30 34 43 41",
+       "02 9E 00 00 1C 00 80 1C 1C 00 00 1C 30 1C 30 1C 30 1C 30 1C 30 1C 30 30 30 30 30 31 32 30 03 30 34 39 32",
        "contadores"},
       // 0x7F: the model text in field 3.
       {M::Hasar, "02 21 7F 03 30 30 41 35",
@@ -297,9 +296,9 @@ TEST(SimuladorFiscal, LosFallosProgramadosCambianUnaRespuesta) {
       {"estado elegido", M::Epson, fallo([](auto& f) { f.Ajuste.EstadoFiscal = 0x8008; }),
        H("02 21 2A 1C 30 30 38 30 1C 38 30 30 38 1C 33 30 37 31 32 33 34 35 36 37 31 1C 30 30 30 33 03 30 35 35 32"),
        true},
-      // Sequence 9E answered as DE, 0x40 away; sum 01B8.
+      // Sequence 9E answered as DE, 0x40 away; sum 01B7.
       {"secuencia ajena", M::Epson2G, fallo([](auto& f) { f.SecuenciaAjena = true; }),
-       H("02 DE 00 00 1C 00 80 1C 00 01 1C 00 00 03 30 31 42 38"), true},
+       H("02 DE 00 00 1C 00 80 1C 1C 00 00 03 30 31 42 37"), true},
       {"latidos y SYN", M::Epson2G, fallo([](auto& f) {
          f.Latidos = 1;
          f.BytesSYN = 2;
@@ -318,7 +317,7 @@ TEST(SimuladorFiscal, LosFallosProgramadosCambianUnaRespuesta) {
     const bool epson = c.Marca == M::Epson;
     EXPECT_EQ(Hexa(Intercambiar(p, H(epson ? "02 22 2A 1C 43 03 30 30 42 30" : "02 9F 00 01 1C 00 00 03 30 30 43 31"))),
               Hexa(epson ? H("02 22") + normal.mid(2, normal.size() - 6) + "0549"
-                         : H("02 9F") + normal2G.mid(2, normal2G.size() - 6) + "0179"));
+                         : H("02 9F") + normal2G.mid(2, normal2G.size() - 6) + "0178"));
   }
 }
 

@@ -15,9 +15,9 @@ inline const char* const kEstadoFiscat = "01 30 30 32 3A 21 30 30 33 3E 05 30 31
 // and the sum 0548.
 inline const char* const kRespuestaEstadoEpson =
     "02 21 2A 1C 30 30 38 30 1C 30 36 30 30 1C 33 30 37 31 32 33 34 35 36 37 31 1C 30 30 30 33 03 30 35 34 38";
-// Field 0 the sequence and printer word 00 00, fiscal word 00 80 (day open), the command echo
-// 00 01, return code 00 00; sum 0178.
-inline const char* const kRespuestaEstado2G = "02 9E 00 00 1C 00 80 1C 00 01 1C 00 00 03 30 31 37 38";
+// Field 0 the sequence and printer word 00 00, fiscal word 00 80 (day open), an empty field,
+// return code 00 00; sum 0177.
+inline const char* const kRespuestaEstado2G = "02 9E 00 00 1C 00 80 1C 1C 00 00 03 30 31 37 37";
 // Printer word C080, fiscal 0600, then the last B and A invoices; sum 05B9.
 inline const char* const kRespuestaEstadoHasar =
     "02 21 2A 1C 43 30 38 30 1C 30 36 30 30 1C 30 30 30 30 30 31 32 30 1C 30 1C 30 30 30 30 30 30 34 35 03 30 35 42 39";

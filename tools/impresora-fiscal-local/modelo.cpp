@@ -113,8 +113,10 @@ TRespuestaModelo ResponderHasar(TEstadoModelo& m, const TTramaRecibida& t, const
   return {TramaRespuestaSTX(CuerpoEpsonHasar(t, seq, Final(e, m, a), datos)), nombre, nombre != "desconocido"};
 }
 
-// --- Epson second generation: field 0 the sequence and the printer word, then the fiscal word,
-// the command echo and the return code as two raw bytes each, then the data fields ---
+// --- Epson second generation: field 0 the sequence and the printer word, field 1 the fiscal
+// word, field 2 empty, field 3 the return code (two raw bytes each), then the data fields. No
+// command echo: the driver does not unescape, and command bytes such as 05 (ENQ) or 12 (DC2)
+// would end or lose its receive ---
 
 constexpr int k2GFiscal = 0x0080;          // bit 7: the fiscal day is open
 constexpr int k2GAbierto = 0x0001;         // bits 0 to 3: the kind of the open document
@@ -165,8 +167,8 @@ TRespuestaModelo ResponderEpson2G(TEstadoModelo& m, const TTramaRecibida& t, con
   }
   const TEstado f = Final(e, m, a);
   QByteArray cuerpo(1, char(a.Secuencia.value_or(t.Secuencia)));
-  cuerpo += Escapar2G(Palabra(f.Impresora)) + FS + Escapar2G(Palabra(f.Fiscal)) + FS + Escapar2G(c) + FS +
-            Escapar2G(Palabra(f.Retorno));
+  cuerpo +=
+      Escapar2G(Palabra(f.Impresora)) + FS + Escapar2G(Palabra(f.Fiscal)) + FS + FS + Escapar2G(Palabra(f.Retorno));
   for (const QByteArray& d : datos) cuerpo += FS + Escapar2G(d);
   return {TramaRespuestaSTX(cuerpo), nombre, nombre != "desconocido"};
 }
@@ -286,12 +288,12 @@ TRespuestaModelo ResponderFiscat(TEstadoModelo& m, const TTramaRecibida& t, cons
   int b3 = kFiscatBase | (m.DocumentoAbierto ? kFiscatAbierto3 : 0);
   QList<QByteArray> datos;
   QString nombre;
-  if (t.Comando == NibblesFiscat(0x003E)) {
+  if (t.Comando == NumeroEnNibbles(0x003E)) {
     nombre = "estado";
-  } else if (t.Comando == NibblesFiscat(0x004C)) {
+  } else if (t.Comando == NumeroEnNibbles(0x004C)) {
     nombre = "contadores";
     datos = {"0", "0", Z(8, m.UltimaFacturaB)};
-  } else if (t.Comando == NibblesFiscat(0x006A)) {
+  } else if (t.Comando == NumeroEnNibbles(0x006A)) {
     nombre = "cajon";
     ++m.AperturasCajon;
   } else {

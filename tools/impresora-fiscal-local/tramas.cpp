@@ -150,7 +150,7 @@ TResultadoTrama LeerBixolon(const QByteArray& b) {
   }
   if (fin < 0 || b.size() < fin + 2) return Incompleta();
   const QByteArray comando = b.mid(1, fin - 1);
-  const char lrc = CalcularLRC(comando + ETX);
+  const char lrc = LRCBixolon(comando + ETX);
   if (b[fin + 1] != lrc)
     return Falla(fin + 2, QStringLiteral("LRC %1, se esperaba %2")
                               .arg(static_cast<unsigned char>(b[fin + 1]), 2, 16, QChar('0'))
@@ -257,7 +257,7 @@ QByteArray SumaHexadecimal(const QByteArray& Bytes) {
   return QByteArray::number(Suma(Bytes), 16).toUpper().rightJustified(4, '0');
 }
 
-QByteArray NibblesFiscat(int Valor) {
+QByteArray NumeroEnNibbles(int Valor) {
   QByteArray r = QByteArray::number(Valor & 0xFFFF, 16).toUpper().rightJustified(4, '0');
   for (char& c : r) c = char(0x30 + (c <= '9' ? c - '0' : c - 'A' + 10));
   return r;
@@ -272,7 +272,7 @@ QByteArray Escapar2G(const QByteArray& Bytes) {
   return r;
 }
 
-char CalcularLRC(const QByteArray& Bytes) {
+char LRCBixolon(const QByteArray& Bytes) {
   char x = 0;
   for (char c : Bytes) x = char(x ^ c);
   return x;
@@ -283,11 +283,11 @@ QByteArray TramaRespuestaSTX(const QByteArray& Cuerpo) {
   return t + SumaHexadecimal(t);
 }
 
-QByteArray TramaRespuestaBixolon(const QByteArray& Cuerpo) { return STX + Cuerpo + ETX + CalcularLRC(Cuerpo + ETX); }
+QByteArray TramaRespuestaBixolon(const QByteArray& Cuerpo) { return STX + Cuerpo + ETX + LRCBixolon(Cuerpo + ETX); }
 
 QByteArray TramaRespuestaFiscat(const QByteArray& Cuerpo) {
-  const QByteArray largo = NibblesFiscat(int(Cuerpo.size()) + 36);
-  return SOH + largo + Cuerpo + NibblesFiscat(Suma(largo + Cuerpo)) + ETX;
+  const QByteArray largo = NumeroEnNibbles(int(Cuerpo.size()) + 36);
+  return SOH + largo + Cuerpo + NumeroEnNibbles(Suma(largo + Cuerpo)) + ETX;
 }
 
 QString Hexa(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toHex(' ').toUpper()); }

@@ -57,11 +57,11 @@ TResultadoTrama LeerTramaComando(TMarcaSimulada Marca, const QByteArray& Buffer)
 // digits.
 QByteArray SumaHexadecimal(const QByteArray& Bytes);
 // A number as four hexadecimal digits written in the Fiscat nibble alphabet (0x30 + digit).
-QByteArray NibblesFiscat(int Valor);
+QByteArray NumeroEnNibbles(int Valor);
 // The Epson second-generation escape: STX, ETX, ESC and FS inside a field travel after an ESC.
 QByteArray Escapar2G(const QByteArray& Bytes);
 // The Bixolon check byte: the exclusive-or of every byte.
-char CalcularLRC(const QByteArray& Bytes);
+char LRCBixolon(const QByteArray& Bytes);
 
 // Answer frames around a body already laid out by the printer.
 // Epson, Epson 2G, Hasar: STX, body, ETX, the sum of STX to ETX in hexadecimal.
