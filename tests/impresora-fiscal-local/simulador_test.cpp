@@ -282,6 +282,7 @@ TEST(SimuladorFiscal, LosFallosProgramadosCambianUnaRespuesta) {
   };
   const Caso casos[] = {
       {"silencio", M::Epson, fallo([](auto& f) { f.Silencio = true; }), {}, false},
+      {"respuesta perdida", M::Epson, fallo([](auto& f) { f.RespuestaPerdida = true; }), {}, true},
       {"NAK", M::Epson, fallo([](auto& f) { f.Rechazo = H("15"); }), H("15"), false},
       {"ENQ", M::Epson, fallo([](auto& f) { f.Rechazo = H("05"); }), H("05"), false},
       {"ocupada", M::Epson, fallo([](auto& f) { f.BytesOcupado = 2; }), H("12 12") + normal, true},

@@ -372,6 +372,10 @@ void TSimuladorFiscal::AtenderTrama(const TTramaRecibida& Trama, const QByteArra
     m_hayUltima = true;
   }
   Anotar(e);
+  if (fallo.RespuestaPerdida) {
+    CerrarPendiente();
+    return;
+  }
   Enviar(e.Respuesta, fallo);
   if (!EsperaAckDelControlador()) CerrarPendiente();
 }

@@ -47,6 +47,7 @@ struct TEntradaDiario {
 // The faults of one answer; each field left at its default changes nothing.
 struct TFalloRespuesta {
   bool Silencio = false;  // neither execute nor answer
+  bool RespuestaPerdida = false;  // execute, but the answer never reaches the driver
   QByteArray Rechazo;     // answer these bytes (NAK, ENQ) instead of executing
   int DemoraMs = 0;       // wait this long before the first byte
   int BytesOcupado = 0;   // DC2 bytes in front of the answer
