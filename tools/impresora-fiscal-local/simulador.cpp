@@ -189,6 +189,13 @@ void TSimuladorFiscal::Bucle() {
       else CerrarPendiente();  // no ACK came: the entry is written without one
       continue;
     }
+    if (!(fds[0].revents & POLLIN)) {
+      // A hang-up or error without data (the slave kept open here makes it rare): wait for the
+      // stop notice a moment rather than spin.
+      pollfd aviso{m_aviso[0], POLLIN, 0};
+      poll(&aviso, 1, 50);
+      continue;
+    }
     LeerDisponible();
     Procesar(false);
   }
