@@ -34,6 +34,7 @@
 #include "checkout/ui/ucobrar.h"
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
+#include "fiscal/ui/uvisorfiscal.h"
 #include "settings/udatosempresa.h"
 #include "settings/upermisos.h"
 #include "settings/udefaults.h"
@@ -166,6 +167,9 @@ void TfrmMain::FormCreate() {
   ConfigurarIconosTema();
   EscribirLog(QStringLiteral("OnCreate Main"));
   ConstruirComponentes();
+  DriversFiscales = std::make_unique<TDriversFiscales>(CrearDriversFiscales(lblInfo));
+  InstalarDriverImpresoraFiscal(DriversFiscales->Principal.get());
+  InstalarDriverImpresoraFiscalAlternativa(DriversFiscales->Alternativa.get());
   CrearPiezas();
 
   for (TImagenSVG* i : {imgPedidosWeb, imgPedidosWebNO, imgPedidosLan, imgPedidosLanNO, imgWifi, imgRedCableada,

@@ -55,6 +55,7 @@ class TMesaActual;
 class IVentanaMesas;
 class TImpresionPrincipal;
 class IVistaPedidos;
+struct TDriversFiscales;
 class TVentaEnCurso;
 struct TUltimaVentaComanda;
 
@@ -150,6 +151,9 @@ public:
   // --- The charge (app/umain_cobro.cpp) ---
   // The sale host over this window's tables and controls; the charge command runs through it.
   std::unique_ptr<TPrincipalCobro> PrincipalCobro;
+  // The serial fiscal drivers of the main and the alternative printer, installed in the program's
+  // two accessors from creation to closing; both report their progress in lblInfo.
+  std::unique_ptr<TDriversFiscales> DriversFiscales;
   void actMainGrabarExecute();
   // The customisable panel's payment buttons (the card button's hint holds the plan's id).
   void PanelPersonalizable1ClickButtonPagoEfectivo(QWidget* Boton);

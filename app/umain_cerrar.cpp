@@ -2,6 +2,7 @@
 // deletion reasons of the lines on screen), then stopping what runs and closing the database,
 // then releasing what the window created.
 #include "app/umain.h"
+#include "fiscal/ui/uvisorfiscal.h"
 
 #include "sale/uventaencurso.h"
 
@@ -151,6 +152,12 @@ void TfrmMain::FormClose() {
     }
   };
   DetenerTodosLosHilos(paso);
+  // After the threads: a print worker may still have been using a driver.
+  paso("fiscales", [this] {
+    InstalarDriverImpresoraFiscal(nullptr);
+    InstalarDriverImpresoraFiscalAlternativa(nullptr);
+    DriversFiscales.reset();
+  });
   paso("ventana", [this] { QuitarSincro(); });
   paso("conexion", [] { LiberarConexionGlobal(); });
   paso("espera", [this] {

@@ -365,7 +365,7 @@ QString RellenarIzquierda(const QString& Texto, int N, QChar Caracter);
 // exact and rounded a half away from zero, whatever the process locale.
 QByteArray ImporteSinSeparadores(int W, int D, Currency X);
 QByteArray Utf8AAnsi(const QString& Texto);
-// One byte per pair of hexadecimal digits.
+// One byte per pair of hexadecimal digits (the program's routine, over the answer's bytes).
 QByteArray HexATexto(const QByteArray& Texto);
 // Digits 0-9 and A-F in either case count; any other character counts as 0.
 qint64 HexAEntero(const QByteArray& Texto);

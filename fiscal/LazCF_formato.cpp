@@ -2,6 +2,7 @@
 // locale: a printer field is the same bytes under any language setting.
 #include "fiscal/LazCF.h"
 
+#include "data/globales_fiscal.h"
 #include "printing/uimpresion.h"
 
 namespace {
@@ -62,12 +63,7 @@ QByteArray ImporteSinSeparadores(int W, int D, Currency X) {
   return salida;
 }
 
-QByteArray HexATexto(const QByteArray& Texto) {
-  QByteArray salida;
-  for (qsizetype i = 0; i + 1 < Texto.size(); i += 2)
-    salida.append(char(HexAEntero(Texto.mid(i, 2)) & 0xFF));
-  return salida;
-}
+QByteArray HexATexto(const QByteArray& Texto) { return HexATexto(QString::fromLatin1(Texto)); }
 
 qint64 HexAEntero(const QByteArray& Texto) {
   quint64 valor = 0;

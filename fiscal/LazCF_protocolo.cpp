@@ -300,8 +300,11 @@ bool TLazCFComponente::ProcesarByteBematechBixolon(char Byte, bool UltimoDelTroz
         FChecksum.clear();
         FBytesRecibidos.clear();
         FEstadoRecepcion = 2;
+        break;
       }
-      break;
+      // Inside the answer an STX is a data byte: a check byte may have that value, and an answer
+      // whose last byte is one would never end.
+      [[fallthrough]];
     default:
       FDatoRecibido.append(Byte);
       if (UltimoDelTrozo) {
