@@ -70,8 +70,8 @@ void TLazCFComponente::CargaAlicuotas() {
           const auto entero = static_cast<unsigned char>(datos[2 * i + 1]);
           const auto decimales = static_cast<unsigned char>(datos[2 * i + 2]);
           const int centesimos = DesdeBCD(entero) * 100 + DesdeBCD(decimales);
-          Loguear("DEBUG: Tasa " + QString::number(i) + " - Bytes: " + Hexa2(entero) + " " + Hexa2(decimales) +
-                  " = " + TasaTexto(centesimos) + "%");
+          Loguear("DEBUG: Tasa " + QString::number(i) + " - Bytes: " + Hexa2(entero) + " " + Hexa2(decimales) + " = " +
+                  TasaTexto(centesimos) + "%");
           if (centesimos > 0) FAlicuotas << TasaTexto(centesimos);
         }
         Loguear("DEBUG: Total alícuotas cargadas: " + QString::number(FAlicuotas.size() - 1));
@@ -132,8 +132,8 @@ void TLazCFComponente::PieNoFiscalCOMPOS() {
     if (FComPort) (void)FComPort->Escribir(Bytes);
   };
   Pausa();
-  for (const char* linea : {"", "LO ESPERAMOS NUEVAMENTE", "COMPROBANTE NO VALIDO", "      FISCALMENTE",
-                            "   SOLICITE SU FACTURA"})
+  for (const char* linea :
+       {"", "LO ESPERAMOS NUEVAMENTE", "COMPROBANTE NO VALIDO", "      FISCALMENTE", "   SOLICITE SU FACTURA"})
     escribir(QByteArray(linea) + "\n");
   Pausa();
   for (int i = 0; i < 3; ++i) escribir(QByteArray(" \n"));

@@ -1,7 +1,6 @@
 // The printer's status request, its model and registration number, and the taxpayer it serves.
 #include "fiscal/LazCF.h"
 
-
 namespace {
 
 const QString kCuitInicial = QStringLiteral("99999999999");
@@ -33,9 +32,8 @@ struct TModeloEpson {
 };
 // The first three characters of an Epson registration number name its firmware.
 constexpr TModeloEpson kModelosEpson[] = {
-    {"PEA", "TM-300"},     {"PEB", "TM-300AF+"},  {"PEC", "TM-2000AF+"},
-    {"PEE", "TM-U950F"},   {"PEG", "LX-300F"},    {"PEI", "LX-300F+"},
-    {"PEJ", "TM-2002AF+"}, {"PEL", "TM-U220AF"},  {"PEO", "TM-U220AFII"},
+    {"PEA", "TM-300"},   {"PEB", "TM-300AF+"},  {"PEC", "TM-2000AF+"}, {"PEE", "TM-U950F"},    {"PEG", "LX-300F"},
+    {"PEI", "LX-300F+"}, {"PEJ", "TM-2002AF+"}, {"PEL", "TM-U220AF"},  {"PEO", "TM-U220AFII"},
 };
 
 struct TModeloHasar {
@@ -44,8 +42,8 @@ struct TModeloHasar {
 };
 // The beginning of the Hasar initial-data answer, compared over its own length, in this order.
 constexpr TModeloHasar kModelosHasar[] = {
-    {"SMH/P-715F", "SMH/P-715F"},       {"HASAR SMH/P-322F", "SMH/P-322F"}, {"HASAR SMH/P-330F", "SMH/P-330F"},
-    {"HASAR SMH/PL-8F", "SMH/PL-8F"},   {"HASAR SMH/P-PR5F", "SMH/P-PR5F"},
+    {"SMH/P-715F", "SMH/P-715F"},     {"HASAR SMH/P-322F", "SMH/P-322F"}, {"HASAR SMH/P-330F", "SMH/P-330F"},
+    {"HASAR SMH/PL-8F", "SMH/PL-8F"}, {"HASAR SMH/P-PR5F", "SMH/P-PR5F"},
 };
 
 }  // namespace
@@ -72,8 +70,7 @@ void TLazCFComponente::TomarEstado() {
         // decides on Error.
         try {
           EnviarComando(NibblesFiscat("003E"));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         break;
       default: break;
     }

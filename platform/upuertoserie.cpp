@@ -39,7 +39,8 @@ TPuertoSerieQt::~TPuertoSerieQt() { Cerrar(); }
 bool TPuertoSerieQt::Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad,
                            int BitsParada) {
   Cerrar();
-  m_dispositivo = Dispositivo;
+  // A Windows name that an older settings file kept opens the matching device.
+  m_dispositivo = DispositivoDePuerto(Dispositivo);
   m_error.clear();
   const QByteArray texto = Velocidad.trimmed().toLatin1();
   int velocidad = 0;

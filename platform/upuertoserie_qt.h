@@ -19,6 +19,8 @@ public:
   TPuertoSerieQt(const TPuertoSerieQt&) = delete;
   TPuertoSerieQt& operator=(const TPuertoSerieQt&) = delete;
 
+  // A Windows name ("COM3") opens its Linux device (DispositivoDePuerto), which Dispositivo()
+  // then gives.
   bool Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad,
              int BitsParada) override;
   void Cerrar() override;

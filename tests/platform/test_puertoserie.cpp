@@ -184,7 +184,8 @@ TEST(PuertoSerie, UnaConfiguracionQueNoSePuedeAbrirDaSuMotivo) {
     const char* texto;
   };
   const Caso casos[] = {
-      {QStringLiteral("/dev/no-existe-este-puerto"), "9600", 8, 'N', 1, "/dev/no-existe-este-puerto"},
+      {QStringLiteral("/dev/no-existe-este-puerto"), "9600", 8, 'N', 1, "No se puede abrir /dev/no-existe-este-puerto"},
+      {QStringLiteral("COM250"), "9600", 8, 'N', 1, "No se puede abrir /dev/ttyS249"},
       {pty.Nombre(), "", 8, 'N', 1, "Velocidad"},
       {pty.Nombre(), "96OO", 8, 'N', 1, "Velocidad"},
       {pty.Nombre(), "-9600", 8, 'N', 1, "Velocidad"},

@@ -1,16 +1,19 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
-//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas]
+//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas] [--tipo-pv N]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
 //   --respuesta-tabla RECURSO=ARCHIVO         every row listing of RECURSO answers with the bytes
 //                                             of ARCHIVO as they are (for runs against a bad cloud)
 //   --sin-mesas                               the seed's company without tables and without delivery
+//   --tipo-pv N                               point of sale 1 of kind N (1 ticket, 2 fiscal printer,
+//                                             3 electronic invoice)
 
 #include "platform/excepcion.h"
 #include "platform/json.h"
 #include "tools/nube-local/apuntar.h"
 #include "tools/nube-local/modelo.h"
+#include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
 
 #include <QCoreApplication>
@@ -41,7 +44,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     TNubeLocal nube(valor("--datos", QStringLiteral("nube-local-datos")), valor("--semilla", QStringLiteral("demo")));
-    if (args.contains("--sin-mesas")) nube.EstablecerOpcionesSemilla(TOpcionesSemilla{true});
+    TOpcionesSemilla opciones;
+    opciones.SinMesasNiDelivery = args.contains("--sin-mesas");
+    if (args.contains("--tipo-pv")) opciones.TipoPuntoDeVenta = TipoPuntoDeVentaDeTexto(valor("--tipo-pv", QString()));
+    nube.EstablecerOpcionesSemilla(opciones);
     if (args.contains("--respuesta-tabla")) {
       const QString par = valor("--respuesta-tabla", QString());
       QFile f(par.section('=', 1));

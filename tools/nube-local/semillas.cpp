@@ -440,10 +440,28 @@ void SinMesasNiDelivery(TBaseNube& bd) {
   if (bd.Recurso(QStringLiteral("Delivery"))) bd.Ejecutar(QStringLiteral("DELETE FROM \"Delivery\""));
 }
 
+// The variant whose first point of sale is of another kind (a fiscal printer's, an electronic
+// invoice's), over whatever the seed stored. Customer 3 of the demo is the one its A invoices need
+// (registered for VAT, a CUIT with its check digit); a seed without it is refused, since such a
+// point of sale would have no customer to invoice.
+void TipoDelPuntoDeVenta(TBaseNube& bd, int tipo) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET itipo = ? WHERE idpv = 1"), {qint64(tipo)});
+  const TRecursoNube* clientes = bd.Recurso(QStringLiteral("Clientes"));
+  if (!clientes || bd.FilaJson(*clientes, Id("Clientes", "3")).isEmpty())
+    throw Excepcion(QStringLiteral("La variante --tipo-pv necesita el cliente 3 de la semilla demo"));
+}
+
 }  // namespace
+
+int TipoPuntoDeVentaDeTexto(const QString& Texto) {
+  const QString t = Texto.trimmed();
+  if (t == QLatin1String("1") || t == QLatin1String("2") || t == QLatin1String("3")) return t.toInt();
+  throw Excepcion(QStringLiteral("--tipo-pv quiere 1, 2 o 3: \"%1\"").arg(Texto));
+}
 
 void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones) {
   if (!SemillasConocidas().contains(semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + semilla);
+  if (opciones.TipoPuntoDeVenta != 0) (void)TipoPuntoDeVentaDeTexto(QString::number(opciones.TipoPuntoDeVenta));
   std::lock_guard<std::recursive_mutex> g(bd.Cerrojo);
   bd.Comenzar();
   // The catalogue of tables, exactly as resources/modelo/modelos.json holds it.
@@ -470,5 +488,6 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   if (semilla == "productos-100000") MuchosProductos(bd, 100000);
   if (semilla == "modelo-cambiado") ModeloCambiado(bd);
   if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
+  if (opciones.TipoPuntoDeVenta != 0) TipoDelPuntoDeVenta(bd, opciones.TipoPuntoDeVenta);
   bd.Confirmar();
 }
