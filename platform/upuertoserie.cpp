@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 // A write of a few hundred bytes at 1200 baud leaves in well under this; a device that takes
@@ -17,6 +20,21 @@ constexpr int kMsEscrituraMinima = 2000;
 int MsEscritura(qsizetype Bytes, qint32 Velocidad) {
   const qint64 ms = Velocidad > 0 ? Bytes * 10 * 1000 * 2 / Velocidad : 0;
   return static_cast<int>(std::clamp<qint64>(ms, kMsEscrituraMinima, 600000));
+}
+// Leaves the device's line raw before Qt opens it. Qt puts back on close the settings it found
+// at open; found raw, the line stays raw between a close and the next open (the thread rule
+// reopens the port between two exchanges), where the terminal's usual settings would echo a
+// late byte of the device back to it and turn its CR into LF. A device that cannot be opened
+// here is left to Qt's open, which reports why.
+void DejarLineaCruda(const QString& Dispositivo) {
+  const int fd = ::open(Dispositivo.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  termios t{};
+  if (::tcgetattr(fd, &t) == 0) {
+    ::cfmakeraw(&t);
+    (void)::tcsetattr(fd, TCSANOW, &t);  // Qt's open sets the line and reports a refusal
+  }
+  ::close(fd);
 }
 }  // namespace
 
@@ -72,6 +90,7 @@ bool TPuertoSerieQt::Abrir(const QString& Dispositivo, const QString& Velocidad,
 }
 
 bool TPuertoSerieQt::AbrirAqui() {
+  DejarLineaCruda(m_dispositivo);
   auto puerto = std::make_unique<QSerialPort>();
   puerto->setPortName(m_dispositivo);
   puerto->setBaudRate(m_velocidad);

@@ -45,12 +45,13 @@ public:
       else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
     }
   }
-  // What the port wrote, waiting for Cuantos bytes (a generous wait: it only bounds a failure).
-  QByteArray Recibir(qsizetype Cuantos) const {
+  // What the port wrote, waiting for Cuantos bytes at most EsperaMs between two chunks (a
+  // generous wait: it only bounds a failure).
+  QByteArray Recibir(qsizetype Cuantos, int EsperaMs = 5000) const {
     QByteArray leidos;
     while (leidos.size() < Cuantos) {
       pollfd p{m_maestro, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
+      if (::poll(&p, 1, EsperaMs) <= 0) break;
       char bloque[256];
       const ssize_t n = ::read(m_maestro, bloque, std::min<qsizetype>(sizeof bloque, Cuantos - leidos.size()));
       if (n > 0) leidos.append(bloque, n);
@@ -132,6 +133,12 @@ TEST(PuertoSerie, AbreElPtyConCadaConfiguracionYPasaTodosLosBytesEnAmbosSentidos
 
     puerto->Cerrar();
     EXPECT_FALSE(puerto->EstaAbierto());
+    // Closed, the line stays raw: a byte the device sends before the next open is not echoed
+    // back to it.
+    const termios cerrada = pty.Linea();
+    EXPECT_EQ(cerrada.c_lflag & (ICANON | ECHO), 0u);
+    pty.Enviar("\r");
+    EXPECT_EQ(pty.Recibir(1, 200), QByteArray());
     char c = 0;
     EXPECT_FALSE(puerto->LeerByte(c, 10));
     EXPECT_FALSE(puerto->Escribir("x"));
