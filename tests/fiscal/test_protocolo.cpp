@@ -320,4 +320,21 @@ TEST_F(Protocolo, UnEstadoQueNoEsHexadecimalLlegaAlLlamador) {
   }
 }
 
+TEST_F(Protocolo, BixolonNombraSusNegativasEnElLog) {
+  Preparar(TLazCFMarca::cfMarcaBixolon);
+  impresora->ResponderSiempre(Hexa("06"));
+  Enviar(Hexa("15"));
+  // Sending a NAK is itself a failure the caller sees.
+  EXPECT_TRUE(driver->Error());
+  EXPECT_EQ(Lineas().count("**BIXOLON** NACK"), 2) << Lineas().join('\n').toStdString();
+  EXPECT_TRUE(Lineas().contains("**BIXOLON** HNAK"));
+
+  log.Limpiar();
+  impresora->ResponderSiempre(Hexa("02 40 40 03 03"));
+  Enviar(Hexa("05"));
+  EXPECT_FALSE(driver->Error());
+  EXPECT_TRUE(Lineas().contains(QStringLiteral("**BIXOLON** NAK ") + QString::fromLatin1(Hexa("02 40 40 03 03"))))
+      << Lineas().join('\n').toStdString();
+}
+
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The model printer behind the simulator: what a fiscal printer holds (model, tax number, point of
+// sale, registration number, document counters, VAT rates, an open document) and the answer it
+// gives to each command of the identification, counters, drawer and status exchanges. A command it
+// does not know gets the brand's "unknown command" status, so later work adds commands here.
+
+#include "tools/impresora-fiscal-local/tramas.h"
+
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+struct TEstadoModelo {
+  // Bematech and Bixolon: the model text they report; Hasar: the text of the initial-data query,
+  // whose beginning names the model. Epson's model comes from its registration number.
+  QByteArray Modelo;
+  QByteArray Cuit = "30712345671";
+  int PtoVta = 3;
+  // Epson: its first three characters are the firmware code ("PEL" a TM-U220AF). Bematech and
+  // Bixolon: its last five digits are the point of sale. Hasar: "HHD" in front is a PR4F.
+  QByteArray NroRegistro;
+
+  // The last number of each kind of document.
+  int UltimaFacturaA = 45;
+  int UltimaFacturaB = 120;
+  int UltimaFacturaC = 31;
+  int UltimoTique = 77;
+  int UltimaNotaCreditoA = 7;
+  int UltimaNotaCreditoB = 9;
+  int UltimaNotaCreditoC = 4;
+
+  QList<double> Alicuotas{21.0, 10.5, 27.0};
+  bool DocumentoAbierto = false;
+  bool SinCierreZ24hs = false;  // more than 24 hours since the last Z report
+  int AperturasCajon = 0;       // drawer commands executed
+
+  // Chosen status words that replace the ones the printer would compute, for every answer.
+  // Epson, Epson 2G, Hasar: the 16-bit printer and fiscal words. Bematech, Bixolon: ST1 and ST2.
+  // Fiscat: the printer word holds status bytes 1 (low byte) and 2 (high byte), the fiscal word
+  // byte 3.
+  std::optional<int> EstadoImpresora, EstadoFiscal;
+  // Epson 2G: a chosen return code ("0000" is success).
+  std::optional<int> CodigoRetorno;
+};
+
+// The printer a brand's simulator starts with: the fields above, with a model text and
+// registration number of that brand.
+TEstadoModelo ModeloPredeterminado(TMarcaSimulada Marca);
+
+struct TRespuestaModelo {
+  QByteArray Bytes;  // the whole answer as it goes on the wire (empty: the printer stays silent)
+  QString Nombre;    // what the command was, for the journal ("estado", "desconocido" ...)
+  bool Ejecutado = true;
+};
+
+// What one answer changes on top of the model (the faults a test switches on for one exchange).
+struct TAjusteRespuesta {
+  std::optional<int> EstadoImpresora, EstadoFiscal, CodigoRetorno;
+  std::optional<int> Secuencia;  // the sequence byte the answer carries in place of the command's
+};
+
+// Executes the command on the model (counters, drawer) and lays out the answer of the brand.
+TRespuestaModelo ResponderComando(TMarcaSimulada Marca, TEstadoModelo& Modelo, const TTramaRecibida& Trama,
+                                  const TAjusteRespuesta& Ajuste = {});
