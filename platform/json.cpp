@@ -1,5 +1,11 @@
 #include "platform/json.h"
 
+#include "platform/excepcion.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <rapidjson/prettywriter.h>
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -242,4 +248,38 @@ TEscritorJson& TEscritorJson::NumeroExacto(const QString& texto) {
 TEscritorJson& TEscritorJson::Crudo(const QByteArray& json) {
   m_escritor.RawValue(json.constData(), size_t(json.size()), rapidjson::kObjectType);
   return *this;
+}
+
+void JsonFijarTextosEnSeccion(const QString& Archivo, const char* Seccion,
+                              std::initializer_list<std::pair<const char*, QString>> Claves) {
+  TJsonDocumento doc;
+  QFile f(Archivo);
+  if (f.exists()) {
+    if (!f.open(QIODevice::ReadOnly)) throw Excepcion("No se puede leer " + Archivo);
+    QString error;
+    if (!JsonParsear(f.readAll(), doc, &error) || !doc.IsObject())
+      throw Excepcion("El archivo " + Archivo + " no es un objeto JSON: " + error);
+    f.close();
+  } else {
+    doc.SetObject();
+  }
+  auto& a = doc.GetAllocator();
+  if (!doc.HasMember(Seccion) || !doc[Seccion].IsObject()) {
+    doc.RemoveMember(Seccion);
+    doc.AddMember(rapidjson::Value(Seccion, a), rapidjson::Value(rapidjson::kObjectType), a);
+  }
+  rapidjson::Value& seccion = doc[Seccion];
+  for (const auto& [clave, valor] : Claves) {
+    const QByteArray texto = valor.toUtf8();
+    rapidjson::Value v(texto.constData(), rapidjson::SizeType(texto.size()), a);
+    if (seccion.HasMember(clave)) seccion[clave] = v;
+    else seccion.AddMember(rapidjson::Value(clave, a), v, a);
+  }
+  rapidjson::StringBuffer buffer;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(buffer);
+  doc.Accept(escritor);
+  QSaveFile salida(Archivo);
+  if (!salida.open(QIODevice::WriteOnly)) throw Excepcion("No se puede escribir " + Archivo);
+  salida.write(buffer.GetString(), qint64(buffer.GetSize()));
+  if (!salida.commit()) throw Excepcion("No se puede escribir " + Archivo);
 }

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -74,6 +76,13 @@ bool JsonBooleano(const TJsonValor& obj, const QString& clave, bool defecto = fa
 QString JsonValorComoTexto(const TJsonValor& v);
 // A value serialised as compact JSON text.
 QByteArray JsonSerializar(const TJsonValor& v);
+
+// Sets text members of one section (a member object) of a JSON file, creating the file or the
+// section when missing and keeping every other member as it was; the file is replaced whole, so a
+// failure leaves the old one. Throws Excepcion when the file cannot be read, is not a JSON object,
+// or cannot be written. The stand-ins point a settings file at themselves through it.
+void JsonFijarTextosEnSeccion(const QString& Archivo, const char* Seccion,
+                              std::initializer_list<std::pair<const char*, QString>> Claves);
 
 // Writes a JSON text member by member, in the order the caller gives them.
 class TEscritorJson {

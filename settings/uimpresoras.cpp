@@ -94,7 +94,11 @@ TLazCF* DriverImpresoraFiscalAlternativa() { return g_driverImpresoraFiscalAlter
 
 void InstalarDriverImpresoraFiscalAlternativa(TLazCF* Driver) { g_driverImpresoraFiscalAlternativa.store(Driver); }
 
+// The main window creates both drivers when it opens and takes them out when it closes, so they
+// are empty at start-up by design: an empty accessor there means "no window yet", not a missing piece.
 void DeclararGanchosImpresoras() {
-  DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Requerido,
+  DeclararGancho(QStringLiteral("DriverImpresoraFiscal"), TNecesidadGancho::Opcional,
                  [] { return g_driverImpresoraFiscal.load() != nullptr; });
+  DeclararGancho(QStringLiteral("DriverImpresoraFiscalAlternativa"), TNecesidadGancho::Opcional,
+                 [] { return g_driverImpresoraFiscalAlternativa.load() != nullptr; });
 }
