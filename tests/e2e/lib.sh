@@ -47,6 +47,8 @@ e2e_falla() {
     tail -n 60 "$E2E_DATOS"/log/debug-*.log >&2 2>/dev/null || true
     echo "--- salida de run-demo ---" >&2
     tail -n 30 "$E2E_TMP/run-demo.out" >&2 2>/dev/null || true
+    echo "--- salida del servidor X ---" >&2
+    tail -n 15 "$E2E_TMP/xvfb.log" >&2 2>/dev/null || true
     echo "--- salida de nube-local ---" >&2
     tail -n 15 "$E2E_DATOS/nube-local/nube-local.log" "$E2E_TMP/nube.log" >&2 2>/dev/null || true
   fi
@@ -90,7 +92,9 @@ e2e_iniciar() {
 e2e_iniciar_x() {
   : >"$E2E_TMP/display"
   export DISPLAY=":$((200 + RANDOM % 3800))"
-  Xvfb "$DISPLAY" -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  # -noreset: without a window manager the program is often the server's only client, and a
+  # server that resets when its last client leaves refuses the next start's connection meanwhile.
+  Xvfb "$DISPLAY" -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp -noreset 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PID_X=$!
   e2e_hasta 10 e2e_x_listo || return 1
   e2e_hasta 10 e2e_x_atiende
