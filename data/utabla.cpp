@@ -292,6 +292,31 @@ QString FamiliaMinima() {
   return familia;
 }
 
+TReglaColumnaDescargada ReglaColumnaDescargada(const QString& TablaMayus, const QString& Columna) {
+  TReglaColumnaDescargada regla;
+  const bool productos = TablaMayus == QLatin1String("PRODUCTOS");
+  if (Columna == QLatin1String("insertedon") || Columna == QLatin1String("updatedon")) {
+    regla.Nulo = TSustitutoColumna::Ahora;
+  } else if (Columna == QLatin1String("sfamilia") && (productos || TablaMayus == QLatin1String("FAMILIAS"))) {
+    regla.Nulo = regla.Vacio = productos ? TSustitutoColumna::FamiliaMinima : TSustitutoColumna::Guiones;
+  } else if (TablaMayus == QLatin1String("CLIENTES") && Columna == QLatin1String("ilistadeprecios")) {
+    regla.Nulo = TSustitutoColumna::Uno;
+  }
+  regla.Precio = productos && Columna == QLatin1String("rpreciou");
+  return regla;
+}
+
+QString TextoSustituto(TSustitutoColumna Sustituto) {
+  switch (Sustituto) {
+    case TSustitutoColumna::Ahora: return FechaAISOUTC(AhoraFH());
+    case TSustitutoColumna::Guiones: return QStringLiteral("---");
+    case TSustitutoColumna::FamiliaMinima: return FamiliaMinima();
+    case TSustitutoColumna::Uno: return QStringLiteral("1");
+    case TSustitutoColumna::Ninguno: break;
+  }
+  return {};
+}
+
 QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double precio) {
   const QString texto = TruncarTexto(codigo + QStringLiteral(" - ") + nombre, 35).leftJustified(35, QLatin1Char(' '));
   const int decimales = std::max(0, iCantidadDecimales);
@@ -333,34 +358,23 @@ QString TTabla::GenerarInsertDesdeJson(const QString& Tabla, const TJsonValor& N
     const QString& c = columnas[i];
     const TJsonValor* v = lector.Miembro(m_columnasMapeadasUtf8[i], c);
     if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
+    const TReglaColumnaDescargada regla = ReglaColumnaDescargada(mayus, c);
     if (v->IsNull()) {
-      if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) {
+      if (regla.Nulo != TSustitutoColumna::Ninguno) {
         nombres << c;
-        valores << FechaAISOUTCSQL(AhoraFH());
-      } else if (mayus == QLatin1String("FAMILIAS") && c == QLatin1String("sfamilia")) {
-        nombres << c;
-        valores << QStringLiteral("'---'");
-      } else if (mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("sfamilia")) {
-        nombres << c;
-        valores << QuotedStr(FamiliaMinima());
-      } else if (mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios")) {
-        nombres << c;
-        valores << QStringLiteral("'1'");
+        valores << QuotedStr(TextoSustituto(regla.Nulo));
       }
       continue;
     }
     if (v->IsNumber()) {
-      if (mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("rpreciou")) {
-        m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
-      }
+      if (regla.Precio) m_precios.Anotar(Nodo, v->GetDouble(), CambiosPrecio);
       nombres << c;
       valores << NumeroCorto(v->GetDouble());
       continue;
     }
     const QString texto = QString::fromUtf8(v->GetString(), int(v->GetStringLength()));
     nombres << c;
-    if (texto.isEmpty() && mayus == QLatin1String("FAMILIAS") && c == QLatin1String("sfamilia")) valores << QStringLiteral("'---'");
-    else if (texto.isEmpty() && mayus == QLatin1String("PRODUCTOS") && c == QLatin1String("sfamilia")) valores << QuotedStr(FamiliaMinima());
+    if (texto.isEmpty() && regla.Vacio != TSustitutoColumna::Ninguno) valores << QuotedStr(TextoSustituto(regla.Vacio));
     else valores << QuotedStr(texto);
   }
   const QString sql = (Reemplazar ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) + Tabla +

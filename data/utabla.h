@@ -88,6 +88,20 @@ QString LineaCambioPrecio(const QString& codigo, const QString& nombre, double p
 // The first family by name, where a downloaded product that names none is stored.
 QString FamiliaMinima();
 
+// What a downloaded row stores in a column it sends null or empty, and whether the column is the
+// product's price the change note compares; the same for the written statements and the prepared
+// ones of the first download, so both store the same row.
+enum class TSustitutoColumna { Ninguno, Ahora, Guiones, FamiliaMinima, Uno };
+struct TReglaColumnaDescargada {
+  TSustitutoColumna Nulo = TSustitutoColumna::Ninguno;   // for a null
+  TSustitutoColumna Vacio = TSustitutoColumna::Ninguno;  // for an empty text
+  bool Precio = false;
+};
+// TablaMayus is the table's name in capitals.
+TReglaColumnaDescargada ReglaColumnaDescargada(const QString& TablaMayus, const QString& Columna);
+// The text stored in place of the value (empty for Ninguno).
+QString TextoSustituto(TSustitutoColumna Sustituto);
+
 class TTabla;
 
 // One column of a record class: its name (lower case, as written in SQL and JSON), its kind, how

@@ -179,26 +179,30 @@ int TLazCFComponente::Acumulador(int nCual) {
   return valor;
 }
 
+namespace {
+// The counter a query asks for the open document's letter; 0 for a letter without one.
+int CodigoDeLetra(char Letra, int A, int B, int C) {
+  switch (Letra) {
+    case 'A': return A;
+    case 'B': return B;
+    case 'C': return C;
+    default: return 0;
+  }
+}
+}  // namespace
+
 int TLazCFComponente::UltimoNumeroFactura() {
   std::lock_guard<std::recursive_mutex> g(FLock);
   if (SinMemoriaFiscal(FMarca)) return -1;
-  switch (FLetraComprobante) {
-    case 'A': return Acumulador(2);
-    case 'B': return Acumulador(1);
-    case 'C': return Acumulador(8);
-    default: return 0;
-  }
+  const int codigo = CodigoDeLetra(FLetraComprobante, 2, 1, 8);
+  return codigo ? Acumulador(codigo) : 0;
 }
 
 int TLazCFComponente::UltimoNumeroTique() {
   std::lock_guard<std::recursive_mutex> g(FLock);
   if (SinMemoriaFiscal(FMarca)) return FNumeroNoFiscal;
-  switch (FLetraComprobante) {
-    case 'A': return Acumulador(2);
-    case 'B': return Acumulador(1);
-    case 'C': return Acumulador(10);
-    default: return 0;
-  }
+  const int codigo = CodigoDeLetra(FLetraComprobante, 2, 1, 10);
+  return codigo ? Acumulador(codigo) : 0;
 }
 
 int TLazCFComponente::UltimoNumeroNotaCredito() {
@@ -206,13 +210,10 @@ int TLazCFComponente::UltimoNumeroNotaCredito() {
   if (SinMemoriaFiscal(FMarca)) return FNumeroNoFiscal;
   switch (FMarca) {
     case TLazCFMarca::cfMarcaEpson:
-    case TLazCFMarca::cfMarcaEpson2daGen:
-      switch (FLetraComprobante) {
-        case 'A': return Acumulador(3);
-        case 'B': return Acumulador(4);
-        case 'C': return Acumulador(9);
-        default: return 0;
-      }
+    case TLazCFMarca::cfMarcaEpson2daGen: {
+      const int codigo = CodigoDeLetra(FLetraComprobante, 3, 4, 9);
+      return codigo ? Acumulador(codigo) : 0;
+    }
     case TLazCFMarca::cfMarcaHasar: return Acumulador(FLetraComprobante == 'A' ? 6 : 5);
     case TLazCFMarca::cfMarcaBematech:
     case TLazCFMarca::cfMarcaBixolon: return Acumulador(3);

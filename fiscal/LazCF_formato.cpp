@@ -45,10 +45,7 @@ QString RellenarCeros(const QString& Texto, int N) {
   return RellenarIzquierda(Texto.mid(inicio, fin - inicio), N, QLatin1Char('0'));
 }
 
-QString RellenarIzquierda(const QString& Texto, int N, QChar Caracter) {
-  if (Texto.size() >= N) return Texto;
-  return QString(N - Texto.size(), Caracter) + Texto;
-}
+QString RellenarIzquierda(const QString& Texto, int N, QChar Caracter) { return Texto.rightJustified(N, Caracter); }
 
 QByteArray ImporteSinSeparadores(int W, int D, Currency X) {
   (void)W;  // the field width only adds blanks, which the result drops

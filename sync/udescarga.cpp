@@ -352,19 +352,9 @@ class TEscritorFilasApi {
 public:
   explicit TEscritorFilasApi(const QString& tabla) : m_tabla(tabla), m_mayus(tabla.toUpper()) {
     CreaEstructuraEnStringList(tabla, m_columnas);
-    const bool productos = m_mayus == QLatin1String("PRODUCTOS");
-    const bool familias = m_mayus == QLatin1String("FAMILIAS");
     for (const QString& c : m_columnas) {
       m_columnasUtf8 << c.toUtf8();
-      // What the builder writes for the column in place of a null or an empty text, and whether
-      // its number is the product's price the change note compares.
-      TReglaColumna regla;
-      if (c == QLatin1String("insertedon") || c == QLatin1String("updatedon")) regla.Nulo = TSustituto::Ahora;
-      else if (familias && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::Guiones;
-      else if (productos && c == QLatin1String("sfamilia")) regla.Nulo = regla.Vacio = TSustituto::FamiliaMinima;
-      else if (m_mayus == QLatin1String("CLIENTES") && c == QLatin1String("ilistadeprecios")) regla.Nulo = TSustituto::Uno;
-      regla.Precio = productos && c == QLatin1String("rpreciou");
-      m_reglas.push_back(regla);
+      m_reglas.push_back(ReglaColumnaDescargada(m_mayus, c));
     }
   }
   ~TEscritorFilasApi() { Terminar(); }
@@ -382,9 +372,9 @@ public:
     for (qsizetype i = 0; i < m_columnas.size(); ++i) {
       const TJsonValor* v = lector.Miembro(m_columnasUtf8[i], m_columnas[i]);
       if (!v || v->IsObject() || v->IsArray() || v->IsBool()) continue;
-      const TReglaColumna& regla = m_reglas[size_t(i)];
+      const TReglaColumnaDescargada& regla = m_reglas[size_t(i)];
       if (v->IsNull()) {
-        if (regla.Nulo != TSustituto::Ninguno) agregar(i, Sustituto(regla.Nulo));
+        if (regla.Nulo != TSustitutoColumna::Ninguno) agregar(i, ValorTexto(TextoSustituto(regla.Nulo)));
         continue;
       }
       if (v->IsNumber()) {
@@ -392,8 +382,8 @@ public:
         agregar(i, ValorNumero(v->GetDouble()));
         continue;
       }
-      if (v->GetStringLength() == 0 && regla.Vacio != TSustituto::Ninguno)
-        agregar(i, Sustituto(regla.Vacio));
+      if (v->GetStringLength() == 0 && regla.Vacio != TSustitutoColumna::Ninguno)
+        agregar(i, ValorTexto(TextoSustituto(regla.Vacio)));
       else
         agregar(i, {TValorLigado::Tipo::Texto, TextoJson(*v), 0, 0});
     }
@@ -458,24 +448,6 @@ public:
   }
 
 private:
-  enum class TSustituto { Ninguno, Ahora, Guiones, FamiliaMinima, Uno };
-  struct TReglaColumna {
-    TSustituto Nulo = TSustituto::Ninguno;   // for a null
-    TSustituto Vacio = TSustituto::Ninguno;  // for an empty text
-    bool Precio = false;
-  };
-
-  static TValorLigado Sustituto(TSustituto s) {
-    switch (s) {
-      case TSustituto::Ahora: return ValorTexto(FechaAISOUTC(AhoraFH()));
-      case TSustituto::Guiones: return ValorTexto(QStringLiteral("---"));
-      case TSustituto::FamiliaMinima: return ValorTexto(FamiliaMinima());
-      case TSustituto::Uno: return ValorTexto(QStringLiteral("1"));
-      case TSustituto::Ninguno: break;
-    }
-    return {};
-  }
-
   static qint64 LeerPragma(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     qint64 valor = 0;
@@ -530,7 +502,7 @@ private:
   QString m_mayus;
   QStringList m_columnas;
   QList<QByteArray> m_columnasUtf8;
-  std::vector<TReglaColumna> m_reglas;
+  std::vector<TReglaColumnaDescargada> m_reglas;
   TPreciosAnteriores m_precios;
   sqlite3* m_db = nullptr;
   std::optional<qint64> m_cacheAnterior;

@@ -2,6 +2,7 @@
 // pseudo-terminal through the serial port over Qt, as it opens a real printer's port, and
 // identifies each of the six simulated printers.
 #include "fiscal/LazCF.h"
+#include "tests/impresora-fiscal-local/controlador/controlador_prueba.h"
 #include "platform/json.h"
 #include "tests/impresora-fiscal-local/extremo_prueba.h"
 #include "tests/support/textos_gtest.h"
@@ -15,14 +16,6 @@
 namespace {
 
 using M = TMarcaSimulada;
-
-std::unique_ptr<TLazCFComponente> Controlador(TLazCFMarca marca, const QString& puerto) {
-  auto d = std::make_unique<TLazCFComponente>();
-  d->SetTiempos(TTiemposFiscales::Cortos());
-  d->SetMarca(marca);
-  d->SetPuerto(puerto);
-  return d;
-}
 
 QStringList Nombres(const std::vector<TEntradaDiario>& diario) {
   QStringList r;

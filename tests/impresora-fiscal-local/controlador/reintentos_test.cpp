@@ -1,6 +1,7 @@
 // The fiscal driver's retries against the stand-in printer: what a printer does with a command it
 // receives twice is what a lost answer costs.
 #include "fiscal/LazCF.h"
+#include "tests/impresora-fiscal-local/controlador/controlador_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tools/impresora-fiscal-local/simulador.h"
 
@@ -9,14 +10,6 @@
 namespace {
 
 using M = TMarcaSimulada;
-
-std::unique_ptr<TLazCFComponente> Controlador(TLazCFMarca marca, const QString& puerto) {
-  auto d = std::make_unique<TLazCFComponente>();
-  d->SetTiempos(TTiemposFiscales::Cortos());
-  d->SetMarca(marca);
-  d->SetPuerto(puerto);
-  return d;
-}
 
 }  // namespace
 
