@@ -302,14 +302,4 @@ char TLazCFComponente::CategoriaLetra(int Categoria) const {
   return (epson ? "IRNEMF" : "INNEMC")[Categoria - 1];
 }
 
-int TLazCFComponente::AbortarComprobante() {
-  std::lock_guard<std::recursive_mutex> g(FLock);
-  const QString texto = QStringLiteral("AbortarComprobante no disponible");
-  Loguear(texto);
-  EscribirLog(texto);
-  return 0;
-}
-
-void TLazCFComponente::CancelarDocumento() { AbortarComprobante(); }
-
 QString DispositivoLPTConfigurado() { return DispositivoLPT; }

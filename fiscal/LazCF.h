@@ -246,8 +246,63 @@ public:
   void PieNoFiscalCOM();
   void PieNoFiscalCOMPOS();
 
-  // --- Documents ---------------------------------------------------------------------------
-  // Cancels the open document. Not yet available on this driver: it logs so and returns 0.
+  // --- Closings, reprints and non-fiscal lines (LazCF_cierres.cpp) ------------------------
+  void CierreX() override;
+  // Raises TErrorFiscal "Error al emitir cierre Z" when an Epson answer has no numeric number.
+  void CierreZ(TCierreZ& Cierre) override;
+  // Raises TErrorFiscal on the brands that cannot reprint (Epson, Hasar).
+  bool ReImprimirComprobante(const QString& Tipo, qint64 Numero) override;
+  bool ReImprimirCierreZ(int Numero) override;
+  void ImprimirItemNoFiscal(const QString& Texto);
+  void CerrarNoFiscal();
+
+  // --- Fiscal ticket: opening and closing (LazCF_tique.cpp) --------------------------------
+  // Linea1 to Linea3 are bytes as the printer takes them: the sale routines convert them.
+  int Tic_Open();
+  int Tic_Close(const QByteArray& Linea1, const QByteArray& Linea2, const QByteArray& Linea3);
+
+  // --- Fiscal ticket items, text lines and payments (LazCF_tique_items.cpp) ----------------
+  // NoUsado is an amount the callers pass and no brand sends.
+  bool TF_Item(const QString& Descripcion, bool Resta, Currency Cantidad, Currency Precio, Currency ImpInterno,
+               Currency NoUsado, Currency PorcIVA, Currency PorcDGR);
+  bool Tic_Item(const QString& Codigo, const QString& Descripcion, Currency Cantidad, Currency Precio,
+                Currency ImpInterno, Currency NoUsado, Currency Ley2074, Currency PorcIVA, Currency PorcDGR,
+                Currency ImporteLinea, bool Resta);
+  bool Tic_Texto(const QString& Texto);
+  bool Tic_Pago(const QString& Descripcion, bool Cancela, double Monto);
+
+  // --- Fiscal invoice (LazCF_factura.cpp) ---------------------------------------------------
+  int TF_Open(char sLetra, int iCategoriaCliente, int iCategoriaPOS, const QString& RazonSocial,
+              const QString& Dato2, const QString& sDocumento, const QString& Domicilio1, const QString& Domicilio2,
+              const QString& sVendedor, const QString& sRemito1, const QString& sRemito2);
+  int Tf_Close(const QByteArray& Linea1, const QByteArray& Linea2, const QByteArray& Linea3);
+
+  // --- Credit note (LazCF_notacredito.cpp) --------------------------------------------------
+  int NC_Open(char sLetra, int iCategoriaCliente, int iCategoriaPOS, const QString& RazonSocial,
+              const QString& Dato2, const QString& sDocumento, const QString& Domicilio1, const QString& Domicilio2,
+              const QString& sVendedor, const QString& sRemito1, const QString& sRemito2);
+  int NC_Close(const QByteArray& Linea1, const QByteArray& Linea2, const QByteArray& Linea3);
+
+  // --- Item lines of invoices and credit notes (LazCF_items_factura.cpp) --------------------
+  bool TF_ItemFactura(const QString& Codigo, const QString& Descripcion, Currency Cantidad, Currency Precio,
+                      Currency ImpInterno, Currency PorcIVA, Currency TasaAjuste, Currency PorcDGR,
+                      Currency Descuento, const QString& Extra1, const QString& Extra2, const QString& Extra3,
+                      bool Resta);
+  bool NC_Item(const QString& Codigo, const QString& Descripcion, double Cantidad, double Precio, double ImpInterno,
+               double PorcIVA, double TasaAjuste, double PorcDGR, double Descuento, const QString& Extra1,
+               const QString& Extra2, const QString& Extra3, bool Resta);
+
+  // --- Discounts, payments, perceptions and fiscal text (LazCF_ajustes.cpp) ---------------
+  void TF_Descuento(const QString& Descripcion, bool EsDescuento, bool Cancela, double Monto);
+  void Tic_Descuento(const QString& Descripcion, bool EsDescuento, bool Cancela, double Monto);
+  void NC_Descuento(const QString& Descripcion, bool EsDescuento, bool Cancela, double Monto);
+  void TF_Pago(const QString& Descripcion, bool Cancela, double Monto);
+  void TF_PercepcionIIBB(const QString& Descripcion, double Monto);
+  void TF_PercepcionMunicipal(const QString& Descripcion, double Monto);
+  void ImprimirTextoFiscal(const QString& Texto);
+
+  // --- Cancelling the open document (LazCF_cancelar.cpp) ----------------------------------
+  // The number of the cancelled document where the brand names one, else 0.
   int AbortarComprobante();
 
   // --- Brand tables ------------------------------------------------------------------------
@@ -337,6 +392,16 @@ public:
 protected:
   // Runs the operation under the busy cursor, which comes back however the operation ends.
   void ConCursorOcupado(const std::function<void()>& Operacion);
+
+  // --- Members of LazCF_cierres.cpp ---------------------------------------------------------
+
+  // --- Members of LazCF_tique.cpp and LazCF_tique_items.cpp ---------------------------------
+
+  // --- Members of LazCF_factura.cpp and LazCF_notacredito.cpp -------------------------------
+
+  // --- Members of LazCF_items_factura.cpp and LazCF_ajustes.cpp -----------------------------
+
+  // --- Members of LazCF_cancelar.cpp --------------------------------------------------------
 };
 
 // The driver's own failures that reach the caller (a port that does not open, a status field that
@@ -384,3 +449,6 @@ QByteArray BCDATexto(const QByteArray& Bytes);
 QByteArray RecortarControl(const QByteArray& Texto);
 // The device of the parallel printer (the DispositivoLPT setting).
 QString DispositivoLPTConfigurado();
+// X formatted with a printf pattern of one number ("%14.10f", "%9.2f"), the leading blanks
+// dropped and a point for the decimals, whatever the locale.
+QByteArray TextoConPunto(const char* Patron, double X);

@@ -117,3 +117,14 @@ QByteArray BCDATexto(const QByteArray& Bytes) {
   }
   return salida;
 }
+
+QByteArray TextoConPunto(const char* Patron, double X) {
+  // QString::asprintf formats with the C locale; the comma is replaced all the same, as the
+  // printers read only a point.
+  QByteArray texto = QString::asprintf(Patron, X).toLatin1();
+  qsizetype inicio = 0;
+  while (inicio < texto.size() && texto.at(inicio) == ' ') ++inicio;
+  texto.remove(0, inicio);
+  texto.replace(',', '.');
+  return texto;
+}

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The brands of the fiscal-printer driver, in the driver's order; the set-up selects one of
 // them from the protocol text. The fiscal ones are Epson (both generations), Hasar, Bematech,
 // Bixolon and Fiscat; Otros and Lx have no command set.
@@ -23,6 +25,13 @@ enum class TLazCFMarca {
   cfMarcaCOMPOS,
   cfMarcaCOMZPL,
   cfMarcaLx,
+};
+
+// The figures a Z report returns, in the order of the printer's answer; a field the printer does
+// not give keeps the value the caller put there.
+struct TCierreZ {
+  std::array<int, 8> Valores{};
+  std::array<double, 3> Importes{};
 };
 
 // The fiscal-printer driver as the set-up sees it. The drivers subsystem implements it; the
@@ -78,6 +87,15 @@ public:
   // Prints a stored document again by its code and number; false on failure (the default).
   virtual bool ReImprimirComprobante(const QString& TipoComprobante, qint64 Numero) {
     (void)TipoComprobante;
+    (void)Numero;
+    return false;
+  }
+  // The X report (a reading that leaves the fiscal day open) and the Z report (the daily closing,
+  // which fills the record with its figures); the defaults print nothing.
+  virtual void CierreX() {}
+  virtual void CierreZ(TCierreZ& Cierre) { (void)Cierre; }
+  // Prints the Z report of that number again; false when the printer cannot (the default).
+  virtual bool ReImprimirCierreZ(int Numero) {
     (void)Numero;
     return false;
   }

@@ -10,6 +10,29 @@
 #include <QList>
 #include <optional>
 
+// A line the model printer sold, discounted or paid inside the open document.
+struct TRenglonModelo {
+  QByteArray Tipo;  // "item", "descuento", "recargo", "pago", "percepcion", "texto"
+  QByteArray Texto;
+  double Cantidad = 0;
+  double Precio = 0;  // unit price, or the amount of a discount, payment or perception
+  double Tasa = 0;    // VAT rate of an item
+  bool Resta = false;
+};
+
+// The document the model printer has open, or one it closed or cancelled.
+struct TDocumentoModelo {
+  QByteArray Tipo;  // "tique", "factura", "nota-credito", "no-fiscal"; empty: none open
+  char Letra = 0;   // A, B, C or M of an invoice or credit note
+  int Numero = 0;   // the number it carries (its counter after the opening or the closing)
+  QList<QByteArray> Cliente;  // the customer fields as they arrived
+  QList<TRenglonModelo> Renglones;
+  bool EnPago = false;  // a payment was registered: no more items
+  bool Cancelado = false;
+  double Total() const;  // items less subtracting items, discounts, surcharges, perceptions
+  double Pagado() const;
+};
+
 struct TEstadoModelo {
   // Bematech and Bixolon: the model text they report; Hasar: the text of the initial-data query,
   // whose beginning names the model. Epson's model comes from its registration number.
@@ -30,7 +53,14 @@ struct TEstadoModelo {
   int UltimaNotaCreditoC = 4;
 
   QList<double> Alicuotas{21.0, 10.5, 27.0};
+  // A document open on the printer. Tests may set it alone, as a document left open by an earlier
+  // session whose kind the printer reports as the brand's default; the document commands keep it
+  // equal to !Documento.Tipo.isEmpty().
   bool DocumentoAbierto = false;
+  TDocumentoModelo Documento;
+  QList<TDocumentoModelo> Emitidos;  // closed and cancelled documents, in order
+  int CierresX = 0;
+  int UltimoCierreZ = 11;  // the number of the last Z report
   bool SinCierreZ24hs = false;  // more than 24 hours since the last Z report
   int AperturasCajon = 0;       // drawer commands executed
 

@@ -1,0 +1,63 @@
+#pragma once
+// What the brands' model printers share: number layouts, the status words a printer computes
+// before a chosen word replaces them, and each brand's answering routine (one file per brand).
+
+#include "tools/impresora-fiscal-local/modelo.h"
+
+#include <cmath>
+
+namespace modelo {
+
+using namespace tramas;
+
+inline QByteArray Z(int ancho, int valor) { return QByteArray::number(valor).rightJustified(ancho, '0'); }
+inline QByteArray Hex4(int valor) { return QByteArray::number(valor & 0xFFFF, 16).toUpper().rightJustified(4, '0'); }
+inline QByteArray Palabra(int valor) { return QByteArray(1, char((valor >> 8) & 0xFF)) + char(valor & 0xFF); }
+
+// Two decimal digits of a rate part as one packed-decimal byte (21 -> 0x21).
+inline char BCD(int dosDigitos) { return char(((dosDigitos / 10) % 10) << 4 | (dosDigitos % 10)); }
+
+// The status words a printer computes, before any chosen word replaces them.
+struct TEstado {
+  int Impresora = 0;
+  int Fiscal = 0;
+  int Retorno = 0;
+};
+
+inline int Elegido(const std::optional<int>& deRespuesta, const std::optional<int>& delModelo, int calculado) {
+  if (deRespuesta) return *deRespuesta;
+  if (delModelo) return *delModelo;
+  return calculado;
+}
+
+inline TEstado Final(const TEstado& calculado, const TEstadoModelo& m, const TAjusteRespuesta& a) {
+  return {Elegido(a.EstadoImpresora, m.EstadoImpresora, calculado.Impresora),
+          Elegido(a.EstadoFiscal, m.EstadoFiscal, calculado.Fiscal),
+          Elegido(a.CodigoRetorno, m.CodigoRetorno, calculado.Retorno)};
+}
+
+// --- Epson and Hasar: STX seq command, the two status words in hexadecimal, the data fields ---
+
+constexpr int kEpsonImpresora = 0x0080;
+constexpr int kEpsonFiscal = 0x0600;  // fiscal memory and work memory ready, no text bits
+constexpr int kHasarImpresora = 0xC080;
+constexpr int kFiscalAbierto = 0x1000;      // bit 12: a fiscal document is open
+constexpr int kFiscalDesconocido = 0x8008;  // bit 3, and bit 15 (the OR of bits 0 to 8)
+constexpr int kFiscalCampoInvalido = 0x8010;
+
+inline QByteArray CuerpoEpsonHasar(const TTramaRecibida& t, int seq, const TEstado& e, const QList<QByteArray>& datos) {
+  QByteArray c(1, char(seq));
+  c += t.Comando;
+  c += FS + Hex4(e.Impresora) + FS + Hex4(e.Fiscal);
+  for (const QByteArray& d : datos) c += FS + d;
+  return c;
+}
+
+TRespuestaModelo ResponderEpson(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+TRespuestaModelo ResponderEpson2G(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+TRespuestaModelo ResponderHasar(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+TRespuestaModelo ResponderBematech(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+TRespuestaModelo ResponderBixolon(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+TRespuestaModelo ResponderFiscat(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
+
+}  // namespace modelo
