@@ -53,8 +53,14 @@ inline QByteArray Contestar(M Marca, const QByteArray& Clave, char Seq, bool Rec
     case M::cfMarcaBematech:
       if (Rechazo) return Hexa("02 00 08");
       if (Clave == "#<") return QByteArray("\x02MP-4000 FI");
-      if (Clave == QByteArray("\x23\x00", 2)) return QByteArray("\x02" "BE0123456700005");
-      if (Clave == "#*") return QByteArray("\x02" "20333333334");
+      if (Clave == QByteArray("\x23\x00", 2))
+        return QByteArray(
+            "\x02"
+            "BE0123456700005");
+      if (Clave == "#*")
+        return QByteArray(
+            "\x02"
+            "20333333334");
       return Hexa("02 00 00");
     case M::cfMarcaBixolon:
       if (Clave == "SV") return BixolonSegura("SRP-270F");
