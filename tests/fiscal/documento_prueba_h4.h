@@ -78,7 +78,6 @@ protected:
     for (const QByteArray& t : impresora->Tramas()) r << PartesDe(FMarca, t);
     return r;
   }
-  bool Cancelo() const { return log.Lineas().contains(QStringLiteral("AbortarComprobante no disponible")); }
 
   TVisorCursores vista;
   M FMarca = M::cfMarcaNinguna;

@@ -372,11 +372,8 @@ TEST_F(ItemsFactura, BematechSinLaTasaCancelaYAvisa) {
   } catch (const TErrorFiscal& e) {
     EXPECT_EQ(e.Mensaje(), QStringLiteral("Alicuota de IVA (05.00) no programada en impresora fiscal."));
   }
-  for (const Partes& p : Recibidas()) EXPECT_FALSE(p.value(0).startsWith('\x09')) << Mostrar(Recibidas());
-  // The cancel went out: the printer's cancel command, or the log of a driver without one.
-  bool cancelo = Cancelo();
-  for (const Partes& p : Recibidas()) cancelo = cancelo || p.value(0) == QByteArray("\x0E");
-  EXPECT_TRUE(cancelo);
+  // The printer got the cancel and never the line.
+  EXPECT_EQ(Recibidas(), QList<Partes>{Partes{"\x0E"}}) << Mostrar(Recibidas());
   EXPECT_EQ(vista.Cursores, 0);
 }
 
