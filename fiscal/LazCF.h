@@ -402,6 +402,12 @@ protected:
   // --- Members of LazCF_items_factura.cpp and LazCF_ajustes.cpp -----------------------------
 
   // --- Members of LazCF_cancelar.cpp --------------------------------------------------------
+  // The brand's road of a cancel, on a port already open; the number of the cancelled document.
+  int AbortarSegunMarca();
+  // The plain printers' notice that the printout in progress was cancelled.
+  void ImprimirBannerCancelado();
+  // A cancel is running: the number queries it makes do not start another one.
+  bool FAbortando = false;
 };
 
 // The driver's own failures that reach the caller (a port that does not open, a status field that
