@@ -208,8 +208,8 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
     m.EmitidosAntesDelZ = int(m.Emitidos.size());
     return {nombre, TFalta::Ninguna, {Z(4, m.UltimoCierreZ)}};
   }
-  // A reprint: the document (or Z report, code 80) and its number, then the two commands that
-  // print it and end it.
+  // A reprint: the document and its number, then the two commands that print it and end it; a Z
+  // report (code 80) needs no more.
   if (c == C2(0x08, 0xF0)) {
     const bool z = f.value(1) == "80";
     const QString nombre = z ? "reimprimir-cierre-z" : "reimprimir";
@@ -219,7 +219,8 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
     const int numero = f[2].toInt();
     if (!conocido || numero < 1 || numero > ultimo) return Rechazo(nombre, TFalta::Campo);
     if (!m.Documento.Tipo.isEmpty()) return Rechazo(nombre, TFalta::Estado);
-    m.Reimprimiendo = true;
+    // A Z report reprints at once; a document waits for the print and end commands.
+    m.Reimprimiendo = !z;
     return {nombre};
   }
   if (c == C2(0x08, 0xF4) || c == C2(0x08, 0xF5)) {
