@@ -162,3 +162,61 @@ TEST(DocumentosEpsonControlador, UnCierreZConDocumentoAbiertoSeRechaza) {
   EXPECT_EQ(s.Simulador->Modelo().UltimoCierreZ, 11);
   EXPECT_EQ(s.Rechazados(), QStringList{"cierre-z"});
 }
+
+namespace {
+
+Currency Cur(double x) { return Currency::DesdeDouble(x); }
+
+QStringList Tipos(const TDocumentoModelo& d) {
+  QStringList r;
+  for (const TRenglonModelo& x : d.Renglones) r << QString::fromLatin1(x.Tipo);
+  return r;
+}
+
+}  // namespace
+
+// A whole ticket on each generation: open, two items, a discount, two payments, close. The model
+// ends with nothing open, the ticket counter one higher and the lines as the driver sent them; a
+// fresh driver has no document letter yet, so both numbers it returns are 0, as the ticket's
+// number query gives without asking. The first item's answer is lost: the driver sends the same
+// frame again and the item is sold once.
+TEST(DocumentosEpsonControlador, UnTiqueEntero) {
+  for (bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "segunda generacion" : "primera generacion");
+    TEpsonSimulado s(segunda);
+    ASSERT_TRUE(s.Init());
+    const size_t inicio = s.Simulador->Diario().size();
+    EXPECT_EQ(s.Driver->Tic_Open(), 0);
+    TFalloRespuesta perdida;
+    perdida.RespuestaPerdida = true;
+    s.Simulador->ProgramarFallo(perdida);
+    EXPECT_FALSE(s.Driver->TF_Item("GASEOSA 500", false, Cur(2), Cur(10.5), Cur(0), Cur(0), Cur(21), Cur(0)))
+        << s.Driver->ErrorText().toStdString();
+    EXPECT_FALSE(s.Driver->TF_Item("ALFAJOR", false, Cur(1), Cur(5), Cur(0), Cur(0), Cur(10.5), Cur(0)))
+        << s.Driver->ErrorText().toStdString();
+    s.Driver->Tic_Descuento(QStringLiteral("DESCUENTO GENERAL"), true, false, 1);
+    EXPECT_FALSE(s.Driver->Error()) << s.Driver->ErrorText().toStdString();
+    EXPECT_FALSE(s.Driver->Tic_Pago(QStringLiteral("EFECTIVO"), false, 10)) << s.Driver->ErrorText().toStdString();
+    EXPECT_FALSE(s.Driver->Tic_Pago(QStringLiteral("TARJETA"), false, 15)) << s.Driver->ErrorText().toStdString();
+    EXPECT_EQ(s.Driver->Tic_Close({}, {}, "REG. TRANSPARENCIA FISCAL AL CONSUMIDOR"), 0);
+    EXPECT_FALSE(s.Driver->Error()) << s.Driver->ErrorText().toStdString();
+
+    const TEstadoModelo m = s.Simulador->Modelo();
+    EXPECT_FALSE(m.DocumentoAbierto);
+    EXPECT_EQ(m.UltimoTique, 78);
+    ASSERT_EQ(m.Emitidos.size(), 1);
+    const TDocumentoModelo& t = m.Emitidos[0];
+    EXPECT_EQ(t.Tipo, "tique");
+    EXPECT_FALSE(t.Cancelado);
+    EXPECT_EQ(t.Numero, 78);
+    EXPECT_EQ(Tipos(t), (QStringList{"item", "item", "descuento", "pago", "pago"}));
+    EXPECT_NEAR(t.Total(), 25, 1e-9);
+    EXPECT_NEAR(t.Pagado(), 25, 1e-9);
+    // The opening starts the printer again first (the taxpayer's data are known by then).
+    const QStringList init = segunda ? QStringList{"estado", "jornada"} : QStringList{"estado", "datos-controlador"};
+    const QStringList documento{"abrir-tique", "item", "repeticion", "item", "descuento", "pago", "pago", "cerrar-tique"};
+    EXPECT_EQ(s.Ejecutados(inicio), init + documento);
+    EXPECT_EQ(s.Simulador->Ejecuciones("item"), 2);
+    EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
+  }
+}
