@@ -71,6 +71,11 @@ struct TEstadoModelo {
   std::optional<int> EstadoImpresora, EstadoFiscal;
   // Epson 2G: a chosen return code ("0000" is success).
   std::optional<int> CodigoRetorno;
+
+  // Epson and Epson 2G: how many of Emitidos the last Z report counted (the rest are the fiscal
+  // day's), and a document reprint started and not yet ended.
+  int EmitidosAntesDelZ = 0;
+  bool Reimprimiendo = false;
 };
 
 // The printer a brand's simulator starts with: the fields above, with a model text and
