@@ -400,8 +400,23 @@ protected:
   // --- Members of LazCF_factura.cpp and LazCF_notacredito.cpp -------------------------------
 
   // --- Members of LazCF_items_factura.cpp and LazCF_ajustes.cpp -----------------------------
+  // The brand commands of one item line; NotaCredito picks the credit note's command and forms.
+  void EnviarItemComprobante(bool NotaCredito, const QString& Codigo, const QString& Descripcion, Currency Cantidad,
+                             Currency Precio, Currency ImpInterno, Currency PorcIVA, Currency TasaAjuste,
+                             Currency PorcDGR, Currency Descuento, const QString& Extra1, const QString& Extra2,
+                             const QString& Extra3, bool Resta);
+  enum class TDocumentoAjuste { Factura, Tique, NotaCredito };
+  void EnviarDescuento(TDocumentoAjuste Documento, const QString& Descripcion, bool EsDescuento, bool Cancela,
+                       double Monto);
+  void EnviarPercepcion(bool Municipal, const QString& Descripcion, double Monto);
 
   // --- Members of LazCF_cancelar.cpp --------------------------------------------------------
+  // The brand's road of a cancel, on a port already open; the number of the cancelled document.
+  int AbortarSegunMarca();
+  // The plain printers' notice that the printout in progress was cancelled.
+  void ImprimirBannerCancelado();
+  // A cancel is running: the number queries it makes do not start another one.
+  bool FAbortando = false;
 };
 
 // The driver's own failures that reach the caller (a port that does not open, a status field that
