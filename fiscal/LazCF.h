@@ -396,6 +396,15 @@ protected:
   // --- Members of LazCF_cierres.cpp ---------------------------------------------------------
 
   // --- Members of LazCF_tique.cpp and LazCF_tique_items.cpp ---------------------------------
+  // False, with Error set, the status cleared and the operator told (logged off the main
+  // thread), when a line's quantity or price is not above zero.
+  bool DatosDeLineaValidos(Currency Cantidad, Currency Precio);
+  // Two lines of a plain serial ticket with the kind's line end, then the brand's pause.
+  void EscribirLineasSerie(const QString& Linea1, const QString& Linea2);
+  // The Bematech item command text; a rate the printer lacks cancels the document and raises.
+  // Registrar writes the rate search to the log window.
+  QByteArray ComandoItemBematech(const QString& Codigo, const QString& Descripcion, Currency Cantidad,
+                                 Currency Precio, Currency PorcIVA, Currency PorcDGR, bool Registrar);
 
   // --- Members of LazCF_factura.cpp and LazCF_notacredito.cpp -------------------------------
 
