@@ -407,10 +407,35 @@ protected:
                                  Currency Precio, Currency PorcIVA, Currency PorcDGR, bool Registrar);
 
   // --- Members of LazCF_factura.cpp and LazCF_notacredito.cpp -------------------------------
+  // Init before a document with a customer block: raises when the printer cannot be reached, false
+  // when the driver is left in error.
+  bool IniciarDocumentoCliente();
+  // The second generation's closing lines after the extension: the number and the bytes of each
+  // line that is not blank, two empty fields for one that is.
+  void AgregarLineasCierre(const QByteArray& Linea1, const QByteArray& Linea2, const QByteArray& Linea3);
+  // The number a close returns once its command was accepted; 0, and the refusal kept, when not.
+  int NumeroTrasCierre(const std::function<int()>& Consulta);
+  // Bematech's settle time after a document opens and before a credit note closes.
+  int EsperaBematechMs() const;
 
   // --- Members of LazCF_items_factura.cpp and LazCF_ajustes.cpp -----------------------------
+  // The brand commands of one item line; NotaCredito picks the credit note's command and forms.
+  void EnviarItemComprobante(bool NotaCredito, const QString& Codigo, const QString& Descripcion, Currency Cantidad,
+                             Currency Precio, Currency ImpInterno, Currency PorcIVA, Currency TasaAjuste,
+                             Currency PorcDGR, Currency Descuento, const QString& Extra1, const QString& Extra2,
+                             const QString& Extra3, bool Resta);
+  enum class TDocumentoAjuste { Factura, Tique, NotaCredito };
+  void EnviarDescuento(TDocumentoAjuste Documento, const QString& Descripcion, bool EsDescuento, bool Cancela,
+                       double Monto);
+  void EnviarPercepcion(bool Municipal, const QString& Descripcion, double Monto);
 
   // --- Members of LazCF_cancelar.cpp --------------------------------------------------------
+  // The brand's road of a cancel, on a port already open; the number of the cancelled document.
+  int AbortarSegunMarca();
+  // The plain printers' notice that the printout in progress was cancelled.
+  void ImprimirBannerCancelado();
+  // A cancel is running: the number queries it makes do not start another one.
+  bool FAbortando = false;
 };
 
 // The driver's own failures that reach the caller (a port that does not open, a status field that

@@ -135,7 +135,13 @@ protected:
       if (l.startsWith(Prefijo)) r << l;
     return r;
   }
-  bool Cancelo() const { return log.Lineas().contains(QStringLiteral("AbortarComprobante no disponible")); }
+  // The printer was asked what document it has open, which is how an Epson of either generation
+  // starts cancelling it: a frame carrying "*" FS "D".
+  bool Cancelo() const {
+    for (const QByteArray& t : impresora->Tramas())
+      if (t.contains(QByteArray("*\x1C" "D"))) return true;
+    return false;
+  }
   // The bytes outside any frame (a plain printer's lines) once Cuantos of them arrived; a bounded
   // wait that only a failing case uses up.
   QByteArray EsperarSobrantes(qsizetype Cuantos) const {

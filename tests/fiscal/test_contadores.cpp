@@ -66,14 +66,15 @@ TEST_F(Contadores, EpsonTresRespuestasIlegiblesCancelanElComprobante) {
                {"vacío", Epson("*", {"0", "0", "", "0", "0", "0", "0", "0", "0", "0"})}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
-    Conectar(TLazCFMarca::cfMarcaEpson, {{"*|A", c.Respuesta}});
+    // The cancel's status answer shows nothing open.
+    Conectar(TLazCFMarca::cfMarcaEpson, {{"*|A", c.Respuesta}, {"*|D", Epson("*", {"0000", "0"})}});
     driver->SetNumeroNoFiscal(77);
     EXPECT_EQ(driver->Acumulador(1), 0);
     EXPECT_TRUE(driver->Error());
     EXPECT_TRUE(Cancelo());
     EXPECT_EQ(driver->NumeroNoFiscal(), 0);
     EXPECT_EQ(TramasHex(), (QStringList{"02 21 2A 1C 41 03 30 30 41 44", "02 22 2A 1C 41 03 30 30 41 45",
-                                        "02 23 2A 1C 41 03 30 30 41 46"}));
+                                        "02 23 2A 1C 41 03 30 30 41 46", "02 24 2A 1C 44 03 30 30 42 33"}));
     TearDown();
   }
 }
@@ -106,10 +107,10 @@ TEST_F(Contadores, Epson2GCodigosDeDocumentoYCampoNueve) {
   TearDown();
 
   // Exactly nine fields: no field 9.
-  Conectar(TLazCFMarca::cfMarcaEpson2daGen, {{"\x08\x30", Epson2G({"0", "0", "0", "0", "0"})}});
+  Conectar(TLazCFMarca::cfMarcaEpson2daGen, {{"\x08\x30", Epson2G({"0", "0", "0", "0", "0"})}, {"*", Epson2G({})}});
   EXPECT_EQ(driver->Acumulador(2), 0);
   EXPECT_TRUE(driver->Error());
-  EXPECT_EQ(Tramas().size(), 3);
+  EXPECT_EQ(Tramas().size(), 4);
   EXPECT_TRUE(Cancelo());
 }
 

@@ -37,6 +37,8 @@ QByteArray RespuestaBixolon(QByteArray Cuerpo) {
 
 struct TOpcionesModelo {
   QByteArray EstadoFiscalEpson = "0000";
+  // The type letter of the open document the Epson status "D" reports; empty: a short answer.
+  QByteArray TipoAbiertoEpson;
   QByteArray PtoVta2G = "0005";
 };
 
@@ -52,6 +54,8 @@ std::function<TRespuestaGuionada(const QByteArray&)> Modelo(M Marca, TOpcionesMo
           return {{RespuestaStx(seq, {"*", "0000", Op.EstadoFiscalEpson, "20123456786", "0003"}), 0}};
         if (p.value(0) == "*" && p.value(1) == "N")
           return {{RespuestaStx(seq, {"*", "0000", "0000", "a", "b", "c", "d", "e", "f", "PEL0012345"}), 0}};
+        if (p.value(0) == "*" && p.value(1) == "D" && !Op.TipoAbiertoEpson.isEmpty())
+          return {{RespuestaStx(seq, {"*", "0000", Op.EstadoFiscalEpson, Op.TipoAbiertoEpson}), 0}};
         return {{RespuestaStx(seq, {p.value(0), "0000", "0000"}), 0}};
       }
       case M::cfMarcaEpson2daGen: {
@@ -158,11 +162,20 @@ TEST_F(Init, UnDocumentoAbiertoLlegaAlCancelado) {
   Preparar(M::cfMarcaEpson);
   TOpcionesModelo op;
   op.EstadoFiscalEpson = "1000";
+  op.TipoAbiertoEpson = "T";
   impresora->Responder(Modelo(M::cfMarcaEpson, op));
   QString mensaje;
   EXPECT_TRUE(driver->Init(mensaje));
-  EXPECT_TRUE(driver->DocumentoAbierto());
-  EXPECT_TRUE(Lineas().contains("AbortarComprobante no disponible"));
+  // The printer reported the document open, and after the cancel it reports nothing open.
+  EXPECT_FALSE(driver->DocumentoAbierto());
+  // The printer was asked what is open, and its invoice (a "T" on this TM-U220AF) cancelled; the
+  // port is left closed for the next command to open.
+  const QList<QByteArray> tramas = impresora->Tramas();
+  ASSERT_GE(tramas.size(), 2);
+  EXPECT_EQ(PartesStx(tramas[tramas.size() - 2]), (QList<QByteArray>{"*", "D"}));
+  EXPECT_EQ(PartesStx(tramas.last()), (QList<QByteArray>{"d", "CANCELA", "00000000", "C"}));
+  EXPECT_FALSE(driver->PuertoAbierto());
+  EXPECT_FALSE(driver->ComPort()->EstaAbierto());
 }
 
 TEST_F(Init, UnaImpresoraMudaDevuelveElMotivo) {

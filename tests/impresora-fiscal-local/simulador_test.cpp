@@ -132,8 +132,8 @@ TEST(SimuladorFiscal, UnComandoDesconocidoLlevaElEstadoDeLaMarca) {
       {M::Bematech, "02 04 00 1C 99 B5 00", "02 04 01"},
       // Bematech without FS or ESC in front: ST1 bit 3.
       {M::Bematech, "02 03 00 13 13 00", "02 08 01"},
-      // Bixolon "I0Z" (a closing, not modelled yet): NAK.
-      {M::Bixolon, "02 49 30 5A 03 20", "15"},
+      // Bixolon "K": NAK.
+      {M::Bixolon, "02 4B 03 48", "15"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.Pedido));

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <optional>
 
 // A line the model printer sold, discounted or paid inside the open document.
@@ -71,6 +72,19 @@ struct TEstadoModelo {
   std::optional<int> EstadoImpresora, EstadoFiscal;
   // Epson 2G: a chosen return code ("0000" is success).
   std::optional<int> CodigoRetorno;
+
+  // Epson and Epson 2G: how many of Emitidos the last Z report counted (the rest are the fiscal
+  // day's), and a document reprint started and not yet ended.
+  int EmitidosAntesDelZ = 0;
+  bool Reimprimiendo = false;
+  // Hasar and Fiscat.
+  // Hasar: the customer block ("b") and the associated document (0x93) wait here for the opening
+  // that takes them; the header and trailer lines ("]") by their number.
+  QList<QByteArray> ClientePendiente;
+  QByteArray DocumentoAsociado;
+  QMap<int, QByteArray> LineasEncabezado;
+  // Where the fiscal day began in Emitidos: the Z report tallies what came after it.
+  int InicioJornada = 0;
 };
 
 // The printer a brand's simulator starts with: the fields above, with a model text and

@@ -125,6 +125,22 @@ bool TSimuladorFiscal::EsperarDiario(size_t Cantidad, int MaximoMs) const {
                            [&] { return m_diario.size() - (m_pendiente && !m_diario.empty() ? 1 : 0) >= Cantidad; });
 }
 
+QByteArray TSimuladorFiscal::TextoRecibido() const {
+  std::lock_guard<std::mutex> l(m_mutex);
+  QByteArray r;
+  for (const TEntradaDiario& e : m_diario) r += e.Crudo;
+  return r;
+}
+
+bool TSimuladorFiscal::EsperarTexto(qsizetype Bytes, int MaximoMs) const {
+  std::unique_lock<std::mutex> l(m_mutex);
+  return m_cambio.wait_for(l, std::chrono::milliseconds(MaximoMs), [&] {
+    qsizetype n = 0;
+    for (const TEntradaDiario& e : m_diario) n += e.Crudo.size();
+    return n >= Bytes;
+  });
+}
+
 int TSimuladorFiscal::Ejecuciones(const QString& Nombre) const {
   std::lock_guard<std::mutex> l(m_mutex);
   return int(std::count_if(m_diario.begin(), m_diario.end(), [&](const TEntradaDiario& e) {
@@ -301,7 +317,9 @@ void TSimuladorFiscal::Procesar(bool Vencido) {
 }
 
 void TSimuladorFiscal::ProcesarTexto(bool Vencido) {
-  // COM and COMZPL end their lines with CR LF, COMPOS with LF: a line ends at LF either way.
+  // COM and COMZPL end their lines with CR LF, COMPOS with LF: a line ends at LF either way. The
+  // text lines of COM end LF CR, so a CR in front belongs to the end of the line before: the text
+  // leaves it out, the raw bytes keep every byte where it arrived.
   for (int i; (i = int(m_entrada.indexOf(LF))) >= 0;) {
     TEntradaDiario e;
     e.Crudo = m_entrada.left(i + 1);
@@ -309,6 +327,7 @@ void TSimuladorFiscal::ProcesarTexto(bool Vencido) {
     e.Nombre = "linea";
     e.Comando = e.Crudo.chopped(1);
     if (e.Comando.endsWith('\r')) e.Comando.chop(1);
+    if (e.Comando.startsWith('\r')) e.Comando.remove(0, 1);
     e.Ejecutado = true;
     Anotar(e);
     CerrarPendiente();

@@ -105,6 +105,11 @@ public:
   // Waits until the journal holds at least Cantidad entries, at most MaximoMs; true when it does.
   // The bound only keeps a broken exchange from hanging a test.
   bool EsperarDiario(size_t Cantidad, int MaximoMs = 10000) const;
+  // The plain printers: every byte received so far, in arrival order, as the journal keeps it (a
+  // line's bytes once its LF came, the rest once the printer went quiet).
+  QByteArray TextoRecibido() const;
+  // Waits until the journal holds at least that many bytes, at most MaximoMs; true when it does.
+  bool EsperarTexto(qsizetype Bytes, int MaximoMs = 10000) const;
   // The entries the model executed (replays, refusals and silences left out).
   int Ejecuciones(const QString& Nombre = {}) const;
 
