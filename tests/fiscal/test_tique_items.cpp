@@ -291,7 +291,8 @@ TEST_F(TiqueItems, BematechSinLaTasa) {
     } catch (const TErrorFiscal& e) {
       EXPECT_EQ(e.Mensaje(), QString::fromUtf8(c.Texto));
     }
-    for (const QByteArray& cuerpo : Cuerpos(0)) EXPECT_FALSE(cuerpo.startsWith('\x09'));
+    // The printer received the cancel of the ticket and nothing of the line.
+    EXPECT_EQ(Cuerpos(0), QList<QByteArray>{QByteArray("\x0E")});
     EXPECT_EQ(visor.Texto(), QString());
     EXPECT_EQ(visor.Cursores, 0);
   }
