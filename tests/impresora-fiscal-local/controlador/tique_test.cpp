@@ -119,4 +119,81 @@ TEST_F(TiqueContraSimulador, Epson2GCierraConLaTerceraLinea) {
   EXPECT_TRUE(e.Crudo.contains(QByteArray("\x1C\x00\x1B\x03\x1C", 5)));
 }
 
+// A whole ticket on the model printers of Hasar, Fiscat and Bematech: two lines (the first one's
+// answer lost), a discount, two payments; the model ends with nothing open, one more ticket issued and the numbers the
+// driver returned are the ones the printer reports (Fiscat's are 0, Bematech opens as 1).
+TEST_F(TiqueContraSimulador, TiqueCompletoEnLosModelos) {
+  struct Caso {
+    TMarcaSimulada Simulada;
+    TLazCFMarca Marca;
+  };
+  const Caso casos[] = {{TMarcaSimulada::Hasar, TLazCFMarca::cfMarcaHasar},
+                        {TMarcaSimulada::Fiscat, TLazCFMarca::cfMarcaFiscat},
+                        {TMarcaSimulada::Bematech, TLazCFMarca::cfMarcaBematech}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(TextoDeMarca(c.Simulada).toStdString());
+    TOpcionesSimulador o;
+    o.Marca = c.Simulada;
+    TSimuladorFiscal simulador(o);
+    ASSERT_TRUE(simulador.Iniciar()) << simulador.Error().toStdString();
+    const TEstadoModelo antes = simulador.Modelo();
+    auto d = Controlador(c.Marca, simulador.Puerto());
+    TLineasFiscalesEnMemoria registro;
+    d->SetLogWindow(&registro);
+    d->SetLetraComprobante('B');
+    const auto detalle = [&] {
+      return d->ErrorText().toStdString() + "\n" + registro.Lineas().join('\n').toStdString();
+    };
+
+    const int abierto = d->Tic_Open();
+    ASSERT_FALSE(d->Error()) << detalle();
+    // The first line's answer is lost: the driver sends the same frame again.
+    TFalloRespuesta perdida;
+    perdida.RespuestaPerdida = true;
+    simulador.ProgramarFallo(perdida);
+    EXPECT_FALSE(d->TF_Item(QStringLiteral("Gaseosa"), false, 2, Currency::DesdeTexto("10.5").value(), 0, 0, 21, 0))
+        << detalle();
+    EXPECT_FALSE(d->TF_Item(QStringLiteral("Alfajor"), false, 1, 5, 0, 0, 21, 0)) << detalle();
+    d->Tic_Descuento(QStringLiteral("Promo"), true, false, 1);
+    EXPECT_FALSE(d->Error()) << detalle();
+    EXPECT_FALSE(d->Tic_Pago(QStringLiteral("EFECTIVO"), false, 20)) << detalle();
+    EXPECT_FALSE(d->Tic_Pago(QStringLiteral("TARJETA"), false, 5)) << detalle();
+    const int cerrado = d->Tic_Close({}, {}, {});
+    EXPECT_FALSE(d->Error()) << detalle();
+
+    const TEstadoModelo despues = simulador.Modelo();
+    EXPECT_TRUE(despues.Documento.Tipo.isEmpty());
+    EXPECT_FALSE(despues.DocumentoAbierto);
+    ASSERT_EQ(despues.Emitidos.size(), antes.Emitidos.size() + 1);
+    const TDocumentoModelo& tique = despues.Emitidos.back();
+    EXPECT_EQ(tique.Tipo, QByteArray("tique"));
+    EXPECT_FALSE(tique.Cancelado);
+    int items = 0;
+    for (const TRenglonModelo& r : tique.Renglones) items += r.Tipo == "item";
+    // A numbered frame is answered again from memory and the line sold once; a Bematech frame
+    // carries no number and the printer sells it twice, as its journal shows.
+    const bool sinNumero = c.Marca == TLazCFMarca::cfMarcaBematech;
+    EXPECT_EQ(items, sinNumero ? 3 : 2);
+    int repeticiones = 0;
+    for (const TEntradaDiario& e : simulador.Diario()) repeticiones += e.Repeticion;
+    EXPECT_EQ(repeticiones, sinNumero ? 0 : 1);
+    switch (c.Marca) {
+      case TLazCFMarca::cfMarcaHasar:
+        EXPECT_EQ(despues.UltimoTique, antes.UltimoTique + 1);
+        EXPECT_EQ(abierto, despues.UltimoTique);
+        EXPECT_EQ(cerrado, despues.UltimoTique);
+        break;
+      case TLazCFMarca::cfMarcaFiscat:
+        EXPECT_EQ(despues.UltimoTique, antes.UltimoTique + 1);
+        EXPECT_EQ(abierto, 0);
+        EXPECT_EQ(cerrado, 0);
+        break;
+      default:
+        EXPECT_EQ(despues.UltimaFacturaB, antes.UltimaFacturaB + 1);
+        EXPECT_EQ(abierto, 1);
+        EXPECT_EQ(cerrado, despues.UltimaFacturaB);
+    }
+  }
+}
+
 }  // namespace
