@@ -133,7 +133,7 @@ int TLazCFComponente::Tic_Open() {
         // ticket routine numbers a Bematech ticket 1.
         Loguear(QStringLiteral("DEBUG: Evitando GetNroTicket para prevenir timeout"));
         resultado = 1;
-        Esperar(2 * FTiempos.PausaMs);
+        Esperar(EsperaBematechMs());
         Loguear(QStringLiteral("DEBUG: Tic_Open completado exitosamente"));
         break;
       case M::cfMarcaCOM:

@@ -165,6 +165,16 @@ TEST_F(TiqueApertura, CadaMarcaCierraYDevuelveSuNumero) {
   }
 }
 
+// A close whose answer reports low paper leaves that in the status display.
+TEST_F(TiqueApertura, CierreConPocoPapel) {
+  Conectar(M::cfMarcaFiscat, {}, false);
+  ConPocoPapel("0038");
+  EXPECT_EQ(driver->Tic_Close({}, {}, {}), 0);
+  EXPECT_TRUE(driver->PocoPapel());
+  EXPECT_EQ(visor.Texto(), QStringLiteral("Poco Papel"));
+  EXPECT_EQ(visor.Cursores, 0);
+}
+
 // The printers without fiscal memory number their tickets themselves: the close returns the
 // running number and then advances it.
 TEST_F(TiqueApertura, SinImpresoraNumeraElTique) {
