@@ -193,7 +193,7 @@ int TLazCFComponente::Tic_Close(const QByteArray& Linea1, const QByteArray& Line
         FCampos.clear();
         FCampos << QByteArray("T");
         EnviarComando(QByteArray("E"));
-        resultado = UltimoNumeroTique();
+        resultado = NumeroTrasCierre([this] { return UltimoNumeroTique(); });
         break;
       case M::cfMarcaEpson2daGen: {
         FCampos.clear();
@@ -205,19 +205,19 @@ int TLazCFComponente::Tic_Close(const QByteArray& Linea1, const QByteArray& Line
           else FCampos << QByteArray::number(i + 1) << lineas[i];
         }
         EnviarComando(QByteArray("\x0A\x06", 2));
-        resultado = UltimoNumeroTique();
+        resultado = NumeroTrasCierre([this] { return UltimoNumeroTique(); });
         break;
       }
       case M::cfMarcaHasar:
         FCampos.clear();
         EnviarComando(QByteArray("E"));
-        resultado = UltimoNumeroTique();
+        resultado = NumeroTrasCierre([this] { return UltimoNumeroTique(); });
         break;
       case M::cfMarcaBematech:
         FCampos.clear();
         EnviarComando(QByteArray("\x22"));
         Pausa();
-        resultado = UltimoNumeroTique();
+        resultado = NumeroTrasCierre([this] { return UltimoNumeroTique(); });
         break;
       case M::cfMarcaFiscat:
         FCampos.clear();

@@ -165,6 +165,25 @@ TEST_F(TiqueApertura, CadaMarcaCierraYDevuelveSuNumero) {
   }
 }
 
+// A refused close stays refused: the number is not asked, since that exchange's answer would
+// clear the refusal before the ticket routine reads it.
+TEST_F(TiqueApertura, CierreRechazadoNoPideElNumero) {
+  const struct {
+    M Marca;
+    QByteArray Rechazado;
+    QList<QByteArray> Cuerpos;
+  } casos[] = {{M::cfMarcaEpson, "E|T", {"E|T"}}, {M::cfMarcaHasar, "E", {"E"}}, {M::cfMarcaBematech, "\"", {"\""}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(int(c.Marca));
+    Conectar(c.Marca, {c.Rechazado}, false);
+    driver->SetLetraComprobante('B');
+    EXPECT_EQ(driver->Tic_Close({}, {}, {}), 0);
+    EXPECT_TRUE(driver->Error());
+    EXPECT_FALSE(driver->ErrorText().isEmpty());
+    EXPECT_EQ(Cuerpos(0), c.Cuerpos);
+  }
+}
+
 // A close whose answer reports low paper leaves that in the status display.
 TEST_F(TiqueApertura, CierreConPocoPapel) {
   Conectar(M::cfMarcaFiscat, {}, false);
