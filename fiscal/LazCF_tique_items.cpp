@@ -382,8 +382,17 @@ bool TLazCFComponente::Tic_Pago(const QString& Descripcion, bool Cancela, double
   }
   ConCursorOcupado([&] {
     if ((FMarca == M::cfMarcaEpson || FMarca == M::cfMarcaHasar || FMarca == M::cfMarcaEpson2daGen) && FComPort &&
-        !FComPort->EstaAbierto())
-      AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
+        !FComPort->EstaAbierto()) {
+      // A payment reports through Error, never by raising: a port that does not open is the
+      // refusal the ticket routine reports.
+      try {
+        AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
+      } catch (const TErrorFiscal& e) {
+        FError = true;
+        FErrorText = e.Mensaje();
+        return;
+      }
+    }
     const QByteArray descripcion = Utf8AAnsi(Descripcion);
     const QByteArray cancela = Cancela ? QByteArray("C") : QByteArray("T");
     switch (FMarca) {

@@ -409,4 +409,17 @@ TEST_F(TiqueItems, PagoPorMarca) {
   EXPECT_FALSE(driver->ErrorText().isEmpty());
 }
 
+// A port that does not open is reported through Error, never raised.
+TEST_F(TiqueItems, PagoSinPuertoNoLanza) {
+  QTemporaryDir dir;
+  TLazCFComponente d;
+  d.SetMarca(M::cfMarcaHasar);
+  d.SetPuerto(dir.filePath(QStringLiteral("no-existe")));
+  d.SetTiempos(TiemposPrueba());
+  bool resultado = false;
+  EXPECT_NO_THROW(resultado = d.Tic_Pago(QStringLiteral("EFECTIVO"), false, 10));
+  EXPECT_TRUE(resultado);
+  EXPECT_TRUE(d.ErrorText().startsWith(QStringLiteral("No se puede abrir el COM"))) << d.ErrorText().toStdString();
+}
+
 }  // namespace
