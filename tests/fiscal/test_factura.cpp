@@ -109,6 +109,42 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
        {},
        {{"b", "ACME SA", "30712345679", "I", "C", "Calle 1"}, {"@", "A", "T"}, {"*"}},
        205},
+      {"Hasar con remitos: líneas de texto fiscal",
+       M::cfMarcaHasar,
+       {},
+       Con([](TCliente& c) {
+         c.Remito1 = "R-0001";
+         c.Remito2 = "R-2";
+       }),
+       {{"b", "ACME SA", "30712345679", "I", "C", "Calle 1"},
+        {"@", "A", "T"},
+        {"A", "R-0001", "0"},
+        {"A", "R-2", "0"},
+        {"*"}},
+       205},
+      {"Fiscat con RUC y DV",
+       M::cfMarcaFiscat,
+       {},
+       {},
+       {{"0030", "1", "0000", "0", "", "", "ACME SA", "30-71234567-9", "Juan", "0"},
+        {"005<", "1"},
+        {"0036", "ACME SA", "0", "0", "0", "0", "0", "0"},
+        {"0036", "RUC: 30-71234567-9   DV:Juan", "0", "0", "0", "0", "0", "0"},
+        {"005<", "1"},
+        {"004<", ""}},
+       77},
+      // The final consumer's closing line goes with the fields of the opening still in the list.
+      {"Fiscat consumidor final, sin DV",
+       M::cfMarcaFiscat,
+       {},
+       Con([](TCliente& c) {
+         c.Razon = "  consumidor Final ";
+         c.Vendedor = "";
+       }),
+       {{"0030", "1", "0000", "0", "", "", "  consumidor Final ", "30-71234567-9", "", "0"},
+        {"005<", "1", "0000", "0", "", "", "  consumidor Final ", "30-71234567-9", "", "0"},
+        {"004<", ""}},
+       77},
       {"Bematech", M::cfMarcaBematech, {}, {}, {{ClienteBematech("ACME SA", "30-71234567-9", "CALLE 1")}}, 1},
       {"Bixolon",
        M::cfMarcaBixolon,
@@ -476,9 +512,9 @@ TEST_F(CierreFactura, UnCierreRechazadoQuedaEnError) {
 TEST_F(CierreFactura, FiscatDevuelveElNumeroDeSuRespuesta) {
   auto b = Preparado(M::cfMarcaFiscat);
   EXPECT_EQ(b->Driver->Tf_Close({}, {}, {}), 88);
+  // A zero cash payment settles the document first.
   const QList<TPartes> enviadas = b->Desde(QStringLiteral("Cerrando comprobante..."));
-  ASSERT_FALSE(enviadas.isEmpty());
-  EXPECT_EQ(enviadas.last(), TPartes{"0038"});
+  EXPECT_EQ(enviadas, (QList<TPartes>{{"0035", "1", ""}, {"0038"}})) << Mostrar(enviadas);
 }
 
 TEST_F(CierreFactura, PocoPapelQuedaEnElVisor) {
