@@ -67,8 +67,8 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
        M::cfMarcaEpson,
        {},
        {},
-       {{"\x60", "T", "C", "A", "1", "P", "10", "I", "I", "ACME SA", "Codigo:15", "CUIT", "30712345679", "N",
-         "Calle 1", "Ciudad", "Juan", "---------", "---------", "C"},
+       {{"\x60",      "T",    "C",           "A", "1",       "P",      "10",   "I",         "I",         "ACME SA",
+         "Codigo:15", "CUIT", "30712345679", "N", "Calle 1", "Ciudad", "Juan", "---------", "---------", "C"},
         {"*", "A"}},
        NumeroEpson(7)},
       {"Epson LX-300F, letra B",
@@ -79,8 +79,8 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
          c.Categoria = 4;
          c.Remito1 = "R-0001";
        }),
-       {{"\x60", "F", "C", "B", "1", "F", "10", "E", "E", "ACME SA", "Codigo:15", "CUIT", "30712345679", "N",
-         "Calle 1", "Ciudad", "Juan", "R-0001", "---------", "C"},
+       {{"\x60",      "F",    "C",           "B", "1",       "F",      "10",   "E",      "E",         "ACME SA",
+         "Codigo:15", "CUIT", "30712345679", "N", "Calle 1", "Ciudad", "Juan", "R-0001", "---------", "C"},
         {"*", "A"}},
        NumeroEpson(5)},
       {"Epson 2G",
@@ -146,12 +146,7 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
         {"004<", ""}},
        77},
       {"Bematech", M::cfMarcaBematech, {}, {}, {{ClienteBematech("ACME SA", "30-71234567-9", "CALLE 1")}}, 1},
-      {"Bixolon",
-       M::cfMarcaBixolon,
-       {},
-       {},
-       {{"jR30-71234567-9"}, {"jSACME SA"}, {"j1Calle 1"}, {"S1"}},
-       42},
+      {"Bixolon", M::cfMarcaBixolon, {}, {}, {{"jR30-71234567-9"}, {"jSACME SA"}, {"j1Calle 1"}, {"S1"}}, 42},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -187,9 +182,9 @@ TEST_F(Factura, ParDeDocumentoEpson) {
     SCOPED_TRACE(std::string(c.Documento) + " / " + std::to_string(c.CategoriaPOS));
     TBancoDocumento b(M::cfMarcaEpson);
     Abrir(*b.Driver, Con([&](TCliente& k) {
-            k.CategoriaPOS = c.CategoriaPOS;
-            k.Documento = QString::fromLatin1(c.Documento);
-          }));
+      k.CategoriaPOS = c.CategoriaPOS;
+      k.Documento = QString::fromLatin1(c.Documento);
+    }));
     const QList<TPartes> enviadas = b.Desde(kEmitiendo);
     ASSERT_FALSE(enviadas.isEmpty());
     EXPECT_EQ(enviadas[0].mid(11, 2), (TPartes{c.Tipo, c.Numero})) << Mostrar(enviadas);
@@ -207,8 +202,9 @@ TEST_F(Factura, EpsonTMU220SinCamposVacios) {
     Abrir(*b.Driver, vacio);
     const QList<TPartes> enviadas = b.Desde(kEmitiendo);
     ASSERT_FALSE(enviadas.isEmpty());
-    EXPECT_EQ(enviadas[0], (TPartes{"\x60", "T", "C", "A", "1", "P", "10", "I", "I", ".", " ", "CUIT", "30712345679",
-                                    "N", ".", "---------", "---------", ".", "---------", "C"}))
+    EXPECT_EQ(enviadas[0],
+              (TPartes{"\x60", "T",    "C",           "A", "1", "P",         "10",        "I", "I",         ".",
+                       " ",    "CUIT", "30712345679", "N", ".", "---------", "---------", ".", "---------", "C"}))
         << Mostrar(enviadas);
   }
 }
@@ -407,10 +403,13 @@ TEST_F(Factura, LPTImprimeElComprobanteEnElArchivo) {
   const QByteArray apertura =
       "\x1B@MI NEGOCIO\r\n"
       "\x1B@N\xB0:0003-00000125\r\n"
-      "\x1B@" "Factura A\r\n"
-      "\x1B@\xD1" "and\xFA Nombre Largo SA\r\n"
+      "\x1B@"
+      "Factura A\r\n"
+      "\x1B@\xD1"
+      "and\xFA Nombre Largo SA\r\n"
       "\x1B@30-71234567-9  \r\n"
-      "\x1B@" "Calle 1        \r\n"
+      "\x1B@"
+      "Calle 1        \r\n"
       "\x1B@---------------------------\r\n";
   const QByteArray cierre =
       "\x1B@---------------------------\r\n"
@@ -419,8 +418,9 @@ TEST_F(Factura, LPTImprimeElComprobanteEnElArchivo) {
   const QByteArray escrito = f.readAll();
   EXPECT_TRUE(escrito.startsWith(apertura + cierre)) << escrito.toStdString();
   // Then the footer every LPT document ends with.
-  EXPECT_TRUE(escrito.endsWith("\x1B@    SOLICITE SU FACTURA\r\n\x1B@        \r\n\x1B@---------------------------\r\n"
-                               "\x1B@        \r\n\x1B@        \r\n\x1B@        \r\n"));
+  EXPECT_TRUE(
+      escrito.endsWith("\x1B@    SOLICITE SU FACTURA\r\n\x1B@        \r\n\x1B@---------------------------\r\n"
+                       "\x1B@        \r\n\x1B@        \r\n\x1B@        \r\n"));
 }
 
 // The brands that print no invoice send nothing and return 0.
@@ -458,7 +458,11 @@ TEST_F(CierreFactura, CadaMarcaCierraYDevuelveElNumero) {
     int Resultado;
   } casos[] = {
       {"Epson", M::cfMarcaEpson, {}, {"x", "y", "z"}, {{"\x65", "T", "A", ""}, {"*", "A"}}, NumeroEpson(7)},
-      {"Epson LX", M::cfMarcaEpson, {.RegistroEpson = "PEI0000001"}, {}, {{"\x65", "F", "A", ""}, {"*", "A"}},
+      {"Epson LX",
+       M::cfMarcaEpson,
+       {.RegistroEpson = "PEI0000001"},
+       {},
+       {{"\x65", "F", "A", ""}, {"*", "A"}},
        NumeroEpson(7)},
       {"Epson 2G solo la segunda línea",
        M::cfMarcaEpson2daGen,

@@ -45,8 +45,9 @@ const QString kCerrando = QStringLiteral("Cerrando nota de crédito...");
 
 // The Epson opening of a registered customer with the given values in the fields that vary.
 TPartes AperturaEpson(const QByteArray& Tipo, const QByteArray& Categoria, const QByteArray& Documento) {
-  return {"\x60", Tipo, "C", "A", "1", "P", "10", Categoria, Categoria, "ACME SA", "Codigo:15", "CUIT", Documento,
-          Categoria, "Calle 1", "Ciudad", "Juan", "0001-00000045", "---------", "C"};
+  return {"\x60",      Tipo,        "C",    "A",       "1",       "P",       "10",     Categoria, Categoria,
+          "ACME SA",   "Codigo:15", "CUIT", Documento, Categoria, "Calle 1", "Ciudad", "Juan",    "0001-00000045",
+          "---------", "C"};
 }
 
 class NotaCredito : public EntornoDatos {};
@@ -70,8 +71,26 @@ TEST_F(NotaCredito, CadaMarcaAbreConSusComandos) {
          c.Letra = 'B';
          c.Categoria = 4;
        }),
-       {{"\x60", "N", "C", "B", "1", "P", "10", "E", "E", "ACME SA", "Codigo:15", "CUIT", "30712345679", "E",
-         "Calle 1", "Ciudad", "Juan", "0001-00000045", "NO SE ESPECIFICA", "C"},
+       {{"\x60",
+         "N",
+         "C",
+         "B",
+         "1",
+         "P",
+         "10",
+         "E",
+         "E",
+         "ACME SA",
+         "Codigo:15",
+         "CUIT",
+         "30712345679",
+         "E",
+         "Calle 1",
+         "Ciudad",
+         "Juan",
+         "0001-00000045",
+         "NO SE ESPECIFICA",
+         "C"},
         {"*", "A"}},
        NumeroEpson(12)},
       {"Epson 2G",
@@ -90,8 +109,8 @@ TEST_F(NotaCredito, CadaMarcaAbreConSusComandos) {
          c.Categoria = 6;
          c.Documento = "20-12345678-6";
        }),
-       {{"\x0D\x01", c2, "ACME SA", "Codigo:15", "Calle 1", "Ciudad", "Juan", "D", "9999999", "F", "",
-         "0001-00000045", "", "081-0001-00000001"},
+       {{"\x0D\x01", c2, "ACME SA", "Codigo:15", "Calle 1", "Ciudad", "Juan", "D", "9999999", "F", "", "0001-00000045",
+         "", "081-0001-00000001"},
         {"\x08\x30", c2, "113"}},
        NumeroEpson2G(113)},
       {"Hasar 330F letra A",
@@ -161,15 +180,16 @@ TEST_F(NotaCredito, EpsonSinDomicilioNoSeEspecifica) {
     QByteArray Tipo;
     TPartes Campos;
   } casos[] = {
-      {"PEL0000001", "M", {"\x60", "M", "C", "A", "1", "P", "10", "I", "I", n, n, "CUIT", "30712345679", "I", n, n, n,
-                           n, n, "C"}},
-      {"PEO0000001", "M", {"\x60", "M", "C", "A", "1", "P", "10", "I", "I", n, n, "CUIT", "30712345679", "I", n, n, n,
-                           n, n, "C"}},
-      {"PEG0000001", "N", {"\x60", "N", "C", "A", "1", "P", "10", "I", "I", n, n, "CUIT", "30712345679", "I", n, n, n,
-                           n, n, "C"}},
+      {"PEL0000001", "M", {"\x60", "M",    "C",           "A", "1", "P", "10", "I", "I", n,
+                           n,      "CUIT", "30712345679", "I", n,   n,   n,    n,   n,   "C"}},
+      {"PEO0000001", "M", {"\x60", "M",    "C",           "A", "1", "P", "10", "I", "I", n,
+                           n,      "CUIT", "30712345679", "I", n,   n,   n,    n,   n,   "C"}},
+      {"PEG0000001", "N", {"\x60", "N",    "C",           "A", "1", "P", "10", "I", "I", n,
+                           n,      "CUIT", "30712345679", "I", n,   n,   n,    n,   n,   "C"}},
       // Any other model sends its blanks and the dashes.
-      {"PEC0000001", "M", {"\x60", "M", "C", "A", "1", "P", "10", "I", "I", " ", "", "CUIT", "30712345679", "I",
-                           "---------", "---------", "---------", "---------", "---------", "C"}},
+      {"PEC0000001", "M", {"\x60",      "M",         "C",         "A",    "1",           "P", "10",        "I",
+                           "I",         " ",         "",          "CUIT", "30712345679", "I", "---------", "---------",
+                           "---------", "---------", "---------", "C"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Registro);
@@ -347,10 +367,12 @@ TEST_F(NotaCredito, FiscatPideElDVSoloConRUC) {
   }
   {
     TBancoDocumento b(M::cfMarcaFiscat);
-    EXPECT_EQ(TextoDeExcepcion([&] { Abrir(*b.Driver, Con([](TCliente& c) {
-                                   c.Documento = " ";
-                                   c.Vendedor = "";
-                                 })); }),
+    EXPECT_EQ(TextoDeExcepcion([&] {
+                Abrir(*b.Driver, Con([](TCliente& c) {
+                  c.Documento = " ";
+                  c.Vendedor = "";
+                }));
+              }),
               QString());
     const QList<TPartes> enviadas = b.Desde(kAbriendo);
     ASSERT_EQ(enviadas.size(), 5) << Mostrar(enviadas);
@@ -389,7 +411,11 @@ TEST_F(CierreNotaCredito, CadaMarcaCierraYDevuelveElNumero) {
     int Resultado;
   } casos[] = {
       {"Epson", M::cfMarcaEpson, {}, {"x", "y", "z"}, {{"\x65", "M", "A", ""}, {"*", "A"}}, NumeroEpson(11)},
-      {"Epson LX-300F", M::cfMarcaEpson, {.RegistroEpson = "PEG0000001"}, {}, {{"\x65", "N", "A", ""}, {"*", "A"}},
+      {"Epson LX-300F",
+       M::cfMarcaEpson,
+       {.RegistroEpson = "PEG0000001"},
+       {},
+       {{"\x65", "N", "A", ""}, {"*", "A"}},
        NumeroEpson(11)},
       {"Epson 2G, la primera línea",
        M::cfMarcaEpson2daGen,

@@ -71,8 +71,8 @@ TEST(FacturaContraSimulador, UnaNotaDeCreditoEntera) {
     auto d = Controlador(c.Marca, sim->Puerto());
     const int antes = sim->Modelo().UltimaNotaCreditoB;
 
-    d->NC_Open('B', 6, 1, "Cliente de prueba", "Codigo:7", "20-12345678-6", "Calle 1", "Ciudad", "5",
-               "0001-00000231", "");
+    d->NC_Open('B', 6, 1, "Cliente de prueba", "Codigo:7", "20-12345678-6", "Calle 1", "Ciudad", "5", "0001-00000231",
+               "");
     EXPECT_FALSE(d->Error()) << d->ErrorText().toStdString();
     EXPECT_EQ(sim->Modelo().Documento.Tipo, "nota-credito");
 
@@ -100,9 +100,10 @@ TEST(FacturaContraSimulador, BixolonRechazaUnaDireccionLarga) {
     d->TF_Open('B', 6, 1, "Cliente", "", "8-123-456", largo, "", "5", "", "");
     FAIL() << "sin excepción";
   } catch (const TErrorFiscal& e) {
-    EXPECT_EQ(e.Mensaje(), "Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del "
-                           "cliente. Direccion (" +
-                               largo + ")");
+    EXPECT_EQ(e.Mensaje(),
+              "Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del "
+              "cliente. Direccion (" +
+                  largo + ")");
   }
   EXPECT_EQ(sim->Modelo().Documento.Cliente.size(), 2);
 }
