@@ -2,6 +2,7 @@
 // pseudo-terminal: the commands and their fields byte for byte, the number returned, the status
 // texts, and the refusals and missing customer data with their messages.
 #include "data/globales_textos.h"
+#include "data/reloj.h"
 #include "tests/fiscal/documento_prueba_h3.h"
 #include "tests/support/ajustes_prueba.h"
 
@@ -346,7 +347,12 @@ TEST_F(Factura, DatosDelClienteQueFaltan) {
 
 TEST_F(Factura, BematechNoPreguntaElNumeroYLoDeja) {
   TBancoDocumento b(M::cfMarcaBematech);
+  QList<int> pausas;
+  EstablecerPausa([&pausas](int ms) { pausas << ms; });
   EXPECT_EQ(Abrir(*b.Driver, {}), 1);
+  RestablecerPausa();
+  // The settle time after the customer block: twice the brand pause of this profile.
+  EXPECT_TRUE(pausas.contains(2 * TiemposPrueba().PausaMs));
   EXPECT_EQ(b.Desde(kEmitiendo).size(), 1);
   QStringList depuracion;
   bool abriendo = false;
