@@ -562,6 +562,7 @@ TEST_F(ArchivoConfiguracionClaves, CadaClaveVuelveComoSeGuardo) {
   lastpass = EncriptarTexto("clave");
   CashlogyIP = "10.0.0.9";
   ProtocoloImpresora = "EPSON SERIAL";
+  CUITConsumidorFinalNC = "20123456786";  // a CUIT that does not check is replaced when read
   const TJsonDocumento doc = GuardarYLeer();
   std::map<QString, QString> antes;
   for (const TClaveConfiguracion& k : CatalogoClaves())
