@@ -87,10 +87,13 @@ TEST(DocumentosEpsonControlador, InitCancelaElDocumentoDejadoAbierto) {
     EXPECT_TRUE(hechos.contains("estado-documento")) << hechos.join(",").toStdString();
     EXPECT_EQ(hechos.count("cancelar"), 1) << hechos.join(",").toStdString();
     EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
-    // A second start finds nothing open and cancels nothing.
+    // A second start finds nothing open and cancels nothing, and the next document opens.
     const size_t antes = s.Simulador->Diario().size();
     s.Init();
     EXPECT_FALSE(s.Ejecutados(antes).contains("cancelar"));
+    EXPECT_NO_THROW(s.Driver->Tic_Open());
+    EXPECT_FALSE(s.Driver->Error()) << s.Driver->ErrorText().toStdString();
+    EXPECT_EQ(s.Simulador->Modelo().Documento.Tipo, "tique");
   }
 }
 
@@ -297,4 +300,39 @@ TEST(DocumentosEpsonControlador, FacturaYNotaDeCreditoEnteras) {
     EXPECT_EQ(hechos.count("repeticion"), 1) << hechos.join(",").toStdString();
     EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
   }
+}
+
+// A fiscal day past its 24 hours refuses the ticket's opening: the driver raises its opening text
+// with the printer's status, and nothing opens.
+TEST(DocumentosEpsonControlador, LaAperturaRechazadaLevantaSuTexto) {
+  for (bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "segunda generacion" : "primera generacion");
+    TEpsonSimulado s(segunda, [](TEstadoModelo& m) { m.SinCierreZ24hs = true; });
+    ASSERT_TRUE(s.Init());
+    try {
+      s.Driver->Tic_Open();
+      ADD_FAILURE() << "the opening was not refused";
+    } catch (const std::exception& e) {
+      const QString texto = QString::fromUtf8(e.what());
+      EXPECT_TRUE(texto.startsWith(segunda ? "Error al intentar iniciar ticket en la impresora fiscal. Revise los datos "
+                                             "del cliente. "
+                                           : "Error al intentar iniciar ticket en la impresora fiscal. "))
+          << texto.toStdString();
+      EXPECT_TRUE(texto.contains(segunda ? "requiere un Cierre Z" : "Bit 11")) << texto.toStdString();
+    }
+    EXPECT_FALSE(s.Simulador->Modelo().DocumentoAbierto);
+    EXPECT_EQ(s.Rechazados(), QStringList{"abrir-tique"});
+  }
+}
+
+// The printer that lost the open credit note refuses its close: the second-generation close keeps
+// the printer's error rather than reporting success.
+TEST(DocumentosEpsonControlador, UnCierreDeNotaDeCreditoRechazadoSigueSiendoError) {
+  TEpsonSimulado s(true);
+  ASSERT_TRUE(s.Init());
+  EXPECT_EQ(s.Driver->NC_Open('B', 6, 1, QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}, {}, {}, {}, {}), 10);
+  s.Simulador->CambiarModelo([](TEstadoModelo& m) { m.DocumentoAbierto = false; });
+  s.Driver->NC_Close({}, {}, {});
+  EXPECT_TRUE(s.Driver->Error());
+  EXPECT_EQ(s.Rechazados(), QStringList{"cerrar-nota-credito"});
 }
