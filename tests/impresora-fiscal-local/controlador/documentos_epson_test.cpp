@@ -235,6 +235,7 @@ TEST(DocumentosEpsonControlador, FacturaYNotaDeCreditoEnteras) {
     bool NotaCredito;
     int Numero;  // the counter after the document: invoice A 46, credit note B 10
     double Total;
+    const char* Registro = "";  // first generation: the model, by its firmware code
   };
   // The invoice: 1.5 x 121 at 21 % and 2 x 55.25 at 10.5 %, less 10; the credit note: 1 x 121 at
   // 21 % and 2 x 55.25, less 10.
@@ -243,10 +244,16 @@ TEST(DocumentosEpsonControlador, FacturaYNotaDeCreditoEnteras) {
       {"nota de credito, primera generacion", false, true, 10, 221.5},
       {"factura, segunda generacion", true, false, 46, 282},
       {"nota de credito, segunda generacion", true, true, 10, 221.5},
+      // The forms printers open and close with their own kind letters.
+      {"factura, LX-300F", false, false, 46, 282, "PEG0012345"},
+      {"nota de credito, LX-300F+", false, true, 10, 221.5, "PEI0012345"},
+      {"factura, TM-2000AF+", false, false, 46, 282, "PEC0012345"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
-    TEpsonSimulado s(c.Segunda);
+    TEpsonSimulado s(c.Segunda, [&c](TEstadoModelo& m) {
+      if (*c.Registro) m.NroRegistro = c.Registro;
+    });
     ASSERT_TRUE(s.Init());
     TLazCFComponente& d = *s.Driver;
     const size_t inicio = s.Simulador->Diario().size();
@@ -335,4 +342,31 @@ TEST(DocumentosEpsonControlador, UnCierreDeNotaDeCreditoRechazadoSigueSiendoErro
   s.Driver->NC_Close({}, {}, {});
   EXPECT_TRUE(s.Driver->Error());
   EXPECT_EQ(s.Rechazados(), QStringList{"cerrar-nota-credito"});
+}
+
+// The customer-document routine's ticket lines on the first generation: the description padded
+// to its 20 characters and a text line are taken; the second generation prints no text line, so
+// its model receives none.
+TEST(DocumentosEpsonControlador, UnTiqueConItemsDeCodigoYTexto) {
+  for (bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "segunda generacion" : "primera generacion");
+    TEpsonSimulado s(segunda);
+    ASSERT_TRUE(s.Init());
+    s.Driver->Tic_Open();
+    EXPECT_FALSE(s.Driver->Tic_Item(QStringLiteral("7790001"), QStringLiteral("YERBA MATE SUAVE 1 KG EXTRA"), Cur(2),
+                                    Cur(10.5), Cur(0), Cur(0), Cur(0), Cur(21), Cur(0), Cur(21), false))
+        << s.Driver->ErrorText().toStdString();
+    EXPECT_FALSE(s.Driver->Tic_Texto(QStringLiteral("GRACIAS POR SU COMPRA"))) << s.Driver->ErrorText().toStdString();
+    EXPECT_FALSE(s.Driver->Tic_Pago(QStringLiteral("EFECTIVO"), false, 21)) << s.Driver->ErrorText().toStdString();
+    s.Driver->Tic_Close({}, {}, {});
+    EXPECT_FALSE(s.Driver->Error()) << s.Driver->ErrorText().toStdString();
+    const TEstadoModelo m = s.Simulador->Modelo();
+    ASSERT_EQ(m.Emitidos.size(), 1);
+    const TDocumentoModelo& t = m.Emitidos[0];
+    EXPECT_EQ(Tipos(t), segunda ? (QStringList{"item", "pago"}) : (QStringList{"item", "texto", "pago"}));
+    ASSERT_FALSE(t.Renglones.isEmpty());
+    EXPECT_EQ(t.Renglones[0].Texto, "YERBA MATE SUAVE 1 K");
+    EXPECT_NEAR(t.Total(), 21, 1e-9);
+    EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
+  }
 }
