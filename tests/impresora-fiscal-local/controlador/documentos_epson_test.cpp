@@ -370,3 +370,29 @@ TEST(DocumentosEpsonControlador, UnTiqueConItemsDeCodigoYTexto) {
     EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
   }
 }
+
+// An invoice opened by one session and never closed: the next session's driver finds it through
+// the status its Init reads and cancels it, under the number the first session was given.
+TEST(DocumentosEpsonControlador, OtraSesionCancelaLaFacturaQueQuedoAbierta) {
+  for (bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "segunda generacion" : "primera generacion");
+    TEpsonSimulado s(segunda);
+    ASSERT_TRUE(s.Init());
+    const int numero = s.Driver->TF_Open('A', 1, 1, QStringLiteral("CLIENTE SA"), {}, QStringLiteral("30712345671"),
+                                         QStringLiteral("CALLE 1"), {}, {}, {}, {});
+    EXPECT_EQ(numero, 46);
+    EXPECT_FALSE(s.Driver->TF_ItemFactura(QStringLiteral("01"), QStringLiteral("ARTICULO"), Cur(1), Cur(121), Cur(0),
+                                          Cur(21), Cur(0), Cur(0), Cur(0), {}, {}, {}, false));
+    s.Driver = Controlador(segunda ? TLazCFMarca::cfMarcaEpson2daGen : TLazCFMarca::cfMarcaEpson,
+                           s.Simulador->Puerto());
+    ASSERT_TRUE(s.Init());
+    const TEstadoModelo m = s.Simulador->Modelo();
+    EXPECT_FALSE(m.DocumentoAbierto);
+    ASSERT_EQ(m.Emitidos.size(), 1);
+    EXPECT_TRUE(m.Emitidos[0].Cancelado);
+    EXPECT_EQ(m.Emitidos[0].Tipo, "factura");
+    EXPECT_EQ(m.Emitidos[0].Numero, numero);
+    EXPECT_EQ(m.Emitidos[0].Renglones.size(), 1);
+    EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
+  }
+}
