@@ -217,7 +217,8 @@ TEST(DocumentosEpsonControlador, UnTiqueEntero) {
     EXPECT_NEAR(t.Pagado(), 25, 1e-9);
     // The opening starts the printer again first (the taxpayer's data are known by then).
     const QStringList init = segunda ? QStringList{"estado", "jornada"} : QStringList{"estado", "datos-controlador"};
-    const QStringList documento{"abrir-tique", "item", "repeticion", "item", "descuento", "pago", "pago", "cerrar-tique"};
+    const QStringList documento{"abrir-tique", "item", "repeticion", "item",
+                                "descuento",   "pago", "pago",       "cerrar-tique"};
     EXPECT_EQ(s.Ejecutados(inicio), init + documento);
     EXPECT_EQ(s.Simulador->Ejecuciones("item"), 2);
     EXPECT_TRUE(s.Rechazados().isEmpty()) << s.Rechazados().join(",").toStdString();
@@ -267,17 +268,19 @@ TEST(DocumentosEpsonControlador, FacturaYNotaDeCreditoEnteras) {
     perdida.RespuestaPerdida = true;
     s.Simulador->ProgramarFallo(perdida);
     if (c.NotaCredito) {
-      EXPECT_FALSE(d.NC_Item(QStringLiteral("01"), QStringLiteral("ARTICULO"), 1, 121, 0, 21, 0, 0, 0, {}, {}, {}, false))
+      EXPECT_FALSE(
+          d.NC_Item(QStringLiteral("01"), QStringLiteral("ARTICULO"), 1, 121, 0, 21, 0, 0, 0, {}, {}, {}, false))
           << d.ErrorText().toStdString();
-      EXPECT_FALSE(d.NC_Item(QStringLiteral("02"), QStringLiteral("OTRO"), 2, 55.25, 0, 10.5, 0, 0, 0, {}, {}, {}, false))
+      EXPECT_FALSE(
+          d.NC_Item(QStringLiteral("02"), QStringLiteral("OTRO"), 2, 55.25, 0, 10.5, 0, 0, 0, {}, {}, {}, false))
           << d.ErrorText().toStdString();
       d.NC_Descuento(QStringLiteral("DESCUENTO GENERAL"), true, false, 10);
     } else {
       EXPECT_FALSE(d.TF_ItemFactura(QStringLiteral("01"), QStringLiteral("ARTICULO"), Cur(1.5), Cur(121), Cur(0),
                                     Cur(21), Cur(0), Cur(0), Cur(0), {}, {}, {}, false))
           << d.ErrorText().toStdString();
-      EXPECT_FALSE(d.TF_ItemFactura(QStringLiteral("02"), QStringLiteral("OTRO"), Cur(2), Cur(55.25), Cur(0),
-                                    Cur(10.5), Cur(0), Cur(0), Cur(0), {}, {}, {}, false))
+      EXPECT_FALSE(d.TF_ItemFactura(QStringLiteral("02"), QStringLiteral("OTRO"), Cur(2), Cur(55.25), Cur(0), Cur(10.5),
+                                    Cur(0), Cur(0), Cur(0), {}, {}, {}, false))
           << d.ErrorText().toStdString();
       d.TF_Descuento(QStringLiteral("DESCUENTO GENERAL"), true, false, 10);
     }
@@ -321,9 +324,10 @@ TEST(DocumentosEpsonControlador, LaAperturaRechazadaLevantaSuTexto) {
       ADD_FAILURE() << "the opening was not refused";
     } catch (const std::exception& e) {
       const QString texto = QString::fromUtf8(e.what());
-      EXPECT_TRUE(texto.startsWith(segunda ? "Error al intentar iniciar ticket en la impresora fiscal. Revise los datos "
-                                             "del cliente. "
-                                           : "Error al intentar iniciar ticket en la impresora fiscal. "))
+      EXPECT_TRUE(texto.startsWith(segunda
+                                       ? "Error al intentar iniciar ticket en la impresora fiscal. Revise los datos "
+                                         "del cliente. "
+                                       : "Error al intentar iniciar ticket en la impresora fiscal. "))
           << texto.toStdString();
       EXPECT_TRUE(texto.contains(segunda ? "requiere un Cierre Z" : "Bit 11")) << texto.toStdString();
     }
@@ -383,8 +387,8 @@ TEST(DocumentosEpsonControlador, OtraSesionCancelaLaFacturaQueQuedoAbierta) {
     EXPECT_EQ(numero, 46);
     EXPECT_FALSE(s.Driver->TF_ItemFactura(QStringLiteral("01"), QStringLiteral("ARTICULO"), Cur(1), Cur(121), Cur(0),
                                           Cur(21), Cur(0), Cur(0), Cur(0), {}, {}, {}, false));
-    s.Driver = Controlador(segunda ? TLazCFMarca::cfMarcaEpson2daGen : TLazCFMarca::cfMarcaEpson,
-                           s.Simulador->Puerto());
+    s.Driver =
+        Controlador(segunda ? TLazCFMarca::cfMarcaEpson2daGen : TLazCFMarca::cfMarcaEpson, s.Simulador->Puerto());
     ASSERT_TRUE(s.Init());
     const TEstadoModelo m = s.Simulador->Modelo();
     EXPECT_FALSE(m.DocumentoAbierto);
