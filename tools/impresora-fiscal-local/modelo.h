@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <optional>
 
 // A line the model printer sold, discounted or paid inside the open document.
@@ -76,6 +77,14 @@ struct TEstadoModelo {
   // day's), and a document reprint started and not yet ended.
   int EmitidosAntesDelZ = 0;
   bool Reimprimiendo = false;
+  // Hasar and Fiscat.
+  // Hasar: the customer block ("b") and the associated document (0x93) wait here for the opening
+  // that takes them; the header and trailer lines ("]") by their number.
+  QList<QByteArray> ClientePendiente;
+  QByteArray DocumentoAsociado;
+  QMap<int, QByteArray> LineasEncabezado;
+  // Where the fiscal day began in Emitidos: the Z report tallies what came after it.
+  int InicioJornada = 0;
 };
 
 // The printer a brand's simulator starts with: the fields above, with a model text and
