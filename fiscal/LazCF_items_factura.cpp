@@ -89,7 +89,8 @@ bool TLazCFComponente::NC_Item(const QString& Codigo, const QString& Descripcion
                           c(PorcDGR), c(Descuento), Extra1, Extra2, Extra3, Resta);
   const bool conTextoFiscal = EsMarcaFiscal(FMarca) && FMarca != TLazCFMarca::cfMarcaFiscat;
   MostrarEstado(conTextoFiscal ? QStringLiteral("Imprimiendo item fiscal...") : QStringLiteral("Imprimiendo item..."));
-  // The credit note's line runs inside the caller's busy cursor: it shows none of its own.
+  // A credit-note line leaves the cursor to its caller: restoring it here would end a busy cursor
+  // the caller set for the whole document.
   EnviarItemComprobante(true, Codigo, Descripcion, c(Cantidad), c(Precio), c(ImpInterno), c(PorcIVA), c(TasaAjuste),
                         c(PorcDGR), c(Descuento), Extra1, Extra2, Extra3, Resta);
   if (FMarca == TLazCFMarca::cfMarcaEpson2daGen) MostrarEstado(QString());
