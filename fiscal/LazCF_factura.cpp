@@ -21,10 +21,8 @@ void TLazCFComponente::AgregarLineasCierre(const QByteArray& Linea1, const QByte
                                            const QByteArray& Linea3) {
   const QByteArray* lineas[] = {&Linea1, &Linea2, &Linea3};
   for (int i = 0; i < 3; ++i) {
-    if (RecortarControl(*lineas[i]).isEmpty())
-      FCampos << QByteArray() << QByteArray();
-    else
-      FCampos << QByteArray::number(i + 1) << *lineas[i];
+    if (RecortarControl(*lineas[i]).isEmpty()) FCampos << QByteArray() << QByteArray();
+    else FCampos << QByteArray::number(i + 1) << *lineas[i];
   }
 }
 
@@ -197,8 +195,8 @@ int TLazCFComponente::TF_Open(char sLetra, int iCategoriaCliente, int iCategoria
         }
 
         case M::cfMarcaBixolon: {
-          const QString base =
-              QStringLiteral("Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del cliente. ");
+          const QString base = QStringLiteral(
+              "Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del cliente. ");
           const auto paso = [&](const QByteArray& Comando, const QString& Error) {
             FCampos.clear();
             EnviarComando(Comando);
@@ -226,7 +224,8 @@ int TLazCFComponente::Tf_Close(const QByteArray& Linea1, const QByteArray& Linea
   std::lock_guard<std::recursive_mutex> g(FLock);
   const bool tiqueFactura = FMarca == M::cfMarcaEpson || FMarca == M::cfMarcaEpson2daGen || FMarca == M::cfMarcaHasar ||
                             FMarca == M::cfMarcaBematech || FMarca == M::cfMarcaBixolon;
-  MostrarEstado(tiqueFactura ? QStringLiteral("Cerrando ticket factura...") : QStringLiteral("Cerrando comprobante..."));
+  MostrarEstado(tiqueFactura ? QStringLiteral("Cerrando ticket factura...")
+                             : QStringLiteral("Cerrando comprobante..."));
   int resultado = 0;
   try {
     ConCursorOcupado([&] {

@@ -44,9 +44,10 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
           // A final consumer has no CUIT of his own and the printer wants one: the configured one.
           const QByteArray documento = iCategoriaCliente == 6 ? B(CUITConsumidorFinalNC) : B(SinGuiones(sDocumento));
           FCampos.clear();
-          FCampos << (EsLX(FModelo) ? "N" : "M") << "C" << letra << "1" << "P" << "10" << categoria << categoria
-                  << B(razon) << B(dato2) << "CUIT" << documento << categoria << OGuiones(dom1) << OGuiones(dom2)
-                  << OGuiones(vendedor) << OGuiones(remito1) << OGuiones(remito2) << "C";
+          FCampos << (EsLX(FModelo) ? "N" : "M") << "C" << letra << QByteArray("1") << "P" << QByteArray("10")
+                  << categoria << categoria << B(razon) << B(dato2) << "CUIT" << documento << categoria
+                  << OGuiones(dom1) << OGuiones(dom2) << OGuiones(vendedor) << OGuiones(remito1) << OGuiones(remito2)
+                  << "C";
           EnviarComando(QByteArray("\x60"));
           if (FError) rechazada(errorEpson);
           resultado = UltimoNumeroNotaCredito();
@@ -58,8 +59,8 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
           FCampos.clear();
           FCampos << kExtensionCero << B(RazonSocial) << B(Dato2) << B(Domicilio1) << B(Domicilio2) << B(sVendedor)
                   << (consumidorFinal ? "D" : "T")
-                  << (consumidorFinal ? QByteArray("9999999") : B(SinGuiones(sDocumento))) << categoria
-                  << QByteArray() << B(sRemito1) << B(sRemito2) << "081-0001-00000001";
+                  << (consumidorFinal ? QByteArray("9999999") : B(SinGuiones(sDocumento))) << categoria << QByteArray()
+                  << B(sRemito1) << B(sRemito2) << "081-0001-00000001";
           EnviarComando(QByteArray("\x0D\x01", 2));
           if (FError) rechazada(errorEpson);
           resultado = UltimoNumeroNotaCredito();
@@ -82,10 +83,10 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
           EnviarComando(QByteArray("b"));
           // The document the note corrects.
           FCampos.clear();
-          FCampos << "1" << "0000-00000000";
+          FCampos << QByteArray("1") << QByteArray("0000-00000000");
           EnviarComando(QByteArray("\x93"));
           FCampos.clear();
-          FCampos << (sLetra == 'A' ? "R" : "S") << "T" << "1";
+          FCampos << (sLetra == 'A' ? "R" : "S") << QByteArray("T") << QByteArray("1");
           EnviarComando(QByteArray("\x80"));
           if (!sRemito1.isEmpty()) ImprimirTextoFiscal(sRemito1);
           if (!sRemito2.isEmpty()) ImprimirTextoFiscal(sRemito2);
@@ -105,15 +106,16 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
                         B(ahora.toString(QStringLiteral("HHmmss")).leftJustified(6)) +
                         QByteArray("000001").leftJustified(6));
           if (FError)
-            rechazada(QStringLiteral("Error al intentar iniciar nota de credito en la impresora fiscal. Revise los datos "
-                                     "del cliente. Revise los datos del cliente."));
+            rechazada(
+                QStringLiteral("Error al intentar iniciar nota de credito en la impresora fiscal. Revise los datos "
+                               "del cliente. Revise los datos del cliente."));
           resultado = UltimoNumeroNotaCredito();
           break;
         }
 
         case M::cfMarcaBixolon: {
-          const QString base =
-              QStringLiteral("Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del cliente. ");
+          const QString base = QStringLiteral(
+              "Error al intentar iniciar ticket factura en la impresora fiscal. Revise los datos del cliente. ");
           const auto paso = [&](const QByteArray& Comando, const char* Error) {
             Pausa();
             FCampos.clear();

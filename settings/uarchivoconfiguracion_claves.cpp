@@ -188,8 +188,8 @@ void AgregarReglas(std::vector<TClaveConfiguracion>& c) {
     const QString& valor = CUITConsumidorFinalNC;
     if (valor.size() == 11 && ValidarCUIT(valor)) return;
     const QString defecto = AjustesPredeterminados().CUITConsumidorFinalNC;
-    EscribirLog(QStringLiteral("CUITConsumidorFinalNC \"%1\" no es un CUIT de once dígitos con su dígito verificador: "
-                               "se usa %2")
+    EscribirLog(QStringLiteral("CUITConsumidorFinalNC \"%1\" no es un CUIT de once dígitos con su dígito "
+                               "verificador: se usa %2")
                     .arg(valor, defecto));
     CUITConsumidorFinalNC = defecto;
   };

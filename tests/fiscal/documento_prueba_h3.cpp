@@ -1,13 +1,13 @@
 #include "tests/fiscal/documento_prueba_h3.h"
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sstream>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <sstream>
 
 namespace documento_h3 {
 
@@ -62,7 +62,8 @@ TPartes Partes(M Marca, const QByteArray& Trama) {
   }
 }
 
-TImpresoraDocumentos::TImpresoraDocumentos(M Marca, TOpciones Opciones) : FMarca(Marca), FOpciones(std::move(Opciones)) {
+TImpresoraDocumentos::TImpresoraDocumentos(M Marca, TOpciones Opciones)
+    : FMarca(Marca), FOpciones(std::move(Opciones)) {
   char nombre[128] = {};
   if (::openpty(&FMaestro, &FEsclavo, nombre, nullptr, nullptr) != 0) {
     FMaestro = FEsclavo = -1;
@@ -153,11 +154,11 @@ QByteArray TImpresoraDocumentos::Respuesta(const QByteArray& Trama) {
       return RespuestaStx(seq, {comando, ei, rechazado ? "8020" : "0000"});
     }
     case M::cfMarcaEpson2daGen: {
-      if (comando == QByteArray("\x05\x07"))
-        return RespuestaStx(seq, {c2, c2, "", c2, "", "", "20111111112", "0005"});
+      if (comando == QByteArray("\x05\x07")) return RespuestaStx(seq, {c2, c2, "", c2, "", "", "20111111112", "0005"});
       if (comando == QByteArray("\x08\x0A")) return RespuestaStx(seq, {c2, c2, "", c2, "", "", "", "123", "N"});
       if (comando == QByteArray("\x08\x30"))
-        return RespuestaStx(seq, {c2, c2, "", c2, "", "", "", "", "", QByteArray::number(NumeroEpson2G(p.value(2).toInt()))});
+        return RespuestaStx(
+            seq, {c2, c2, "", c2, "", "", "", "", "", QByteArray::number(NumeroEpson2G(p.value(2).toInt()))});
       return RespuestaStx(seq, {c2, c2, "", rechazado ? QByteArray("\x08\x01") : c2});
     }
     case M::cfMarcaHasar: {
@@ -170,11 +171,19 @@ QByteArray TImpresoraDocumentos::Respuesta(const QByteArray& Trama) {
     }
     case M::cfMarcaBematech: {
       if (comando == "#<") return "\x02MP-4000 FI";
-      if (comando == QByteArray("#\x00", 2)) return "\x02" "BE0123456700005";
-      if (comando == "#*") return "\x02" "20333333334";
+      if (comando == QByteArray("#\x00", 2))
+        return "\x02"
+               "BE0123456700005";
+      if (comando == "#*")
+        return "\x02"
+               "20333333334";
       if (comando == "\x1A") return "\x06";
       // The counters: the digits after the first four bytes, without the last four.
-      if (comando == "#7" || comando == "#\xFF") return "\x02" "000" "00001234" "0000";
+      if (comando == "#7" || comando == "#\xFF")
+        return "\x02"
+               "000"
+               "00001234"
+               "0000";
       return rechazado ? QByteArray("\x02\x00\x01", 3) : QByteArray("\x02\x00\x00", 3);
     }
     case M::cfMarcaBixolon: {
@@ -223,10 +232,8 @@ void TImpresoraDocumentos::Atender() {
       qsizetype hecho = 0;
       while (hecho < r.size() && !FTerminar) {
         const ssize_t n = ::write(FMaestro, r.constData() + hecho, size_t(r.size() - hecho));
-        if (n > 0)
-          hecho += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
-          break;
+        if (n > 0) hecho += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
       }
     }
   }

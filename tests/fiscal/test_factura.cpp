@@ -2,6 +2,7 @@
 // pseudo-terminal: the commands and their fields byte for byte, the number returned, the status
 // texts, and the refusals and missing customer data with their messages.
 #include "data/globales_textos.h"
+#include "data/reloj.h"
 #include "tests/fiscal/documento_prueba_h3.h"
 #include "tests/support/ajustes_prueba.h"
 
@@ -67,8 +68,8 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
        M::cfMarcaEpson,
        {},
        {},
-       {{"\x60", "T", "C", "A", "1", "P", "10", "I", "I", "ACME SA", "Codigo:15", "CUIT", "30712345679", "N",
-         "Calle 1", "Ciudad", "Juan", "---------", "---------", "C"},
+       {{"\x60",      "T",    "C",           "A", "1",       "P",      "10",   "I",         "I",         "ACME SA",
+         "Codigo:15", "CUIT", "30712345679", "N", "Calle 1", "Ciudad", "Juan", "---------", "---------", "C"},
         {"*", "A"}},
        NumeroEpson(7)},
       {"Epson LX-300F, letra B",
@@ -79,8 +80,8 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
          c.Categoria = 4;
          c.Remito1 = "R-0001";
        }),
-       {{"\x60", "F", "C", "B", "1", "F", "10", "E", "E", "ACME SA", "Codigo:15", "CUIT", "30712345679", "N",
-         "Calle 1", "Ciudad", "Juan", "R-0001", "---------", "C"},
+       {{"\x60",      "F",    "C",           "B", "1",       "F",      "10",   "E",      "E",         "ACME SA",
+         "Codigo:15", "CUIT", "30712345679", "N", "Calle 1", "Ciudad", "Juan", "R-0001", "---------", "C"},
         {"*", "A"}},
        NumeroEpson(5)},
       {"Epson 2G",
@@ -109,13 +110,44 @@ TEST_F(Factura, CadaMarcaAbreConSusComandos) {
        {},
        {{"b", "ACME SA", "30712345679", "I", "C", "Calle 1"}, {"@", "A", "T"}, {"*"}},
        205},
+      {"Hasar con remitos: líneas de texto fiscal",
+       M::cfMarcaHasar,
+       {},
+       Con([](TCliente& c) {
+         c.Remito1 = "R-0001";
+         c.Remito2 = "R-2";
+       }),
+       {{"b", "ACME SA", "30712345679", "I", "C", "Calle 1"},
+        {"@", "A", "T"},
+        {"A", "R-0001", "0"},
+        {"A", "R-2", "0"},
+        {"*"}},
+       205},
+      {"Fiscat con RUC y DV",
+       M::cfMarcaFiscat,
+       {},
+       {},
+       {{"0030", "1", "0000", "0", "", "", "ACME SA", "30-71234567-9", "Juan", "0"},
+        {"005<", "1"},
+        {"0036", "ACME SA", "0", "0", "0", "0", "0", "0"},
+        {"0036", "RUC: 30-71234567-9   DV:Juan", "0", "0", "0", "0", "0", "0"},
+        {"005<", "1"},
+        {"004<", ""}},
+       77},
+      // The final consumer's closing line goes with the fields of the opening still in the list.
+      {"Fiscat consumidor final, sin DV",
+       M::cfMarcaFiscat,
+       {},
+       Con([](TCliente& c) {
+         c.Razon = "  consumidor Final ";
+         c.Vendedor = "";
+       }),
+       {{"0030", "1", "0000", "0", "", "", "  consumidor Final ", "30-71234567-9", "", "0"},
+        {"005<", "1", "0000", "0", "", "", "  consumidor Final ", "30-71234567-9", "", "0"},
+        {"004<", ""}},
+       77},
       {"Bematech", M::cfMarcaBematech, {}, {}, {{ClienteBematech("ACME SA", "30-71234567-9", "CALLE 1")}}, 1},
-      {"Bixolon",
-       M::cfMarcaBixolon,
-       {},
-       {},
-       {{"jR30-71234567-9"}, {"jSACME SA"}, {"j1Calle 1"}, {"S1"}},
-       42},
+      {"Bixolon", M::cfMarcaBixolon, {}, {}, {{"jR30-71234567-9"}, {"jSACME SA"}, {"j1Calle 1"}, {"S1"}}, 42},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -151,9 +183,9 @@ TEST_F(Factura, ParDeDocumentoEpson) {
     SCOPED_TRACE(std::string(c.Documento) + " / " + std::to_string(c.CategoriaPOS));
     TBancoDocumento b(M::cfMarcaEpson);
     Abrir(*b.Driver, Con([&](TCliente& k) {
-            k.CategoriaPOS = c.CategoriaPOS;
-            k.Documento = QString::fromLatin1(c.Documento);
-          }));
+      k.CategoriaPOS = c.CategoriaPOS;
+      k.Documento = QString::fromLatin1(c.Documento);
+    }));
     const QList<TPartes> enviadas = b.Desde(kEmitiendo);
     ASSERT_FALSE(enviadas.isEmpty());
     EXPECT_EQ(enviadas[0].mid(11, 2), (TPartes{c.Tipo, c.Numero})) << Mostrar(enviadas);
@@ -171,8 +203,9 @@ TEST_F(Factura, EpsonTMU220SinCamposVacios) {
     Abrir(*b.Driver, vacio);
     const QList<TPartes> enviadas = b.Desde(kEmitiendo);
     ASSERT_FALSE(enviadas.isEmpty());
-    EXPECT_EQ(enviadas[0], (TPartes{"\x60", "T", "C", "A", "1", "P", "10", "I", "I", ".", " ", "CUIT", "30712345679",
-                                    "N", ".", "---------", "---------", ".", "---------", "C"}))
+    EXPECT_EQ(enviadas[0],
+              (TPartes{"\x60", "T",    "C",           "A", "1", "P",         "10",        "I", "I",         ".",
+                       " ",    "CUIT", "30712345679", "N", ".", "---------", "---------", ".", "---------", "C"}))
         << Mostrar(enviadas);
   }
 }
@@ -314,7 +347,12 @@ TEST_F(Factura, DatosDelClienteQueFaltan) {
 
 TEST_F(Factura, BematechNoPreguntaElNumeroYLoDeja) {
   TBancoDocumento b(M::cfMarcaBematech);
+  QList<int> pausas;
+  EstablecerPausa([&pausas](int ms) { pausas << ms; });
   EXPECT_EQ(Abrir(*b.Driver, {}), 1);
+  RestablecerPausa();
+  // The settle time after the customer block: twice the brand pause of this profile.
+  EXPECT_TRUE(pausas.contains(2 * TiemposPrueba().PausaMs));
   EXPECT_EQ(b.Desde(kEmitiendo).size(), 1);
   QStringList depuracion;
   bool abriendo = false;
@@ -371,10 +409,13 @@ TEST_F(Factura, LPTImprimeElComprobanteEnElArchivo) {
   const QByteArray apertura =
       "\x1B@MI NEGOCIO\r\n"
       "\x1B@N\xB0:0003-00000125\r\n"
-      "\x1B@" "Factura A\r\n"
-      "\x1B@\xD1" "and\xFA Nombre Largo SA\r\n"
+      "\x1B@"
+      "Factura A\r\n"
+      "\x1B@\xD1"
+      "and\xFA Nombre Largo SA\r\n"
       "\x1B@30-71234567-9  \r\n"
-      "\x1B@" "Calle 1        \r\n"
+      "\x1B@"
+      "Calle 1        \r\n"
       "\x1B@---------------------------\r\n";
   const QByteArray cierre =
       "\x1B@---------------------------\r\n"
@@ -383,8 +424,9 @@ TEST_F(Factura, LPTImprimeElComprobanteEnElArchivo) {
   const QByteArray escrito = f.readAll();
   EXPECT_TRUE(escrito.startsWith(apertura + cierre)) << escrito.toStdString();
   // Then the footer every LPT document ends with.
-  EXPECT_TRUE(escrito.endsWith("\x1B@    SOLICITE SU FACTURA\r\n\x1B@        \r\n\x1B@---------------------------\r\n"
-                               "\x1B@        \r\n\x1B@        \r\n\x1B@        \r\n"));
+  EXPECT_TRUE(
+      escrito.endsWith("\x1B@    SOLICITE SU FACTURA\r\n\x1B@        \r\n\x1B@---------------------------\r\n"
+                       "\x1B@        \r\n\x1B@        \r\n\x1B@        \r\n"));
 }
 
 // The brands that print no invoice send nothing and return 0.
@@ -422,7 +464,11 @@ TEST_F(CierreFactura, CadaMarcaCierraYDevuelveElNumero) {
     int Resultado;
   } casos[] = {
       {"Epson", M::cfMarcaEpson, {}, {"x", "y", "z"}, {{"\x65", "T", "A", ""}, {"*", "A"}}, NumeroEpson(7)},
-      {"Epson LX", M::cfMarcaEpson, {.RegistroEpson = "PEI0000001"}, {}, {{"\x65", "F", "A", ""}, {"*", "A"}},
+      {"Epson LX",
+       M::cfMarcaEpson,
+       {.RegistroEpson = "PEI0000001"},
+       {},
+       {{"\x65", "F", "A", ""}, {"*", "A"}},
        NumeroEpson(7)},
       {"Epson 2G solo la segunda línea",
        M::cfMarcaEpson2daGen,
@@ -476,9 +522,9 @@ TEST_F(CierreFactura, UnCierreRechazadoQuedaEnError) {
 TEST_F(CierreFactura, FiscatDevuelveElNumeroDeSuRespuesta) {
   auto b = Preparado(M::cfMarcaFiscat);
   EXPECT_EQ(b->Driver->Tf_Close({}, {}, {}), 88);
+  // A zero cash payment settles the document first.
   const QList<TPartes> enviadas = b->Desde(QStringLiteral("Cerrando comprobante..."));
-  ASSERT_FALSE(enviadas.isEmpty());
-  EXPECT_EQ(enviadas.last(), TPartes{"0038"});
+  EXPECT_EQ(enviadas, (QList<TPartes>{{"0035", "1", ""}, {"0038"}})) << Mostrar(enviadas);
 }
 
 TEST_F(CierreFactura, PocoPapelQuedaEnElVisor) {

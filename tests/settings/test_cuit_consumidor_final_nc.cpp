@@ -58,7 +58,8 @@ TEST_F(CUITConsumidorFinalNCConfig, SeLeeSeGuardaYUnoInvalidoVuelveAlPredetermin
     Escribir(QByteArray("{\"prueba\": {") + caso.Seccion + "}}");
     TArchivoConfiguracion().CargarConfig();
     EXPECT_EQ(CUITConsumidorFinalNC, QString::fromUtf8(caso.Leido));
-    EXPECT_EQ(m_canal[0]->Contiene("CUITConsumidorFinalNC"), caso.Aviso) << m_canal[0]->Textos().join('\n').toStdString();
+    EXPECT_EQ(m_canal[0]->Contiene("CUITConsumidorFinalNC"), caso.Aviso)
+        << m_canal[0]->Textos().join('\n').toStdString();
 
     ASSERT_TRUE(TArchivoConfiguracion().GuardarConfig());
     EXPECT_EQ(Guardado(), QString::fromUtf8(caso.Leido));
