@@ -37,12 +37,11 @@ QList<QByteArray> Cierre(const QByteArray& extension, const QByteArray& linea3 =
   return {extension, "", "", "", "", "3", linea3};
 }
 QList<QByteArray> FacturaA() {
-  return {B(0, 0), "CLIENTE SA", "Codigo:3", "CALLE 1", "CIUDAD", "VENDEDOR", "T", "30712345671", "I",
-          "110-00001-00000001", "", "", ""};
+  return {B(0, 0),       "CLIENTE SA", "Codigo:3",           "CALLE 1", "CIUDAD", "VENDEDOR", "T",
+          "30712345671", "I",          "110-00001-00000001", "",        "",       ""};
 }
 QList<QByteArray> NotaCreditoB() {
-  return {B(0, 0), "CONSUMIDOR FINAL", "Codigo:1", "", "", "", "D", "9999999", "F", "", "", "",
-          "081-0001-00000001"};
+  return {B(0, 0), "CONSUMIDOR FINAL", "Codigo:1", "", "", "", "D", "9999999", "F", "", "", "", "081-0001-00000001"};
 }
 
 void Recorrer(TEpsonPrueba& p, const QList<TPaso>& pasos) {
@@ -107,8 +106,8 @@ TEST(DocumentosEpson2G, FacturaYNotaDeCreditoMuevenSusContadores) {
                {B(0x0B, 0x05), Pago("EFECTIVO", "11600"), 0x0083, "pago"},
                {B(0x0D, 0x06), Cierre(B(0, 3)), 0x0080, "cerrar-nota-credito"}});
   EXPECT_EQ(Contador(p, "113"), "00000010");
-  Recorrer(p, {{B(0x08, 0x02), {B(0x0C, 0x21)}, 0x0080, "cierre-x"},
-               {B(0x08, 0x01), {B(0x0C, 0x00)}, 0x0080, "cierre-z"}});
+  Recorrer(
+      p, {{B(0x08, 0x02), {B(0x0C, 0x21)}, 0x0080, "cierre-x"}, {B(0x08, 0x01), {B(0x0C, 0x00)}, 0x0080, "cierre-z"}});
 
   const TEstadoModelo m = p.Modelo();
   ASSERT_EQ(m.Emitidos.size(), 2);
@@ -150,7 +149,11 @@ TEST(DocumentosEpson2G, LosRechazosLlevanSuCodigoYNoCambianNada) {
       {"item de tique en una factura", Previo::Factura, B(0x0A, 0x02), item, 0x00A2, kEstado},
       {"item tras el pago", Previo::FacturaPagada, B(0x0B, 0x02), item, 0x00A2, kEstado},
       {"descuento tras el pago", Previo::FacturaPagada, B(0x0B, 0x04), Descuento("100"), 0x00A2, kEstado},
-      {"percepcion tras el pago", Previo::FacturaPagada, B(0x0B, 0x20), {B(0, 0), "IIBB", "100", "000"}, 0x00A2,
+      {"percepcion tras el pago",
+       Previo::FacturaPagada,
+       B(0x0B, 0x20),
+       {B(0, 0), "IIBB", "100", "000"},
+       0x00A2,
        kEstado},
       {"descuento sin items", Previo::NotaCredito, B(0x0D, 0x04), Descuento("100"), 0x00A3, kEstado},
       {"pago de tique en una factura", Previo::Factura, B(0x0A, 0x05), Pago("EFECTIVO", "100"), 0x00A2, kEstado},
@@ -169,7 +172,11 @@ TEST(DocumentosEpson2G, LosRechazosLlevanSuCodigoYNoCambianNada) {
       {"alicuota no programada", Previo::Tique, B(0x0A, 0x02), cambiar(item, 8, "1900"), 0x0091, kCampo},
       {"cantidad cero", Previo::Tique, B(0x0A, 0x02), cambiar(item, 6, "0"), 0x0091, kCampo},
       {"item sin extension", Previo::Tique, B(0x0A, 0x02), cambiar(item, 0, ""), 0x0091, kCampo},
-      {"linea de cierre con otro numero", Previo::Tique, B(0x0A, 0x06), {B(0, 3), "2", "TEXTO", "", "", "", ""}, 0x0091,
+      {"linea de cierre con otro numero",
+       Previo::Tique,
+       B(0x0A, 0x06),
+       {B(0, 3), "2", "TEXTO", "", "", "", ""},
+       0x0091,
        kCampo},
       {"numero de linea sin texto", Previo::Tique, B(0x0A, 0x06), {B(0, 3), "1", "  ", "", "", "", ""}, 0x0091, kCampo},
       {"pago negativo", Previo::Tique, B(0x0A, 0x05), Pago("EFECTIVO", "-100"), 0x0091, kCampo},
@@ -184,7 +191,11 @@ TEST(DocumentosEpson2G, LosRechazosLlevanSuCodigoYNoCambianNada) {
       {"nota de credito con un campo de mas", Previo::Nada, B(0x0D, 0x01), NotaCreditoB() << "", 0x0090, kCampo},
       {"reimpresion de un numero que no existe", Previo::Nada, B(0x08, 0xF0), {B(0, 1), "82", "121"}, 0x0090, kCampo},
       {"reimpresion de un codigo desconocido", Previo::Nada, B(0x08, 0xF0), {B(0, 1), "99", "1"}, 0x0090, kCampo},
-      {"percepcion con otra extension", Previo::Factura, B(0x0B, 0x20), {B(0, 0x20), "IIBB", "100", "000"}, 0x0092,
+      {"percepcion con otra extension",
+       Previo::Factura,
+       B(0x0B, 0x20),
+       {B(0, 0x20), "IIBB", "100", "000"},
+       0x0092,
        kCampo},
       {"apertura sin extension", Previo::Nada, B(0x0A, 0x01), {}, 0x0090, kCampo},
   };
@@ -225,7 +236,8 @@ TEST(DocumentosEpson2G, ElEstadoDelCancelarNombraElDocumentoAbierto) {
     const char* Tipo;
     int Fiscal;
   };
-  for (const Caso& c : {Caso{"", 0x0080}, Caso{"tique", 0x0081}, Caso{"factura", 0x0082}, Caso{"nota-credito", 0x0083}}) {
+  for (const Caso& c :
+       {Caso{"", 0x0080}, Caso{"tique", 0x0081}, Caso{"factura", 0x0082}, Caso{"nota-credito", 0x0083}}) {
     SCOPED_TRACE(c.Tipo);
     TEpsonPrueba p(true);
     p.Simulador->CambiarModelo([&c](TEstadoModelo& m) {
@@ -280,7 +292,8 @@ TEST(DocumentosEpson2G, LaJornadaVencidaPideUnCierreZ) {
   EXPECT_TRUE(r.contains(H("1C 08 1B 1B 03"))) << Hexa(r).toStdString();
   EXPECT_EQ(h5::CodigoRetorno(h5::Campos(true, r)), 0x081B);
   EXPECT_FALSE(p.Modelo().DocumentoAbierto);
-  Recorrer(p, {{B(0x08, 0x01), {B(0x0C, 0)}, 0x0080, "cierre-z"}, {B(0x0B, 0x01), FacturaA(), 0x0082, "abrir-factura"}});
+  Recorrer(p,
+           {{B(0x08, 0x01), {B(0x0C, 0)}, 0x0080, "cierre-z"}, {B(0x0B, 0x01), FacturaA(), 0x0082, "abrir-factura"}});
 }
 
 // The same numbered frame again is a retry: the same answer, the line sold once.

@@ -22,15 +22,30 @@ const QList<QByteArray> kItem1{"GASEOSA 500", "2000", "1050", "2100", "M", "1", 
 const QList<QByteArray> kItem2{"ALFAJOR", "1000", "500", "1050", "M", "1", "00000000", "00000000"};
 
 QList<QByteArray> FacturaA() {
-  return {"T",        "C",    "A",           "1",         "P",      "10",       "I",
-          "I",        "CLIENTE SA", "Codigo:3", "CUIT",   "30712345671", "N", "CALLE 1",
-          "CIUDAD",   "VENDEDOR",   "---------", "---------", "C"};
+  return {"T",          "C",         "A",    "1",           "P", "10",      "I",      "I",
+          "CLIENTE SA", "Codigo:3",  "CUIT", "30712345671", "N", "CALLE 1", "CIUDAD", "VENDEDOR",
+          "---------",  "---------", "C"};
 }
 QList<QByteArray> NotaCreditoB() {
-  return {"M",       "C",        "B",      "1",           "P", "10",
-          "F",       "F",        "CONSUMIDOR FINAL",      "Codigo:1", "CUIT",
-          "20000000001",          "F",      "NO SE ESPECIFICA", "NO SE ESPECIFICA", "NO SE ESPECIFICA",
-          "NO SE ESPECIFICA",     "NO SE ESPECIFICA",     "C"};
+  return {"M",
+          "C",
+          "B",
+          "1",
+          "P",
+          "10",
+          "F",
+          "F",
+          "CONSUMIDOR FINAL",
+          "Codigo:1",
+          "CUIT",
+          "20000000001",
+          "F",
+          "NO SE ESPECIFICA",
+          "NO SE ESPECIFICA",
+          "NO SE ESPECIFICA",
+          "NO SE ESPECIFICA",
+          "NO SE ESPECIFICA",
+          "C"};
 }
 // An invoice line: description, quantity (3 decimals), price (2), rate (2), the add qualifier, "1",
 // the fixed zeros, three extra lines, the adjustment rate and the internal tax.
@@ -193,7 +208,10 @@ TEST(DocumentosEpson, LosRechazosLlevanSusBitsYNoCambianNada) {
       {"alicuota no programada", Previo::Tique, "B", cambiar(kItem1, 3, "1900"), 0x9610},
       {"calificador desconocido", Previo::Tique, "B", cambiar(kItem1, 4, "X"), 0x9610},
       {"pago negativo", Previo::Tique, "D", {"EFECTIVO", "-100", "T"}, 0x9610},
-      {"descuento de factura de 25 caracteres", Previo::Factura, "d", {"DESCUENTO GENERAL POR PAG", "100", "D"},
+      {"descuento de factura de 25 caracteres",
+       Previo::Factura,
+       "d",
+       {"DESCUENTO GENERAL POR PAG", "100", "D"},
        0x9610},
       {"apertura con un campo de menos", Previo::Nada, "`", corta, 0x8610},
       {"apertura sin razon social", Previo::Nada, "`", sinNombre, 0x8610},
@@ -311,8 +329,7 @@ TEST(DocumentosEpson, NoFiscalYCancelacionDelTM300) {
   EXPECT_EQ(p.Modelo().Emitidos.value(0).Tipo, "no-fiscal");
   TEpsonPrueba viejo(false);
   viejo.Simulador->CambiarModelo([](TEstadoModelo& m) { m.NroRegistro = "PEA0000001"; });
-  Recorrer(viejo, {{"@", {"C"}, 0x1600, "abrir-tique"},
-                   {"D", {"CANCELADO!", "0000000.00", "C"}, 0x0600, "cancelar"}});
+  Recorrer(viejo, {{"@", {"C"}, 0x1600, "abrir-tique"}, {"D", {"CANCELADO!", "0000000.00", "C"}, 0x0600, "cancelar"}});
   EXPECT_TRUE(viejo.Modelo().Emitidos.value(0).Cancelado);
 }
 

@@ -10,16 +10,15 @@ namespace {
 
 using namespace epson;
 
-constexpr int kFiscalEstadoInvalido = 0x8020;  // bit 5 and bit 15
-constexpr int kFiscalRequiereZ = 0x8820;       // bit 11 on top: the fiscal day needs its Z report
+constexpr int kFiscalEstadoInvalido = 0x8020;   // bit 5 and bit 15
+constexpr int kFiscalRequiereZ = 0x8820;        // bit 11 on top: the fiscal day needs its Z report
 constexpr int kFiscalNoFiscalAbierto = 0x2000;  // bit 13: a non-fiscal document is open
 
 // The model from the firmware code in front of the registration number.
 QByteArray ModeloEpson(const QByteArray& registro) {
   static const char* const kCodigos[][2] = {
-      {"PEA", "TM-300"},     {"PEB", "TM-300AF+"},  {"PEC", "TM-2000AF+"},
-      {"PEE", "TM-U950F"},   {"PEG", "LX-300F"},    {"PEI", "LX-300F+"},
-      {"PEJ", "TM-2002AF+"}, {"PEL", "TM-U220AF"},  {"PEO", "TM-U220AFII"},
+      {"PEA", "TM-300"},   {"PEB", "TM-300AF+"},  {"PEC", "TM-2000AF+"}, {"PEE", "TM-U950F"},    {"PEG", "LX-300F"},
+      {"PEI", "LX-300F+"}, {"PEJ", "TM-2002AF+"}, {"PEL", "TM-U220AF"},  {"PEO", "TM-U220AFII"},
   };
   for (const auto& c : kCodigos)
     if (registro.startsWith(c[0])) return c[1];
@@ -68,7 +67,8 @@ TResultado Ajuste(TEstadoModelo& m, const TModeloEpson& mod, const QList<QByteAr
   if (!propio) return Rechazo(nombre, TFalta::Estado);
   // The oldest ticket printer writes its cancel amount with a point.
   const bool puntoAdmitido = q == "C" && mod.Nombre == "TM-300";
-  if (!Digitos(puntoAdmitido ? QByteArray(f[1]).replace('.', "") : f[1], q != "T")) return Rechazo(nombre, TFalta::Campo);
+  if (!Digitos(puntoAdmitido ? QByteArray(f[1]).replace('.', "") : f[1], q != "T"))
+    return Rechazo(nombre, TFalta::Campo);
   if (q == "C") {
     Terminar(m, true);
     return {nombre};
@@ -153,9 +153,17 @@ QList<QByteArray> RespuestaCierreZ(const TEstadoModelo& m) {
       if (r.Tipo == "item" && d.Tipo != "nota-credito") iva += IvaContenido(r);
   }
   auto centavos = [](double x) { return QByteArray::number(qint64(std::llround(x * 100))); };
-  return {Z(4, m.UltimoCierreZ),  Z(8, m.UltimoTique),     Z(8, m.UltimaFacturaB),  Z(8, m.UltimaFacturaA),
-          QByteArray::number(cerrados), QByteArray::number(cancelados), QByteArray::number(notas),
-          centavos(vendido),      centavos(iva),           centavos(acreditado),    QByteArray::number(noFiscales)};
+  return {Z(4, m.UltimoCierreZ),
+          Z(8, m.UltimoTique),
+          Z(8, m.UltimaFacturaB),
+          Z(8, m.UltimaFacturaA),
+          QByteArray::number(cerrados),
+          QByteArray::number(cancelados),
+          QByteArray::number(notas),
+          centavos(vendido),
+          centavos(iva),
+          centavos(acreditado),
+          QByteArray::number(noFiscales)};
 }
 
 TResultado Ejecutar(TEstadoModelo& m, const TModeloEpson& mod, const TTramaRecibida& t) {
@@ -256,7 +264,8 @@ TResultado Ejecutar(TEstadoModelo& m, const TModeloEpson& mod, const TTramaRecib
     return r;
   }
   if (c == ";") {
-    if (f.size() != 3 || !Digitos(f[0]) || !Digitos(f[1]) || f[2] != "T") return Rechazo("reimprimir-cierre-z", TFalta::Campo);
+    if (f.size() != 3 || !Digitos(f[0]) || !Digitos(f[1]) || f[2] != "T")
+      return Rechazo("reimprimir-cierre-z", TFalta::Campo);
     const int desde = f[0].toInt(), hasta = f[1].toInt();
     if (desde < 1 || hasta < desde || hasta > m.UltimoCierreZ) return Rechazo("reimprimir-cierre-z", TFalta::Campo);
     if (!m.Documento.Tipo.isEmpty()) return Rechazo("reimprimir-cierre-z", TFalta::Estado);

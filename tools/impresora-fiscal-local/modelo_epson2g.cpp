@@ -17,14 +17,14 @@ using namespace epson;
 // would end or lose its receive. The return codes keep clear of the bytes the driver's receive
 // treats as control (02, 03, 05, 12, 16, 1B, 1C), except the Z one, whose 1B is the code ---
 
-constexpr int k2GFiscal = 0x0080;            // bit 7: the fiscal day is open
-constexpr int k2GBitEstado = 0x0020;         // bit 5: command not valid in this state
-constexpr int k2GBitCampo = 0x0010;          // bit 4: invalid data field
-constexpr int k2GDesconocido = 0x0101;       // return code of a command the printer does not have
-constexpr int k2GCodigoInvalido = 0x0102;    // return code of a document code it does not count
-constexpr int k2GCampoInvalido = 0x0104;     // return code of a field list of the wrong form
-constexpr int k2GEstadoInvalido = 0x0108;    // return code of a command outside the document state
-constexpr int k2GRequiereCierreZ = 0x081B;   // the fiscal day is over: a Z report comes first
+constexpr int k2GFiscal = 0x0080;           // bit 7: the fiscal day is open
+constexpr int k2GBitEstado = 0x0020;        // bit 5: command not valid in this state
+constexpr int k2GBitCampo = 0x0010;         // bit 4: invalid data field
+constexpr int k2GDesconocido = 0x0101;      // return code of a command the printer does not have
+constexpr int k2GCodigoInvalido = 0x0102;   // return code of a document code it does not count
+constexpr int k2GCampoInvalido = 0x0104;    // return code of a field list of the wrong form
+constexpr int k2GEstadoInvalido = 0x0108;   // return code of a command outside the document state
+constexpr int k2GRequiereCierreZ = 0x081B;  // the fiscal day is over: a Z report comes first
 
 QByteArray C2(int a, int b) { return QByteArray(1, char(a)) + char(b); }
 
@@ -180,7 +180,8 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
   // The document status the cancel asks: the status words alone.
   if (c == "*") return {"estado-documento"};
   if (c == C2(0x05, 0x07))
-    return {"datos-contribuyente", TFalta::Ninguna, {"EMPRESA SIMULADA", "RESPONSABLE INSCRIPTO", m.Cuit, Z(5, m.PtoVta)}};
+    return {
+        "datos-contribuyente", TFalta::Ninguna, {"EMPRESA SIMULADA", "RESPONSABLE INSCRIPTO", m.Cuit, Z(5, m.PtoVta)}};
   if (c == C2(0x08, 0x0A) || c == C2(0x08, 0x30)) {
     const bool jornada = c[1] == 0x0A;
     const QString nombre = jornada ? "jornada" : "contadores";

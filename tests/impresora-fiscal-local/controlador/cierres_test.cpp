@@ -77,3 +77,32 @@ TEST(CierresContraSimulador, ElSimuladorRecibeCadaCierreYReimpresion) {
 
 }  // namespace
 
+namespace {
+
+// The reports move the model printer's own counters; a Bixolon reprint within the series is
+// accepted and one beyond it refused, which the driver reports as False.
+TEST(CierresContraSimulador, BematechYBixolonEmitenLosInformesYReimprimen) {
+  for (const auto& [simulada, marca] : {std::pair{S::Bematech, M::cfMarcaBematech}, std::pair{S::Bixolon, M::cfMarcaBixolon}}) {
+    SCOPED_TRACE(int(marca));
+    TOpcionesSimulador o;
+    o.Marca = simulada;
+    TSimuladorFiscal simulador(o);
+    ASSERT_TRUE(simulador.Iniciar()) << simulador.Error().toStdString();
+    auto driver = Controlador(marca, simulador.Puerto());
+    const TEstadoModelo antes = simulador.Modelo();
+    driver->CierreX();
+    EXPECT_FALSE(driver->Error()) << driver->ErrorText().toStdString();
+    TCierreZ z;
+    driver->CierreZ(z);
+    EXPECT_FALSE(driver->Error()) << driver->ErrorText().toStdString();
+    const TEstadoModelo despues = simulador.Modelo();
+    EXPECT_EQ(despues.CierresX, antes.CierresX + 1);
+    EXPECT_EQ(despues.UltimoCierreZ, antes.UltimoCierreZ + 1);
+    if (marca != M::cfMarcaBixolon) continue;
+    EXPECT_TRUE(driver->ReImprimirComprobante(QStringLiteral("FCB"), antes.UltimaFacturaB));
+    EXPECT_TRUE(driver->ReImprimirComprobante(QStringLiteral("NCB"), antes.UltimaNotaCreditoB));
+    EXPECT_FALSE(driver->ReImprimirComprobante(QStringLiteral("FCB"), antes.UltimaFacturaB + 50));
+  }
+}
+
+}  // namespace
