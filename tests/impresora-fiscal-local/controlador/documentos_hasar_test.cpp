@@ -85,7 +85,8 @@ TEST(DocumentosHasarContraSimulador, ElCierreZLeeLosCamposDelModelo) {
 
 // A document an earlier session left open is reported by the status Init reads, and Init cancels
 // it by the model's road: 0x98 on the 330F, the payment that cancels on the 715F and PR5F, the
-// status then "D" on the others; a credit note (bit 13) is closed by 0x81.
+// status then "D" on the others; a credit note (bit 13) is closed by 0x81. The next invoice then
+// opens.
 TEST(DocumentosHasarContraSimulador, InitCancelaElDocumentoQueQuedoAbierto) {
   struct Caso {
     const char* Nombre;
@@ -94,12 +95,15 @@ TEST(DocumentosHasarContraSimulador, InitCancelaElDocumentoQueQuedoAbierto) {
     bool NotaCredito;
     QString Salida;  // the executed command that ended the document
     bool Cancelado;
+    // The driver reads the registration number that makes a PR4F only at its first Init; the next
+    // opening's Init takes it for a PR5F and sends the address field the PR4F refuses.
+    bool SiguienteAbre = true;
   };
   const Caso casos[] = {
       {"330F", "HASAR SMH/P-330F V01.00", "ABC0012345", false, "cancelar", true},
       {"715F", "SMH/P-715F V02.00", "ABC0012345", false, "cancelar", true},
       {"PR5F", "HASAR SMH/P-PR5F", "ABC0012345", false, "cancelar", true},
-      {"PR4F", "HASAR SMH/P-PR5F", "HHD0012345", false, "cancelar", true},
+      {"PR4F", "HASAR SMH/P-PR5F", "HHD0012345", false, "cancelar", true, false},
       {"322F", "HASAR SMH/P-322F", "ABC0012345", false, "cancelar", true},
       {"PL-8F", "HASAR SMH/PL-8F", "ABC0012345", false, "cancelar", true},
       {"322F con nota de credito", "HASAR SMH/P-322F", "ABC0012345", true, "cerrar-nota-credito", false},
@@ -123,6 +127,14 @@ TEST(DocumentosHasarContraSimulador, InitCancelaElDocumentoQueQuedoAbierto) {
     EXPECT_TRUE(m.Documento.Tipo.isEmpty());
     ASSERT_EQ(m.Emitidos.size(), 1);
     EXPECT_EQ(m.Emitidos[0].Cancelado, c.Cancelado);
+    // The printer is free again: the next document opens.
+    try {
+      EXPECT_EQ(b.Driver->TF_Open('B', 6, 1, "CONSUMIDOR FINAL", "Codigo:1", "", "", "", "", "", ""), 121);
+      EXPECT_TRUE(c.SiguienteAbre);
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(c.SiguienteAbre) << e.what();
+    }
+    EXPECT_EQ(b.Simulador->Modelo().Documento.Tipo, c.SiguienteAbre ? "factura" : "");
     b.Driver.reset();
     const QStringList hechos = Ejecutados(*b.Simulador);
     EXPECT_EQ(hechos.count(c.Salida), 1) << hechos.join(", ").toStdString();
