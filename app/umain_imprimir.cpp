@@ -108,11 +108,21 @@ TImpresionPrincipal::TImpresionPrincipal(const TMarcoImpresion& Marco) : m(Marco
   }
   VistaPrevia = [this](TReporte& r) { VistaPreviaReporte(r, m.Ventana); };
   Ganchos.Mensaje = MensajePlano;
-  // The serial fiscal printer's reprint; without a driver it reports failure.
+  // The serial fiscal printer's reprint, set up from the settings first: a reprint before any
+  // charge would otherwise find the driver without its brand and port. Without a driver it reports
+  // failure. A printer that cannot reprint says so in its own words, shown instead of the generic
+  // failure (hence true: the operator has been told).
   Ganchos.ReImprimirFiscal = [](const QString& Tipo, qint64 Numero) {
     TLazCF* d = DriverImpresoraFiscal();
+    if (!d || !ConfigurarImpresora(*d)) return false;
     QString MensajeError;
-    return d && d->Init(MensajeError) && d->ReImprimirComprobante(Tipo, Numero);
+    if (!d->Init(MensajeError)) return false;
+    try {
+      return d->ReImprimirComprobante(Tipo, Numero);
+    } catch (const std::exception& e) {
+      MensajePlano(QCoreApplication::applicationName(), MensajeDe(e));
+      return true;
+    }
   };
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);

@@ -86,7 +86,8 @@ int TLazCFComponente::Tic_Open() {
         FCampos << QByteArray("\x00\x80", 2);
         EnviarComando(QByteArray("\x0A\x01", 2));
         if (FError) {
-          rechazar(QStringLiteral("Error al intentar iniciar ticket en la impresora fiscal. Revise los datos del cliente. "));
+          rechazar(QStringLiteral(
+              "Error al intentar iniciar ticket en la impresora fiscal. Revise los datos del cliente. "));
         }
         resultado = UltimoNumeroTique();
         break;
@@ -103,7 +104,8 @@ int TLazCFComponente::Tic_Open() {
         FCampos << QByteArray("T") << QByteArray("T");
         EnviarComando(QByteArray("@"));
         if (FError) {
-          rechazar(QStringLiteral("Error al intentar iniciar ticket en la impresora fiscal. Revise los datos del cliente. "));
+          rechazar(QStringLiteral(
+              "Error al intentar iniciar ticket en la impresora fiscal. Revise los datos del cliente. "));
         }
         resultado = UltimoNumeroTique();
         FError = false;
@@ -131,7 +133,7 @@ int TLazCFComponente::Tic_Open() {
         // ticket routine numbers a Bematech ticket 1.
         Loguear(QStringLiteral("DEBUG: Evitando GetNroTicket para prevenir timeout"));
         resultado = 1;
-        Esperar(2 * FTiempos.PausaMs);
+        Esperar(EsperaBematechMs());
         Loguear(QStringLiteral("DEBUG: Tic_Open completado exitosamente"));
         break;
       case M::cfMarcaCOM:
@@ -146,10 +148,9 @@ int TLazCFComponente::Tic_Open() {
         const QString fecha = FormatoPascal(QStringLiteral("dd/mm/yy hh:mm"), {Ahora()});
         if (FMarca == M::cfMarcaCOMPOS) Escribir(FComPort.get(), QStringLiteral("\x1B@"));
         Escribir(FComPort.get(), raya + fin);
-        Escribir(FComPort.get(),
-                 FormatoPascal(com ? QStringLiteral("%-16sNro:%10d") : QStringLiteral("%-26sNro:%10d"),
-                               {fecha, resultado}) +
-                     fin);
+        Escribir(FComPort.get(), FormatoPascal(com ? QStringLiteral("%-16sNro:%10d") : QStringLiteral("%-26sNro:%10d"),
+                                               {fecha, resultado}) +
+                                     fin);
         Escribir(FComPort.get(), (com ? QStringLiteral("Descripcion            Importe")
                                       : QStringLiteral("Descripcion                      Importe")) +
                                      fin);
@@ -200,10 +201,8 @@ int TLazCFComponente::Tic_Close(const QByteArray& Linea1, const QByteArray& Line
         FCampos << QByteArray("\x00\x1B\x03", 3);
         const QByteArray lineas[] = {Linea1, Linea2, Linea3};
         for (int i = 0; i < 3; ++i) {
-          if (lineas[i].trimmed().isEmpty())
-            FCampos << QByteArray() << QByteArray();
-          else
-            FCampos << QByteArray::number(i + 1) << lineas[i];
+          if (lineas[i].trimmed().isEmpty()) FCampos << QByteArray() << QByteArray();
+          else FCampos << QByteArray::number(i + 1) << lineas[i];
         }
         EnviarComando(QByteArray("\x0A\x06", 2));
         resultado = UltimoNumeroTique();
@@ -231,17 +230,14 @@ int TLazCFComponente::Tic_Close(const QByteArray& Linea1, const QByteArray& Line
         const bool com = FMarca == M::cfMarcaCOM;
         const QString fin = FMarca == M::cfMarcaCOMPOS ? QStringLiteral("\n") : QStringLiteral("\r\n");
         Escribir(FComPort.get(), QString(com ? 30 : 40, QLatin1Char('-')) + fin);
-        Escribir(FComPort.get(),
-                 FormatoPascal(com ? QStringLiteral("%20s%7.2f") : QStringLiteral("%30s%10.2f"),
-                               {QStringLiteral("TOTAL"), FTotalNoFiscal}) +
-                     fin);
+        Escribir(FComPort.get(), FormatoPascal(com ? QStringLiteral("%20s%7.2f") : QStringLiteral("%30s%10.2f"),
+                                               {QStringLiteral("TOTAL"), FTotalNoFiscal}) +
+                                     fin);
         Pausa();
         // The next ticket starts its running total afresh.
         FTotalNoFiscal = 0;
-        if (FMarca == M::cfMarcaCOMPOS)
-          PieNoFiscalCOMPOS();
-        else
-          PieNoFiscalCOM();
+        if (FMarca == M::cfMarcaCOMPOS) PieNoFiscalCOMPOS();
+        else PieNoFiscalCOM();
         FImprimiendoNoFiscal = false;
         IncrementarNumeroNoFiscal();
         break;

@@ -134,11 +134,11 @@ QByteArray TLazCFComponente::ComandoItemBematech(const QString& Codigo, const QS
   if (Registrar) Loguear("DEBUG: IVA encontrado en índice: " + QString::number(i));
   const qint64 bruto = Cantidad.Bruto();
   const QString q = bruto % Currency::kEscala == 0 ? EnteroACeros(4, bruto / Currency::kEscala)
-                                                    : EnteroACeros(7, std::llround(Cantidad.ADouble() * 1000));
+                                                   : EnteroACeros(7, std::llround(Cantidad.ADouble() * 1000));
   const double neto = PrecioSinImpuestos(Precio.ADouble(), PorcIVA.ADouble(), PorcDGR.ADouble());
   const QString p = EnteroACeros(8, std::llround(neto * 100));
-  return QByteArray("\x09") + TextoAncho(13, Codigo) + TextoAncho(29, Descripcion) +
-         EnteroACeros(2, i).toLatin1() + q.toLatin1() + p.toLatin1() + "00000000";
+  return QByteArray("\x09") + TextoAncho(13, Codigo) + TextoAncho(29, Descripcion) + EnteroACeros(2, i).toLatin1() +
+         q.toLatin1() + p.toLatin1() + "00000000";
 }
 
 bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency Cantidad, Currency Precio,
@@ -158,8 +158,7 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
     const Currency importe = Cantidad * Precio;
     const Currency iiTotal = Cantidad * ImpInterno;
     const bool hayInterno = !iiTotal.EsCero();
-    const TValoresLinea v =
-        ValoresLinea(importe.ADouble(), iiTotal.ADouble(), PorcIVA.ADouble(), PorcDGR.ADouble());
+    const TValoresLinea v = ValoresLinea(importe.ADouble(), iiTotal.ADouble(), PorcIVA.ADouble(), PorcDGR.ADouble());
     const QByteArray descripcion = Utf8AAnsi(Descripcion);
 
     switch (FMarca) {
@@ -186,10 +185,9 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
       case M::cfMarcaEpson2daGen:
         FCampos.clear();
         FCampos << QByteArray("\x00\x10", 2) << QByteArray() << QByteArray() << QByteArray() << QByteArray()
-                << Escapado2G(descripcion) << QByteArray::number(Cantidad.Bruto())
-                << QByteArray::number(Precio.Bruto()) << ImporteSinSeparadores(2, 2, PorcIVA)
-                << QByteArray::number(iiTotal.Bruto()) << QByteArray("00000") << QByteArray() << QByteArray()
-                << QByteArray("1") << QByteArray("01") << QByteArray();
+                << Escapado2G(descripcion) << QByteArray::number(Cantidad.Bruto()) << QByteArray::number(Precio.Bruto())
+                << ImporteSinSeparadores(2, 2, PorcIVA) << QByteArray::number(iiTotal.Bruto()) << QByteArray("00000")
+                << QByteArray() << QByteArray() << QByteArray("1") << QByteArray("01") << QByteArray();
         EnviarComando(QByteArray("\x0A\x1B\x02", 3));
         break;
       case M::cfMarcaBematech: {
@@ -201,7 +199,7 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
       }
       case M::cfMarcaFiscat: {
         const Currency iva = PorcIVA;
-        const QByteArray codigo = iva == Currency(10)  ? QByteArray("2")
+        const QByteArray codigo = iva == Currency(10)   ? QByteArray("2")
                                   : iva == Currency(15) ? QByteArray("3")
                                   : iva.EsCero()        ? QByteArray("4")
                                                         : QByteArray("1");
@@ -217,9 +215,9 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
       case M::cfMarcaCOMPOS: {
         FTotalNoFiscal += Cantidad.ADouble() * Precio.ADouble();
         const bool com = FMarca == M::cfMarcaCOM;
-        EscribirLineasSerie(Formato(com ? "Cant:%f    Precio:%.2f" : "Cant:%f    Precio:%.4f",
-                                    {Cantidad.ADouble(), Precio.ADouble()}),
-                            Formato(com ? "%-26s%4.2f" : "%-33s%7.2f", {Descripcion, importe.ADouble()}));
+        EscribirLineasSerie(
+            Formato(com ? "Cant:%f    Precio:%.2f" : "Cant:%f    Precio:%.4f", {Cantidad.ADouble(), Precio.ADouble()}),
+            Formato(com ? "%-26s%4.2f" : "%-33s%7.2f", {Descripcion, importe.ADouble()}));
         break;
       }
       default: break;  // Bixolon, Otros, Ninguna and Lx
@@ -237,9 +235,9 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
   return FError;
 }
 
-bool TLazCFComponente::Tic_Item(const QString& Codigo, const QString& Descripcion, Currency Cantidad,
-                                Currency Precio, Currency ImpInterno, Currency NoUsado, Currency Ley2074,
-                                Currency PorcIVA, Currency PorcDGR, Currency ImporteLinea, bool Resta) {
+bool TLazCFComponente::Tic_Item(const QString& Codigo, const QString& Descripcion, Currency Cantidad, Currency Precio,
+                                Currency ImpInterno, Currency NoUsado, Currency Ley2074, Currency PorcIVA,
+                                Currency PorcDGR, Currency ImporteLinea, bool Resta) {
   std::lock_guard<std::recursive_mutex> g(FLock);
   (void)NoUsado;
   const QString descripcion = Descripcion.left(20).leftJustified(20, QLatin1Char(' '));
@@ -321,9 +319,9 @@ bool TLazCFComponente::Tic_Item(const QString& Codigo, const QString& Descripcio
       case M::cfMarcaCOMPOS: {
         FTotalNoFiscal += Cantidad.ADouble() * Precio.ADouble();
         const bool com = FMarca == M::cfMarcaCOM;
-        EscribirLineasSerie(Formato(com ? "Cant:%f    Precio:%.2f" : "Cant:%f    Precio:%.4f",
-                                    {Cantidad.ADouble(), Precio.ADouble()}),
-                            Formato(com ? "%-26s%4.2f" : "%-33s%7.2f", {descripcion, importe}));
+        EscribirLineasSerie(
+            Formato(com ? "Cant:%f    Precio:%.2f" : "Cant:%f    Precio:%.4f", {Cantidad.ADouble(), Precio.ADouble()}),
+            Formato(com ? "%-26s%4.2f" : "%-33s%7.2f", {descripcion, importe}));
         break;
       }
       default: break;  // Fiscat, Bixolon, Otros, Ninguna and Lx
@@ -396,9 +394,8 @@ bool TLazCFComponente::Tic_Pago(const QString& Descripcion, bool Cancela, double
         break;
       case M::cfMarcaEpson2daGen:
         FCampos.clear();
-        FCampos << QByteArray("\x00\x00", 2) << Escapado2G(descripcion) << QByteArray() << QByteArray()
-                << QByteArray() << QByteArray() << QByteArray("08")
-                << ImporteSinSeparadores(7, 2, Currency::DesdeDouble(Monto));
+        FCampos << QByteArray("\x00\x00", 2) << Escapado2G(descripcion) << QByteArray() << QByteArray() << QByteArray()
+                << QByteArray() << QByteArray("08") << ImporteSinSeparadores(7, 2, Currency::DesdeDouble(Monto));
         EnviarComando(QByteArray("\x0A\x05", 2));
         break;
       case M::cfMarcaHasar:
@@ -439,8 +436,8 @@ bool TLazCFComponente::Tic_Pago(const QString& Descripcion, bool Cancela, double
         if (FComPort) {
           (void)FComPort->Escribir(QByteArray(com ? 31 : 40, '-') + fin);
           (void)FComPort->Escribir(Utf8AAnsi(Formato(patron, {Descripcion, Monto})) + fin);
-          (void)FComPort->Escribir(
-              Utf8AAnsi(Formato(patron, {QStringLiteral("SU VUELTO"), Monto - FTotalNoFiscal})) + fin);
+          (void)FComPort->Escribir(Utf8AAnsi(Formato(patron, {QStringLiteral("SU VUELTO"), Monto - FTotalNoFiscal})) +
+                                   fin);
         }
         Pausa();
         break;

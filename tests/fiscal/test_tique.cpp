@@ -25,10 +25,18 @@ TEST_F(TiqueApertura, CadaMarcaAbreYDevuelveSuNumero) {
     const char* Estado;
   } casos[] = {
       {"Epson", M::cfMarcaEpson, {"@|C", "*|A"}, 77, "Abriendo ticket..."},
-      {"Epson 2G", M::cfMarcaEpson2daGen, {B("\x0A\x01|\x00\x80", 5), B("\x08\x30|\x00\x00|82", 8)}, 78,
+      {"Epson 2G",
+       M::cfMarcaEpson2daGen,
+       {B("\x0A\x01|\x00\x80", 5), B("\x08\x30|\x00\x00|82", 8)},
+       78,
        "Abriendo ticket..."},
       {"Hasar", M::cfMarcaHasar, {"]|009| ", "]|010| ", "@|T|T", "*"}, 79, "Abriendo ticket..."},
-      {"Fiscat", M::cfMarcaFiscat, {"0030" "1\t0000\t0\t\t\t\t\t\t0\t"}, 0, "Abriendo comprobante..."},
+      {"Fiscat",
+       M::cfMarcaFiscat,
+       {"0030"
+        "1\t0000\t0\t\t\t\t\t\t0\t"},
+       0,
+       "Abriendo comprobante..."},
       // No number is asked of a Bematech after its opening.
       {"Bematech", M::cfMarcaBematech, {B("\x00", 1)}, 1, "Abriendo ticket..."},
       {"Bixolon", M::cfMarcaBixolon, {}, 0, "Abriendo ticket..."},
@@ -69,14 +77,26 @@ TEST_F(TiqueApertura, AperturaRechazada) {
     QList<QByteArray> Cuerpos;
     QString Excepcion;  // empty: none, the result 0
   } casos[] = {
-      {"Epson", M::cfMarcaEpson, "@|C", {"@|C"}, QStringLiteral("Error al intentar iniciar ticket en la impresora fiscal. ")},
+      {"Epson",
+       M::cfMarcaEpson,
+       "@|C",
+       {"@|C"},
+       QStringLiteral("Error al intentar iniciar ticket en la impresora fiscal. ")},
       {"Epson 2G", M::cfMarcaEpson2daGen, "\x0A\x01", {B("\x0A\x01|\x00\x80", 5)}, revise},
       {"Hasar @", M::cfMarcaHasar, "@|T", {"]|009| ", "]|010| ", "@|T|T"}, revise},
       {"Hasar 009", M::cfMarcaHasar, "]|009", {"]|009| "}, QString()},
       {"Hasar 010", M::cfMarcaHasar, "]|010", {"]|009| ", "]|010| "}, QString()},
-      {"Fiscat", M::cfMarcaFiscat, "0030", {"0030" "1\t0000\t0\t\t\t\t\t\t0\t"},
+      {"Fiscat",
+       M::cfMarcaFiscat,
+       "0030",
+       {"0030"
+        "1\t0000\t0\t\t\t\t\t\t0\t"},
        QStringLiteral("Error al intentar iniciar ticket factura en la impresora fiscal. ")},
-      {"Bematech", M::cfMarcaBematech, B("\x00", 1), {B("\x00", 1)}, QStringLiteral("Error al intentar iniciar ticket. ")},
+      {"Bematech",
+       M::cfMarcaBematech,
+       B("\x00", 1),
+       {B("\x00", 1)},
+       QStringLiteral("Error al intentar iniciar ticket. ")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -145,6 +165,16 @@ TEST_F(TiqueApertura, CadaMarcaCierraYDevuelveSuNumero) {
   }
 }
 
+// A close whose answer reports low paper leaves that in the status display.
+TEST_F(TiqueApertura, CierreConPocoPapel) {
+  Conectar(M::cfMarcaFiscat, {}, false);
+  ConPocoPapel("0038");
+  EXPECT_EQ(driver->Tic_Close({}, {}, {}), 0);
+  EXPECT_TRUE(driver->PocoPapel());
+  EXPECT_EQ(visor.Texto(), QStringLiteral("Poco Papel"));
+  EXPECT_EQ(visor.Cursores, 0);
+}
+
 // The printers without fiscal memory number their tickets themselves: the close returns the
 // running number and then advances it.
 TEST_F(TiqueApertura, SinImpresoraNumeraElTique) {
@@ -170,16 +200,16 @@ TEST_F(TiqueApertura, TiqueSerieCompletoByteAByte) {
   } casos[] = {
       {"COM", M::cfMarcaCOM,
        guiones30 + "\r\n" + "05/03/26 09:07  Nro:        41\r\n" + "Descripcion            Importe\r\n" + guiones30 +
-           "\r\n" + "Cant:2,00    Precio:5,00\r\n" + "Pan                       10,00\r\n" + "Gracias\n\r" +
-           guiones31 + "\r\n" + "EFECTIVO              20,00\r\n" + "SU VUELTO             10,00\r\n" + guiones30 +
-           "\r\n" + "               TOTAL  10,00\r\n",
+           "\r\n" + "Cant:2,00    Precio:5,00\r\n" + "Pan                       10,00\r\n" + "Gracias\n\r" + guiones31 +
+           "\r\n" + "EFECTIVO              20,00\r\n" + "SU VUELTO             10,00\r\n" + guiones30 + "\r\n" +
+           "               TOTAL  10,00\r\n",
        B("\x1B\x40\x1D\x56\x01")},
       {"COMZPL", M::cfMarcaCOMZPL,
        guiones40 + "\r\n" + "05/03/26 09:07            Nro:        41\r\n" +
            "Descripcion                      Importe\r\n" + guiones40 + "\r\n" + "Cant:2,00    Precio:5,0000\r\n" +
            "Pan                                10,00\r\n" + "Gracias\n\r" + guiones40 + "\r\n" +
-           "EFECTIVO                           20,00\r\n" + "SU VUELTO                          10,00\r\n" +
-           guiones40 + "\r\n" + "                         TOTAL     10,00\r\n",
+           "EFECTIVO                           20,00\r\n" + "SU VUELTO                          10,00\r\n" + guiones40 +
+           "\r\n" + "                         TOTAL     10,00\r\n",
        B("\x1B\x40\x1D\x56\x01")},
       {"COMPOS", M::cfMarcaCOMPOS,
        "\x1B@" + guiones40 + "\n" + "05/03/26 09:07            Nro:        41\n" +

@@ -53,14 +53,36 @@ TEST_F(TiqueItems, TFItemCamposPorMarca) {
       {"Epson 2G", M::cfMarcaEpson2daGen, "Pan", false, 2, C("10.5"), C("0.5"), 21,
        "\x0A\x1B\x02|" + kExt10 + "|||||Pan|20000|105000|2100|10000|00000|||1|01|"},
       {"Bematech entero", M::cfMarcaBematech, "Coca", false, 3, 121, 0, 21,
-       "\x09" "01" + Blancos(11) + "COCA" + Blancos(25) + "02" "0003" "00010000" "00000000"},
+       "\x09"
+       "01" +
+           Blancos(11) + "COCA" + Blancos(25) +
+           "02"
+           "0003"
+           "00010000"
+           "00000000"},
       {"Bematech fracción", M::cfMarcaBematech, "Queso", false, C("0.25"), 121, 0, 21,
-       "\x09" "01" + Blancos(11) + "QUESO" + Blancos(24) + "02" "0000250" "00010000" "00000000"},
-      {"Fiscat 7", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 7, "0031" "Pan\t9.81\t2.00\t0\t\t1\t"},
-      {"Fiscat 10.5", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, C("10.5"), "0031" "Pan\t9.50\t2.00\t0\t\t1\t"},
-      {"Fiscat 10", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 10, "0031" "Pan\t9.55\t2.00\t0\t\t2\t"},
-      {"Fiscat 15", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 15, "0031" "Pan\t9.13\t2.00\t0\t\t3\t"},
-      {"Fiscat 0", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 0, "0031" "Pan\t10.50\t2.00\t0\t\t4\t"},
+       "\x09"
+       "01" +
+           Blancos(11) + "QUESO" + Blancos(24) +
+           "02"
+           "0000250"
+           "00010000"
+           "00000000"},
+      {"Fiscat 7", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 7,
+       "0031"
+       "Pan\t9.81\t2.00\t0\t\t1\t"},
+      {"Fiscat 10.5", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, C("10.5"),
+       "0031"
+       "Pan\t9.50\t2.00\t0\t\t1\t"},
+      {"Fiscat 10", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 10,
+       "0031"
+       "Pan\t9.55\t2.00\t0\t\t2\t"},
+      {"Fiscat 15", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 15,
+       "0031"
+       "Pan\t9.13\t2.00\t0\t\t3\t"},
+      {"Fiscat 0", M::cfMarcaFiscat, "Pan", false, 2, C("10.5"), 0, 0,
+       "0031"
+       "Pan\t10.50\t2.00\t0\t\t4\t"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -86,9 +108,9 @@ TEST_F(TiqueItems, BematechRegistraLaBusquedaDeLaTasa) {
   Conectar(M::cfMarcaBematech, {}, false);
   driver->SetAlicuotas(kAlicuotas);
   driver->TF_Item(QStringLiteral("Coca"), false, 1, 121, 0, 0, C("10.5"), 0);
-  EXPECT_EQ(LineasQueEmpiezan("DEBUG: "),
-            (QStringList{"DEBUG: TF_Item Bematech - Buscando IVA 10.50 en alícuotas",
-                         "DEBUG: Alícuotas disponibles: 00.00,10.50,21.00,27.00", "DEBUG: IVA encontrado en índice: 1"}));
+  EXPECT_EQ(LineasQueEmpiezan("DEBUG: "), (QStringList{"DEBUG: TF_Item Bematech - Buscando IVA 10.50 en alícuotas",
+                                                       "DEBUG: Alícuotas disponibles: 00.00,10.50,21.00,27.00",
+                                                       "DEBUG: IVA encontrado en índice: 1"}));
 }
 
 TEST_F(TiqueItems, TicItemCamposPorMarca) {
@@ -100,24 +122,90 @@ TEST_F(TiqueItems, TicItemCamposPorMarca) {
     Currency Cantidad, Precio, ImpInterno, Ley2074, ImporteLinea;
     QList<QByteArray> Cuerpos;
   } casos[] = {
-      {"Epson combustible", M::cfMarcaEpson, "1", "Nafta super", 10, C("150.5"), C("12.3456"), C("5.5"), 1505,
-       {"A|PPU:150.5000 Lts:10.00", "A|II:12.3456 Ley2074:5.5000", "B|" + nafta + "|10000|15050|2100|M|1|15930000|00000000"}},
-      {"Epson impuesto interno", M::cfMarcaEpson, "1", "Vino", 1, 121, 21, 0, 121,
+      {"Epson combustible",
+       M::cfMarcaEpson,
+       "1",
+       "Nafta super",
+       10,
+       C("150.5"),
+       C("12.3456"),
+       C("5.5"),
+       1505,
+       {"A|PPU:150.5000 Lts:10.00", "A|II:12.3456 Ley2074:5.5000",
+        "B|" + nafta + "|10000|15050|2100|M|1|15930000|00000000"}},
+      {"Epson impuesto interno",
+       M::cfMarcaEpson,
+       "1",
+       "Vino",
+       1,
+       121,
+       21,
+       0,
+       121,
        {"B|Vino" + Blancos(16) + "|1000|12100|2100|M|1|14340000|00000000"}},
-      {"Hasar combustible", M::cfMarcaHasar, "1", "Nafta super", 10, C("150.5"), C("12.3456"), C("5.5"), 1505,
+      {"Hasar combustible",
+       M::cfMarcaHasar,
+       "1",
+       "Nafta super",
+       10,
+       C("150.5"),
+       C("12.3456"),
+       C("5.5"),
+       1505,
        {"A|PPU:150.5000 Lts:10.00|0", "A|II:12.3456 Ley2074:5.5000|0",
         "B|" + nafta + "|1.0|1505.00|21.00|M|0.9024239|0|T"}},
-      {"Hasar impuesto interno", M::cfMarcaHasar, "1", "Vino", 2, C("60.5"), C("10.5"), 0, 121,
-       {"A|PPU:60.5000 Cant:2.00|0", "A|Impuestos:   10,5000|0", "B|Vino" + Blancos(16) + "|1.0|121.00|21.00|M|0.7973846|0|T"}},
+      {"Hasar impuesto interno",
+       M::cfMarcaHasar,
+       "1",
+       "Vino",
+       2,
+       C("60.5"),
+       C("10.5"),
+       0,
+       121,
+       {"A|PPU:60.5000 Cant:2.00|0", "A|Impuestos:   10,5000|0",
+        "B|Vino" + Blancos(16) + "|1.0|121.00|21.00|M|0.7973846|0|T"}},
       // Sold as one unit at the line amount; the real price and quantity on the lines above, in the
       // program's own figures.
-      {"Hasar", M::cfMarcaHasar, "1", "Pan", 3, C("2.5"), 0, 0, C("7.5"),
-       {"A|Prec. Unit:   2,5000|0", "A|Cantidad:       3,00|0", "B|Pan" + Blancos(17) + "|1.0|7.50|21.00|M|0.00000000|0|T"}},
-      {"Epson 2G", M::cfMarcaEpson2daGen, "7790001", "Pan", 2, C("10.5"), C("0.5"), 0, 21,
+      {"Hasar",
+       M::cfMarcaHasar,
+       "1",
+       "Pan",
+       3,
+       C("2.5"),
+       0,
+       0,
+       C("7.5"),
+       {"A|Prec. Unit:   2,5000|0", "A|Cantidad:       3,00|0",
+        "B|Pan" + Blancos(17) + "|1.0|7.50|21.00|M|0.00000000|0|T"}},
+      {"Epson 2G",
+       M::cfMarcaEpson2daGen,
+       "7790001",
+       "Pan",
+       2,
+       C("10.5"),
+       C("0.5"),
+       0,
+       21,
        {"\x0A\x1B\x02|" + kExt10 + "|||||Pan" + Blancos(17) + "|20000|105000|2100|05000|00000||7790001|7790001|01|"}},
       // The code is cut to the thirteen characters of its field; the description trimmed.
-      {"Bematech código largo", M::cfMarcaBematech, "12345678901234567890", "  Coca", 1, 121, 0, 0, 121,
-       {"\x09" "1234567890123" "COCA" + Blancos(25) + "02" "0001" "00010000" "00000000"}},
+      {"Bematech código largo",
+       M::cfMarcaBematech,
+       "12345678901234567890",
+       "  Coca",
+       1,
+       121,
+       0,
+       0,
+       121,
+       {"\x09"
+        "1234567890123"
+        "COCA" +
+        Blancos(25) +
+        "02"
+        "0001"
+        "00010000"
+        "00000000"}},
       {"Fiscat", M::cfMarcaFiscat, "1", "Pan", 1, 10, 0, 0, 10, {}},
   };
   for (const auto& c : casos) {
@@ -197,15 +285,14 @@ TEST_F(TiqueItems, BematechSinLaTasa) {
     Conectar(M::cfMarcaBematech, {}, false);
     driver->SetAlicuotas({"00.00", "21.00"});
     try {
-      if (c.Tic)
-        driver->Tic_Item("1", "Pan", 1, 10, 0, 0, 0, c.PorcIVA, 0, 10, false);
-      else
-        driver->TF_Item("Pan", false, 1, 10, 0, 0, c.PorcIVA, 0);
+      if (c.Tic) driver->Tic_Item("1", "Pan", 1, 10, 0, 0, 0, c.PorcIVA, 0, 10, false);
+      else driver->TF_Item("Pan", false, 1, 10, 0, 0, c.PorcIVA, 0);
       ADD_FAILURE() << "sin excepción";
     } catch (const TErrorFiscal& e) {
       EXPECT_EQ(e.Mensaje(), QString::fromUtf8(c.Texto));
     }
-    for (const QByteArray& cuerpo : Cuerpos(0)) EXPECT_FALSE(cuerpo.startsWith('\x09'));
+    // The printer received the cancel of the ticket and nothing of the line.
+    EXPECT_EQ(Cuerpos(0), QList<QByteArray>{QByteArray("\x0E")});
     EXPECT_EQ(visor.Texto(), QString());
     EXPECT_EQ(visor.Cursores, 0);
   }
@@ -274,15 +361,33 @@ TEST_F(TiqueItems, PagoPorMarca) {
        "\x0A\x05|" + B("\x00\x00", 2) + "|TARJETA|||||08|10000", "Computando pago..."},
       {"Hasar cortada", M::cfMarcaHasar, larga, false, 100, "D|" + larga.left(30).toLatin1() + "|100.00|T|0",
        "Computando pago..."},
-      {"Bematech", M::cfMarcaBematech, "Efectivo", false, 1234.5, "H01" "00000000123450" "EFECTIVO" + Blancos(72),
+      {"Bematech", M::cfMarcaBematech, "Efectivo", false, 1234.5,
+       "H01"
+       "00000000123450"
+       "EFECTIVO" +
+           Blancos(72),
        "Computando pago..."},
-      {"Fiscat transferencia", M::cfMarcaFiscat, "TRANSFERENCIA", false, 100, "0035" "5\t100.00\t", "Imprimiendo pago..."},
-      {"Fiscat cheque", M::cfMarcaFiscat, "CHEQUE", false, 100, "0035" "4\t100.00\t", "Imprimiendo pago..."},
-      {"Fiscat tarjeta", M::cfMarcaFiscat, "TARJETA", false, 100, "0035" "2\t100.00\t", "Imprimiendo pago..."},
-      // Compared exactly: another spelling pays as cash.
-      {"Fiscat tarjeta minúsculas", M::cfMarcaFiscat, "tarjeta", false, 100, "0035" "1\t100.00\t",
+      {"Fiscat transferencia", M::cfMarcaFiscat, "TRANSFERENCIA", false, 100,
+       "0035"
+       "5\t100.00\t",
        "Imprimiendo pago..."},
-      {"Fiscat efectivo", M::cfMarcaFiscat, "EFECTIVO", false, 100, "0035" "1\t100.00\t", "Imprimiendo pago..."},
+      {"Fiscat cheque", M::cfMarcaFiscat, "CHEQUE", false, 100,
+       "0035"
+       "4\t100.00\t",
+       "Imprimiendo pago..."},
+      {"Fiscat tarjeta", M::cfMarcaFiscat, "TARJETA", false, 100,
+       "0035"
+       "2\t100.00\t",
+       "Imprimiendo pago..."},
+      // Compared exactly: another spelling pays as cash.
+      {"Fiscat tarjeta minúsculas", M::cfMarcaFiscat, "tarjeta", false, 100,
+       "0035"
+       "1\t100.00\t",
+       "Imprimiendo pago..."},
+      {"Fiscat efectivo", M::cfMarcaFiscat, "EFECTIVO", false, 100,
+       "0035"
+       "1\t100.00\t",
+       "Imprimiendo pago..."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);

@@ -29,7 +29,7 @@ inline QByteArray BixolonSegura(QByteArray Cuerpo) {
 }
 
 // The answer of the scripted printer to a command, by its key (ClaveDe).
-inline QByteArray Contestar(M Marca, const QByteArray& Clave, char Seq, bool Rechazo) {
+inline QByteArray Contestar(M Marca, const QByteArray& Clave, char Seq, bool Rechazo, bool PocoPapel = false) {
   const QByteArray c2(2, '\0');
   switch (Marca) {
     case M::cfMarcaEpson:
@@ -53,8 +53,14 @@ inline QByteArray Contestar(M Marca, const QByteArray& Clave, char Seq, bool Rec
     case M::cfMarcaBematech:
       if (Rechazo) return Hexa("02 00 08");
       if (Clave == "#<") return QByteArray("\x02MP-4000 FI");
-      if (Clave == QByteArray("\x23\x00", 2)) return QByteArray("\x02" "BE0123456700005");
-      if (Clave == "#*") return QByteArray("\x02" "20333333334");
+      if (Clave == QByteArray("\x23\x00", 2))
+        return QByteArray(
+            "\x02"
+            "BE0123456700005");
+      if (Clave == "#*")
+        return QByteArray(
+            "\x02"
+            "20333333334");
       return Hexa("02 00 00");
     case M::cfMarcaBixolon:
       if (Clave == "SV") return BixolonSegura("SRP-270F");
@@ -62,8 +68,9 @@ inline QByteArray Contestar(M Marca, const QByteArray& Clave, char Seq, bool Rec
       return Hexa("02 40 40 03 03");
     case M::cfMarcaFiscat: {
       QByteArray c = Seq + Clave + '\t';
-      return RespuestaFiscat(c + '\x04' + (Rechazo ? QByteArray("\xA0") : QByteArray("\x80")) + QByteArray(5, '\x80') +
-                             '\x05');
+      // Status byte 1 bit 5 refuses; byte 3 bit 1 reports low paper.
+      const QByteArray estado = QByteArray(Rechazo ? "\xA0" : "\x80") + '\x80' + (PocoPapel ? '\x82' : '\x80');
+      return RespuestaFiscat(c + '\x04' + estado + QByteArray(3, '\x80') + '\x05');
     }
     default: return {};
   }
@@ -93,11 +100,13 @@ protected:
     visor.Cursores = 0;
     FRechazados = std::make_shared<QSet<QByteArray>>(std::move(Rechazados));
     Preparar(Marca);
+    FPocoPapel = std::make_shared<QSet<QByteArray>>();
     auto rechazados = FRechazados;
-    impresora->Responder([Marca, rechazados](const QByteArray& Trama) {
+    auto pocoPapel = FPocoPapel;
+    impresora->Responder([Marca, rechazados, pocoPapel](const QByteArray& Trama) {
       const QByteArray clave = ClaveDe(Marca, Trama);
       const char seq = Trama.size() > 5 ? Trama.at(Marca == M::cfMarcaFiscat ? 5 : 1) : char(0);
-      const QByteArray r = Contestar(Marca, clave, seq, rechazados->contains(clave));
+      const QByteArray r = Contestar(Marca, clave, seq, rechazados->contains(clave), pocoPapel->contains(clave));
       return r.isEmpty() ? TRespuestaGuionada{} : TRespuestaGuionada{{r, 0}};
     });
     FramesInit = 0;
@@ -109,6 +118,8 @@ protected:
     FramesInit = int(impresora->Tramas().size() - antes);
   }
   void Rechazar(const QByteArray& Clave) { FRechazados->insert(Clave); }
+  // The answer to that command reports low paper (Fiscat only).
+  void ConPocoPapel(const QByteArray& Clave) { FPocoPapel->insert(Clave); }
 
   int Cuantas() const { return int(impresora->Tramas().size()); }
   // The command and fields of each frame from the one at Desde on (skipping a start-up's frames
@@ -147,6 +158,7 @@ protected:
 
   int FramesInit = 0;
   std::shared_ptr<QSet<QByteArray>> FRechazados;
+  std::shared_ptr<QSet<QByteArray>> FPocoPapel;
 };
 
 // A parallel printer: a temporary file set as the device, read back as lines.

@@ -94,7 +94,7 @@ protected:
       mensajes.push_back(s);
       return BotonPorDefecto(s.Botones);
     });
-    IniciarNube("demo");
+    IniciarNube("demo", false, TipoPuntoDeVentaDemo);
     ApuntarConfiguracionComoInstalacion();
     ASSERT_TRUE(EntrarEnLogin(QStringLiteral("admin@demo"), QStringLiteral("demo1234"), 240000));
     if (!ConexionGlobal) CrearConexionGlobal();
@@ -155,6 +155,8 @@ protected:
 
   std::unique_ptr<TfrmMain> ventana;
   std::vector<TSolicitudMensaje> mensajes;
+  // The kind of the demo's point of sale 1, set before SetUp (2: the fiscal-printer variant).
+  int TipoPuntoDeVentaDemo = 0;
 };
 
 // The demo main window as the program starts it (every installer, the real payment window) on a

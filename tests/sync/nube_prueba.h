@@ -34,10 +34,11 @@ inline void DesapuntarCliente() {
 // A test with the stand-in of the cloud running for it, the client pointed at it.
 class EntornoNube : public EntornoDatos {
 protected:
-  // SinMesas: the seed's variant without tables and without delivery.
-  void IniciarNube(const QString& semilla, bool SinMesas = false) {
+  // SinMesas: the seed's variant without tables and without delivery. TipoPuntoDeVenta: the kind
+  // of point of sale 1 (0: the seed's own).
+  void IniciarNube(const QString& semilla, bool SinMesas = false, int TipoPuntoDeVenta = 0) {
     nube = std::make_unique<TNubeLocal>(Carpeta() + "/nube", semilla);
-    nube->EstablecerOpcionesSemilla(TOpcionesSemilla{SinMesas});
+    nube->EstablecerOpcionesSemilla(TOpcionesSemilla{SinMesas, TipoPuntoDeVenta});
     ASSERT_GT(nube->Iniciar(), 0);
     ApuntarClienteANube(*nube);
   }

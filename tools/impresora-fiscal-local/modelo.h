@@ -73,6 +73,10 @@ struct TEstadoModelo {
   // Epson 2G: a chosen return code ("0000" is success).
   std::optional<int> CodigoRetorno;
 
+  // Epson and Epson 2G: how many of Emitidos the last Z report counted (the rest are the fiscal
+  // day's), and a document reprint started and not yet ended.
+  int EmitidosAntesDelZ = 0;
+  bool Reimprimiendo = false;
   // Hasar and Fiscat.
   // Hasar: the customer block ("b") and the associated document (0x93) wait here for the opening
   // that takes them; the header and trailer lines ("]") by their number.

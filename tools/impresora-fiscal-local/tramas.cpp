@@ -112,7 +112,9 @@ TResultadoTrama LeerSTX(TMarcaSimulada m, const QByteArray& b) {
   r.Trama.Campos = partes;
   r.Trama.Cuerpo = cuerpo;
   if (r.Trama.Comando.isEmpty()) return Falla(total, "trama sin comando");
-  if (escapa && r.Trama.Comando.size() != 2) return Falla(total, "el comando no tiene dos bytes");
+  // The second generation's commands are two bytes; the one-byte status query of the first
+  // generation, which the driver's cancel still sends, is read and answered by the model.
+  if (escapa && r.Trama.Comando.size() > 2) return Falla(total, "el comando tiene más de dos bytes");
   return r;
 }
 
