@@ -145,12 +145,18 @@ namespace {
 
 Currency C(double x) { return Currency::DesdeDouble(x); }
 
-// Two lines, a discount, two payments: the document every whole-document test fills.
-void LlenarFactura(TLazCFComponente& d) {
+// Two lines, a discount, (perceptions,) two payments: the document every whole-document test fills.
+void LlenarFactura(TLazCFComponente& d, bool Percepciones = false) {
   EXPECT_FALSE(d.TF_ItemFactura("1", "COCA 500", C(2), C(10.5), C(0), C(21), C(0), C(0), C(0), {}, {}, {}, false));
   EXPECT_FALSE(d.TF_ItemFactura("2", "PAN", C(1), C(5), C(0), C(10.5), C(0), C(0), C(0), {}, {}, {}, false));
   d.TF_Descuento("PROMO", true, false, 1);
   EXPECT_FALSE(d.Error()) << d.ErrorText().toStdString();
+  if (Percepciones) {
+    d.TF_PercepcionIIBB("PERCEPCION IIBB", 1.5);
+    EXPECT_FALSE(d.Error()) << d.ErrorText().toStdString();
+    d.TF_PercepcionMunicipal("TASA MUNICIPAL", 0.5);
+    EXPECT_FALSE(d.Error()) << d.ErrorText().toStdString();
+  }
   d.TF_Pago("EFECTIVO", false, 10);
   EXPECT_FALSE(d.Error()) << d.ErrorText().toStdString();
   d.TF_Pago("TARJETA", false, 15);
@@ -209,9 +215,9 @@ TEST(DocumentosHasarContraSimulador, DocumentosEnterosEnCadaModelo) {
     ComprobarEmitido(b.Simulador->Modelo(), "factura", 'B', 121, 25);
 
     EXPECT_EQ(d.TF_Open('A', 1, 1, "EMPRESA SA", "Codigo:2", "30-71234567-1", "SAN MARTIN 100", "", "", "", ""), 46);
-    LlenarFactura(d);
+    LlenarFactura(d, true);
     EXPECT_EQ(d.Tf_Close({}, {}, {}), 46);
-    ComprobarEmitido(b.Simulador->Modelo(), "factura", 'A', 46, 25);
+    ComprobarEmitido(b.Simulador->Modelo(), "factura", 'A', 46, 27);
 
     EXPECT_EQ(d.NC_Open('B', 1, 1, "EMPRESA SA", "Codigo:2", "30-71234567-1", "SAN MARTIN 100", "", "", "", ""), 10);
     EXPECT_FALSE(d.NC_Item("1", "COCA 500", 2, 10.5, 0, 21, 0, 0, 0, {}, {}, {}, false));
