@@ -114,7 +114,8 @@ TEST(DocumentosFiscatContraSimulador, UnRucMalFormadoSeRechazaAlAbrir) {
     d.TF_Open('B', 1, 1, "EMPRESA SA", "", "pe-1-234", "", "", "45", "", "");
     ADD_FAILURE() << "the opening was accepted";
   } catch (const std::exception& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Error al intentar iniciar ticket factura en la impresora fiscal. "))
+    EXPECT_TRUE(
+        QString::fromUtf8(e.what()).startsWith("Error al intentar iniciar ticket factura en la impresora fiscal. "))
         << e.what();
   }
   const TEstadoModelo m = b.Simulador->Modelo();
