@@ -16,8 +16,8 @@ namespace h6 {
 
 struct TRespuestaDoc {
   QByteArray Crudo;
-  int Impresora = -1;  // Hasar: the printer word; Fiscat: status bytes 1 and 2 (byte 1 low)
-  int Fiscal = -1;     // Hasar: the fiscal word; Fiscat: status byte 3
+  int Impresora = -1;       // Hasar: the printer word; Fiscat: status bytes 1 and 2 (byte 1 low)
+  int Fiscal = -1;          // Hasar: the fiscal word; Fiscat: status byte 3
   QList<QByteArray> Datos;  // the data fields after the status
 };
 

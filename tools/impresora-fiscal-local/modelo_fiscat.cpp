@@ -57,9 +57,7 @@ double TasaDeCodigo(const QByteArray& codigo) {
   return 7;
 }
 
-bool Fiscal(const TDocumentoModelo& d) {
-  return d.Tipo == "tique" || d.Tipo == "factura" || d.Tipo == "nota-credito";
-}
+bool Fiscal(const TDocumentoModelo& d) { return d.Tipo == "tique" || d.Tipo == "factura" || d.Tipo == "nota-credito"; }
 
 bool TieneItems(const TDocumentoModelo& d) {
   for (const TRenglonModelo& r : d.Renglones)
@@ -151,8 +149,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
         !QByteArray("1234").contains(f[5]))
       return campo(n);
     const bool conAjuste = f[3] != "0";
-    if (conAjuste ? (!Numero(f[4], 2) || f[4].toDouble() <= 0) : (!f[4].isEmpty() && !Numero(f[4], 2)))
-      return campo(n);
+    if (conAjuste ? (!Numero(f[4], 2) || f[4].toDouble() <= 0) : (!f[4].isEmpty() && !Numero(f[4], 2))) return campo(n);
     if (!Fiscal(doc) || doc.EnPago) return estado(n);
     const double tasa = TasaDeCodigo(f[5]);
     const double cantidad = f[2].toDouble(), precio = f[1].toDouble() * (1 + tasa / 100);
@@ -187,7 +184,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
   }
 
   if (c == NumeroEnNibbles(0x0038)) {
-    const QString n = doc.Tipo == "tique" ? "cerrar-tique"
+    const QString n = doc.Tipo == "tique"          ? "cerrar-tique"
                       : doc.Tipo == "nota-credito" ? "cerrar-nota-credito"
                                                    : "cerrar-factura";
     if (!f.isEmpty()) return campo(n);

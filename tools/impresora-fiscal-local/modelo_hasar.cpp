@@ -49,9 +49,7 @@ QByteArray ModeloHasar(const TEstadoModelo& m) {
   return "SMH/P-330F";
 }
 
-bool Fiscal(const TDocumentoModelo& d) {
-  return d.Tipo == "tique" || d.Tipo == "factura" || d.Tipo == "nota-credito";
-}
+bool Fiscal(const TDocumentoModelo& d) { return d.Tipo == "tique" || d.Tipo == "factura" || d.Tipo == "nota-credito"; }
 
 bool TieneItems(const TDocumentoModelo& d) {
   for (const TRenglonModelo& r : d.Renglones)
@@ -140,10 +138,12 @@ QList<QByteArray> CamposCierre(const TEstadoModelo& m, int NumeroInforme) {
     }
   }
   auto importe = [](double x) { return QByteArray::number(x, 'f', 2); };
-  return {Z(4, NumeroInforme),         Z(4, cancelados),          Z(4, noFiscales),
-          Z(8, m.UltimaFacturaB),      Z(8, m.UltimaFacturaA),    Z(8, m.UltimaNotaCreditoB),
-          Z(8, m.UltimaNotaCreditoA),  Z(4, fiscales),            importe(vendido),
-          importe(iva),                importe(percepciones)};
+  return {Z(4, NumeroInforme),        Z(4, cancelados),
+          Z(4, noFiscales),           Z(8, m.UltimaFacturaB),
+          Z(8, m.UltimaFacturaA),     Z(8, m.UltimaNotaCreditoB),
+          Z(8, m.UltimaNotaCreditoA), Z(4, fiscales),
+          importe(vendido),           importe(iva),
+          importe(percepciones)};
 }
 
 TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
@@ -198,8 +198,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
   }
 
   if (c == "@") {
-    if (f.size() != 2 || f[0].size() != 1 || !QByteArray("TABCM").contains(f[0]) || f[1] != "T")
-      return campo("abrir");
+    if (f.size() != 2 || f[0].size() != 1 || !QByteArray("TABCM").contains(f[0]) || f[1] != "T") return campo("abrir");
     const char letra = f[0].at(0);
     const QString n = letra == 'T' ? "abrir-tique" : "abrir-factura";
     if (abierto) return estado(n);
@@ -256,8 +255,8 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
 
   if (c == "T") {
     const QString n = "descuento";
-    if (f.size() != 5 || f[0].isEmpty() || !Numero(f[1], 2, true) || Valor(f[1]) == 0 ||
-        (f[2] != "m" && f[2] != "M") || !Digitos(f[3]) || f[4] != "T")
+    if (f.size() != 5 || f[0].isEmpty() || !Numero(f[1], 2, true) || Valor(f[1]) == 0 || (f[2] != "m" && f[2] != "M") ||
+        !Digitos(f[3]) || f[4] != "T")
       return campo(n);
     if (!Fiscal(doc) || doc.EnPago || !TieneItems(doc)) return estado(n);
     // "m" subtracts the amount, "M" adds it; a negative amount turns one into the other.
