@@ -407,6 +407,16 @@ protected:
                                  Currency Precio, Currency PorcIVA, Currency PorcDGR, bool Registrar);
 
   // --- Members of LazCF_factura.cpp and LazCF_notacredito.cpp -------------------------------
+  // Init before a document with a customer block: raises when the printer cannot be reached, false
+  // when the driver is left in error.
+  bool IniciarDocumentoCliente();
+  // The second generation's closing lines after the extension: the number and the bytes of each
+  // line that is not blank, two empty fields for one that is.
+  void AgregarLineasCierre(const QByteArray& Linea1, const QByteArray& Linea2, const QByteArray& Linea3);
+  // The number a close returns once its command was accepted; 0, and the refusal kept, when not.
+  int NumeroTrasCierre(const std::function<int()>& Consulta);
+  // Bematech's settle time after a document opens and before a credit note closes.
+  int EsperaBematechMs() const;
 
   // --- Members of LazCF_items_factura.cpp and LazCF_ajustes.cpp -----------------------------
   // The brand commands of one item line; NotaCredito picks the credit note's command and forms.

@@ -2,6 +2,8 @@
 // some of them (fix-ups of older values, printers guessed when none is set, limits).
 #include "settings/uarchivoconfiguracion.h"
 
+#include "data/globales.h"
+#include "data/globales_fiscal.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
 #include "settings/uservicios.h"
@@ -180,6 +182,18 @@ void AgregarReglas(std::vector<TClaveConfiguracion>& c) {
     if (CashlogyIP.isEmpty()) CashlogyIP = AjustesPredeterminados().CashlogyIP;
   };
 
+  // The printer refuses a credit note whose CUIT does not check: a mistyped value is replaced
+  // before it reaches one, and said so in the log.
+  Buscar(c, "CUITConsumidorFinalNC").DespuesDeLeer = [](TArchivoConfiguracion&) {
+    const QString& valor = CUITConsumidorFinalNC;
+    if (valor.size() == 11 && ValidarCUIT(valor)) return;
+    const QString defecto = AjustesPredeterminados().CUITConsumidorFinalNC;
+    EscribirLog(QStringLiteral("CUITConsumidorFinalNC \"%1\" no es un CUIT de once dígitos con su dígito verificador: "
+                               "se usa %2")
+                    .arg(valor, defecto));
+    CUITConsumidorFinalNC = defecto;
+  };
+
   Buscar(c, "ArchivoCATLS").DespuesDeLeer = [](TArchivoConfiguracion&) {
     THttpCliente::EstablecerArchivoCA(ArchivoCATLS);
   };
@@ -233,6 +247,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("PuertoSerial", &TAjustes::PuertoSerial));
   c.push_back(Ajuste("VelocidadSerial", &TAjustes::VelocidadSerial));
   c.push_back(Ajuste("DispositivoLPT", &TAjustes::DispositivoLPT));
+  c.push_back(Ajuste("CUITConsumidorFinalNC", &TAjustes::CUITConsumidorFinalNC));
   c.push_back(Ajuste("PapelImpresoraPOS", &TAjustes::PapelImpresoraPOS));
   c.push_back(Ajuste("ProtocoloImpresoraAlternativa", &TAjustes::ProtocoloImpresoraAlternativa));
   c.push_back(Ajuste("PuertoSerialAlternativa", &TAjustes::PuertoSerialAlternativa));

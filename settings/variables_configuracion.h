@@ -65,6 +65,9 @@ struct TAjustes {
   QString PuertoSerial;                            // serial port of the fiscal or serial printer
   QString VelocidadSerial = QStringLiteral("9600"); // its speed in bits per second
   QString DispositivoLPT = QStringLiteral("/dev/lp0"); // device of the dot-matrix printer on LPT1
+  // CUIT the serial fiscal printer puts on a credit note to a final consumer, who has none of his
+  // own (eleven digits with a valid check digit)
+  QString CUITConsumidorFinalNC = QStringLiteral("20000000001");
   int PapelImpresoraPOS = 0;                       // receipt paper: 0 "80mm", 1 "58mm"
   QString ProtocoloImpresoraAlternativa;           // protocol of the alternative serial printer
   QString PuertoSerialAlternativa;                 // its serial port
@@ -310,6 +313,7 @@ inline QString& ProtocoloImpresoraPOS = Ajustes().ProtocoloImpresoraPOS;
 inline QString& PuertoSerial = Ajustes().PuertoSerial;
 inline QString& VelocidadSerial = Ajustes().VelocidadSerial;
 inline QString& DispositivoLPT = Ajustes().DispositivoLPT;
+inline QString& CUITConsumidorFinalNC = Ajustes().CUITConsumidorFinalNC;
 inline int& PapelImpresoraPOS = Ajustes().PapelImpresoraPOS;
 inline QString& ProtocoloImpresoraAlternativa = Ajustes().ProtocoloImpresoraAlternativa;
 inline QString& PuertoSerialAlternativa = Ajustes().PuertoSerialAlternativa;
