@@ -26,8 +26,9 @@ QByteArray Factura(const QByteArray& razon = "CLIENTE SA", const QByteArray& doc
   return QByteArray(1, '\0') + Ancho(razon, 41) + Ancho(doc, 18) + Ancho(domicilio, 133);
 }
 
-// Code, description, rate index, quantity (4 or 7 digits), net unit price and discount in cents.
-QByteArray Item(const QByteArray& indice = "00", const QByteArray& cantidad = "0002",
+// Code, description, rate index (0 exempt, then the programmed rates from 1: 21, 10.5, 27),
+// quantity (4 or 7 digits), net unit price and discount in cents.
+QByteArray Item(const QByteArray& indice = "01", const QByteArray& cantidad = "0002",
                 const QByteArray& precio = "00001000", const QByteArray& descuento = "00000000",
                 const QByteArray& descripcion = "PRODUCTO") {
   return "\x09" + Ancho("01", 13) + Ancho(descripcion, 29) + indice + cantidad + precio + descuento;
@@ -66,13 +67,13 @@ TEST(DocumentosBematech, LoQueNoCorrespondeSeRechazaSinCambiarNada) {
       {"0x0E despues del pago", {kTique, Item(), Pago()}, kCancelar, kFueraDeEstado},
       {"cierre X con documento", {kTique}, "\x06", kFueraDeEstado},
       {"cierre Z con documento", {kTique}, "\x05", kFueraDeEstado},
-      {"cantidad de cinco cifras", {kTique}, Item("00", "00002"), kParametros},
+      {"cantidad de cinco cifras", {kTique}, Item("01", "00002"), kParametros},
       {"descripcion de 30", {kTique}, Item().insert(43, 'X'), kParametros},
-      {"coma decimal en el precio", {kTique}, Item("00", "0002", "0000,100"), kInvalido},
-      {"letra en la cantidad", {kTique}, Item("00", "00A2"), kInvalido},
-      {"indice de alicuota desconocido", {kTique}, Item("03"), kInvalido},
-      {"descuento mayor que la linea", {kTique}, Item("00", "0002", "00001000", "00002001"), kInvalido},
-      {"precio cero", {kTique}, Item("00", "0002", "00000000"), kInvalido},
+      {"coma decimal en el precio", {kTique}, Item("01", "0002", "0000,100"), kInvalido},
+      {"letra en la cantidad", {kTique}, Item("01", "00A2"), kInvalido},
+      {"indice de alicuota desconocido", {kTique}, Item("04"), kInvalido},
+      {"descuento mayor que la linea", {kTique}, Item("01", "0002", "00001000", "00002001"), kInvalido},
+      {"precio cero", {kTique}, Item("01", "0002", "00000000"), kInvalido},
       {"coma en el pago", {kTique, Item()}, Pago("000000000015,0"), kInvalido},
       {"pago de largo equivocado", {kTique, Item()}, Pago().chopped(1), kParametros},
       {"factura sin domicilio", {}, Factura("CLIENTE SA", "30712345671", ""), kInvalidoLibre},
@@ -119,8 +120,8 @@ TEST(DocumentosBematech, CadaDocumentoMueveElModeloYSuContador) {
     TPuesto p = Puesto(TMarcaSimulada::Bematech);
     Recorrer(p,
              {{c.Apertura, kAbierto},
-              {Item("00", "0002", "00001000", "00000250"), kAbierto},  // 2 x 10.00 less 2.50
-              {Item("01", "0000250", "00000400", "00000000", "OTRO"), kAbierto},  // 0.25 x 4.00
+              {Item("01", "0002", "00001000", "00000250"), kAbierto},  // 2 x 10.00 at 21 % less 2.50
+              {Item("02", "0000250", "00000400", "00000000", "OTRO"), kAbierto},  // 0.25 x 4.00 at 10.5 %
               {Pago("00000000001000"), kAbierto},
               {Pago("00000000001000", "TARJETA"), kAbierto},
               {kCerrar, kLibre}},

@@ -9,8 +9,8 @@ namespace {
 const char* const kAck = "06";
 const char* const kNak = "15";
 
-// Rate character or "d" and index, net unit price in cents (10), quantity in thousandths (8),
-// "|" code "|", description (116).
+// Rate character or "d" and index (0 exempt, then the programmed rates from 1: 21, 10.5, 27), net
+// unit price in cents (10), quantity in thousandths (8), "|" code "|", description (116).
 QByteArray Item(const QByteArray& tasa = " ", const QByteArray& precio = "0000001000",
                 const QByteArray& cantidad = "00002000", const QByteArray& descripcion = "PRODUCTO") {
   return tasa + precio + cantidad + "|01|" + Ancho(descripcion, 116);
@@ -47,8 +47,8 @@ TEST(DocumentosBixolon, LoQueNoCorrespondeSeRechazaSinCambiarNada) {
       {"cliente despues de los items", Con(kFactura, {Item()}), "j1OTRA CALLE"},
       {"documento asociado sin numero", {"jR8-NT-12345", "jSCLIENTE SA"}, "jFBX000000003"},
       {"factura sin razon social", {"jR8-NT-12345"}, Item()},
-      {"alicuota de indice 3", kFactura, Item("#")},
-      {"indice desconocido en nota de credito", kNotaCredito, Item("d7")},
+      {"indice de alicuota desconocido", kNotaCredito, Item("d4")},
+      {"indice de varias cifras", kNotaCredito, Item("d17")},
       {"indice negativo", kNotaCredito, Item("d-1")},
       {"coma decimal en el precio", kFactura, Item(" ", "00000010,0")},
       {"descripcion de 117", kFactura, Item() + "X"},
@@ -111,7 +111,7 @@ TEST(DocumentosBixolon, CadaDocumentoMueveElModeloYSuContador) {
     TPuesto p = Puesto(TMarcaSimulada::Bixolon);
     QList<TPaso> pasos;
     for (const QByteArray& k : c.Cliente) pasos << TPaso{k, kAck};
-    pasos << TPaso{Item(c.Tasa), kAck}                      // 2 x 10.00 at 10.5 %
+    pasos << TPaso{Item(c.Tasa), kAck}                      // 2 x 10.00 at 21 %
           << TPaso{"q-000000250", kAck}                     // less 2.50
           << TPaso{Item(c.Tasa, "0000000400", "00000250", "OTRO"), kAck}  // 0.25 x 4.00
           << TPaso{Pago("01", "000000001000"), kAck} << TPaso{Pago("09", "000000001000"), kAck}
@@ -127,7 +127,7 @@ TEST(DocumentosBixolon, CadaDocumentoMueveElModeloYSuContador) {
     EXPECT_EQ(m.UltimaNotaCreditoB, c.NotaCredito);
     EXPECT_EQ(d.Cliente, c.Cliente);
     ASSERT_EQ(d.Renglones.size(), 5);
-    EXPECT_DOUBLE_EQ(d.Renglones[0].Tasa, 10.5);
+    EXPECT_DOUBLE_EQ(d.Renglones[0].Tasa, 21);
     EXPECT_DOUBLE_EQ(d.Total(), 20 - 2.5 + 1);
     EXPECT_DOUBLE_EQ(d.Pagado(), 20);
     const QByteArray s1 = H(c.S1);

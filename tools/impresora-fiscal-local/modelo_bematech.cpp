@@ -25,6 +25,15 @@ constexpr int kClienteFactura = 41 + 18 + 133;          // name, document, addre
 constexpr int kNotaCredito = 41 + 15 + 18 + 6 + 6 + 6;  // name, registration, tax number, date, time, coupon
 constexpr int kPago = 2 + 14 + 80;                      // medium index, amount in cents, description
 
+// The rate a line's rate index names. Index 0 is the exempt rate and the programmed rates follow
+// from 1, as the driver's list of rates has them; none for an index past them or a rate not
+// programmed (0).
+std::optional<double> TasaDeIndice(const TEstadoModelo& m, int indice) {
+  if (indice == 0) return 0.0;
+  if (indice < 1 || indice > m.Alicuotas.size() || m.Alicuotas[indice - 1] <= 0) return std::nullopt;
+  return m.Alicuotas[indice - 1];
+}
+
 bool SoloDigitos(const QByteArray& b) {
   if (b.isEmpty()) return false;
   for (char c : b)
@@ -117,8 +126,8 @@ TVeredicto Vender(TEstadoModelo& m, const QByteArray& datos) {
   const QByteArray precio = datos.mid(44 + largoCantidad, 8), descuento = datos.mid(52 + largoCantidad, 8);
   if (!SoloDigitos(indice) || !SoloDigitos(cantidad) || !SoloDigitos(precio) || !SoloDigitos(descuento))
     return kParametroInvalido;
-  const int i = indice.toInt();
-  if (i >= m.Alicuotas.size() || m.Alicuotas[i] <= 0) return kParametroInvalido;
+  const std::optional<double> tasa = TasaDeIndice(m, indice.toInt());
+  if (!tasa) return kParametroInvalido;
   const double unidades = cantidad.toLongLong() / (largoCantidad == 4 ? 1.0 : 1000.0);
   const double unitario = precio.toLongLong() / 100.0, rebaja = descuento.toLongLong() / 100.0;
   if (unidades <= 0 || unitario <= 0 || rebaja > unidades * unitario + 1e-9) return kParametroInvalido;
@@ -128,7 +137,7 @@ TVeredicto Vender(TEstadoModelo& m, const QByteArray& datos) {
   r.Texto = datos.mid(13, 29).trimmed();
   r.Cantidad = unidades;
   r.Precio = unitario;
-  r.Tasa = m.Alicuotas[i];
+  r.Tasa = *tasa;
   m.Documento.Renglones << r;
   if (rebaja > 0) {
     TRenglonModelo d;

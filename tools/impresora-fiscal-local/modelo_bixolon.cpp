@@ -15,6 +15,15 @@ namespace {
 constexpr int kTextoCliente = 40;
 constexpr int kDescripcion = 116;
 
+// The rate a line's rate index names. Index 0 is the exempt rate and the programmed rates follow
+// from 1, as the driver's list of rates has them; none for an index past them or a rate not
+// programmed (0).
+std::optional<double> TasaDeIndice(const TEstadoModelo& m, int indice) {
+  if (indice == 0) return 0.0;
+  if (indice < 1 || indice > m.Alicuotas.size() || m.Alicuotas[indice - 1] <= 0) return std::nullopt;
+  return m.Alicuotas[indice - 1];
+}
+
 bool SoloDigitos(const QByteArray& b) {
   if (b.isEmpty()) return false;
   for (char c : b)
@@ -75,7 +84,7 @@ bool Cliente(TEstadoModelo& m, const QByteArray& c) {
   return true;
 }
 
-// An item line: the rate character (blank, "!", '"', "#": rates 0 to 3) in an invoice or ticket,
+// An item line: the rate character (blank, "!", '"', "#": rate indexes 0 to 3) in an invoice or ticket,
 // "d" and the rate index in a credit note; then the unit price without taxes in cents (10
 // digits), the quantity in thousandths (8), "|" code "|" and the description (116).
 bool Vender(TEstadoModelo& m, const QByteArray& c) {
@@ -86,7 +95,8 @@ bool Vender(TEstadoModelo& m, const QByteArray& c) {
   const QByteArray cifras = c.mid(1, tubo - 1);
   if (!SoloDigitos(cifras) || cifras.size() < (credito ? 19 : 18) || (!credito && cifras.size() != 18)) return false;
   const int indice = credito ? cifras.left(cifras.size() - 18).toInt() : int(QByteArray(" !\"#").indexOf(c[0]));
-  if (indice < 0 || indice >= m.Alicuotas.size() || m.Alicuotas[indice] <= 0) return false;
+  const std::optional<double> tasa = TasaDeIndice(m, indice);
+  if (!tasa) return false;
   const double precio = cifras.right(18).left(10).toLongLong() / 100.0;
   const double cantidad = cifras.right(8).toLongLong() / 1000.0;
   if (precio <= 0 || cantidad <= 0 || c.mid(tubo2 + 1).trimmed().isEmpty()) return false;
@@ -108,7 +118,7 @@ bool Vender(TEstadoModelo& m, const QByteArray& c) {
   r.Texto = c.mid(tubo2 + 1).trimmed();
   r.Cantidad = cantidad;
   r.Precio = precio;
-  r.Tasa = m.Alicuotas[indice];
+  r.Tasa = *tasa;
   d.Renglones << r;
   return true;
 }
