@@ -345,6 +345,9 @@ protected:
   int FPtoVta = -1;
   TVisorEstadoFiscal* FStatusDisplay = nullptr;
   QString FNroRegistro;
+  // The registration number the taxpayer query read: Init starts every session from
+  // "(no detectado)" but asks that query only until it succeeds, so later sessions take it from here.
+  QString FNroRegistroLeido;
   QString FModelo;
   QString FImpresora;
   TLineasFiscales* FLogWindow = nullptr;

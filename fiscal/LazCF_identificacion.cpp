@@ -137,6 +137,13 @@ void TLazCFComponente::TomarDatosContribuyente() {
       FCuit = kCuitInicial;
       FPtoVta = -1;
     };
+    // Already read at an earlier Init: the number (and the Hasar model it names) comes back, since
+    // the credit notes send it and the Hasar commands depend on the model.
+    if (!sinLeer() && !FNroRegistroLeido.isEmpty()) {
+      FNroRegistro = FNroRegistroLeido;
+      if (FMarca == TLazCFMarca::cfMarcaHasar && FNroRegistro.startsWith(QLatin1String("HHD")))
+        FModelo = QStringLiteral("SMH/P-PR4F");
+    }
     FCampos.clear();
     switch (FMarca) {
       case TLazCFMarca::cfMarcaEpson:
@@ -180,6 +187,7 @@ void TLazCFComponente::TomarDatosContribuyente() {
         if (FDatosDeSalida.size() > 7) {
           FCuit = TextoDe(FDatosDeSalida[3]);
           FNroRegistro = TextoDe(FDatosDeSalida[5]);
+          FNroRegistroLeido = FNroRegistro;
           FPtoVta = EnteroObligatorio(FDatosDeSalida[7]);
         }
         if (FCuit.isEmpty()) FCuit = kCuitCeros;
@@ -193,6 +201,7 @@ void TLazCFComponente::TomarDatosContribuyente() {
           Loguear(QStringLiteral("DEBUG: Enviando comando #$23#$00 para obtener NroRegistro"));
           EnviarComando(QByteArray("\x23\x00", 2));
           FNroRegistro = TextoDe(RecortarControl(FDatoRecibido));
+          FNroRegistroLeido = FError ? QString() : FNroRegistro;
           Loguear("DEBUG: NroRegistro desde DatoRecibido: " + FNroRegistro);
           if (FNroRegistro.size() > 4) {
             try {
@@ -231,6 +240,7 @@ void TLazCFComponente::TomarDatosContribuyente() {
           // "(no detectado)" Init left.
           if (FDatosDeSalida.size() > 2) {
             FNroRegistro = TextoDe(RecortarControl(FDatosDeSalida[2]));
+            FNroRegistroLeido = FNroRegistro;
             if (FNroRegistro.size() > 4) FPtoVta = static_cast<int>(SoloDigitosAEntero(FNroRegistro.right(5)));
           }
           if (FDatosDeSalida.size() > 1) FCuit = TextoDe(FDatosDeSalida[0].mid(2, 18));

@@ -95,15 +95,12 @@ TEST(DocumentosHasarContraSimulador, InitCancelaElDocumentoQueQuedoAbierto) {
     bool NotaCredito;
     QString Salida;  // the executed command that ended the document
     bool Cancelado;
-    // The driver reads the registration number that makes a PR4F only at its first Init; the next
-    // opening's Init takes it for a PR5F and sends the address field the PR4F refuses.
-    bool SiguienteAbre = true;
   };
   const Caso casos[] = {
       {"330F", "HASAR SMH/P-330F V01.00", "ABC0012345", false, "cancelar", true},
       {"715F", "SMH/P-715F V02.00", "ABC0012345", false, "cancelar", true},
       {"PR5F", "HASAR SMH/P-PR5F", "ABC0012345", false, "cancelar", true},
-      {"PR4F", "HASAR SMH/P-PR5F", "HHD0012345", false, "cancelar", true, false},
+      {"PR4F", "HASAR SMH/P-PR5F", "HHD0012345", false, "cancelar", true},
       {"322F", "HASAR SMH/P-322F", "ABC0012345", false, "cancelar", true},
       {"PL-8F", "HASAR SMH/PL-8F", "ABC0012345", false, "cancelar", true},
       {"322F con nota de credito", "HASAR SMH/P-322F", "ABC0012345", true, "cerrar-nota-credito", false},
@@ -127,14 +124,13 @@ TEST(DocumentosHasarContraSimulador, InitCancelaElDocumentoQueQuedoAbierto) {
     EXPECT_TRUE(m.Documento.Tipo.isEmpty());
     ASSERT_EQ(m.Emitidos.size(), 1);
     EXPECT_EQ(m.Emitidos[0].Cancelado, c.Cancelado);
-    // The printer is free again: the next document opens.
+    // The printer is free again: the next document opens (its own Init keeps a PR4F a PR4F).
     try {
       EXPECT_EQ(b.Driver->TF_Open('B', 6, 1, "CONSUMIDOR FINAL", "Codigo:1", "", "", "", "", "", ""), 121);
-      EXPECT_TRUE(c.SiguienteAbre);
     } catch (const std::exception& e) {
-      EXPECT_FALSE(c.SiguienteAbre) << e.what();
+      ADD_FAILURE() << e.what();
     }
-    EXPECT_EQ(b.Simulador->Modelo().Documento.Tipo, c.SiguienteAbre ? "factura" : "");
+    EXPECT_EQ(b.Simulador->Modelo().Documento.Tipo, "factura");
     b.Driver.reset();
     const QStringList hechos = Ejecutados(*b.Simulador);
     EXPECT_EQ(hechos.count(c.Salida), 1) << hechos.join(", ").toStdString();
@@ -277,18 +273,23 @@ TEST(DocumentosHasarContraSimulador, UnaRespuestaPerdidaNoVendeDosVeces) {
   EXPECT_EQ(repeticiones, 1);
 }
 
-// A PR4F is known by its registration number, which only the first Init reads: its first invoice
-// goes without the address field it lacks and with the header lines 9 and 10.
-TEST(DocumentosHasarContraSimulador, UnaPR4FEmiteSuPrimeraFacturaSinDomicilio) {
+// A PR4F is known by its registration number, which the taxpayer query reads at the first Init
+// only: every invoice, the second session's too, goes without the address field it lacks and
+// with the header lines 9 and 10.
+TEST(DocumentosHasarContraSimulador, UnaPR4FEmiteSusFacturasSinDomicilio) {
   TBanco b = Banco("HASAR SMH/P-PR5F", "HHD0012345");
   TLazCFComponente& d = *b.Driver;
-  EXPECT_EQ(d.TF_Open('B', 6, 1, "CONSUMIDOR FINAL", "Codigo:1", "", "SAN MARTIN 100", "", "", "", ""), 121);
-  EXPECT_EQ(d.Modelo(), "SMH/P-PR4F");
-  LlenarFactura(d);
-  EXPECT_EQ(d.Tf_Close({}, {}, {}), 121);
-  const TEstadoModelo m = b.Simulador->Modelo();
-  ComprobarEmitido(m, "factura", 'B', 121, 25);
-  EXPECT_EQ(m.Emitidos.back().Cliente, (QList<QByteArray>{"CONSUMIDOR FINAL", " ", "C", " "}));
-  EXPECT_EQ(m.LineasEncabezado.value(9), "SAN MARTIN 100");
-  EXPECT_EQ(m.LineasEncabezado.value(10), "\x7f");
+  for (int numero : {121, 122}) {
+    SCOPED_TRACE(numero);
+    EXPECT_EQ(d.TF_Open('B', 6, 1, "CONSUMIDOR FINAL", "Codigo:1", "", "SAN MARTIN 100", "", "", "", ""), numero);
+    EXPECT_EQ(d.Modelo(), "SMH/P-PR4F");
+    EXPECT_EQ(d.NroRegistro(), "HHD0012345");
+    LlenarFactura(d);
+    EXPECT_EQ(d.Tf_Close({}, {}, {}), numero);
+    const TEstadoModelo m = b.Simulador->Modelo();
+    ComprobarEmitido(m, "factura", 'B', numero, 25);
+    EXPECT_EQ(m.Emitidos.back().Cliente, (QList<QByteArray>{"CONSUMIDOR FINAL", " ", "C", " "}));
+    EXPECT_EQ(m.LineasEncabezado.value(9), "SAN MARTIN 100");
+    EXPECT_EQ(m.LineasEncabezado.value(10), "\x7f");
+  }
 }
