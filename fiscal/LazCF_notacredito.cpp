@@ -76,9 +76,11 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
             FCampos << "0010" << B(SinBlancosIniciales(Domicilio2));
             EnviarComando(QByteArray("]"));
           }
-          const QByteArray categoriaPOS = B(CategoriaLetra(iCategoriaPOS));
+          // The customer block names the customer's category, as the invoice's does: the point of
+          // sale's would print every customer of a registered shop as registered.
+          const QByteArray categoria = B(CategoriaLetra(iCategoriaCliente));
           FCampos.clear();
-          FCampos << B(RazonSocial) << B(SinGuiones(sDocumento)) << categoriaPOS << (categoriaPOS == "C" ? " " : "C");
+          FCampos << B(RazonSocial) << B(SinGuiones(sDocumento)) << categoria << (categoria == "C" ? " " : "C");
           if (EsModelo(FModelo, {"SMH/P-322F", "SMH/P-330F", "SMH/P-715F", "SMH/PL-8F"})) FCampos << B(Domicilio1);
           EnviarComando(QByteArray("b"));
           // The document the note corrects.

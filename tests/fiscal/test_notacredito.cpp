@@ -234,7 +234,7 @@ TEST_F(NotaCredito, EpsonConsumidorFinalLlevaElCUITConfigurado) {
 }
 
 // Hasar: the header lines by model, the fifth field by model, the opening letter, and the
-// customer's category as the point of sale's.
+// customer's own category (never the point of sale's).
 TEST_F(NotaCredito, HasarPorModeloYLetra) {
   const struct {
     const char* Nombre;
@@ -255,11 +255,12 @@ TEST_F(NotaCredito, HasarPorModeloYLetra) {
         {"\x93", "1", "0000-00000000"},
         {"\x80", "S", "T", "1"},
         {"*"}}},
-      {"PR5F letra C a un punto de venta monotributista: sin domicilio",
+      {"PR5F letra C a un cliente monotributista: sin domicilio",
        {.ModeloHasar = "HASAR SMH/P-PR5F v1"},
        Con([](TCliente& c) {
          c.Letra = 'C';
-         c.CategoriaPOS = 5;
+         c.Categoria = 5;
+         c.CategoriaPOS = 6;
          c.Remito1 = "";
        }),
        {{"]", "0009", "Calle 1"},
@@ -268,11 +269,12 @@ TEST_F(NotaCredito, HasarPorModeloYLetra) {
         {"\x93", "1", "0000-00000000"},
         {"\x80", "S", "T", "1"},
         {"*"}}},
-      {"punto de venta de consumidor final: tipo en blanco",
+      {"consumidor final de un responsable inscripto: tipo en blanco",
        {},
        Con([](TCliente& c) {
          c.Letra = 'B';
-         c.CategoriaPOS = 6;
+         c.Categoria = 6;
+         c.CategoriaPOS = 1;
          c.Remito1 = "";
        }),
        {{"b", "ACME SA", "30712345679", "C", " ", "Calle 1"},

@@ -230,12 +230,21 @@ TEST(DocumentosHasarContraSimulador, DocumentosEnterosEnCadaModelo) {
     d.Tic_Item("1", "COCA 500", C(1), C(10), C(0), C(0), C(0), C(21), C(0), C(10), false);
     EXPECT_EQ(d.Tic_Close({}, {}, {}), 79);
 
+    // A credit note to a final consumer of a registered shop names the consumer's category, so
+    // the printer takes a DNI without a CUIT.
+    EXPECT_EQ(d.NC_Open('B', 6, 1, "JUAN PEREZ", "Codigo:3", "20123456", "", "", "", "", ""), 11);
+    EXPECT_FALSE(d.NC_Item("1", "COCA 500", 1, 10, 0, 21, 0, 0, 0, {}, {}, {}, false));
+    d.TF_Pago("EFECTIVO", false, 10);
+    EXPECT_EQ(d.NC_Close({}, {}, {}), 11);
+    EXPECT_FALSE(d.Error()) << d.ErrorText().toStdString();
+    EXPECT_EQ(b.Simulador->Modelo().Emitidos.back().Cliente.value(2), "C");
+
     const TEstadoModelo m = b.Simulador->Modelo();
-    EXPECT_EQ(m.Emitidos.size(), 5);
+    EXPECT_EQ(m.Emitidos.size(), 6);
     EXPECT_EQ(m.UltimoTique, 79);
     EXPECT_EQ(m.UltimaFacturaB, 121);
     EXPECT_EQ(m.UltimaFacturaA, 46);
-    EXPECT_EQ(m.UltimaNotaCreditoB, 10);
+    EXPECT_EQ(m.UltimaNotaCreditoB, 11);
     b.Driver.reset();
     b.Simulador->Detener();
     for (const TEntradaDiario& e : b.Simulador->Diario())
