@@ -84,8 +84,8 @@ TEST(ItemsContraSimulador, FacturaBematech) {
 TEST(ItemsContraSimulador, FacturaYNotaDeCreditoBixolon) {
   auto p = Abrir(M::Bixolon, TLazCFMarca::cfMarcaBixolon, [](TDocumentoModelo& d) {
     d.Tipo = "factura";
-    d.Cliente << "jRCLIENTE DE PRUEBA"
-              << "jS8-123-456";
+    d.Cliente << "jR8-123-456"
+              << "jSCLIENTE DE PRUEBA";
   });
   TLazCFComponente& d = *p.Driver;
   EXPECT_FALSE(d.TF_ItemFactura("C1", "Pan", Currency(3), Currency(121), Currency(0), Currency(21), Currency(0),
@@ -107,8 +107,8 @@ TEST(ItemsContraSimulador, FacturaYNotaDeCreditoBixolon) {
   p.Simulador->CambiarModelo([](TEstadoModelo& m) {
     m.Documento = {};
     m.Documento.Tipo = "nota-credito";
-    m.Documento.Cliente << "jRCLIENTE DE PRUEBA"
-                        << "jS8-123-456"
+    m.Documento.Cliente << "jR8-123-456"
+                        << "jSCLIENTE DE PRUEBA"
                         << "jFZZZ0000001-00000231";
     m.DocumentoAbierto = true;
   });
