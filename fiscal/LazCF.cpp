@@ -156,6 +156,19 @@ void TLazCFComponente::AbrirPuerto(char Paridad, const QString& Mensaje) {
   FPuertoAbierto = true;
 }
 
+bool TLazCFComponente::AbrirPuertoSinExcepcion() {
+  if (!FComPort) return false;
+  if (FComPort->EstaAbierto()) return true;
+  try {
+    AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
+  } catch (const TErrorFiscal& e) {
+    FError = true;
+    FErrorText = e.Mensaje();
+    return false;
+  }
+  return true;
+}
+
 void TLazCFComponente::CursorOcupado(bool Ocupado) {
   if (FStatusDisplay && EnHiloPrincipal()) FStatusDisplay->CursorOcupado(Ocupado);
 }

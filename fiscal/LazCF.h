@@ -316,6 +316,10 @@ protected:
   // Opens the port with the driver's settings (parity Even for Bixolon unless told otherwise);
   // raises TErrorFiscal with Mensaje when it cannot.
   void AbrirPuerto(char Paridad, const QString& Mensaje);
+  // For the operations that report through Error and never raise (payments, cancels): opens the
+  // port with no parity when it is closed; a port that will not open sets Error and ErrorText.
+  // False when the port is not open afterwards.
+  bool AbrirPuertoSinExcepcion();
   // Waits the given milliseconds (the program's pause, which tests may record).
   void Esperar(int Milisegundos);
   // The busy cursor for the length of an operation, on the main thread only.

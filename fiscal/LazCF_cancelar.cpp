@@ -34,17 +34,8 @@ int TLazCFComponente::AbortarComprobante() {
     }
     const bool serieFiscal = FMarca == M::cfMarcaEpson || FMarca == M::cfMarcaHasar ||
                              FMarca == M::cfMarcaEpson2daGen || FMarca == M::cfMarcaBematech;
-    bool puertoListo = true;
-    if (serieFiscal && FComPort && !FComPort->EstaAbierto()) {
-      try {
-        AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
-      } catch (const TErrorFiscal& e) {
-        // A cancel runs on failure roads: it reports, it does not raise.
-        FError = true;
-        FErrorText = e.Mensaje();
-        puertoListo = false;
-      }
-    }
+    // A cancel runs on failure roads: it reports, it does not raise.
+    const bool puertoListo = !serieFiscal || !FComPort || AbrirPuertoSinExcepcion();
     if (puertoListo) resultado = AbortarSegunMarca();
     switch (FMarca) {
       case M::cfMarcaEpson:
@@ -215,16 +206,7 @@ void TLazCFComponente::ImprimirBannerCancelado() {
     case M::cfMarcaCOM:
     case M::cfMarcaCOMZPL:
     case M::cfMarcaCOMPOS: {
-      if (!FComPort) return;
-      if (!FComPort->EstaAbierto()) {
-        try {
-          AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
-        } catch (const TErrorFiscal& e) {
-          FError = true;
-          FErrorText = e.Mensaje();
-          return;
-        }
-      }
+      if (!AbrirPuertoSinExcepcion()) return;
       const QByteArray fin = FMarca == M::cfMarcaCOMPOS ? QByteArray("\n") : QByteArray("\r\n");
       for (const char* linea : kBanner) (void)FComPort->Escribir(QByteArray(linea) + fin);
       FComPort->Cerrar();

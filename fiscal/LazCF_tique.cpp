@@ -199,11 +199,7 @@ int TLazCFComponente::Tic_Close(const QByteArray& Linea1, const QByteArray& Line
         FCampos.clear();
         // The extension 00 03 travels with its 03 escaped.
         FCampos << QByteArray("\x00\x1B\x03", 3);
-        const QByteArray lineas[] = {Linea1, Linea2, Linea3};
-        for (int i = 0; i < 3; ++i) {
-          if (lineas[i].trimmed().isEmpty()) FCampos << QByteArray() << QByteArray();
-          else FCampos << QByteArray::number(i + 1) << lineas[i];
-        }
+        AgregarLineasCierre(Linea1, Linea2, Linea3);
         EnviarComando(QByteArray("\x0A\x06", 2));
         resultado = NumeroTrasCierre([this] { return UltimoNumeroTique(); });
         break;

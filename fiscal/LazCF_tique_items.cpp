@@ -15,6 +15,17 @@ namespace {
 
 using M = TLazCFMarca;
 
+// The status text of a ticket line, the same for both kinds of line.
+void MostrarEstadoItem(TLazCFComponente& Driver) {
+  switch (Driver.Marca()) {
+    case M::cfMarcaEpson:
+    case M::cfMarcaEpson2daGen:
+    case M::cfMarcaHasar:
+    case M::cfMarcaBematech: Driver.MostrarEstado(QStringLiteral("Imprimiendo item fiscal...")); break;
+    default: Driver.MostrarEstado(QStringLiteral("Imprimiendo item..."));
+  }
+}
+
 bool EnHiloPrincipal() {
   QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -145,13 +156,7 @@ bool TLazCFComponente::TF_Item(const QString& Descripcion, bool Resta, Currency 
                                Currency ImpInterno, Currency NoUsado, Currency PorcIVA, Currency PorcDGR) {
   std::lock_guard<std::recursive_mutex> g(FLock);
   (void)NoUsado;
-  switch (FMarca) {
-    case M::cfMarcaEpson:
-    case M::cfMarcaEpson2daGen:
-    case M::cfMarcaHasar:
-    case M::cfMarcaBematech: MostrarEstado(QStringLiteral("Imprimiendo item fiscal...")); break;
-    default: MostrarEstado(QStringLiteral("Imprimiendo item..."));
-  }
+  MostrarEstadoItem(*this);
   if (!DatosDeLineaValidos(Cantidad, Precio)) return true;
 
   ConCursorOcupado([&] {
@@ -241,13 +246,7 @@ bool TLazCFComponente::Tic_Item(const QString& Codigo, const QString& Descripcio
   std::lock_guard<std::recursive_mutex> g(FLock);
   (void)NoUsado;
   const QString descripcion = Descripcion.left(20).leftJustified(20, QLatin1Char(' '));
-  switch (FMarca) {
-    case M::cfMarcaEpson:
-    case M::cfMarcaEpson2daGen:
-    case M::cfMarcaHasar:
-    case M::cfMarcaBematech: MostrarEstado(QStringLiteral("Imprimiendo item fiscal...")); break;
-    default: MostrarEstado(QStringLiteral("Imprimiendo item..."));
-  }
+  MostrarEstadoItem(*this);
   if (!DatosDeLineaValidos(Cantidad, Precio)) return true;
 
   ConCursorOcupado([&] {
@@ -381,18 +380,11 @@ bool TLazCFComponente::Tic_Pago(const QString& Descripcion, bool Cancela, double
     default: MostrarEstado(QStringLiteral("Imprimiendo pago..."));
   }
   ConCursorOcupado([&] {
+    // A payment reports through Error, never by raising: a port that does not open is the
+    // refusal the ticket routine reports.
     if ((FMarca == M::cfMarcaEpson || FMarca == M::cfMarcaHasar || FMarca == M::cfMarcaEpson2daGen) && FComPort &&
-        !FComPort->EstaAbierto()) {
-      // A payment reports through Error, never by raising: a port that does not open is the
-      // refusal the ticket routine reports.
-      try {
-        AbrirPuerto('N', QStringLiteral("No se puede abrir el COM"));
-      } catch (const TErrorFiscal& e) {
-        FError = true;
-        FErrorText = e.Mensaje();
-        return;
-      }
-    }
+        !AbrirPuertoSinExcepcion())
+      return;
     const QByteArray descripcion = Utf8AAnsi(Descripcion);
     const QByteArray cancela = Cancela ? QByteArray("C") : QByteArray("T");
     switch (FMarca) {

@@ -1,5 +1,7 @@
 #include "tests/fiscal/documento_prueba_h3.h"
 
+#include "tests/fiscal/impresora_guionada.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -64,17 +66,7 @@ TPartes Partes(M Marca, const QByteArray& Trama) {
 
 TImpresoraDocumentos::TImpresoraDocumentos(M Marca, TOpciones Opciones)
     : FMarca(Marca), FOpciones(std::move(Opciones)) {
-  char nombre[128] = {};
-  if (::openpty(&FMaestro, &FEsclavo, nombre, nullptr, nullptr) != 0) {
-    FMaestro = FEsclavo = -1;
-    return;
-  }
-  FNombre = QString::fromLocal8Bit(nombre);
-  termios t{};
-  ::tcgetattr(FEsclavo, &t);
-  ::cfmakeraw(&t);
-  ::tcsetattr(FEsclavo, TCSANOW, &t);
-  ::fcntl(FMaestro, F_SETFL, ::fcntl(FMaestro, F_GETFL) | O_NONBLOCK);
+  if (!AbrirPseudoTerminal(FMaestro, FEsclavo, FNombre)) return;
   FHilo = std::thread([this] { Atender(); });
 }
 

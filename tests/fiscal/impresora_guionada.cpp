@@ -14,18 +14,23 @@ constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, ACK = 0x06, NAK = 0x15;
 
 }  // namespace
 
-TImpresoraGuionada::TImpresoraGuionada(TLazCFMarca Marca) : FMarca(Marca) {
+bool AbrirPseudoTerminal(int& Maestro, int& Esclavo, QString& Nombre) {
   char nombre[128] = {};
-  if (::openpty(&FMaestro, &FEsclavo, nombre, nullptr, nullptr) != 0) {
-    FMaestro = FEsclavo = -1;
-    return;
+  if (::openpty(&Maestro, &Esclavo, nombre, nullptr, nullptr) != 0) {
+    Maestro = Esclavo = -1;
+    return false;
   }
-  FNombre = QString::fromLocal8Bit(nombre);
+  Nombre = QString::fromLocal8Bit(nombre);
   termios t{};
-  ::tcgetattr(FEsclavo, &t);
+  ::tcgetattr(Esclavo, &t);
   ::cfmakeraw(&t);
-  ::tcsetattr(FEsclavo, TCSANOW, &t);
-  ::fcntl(FMaestro, F_SETFL, ::fcntl(FMaestro, F_GETFL) | O_NONBLOCK);
+  ::tcsetattr(Esclavo, TCSANOW, &t);
+  ::fcntl(Maestro, F_SETFL, ::fcntl(Maestro, F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+TImpresoraGuionada::TImpresoraGuionada(TLazCFMarca Marca) : FMarca(Marca) {
+  if (!AbrirPseudoTerminal(FMaestro, FEsclavo, FNombre)) return;
   FHilo = std::thread([this] { Atender(); });
 }
 

@@ -64,6 +64,10 @@ private:
   std::thread FHilo;
 };
 
+// A raw pseudo-terminal pair for a printer played by a test: the slave in raw mode (the driver
+// opens it by Nombre), the master non-blocking. False, with both ends -1, when none can be made.
+bool AbrirPseudoTerminal(int& Maestro, int& Esclavo, QString& Nombre);
+
 // Frames and answers by hand: the check value of the STX brands ("%4.4X" of the byte sum).
 QByteArray ConSuma(const QByteArray& StxHastaEtx);
 // An answer "STX seq FS-joined fields ETX sum" of the STX brands.

@@ -25,22 +25,6 @@ constexpr int kClienteFactura = 41 + 18 + 133;          // name, document, addre
 constexpr int kNotaCredito = 41 + 15 + 18 + 6 + 6 + 6;  // name, registration, tax number, date, time, coupon
 constexpr int kPago = 2 + 14 + 80;                      // medium index, amount in cents, description
 
-// The rate a line's rate index names. Index 0 is the exempt rate and the programmed rates follow
-// from 1, as the driver's list of rates has them; none for an index past them or a rate not
-// programmed (0).
-std::optional<double> TasaDeIndice(const TEstadoModelo& m, int indice) {
-  if (indice == 0) return 0.0;
-  if (indice < 1 || indice > m.Alicuotas.size() || m.Alicuotas[indice - 1] <= 0) return std::nullopt;
-  return m.Alicuotas[indice - 1];
-}
-
-bool SoloDigitos(const QByteArray& b) {
-  if (b.isEmpty()) return false;
-  for (char c : b)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 bool EnBlanco(const QByteArray& b) { return b.trimmed().isEmpty(); }
 
 // How the printer met a document command: done, or refused and why (the status bits it sets).

@@ -15,22 +15,6 @@ namespace {
 constexpr int kTextoCliente = 40;
 constexpr int kDescripcion = 116;
 
-// The rate a line's rate index names. Index 0 is the exempt rate and the programmed rates follow
-// from 1, as the driver's list of rates has them; none for an index past them or a rate not
-// programmed (0).
-std::optional<double> TasaDeIndice(const TEstadoModelo& m, int indice) {
-  if (indice == 0) return 0.0;
-  if (indice < 1 || indice > m.Alicuotas.size() || m.Alicuotas[indice - 1] <= 0) return std::nullopt;
-  return m.Alicuotas[indice - 1];
-}
-
-bool SoloDigitos(const QByteArray& b) {
-  if (b.isEmpty()) return false;
-  for (char c : b)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 bool HayAbierto(const TEstadoModelo& m) { return m.DocumentoAbierto || !m.Documento.Tipo.isEmpty(); }
 
 bool TieneItems(const TDocumentoModelo& d) {

@@ -5,6 +5,7 @@
 #include "tools/impresora-fiscal-local/modelo.h"
 
 #include <cmath>
+#include <optional>
 
 namespace modelo {
 
@@ -51,6 +52,23 @@ inline QByteArray CuerpoEpsonHasar(const TTramaRecibida& t, int seq, const TEsta
   c += FS + Hex4(e.Impresora) + FS + Hex4(e.Fiscal);
   for (const QByteArray& d : datos) c += FS + d;
   return c;
+}
+
+// The rate a line's rate index names. Index 0 is the exempt rate and the programmed rates follow
+// from 1, as the driver's list of rates has them; none for an index past them or a rate not
+// programmed (0).
+inline std::optional<double> TasaDeIndice(const TEstadoModelo& m, int indice) {
+  if (indice == 0) return 0.0;
+  if (indice < 1 || indice > m.Alicuotas.size() || m.Alicuotas[indice - 1] <= 0) return std::nullopt;
+  return m.Alicuotas[indice - 1];
+}
+
+// Digits only, and at least one.
+inline bool SoloDigitos(const QByteArray& b) {
+  if (b.isEmpty()) return false;
+  for (char c : b)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 TRespuestaModelo ResponderEpson(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
