@@ -1,7 +1,7 @@
 // General discounts and surcharges, payments, perceptions and fiscal text lines on each brand,
 // against a scripted printer over a pseudo-terminal: the command and fields the printer receives,
 // the status texts, and a refusal left for the caller.
-#include "tests/fiscal/documento_prueba_h4.h"
+#include "tests/fiscal/items_prueba.h"
 #include "tests/support/ajustes_prueba.h"
 
 #include <QFile>

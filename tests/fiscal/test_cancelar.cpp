@@ -1,7 +1,7 @@
 // Cancelling the open document on each brand, on the scripted printer: the status question, the
 // cancellation the model and the open document's kind call for, the number returned, the banners
 // of the plain printers, the port left closed.
-#include "tests/fiscal/documento_prueba_h1.h"
+#include "tests/fiscal/cierres_prueba.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The X and Z reports, the reprints and the non-fiscal lines on each brand, on the scripted
 // printer: the exact frames, what the Z answer fills, the refusals, and the status text they leave.
-#include "tests/fiscal/documento_prueba_h1.h"
+#include "tests/fiscal/cierres_prueba.h"
 
 #include <cmath>
 

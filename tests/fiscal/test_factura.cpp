@@ -3,13 +3,13 @@
 // texts, and the refusals and missing customer data with their messages.
 #include "data/globales_textos.h"
 #include "data/reloj.h"
-#include "tests/fiscal/documento_prueba_h3.h"
+#include "tests/fiscal/impresora_documentos.h"
 #include "tests/support/ajustes_prueba.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace documento_h3;
+using namespace impresora_documentos;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // parallel printer's lines in a file.
 #include "data/globales_textos.h"
 #include "data/reloj.h"
-#include "tests/fiscal/documento_prueba_h4.h"
+#include "tests/fiscal/items_prueba.h"
 #include "tests/support/ajustes_prueba.h"
 
 #include <QFile>

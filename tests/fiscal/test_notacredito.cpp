@@ -3,12 +3,12 @@
 // configured CUIT, the number returned and the refusals.
 #include "data/reloj.h"
 #include "settings/uarchivoconfiguracion.h"
-#include "tests/fiscal/documento_prueba_h3.h"
+#include "tests/fiscal/impresora_documentos.h"
 #include "tests/support/entorno.h"
 
 #include <QFile>
 
-using namespace documento_h3;
+using namespace impresora_documentos;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the commands after the start-up, the number returned, the refusals and their texts; and the
 // plain tickets of the printers without fiscal memory, byte for byte on the serial kinds and line
 // for line on the parallel printer's file.
-#include "tests/fiscal/tique_prueba_h2.h"
+#include "tests/fiscal/tique_prueba.h"
 
 #include "data/reloj.h"
 

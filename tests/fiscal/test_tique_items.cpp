@@ -1,7 +1,7 @@
 // The lines, text lines and payments of a fiscal ticket on scripted printers of each brand over a
 // pseudo-terminal: each brand's command and fields as the printer receives them, the refusals,
 // the line the driver refuses itself, and the Bematech rate it cannot name.
-#include "tests/fiscal/tique_prueba_h2.h"
+#include "tests/fiscal/tique_prueba.h"
 
 #include "data/ganchos.h"
 

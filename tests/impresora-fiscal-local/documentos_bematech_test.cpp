@@ -1,8 +1,8 @@
 // The model Bematech printer as a document printer: raw command frames on a pseudo-terminal, the
 // status bytes of each answer (STX, ST1, ST2) and what the model holds afterwards.
-#include "tests/impresora-fiscal-local/documentos_prueba_h7.h"
+#include "tests/impresora-fiscal-local/bematech_bixolon_prueba.h"
 
-using namespace h7;
+using namespace bematech_bixolon_prueba;
 
 namespace {
 

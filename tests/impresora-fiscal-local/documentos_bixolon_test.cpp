@@ -1,8 +1,8 @@
 // The model Bixolon printer as a document printer: raw command frames on a pseudo-terminal, ACK
 // for an executed command and NAK for a refused one, the status bytes, and the model afterwards.
-#include "tests/impresora-fiscal-local/documentos_prueba_h7.h"
+#include "tests/impresora-fiscal-local/bematech_bixolon_prueba.h"
 
-using namespace h7;
+using namespace bematech_bixolon_prueba;
 
 namespace {
 

@@ -2,15 +2,15 @@
 // ticket (0A), invoice (0B) and credit-note (0D) command families move its state and counters, and
 // a command outside the state or with a field list of the wrong form gets a return code and
 // changes nothing.
-#include "tests/impresora-fiscal-local/documento_prueba_h5.h"
+#include "tests/impresora-fiscal-local/epson_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using h5::B;
-using h5::TEpsonPrueba;
+using epson_prueba::B;
+using epson_prueba::TEpsonPrueba;
 
 constexpr int kEstado = 0x0108;  // command outside the document state
 constexpr int kCampo = 0x0104;   // field list of the wrong form
@@ -49,8 +49,8 @@ void Recorrer(TEpsonPrueba& p, const QList<TPaso>& pasos) {
   for (const TPaso& s : pasos) {
     SCOPED_TRACE(s.Nombre);
     const QList<QByteArray> r = p.Enviar(s.Comando, s.Campos);
-    EXPECT_EQ(h5::PalabraFiscal(true, r), s.Fiscal) << Hexa(p.Ultima()).toStdString();
-    EXPECT_EQ(h5::CodigoRetorno(r), 0);
+    EXPECT_EQ(epson_prueba::PalabraFiscal(true, r), s.Fiscal) << Hexa(p.Ultima()).toStdString();
+    EXPECT_EQ(epson_prueba::CodigoRetorno(r), 0);
     const TEntradaDiario e = p.UltimaEntrada(++n);
     EXPECT_EQ(e.Nombre, s.Nombre);
     EXPECT_TRUE(e.Ejecutado);
@@ -217,11 +217,11 @@ TEST(DocumentosEpson2G, LosRechazosLlevanSuCodigoYNoCambianNada) {
       case Previo::NotaCredito: p.Enviar(B(0x0D, 0x01), NotaCreditoB()); break;
     }
     const size_t antes = p.Simulador->Diario().size();
-    const QString resumen = h5::Resumen(p.Modelo());
+    const QString resumen = epson_prueba::Resumen(p.Modelo());
     const QList<QByteArray> r = p.Enviar(c.Comando, c.Campos);
-    EXPECT_EQ(QString::number(h5::PalabraFiscal(true, r), 16), QString::number(c.Fiscal, 16));
-    EXPECT_EQ(QString::number(h5::CodigoRetorno(r), 16), QString::number(c.Retorno, 16));
-    EXPECT_EQ(h5::Resumen(p.Modelo()), resumen);
+    EXPECT_EQ(QString::number(epson_prueba::PalabraFiscal(true, r), 16), QString::number(c.Fiscal, 16));
+    EXPECT_EQ(QString::number(epson_prueba::CodigoRetorno(r), 16), QString::number(c.Retorno, 16));
+    EXPECT_EQ(epson_prueba::Resumen(p.Modelo()), resumen);
     const TEntradaDiario e = p.UltimaEntrada(antes + 1);
     EXPECT_TRUE(e.Valida) << e.Falla.toStdString();
     EXPECT_FALSE(e.Ejecutado);
@@ -248,9 +248,9 @@ TEST(DocumentosEpson2G, ElEstadoDelCancelarNombraElDocumentoAbierto) {
     if (c.Fiscal == 0x0082) {
       EXPECT_EQ(Hexa(r), Hexa(H("02 9E 00 00 1C 00 82 1C 1C 00 00 03 30 31 37 39")));
     }
-    const QList<QByteArray> f = h5::Campos(true, r);
+    const QList<QByteArray> f = epson_prueba::Campos(true, r);
     EXPECT_GT(f.size(), 2);
-    EXPECT_EQ(h5::PalabraFiscal(true, f), c.Fiscal);
+    EXPECT_EQ(epson_prueba::PalabraFiscal(true, f), c.Fiscal);
     const TEntradaDiario e = p.UltimaEntrada(1);
     EXPECT_TRUE(e.Valida) << e.Falla.toStdString();
     EXPECT_EQ(e.Nombre, "estado-documento");
@@ -262,8 +262,8 @@ TEST(DocumentosEpson2G, ElEstadoDelCancelarNombraElDocumentoAbierto) {
 TEST(DocumentosEpson2G, UnDocumentoDejadoAbiertoSeInformaYSeCancela) {
   TEpsonPrueba p(true);
   p.Simulador->CambiarModelo([](TEstadoModelo& m) { m.DocumentoAbierto = true; });
-  EXPECT_EQ(h5::PalabraFiscal(true, p.Enviar(B(0x08, 0x0A), {B(0, 0), "82"})), 0x0081);
-  EXPECT_EQ(h5::CodigoRetorno(p.Enviar(B(0x0B, 0x07), {B(0, 0)})), kEstado);
+  EXPECT_EQ(epson_prueba::PalabraFiscal(true, p.Enviar(B(0x08, 0x0A), {B(0, 0), "82"})), 0x0081);
+  EXPECT_EQ(epson_prueba::CodigoRetorno(p.Enviar(B(0x0B, 0x07), {B(0, 0)})), kEstado);
   Recorrer(p, {{B(0x0A, 0x07), {B(0, 0)}, 0x0080, "cancelar"}});
   const TEstadoModelo m = p.Modelo();
   EXPECT_FALSE(m.DocumentoAbierto);
@@ -280,7 +280,7 @@ TEST(DocumentosEpson2G, LaReimpresionSonTresComandos) {
                {B(0x08, 0xF4), {B(0, 0)}, 0x0080, "reimprimir-imprimir"},
                {B(0x08, 0xF5), {B(0, 0)}, 0x0080, "reimprimir-fin"},
                {B(0x08, 0xF0), {B(0, 1), "80", "11"}, 0x0080, "reimprimir-cierre-z"}});
-  EXPECT_EQ(h5::CodigoRetorno(p.Enviar(B(0x08, 0xF0), {B(0, 1), "80", "12"})), kCampo) << "no Z report 12 yet";
+  EXPECT_EQ(epson_prueba::CodigoRetorno(p.Enviar(B(0x08, 0xF0), {B(0, 1), "80", "12"})), kCampo) << "no Z report 12 yet";
 }
 
 // A fiscal day older than 24 hours refuses the opening with the code that asks for a Z report; its
@@ -290,7 +290,7 @@ TEST(DocumentosEpson2G, LaJornadaVencidaPideUnCierreZ) {
   p.Simulador->CambiarModelo([](TEstadoModelo& m) { m.SinCierreZ24hs = true; });
   const QByteArray r = p.Crudo(B(0x0B, 0x01), FacturaA());
   EXPECT_TRUE(r.contains(H("1C 08 1B 1B 03"))) << Hexa(r).toStdString();
-  EXPECT_EQ(h5::CodigoRetorno(h5::Campos(true, r)), 0x081B);
+  EXPECT_EQ(epson_prueba::CodigoRetorno(epson_prueba::Campos(true, r)), 0x081B);
   EXPECT_FALSE(p.Modelo().DocumentoAbierto);
   Recorrer(p,
            {{B(0x08, 0x01), {B(0x0C, 0)}, 0x0080, "cierre-z"}, {B(0x0B, 0x01), FacturaA(), 0x0082, "abrir-factura"}});

@@ -2,14 +2,14 @@
 // commands of a ticket, an invoice and a credit note move its state and counters, the reports
 // count the day, and a command outside the state or with a field list of the wrong form is refused
 // with its status bits and changes nothing.
-#include "tests/impresora-fiscal-local/documento_prueba_h5.h"
+#include "tests/impresora-fiscal-local/epson_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using h5::TEpsonPrueba;
+using epson_prueba::TEpsonPrueba;
 
 struct TPaso {
   QByteArray Comando;
@@ -58,7 +58,7 @@ void Recorrer(TEpsonPrueba& p, const QList<TPaso>& pasos) {
   for (const TPaso& s : pasos) {
     SCOPED_TRACE(s.Nombre);
     const QList<QByteArray> r = p.Enviar(s.Comando, s.Campos);
-    EXPECT_EQ(h5::PalabraFiscal(false, r), s.Fiscal) << Hexa(p.Ultima()).toStdString();
+    EXPECT_EQ(epson_prueba::PalabraFiscal(false, r), s.Fiscal) << Hexa(p.Ultima()).toStdString();
     const TEntradaDiario e = p.UltimaEntrada(++n);
     EXPECT_EQ(e.Nombre, s.Nombre);
     EXPECT_TRUE(e.Ejecutado);
@@ -150,7 +150,7 @@ TEST(DocumentosEpson, FacturaYNotaDeCreditoMuevenSusContadoresYElCierreZ) {
   EXPECT_EQ(m.CierresX, 1);
   EXPECT_EQ(m.UltimoCierreZ, 13);
   Recorrer(p, {{";", {"12", "13", "T"}, 0x0600, "reimprimir-cierre-z"}});
-  EXPECT_EQ(h5::PalabraFiscal(false, p.Enviar(";", {"14", "14", "T"})), 0x8610) << "no Z report 14 yet";
+  EXPECT_EQ(epson_prueba::PalabraFiscal(false, p.Enviar(";", {"14", "14", "T"})), 0x8610) << "no Z report 14 yet";
 }
 
 // A command outside the document's state gets fiscal bit 5 (with bit 15), a field list of the
@@ -240,10 +240,10 @@ TEST(DocumentosEpson, LosRechazosLlevanSusBitsYNoCambianNada) {
       case Previo::SinZ: p.Simulador->CambiarModelo([](TEstadoModelo& m) { m.SinCierreZ24hs = true; }); break;
     }
     const size_t antes = p.Simulador->Diario().size();
-    const QString resumen = h5::Resumen(p.Modelo());
+    const QString resumen = epson_prueba::Resumen(p.Modelo());
     const QList<QByteArray> r = p.Enviar(c.Comando, c.Campos);
-    EXPECT_EQ(QString::number(h5::PalabraFiscal(false, r), 16), QString::number(c.Fiscal, 16));
-    EXPECT_EQ(h5::Resumen(p.Modelo()), resumen);
+    EXPECT_EQ(QString::number(epson_prueba::PalabraFiscal(false, r), 16), QString::number(c.Fiscal, 16));
+    EXPECT_EQ(epson_prueba::Resumen(p.Modelo()), resumen);
     const TEntradaDiario e = p.UltimaEntrada(antes + 1);
     EXPECT_TRUE(e.Valida);
     EXPECT_FALSE(e.Ejecutado);
@@ -277,7 +277,7 @@ TEST(DocumentosEpson, ElEstadoDelDocumentoDaLaLetraDeCadaModelo) {
     const QList<QByteArray> r = p.Enviar("*", {"D"});
     ASSERT_EQ(r.size(), 4) << "more than three fields, as the cancel reads them";
     EXPECT_EQ(r[3], c.Letra);
-    EXPECT_EQ(h5::PalabraFiscal(false, r), c.Fiscal);
+    EXPECT_EQ(epson_prueba::PalabraFiscal(false, r), c.Fiscal);
     EXPECT_EQ(p.UltimaEntrada(1).Nombre, "estado-documento");
   }
 }
@@ -287,7 +287,7 @@ TEST(DocumentosEpson, ElEstadoDelDocumentoDaLaLetraDeCadaModelo) {
 TEST(DocumentosEpson, LasImpresorasDeFormulariosUsanSusLetras) {
   TEpsonPrueba p(false);
   p.Simulador->CambiarModelo([](TEstadoModelo& m) { m.NroRegistro = "PEG0012345"; });
-  EXPECT_EQ(h5::PalabraFiscal(false, p.Enviar("`", FacturaA())), 0x8610);
+  EXPECT_EQ(epson_prueba::PalabraFiscal(false, p.Enviar("`", FacturaA())), 0x8610);
   QList<QByteArray> f = FacturaA();
   f[0] = "F";
   f[4] = "F";
@@ -297,7 +297,7 @@ TEST(DocumentosEpson, LasImpresorasDeFormulariosUsanSusLetras) {
   QList<QByteArray> nc = NotaCreditoB();
   nc[0] = "N";
   Recorrer(p, {{"`", nc, 0x1600, "abrir-nota-credito"}});
-  EXPECT_EQ(h5::PalabraFiscal(false, p.Enviar("e", {"M", "B", ""})), 0x9620);
+  EXPECT_EQ(epson_prueba::PalabraFiscal(false, p.Enviar("e", {"M", "B", ""})), 0x9620);
   Recorrer(p, {{"e", {"N", "B", ""}, 0x0600, "cerrar-nota-credito"}});
 }
 
@@ -307,7 +307,7 @@ TEST(DocumentosEpson, LasImpresorasDeFormulariosUsanSusLetras) {
 TEST(DocumentosEpson, UnDocumentoDejadoAbiertoSeInformaYSeCancela) {
   TEpsonPrueba p(false);
   p.Simulador->CambiarModelo([](TEstadoModelo& m) { m.DocumentoAbierto = true; });
-  EXPECT_EQ(h5::PalabraFiscal(false, p.Enviar("*", {"C"})), 0x1600);
+  EXPECT_EQ(epson_prueba::PalabraFiscal(false, p.Enviar("*", {"C"})), 0x1600);
   EXPECT_EQ(p.Enviar("*", {"D"}).value(3), "T");
   Recorrer(p, {{"d", {"CANCELA", "00000000", "C"}, 0x0600, "cancelar"}});
   const TEstadoModelo m = p.Modelo();

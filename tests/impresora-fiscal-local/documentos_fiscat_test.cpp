@@ -2,14 +2,14 @@
 // open, sell, pay and close documents; the RUC and its check digit are checked as the printer
 // does; a command outside its state gets "command not allowed", a field out of form a syntax
 // error, and neither changes anything.
-#include "tests/impresora-fiscal-local/documento_prueba_h6.h"
+#include "tests/impresora-fiscal-local/hasar_fiscat_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using h6::TImpresoraPrueba;
+using hasar_fiscat_prueba::TImpresoraPrueba;
 using M = TMarcaSimulada;
 
 // Status bytes 1 and 2 (byte 1 low) and byte 3, 80 when no bit is set.
@@ -26,7 +26,7 @@ const QList<QByteArray> kItem{"COCA 500", "10.0000", "2.0000", "0", "0.00", "1"}
 // with a discount), two payments, "0038" answering the number, which "004C" reports in field 2.
 TEST(DocumentosFiscat, UnaFacturaAbreVendePagaYCierra) {
   TImpresoraPrueba p(M::Fiscat);
-  h6::TRespuestaDoc r = p.Fiscat(0x0030, kFactura);
+  hasar_fiscat_prueba::TRespuestaDoc r = p.Fiscat(0x0030, kFactura);
   EXPECT_EQ(r.Impresora, kBien);
   EXPECT_EQ(r.Fiscal, kAbierto);
   EXPECT_EQ(p.Fiscat(0x004C, {""}).Datos.value(2), "00000121");
@@ -122,7 +122,7 @@ TEST(DocumentosFiscat, ElRucYSuDigitoVerificadorSeControlan) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
     TImpresoraPrueba p(M::Fiscat);
-    const h6::TRespuestaDoc r = p.Fiscat(0x0030, c.Campos);
+    const hasar_fiscat_prueba::TRespuestaDoc r = p.Fiscat(0x0030, c.Campos);
     EXPECT_EQ(r.Impresora, c.Aceptado ? kBien : kSintaxis);
     EXPECT_EQ(r.Fiscal, c.Aceptado ? kAbierto : kLibre);
     const TEstadoModelo m = p.Modelo();
@@ -170,7 +170,7 @@ TEST(DocumentosFiscat, LosRechazosNoCambianNada) {
       ASSERT_EQ(p.Fiscat(0x0031, kItem).Impresora, kBien);
     }
     const TEstadoModelo antes = p.Modelo();
-    const h6::TRespuestaDoc r = p.Fiscat(c.Codigo, c.Campos);
+    const hasar_fiscat_prueba::TRespuestaDoc r = p.Fiscat(c.Codigo, c.Campos);
     EXPECT_EQ(r.Impresora, c.Impresora);
     EXPECT_TRUE(r.Datos.isEmpty());
     const TEstadoModelo despues = p.Modelo();
@@ -193,7 +193,7 @@ TEST(DocumentosFiscat, CierresYDocumentoDejadoAbierto) {
   EXPECT_EQ(p.Fiscat(0x0030, kTique).Impresora, 0x8480);  // the 24-hour bit of byte 2 stays
   ASSERT_EQ(p.Fiscat(0x0031, {"COCA", "10.00", "1.00", "0", "", "1"}).Impresora, 0x8480);
   ASSERT_EQ(p.Fiscat(0x0038).Impresora, 0x8480);
-  const h6::TRespuestaDoc z = p.Fiscat(0x0045, {"Z"});
+  const hasar_fiscat_prueba::TRespuestaDoc z = p.Fiscat(0x0045, {"Z"});
   EXPECT_EQ(z.Impresora, kBien);
   EXPECT_EQ(z.Datos, (QList<QByteArray>{"0012", "0001", "10.70"}));
   EXPECT_EQ(p.Fiscat(0x0045, {"Z"}).Datos, (QList<QByteArray>{"0013", "0000", "0.00"}));

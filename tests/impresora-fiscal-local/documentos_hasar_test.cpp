@@ -1,14 +1,14 @@
 // The model Hasar printer as a document printer: hand-made frames on its pty open, fill, pay,
 // close and cancel documents; commands outside the document's state and field lists out of form
 // are refused with fiscal bit 5 and change nothing.
-#include "tests/impresora-fiscal-local/documento_prueba_h6.h"
+#include "tests/impresora-fiscal-local/hasar_fiscat_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using h6::TImpresoraPrueba;
+using hasar_fiscat_prueba::TImpresoraPrueba;
 using M = TMarcaSimulada;
 
 // The fiscal words: the memories ready (0600), a fiscal document open (bit 12), a non-fiscal
@@ -30,7 +30,7 @@ struct Paso {
 void Recorrer(TImpresoraPrueba& p, const std::vector<Paso>& pasos) {
   for (const Paso& s : pasos) {
     SCOPED_TRACE(s.Nombre);
-    EXPECT_EQ(h6::Hex4Prueba(p.Hasar(s.Comando, s.Campos).Fiscal), h6::Hex4Prueba(s.Fiscal));
+    EXPECT_EQ(hasar_fiscat_prueba::Hex4Prueba(p.Hasar(s.Comando, s.Campos).Fiscal), hasar_fiscat_prueba::Hex4Prueba(s.Fiscal));
   }
   const auto diario = p.DiarioFinal();
   ASSERT_EQ(diario.size(), pasos.size());
@@ -50,7 +50,7 @@ TEST(DocumentosHasar, UnTiqueAbreVendePagaYCierra) {
   TImpresoraPrueba p(M::Hasar);
   EXPECT_EQ(p.Hasar("]", {"009", " "}).Fiscal, kLibre);
   EXPECT_EQ(p.Hasar("@", {"T", "T"}).Fiscal, kFiscal);
-  const h6::TRespuestaDoc estado = p.Hasar("*");
+  const hasar_fiscat_prueba::TRespuestaDoc estado = p.Hasar("*");
   EXPECT_EQ(estado.Fiscal, kFiscal);
   ASSERT_EQ(estado.Datos.size(), 3);
   EXPECT_EQ(estado.Datos[0], "00000078");
@@ -61,13 +61,13 @@ TEST(DocumentosHasar, UnTiqueAbreVendePagaYCierra) {
   EXPECT_EQ(p.Hasar("B", {"PAN", "1.0", "5.00", "10.50", "m", "0.00000000", "0", "T"}).Fiscal, kFiscal);
   EXPECT_EQ(p.Hasar("T", {"PROMO", "1.00", "m", "0", "T"}).Fiscal, kFiscal);
   EXPECT_EQ(p.Hasar("D", {"EFECTIVO", "10.00", "T", "0"}).Fiscal, kFiscal);
-  const h6::TRespuestaDoc pago = p.Hasar("D", {"TARJETA", "15.00", "T", "0"});
+  const hasar_fiscat_prueba::TRespuestaDoc pago = p.Hasar("D", {"TARJETA", "15.00", "T", "0"});
   EXPECT_EQ(pago.Fiscal, kFiscal);
   ASSERT_FALSE(pago.Datos.isEmpty());
   EXPECT_EQ(pago.Datos[0], "5.00");  // change: 25 paid for 20
   EXPECT_EQ(p.Hasar("B", kItem).Fiscal, kFiscal | kEstado);
   EXPECT_EQ(p.Hasar("T", {"PROMO", "1.00", "m", "0", "T"}).Fiscal, kFiscal | kEstado);
-  const h6::TRespuestaDoc cierre = p.Hasar("E");
+  const hasar_fiscat_prueba::TRespuestaDoc cierre = p.Hasar("E");
   EXPECT_EQ(cierre.Fiscal, kLibre);
   EXPECT_EQ(cierre.Datos, (QList<QByteArray>{"00000078"}));
   EXPECT_EQ(p.Hasar("E").Fiscal, kLibre | kEstado);
@@ -193,8 +193,8 @@ TEST(DocumentosHasar, UnComandoFueraDeSuEstadoSeRechaza) {
     TImpresoraPrueba p(M::Hasar);
     for (const auto& [comando, campos] : c.Antes) ASSERT_EQ(p.Hasar(comando, campos).Fiscal & 0x8000, 0);
     const TEstadoModelo antes = p.Modelo();
-    const h6::TRespuestaDoc r = p.Hasar(c.Comando, c.Campos);
-    EXPECT_EQ(r.Fiscal & kEstado, kEstado) << h6::Hex4Prueba(r.Fiscal).constData();
+    const hasar_fiscat_prueba::TRespuestaDoc r = p.Hasar(c.Comando, c.Campos);
+    EXPECT_EQ(r.Fiscal & kEstado, kEstado) << hasar_fiscat_prueba::Hex4Prueba(r.Fiscal).constData();
     EXPECT_TRUE(r.Datos.isEmpty());
     const TEstadoModelo despues = p.Modelo();
     EXPECT_EQ(despues.Documento.Tipo, antes.Documento.Tipo);
@@ -241,8 +241,8 @@ TEST(DocumentosHasar, UnCampoFueraDeFormaSeRechaza) {
     TImpresoraPrueba p(M::Hasar);
     ASSERT_EQ(p.Hasar("@", {"T", "T"}).Fiscal, kFiscal);
     ASSERT_EQ(p.Hasar("B", kItem).Fiscal, kFiscal);
-    const h6::TRespuestaDoc r = p.Hasar(c.Comando, c.Campos);
-    EXPECT_EQ(h6::Hex4Prueba(r.Fiscal), h6::Hex4Prueba(kFiscal | kCampo));
+    const hasar_fiscat_prueba::TRespuestaDoc r = p.Hasar(c.Comando, c.Campos);
+    EXPECT_EQ(hasar_fiscat_prueba::Hex4Prueba(r.Fiscal), hasar_fiscat_prueba::Hex4Prueba(kFiscal | kCampo));
     const TEstadoModelo m = p.Modelo();
     EXPECT_EQ(m.Documento.Tipo, "tique");
     EXPECT_EQ(m.Documento.Renglones.size(), 1);
@@ -283,7 +283,7 @@ TEST(DocumentosHasar, ElBloqueDeClienteSeControlaPorTipoYModelo) {
       m.Modelo = c.Modelo;
       m.NroRegistro = c.Registro;
     });
-    EXPECT_EQ(h6::Hex4Prueba(p.Hasar("b", c.Campos).Fiscal), h6::Hex4Prueba(c.Aceptado ? kLibre : kLibre | kCampo));
+    EXPECT_EQ(hasar_fiscat_prueba::Hex4Prueba(p.Hasar("b", c.Campos).Fiscal), hasar_fiscat_prueba::Hex4Prueba(c.Aceptado ? kLibre : kLibre | kCampo));
     EXPECT_EQ(p.Modelo().ClientePendiente.isEmpty(), !c.Aceptado);
   }
 }
@@ -333,15 +333,15 @@ TEST(DocumentosHasar, LosCierresInformanLaJornada) {
   ASSERT_EQ(p.Hasar("I", {"HOLA", "0"}).Fiscal, kNoFiscal);
   ASSERT_EQ(p.Hasar("J").Fiscal, kLibre);
 
-  const h6::TRespuestaDoc x = p.Hasar("9", {"X"});
+  const hasar_fiscat_prueba::TRespuestaDoc x = p.Hasar("9", {"X"});
   EXPECT_EQ(x.Fiscal, kLibre);
   EXPECT_EQ(x.Datos.value(0), "0001");
-  const h6::TRespuestaDoc z = p.Hasar("9", {"Z"});
+  const hasar_fiscat_prueba::TRespuestaDoc z = p.Hasar("9", {"Z"});
   EXPECT_EQ(z.Fiscal, kLibre);
   // 21.00 at 21% holds 3.64 of VAT, 5.25 at 10.5% holds 0.50.
   EXPECT_EQ(z.Datos, (QList<QByteArray>{"0012", "0001", "0001", "00000120", "00000045", "00000009", "00000007", "0001",
                                         "26.25", "4.14", "0.00"}));
-  const h6::TRespuestaDoc z2 = p.Hasar("9", {"Z"});
+  const hasar_fiscat_prueba::TRespuestaDoc z2 = p.Hasar("9", {"Z"});
   EXPECT_EQ(z2.Datos, (QList<QByteArray>{"0013", "0000", "0000", "00000120", "00000045", "00000009", "00000007", "0000",
                                          "0.00", "0.00", "0.00"}));
   const TEstadoModelo m = p.Modelo();

@@ -1,11 +1,11 @@
 // Whole Bematech documents through the driver on the stand-in: a ticket, an invoice and a credit
 // note, each opened, sold, discounted, paid twice and closed; a document left open by an earlier
 // session; an answer lost in the middle of a ticket.
-#include "tests/impresora-fiscal-local/controlador/documentos_h7_prueba.h"
+#include "tests/impresora-fiscal-local/controlador/bematech_bixolon_prueba.h"
 
 #include <gtest/gtest.h>
 
-using namespace h7;
+using namespace bematech_bixolon_prueba;
 
 namespace {
 

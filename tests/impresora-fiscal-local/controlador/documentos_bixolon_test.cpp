@@ -1,11 +1,11 @@
 // Whole Bixolon documents through the driver on the stand-in: an invoice and a credit note (the
 // driver prints no Bixolon ticket), each with its customer block, two lines, a line discount, two
 // payments and the close; a document left open by an earlier session; an answer lost in the middle.
-#include "tests/impresora-fiscal-local/controlador/documentos_h7_prueba.h"
+#include "tests/impresora-fiscal-local/controlador/bematech_bixolon_prueba.h"
 
 #include <gtest/gtest.h>
 
-using namespace h7;
+using namespace bematech_bixolon_prueba;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace h7 {
+namespace bematech_bixolon_prueba {
 
 // Text padded with blanks on the right to n bytes (the fixed-width fields).
 inline QByteArray Ancho(const QByteArray& texto, int n) { return texto.leftJustified(n, ' ', true); }
@@ -92,4 +92,4 @@ inline void Recorrer(TPuesto& p, const QList<TPaso>& pasos, bool bematech) {
   }
 }
 
-}  // namespace h7
+}  // namespace bematech_bixolon_prueba

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace h6 {
+namespace hasar_fiscat_prueba {
 
 struct TRespuestaDoc {
   QByteArray Crudo;
@@ -141,4 +141,4 @@ private:
   int m_seq = 0x20;
 };
 
-}  // namespace h6
+}  // namespace hasar_fiscat_prueba

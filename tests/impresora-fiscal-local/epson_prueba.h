@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace h5 {
+namespace epson_prueba {
 
 inline QByteArray B(int a, int b) { return QByteArray(1, char(a)) + char(b); }
 
@@ -184,4 +184,4 @@ private:
   QByteArray m_ultima;
 };
 
-}  // namespace h5
+}  // namespace epson_prueba

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace h7 {
+namespace bematech_bixolon_prueba {
 
 // The document commands the printer executed, in order (the status, identification, rate and
 // counter queries of every opening left out).
@@ -52,4 +52,4 @@ inline void Pagos(TLazCFComponente& d) {
   d.TF_Pago("TARJETA", false, 15.41);
 }
 
-}  // namespace h7
+}  // namespace bematech_bixolon_prueba

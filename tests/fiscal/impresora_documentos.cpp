@@ -1,4 +1,4 @@
-#include "tests/fiscal/documento_prueba_h3.h"
+#include "tests/fiscal/impresora_documentos.h"
 
 #include "tests/fiscal/impresora_guionada.h"
 
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <sstream>
 
-namespace documento_h3 {
+namespace impresora_documentos {
 
 namespace {
 
@@ -282,4 +282,4 @@ std::string Mostrar(const QList<TPartes>& Tramas) {
   return s.str();
 }
 
-}  // namespace documento_h3
+}  // namespace impresora_documentos

@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-namespace documento_h3 {
+namespace impresora_documentos {
 
 using M = TLazCFMarca;
 using TPartes = QList<QByteArray>;
@@ -114,4 +114,4 @@ QString TextoDeExcepcion(const std::function<void()>& Operacion);
 // Readable parts for a failing comparison.
 std::string Mostrar(const QList<TPartes>& Tramas);
 
-}  // namespace documento_h3
+}  // namespace impresora_documentos
