@@ -2,16 +2,13 @@
 #include "fiscal/LazCF.h"
 
 #include "data/globales.h"
+#include "fiscal/LazCF_cliente.h"
 
 namespace {
 
 using M = TLazCFMarca;
 
-bool Es(const QString& Modelo, std::initializer_list<const char*> Modelos) {
-  for (const char* m : Modelos)
-    if (Modelo == QLatin1String(m)) return true;
-  return false;
-}
+using lazcf_cliente::EsModelo;
 
 const QByteArray kCancela = "CANCELA";
 const QByteArray kCerosCancela = "00000000";
@@ -94,17 +91,17 @@ int TLazCFComponente::AbortarSegunMarca() {
         };
         const QString& m = FModelo;
         if ((m == QLatin1String("TM-2000AF+") && tipo == "T") ||
-            (Es(m, {"TM-2002AF+", "TM-U950F", "TM-U220AFII", "TM-U220AF"}) && tipo == "K")) {
+            (EsModelo(m, {"TM-2002AF+", "TM-U950F", "TM-U220AFII", "TM-U220AF"}) && tipo == "K")) {
           cancelar(QByteArray("D"));
           resultado = m == QLatin1String("TM-U950F") ? FNumeroNoFiscal : UltimoNumeroTique();
         }
         if ((m == QLatin1String("TM-2000AF+") && tipo == "I") ||
-            (Es(m, {"TM-2002AF+", "TM-U220AF", "TM-U220AFII", "TM-U950F"}) && tipo == "T") ||
-            (Es(m, {"LX-300F+", "LX-300F"}) && tipo == "F")) {
+            (EsModelo(m, {"TM-2002AF+", "TM-U220AF", "TM-U220AFII", "TM-U950F"}) && tipo == "T") ||
+            (EsModelo(m, {"LX-300F+", "LX-300F"}) && tipo == "F")) {
           cancelar(QByteArray("d"));
-          resultado = Es(m, {"LX-300F+", "LX-300F", "TM-U950F"}) ? FNumeroNoFiscal : UltimoNumeroFactura();
+          resultado = EsModelo(m, {"LX-300F+", "LX-300F", "TM-U950F"}) ? FNumeroNoFiscal : UltimoNumeroFactura();
         }
-        if (Es(m, {"LX-300F+", "LX-300F"}) && tipo == "N") {
+        if (EsModelo(m, {"LX-300F+", "LX-300F"}) && tipo == "N") {
           cancelar(QByteArray("d"));
           resultado = FNumeroNoFiscal;
         }
@@ -140,7 +137,7 @@ int TLazCFComponente::AbortarSegunMarca() {
       break;
     }
     case M::cfMarcaHasar: {
-      if (Es(FModelo, {"SMH/P-715F", "SMH/P-PR5F"})) {
+      if (EsModelo(FModelo, {"SMH/P-715F", "SMH/P-PR5F"})) {
         // These models have no cancel command: a payment marked as cancelling closes the document.
         TF_Pago(QStringLiteral("CANCELACION"), true, 0);
         Tic_Pago(QStringLiteral("CANCELACION"), true, 0);
