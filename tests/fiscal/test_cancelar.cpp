@@ -139,7 +139,9 @@ TEST_F(Cancelar, Epson2GEligeLaCancelacionPorLosBitsBajos) {
                                         }}});
     EXPECT_EQ(Abortar(), 0);
     EXPECT_EQ(Tramas(), c.Tramas);
-    if (c.StatusFiscal) EXPECT_EQ(driver->StatusFiscal(), QString::fromLatin1(c.StatusFiscal));
+    if (c.StatusFiscal) {
+      EXPECT_EQ(driver->StatusFiscal(), QString::fromLatin1(c.StatusFiscal));
+    }
     TearDown();
   }
 }

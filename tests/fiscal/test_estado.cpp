@@ -102,7 +102,9 @@ TEST_F(Estado, CadaBitSeNombraYDecideElResultado) {
     Enviar(c.Comando);
     EXPECT_EQ(driver->Error(), c.Error);
     EXPECT_EQ(memo.Lineas(), c.Lineas);
-    if (c.Error) EXPECT_EQ(driver->ErrorText(), (c.TextoError.isEmpty() ? c.Lineas : c.TextoError).join('\n'));
+    if (c.Error) {
+      EXPECT_EQ(driver->ErrorText(), (c.TextoError.isEmpty() ? c.Lineas : c.TextoError).join('\n'));
+    }
     EXPECT_EQ(driver->PocoPapel(), c.PocoPapel);
     EXPECT_EQ(avisos, c.AvisosPocoPapel);
     EXPECT_EQ(driver->ComprobanteAbierto(), c.Abierto);
