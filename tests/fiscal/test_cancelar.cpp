@@ -18,7 +18,9 @@ protected:
     EXPECT_EQ(visor.Texto(), QString());
     EXPECT_EQ(visor.Cursores, 0);
     EXPECT_FALSE(driver->PuertoAbierto());
-    if (driver->ComPort()) EXPECT_FALSE(driver->ComPort()->EstaAbierto());
+    if (driver->ComPort()) {
+      EXPECT_FALSE(driver->ComPort()->EstaAbierto());
+    }
     return r;
   }
   // The commands and fields of the STX frames received, "*|D" style, from the one at Desde on.
