@@ -1,21 +1,12 @@
 #include "tests/fiscal/impresora_documentos.h"
 
-#include "tests/fiscal/impresora_guionada.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-#include <cerrno>
-#include <chrono>
 #include <sstream>
 
 namespace impresora_documentos {
 
 namespace {
 
-constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, ENQ = 0x05, NAK = 0x15, ESC = 0x1B, FS = 0x1C;
+constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, ENQ = 0x05, NAK = 0x15, FS = 0x1C;
 
 // A Bixolon answer: STX, body, ETX, LRC; a blank keeps the LRC off the bytes that end a read.
 QByteArray RespuestaBixolon(QByteArray Cuerpo) {
@@ -65,22 +56,11 @@ TPartes Partes(M Marca, const QByteArray& Trama) {
 }
 
 TImpresoraDocumentos::TImpresoraDocumentos(M Marca, TOpciones Opciones)
-    : FMarca(Marca), FOpciones(std::move(Opciones)) {
-  if (!AbrirPseudoTerminal(FMaestro, FEsclavo, FNombre)) return;
-  FHilo = std::thread([this] { Atender(); });
+    : FMarca(Marca), FOpciones(std::move(Opciones)), FImpresora(Marca) {
+  FImpresora.Responder([this](const QByteArray& Trama) { return TRespuestaGuionada{{Respuesta(Trama)}}; });
 }
 
-TImpresoraDocumentos::~TImpresoraDocumentos() {
-  FTerminar = true;
-  if (FHilo.joinable()) FHilo.join();
-  if (FMaestro >= 0) ::close(FMaestro);
-  if (FEsclavo >= 0) ::close(FEsclavo);
-}
-
-QList<QByteArray> TImpresoraDocumentos::Tramas() const {
-  std::lock_guard<std::mutex> g(FLock);
-  return FTramas;
-}
+TImpresoraDocumentos::~TImpresoraDocumentos() = default;
 
 void TImpresoraDocumentos::Rechazar(const QByteArray& Comando) {
   std::lock_guard<std::mutex> g(FLock);
@@ -90,35 +70,6 @@ void TImpresoraDocumentos::Rechazar(const QByteArray& Comando) {
 void TImpresoraDocumentos::Aceptar(const QByteArray& Comando) {
   std::lock_guard<std::mutex> g(FLock);
   FOpciones.Rechazados.remove(Comando);
-}
-
-qsizetype TImpresoraDocumentos::LargoTrama(const QByteArray& b) const {
-  switch (FMarca) {
-    case M::cfMarcaFiscat: {
-      const qsizetype etx = b.indexOf(ETX);
-      return etx < 0 ? 0 : etx + 1;
-    }
-    case M::cfMarcaBematech: {
-      if (b.size() < 3) return 0;
-      const qsizetype nb = static_cast<unsigned char>(b.at(1)) + 256 * static_cast<unsigned char>(b.at(2));
-      return b.size() >= 3 + nb ? 3 + nb : 0;
-    }
-    case M::cfMarcaBixolon: {
-      if (b.at(0) == NAK) return 1;
-      const qsizetype etx = b.indexOf(ETX);
-      return etx < 0 || b.size() < etx + 2 ? 0 : etx + 2;
-    }
-    default:
-      // An escaped byte is data, whatever its value.
-      for (qsizetype i = 1; i < b.size(); ++i) {
-        if (b.at(i) == ESC) {
-          ++i;
-          continue;
-        }
-        if (b.at(i) == ETX) return b.size() >= i + 5 ? i + 5 : 0;
-      }
-      return 0;
-  }
 }
 
 QByteArray TImpresoraDocumentos::Respuesta(const QByteArray& Trama) {
@@ -194,40 +145,6 @@ QByteArray TImpresoraDocumentos::Respuesta(const QByteArray& Trama) {
       return RespuestaFiscat(fseq, comando, {}, rechazado ? mal : bien);
     }
     default: return {};
-  }
-}
-
-void TImpresoraDocumentos::Atender() {
-  QByteArray buffer;
-  while (!FTerminar) {
-    pollfd pf{FMaestro, POLLIN, 0};
-    if (::poll(&pf, 1, 10) > 0 && (pf.revents & POLLIN)) {
-      char bloque[512];
-      const ssize_t n = ::read(FMaestro, bloque, sizeof bloque);
-      if (n > 0) buffer.append(bloque, n);
-    }
-    for (;;) {
-      // The driver's ACKs come between frames.
-      const char inicio = FMarca == M::cfMarcaFiscat ? SOH : STX;
-      while (!buffer.isEmpty() && buffer.at(0) != inicio && !(FMarca == M::cfMarcaBixolon && buffer.at(0) == NAK))
-        buffer.remove(0, 1);
-      if (buffer.isEmpty()) break;
-      const qsizetype largo = LargoTrama(buffer);
-      if (largo == 0) break;
-      const QByteArray trama = buffer.left(largo);
-      buffer.remove(0, largo);
-      {
-        std::lock_guard<std::mutex> g(FLock);
-        FTramas << trama;
-      }
-      const QByteArray r = Respuesta(trama);
-      qsizetype hecho = 0;
-      while (hecho < r.size() && !FTerminar) {
-        const ssize_t n = ::write(FMaestro, r.constData() + hecho, size_t(r.size() - hecho));
-        if (n > 0) hecho += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-      }
-    }
   }
 }
 

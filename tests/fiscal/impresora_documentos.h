@@ -1,23 +1,21 @@
 #pragma once
-// A printer of each fiscal brand for the tests of documents with a customer block: on the master
-// side of a pseudo-terminal it answers the driver's start-up (status, model, taxpayer), its
-// number queries with fixed numbers, and accepts every other command unless the test refuses it.
-// Frames are cut by the brand's framing with the second generation's escapes honoured (a field
-// byte 03 travels as 1B 03), and each frame is kept. The tests compare what the driver sent as the
+// A printer of each fiscal brand for the tests of documents with a customer block: a scripted
+// printer (impresora_guionada.h) whose script answers the driver's start-up (status, model,
+// taxpayer), its number queries with fixed numbers, and accepts every other command unless the
+// test refuses it. Each frame is kept. The tests compare what the driver sent as the
 // command and its fields, split out of each frame.
 
 #include "fiscal/LazCF.h"
 #include "tests/fiscal/driver_prueba.h"
+#include "tests/fiscal/impresora_guionada.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSet>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace impresora_documentos {
 
@@ -34,7 +32,7 @@ struct TOpciones {
   QByteArray ModeloHasar = "HASAR SMH/P-330F v2.01";
   QByteArray RegistroHasar = "ABC1234567";
   // Commands (the first part of a frame, see Partes) that the printer refuses.
-  QSet<QByteArray> Rechazados;
+  QSet<QByteArray> Rechazados = {};
   // The printer status word of every Epson and Hasar answer ("0020": little paper).
   QByteArray EstadoImpresora = "0000";
 };
@@ -57,26 +55,20 @@ public:
   TImpresoraDocumentos(const TImpresoraDocumentos&) = delete;
   TImpresoraDocumentos& operator=(const TImpresoraDocumentos&) = delete;
 
-  bool Valida() const { return FMaestro >= 0; }
-  QString Puerto() const { return FNombre; }
-  QList<QByteArray> Tramas() const;
+  bool Valida() const { return FImpresora.Valida(); }
+  QString Puerto() const { return FImpresora.Puerto(); }
+  QList<QByteArray> Tramas() const { return FImpresora.Tramas(); }
   void Rechazar(const QByteArray& Comando);
   void Aceptar(const QByteArray& Comando);
 
 private:
-  void Atender();
-  qsizetype LargoTrama(const QByteArray& Buffer) const;
   QByteArray Respuesta(const QByteArray& Trama);
 
   M FMarca;
-  TOpciones FOpciones;
-  int FMaestro = -1;
-  int FEsclavo = -1;
-  QString FNombre;
   mutable std::mutex FLock;
-  QList<QByteArray> FTramas;
-  std::atomic<bool> FTerminar{false};
-  std::thread FHilo;
+  TOpciones FOpciones;
+  // Last, so that its thread, which answers through Respuesta, stops before the rest goes.
+  TImpresoraGuionada FImpresora;
 };
 
 // A visor that also notes how many frames the printer had received when each text was shown, so

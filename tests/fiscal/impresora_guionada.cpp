@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, ACK = 0x06, NAK = 0x15;
+constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, ACK = 0x06, NAK = 0x15, ESC = 0x1B;
 
 }  // namespace
 
@@ -86,10 +86,17 @@ qsizetype TImpresoraGuionada::LargoTrama(const QByteArray& b) const {
       const qsizetype etx = b.indexOf(ETX);
       return etx < 0 || b.size() < etx + 2 ? 0 : etx + 2;
     }
-    default: {
-      const qsizetype etx = b.indexOf(ETX);
-      return etx < 0 || b.size() < etx + 5 ? 0 : etx + 5;
-    }
+    default:
+      // An escaped byte is data, whatever its value (the second generation sends a field byte 03
+      // as 1B 03).
+      for (qsizetype i = 1; i < b.size(); ++i) {
+        if (b.at(i) == ESC) {
+          ++i;
+          continue;
+        }
+        if (b.at(i) == ETX) return b.size() >= i + 5 ? i + 5 : 0;
+      }
+      return 0;
   }
 }
 

@@ -228,7 +228,9 @@ TEST_F(Cierres, ReImprimirCierreZ) {
     Aceptando(c.Marca);
     EXPECT_EQ(driver->ReImprimirCierreZ(305), c.Resultado);
     EXPECT_EQ(Tramas(), c.Tramas);
-    if (c.Resultado) EXPECT_EQ(visor.Textos.value(0), QStringLiteral("ReImprimiento CIERRE Z [305]"));
+    if (c.Resultado) {
+      EXPECT_EQ(visor.Textos.value(0), QStringLiteral("ReImprimiento CIERRE Z [305]"));
+    }
     EXPECT_EQ(visor.Texto(), QString());
     TearDown();
   }

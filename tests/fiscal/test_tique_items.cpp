@@ -339,7 +339,9 @@ TEST_F(TiqueItems, TextoPorMarca) {
     Conectar(c.Marca, {}, !c.Bytes.isEmpty());
     EXPECT_FALSE(driver->Tic_Texto(QStringLiteral("Hola")));
     EXPECT_EQ(Cuerpos(0), c.Cuerpos);
-    if (!c.Bytes.isEmpty()) EXPECT_EQ(EsperarSobrantes(c.Bytes.size()), c.Bytes);
+    if (!c.Bytes.isEmpty()) {
+      EXPECT_EQ(EsperarSobrantes(c.Bytes.size()), c.Bytes);
+    }
     EXPECT_TRUE(visor.Textos.contains(QStringLiteral("Imprimiendo texto...")));
   }
 }

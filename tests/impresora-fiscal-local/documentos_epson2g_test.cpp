@@ -121,7 +121,7 @@ TEST(DocumentosEpson2G, FacturaYNotaDeCreditoMuevenSusContadores) {
   EXPECT_NEAR(m.Emitidos[1].Total(), 116, 1e-9);
   EXPECT_EQ(m.CierresX, 1);
   EXPECT_EQ(m.UltimoCierreZ, 12);
-  EXPECT_EQ(m.EmitidosAntesDelZ, 2);
+  EXPECT_EQ(m.InicioJornada, 2);
 }
 
 // A command outside the document's state gets return code 0108 and fiscal bit 5, a field list of

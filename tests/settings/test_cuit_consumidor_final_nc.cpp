@@ -1,35 +1,15 @@
 // The CUIT a credit note to a final consumer carries, kept in config.json: read, saved, and a
 // value the printer would refuse replaced by the default with a line in the log.
-#include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
-#include "tests/support/entorno.h"
+#include "tests/settings/archivo_config_prueba.h"
 #include "tests/support/textos_gtest.h"
-
-#include <QFile>
 
 namespace {
 
-class CUITConsumidorFinalNCConfig : public EntornoDatos {
+class CUITConsumidorFinalNCConfig : public EntornoArchivoConfig {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    EstablecerClaveCifradoTextos(QStringLiteral("frase-de-las-pruebas"));
-  }
-  void TearDown() override {
-    EstablecerClaveCifradoTextos(QString());
-    EntornoDatos::TearDown();
-  }
-  void Escribir(const QByteArray& Texto) {
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(Texto);
-  }
   QString Guardado() {
-    QFile f(ArchivoConfiguracionPrincipal());
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    TJsonDocumento doc;
-    EXPECT_TRUE(JsonParsear(f.readAll(), doc));
+    const TJsonDocumento doc = Leer();
     const TJsonValor* seccion = JsonMiembro(doc, "prueba");
     return seccion ? JsonTexto(*seccion, QStringLiteral("CUITConsumidorFinalNC")) : QStringLiteral("(sin sección)");
   }

@@ -1,37 +1,11 @@
 // The device of the dot-matrix printer on LPT1, kept in config.json beside the serial printer's.
-#include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
-#include "tests/support/entorno.h"
+#include "tests/settings/archivo_config_prueba.h"
 #include "tests/support/textos_gtest.h"
-
-#include <QFile>
 
 namespace {
 
-class DispositivoLPTConfig : public EntornoDatos {
-protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    EstablecerClaveCifradoTextos(QStringLiteral("frase-de-las-pruebas"));
-  }
-  void TearDown() override {
-    EstablecerClaveCifradoTextos(QString());
-    EntornoDatos::TearDown();
-  }
-  void Escribir(const QByteArray& Texto) {
-    QFile f(ArchivoConfiguracionPrincipal());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(Texto);
-  }
-  TJsonDocumento Leer() {
-    QFile f(ArchivoConfiguracionPrincipal());
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    TJsonDocumento doc;
-    EXPECT_TRUE(JsonParsear(f.readAll(), doc));
-    return doc;
-  }
-};
+using DispositivoLPTConfig = EntornoArchivoConfig;
 
 TEST_F(DispositivoLPTConfig, SeLeeSeGuardaYSinClaveEsElPrimerPuertoParalelo) {
   const struct {

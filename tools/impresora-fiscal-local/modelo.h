@@ -62,6 +62,8 @@ struct TEstadoModelo {
   QList<TDocumentoModelo> Emitidos;  // closed and cancelled documents, in order
   int CierresX = 0;
   int UltimoCierreZ = 11;  // the number of the last Z report
+  // Where the fiscal day began in Emitidos: the Z report tallies what came after it.
+  int InicioJornada = 0;
   bool SinCierreZ24hs = false;  // more than 24 hours since the last Z report
   int AperturasCajon = 0;       // drawer commands executed
 
@@ -73,9 +75,7 @@ struct TEstadoModelo {
   // Epson 2G: a chosen return code ("0000" is success).
   std::optional<int> CodigoRetorno;
 
-  // Epson and Epson 2G: how many of Emitidos the last Z report counted (the rest are the fiscal
-  // day's), and a document reprint started and not yet ended.
-  int EmitidosAntesDelZ = 0;
+  // Epson and Epson 2G: a document reprint started and not yet ended.
   bool Reimprimiendo = false;
   // Hasar and Fiscat.
   // Hasar: the customer block ("b") and the associated document (0x93) wait here for the opening
@@ -83,8 +83,6 @@ struct TEstadoModelo {
   QList<QByteArray> ClientePendiente;
   QByteArray DocumentoAsociado;
   QMap<int, QByteArray> LineasEncabezado;
-  // Where the fiscal day began in Emitidos: the Z report tallies what came after it.
-  int InicioJornada = 0;
 };
 
 // The printer a brand's simulator starts with: the fields above, with a model text and

@@ -71,6 +71,36 @@ inline bool SoloDigitos(const QByteArray& b) {
   return true;
 }
 
+// The counter a kind of document and letter moves; M documents count with A. Null for the
+// documents without a fiscal number.
+inline int* Contador(TEstadoModelo& m, const QByteArray& tipo, char letra) {
+  if (tipo == "tique") return &m.UltimoTique;
+  if (tipo == "factura") {
+    if (letra == 'B') return &m.UltimaFacturaB;
+    if (letra == 'C') return &m.UltimaFacturaC;
+    return &m.UltimaFacturaA;
+  }
+  if (tipo == "nota-credito") {
+    if (letra == 'B') return &m.UltimaNotaCreditoB;
+    if (letra == 'C') return &m.UltimaNotaCreditoC;
+    return &m.UltimaNotaCreditoA;
+  }
+  return nullptr;
+}
+
+// A test may set the open flag alone (a document left open by an earlier session) or clear it: the
+// document follows the flag, with the brand's default kind.
+inline void SincronizarDocumento(TEstadoModelo& m, const QByteArray& tipoPredeterminado, char letraPredeterminada) {
+  if (m.DocumentoAbierto && m.Documento.Tipo.isEmpty()) {
+    m.Documento = {};
+    m.Documento.Tipo = tipoPredeterminado;
+    if (tipoPredeterminado != "tique" && tipoPredeterminado != "no-fiscal") m.Documento.Letra = letraPredeterminada;
+    if (int* c = Contador(m, m.Documento.Tipo, m.Documento.Letra)) m.Documento.Numero = *c;
+  } else if (!m.DocumentoAbierto && !m.Documento.Tipo.isEmpty()) {
+    m.Documento = {};
+  }
+}
+
 TRespuestaModelo ResponderEpson(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
 TRespuestaModelo ResponderEpson2G(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);
 TRespuestaModelo ResponderHasar(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a);

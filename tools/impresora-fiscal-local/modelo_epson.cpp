@@ -260,7 +260,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TModeloEpson& mod, const TTramaRecib
     ++m.UltimoCierreZ;
     m.SinCierreZ24hs = false;
     TResultado r{nombre, TFalta::Ninguna, RespuestaCierreZ(m)};
-    m.EmitidosAntesDelZ = int(m.Emitidos.size());
+    m.InicioJornada = int(m.Emitidos.size());
     return r;
   }
   if (c == ";") {
@@ -278,7 +278,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TModeloEpson& mod, const TTramaRecib
 
 TRespuestaModelo ResponderEpson(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a) {
   // A document left open without a kind is an invoice B, the usual document of these printers.
-  Sincronizar(m, "factura", 'B');
+  SincronizarDocumento(m, "factura", 'B');
   const TModeloEpson mod{ModeloEpson(m.NroRegistro)};
   const TResultado r = Ejecutar(m, mod, t);
   TEstado e{kEpsonImpresora, kEpsonFiscal, 0};

@@ -206,7 +206,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
     }
     ++m.UltimoCierreZ;
     m.SinCierreZ24hs = false;
-    m.EmitidosAntesDelZ = int(m.Emitidos.size());
+    m.InicioJornada = int(m.Emitidos.size());
     return {nombre, TFalta::Ninguna, {Z(4, m.UltimoCierreZ)}};
   }
   // A reprint: the document and its number, then the two commands that print it and end it; a Z
@@ -268,7 +268,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
 
 TRespuestaModelo ResponderEpson2G(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a) {
   // A document left open without a kind is a ticket.
-  Sincronizar(m, "tique", 0);
+  SincronizarDocumento(m, "tique", 0);
   const TResultado r = Ejecutar(m, t);
   TEstado e{0, k2GFiscal | BitsDocumento(m.Documento), 0};
   switch (r.Falta) {

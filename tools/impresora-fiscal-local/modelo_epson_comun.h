@@ -23,36 +23,6 @@ struct TResultado {
 
 inline TResultado Rechazo(const QString& nombre, TFalta falta) { return {nombre, falta, {}}; }
 
-// The counter a kind of document and letter moves; M documents count with A. Null for the
-// documents without a fiscal number.
-inline int* Contador(TEstadoModelo& m, const QByteArray& tipo, char letra) {
-  if (tipo == "tique") return &m.UltimoTique;
-  if (tipo == "factura") {
-    if (letra == 'B') return &m.UltimaFacturaB;
-    if (letra == 'C') return &m.UltimaFacturaC;
-    return &m.UltimaFacturaA;
-  }
-  if (tipo == "nota-credito") {
-    if (letra == 'B') return &m.UltimaNotaCreditoB;
-    if (letra == 'C') return &m.UltimaNotaCreditoC;
-    return &m.UltimaNotaCreditoA;
-  }
-  return nullptr;
-}
-
-// A test may set the open flag alone (a document left open by an earlier session) or clear it: the
-// document follows the flag, with the brand's default kind.
-inline void Sincronizar(TEstadoModelo& m, const QByteArray& tipoPredeterminado, char letraPredeterminada) {
-  if (m.DocumentoAbierto && m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-    m.Documento.Tipo = tipoPredeterminado;
-    if (tipoPredeterminado != "tique" && tipoPredeterminado != "no-fiscal") m.Documento.Letra = letraPredeterminada;
-    if (int* c = Contador(m, m.Documento.Tipo, m.Documento.Letra)) m.Documento.Numero = *c;
-  } else if (!m.DocumentoAbierto && !m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-  }
-}
-
 inline void Abrir(TEstadoModelo& m, const QByteArray& tipo, char letra, const QList<QByteArray>& cliente) {
   m.Documento = {};
   m.Documento.Tipo = tipo;
@@ -100,7 +70,7 @@ inline bool CategoriaEpson(const QByteArray& c) { return c.size() == 1 && QByteA
 inline bool LetraValida(const QByteArray& c) { return c.size() == 1 && QByteArray("ABCM").contains(c[0]); }
 
 // The documents of the fiscal day: those ended since the last Z report.
-inline QList<TDocumentoModelo> DelDia(const TEstadoModelo& m) { return m.Emitidos.mid(m.EmitidosAntesDelZ); }
+inline QList<TDocumentoModelo> DelDia(const TEstadoModelo& m) { return m.Emitidos.mid(m.InicioJornada); }
 
 // The VAT an item's amount contains (its price includes the rate).
 inline double IvaContenido(const TRenglonModelo& r) {

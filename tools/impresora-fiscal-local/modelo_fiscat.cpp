@@ -223,14 +223,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
 TRespuestaModelo ResponderFiscat(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a) {
   // A test may mark a document open without saying which: it is a sale (an invoice), its number
   // the last one; a document a test closed by clearing the flag is gone.
-  if (m.DocumentoAbierto && m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-    m.Documento.Tipo = "factura";
-    m.Documento.Letra = 'B';
-    m.Documento.Numero = m.UltimaFacturaB;
-  } else if (!m.DocumentoAbierto && !m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-  }
+  SincronizarDocumento(m, "factura", 'B');
 
   const TResultado r = Ejecutar(m, t);
   const bool desconocido = r.Nombre == "desconocido";

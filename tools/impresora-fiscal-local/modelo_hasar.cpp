@@ -65,17 +65,9 @@ const TDocumentoModelo* Familia(const TEstadoModelo& m) {
   return nullptr;
 }
 
-int& ContadorFactura(TEstadoModelo& m, char letra) {
-  if (letra == 'B') return m.UltimaFacturaB;
-  if (letra == 'C') return m.UltimaFacturaC;
-  return m.UltimaFacturaA;
-}
+int& ContadorFactura(TEstadoModelo& m, char letra) { return *Contador(m, "factura", letra); }
 
-int& ContadorNotaCredito(TEstadoModelo& m, char letra) {
-  if (letra == 'B') return m.UltimaNotaCreditoB;
-  if (letra == 'C') return m.UltimaNotaCreditoC;
-  return m.UltimaNotaCreditoA;
-}
+int& ContadorNotaCredito(TEstadoModelo& m, char letra) { return *Contador(m, "nota-credito", letra); }
 
 // The status answer's counters: field 3 is the last number on the B side and field 5 on the
 // other side, of the kind of document in progress (or issued last), so the number the driver
@@ -366,13 +358,7 @@ TResultado Ejecutar(TEstadoModelo& m, const TTramaRecibida& t) {
 TRespuestaModelo ResponderHasar(TEstadoModelo& m, const TTramaRecibida& t, const TAjusteRespuesta& a) {
   // A test may mark a document open without saying which: it is a fiscal ticket, its number the
   // last one; and a document a test closed by clearing the flag is gone.
-  if (m.DocumentoAbierto && m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-    m.Documento.Tipo = "tique";
-    m.Documento.Numero = m.UltimoTique;
-  } else if (!m.DocumentoAbierto && !m.Documento.Tipo.isEmpty()) {
-    m.Documento = {};
-  }
+  SincronizarDocumento(m, "tique", 0);
 
   const TResultado r = Ejecutar(m, t);
   const QByteArray& abierto = m.Documento.Tipo;
