@@ -80,7 +80,8 @@ TConjuntoEstadoImpresora ConjuntoEstadoImpresora(const TJsonValor& Arreglo) {
 
 TCondicionImpresora CondicionDeEstadoImpresora(TConjuntoEstadoImpresora Estado) {
   TCondicionImpresora c;
-  if (Estado.Contiene(TEstadoImpresora::eiFaltaPapelJournal) || Estado.Contiene(TEstadoImpresora::eiFaltaPapelReceipt)) {
+  if (Estado.Contiene(TEstadoImpresora::eiFaltaPapelJournal) ||
+      Estado.Contiene(TEstadoImpresora::eiFaltaPapelReceipt)) {
     c.PocoPapel = true;
     c.SinPapel = true;
     c.Normal = false;
@@ -135,16 +136,14 @@ TUnidadesMedida UnidadMedidaDesdeCodigo(int Codigo) {
 // The accessors of each command, over the shared readers above.
 #define MOSTROVA_RESPUESTA(Nombre, Miembro) \
   bool EsRespuesta##Nombre(const TJsonValor& Respuesta) { return EsRespuesta(Respuesta, Miembro); }
-#define MOSTROVA_ESTADO_FISCAL(Nombre, Miembro)                                \
-  TConjuntoEstadoFiscal EstadoFiscal##Nombre(const TJsonValor& Respuesta) { \
-    return EstadoFiscalDe(Respuesta, Miembro);                                 \
-  }
-#define MOSTROVA_ESTADO_IMPRESORA(Nombre, Miembro)                                              \
-  TConjuntoEstadoImpresora EstadoImpresora##Nombre(const TJsonValor& Respuesta) {            \
-    return EstadoImpresoraDe(Respuesta, Miembro);                                               \
-  }                                                                                             \
-  TCondicionImpresora CondicionImpresora##Nombre(const TJsonValor& Respuesta) {              \
-    return CondicionDeEstadoImpresora(EstadoImpresoraDe(Respuesta, Miembro));                   \
+#define MOSTROVA_ESTADO_FISCAL(Nombre, Miembro) \
+  TConjuntoEstadoFiscal EstadoFiscal##Nombre(const TJsonValor& Respuesta) { return EstadoFiscalDe(Respuesta, Miembro); }
+#define MOSTROVA_ESTADO_IMPRESORA(Nombre, Miembro)                                \
+  TConjuntoEstadoImpresora EstadoImpresora##Nombre(const TJsonValor& Respuesta) { \
+    return EstadoImpresoraDe(Respuesta, Miembro);                                 \
+  }                                                                               \
+  TCondicionImpresora CondicionImpresora##Nombre(const TJsonValor& Respuesta) {   \
+    return CondicionDeEstadoImpresora(EstadoImpresoraDe(Respuesta, Miembro));     \
   }
 
 MOSTROVA_RESPUESTA(CargarDatosCliente, "CargarDatosCliente")

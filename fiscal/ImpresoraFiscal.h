@@ -261,11 +261,11 @@ enum class TImpresionSubtotal { isImprimeSubtotal, isNoImprimeSubtotal };
 template <typename E>
 struct TVocabularioFiscal;
 
-#define MOSTROVA_VOCABULARIO_FISCAL(Tipo, Ultimo, ...)                                            \
-  template <>                                                                                     \
-  struct TVocabularioFiscal<Tipo> {                                                               \
-    static constexpr std::string_view Nombre = #Tipo;                                             \
-    static constexpr std::array Palabras = std::to_array<std::string_view>({__VA_ARGS__});       \
+#define MOSTROVA_VOCABULARIO_FISCAL(Tipo, Ultimo, ...)                                               \
+  template <>                                                                                        \
+  struct TVocabularioFiscal<Tipo> {                                                                  \
+    static constexpr std::string_view Nombre = #Tipo;                                                \
+    static constexpr std::array Palabras = std::to_array<std::string_view>({__VA_ARGS__});           \
     static_assert(Palabras.size() == std::size_t(Tipo::Ultimo) + 1, "one word per value of " #Tipo); \
   }
 
@@ -307,14 +307,13 @@ MOSTROVA_VOCABULARIO_FISCAL(TTiposPago, tpOtrosMediosPago, "Cambio", "CartaDeCre
                             "CartaDeCreditoSimple", "Cheque", "ChequeCancelatorios", "CreditoDocumentario",
                             "CuentaCorriente", "Deposito", "Efectivo", "EndosoDeCheque", "FacturaDeCredito",
                             "GarantiaBancaria", "Giro", "LetraDeCambio", "MedioDePagoDeComercioExterior",
-                            "OrdenDePagoDocumentaria", "OrdenDePagoSimple", "PagoContraReembolso",
-                            "RemesaDocumentaria", "RemesaSimple", "TarjetaDeCredito", "TarjetaDeDebito", "Ticket",
-                            "TransferenciaBancaria", "TransferenciaNoBancaria", "OtrosMediosPago");
+                            "OrdenDePagoDocumentaria", "OrdenDePagoSimple", "PagoContraReembolso", "RemesaDocumentaria",
+                            "RemesaSimple", "TarjetaDeCredito", "TarjetaDeDebito", "Ticket", "TransferenciaBancaria",
+                            "TransferenciaNoBancaria", "OtrosMediosPago");
 MOSTROVA_VOCABULARIO_FISCAL(TEstadoFiscal, efErrorEjecucion, "ErrorMemoriaFiscal", "ErrorMemoriaTrabajo",
-                            "ErrorMemoriaAuditoria", "ErrorGeneral", "ErrorParametro", "ErrorEstado",
-                            "ErrorAritmetico", "MemoriaFiscalLlena", "MemoriaFiscalCasiLlena",
-                            "MemoriaFiscalInicializada", "DocumentoFiscalAbierto", "DocumentoAbierto",
-                            "ErrorEjecucion");
+                            "ErrorMemoriaAuditoria", "ErrorGeneral", "ErrorParametro", "ErrorEstado", "ErrorAritmetico",
+                            "MemoriaFiscalLlena", "MemoriaFiscalCasiLlena", "MemoriaFiscalInicializada",
+                            "DocumentoFiscalAbierto", "DocumentoAbierto", "ErrorEjecucion");
 MOSTROVA_VOCABULARIO_FISCAL(TEstadoImpresora, eiOrLogico, "ImpresoraOcupada", "ErrorImpresora", "ImpresoraOffLine",
                             "FaltaPapelJournal", "FaltaPapelReceipt", "TapaAbierta", "CajonAbierto", "OrLogico");
 MOSTROVA_VOCABULARIO_FISCAL(TTipoReporteJornada, rjAcumuladoFamilias, "AcumuladoPLUs", "AcumuladoFamilias");
@@ -372,7 +371,7 @@ public:
 
 private:
   static constexpr B Bit(E Valor) { return B(B(1) << int(Valor)); }
-  static constexpr B Todos() { return B((1u << CantidadValoresFiscales<E>) - 1u); }
+  static constexpr B Todos() { return B(~(~0u << CantidadValoresFiscales<E>)); }
   B FBits = 0;
 };
 

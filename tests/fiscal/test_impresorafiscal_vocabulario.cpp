@@ -179,6 +179,12 @@ TEST(EstadosImpresoraFiscal, ConjuntosPorBits) {
   const TJsonDocumento impresora = Parsear(R"(["ImpresoraOcupada","OrLogico"])");
   EXPECT_EQ(ConjuntoEstadoImpresora(impresora).Bits(), 0x81);
 
+  // A set kept as its bits (a log, a caller's flag word) reads back the same values; bits past
+  // the last value stand for nothing.
+  EXPECT_TRUE(TConjuntoEstadoFiscal::DesdeBits(0x1000).Contiene(TEstadoFiscal::efErrorEjecucion));
+  EXPECT_EQ(TConjuntoEstadoFiscal::DesdeBits(0xFFFF).Bits(), 0x1FFF);
+  EXPECT_EQ(TConjuntoEstadoImpresora::DesdeBits(0xFF).Bits(), 0xFF);
+
   // Nothing in the array, or no array at all, is the empty set.
   for (const char* vacio : {"[]", "{}", "null", R"("ErrorEjecucion")"}) {
     SCOPED_TRACE(vacio);
@@ -197,12 +203,14 @@ TEST(CondicionImpresoraFiscal, ResumenYTextos) {
     QStringList Textos;
   } casos[] = {
       {"[]", {}, {}},
-      {R"(["FaltaPapelReceipt","CajonAbierto"])", {false, true, true, false, false, false},
+      {R"(["FaltaPapelReceipt","CajonAbierto"])",
+       {false, true, true, false, false, false},
        {"Poco Papel", "Sin Papel"}},
       {R"(["FaltaPapelJournal"])", {false, true, true, false, false, false}, {"Poco Papel", "Sin Papel"}},
       {R"(["ImpresoraOcupada","CajonAbierto","OrLogico"])", {}, {}},
       {R"(["ImpresoraOffLine"])", {false, false, false, true, false, false}, {"Offline"}},
-      {R"(["ErrorImpresora","TapaAbierta"])", {false, false, false, false, true, true},
+      {R"(["ErrorImpresora","TapaAbierta"])",
+       {false, false, false, false, true, true},
        {"Tapa Abierta", "Error Mecánico"}},
       {R"(["OrLogico","ErrorImpresora","CajonAbierto","TapaAbierta","FaltaPapelReceipt","ImpresoraOffLine",
           "FaltaPapelJournal","ImpresoraOcupada"])",
@@ -222,14 +230,32 @@ TEST(UnidadesImpresoraFiscal, CodigoDelCatalogoASuUnidad) {
     int Codigo;
     const char* Unidad;
   } casos[] = {
-      {0, "Unidad"},          {1, "Kilo"},          {2, "Metro"},           {3, "MetroCuadrado"},
-      {4, "MetroCubico"},     {5, "Litro"},         {7, "Unidad"},          {8, "Par"},
-      {9, "Docena"},          {14, "Gramo"},        {15, "Milimetro"},      {16, "MilimetroCubico"},
-      {20, "Centimetro"},     {27, "CentimetroCubico"}, {41, "Miligramo"}, {47, "Mililitro"},
-      {96, "Pack"},           {98, "OtrasUnidades"},
+      {0, "Unidad"},
+      {1, "Kilo"},
+      {2, "Metro"},
+      {3, "MetroCuadrado"},
+      {4, "MetroCubico"},
+      {5, "Litro"},
+      {7, "Unidad"},
+      {8, "Par"},
+      {9, "Docena"},
+      {14, "Gramo"},
+      {15, "Milimetro"},
+      {16, "MilimetroCubico"},
+      {20, "Centimetro"},
+      {27, "CentimetroCubico"},
+      {41, "Miligramo"},
+      {47, "Mililitro"},
+      {96, "Pack"},
+      {98, "OtrasUnidades"},
       // Codes the printer has no unit for.
-      {6, "Unidad"},          {10, "Unidad"},       {97, "Unidad"},         {99, "Unidad"},
-      {-1, "Unidad"},         {49, "Unidad"},       {1000, "Unidad"},
+      {6, "Unidad"},
+      {10, "Unidad"},
+      {97, "Unidad"},
+      {99, "Unidad"},
+      {-1, "Unidad"},
+      {49, "Unidad"},
+      {1000, "Unidad"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Codigo);
@@ -276,7 +302,11 @@ TEST(RespuestasImpresoraFiscal, SinSuMiembroNadaSeLee) {
     const char* Texto;
     bool ConMiembros;
   } respuestas[] = {
-      {"{}", false}, {"[]", false}, {"null", false}, {"0", false}, {R"("ImprimirItem")", false},
+      {"{}", false},
+      {"[]", false},
+      {"null", false},
+      {"0", false},
+      {R"("ImprimirItem")", false},
       {R"([{"ImprimirItem":{}}])", false},
       // The command's member is there but carries no state, or state of the wrong shape.
       {R"({"CargarDatosCliente":{},"AbrirCajonDinero":null,"CerrarJornadaFiscal":[],"CerrarDocumento":{"Estado":null},
@@ -343,8 +373,7 @@ TEST(RespuestasImpresoraFiscal, ItemRechazado) {
   ASSERT_TRUE(EsRespuestaImprimirItem(r));
   EXPECT_NE(EstadoFiscalImprimirItem(r).Bits() & 0x1000, 0);
   EXPECT_TRUE(EstadoFiscalImprimirItem(r).Contiene(TEstadoFiscal::efMemoriaFiscalCasiLlena));
-  EXPECT_EQ(DescribirCondicionImpresora(CondicionImpresoraImprimirItem(r)),
-            QStringList({"Poco Papel", "Sin Papel"}));
+  EXPECT_EQ(DescribirCondicionImpresora(CondicionImpresoraImprimirItem(r)), QStringList({"Poco Papel", "Sin Papel"}));
 }
 
 // A word the vocabulary lacks reaches the caller of the accessor with its exact text.
@@ -365,15 +394,25 @@ TEST(RespuestasImpresoraFiscal, NumeroDelComprobanteAbierto) {
     const char* Numero;
     int Esperado;
   } casos[] = {
-      {"1234", 1234}, {"0", 0}, {"99999999", 99999999}, {R"("77")", 77},
+      {"1234", 1234},
+      {"0", 0},
+      {"99999999", 99999999},
+      {R"("77")", 77},
       // Not a whole number that fits: nothing is made up.
-      {"12.5", 0}, {R"("12a")", 0}, {R"("")", 0}, {"null", 0}, {"true", 0}, {"[5]", 0}, {"1e12", 0},
+      {"12.5", 0},
+      {R"("12a")", 0},
+      {R"("")", 0},
+      {"null", 0},
+      {"true", 0},
+      {"[5]", 0},
+      {"1e12", 0},
       {"4294967297", 0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Numero);
     const QByteArray texto = QByteArray(R"({"AbrirDocumento":{"Estado":{"Impresora":[],"Fiscal":[]},)"
-                                        R"("NumeroComprobante":)") + c.Numero + "}}";
+                                        R"("NumeroComprobante":)") +
+                             c.Numero + "}}";
     EXPECT_EQ(NumeroComprobanteAbierto(Parsear(texto.constData())), c.Esperado);
   }
 }
