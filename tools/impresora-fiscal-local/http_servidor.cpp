@@ -51,6 +51,9 @@ bool TServidorImpresoraHttp::Escuchar() {
   auto& s = servidor->Servidor;
   // A request larger than any printer command is refused by the server itself.
   s.set_payload_max_length(1024 * 1024);
+  // An idle kept-alive connection holds its worker, and stopping the server waits for the workers:
+  // a short keep-alive lets the port close and reopen promptly.
+  s.set_keep_alive_timeout(1);
   auto atender = [this](const httplib::Request& req, httplib::Response& res) {
     TPeticionImpresoraHttp p;
     p.Metodo = QByteArray::fromStdString(req.method);
