@@ -161,6 +161,7 @@ void TServidorImpresoraHttp::Atender(const TPeticionImpresoraHttp& Peticion, int
   e.Metodo = Peticion.Metodo;
   e.Ruta = Peticion.Ruta;
   e.TipoContenido = Peticion.TipoContenido;
+  e.Cabeceras = Peticion.Cabeceras;
   e.Cuerpo = Peticion.Cuerpo;
   std::optional<TFalloHttp> fallo;
   {

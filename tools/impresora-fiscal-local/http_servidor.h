@@ -54,6 +54,7 @@ struct TEntradaDiarioHttp {
   QByteArray Metodo;
   QByteArray Ruta;
   QByteArray TipoContenido;
+  QList<QPair<QByteArray, QByteArray>> Cabeceras;  // kept for tests, not written to the journal file
   QByteArray Cuerpo;
   QString Nombre;
   bool Ejecutado = false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QLocale>
+#include <QMap>
 #include <clocale>
 #include <cstring>
 
@@ -142,7 +143,9 @@ TEST_F(Hasar2G, CadaComandoEscribeSuPeticionExacta) {
 
   EXPECT_EQ(QLocale(), QLocale(QLocale::Spanish, QLocale::Argentina));
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), numericoAntes);
-  if (numerico) EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  if (numerico) {
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  }
   std::setlocale(LC_NUMERIC, "C");
   QLocale::setDefault(localeAntes);
 }
@@ -219,6 +222,22 @@ TEST_F(Hasar2G, LasFallasDelTransporteDanUnaRespuestaVacia) {
 
   EXPECT_EQ(s.Ejecuciones(), 0);
   EXPECT_TRUE(pausas.empty());
+}
+
+// The exchange is a POST of JSON to /fiscal.json over HTTP/1.1, asking for JSON and keep-alive.
+TEST_F(Hasar2G, LaPeticionEsUnPostJsonASuRuta) {
+  ASSERT_TRUE(EsRespuestaConsultarEstado(TImpresoraFiscal::ConsultarEstado()));
+  const auto d = impresora.Servidor().Diario();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].Metodo, "POST");
+  EXPECT_EQ(d[0].Ruta, "/fiscal.json");
+  QMap<QByteArray, QList<QByteArray>> cabeceras;
+  for (const auto& c : d[0].Cabeceras) cabeceras[c.first.toLower()].append(c.second);
+  EXPECT_EQ(cabeceras.value("content-type"), QList<QByteArray>{"application/json"});
+  EXPECT_EQ(cabeceras.value("accept"), QList<QByteArray>{"application/json"});
+  EXPECT_EQ(cabeceras.value("connection"), QList<QByteArray>{"keep-alive"});
+  EXPECT_FALSE(cabeceras.contains("authorization"));
+  EXPECT_EQ(cabeceras.value("host"), QList<QByteArray>{impresora.Direccion().toLatin1()});
 }
 
 // A busy printer is polled with ConsultarEstadoEspera, 250 ms apart, until it answers the command.
