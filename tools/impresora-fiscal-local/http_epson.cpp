@@ -3,9 +3,6 @@
 #include "platform/excepcion.h"
 #include "platform/json.h"
 
-#include <httplib.h>
-
-class TServidorEpson : public httplib::Server {};
 
 namespace {
 
@@ -141,92 +138,55 @@ QString TModeloEpsonHttp::Ejecutar(const QString& Comando, const QStringList& Ca
   return exito;
 }
 
-// --- The server ----------------------------------------------------------------------------------
+// --- The printer on the network ------------------------------------------------------------------
 
-TImpresoraEpsonHttp::TImpresoraEpsonHttp() : m_servidor(std::make_unique<TServidorEpson>()) {
-  // A stop waits for kept-alive connections to go quiet; a printer stand-in need not wait long.
-  m_servidor->set_keep_alive_timeout(1);
-}
+TImpresoraEpsonHttp::TImpresoraEpsonHttp(TOpcionesEpsonHttp Opciones)
+    : m_servidor(TOpcionesServidorHttp{QStringLiteral("epson"), Opciones.Puerto, Opciones.ArchivoDiario,
+                                       std::move(Opciones.AlAnotar),
+                                       [this](const TPeticionImpresoraHttp& p) { return Responder(p); }}) {}
 
-TImpresoraEpsonHttp::~TImpresoraEpsonHttp() { Detener(); }
+TImpresoraEpsonHttp::~TImpresoraEpsonHttp() { m_servidor.Detener(); }
 
-int TImpresoraEpsonHttp::Iniciar(int Puerto) {
-  m_servidor->Post("/ext", [this](const httplib::Request& req, httplib::Response& res) {
-    if (req.get_header_value_count("Content-Type") != 1 || req.get_header_value("Content-Type") != "application/json") {
-      res.status = 415;
-      return;
-    }
-    TEntradaEpson entrada;
-    std::unique_lock<std::mutex> bloqueo(m_mutex);
-    if (!m_fallas.empty()) {
-      const TFalla falla = m_fallas.front();
-      m_fallas.pop_front();
-      entrada.Cuerpo = QByteArray::fromStdString(req.body);
-      m_diario.push_back(entrada);
-      switch (falla.Tipo) {
-        case TFalla::TTipo::Codigo:
-          m_diario.back().CodigoRetorno = QString::fromUtf8(falla.Valor);
-          res.set_content(TModeloEpsonHttp::Respuesta(QString::fromUtf8(falla.Valor)).toStdString(),
-                          "application/json");
-          return;
-        case TFalla::TTipo::Cuerpo:
-          res.set_content(falla.Valor.toStdString(), "application/json");
-          return;
-        case TFalla::TTipo::Error500:
-          res.status = 500;
-          return;
-        case TFalla::TTipo::Vacio:
-          res.status = 200;
-          return;
-        case TFalla::TTipo::Retener:
-          m_liberar.wait(bloqueo, [this] { return m_deteniendo; });
-          res.status = 500;
-          return;
-      }
-    }
-    const QByteArray respuesta = m_modelo.Procesar(QByteArray::fromStdString(req.body), entrada);
-    m_diario.push_back(entrada);
-    res.set_content(respuesta.toStdString(), "application/json");
-  });
-  m_puerto = Puerto > 0 ? (m_servidor->bind_to_port("127.0.0.1", Puerto) ? Puerto : -1)
-                        : m_servidor->bind_to_any_port("127.0.0.1");
-  if (m_puerto <= 0)
-    throw Excepcion(QStringLiteral("No se pudo abrir el puerto %1 en 127.0.0.1.").arg(Puerto));
-  m_hilo = std::thread([this] {
-    m_servidor->listen_after_bind();
-    m_terminado = true;
-  });
-  // A stop before the accept loop runs would be lost: the loop would then serve for ever.
-  while (!m_servidor->is_running() && !m_terminado) std::this_thread::yield();
-  return m_puerto;
-}
-
-void TImpresoraEpsonHttp::Detener() {
-  {
-    std::lock_guard<std::mutex> bloqueo(m_mutex);
-    m_deteniendo = true;
-  }
-  m_liberar.notify_all();
-  m_servidor->stop();
-  if (m_hilo.joinable()) m_hilo.join();
-}
-
-QString TImpresoraEpsonHttp::Direccion() const { return QStringLiteral("127.0.0.1:") + QString::number(m_puerto); }
-
-void TImpresoraEpsonHttp::Encolar(TFalla Falla, int Veces) {
+TRespuestaImpresoraHttp TImpresoraEpsonHttp::Responder(const TPeticionImpresoraHttp& p) {
+  TRespuestaImpresoraHttp r;
+  auto rechazar = [&r](int Estado, const char* Texto, const char* Nombre) {
+    r.Estado = Estado;
+    r.TipoContenido = "text/plain";
+    r.Cuerpo = Texto;
+    r.Nombre = QString::fromLatin1(Nombre);
+    return r;
+  };
+  if (p.Ruta != "/ext") return rechazar(404, "Not Found", "ruta-desconocida");
+  if (p.Metodo != "POST") return rechazar(405, "Method Not Allowed", "metodo-no-admitido");
+  // Exactly one Content-Type, and that one JSON: two headers of one name are refused.
+  int tipos = 0;
+  for (const auto& [nombre, valor] : p.Cabeceras)
+    if (nombre.compare("Content-Type", Qt::CaseInsensitive) == 0) ++tipos;
+  if (tipos != 1 || p.TipoContenido != "application/json")
+    return rechazar(415, "Unsupported Media Type", "tipo-no-admitido");
+  TEntradaEpson entrada;
   std::lock_guard<std::mutex> bloqueo(m_mutex);
-  for (int i = 0; i < Veces; ++i) m_fallas.push_back(Falla);
+  r.Cuerpo = m_modelo.Procesar(p.Cuerpo, entrada);
+  r.Nombre = entrada.Comando.isEmpty() ? QStringLiteral("comando-invalido") : entrada.Comando;
+  r.Ejecutado = entrada.CodigoRetorno == QLatin1String("0000");
+  return r;
 }
 
 void TImpresoraEpsonHttp::ResponderCodigo(const QString& Codigo, int Veces) {
-  Encolar({TFalla::TTipo::Codigo, Codigo.toUtf8()}, Veces);
+  for (int i = 0; i < Veces; ++i) m_servidor.ProgramarFallo({false, 0, TModeloEpsonHttp::Respuesta(Codigo)});
 }
+
 void TImpresoraEpsonHttp::ResponderCuerpo(const QByteArray& Cuerpo, int Veces) {
-  Encolar({TFalla::TTipo::Cuerpo, Cuerpo}, Veces);
+  for (int i = 0; i < Veces; ++i) m_servidor.ProgramarFallo({false, 0, Cuerpo});
 }
-void TImpresoraEpsonHttp::ResponderError500(int Veces) { Encolar({TFalla::TTipo::Error500, {}}, Veces); }
-void TImpresoraEpsonHttp::ResponderVacio(int Veces) { Encolar({TFalla::TTipo::Vacio, {}}, Veces); }
-void TImpresoraEpsonHttp::RetenerSiguiente() { Encolar({TFalla::TTipo::Retener, {}}, 1); }
+
+void TImpresoraEpsonHttp::ResponderError500(int Veces) {
+  for (int i = 0; i < Veces; ++i) m_servidor.ProgramarFallo({false, 500, std::nullopt});
+}
+
+void TImpresoraEpsonHttp::ResponderVacio(int Veces) { ResponderCuerpo(QByteArray(), Veces); }
+
+void TImpresoraEpsonHttp::RetenerSiguiente() { m_servidor.ProgramarFallo({true, 0, std::nullopt}); }
 
 void TImpresoraEpsonHttp::FijarUltimoNumero(const QString& CodigoDocumento, int Numero) {
   std::lock_guard<std::mutex> bloqueo(m_mutex);
@@ -234,16 +194,21 @@ void TImpresoraEpsonHttp::FijarUltimoNumero(const QString& CodigoDocumento, int 
 }
 
 std::vector<TEntradaEpson> TImpresoraEpsonHttp::Diario() const {
-  std::lock_guard<std::mutex> bloqueo(m_mutex);
-  return m_diario;
-}
-
-QByteArray TImpresoraEpsonHttp::LineaJson(const TEntradaEpson& Entrada) {
-  TEscritorJson e;
-  e.IniciarObjeto().Clave(QStringLiteral("command")).Texto(Entrada.Comando);
-  e.Clave(QStringLiteral("command_extension")).Texto(Entrada.Extension);
-  e.Clave(QStringLiteral("fields")).IniciarArreglo();
-  for (const QString& c : Entrada.Campos) e.Texto(c);
-  e.TerminarArreglo().Clave(QStringLiteral("return code")).Texto(Entrada.CodigoRetorno).TerminarObjeto();
-  return e.Resultado();
+  std::vector<TEntradaEpson> diario;
+  for (const TEntradaDiarioHttp& d : m_servidor.Diario()) {
+    TEntradaEpson e;
+    e.Cuerpo = d.Cuerpo;
+    TJsonDocumento doc;
+    if (JsonParsear(d.Cuerpo, doc) && doc.IsObject()) {
+      e.Comando = JsonTexto(doc, QStringLiteral("command"));
+      e.Extension = JsonTexto(doc, QStringLiteral("command_extension"));
+      if (const TJsonValor* campos = JsonMiembro(doc, "fields"); campos && campos->IsArray())
+        for (const TJsonValor& c : campos->GetArray()) e.Campos.append(JsonValorComoTexto(c));
+    }
+    TJsonDocumento respuesta;
+    if (JsonParsear(d.Respuesta, respuesta) && respuesta.IsObject())
+      e.CodigoRetorno = JsonTexto(respuesta, QStringLiteral("return code"));
+    diario.push_back(e);
+  }
+  return diario;
 }

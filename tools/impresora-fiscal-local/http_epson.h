@@ -12,20 +12,17 @@
 //     document open is "0101". Closed documents are numbered per document code, and "0830"
 //     answers the last number of the code asked in fields[5].
 // Test controls (thread-safe, while serving): answer the next n requests with any return code
-// (one outside the table too), with a body as given (not JSON), with HTTP 500, or with an empty
-// body; hold the next request unanswered until the server stops. A refused connection is a
-// stopped server's port.
+// (one outside the table too) or with a body as given (not JSON); the network faults and the
+// journal are the server's (http_servidor.h).
+
+#include "tools/impresora-fiscal-local/http_servidor.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // One request as the printer received it, with the return code it answered.
@@ -33,7 +30,7 @@ struct TEntradaEpson {
   QString Comando;
   QString Extension;
   QStringList Campos;
-  QString CodigoRetorno;  // empty when the answer was a fault (500, empty, a given body, held)
+  QString CodigoRetorno;  // of the answer; empty when it carried none (500, empty, held, not JSON)
   QByteArray Cuerpo;      // the request's body as received
 };
 
@@ -58,22 +55,28 @@ private:
   std::map<QString, int> m_numeros;
 };
 
+struct TOpcionesEpsonHttp {
+  int Puerto = 0;  // 0 takes a free port
+  QString ArchivoDiario;
+  std::function<void(const QByteArray& LineaJson)> AlAnotar;
+};
+
 class TImpresoraEpsonHttp {
 public:
-  TImpresoraEpsonHttp();
+  explicit TImpresoraEpsonHttp(TOpcionesEpsonHttp Opciones = {});
   ~TImpresoraEpsonHttp();
-  TImpresoraEpsonHttp(const TImpresoraEpsonHttp&) = delete;
-  TImpresoraEpsonHttp& operator=(const TImpresoraEpsonHttp&) = delete;
 
-  // Serves on 127.0.0.1 (0 takes a free port); returns the port bound. Raises Excepcion when the
-  // port cannot be bound.
-  int Iniciar(int Puerto = 0);
-  // Stops serving, releasing a held request first. Safe to call twice.
-  void Detener();
-  int Puerto() const { return m_puerto; }
+  [[nodiscard]] bool Iniciar() { return m_servidor.Iniciar(); }
+  void Detener() { m_servidor.Detener(); }
+  QString Error() const { return m_servidor.Error(); }
+  int Puerto() const { return m_servidor.Puerto(); }
   // "127.0.0.1:<port>", what IPImpresora is set to.
-  QString Direccion() const;
+  QString Direccion() const { return m_servidor.Direccion(); }
+  // The network faults (refused, held, HTTP 500, a fixed body) and the raw journal.
+  TServidorImpresoraHttp& Servidor() { return m_servidor; }
 
+  // The next Veces requests, unexecuted, get this return code / this body / status 500 / an
+  // empty body; the next one is held unanswered.
   void ResponderCodigo(const QString& Codigo, int Veces = 1);
   void ResponderCuerpo(const QByteArray& Cuerpo, int Veces = 1);
   void ResponderError500(int Veces = 1);
@@ -81,26 +84,13 @@ public:
   void RetenerSiguiente();
   void FijarUltimoNumero(const QString& CodigoDocumento, int Numero);
 
+  // Every request received, read back from the server's journal.
   std::vector<TEntradaEpson> Diario() const;
-  // The journal as JSON lines, one per request: {"command":..,"command_extension":..,"fields":[..],
-  // "return code":..}.
-  static QByteArray LineaJson(const TEntradaEpson& Entrada);
 
 private:
-  struct TFalla {
-    enum class TTipo { Codigo, Cuerpo, Error500, Vacio, Retener } Tipo;
-    QByteArray Valor;
-  };
-  void Encolar(TFalla Falla, int Veces);
+  TRespuestaImpresoraHttp Responder(const TPeticionImpresoraHttp& Peticion);
 
-  std::unique_ptr<class TServidorEpson> m_servidor;
-  std::thread m_hilo;
-  std::atomic<bool> m_terminado{false};
-  int m_puerto = 0;
   mutable std::mutex m_mutex;
-  std::condition_variable m_liberar;
-  bool m_deteniendo = false;
-  std::deque<TFalla> m_fallas;
   TModeloEpsonHttp m_modelo;
-  std::vector<TEntradaEpson> m_diario;
+  TServidorImpresoraHttp m_servidor;
 };

@@ -11,7 +11,7 @@
 class EpsonHttp : public ::testing::Test {
 protected:
   void SetUp() override {
-    Impresora.Iniciar();
+    ASSERT_TRUE(Impresora.Iniciar()) << Impresora.Error().toStdString();
     IPImpresora = Impresora.Direccion();
     EstablecerDireccionImpresora(IPImpresora);
   }

@@ -39,7 +39,7 @@ TEST_F(EpsonHttp, CadaComandoSinCamposEnviaSuTextoExacto) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
     TImpresoraEpsonHttp impresora;
-    impresora.Iniciar();
+    ASSERT_TRUE(impresora.Iniciar()) << impresora.Error().toStdString();
     EstablecerDireccionImpresora(impresora.Direccion());
     TImpresoraFiscalTM900 epson;
     QString respuesta;
@@ -126,7 +126,7 @@ TEST_F(EpsonHttp, ElCodigoDeDocumentoDeLaConsultaDelUltimo) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.Letra) + (c.NotaCredito ? " NC" : "") + (c.Factura ? " F" : ""));
     TImpresoraEpsonHttp impresora;
-    impresora.Iniciar();
+    ASSERT_TRUE(impresora.Iniciar()) << impresora.Error().toStdString();
     EstablecerDireccionImpresora(impresora.Direccion());
     TImpresoraFiscalTM900 epson;
     QString r;
@@ -215,12 +215,12 @@ TEST_F(EpsonHttp, SinRespuestaLanzaElTextoDeLaImpresora) {
          i.RetenerSiguiente();
          i.RetenerSiguiente();
        }},
-      {"rechazada", [](TImpresoraEpsonHttp& i) { i.Detener(); }},
+      {"rechazada", [](TImpresoraEpsonHttp& i) { i.Servidor().RechazarConexiones(true); }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nombre);
     TImpresoraEpsonHttp impresora;
-    impresora.Iniciar();
+    ASSERT_TRUE(impresora.Iniciar()) << impresora.Error().toStdString();
     EstablecerDireccionImpresora(impresora.Direccion());
     c.Preparar(impresora);
     QString json;
