@@ -63,7 +63,8 @@ void EnviarJSON(const QString& Json, QString& Respuesta);
 // The value with Decimales decimals, digits only: the point is dropped, the decimals stay implied,
 // a negative value keeps its "-" (12.5 with 4 decimals is "125000", 0.5 with 2 is "050", 1 with 0
 // is "1"). Ancho is the printer's integer width, which only pads and never cuts. Always fixed
-// notation, whatever the magnitude.
+// notation, whatever the magnitude; a value that rounds to zero carries no "-". Raises Excepcion for
+// NaN and infinities rather than send the printer a word for an amount.
 QString FormatearNumero(int Ancho, int Decimales, double Valor);
 // Money and quantities: the Currency's units (its ten-thousandths divided by 10000).
 QString FormatearNumero(int Ancho, int Decimales, Currency Valor);
@@ -98,9 +99,10 @@ public:
   void CierreZ(QString& Respuesta);
   void CierreX(QString& Respuesta);
   void ReimprimirCierreZ(int Numero, QString& Respuesta);
-  // Asks the last number of a document kind and, on success, stores it in UltimoNumero. A tique
-  // (both flags false) is code "83" whatever the letter; an invoice or credit note of a letter
-  // other than A, B, C or M sends an empty code.
+  // Asks the last number of a document kind and, on success, stores the answer's fields[5] in
+  // UltimoNumero; a success without a whole number there sets HayError instead. A tique (both
+  // flags false) is code "83" whatever the letter; an invoice or credit note of a letter other
+  // than A, B, C or M sends an empty code.
   void ConsultarUltimoComprobante(const QString& Letra, bool NotaCredito, bool Factura, QString& Respuesta);
   // The document code ConsultarUltimoComprobante sends.
   static QString CodigoDocumento(const QString& Letra, bool NotaCredito, bool Factura);

@@ -1,10 +1,12 @@
 // The Epson client's return-code table and its number format.
 #include "fiscal/impresorafiscaltm900.h"
+#include "platform/excepcion.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -97,6 +99,9 @@ TEST(EpsonCodigos, LosNumerosLlevanSusDecimalesImplicitos) {
   EXPECT_EQ(FormatearNumero(7, 4, Currency::DesdeBruto(1005000)), "1005000");
   EXPECT_EQ(FormatearNumero(5, 4, Currency(2)), "20000");
   EXPECT_EQ(QLocale().decimalPoint(), separador);
+  // No word for an amount ever reaches the printer.
+  EXPECT_THROW(FormatearNumero(2, 2, std::nan("")), Excepcion);
+  EXPECT_THROW(FormatearNumero(10, 2, HUGE_VAL), Excepcion);
 }
 
 }  // namespace
