@@ -2,12 +2,13 @@
 // 127.0.0.1 (see README.md).
 //   impresora-fiscal-local --marca epson|epson2g|hasar|bematech|bixolon|fiscat|com|compos|comzpl
 //                          [--diario ARCHIVO] [--apuntar-config ARCHIVO]
-//   impresora-fiscal-local --http hasar [--puerto N] [--diario ARCHIVO] [--apuntar-config ARCHIVO]
+//   impresora-fiscal-local --http hasar|epson [--puerto N] [--diario ARCHIVO] [--apuntar-config ARCHIVO]
 //   --diario ARCHIVO         the journal's JSON lines are appended there instead of printed
 //   --apuntar-config ARCHIVO points the "demo" section of that settings file at this printer
 
 #include "platform/excepcion.h"
 #include "tools/impresora-fiscal-local/apuntar.h"
+#include "tools/impresora-fiscal-local/http_epson.h"
 #include "tools/impresora-fiscal-local/http_hasar.h"
 #include "tools/impresora-fiscal-local/simulador.h"
 
@@ -46,6 +47,22 @@ int ServirHttp(const QStringList& args, sigset_t& senales) {
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains("--apuntar-config"))
       ApuntarConfiguracionAImpresoraHttp(Valor(args, "--apuntar-config"), "HASAR 2DA GEN HTTP", impresora.Puerto());
+    std::printf("impresora-fiscal-local: HTTP 127.0.0.1:%d\n", impresora.Puerto());
+    std::fflush(stdout);
+    int senal = 0;
+    sigwait(&senales, &senal);
+    impresora.Detener();
+    return 0;
+  }
+  if (marca == "epson") {
+    TOpcionesEpsonHttp o;
+    o.Puerto = puerto;
+    o.ArchivoDiario = diario;
+    if (diario.isEmpty()) o.AlAnotar = Imprimir;
+    TImpresoraEpsonHttp impresora(o);
+    if (!impresora.Iniciar()) throw Excepcion(impresora.Error());
+    if (args.contains("--apuntar-config"))
+      ApuntarConfiguracionAImpresoraHttp(Valor(args, "--apuntar-config"), "EPSON 2DA GEN HTTP", impresora.Puerto());
     std::printf("impresora-fiscal-local: HTTP 127.0.0.1:%d\n", impresora.Puerto());
     std::fflush(stdout);
     int senal = 0;
