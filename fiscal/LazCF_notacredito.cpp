@@ -20,6 +20,9 @@ int TLazCFComponente::NC_Open(char sLetra, int iCategoriaCliente, int iCategoria
                               const QString& Domicilio2, const QString& sVendedor, const QString& sRemito1,
                               const QString& sRemito2) {
   std::lock_guard<std::recursive_mutex> g(FLock);
+  // Every brand's customer block names the customer's own category; the point of sale's is kept in
+  // the signature the invoice shares.
+  (void)iCategoriaPOS;
   if (!IniciarDocumentoCliente()) return 0;
 
   MostrarEstado(QStringLiteral("Abriendo nota de crédito..."));
