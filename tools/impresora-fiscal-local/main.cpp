@@ -30,6 +30,26 @@ void Imprimir(const QByteArray& linea) {
   std::fflush(stdout);
 }
 
+// One network printer of the brand until SIGTERM or SIGINT.
+template <class TImpresora, class TOpciones>
+int Servir(const QStringList& args, int puerto, const QString& diario, const char* protocolo, sigset_t& senales) {
+  TOpciones o;
+  o.Puerto = puerto;
+  o.ArchivoDiario = diario;
+  if (diario.isEmpty()) o.AlAnotar = Imprimir;
+  TImpresora impresora(o);
+  if (!impresora.Iniciar()) throw Excepcion(impresora.Error());
+  // The settings are pointed before the start is announced: whoever waits for the line finds them.
+  if (args.contains("--apuntar-config"))
+    ApuntarConfiguracionAImpresoraHttp(Valor(args, "--apuntar-config"), protocolo, impresora.Puerto());
+  std::printf("impresora-fiscal-local: HTTP 127.0.0.1:%d\n", impresora.Puerto());
+  std::fflush(stdout);
+  int senal = 0;
+  sigwait(&senales, &senal);
+  impresora.Detener();
+  return 0;
+}
+
 // A network printer until SIGTERM or SIGINT.
 int ServirHttp(const QStringList& args, sigset_t& senales) {
   const QString marca = Valor(args, "--http");
@@ -37,39 +57,10 @@ int ServirHttp(const QStringList& args, sigset_t& senales) {
   const int puerto = args.contains("--puerto") ? Valor(args, "--puerto").toInt(&ok) : 0;
   if (!ok || puerto < 0 || puerto > 65535) throw Excepcion("--puerto quiere un número de 0 a 65535");
   const QString diario = Valor(args, "--diario");
-  if (marca == "hasar") {
-    TOpcionesHasarHttp o;
-    o.Puerto = puerto;
-    o.ArchivoDiario = diario;
-    if (diario.isEmpty()) o.AlAnotar = Imprimir;
-    TImpresoraHasarHttp impresora(o);
-    if (!impresora.Iniciar()) throw Excepcion(impresora.Error());
-    // The settings are pointed before the start is announced: whoever waits for the line finds them.
-    if (args.contains("--apuntar-config"))
-      ApuntarConfiguracionAImpresoraHttp(Valor(args, "--apuntar-config"), "HASAR 2DA GEN HTTP", impresora.Puerto());
-    std::printf("impresora-fiscal-local: HTTP 127.0.0.1:%d\n", impresora.Puerto());
-    std::fflush(stdout);
-    int senal = 0;
-    sigwait(&senales, &senal);
-    impresora.Detener();
-    return 0;
-  }
-  if (marca == "epson") {
-    TOpcionesEpsonHttp o;
-    o.Puerto = puerto;
-    o.ArchivoDiario = diario;
-    if (diario.isEmpty()) o.AlAnotar = Imprimir;
-    TImpresoraEpsonHttp impresora(o);
-    if (!impresora.Iniciar()) throw Excepcion(impresora.Error());
-    if (args.contains("--apuntar-config"))
-      ApuntarConfiguracionAImpresoraHttp(Valor(args, "--apuntar-config"), "EPSON 2DA GEN HTTP", impresora.Puerto());
-    std::printf("impresora-fiscal-local: HTTP 127.0.0.1:%d\n", impresora.Puerto());
-    std::fflush(stdout);
-    int senal = 0;
-    sigwait(&senales, &senal);
-    impresora.Detener();
-    return 0;
-  }
+  if (marca == "hasar")
+    return Servir<TImpresoraHasarHttp, TOpcionesHasarHttp>(args, puerto, diario, "HASAR 2DA GEN HTTP", senales);
+  if (marca == "epson")
+    return Servir<TImpresoraEpsonHttp, TOpcionesEpsonHttp>(args, puerto, diario, "EPSON 2DA GEN HTTP", senales);
   throw Excepcion("--http quiere hasar o epson: " + marca);
 }
 
