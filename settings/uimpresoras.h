@@ -101,17 +101,6 @@ public:
   }
 };
 
-// The second-generation fiscal printer reached over HTTP at an address: cancel the open document
-// and ask for a copy of a document by the printer's kind and number. The drivers subsystem
-// implements it; while none is installed the program logs the request and does nothing.
-class TImpresoraFiscal {
-public:
-  virtual ~TImpresoraFiscal() = default;
-  virtual void EstablecerDireccion(const QString& Direccion) = 0;
-  virtual void Cancelar() = 0;
-  virtual void CopiarComprobante(int Tipo, qint64 Numero) = 0;
-};
-
 // The program's main fiscal-printer driver; nullptr until the fiscal drivers install one. Without
 // a driver the counter reads 0, no document is open and there is nothing to cancel. The driver
 // is not owned here: whoever installs it keeps it alive until it installs nullptr.

@@ -11,3 +11,10 @@ void ApuntarConfiguracionAImpresora(const QString& Archivo, TMarcaSimulada Marca
                             {"VelocidadSerial", QStringLiteral("9600")},
                             {"TipoImpresion", QStringLiteral("2")}});
 }
+
+void ApuntarConfiguracionAImpresoraHttp(const QString& Archivo, const QString& Protocolo, int Puerto) {
+  JsonFijarTextosEnSeccion(Archivo, "demo",
+                           {{"ProtocoloImpresora", Protocolo},
+                            {"IPImpresora", QStringLiteral("127.0.0.1:%1").arg(Puerto)},
+                            {"TipoImpresion", QStringLiteral("2")}});
+}

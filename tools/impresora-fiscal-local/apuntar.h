@@ -9,3 +9,7 @@
 #include <QString>
 
 void ApuntarConfiguracionAImpresora(const QString& Archivo, TMarcaSimulada Marca, const QString& Puerto);
+
+// Points the "demo" section at a stand-in network printer: the protocol ("HASAR 2DA GEN HTTP" or
+// "EPSON 2DA GEN HTTP"), IPImpresora "127.0.0.1:PUERTO" and TipoImpresion 2, the rest kept.
+void ApuntarConfiguracionAImpresoraHttp(const QString& Archivo, const QString& Protocolo, int Puerto);
