@@ -26,7 +26,12 @@
 #include <QCoreApplication>
 #include <QThread>
 
-double TfrmMain::TotalDeLaVenta() const { return Venta ? Venta->TotalVenta.ADouble() : 0.0; }
+// Summed again from the lines: the shown total lags an add until the promotions' pause.
+double TfrmMain::TotalDeLaVenta() const {
+  if (!Venta) return 0.0;
+  Venta->CalcularTotales();
+  return Venta->TotalVenta.ADouble();
+}
 
 QString TfrmMain::NombreVendedorActual() {
   if (!Tablas.Vendedores.Active() || Tablas.Vendedores.IsEmpty()) return QString();

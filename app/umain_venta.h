@@ -211,6 +211,7 @@ public:
   // --- Clearing (umain_venta_limpiar.cpp) ---
   void actMainLimpiarVentaExecute();
   void EliminarVentaConMotivo(int Mesa);
+  double TotalDeLasLineas();
   void LimpiarForm();
   bool LimpiandoVenta = false;
   void ActualizarCaptionGrabar();

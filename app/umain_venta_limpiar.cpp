@@ -68,8 +68,15 @@ void TPantallaVenta::actMainLimpiarVentaExecute() {
     EliminarVentaConMotivo(mesa);
     return;
   }
-  (void)SumarVentasEliminadasCaja(lineas, Venta.TotalVenta.ADouble());
+  (void)SumarVentasEliminadasCaja(lineas, TotalDeLasLineas());
   (void)LimpiarVenta(false);
+}
+
+// The shown total lags an add until the promotions' pause runs them: what the box counts as deleted
+// is the lines' sum as they stand.
+double TPantallaVenta::TotalDeLasLineas() {
+  Venta.CalcularTotales();
+  return Venta.TotalVenta.ADouble();
 }
 
 void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
@@ -81,7 +88,7 @@ void TPantallaVenta::EliminarVentaConMotivo(int Mesa) {
   const int escritas = RegistrarVentaEliminada(R, *motivo, NombreVendedorEliminacion(Venta.Vendedores), Mesa);
   EscribirLog(QStringLiteral("Venta eliminada con motivo: ") + QString::number(escritas) + QStringLiteral(" de ") +
               QString::number(lineas) + QStringLiteral(" renglones registrados"));
-  (void)SumarVentasEliminadasCaja(lineas, Venta.TotalVenta.ADouble());
+  (void)SumarVentasEliminadasCaja(lineas, TotalDeLasLineas());
   (void)LimpiarVenta(false);
 }
 

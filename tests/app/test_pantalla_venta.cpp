@@ -268,6 +268,24 @@ TEST_F(PantallaVentaUI, TresRenglonesConMotivoEscribenTresFilasYCuentanLaCaja) {
   EXPECT_EQ(pantalla->CantidadPaneles(), 0);
 }
 
+// A cashier who clears the sale right after a scan, before the promotions' pause has shown the new
+// total, still has the line's amount counted as deleted.
+TEST_F(PantallaVentaUI, LimpiarEnseguidaDeAgregarCuentaElTotalDeLasLineas) {
+  TRengVentas* r = Agregar("100");
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(mostrador->tmrPromociones.isActive());
+  const double linea = tblRenglones.FieldByName("rTotal").AsFloat();
+  ASSERT_GT(linea, 0.0);
+  venta->TotalVenta = Currency();  // what the screen still holds until the pause ends
+  respuesta = [](const TSolicitudMensaje&) { return TBoton::Ok; };
+  const QString caja = ObtenerIdCajaAbierta();
+  const QString sql = "SELECT IFNULL(rTotVentasEliminadas,0) FROM Cajas WHERE id = '" + caja + "'";
+  const double antes = Valor(sql).toDouble();
+  comandos->Accion("actMainLimpiarVenta")->trigger();
+  EXPECT_EQ(tblRenglones.RecordCount(), 0);
+  EXPECT_DOUBLE_EQ(Valor(sql).toDouble() - antes, linea);
+}
+
 TEST_F(PantallaVentaUI, LimpiarConservaLaMesaYElCaptionDelCobro) {
   venta->NumeroMesaActual = 5;
   Agregar("100");
