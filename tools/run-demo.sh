@@ -4,25 +4,81 @@
 # address behind), runs the program, and stops the stand-in when the program ends.
 #   MOSTROVA_PUERTO_NUBE / MOSTROVA_PUERTO_NUBE_WEB   fixed ports instead of free ones
 #   MOSTROVA_SIN_NUBE_LOCAL=1                         use the cloud already named in config.json
+#   MOSTROVA_DEMO_FISCAL=MARCA                        a stand-in fiscal printer for the demo account
+#     (epson, epson2g-serial, hasar, bematech, bixolon, fiscat on a pseudo-terminal; hasar2g, epson2g
+#     on the network), with the demo's point of sale 1 a fiscal-printer one
 set -euo pipefail
 build="${1:-build}"
+fiscal="${MOSTROVA_DEMO_FISCAL:-}"
+
+# The brand's arguments of impresora-fiscal-local. The stand-in's own "epson2g" is the serial
+# second generation; here that name goes to the network printer, as "hasar2g" does, so the serial
+# one is "epson2g-serial".
+argumentos_impresora=()
+case "$fiscal" in
+  "") ;;
+  epson | hasar | bematech | bixolon | fiscat) argumentos_impresora=(--marca "$fiscal") ;;
+  epson2g-serial) argumentos_impresora=(--marca epson2g) ;;
+  hasar2g) argumentos_impresora=(--http hasar) ;;
+  epson2g) argumentos_impresora=(--http epson) ;;
+  *)
+    echo "MOSTROVA_DEMO_FISCAL=$fiscal no es una impresora fiscal conocida: epson, epson2g-serial, hasar, bematech," \
+      "bixolon, fiscat (serie) o hasar2g, epson2g (red)" >&2
+    exit 2
+    ;;
+esac
+# The cloud's stand-in serves an existing data file as it is, and an account keeps the point of
+# sale it first downloaded, so the plain demo's folder stays a ticket point of sale for good. The
+# demo with a fiscal printer therefore keeps a whole data folder of its own, made on its first run
+# with a fiscal-printer point of sale. Against a cloud of one's own the folder is the usual one.
+if [ -n "$fiscal" ] && [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
+  export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-fiscal"
+fi
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/Mostrova"
 nube="$datos/nube-local"
+impresora="$datos/impresora-fiscal-local"
 mkdir -p "$nube"
 
-if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
-  "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
-    --datos "$nube" --semilla demo --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
-  pid=$!
-  trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
-  # Up to a minute: a loaded machine (a test run beside other builds) starts it slowly.
+pids=()
+parar() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap parar EXIT
+
+# Waits up to a minute for the stand-in's start line in its log: a loaded machine (a test run beside
+# other builds) starts it slowly. One that ended shows its log and ends the run.
+esperar_inicio() {
+  local pid="$1" log="$2" linea="$3" nombre="$4"
   for _ in $(seq 600); do
-    grep -q "nube-local: API" "$nube/nube-local.log" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || { cat "$nube/nube-local.log" >&2; exit 1; }
+    grep -q "$linea" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || { cat "$log" >&2; exit 1; }
     sleep 0.1
   done
-  grep -q "nube-local: API" "$nube/nube-local.log" || { echo "nube-local did not start" >&2; exit 1; }
+  grep -q "$linea" "$log" || { echo "$nombre did not start" >&2; exit 1; }
+}
+
+if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
+  tipo_pv=()
+  [ -z "$fiscal" ] || tipo_pv=(--tipo-pv 2)
+  "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
+    --datos "$nube" --semilla demo "${tipo_pv[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
+  pids+=($!)
+  esperar_inicio "${pids[-1]}" "$nube/nube-local.log" "nube-local: API" nube-local
   sed -n 's/^nube-local: API \([^ ]*\).*/nube-local: \1 (demo account: see tools\/nube-local\/README.md)/p' "$nube/nube-local.log" | head -1
+fi
+
+# Started after the cloud's stand-in has written its addresses: both rewrite the same settings file.
+if [ -n "$fiscal" ]; then
+  mkdir -p "$impresora"
+  # Every run's printer starts afresh (its counters too), and so does its journal.
+  : >"$impresora/diario.jsonl"
+  "$build/tools/impresora-fiscal-local/impresora-fiscal-local" "${argumentos_impresora[@]}" \
+    --diario "$impresora/diario.jsonl" --apuntar-config "$datos/config.json" >"$impresora/impresora.log" 2>&1 &
+  pids+=($!)
+  esperar_inicio "${pids[-1]}" "$impresora/impresora.log" "^impresora-fiscal-local: " impresora-fiscal-local
+  echo "$(grep -m1 '^impresora-fiscal-local: ' "$impresora/impresora.log") (journal: $impresora/diario.jsonl)"
 fi
 
 "$build/app/mostrova" "${@:2}"
