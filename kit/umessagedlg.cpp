@@ -6,6 +6,7 @@
 #include "kit/uformbase.h"
 #include "kit/iconos.h"
 #include "kit/udialogos.h"
+#include "data/globales.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,6 +251,9 @@ int MostrarMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo T
 
 int MostrarMensajeVentana(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                           bool AceptarConEnter) {
+  // What the operator was told is in the log, on one line, for whoever reads it afterwards.
+  const QString enUnaLinea = QString(Mensaje).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+  EscribirLog(QStringLiteral("Mensaje mostrado: %1: %2").arg(Titulo, enUnaLinea));
   QPointer<Tfrmmessagedlg> ventana = new Tfrmmessagedlg(QApplication::activeWindow());
   TLiberarAlSalir liberar(ventana);
   ventana->Preparar(Titulo, Mensaje, Tipo, Botones, AceptarConEnter);
