@@ -245,6 +245,7 @@ const QList<TItemMenu> kMenuConfiguracion = {
     {Sub, "miCompras", "Compras"}, {Sub, "", ""},
     {Sub, "miImpresoraFiscal", "Impresora Fiscal"},
     {A, "actMainImprimirX", ""}, {It, "miCierreZ", "Cierre Z"}, {A, "actConfigReImpirmirCierreZ", ""},
+    {It, "miProbarImpresoraFiscal", "Probar Impresora Fiscal"},
     {Sub, "", ""},
     {Sub, "miDispositivos", "Dispositivos"},
     {A, "actTavolix", ""}, {A, "actImpresoras", ""}, {A, "actBalanzas", ""},
@@ -473,7 +474,7 @@ void TComandosPrincipales::ActualizarSubmenu(QMenu* Submenu) {
   bool alguno = false;
   for (QAction* item : Submenu->actions())
     if (!item->isSeparator() && item->isVisible() && item->isEnabled()) alguno = true;
-  Submenu->menuAction()->setEnabled(alguno);
+  Submenu->menuAction()->setEnabled(alguno && !Submenu->menuAction()->property(kPropiedadSubmenuVedado).toBool());
 }
 
 QAction* TComandosPrincipales::Accion(const QString& Nombre) const { return m_acciones.value(Nombre); }

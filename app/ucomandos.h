@@ -58,6 +58,9 @@ const TDefinicionComando* BuscarComando(const QString& Nombre);
 // The property (true) of the dead action the main window answers for a name that is no action:
 // hidden, disabled, and written to the error log when it is made.
 inline constexpr char kPropiedadComandoDesconocido[] = "ComandoDesconocido";
+// The property (true) of a submenu's entry that a rule of the window keeps disabled, even while
+// some of its items could run (the fiscal menu away from a fiscal point of sale).
+inline constexpr char kPropiedadSubmenuVedado[] = "SubmenuVedado";
 // The sales-tab commands that act on the sale chosen in the sales grid: hidden while none is
 // chosen (at start-up and whenever the grid's current row changes).
 const QStringList& ComandosDeVentaElegida();
@@ -117,6 +120,7 @@ public:
   // Fills the options menu's four submenus from the grid menus; once, at start-up. From then on
   // each submenu of the options menu is enabled only while one of its items can run.
   void CreoMenusEnConfiguracion();
+  // A submenu whose entry carries kPropiedadSubmenuVedado (true) stays disabled whatever it holds.
   void ActualizarSubmenu(QMenu* Submenu);
 
   QAction* Accion(const QString& Nombre) const;

@@ -16,6 +16,7 @@
 #include "app/uactualizador.h"
 #include "app/ucomandos.h"
 #include "kit/uchangelog.h"
+#include "app/umain_fiscal.h"
 #include "app/umain_imprimir.h"
 #include "app/uinterfaz_operador.h"
 #include "app/umain_venta.h"
@@ -631,6 +632,7 @@ void TfrmMain::CrearPiezas() {
   CrearComandas();
   CrearMesas();
   CrearImpresion();
+  InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
   InstalarComandoConfiguracion(*this);

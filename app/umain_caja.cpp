@@ -5,11 +5,15 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_cuentas.h"
+#include "app/umain_fiscal.h"
+#include "data/ganchos.h"
+#include "platform/excepcion.h"
 #include "kit/uventanas.h"
 #include "data/globales.h"
 #include "platform/ui/ureporte_ui.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include "checkout/ui/ucobrar.h"
 
 #include <QPointer>
@@ -43,10 +47,17 @@ public:
   void TerminarPrograma(int /*Codigo*/) override {
     if (m_v) m_v->CerrarPorSenal();
   }
-  // The fiscal Z closing belongs to the fiscal printer drivers, which are not built yet.
+  // The box is already stored when the closing asks for the Z: a printer that fails is told to
+  // the operator and leaves the closing as it is.
+  bool CierreZDisponible() override { return CierreZFiscalDisponible(); }
   bool CierreZ() override {
-    EscribirLog(QStringLiteral("Cerrar Caja - el cierre Z fiscal no esta disponible"));
-    return false;
+    try {
+      return MenuItem30Click();
+    } catch (const std::exception& e) {
+      EscribirLogError(QStringLiteral("Cerrar Caja - Cierre Z: ") + MensajeDe(e));
+      MensajeModal(QCoreApplication::applicationName(), MensajeDe(e), TTipoMensaje::Error);
+      return false;
+    }
   }
 
 private:

@@ -4,6 +4,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "app/ucomandos.h"
+#include "app/umain_fiscal.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
 #include "app/umain.h"
@@ -91,7 +92,7 @@ void ReaplicarEnPrincipal(TfrmMain& v, const TAjustesRecordados& antes) {
     v.ActualizarPV();
   }
   // The fiscal menu only on a fiscal point of sale; the print legend only on any other.
-  if (auto* a = v.findChild<QAction*>(QStringLiteral("MenuItemFiscal"))) a->setEnabled(iTipo == 2);
+  if (v.Comandos) AplicarMenuFiscal(*v.Comandos);
   Visible(v, "sbImprimirLeyenda", iTipo != 2);
   // The deleted-items list where deletions keep a reason and the operator may configure.
   {

@@ -6,6 +6,7 @@
 #include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_fiscal.h"
 #include "orders/upedidos_venta.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
@@ -124,6 +125,7 @@ TImpresionPrincipal::TImpresionPrincipal(const TMarcoImpresion& Marco) : m(Marco
       return true;
     }
   };
+  InstalarReimpresionFiscal2G(Ganchos);
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);
   };

@@ -7,6 +7,7 @@
 #include "kit/MostrovaTheme.h"
 #include "kit/SmallControls.h"
 #include "app/ucomandos.h"
+#include "app/umain_fiscal.h"
 #include "app/uservicios_principal.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
@@ -182,6 +183,8 @@ void TPantallaVenta::LimpiarForm() {
       a->setEnabled(!NoPermitirCambiarElClientePredeterminado && Marco.Comandos->Disponible(QStringLiteral("actMainCambiarCliente")));
     for (const char* n : {"actMainGrabar", "actMainLimpiarVenta", "actMainSalir"})
       if (QAction* a = Accion(QString::fromLatin1(n))) a->setEnabled(Marco.Comandos->Disponible(QString::fromLatin1(n)));
+    // The fiscal printer's menu only at a point of sale that prints on one.
+    if (Marco.Comandos) AplicarMenuFiscal(*Marco.Comandos);
     // The deleted-sales list only where deletions keep a reason and the operator may configure.
     QString error;
     if (QAction* a = Accion(QStringLiteral("actEliminados")))

@@ -71,6 +71,24 @@ bool ConfigurarImpresora(TLazCF& Driver) {
   return !ProtocoloImpresora.trimmed().isEmpty() && !PuertoSerial.trimmed().isEmpty();
 }
 
+bool EsProtocoloFiscalSerial(const QString& Protocolo) {
+  for (const TProtocolo& p : kProtocolosPrincipal) {
+    if (Protocolo != QLatin1String(p.Texto)) continue;
+    switch (p.Marca) {
+      case TLazCFMarca::cfMarcaEpson:
+      case TLazCFMarca::cfMarcaEpson2daGen:
+      case TLazCFMarca::cfMarcaHasar:
+      case TLazCFMarca::cfMarcaBematech:
+      case TLazCFMarca::cfMarcaBixolon:
+      case TLazCFMarca::cfMarcaFiscat:
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
 bool ConfigurarImpresoraAlternativa(TLazCF& Driver) {
   AplicarProtocolo(kProtocolosAlternativa, ProtocoloImpresoraAlternativa,
                    AnchoLineaImpresoraAlternativa, Driver);

@@ -115,6 +115,11 @@ void InstalarDriverImpresoraFiscalAlternativa(TLazCF* Driver);
 // PuertoSerial, AnchoLineaImpresora). True when the printer is configured: always for
 // "PARALELO", otherwise when both the protocol and the port are not blank.
 bool ConfigurarImpresora(TLazCF& Driver);
+// Whether the protocol text names a serial fiscal printer ("EPSON SERIAL", "EPSON 2DA GEN SERIAL",
+// "HASAR SERIAL", "BEMATECH SERIAL", "BIXOLON SERIAL", "FISCAT SERIAL"), compared exactly.
+// ConfigurarImpresora also accepts the plain printers and any protocol with a port, so the fiscal
+// commands ask this as well before they talk to the serial driver.
+bool EsProtocoloFiscalSerial(const QString& Protocolo);
 
 // Sets the driver from the alternative printer settings (ProtocoloImpresoraAlternativa,
 // PuertoSerialAlternativa, AnchoLineaImpresoraAlternativa); the speed is left alone. True only
