@@ -123,7 +123,13 @@ aviso_del_cierre() {
 impresora_apagada() { ! (exec 3<>"/dev/tcp/${1%:*}/${1#*:}") 2>/dev/null; }
 
 # --- The JSON printer ---------------------------------------------------------------------------
-[ ! -e "$base_fiscal" ] || e2e_falla "la carpeta de datos del demo fiscal no está vacía"
+# A brand the demo does not know ends the run at once, before anything is started or written.
+if MOSTROVA_DEMO_FISCAL=hasar-2g "$E2E_FUENTE/tools/run-demo.sh" "$BUILD" >"$E2E_TMP/marca.out" 2>&1; then
+  e2e_falla "run-demo.sh aceptó la impresora fiscal hasar-2g"
+fi
+grep -q "MOSTROVA_DEMO_FISCAL=hasar-2g no es una impresora fiscal conocida" "$E2E_TMP/marca.out" ||
+  e2e_falla "run-demo.sh no explicó por qué rechaza hasar-2g: $(cat "$E2E_TMP/marca.out")"
+[ ! -e "$XDG_DATA_HOME" ] || e2e_falla "la carpeta de datos no está vacía"
 MOSTROVA_DEMO_FISCAL=hasar2g e2e_arrancar
 grep -q "^impresora-fiscal-local: HTTP 127.0.0.1:[0-9]* (journal: $diario)" "$E2E_TMP/run-demo.out" ||
   e2e_falla "run-demo.sh no anunció la impresora fiscal y su diario"
