@@ -52,8 +52,8 @@ TLazCF* DriverSerialFiscal() {
 // The number of a Z closing typed by the operator; 0 when cancelled or not a whole number above 0.
 int PedirNumeroCierreZ() {
   QString texto;
-  if (!IngresarTexto(QStringLiteral("Ingrese el nro de Cierre"), QStringLiteral("Ingrese el nro. de cierre Z a ser reimpreso: "),
-                     texto))
+  if (!IngresarTexto(QStringLiteral("Ingrese el nro de Cierre"),
+                     QStringLiteral("Ingrese el nro. de cierre Z a ser reimpreso: "), texto))
     return 0;
   bool ok = false;
   const int numero = texto.trimmed().toInt(&ok, 10);
@@ -91,7 +91,8 @@ bool MenuItem30Click() {
     EstablecerHostImpresoraFiscal(IPImpresora);
     const TJsonDocumento r = TImpresoraFiscal::CerrarJornadaFiscalZ();
     if (!EsRespuestaCerrarJornadaFiscalZ(r))
-      MostrarError(QStringLiteral("No se pudo hacer el Cierre Z en la impresora fiscal Hasar. Posible error de conexión."));
+      MostrarError(
+          QStringLiteral("No se pudo hacer el Cierre Z en la impresora fiscal Hasar. Posible error de conexión."));
     else if (EstadoFiscalCerrarJornadaFiscalZ(r).Bits() & kBitErrorEjecucion)
       MostrarError(QStringLiteral("No se pudo hacer el Cierre Z en la impresora fiscal Hasar."));
     return true;
@@ -194,7 +195,8 @@ void InstalarReimpresionFiscal2G(TGanchosReimpresion& Ganchos) {
   Ganchos.CopiarComprobanteFiscal2G = [](int Tipo, qint64 Numero) {
     // A stored document without a fiscal kind (a plain tique) has no copy to ask for.
     if (Tipo <= 0 || Tipo >= CantidadValoresFiscales<TTiposComprobante>) {
-      EscribirLog(QStringLiteral("ReImprimir: sin tipo fiscal para la copia (") + QString::number(Tipo) + QLatin1Char(')'));
+      EscribirLog(QStringLiteral("ReImprimir: sin tipo fiscal para la copia (") + QString::number(Tipo) +
+                  QLatin1Char(')'));
       return;
     }
     (void)TImpresoraFiscal::CopiarComprobante(TTiposComprobante(Tipo), int(Numero));

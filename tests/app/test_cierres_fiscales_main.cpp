@@ -170,7 +170,9 @@ TEST_F(MainCierresFiscales, HasarZFallidaSeInforma) {
     mensajes.clear();
     PonerHasar();
     if (c.DocumentoAbierto)
-      hasar->CambiarModelo([](TEstadoHasar& m) { m.Documento = TDocumentoHasar{QStringLiteral("TiqueFacturaB"), 121}; });
+      hasar->CambiarModelo([](TEstadoHasar& m) {
+        m.Documento = TDocumentoHasar{QStringLiteral("TiqueFacturaB"), 121};
+      });
     if (c.Rechazar) hasar->Servidor().RechazarConexiones(true);
     Elegir("miCierreZ");
     ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
@@ -325,7 +327,8 @@ TEST_F(MainCierresFiscales, EpsonCierraYReimprimeEInformaSusFallos) {
     Elegir(c.Item);
     ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
     EXPECT_TRUE(mensajes[0].Texto.startsWith(c.Texto)) << mensajes[0].Texto.toStdString();
-    EXPECT_GT(mensajes[0].Texto.size(), QStringLiteral("No se pudo hacer el Cierre X en la impresora fiscal Epson: ").size());
+    EXPECT_GT(mensajes[0].Texto.size(),
+              QStringLiteral("No se pudo hacer el Cierre X en la impresora fiscal Epson: ").size());
     EXPECT_EQ(mensajes[0].Titulo, QCoreApplication::applicationName());
     EXPECT_EQ(mensajes[0].Tipo, TTipoMensaje::Error);
   }
@@ -339,7 +342,8 @@ TEST_F(MainCierresFiscales, ProbarImpresoraFiscalMuestraLoQueRespondio) {
     TTipoMensaje Tipo;
     QString Texto;
   } casos[] = {
-      {"responde", [](TImpresoraEpsonHttp&) {}, TTipoMensaje::Informacion, QStringLiteral("Impresora fiscal: Resultado exitoso")},
+      {"responde", [](TImpresoraEpsonHttp&) {}, TTipoMensaje::Informacion,
+       QStringLiteral("Impresora fiscal: Resultado exitoso")},
       {"rechaza", [](TImpresoraEpsonHttp& e) { e.ResponderCodigo(QStringLiteral("0802")); }, TTipoMensaje::Error,
        QStringLiteral("Require un Cierre Z")},
       {"no responde", [](TImpresoraEpsonHttp& e) { e.ResponderVacio(); }, TTipoMensaje::Error, kSinDatosImpresoraTM900},
@@ -432,7 +436,8 @@ TEST_F(MainCierresFiscalesCaja, CerrarCajaConCierreZEnviaLaZTrasGuardarLaCaja) {
     mensajes.push_back(m);
     if (m.Texto.startsWith(QLatin1String("No se pudo hacer el Cierre Z"))) {
       TQuerySQL q;
-      if (CargarQueryDesdeFS(QStringLiteral("SELECT fcierre FROM Cajas WHERE id=") + QuotedStr(idCaja), q) && q.RecordCount() == 1)
+      if (CargarQueryDesdeFS(QStringLiteral("SELECT fcierre FROM Cajas WHERE id=") + QuotedStr(idCaja), q) &&
+          q.RecordCount() == 1)
         cerradaAlFallarLaZ = !q.FieldByName(QStringLiteral("fcierre")).IsNull();
     }
     return m.Botones == TJuegoBotones::SiNo ? TBoton::Si : TBoton::Ok;
@@ -471,15 +476,17 @@ TEST_F(MainCierresFiscales, ReimpresionDeVentaEnHasarCancelaYCopia) {
   const QString idCliente = ventana->Tablas.Clientes.FieldByName(QStringLiteral("id")).AsString();
   const QString id = CrearGUID();
   QString error;
-  ASSERT_TRUE(EjecutarQuery(QStringLiteral("Ventas"),
-                            QStringLiteral("INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, "
-                                           "scondventa, rtotneto, rtotbruto, iaplicstock, banulado, soperadorcreacion, idcliente) "
-                                           "VALUES (%1, %2, %3, '2025-03-13T21:45:30.000Z', '2025-03-13T21:45:30.000Z', "
-                                           "'FCB', 100, 'CDO', 206.6116, 250, -1, 'F', 'cajero', %4)")
-                                .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(idPV), QuotedStr(idCliente)),
-                            error))
+  ASSERT_TRUE(EjecutarQuery(
+      QStringLiteral("Ventas"),
+      QStringLiteral("INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, "
+                     "scondventa, rtotneto, rtotbruto, iaplicstock, banulado, soperadorcreacion, idcliente) "
+                     "VALUES (%1, %2, %3, '2025-03-13T21:45:30.000Z', '2025-03-13T21:45:30.000Z', "
+                     "'FCB', 100, 'CDO', 206.6116, 250, -1, 'F', 'cajero', %4)")
+          .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(idPV), QuotedStr(idCliente)),
+      error))
       << error.toStdString();
-  ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(id), ventana->sqlqyVentas));
+  ASSERT_TRUE(
+      CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(id), ventana->sqlqyVentas));
   ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
   ventana->sqlqyVentas.First();
   ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(id), ventana->sqlqyVentasItems));

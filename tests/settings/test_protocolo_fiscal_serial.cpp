@@ -29,12 +29,24 @@ TEST(ProtocoloFiscalSerial, SoloLosSeisProtocolosFiscalesSerieEscritosTalCual) {
     const char* Protocolo;
     bool Fiscal;
   } casos[] = {
-      {"EPSON SERIAL", true},          {"EPSON 2DA GEN SERIAL", true}, {"HASAR SERIAL", true},
-      {"BEMATECH SERIAL", true},       {"BIXOLON SERIAL", true},       {"FISCAT SERIAL", true},
-      {"PARALELO", false},             {"SERIAL", false},              {"SERIAL30", false},
-      {"SERIAL40", false},             {"ESC/POS", false},             {"TZPL", false},
-      {"HASAR 2DA GEN HTTP", false},   {"EPSON 2DA GEN HTTP", false},  {"", false},
-      {"hasar serial", false},         {" HASAR SERIAL", false},       {"HASAR SERIAL ", false},
+      {"EPSON SERIAL", true},
+      {"EPSON 2DA GEN SERIAL", true},
+      {"HASAR SERIAL", true},
+      {"BEMATECH SERIAL", true},
+      {"BIXOLON SERIAL", true},
+      {"FISCAT SERIAL", true},
+      {"PARALELO", false},
+      {"SERIAL", false},
+      {"SERIAL30", false},
+      {"SERIAL40", false},
+      {"ESC/POS", false},
+      {"TZPL", false},
+      {"HASAR 2DA GEN HTTP", false},
+      {"EPSON 2DA GEN HTTP", false},
+      {"", false},
+      {"hasar serial", false},
+      {" HASAR SERIAL", false},
+      {"HASAR SERIAL ", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Protocolo);
