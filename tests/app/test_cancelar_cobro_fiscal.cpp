@@ -2,6 +2,7 @@
 // the stand-in printer and then fails: the failure road cancels the invoice left open through the
 // real serial driver, so the printer ends with nothing open, and the sale is not stored.
 #include "tests/support/cobro_completo_prueba.h"
+#include "tests/support/simulador_configurado.h"
 
 #include "checkout/upasoscobro.h"
 #include "data/globales.h"
@@ -18,18 +19,13 @@ protected:
   void SetUp() override {
     EntornoCobroCompleto::SetUp();
     if (HasFatalFailure()) return;
-    TOpcionesSimulador o;
-    o.Marca = TMarcaSimulada::Epson;
-    simulador = std::make_unique<TSimuladorFiscal>(o);
-    ASSERT_TRUE(simulador->Iniciar()) << simulador->Error().toStdString();
+    // A fiscal point of sale printing on a serial fiscal printer.
+    PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+    if (HasFatalFailure()) return;
     driver.SetTiempos(TTiemposFiscales::Cortos());
     InstalarDriverImpresoraFiscal(&driver);
-    // A fiscal point of sale printing on a serial fiscal printer.
     TipoImpresion = 2;
     iTipo = 2;
-    ProtocoloImpresora = QStringLiteral("EPSON SERIAL");
-    PuertoSerial = simulador->Puerto();
-    VelocidadSerial = QStringLiteral("9600");
   }
   void TearDown() override {
     InstalarPasosCobro({});

@@ -4,6 +4,7 @@
 // menu's items as the operator picks them; the operator's questions and the failures go through
 // the program's message seam, answered here.
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/simulador_configurado.h"
 
 #include "accounts/ui/ucerrarcaja.h"
 #include "app/ucomandos.h"
@@ -80,15 +81,6 @@ protected:
     epson.reset();
   }
 
-  void PonerSerial(TMarcaSimulada Marca, const QString& Protocolo) {
-    TOpcionesSimulador o;
-    o.Marca = Marca;
-    simulador = std::make_unique<TSimuladorFiscal>(o);
-    ASSERT_TRUE(simulador->Iniciar()) << simulador->Error().toStdString();
-    ProtocoloImpresora = Protocolo;
-    PuertoSerial = simulador->Puerto();
-    VelocidadSerial = QStringLiteral("9600");
-  }
   void PonerHasar() {
     hasar = std::make_unique<TImpresoraHasarHttp>();
     ASSERT_TRUE(hasar->Iniciar()) << hasar->Error().toStdString();
@@ -200,7 +192,7 @@ TEST_F(MainCierresFiscales, HasarXVaAlaImpresoraYSuRechazoSeInforma) {
 
 // The serial printer asks first: Cancel sends nothing, OK sends the report.
 TEST_F(MainCierresFiscales, SerialPreguntaAntesDelCierreX) {
-  PonerSerial(TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
   respuestas = {TBoton::Cancelar};
   Elegir("actMainImprimirX");
   ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
@@ -216,7 +208,7 @@ TEST_F(MainCierresFiscales, SerialPreguntaAntesDelCierreX) {
 }
 
 TEST_F(MainCierresFiscales, SerialPreguntaAntesDelCierreZ) {
-  PonerSerial(TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
   Elegir("miCierreZ");  // the default answer is Cancel
   ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
   EXPECT_EQ(mensajes[0].Texto, QStringLiteral("Seguro de emitir el Cierre Z en la impresora Fiscal?"));
@@ -229,7 +221,7 @@ TEST_F(MainCierresFiscales, SerialPreguntaAntesDelCierreZ) {
 // A network printer whose old serial port is still in the settings, and a plain serial printer,
 // are not asked the serial question: the one goes to the network, the other gets nothing.
 TEST_F(MainCierresFiscales, UnPuertoSobranteNoHaceFiscalAlaImpresoraSerie) {
-  PonerSerial(TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
   PonerHasar();
   ASSERT_FALSE(PuertoSerial.isEmpty());
   Elegir("miCierreZ");
@@ -246,7 +238,7 @@ TEST_F(MainCierresFiscales, UnPuertoSobranteNoHaceFiscalAlaImpresoraSerie) {
 
 // Only a whole number above 0 is reprinted; the serial Epson sends the number twice and "T".
 TEST_F(MainCierresFiscales, ReimpresionDelCierreZSoloConUnNumeroValido) {
-  PonerSerial(TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
   for (const char* t : {"0", "-1", "abc", "", "1.5"}) {
     SCOPED_TRACE(t);
     textos = {QString::fromLatin1(t)};
@@ -266,7 +258,7 @@ TEST_F(MainCierresFiscales, ReimpresionDelCierreZSoloConUnNumeroValido) {
 
 // A printer that cannot reprint a closing says so under the reprint's own title.
 TEST_F(MainCierresFiscales, ReimpresionQueLaImpresoraNoHaceSeInforma) {
-  PonerSerial(TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Hasar, QStringLiteral("HASAR SERIAL"));
   textos = {QStringLiteral("15")};
   Elegir("actConfigReImpirmirCierreZ");
   ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
@@ -277,7 +269,7 @@ TEST_F(MainCierresFiscales, ReimpresionQueLaImpresoraNoHaceSeInforma) {
 // Away from a fiscal point of sale the serial reprint is not even asked for; neither is it on
 // the JSON printer, which has no reprint.
 TEST_F(MainCierresFiscales, SinReimpresionFueraDelPuntoDeVentaFiscalNiEnHasar) {
-  PonerSerial(TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
   iTipo = 1;
   textos = {QStringLiteral("15")};
   ASSERT_TRUE(ventana->Comandos->EjecutarManejador(QStringLiteral("actConfigReImpirmirCierreZ")));

@@ -4,6 +4,7 @@
 // second-generation Epson receives the reprint of the sale's document; a first-generation one
 // cannot reprint, receives nothing more than the start-up, and the operator reads why.
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/simulador_configurado.h"
 
 #include "app/umain.h"
 #include "data/globales.h"
@@ -37,16 +38,6 @@ protected:
     PuertoSerial = m_puerto;
     EntornoMainDemo::TearDown();
     simulador.reset();
-  }
-  // The stand-in printer of the brand, named in the settings as an installation names its printer.
-  void PonerImpresora(TMarcaSimulada Marca, const QString& Protocolo) {
-    TOpcionesSimulador o;
-    o.Marca = Marca;
-    simulador = std::make_unique<TSimuladorFiscal>(o);
-    ASSERT_TRUE(simulador->Iniciar()) << simulador->Error().toStdString();
-    ProtocoloImpresora = Protocolo;
-    PuertoSerial = simulador->Puerto();
-    VelocidadSerial = QStringLiteral("9600");
   }
   // An invoice stored for the demo's point of sale, the sales list's row loaded from it.
   void VentaEnLaLista(const QString& Tipo, qint64 Numero) {
@@ -84,7 +75,7 @@ private:
 };
 
 TEST_F(MainReimprimirFiscal, SegundaGeneracionReimprimeElComprobante) {
-  PonerImpresora(TMarcaSimulada::Epson2G, QStringLiteral("EPSON 2DA GEN SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson2G, QStringLiteral("EPSON 2DA GEN SERIAL"));
   // The driver has not been set up by any charge: the reprint does it.
   ASSERT_NE(DriverImpresoraFiscal()->Marca(), TLazCFMarca::cfMarcaEpson2daGen);
   VentaEnLaLista(QStringLiteral("FCB"), 1234);
@@ -110,7 +101,7 @@ TEST_F(MainReimprimirFiscal, SegundaGeneracionReimprimeElComprobante) {
 }
 
 TEST_F(MainReimprimirFiscal, PrimeraGeneracionAvisaQueNoPuede) {
-  PonerImpresora(TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
   VentaEnLaLista(QStringLiteral("FCB"), 1234);
   Reimprimir();
   // Only the start-up's status queries reached the printer.
@@ -124,7 +115,7 @@ TEST_F(MainReimprimirFiscal, PrimeraGeneracionAvisaQueNoPuede) {
 
 // A printer that does not start: the generic failure under the reprint's title.
 TEST_F(MainReimprimirFiscal, SinImpresoraQueArranqueElMensajeGenerico) {
-  PonerImpresora(TMarcaSimulada::Epson2G, QStringLiteral("EPSON 2DA GEN SERIAL"));
+  PonerSimuladorConfigurado(simulador, TMarcaSimulada::Epson2G, QStringLiteral("EPSON 2DA GEN SERIAL"));
   PuertoSerial = QStringLiteral("/dev/no-existe-mostrova");
   VentaEnLaLista(QStringLiteral("FCB"), 1234);
   Reimprimir();
