@@ -205,7 +205,9 @@ TEST_F(ComprobanteSerialLazCF, LasPercepcionesYElDominioDeLaTienda) {
     EXPECT_EQ(textos, c.Percepciones);
     ASSERT_EQ(percepciones.size(), c.Percepciones.size());
     EXPECT_DOUBLE_EQ(percepciones[0].Precio, 30);
-    if (percepciones.size() > 1) EXPECT_DOUBLE_EQ(percepciones[1].Precio, 8);
+    if (percepciones.size() > 1) {
+      EXPECT_DOUBLE_EQ(percepciones[1].Precio, 8);
+    }
     EXPECT_EQ(PausasDe(200) - pausas200, c.Percepciones.size() > 1 ? 1 : 0);
   }
 }
