@@ -329,3 +329,36 @@ TEST_F(ComprobanteSerialLazCF, CadaFalloDejaLaBanderaLibre) {
     for (const QString& p : c.Pasos) EXPECT_TRUE(pasos.contains(p)) << p.toStdString();
   }
 }
+
+// A main driver that is not the serial component (none configured) is a printer that cannot be
+// reached, said before anything else happens.
+TEST_F(ComprobanteSerialLazCF, SinDriverSerieNoHayImpresora) {
+  InstalarDriverImpresoraFiscal(nullptr);
+  const TResultadoPrueba r = Imprimir();
+  EXPECT_TRUE(r.Mensaje.startsWith(kNoSePuedeConectar)) << r.Mensaje.toStdString();
+  EXPECT_FALSE(r.Impreso);
+  EXPECT_FALSE(ImpresionEnCurso);
+}
+
+// A negative general discount is a surcharge; the promotions follow it, each a discount.
+TEST_F(ComprobanteSerialLazCF, UnDescuentoNegativoEsUnRecargo) {
+  TRenglonPrueba recargo;
+  recargo.rDescuentos = -5;
+  TRenglonPrueba promo;
+  promo.rPromociones = 4;
+  promo.sLeyendaTicket = QStringLiteral("Martes");
+  Renglones = TablaRenglones({recargo, promo});
+  Preparar(S::Epson, L::cfMarcaEpson);
+  TVentaPrueba v;
+  v.Tipo = QStringLiteral("FCA");
+  v.Efectivo = 250;
+  ASSERT_EQ(Imprimir(v).Mensaje, QString()) << Ultimas();
+  QStringList ajustes;
+  for (const TEntradaDiario& e : Simulador->Diario())
+    if (e.Ejecutado && (e.Nombre == "recargo" || e.Nombre == "descuento")) ajustes << e.Nombre;
+  EXPECT_EQ(ajustes, QStringList({"recargo", "descuento"}));
+  const auto recargos = RenglonesEmitidos("recargo");
+  ASSERT_EQ(recargos.size(), 1);
+  EXPECT_EQ(recargos[0].Texto.trimmed(), "DESCUENTO GENERAL");
+  EXPECT_DOUBLE_EQ(recargos[0].Precio, 5);
+}
