@@ -8,3 +8,8 @@
 #include <atomic>
 
 extern std::atomic<bool> ImpresionEnCurso;
+
+// Sets the flag when it is clear, in one step: true when this caller set it (and so owns it
+// until it clears it), false when another document already held it. A test of the flag followed
+// by a separate set would let two threads both see it clear and both print.
+bool TomarImpresionEnCurso();
