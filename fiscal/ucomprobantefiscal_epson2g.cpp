@@ -28,13 +28,14 @@ struct TEncabezadoEpson {
   QChar Letra;
   int CondicionIVA = 0;  // sent with every line and adjustment: 7 for A, B and M, 0 for C
   QString Responsabilidad;
-  QString TipoDocumento;    // "T" a CUIT, "D" a personal document
+  QString TipoDocumento;  // "T" a CUIT, "D" a personal document
   QString NumeroDocumento;
   QString Vendedor;
   QString LeyendaCierre;
 };
 
-TEncabezadoEpson Encabezado(TDataSet& Cliente, TDataSet& Vendedores, TDataSet& Empresa, const QString& TipoComprobante) {
+TEncabezadoEpson Encabezado(TDataSet& Cliente, TDataSet& Vendedores, TDataSet& Empresa,
+                            const QString& TipoComprobante) {
   TEncabezadoEpson e;
   e.Vendedor = LineaVendedor(Vendedores);
   e.Letra = ComprobarTipoComprobante(TipoComprobante);
@@ -55,7 +56,7 @@ TEncabezadoEpson Encabezado(TDataSet& Cliente, TDataSet& Vendedores, TDataSet& E
     e.NumeroDocumento = documento;
   } else {
     e.TipoDocumento = QStringLiteral("T");
-    e.NumeroDocumento = QString::number(CUITANumero(LeerTexto(Cliente, QStringLiteral("sCUIT")))).trimmed();
+    e.NumeroDocumento = QString::number(CUITANumero(LeerTexto(Cliente, QStringLiteral("sCUIT"))));
   }
   return e;
 }
@@ -67,8 +68,7 @@ void AbrirCajonEpson() {
     TImpresoraFiscalTM900 cajon;
     QString r;
     cajon.AbrirCajon(r);
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void Documento(TImpresoraFiscalTM900& epson, const TEncabezadoEpson& e, TDataSet& Renglones, TDataSet& Cliente,
@@ -106,11 +106,11 @@ void Documento(TImpresoraFiscalTM900& epson, const TEncabezadoEpson& e, TDataSet
     const Currency cantidad = LeerMoneda(Renglones, QStringLiteral("rCantidad"));
     const double iva = LeerFlotante(Renglones, QStringLiteral("rPorcIVA"));
     const double dgr = LeerFlotante(Renglones, QStringLiteral("rPorcDGR"));
-    // A and B lines go net: the printer adds the VAT and the provincial rate itself.
-    const Currency precio =
-        sinImpuestos ? Currency::DesdeDouble(PrecioSinImpuestos((importes.PrecioUnitario - importes.ImpInterno).ADouble(),
-                                                                iva, dgr))
-                     : importes.PrecioUnitario;
+    Currency precio = importes.PrecioUnitario;
+    // A and B lines go net: the printer adds the VAT and the provincial rate itself, and takes
+    // the internal tax apart.
+    if (sinImpuestos)
+      precio = Currency::DesdeDouble(PrecioSinImpuestos((precio - importes.ImpInterno).ADouble(), iva, dgr));
     const QString codigoProducto = importes.CodigoProducto.left(13);
     if (NotaCredito)
       epson.NotaCreditoItem({}, {}, {}, {}, sNombre, cantidad, precio, iva, importes.ImpInterno, dgr, 1, codigoProducto,
@@ -129,10 +129,8 @@ void Documento(TImpresoraFiscalTM900& epson, const TEncabezadoEpson& e, TDataSet
   // names the line the printer refused.
   for (const TLineaAjuste& a : LineasAjuste(totales, promociones)) {
     const Currency monto = Currency::DesdeDouble(a.Monto);
-    if (NotaCredito)
-      epson.NotaCreditoDescuento(a.Descripcion, monto, a.Alicuota, 0, e.CondicionIVA, r);
-    else
-      epson.FacturaDescuento(a.Descripcion, monto, a.Alicuota, 0, e.CondicionIVA, r);
+    if (NotaCredito) epson.NotaCreditoDescuento(a.Descripcion, monto, a.Alicuota, 0, e.CondicionIVA, r);
+    else epson.FacturaDescuento(a.Descripcion, monto, a.Alicuota, 0, e.CondicionIVA, r);
     if (epson.HayError) FallarConDetalle(kErrorEnPromocion + a.Descripcion, epson.TextoError);
   }
 
@@ -141,8 +139,8 @@ void Documento(TImpresoraFiscalTM900& epson, const TEncabezadoEpson& e, TDataSet
   if (totales.PercepcionDGR != 0 && sDominio.toLower() == QLatin1String("tiendaorvella")) Pausar(200);
 
   for (const TPagoFiscal& p : PagosComprobante(NotaCredito, CuentaCorriente, MontoCuentaCorriente, Medios)) {
-    epson.FacturaPago(p.Etiqueta, {}, 1, {}, {}, DatosMedioFiscal(p.Medio).CodigoEpson2G, Currency::DesdeDouble(p.Monto),
-                      r);
+    epson.FacturaPago(p.Etiqueta, {}, 1, {}, {}, DatosMedioFiscal(p.Medio).CodigoEpson2G,
+                      Currency::DesdeDouble(p.Monto), r);
     if (epson.HayError) FallarConDetalle(kErrorEnMedioDePago, epson.TextoError);
   }
 
@@ -174,8 +172,8 @@ void ImprimirComprobanteFiscalEpson2G(TDataSet& Renglones, TDataSet& Cliente, TD
                                       const QString& TipoComprobante, bool NotaCredito, bool CuentaCorriente,
                                       double MontoTarjeta, double MontoMercadoPago, double MontoEfectivo,
                                       double MontoTransferencia, double MontoCheque, double MontoQRBind,
-                                      double MontoSuperPos, const QString& ComprobanteAsociado,
-                                      int& NumeroComprobante, bool& Impreso, double MontoCuentaCorriente) {
+                                      double MontoSuperPos, const QString& ComprobanteAsociado, int& NumeroComprobante,
+                                      bool& Impreso, double MontoCuentaCorriente) {
   Impreso = false;
   TReservaImpresion reserva;
   EstablecerDireccionImpresora(IPImpresora);
@@ -184,26 +182,25 @@ void ImprimirComprobanteFiscalEpson2G(TDataSet& Renglones, TDataSet& Cliente, TD
   const TEncabezadoEpson e = Encabezado(Cliente, Vendedores, Empresa, TipoComprobante);
   if (AbrirCajonDeDinero) AbrirCajonEpson();
 
-  const std::vector<std::pair<TMedioFiscal, double>> medios = {
-      {TMedioFiscal::Tarjeta, MontoTarjeta},       {TMedioFiscal::Efectivo, MontoEfectivo},
-      {TMedioFiscal::MercadoPago, MontoMercadoPago}, {TMedioFiscal::QRBind, MontoQRBind},
-      {TMedioFiscal::SuperPos, MontoSuperPos},     {TMedioFiscal::Transferencia, MontoTransferencia},
-      {TMedioFiscal::Cheque, MontoCheque}};
+  const std::vector<std::pair<TMedioFiscal, double>> medios = {{TMedioFiscal::Tarjeta, MontoTarjeta},
+                                                               {TMedioFiscal::Efectivo, MontoEfectivo},
+                                                               {TMedioFiscal::MercadoPago, MontoMercadoPago},
+                                                               {TMedioFiscal::QRBind, MontoQRBind},
+                                                               {TMedioFiscal::SuperPos, MontoSuperPos},
+                                                               {TMedioFiscal::Transferencia, MontoTransferencia},
+                                                               {TMedioFiscal::Cheque, MontoCheque}};
   TImpresoraFiscalTM900 epson;
   try {
-    Documento(epson, e, Renglones, Cliente, NotaCredito, CuentaCorriente, medios, MontoCuentaCorriente,
-              TipoComprobante, ComprobanteAsociado, NumeroComprobante, Impreso);
+    Documento(epson, e, Renglones, Cliente, NotaCredito, CuentaCorriente, medios, MontoCuentaCorriente, TipoComprobante,
+              ComprobanteAsociado, NumeroComprobante, Impreso);
   } catch (...) {
     // Whatever failed, the printer must not be left holding a half document: the next sale could
     // not open its own. A cancel that fails too (the printer gone) changes nothing of the message.
     try {
       QString r;
-      if (NotaCredito)
-        epson.NotaCreditoCancelar(r);
-      else
-        epson.FacturaCancelar(r);
-    } catch (...) {
-    }
+      if (NotaCredito) epson.NotaCreditoCancelar(r);
+      else epson.FacturaCancelar(r);
+    } catch (...) {}
     throw;
   }
 }

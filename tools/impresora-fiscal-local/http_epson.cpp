@@ -172,7 +172,7 @@ TRespuestaImpresoraHttp TImpresoraEpsonHttp::Responder(const TPeticionImpresoraH
   TEntradaEpson entrada;
   std::lock_guard<std::mutex> bloqueo(m_mutex);
   if (m_peticionesHastaFallo > 0 && --m_peticionesHastaFallo == 0) {
-    r.Cuerpo = TModeloEpsonHttp::Respuesta(m_codigoFallo);
+    r.Cuerpo = m_cuerpoFallo;
     TJsonDocumento doc;
     r.Nombre = JsonParsear(p.Cuerpo, doc) && doc.IsObject() ? JsonTexto(doc, QStringLiteral("command"))
                                                             : QStringLiteral("comando-invalido");
@@ -201,9 +201,13 @@ void TImpresoraEpsonHttp::ResponderVacio(int Veces) { ResponderCuerpo(QByteArray
 void TImpresoraEpsonHttp::RetenerSiguiente() { m_servidor.ProgramarFallo({true, 0, std::nullopt}); }
 
 void TImpresoraEpsonHttp::ResponderCodigoEnPeticion(int Numero, const QString& Codigo) {
+  ResponderCuerpoEnPeticion(Numero, TModeloEpsonHttp::Respuesta(Codigo));
+}
+
+void TImpresoraEpsonHttp::ResponderCuerpoEnPeticion(int Numero, const QByteArray& Cuerpo) {
   std::lock_guard<std::mutex> bloqueo(m_mutex);
   m_peticionesHastaFallo = Numero;
-  m_codigoFallo = Codigo;
+  m_cuerpoFallo = Cuerpo;
 }
 
 void TImpresoraEpsonHttp::FijarUltimoNumero(const QString& CodigoDocumento, int Numero) {

@@ -86,9 +86,11 @@ public:
   void ResponderError500(int Veces = 1);
   void ResponderVacio(int Veces = 1);
   void RetenerSiguiente();
-  // The Numero-th request from now (1 the next) gets this return code, unexecuted; the ones before
-  // it are served as usual. A test walks a document's failure through each of its commands so.
+  // The Numero-th request from now (1 the next) gets this return code / this body (empty: a
+  // printer gone quiet), unexecuted; the ones before it are served as usual. A test walks a
+  // document's failure through each of its commands so.
   void ResponderCodigoEnPeticion(int Numero, const QString& Codigo);
+  void ResponderCuerpoEnPeticion(int Numero, const QByteArray& Cuerpo);
   void FijarUltimoNumero(const QString& CodigoDocumento, int Numero);
   void FijarEmisorMonotributo(bool Monotributo);
 
@@ -101,6 +103,6 @@ private:
   mutable std::mutex m_mutex;
   TModeloEpsonHttp m_modelo;
   int m_peticionesHastaFallo = 0;  // 0: none programmed
-  QString m_codigoFallo;
+  QByteArray m_cuerpoFallo;
   TServidorImpresoraHttp m_servidor;
 };

@@ -46,11 +46,21 @@ void ComprobanteEpson2G::SetUp() {
   EstablecerPausa([this](int ms) { Pausas.push_back(ms); });
 
   using T = TTipoCampo;
-  Renglones = Tabla({{"sNombre", T::Texto},         {"rCantidad", T::Moneda},    {"rPrecioU", T::Moneda},
-                     {"rPorcIVA", T::Flotante},     {"rPorcDGR", T::Flotante},   {"rValorImpInterno", T::Moneda},
-                     {"rTotal", T::Moneda},         {"rDescuentos", T::Moneda},  {"rPromociones", T::Moneda},
-                     {"rNeto", T::Moneda},          {"sEan", T::Texto},          {"sCodProducto", T::Texto},
-                     {"idProducto", T::Texto},      {"sLeyendaTicket", T::Texto}, {"bPromocionConImpuestos", T::Texto}});
+  Renglones = Tabla({{"sNombre", T::Texto},
+                     {"rCantidad", T::Moneda},
+                     {"rPrecioU", T::Moneda},
+                     {"rPorcIVA", T::Flotante},
+                     {"rPorcDGR", T::Flotante},
+                     {"rValorImpInterno", T::Moneda},
+                     {"rTotal", T::Moneda},
+                     {"rDescuentos", T::Moneda},
+                     {"rPromociones", T::Moneda},
+                     {"rNeto", T::Moneda},
+                     {"sEan", T::Texto},
+                     {"sCodProducto", T::Texto},
+                     {"idProducto", T::Texto},
+                     {"sLeyendaTicket", T::Texto},
+                     {"bPromocionConImpuestos", T::Texto}});
   Vendedores = Tabla({{"sApellido", T::Texto}, {"sNombre", T::Texto}});
   Empresa = Tabla({{"sCondicionIVA", T::Texto}});
   FijarCondicionEmpresa(sCondicionIVA);
@@ -126,9 +136,8 @@ ComprobanteEpson2G::TResultado ComprobanteEpson2G::Imprimir(const TPedido& p) {
   TResultado r;
   try {
     ImprimirComprobanteFiscalEpson2G(*Renglones, *Clientes, *Vendedores, *Empresa, p.Tipo, p.NotaCredito,
-                                     p.CuentaCorriente, p.Tarjeta, p.MercadoPago, p.Efectivo, p.Transferencia,
-                                     p.Cheque, p.QRBind, p.SuperPos, p.Asociado, r.Numero, r.Impreso,
-                                     p.MontoCuentaCorriente);
+                                     p.CuentaCorriente, p.Tarjeta, p.MercadoPago, p.Efectivo, p.Transferencia, p.Cheque,
+                                     p.QRBind, p.SuperPos, p.Asociado, r.Numero, r.Impreso, p.MontoCuentaCorriente);
   } catch (const Excepcion& e) {
     r.Error = e.Mensaje();
   }

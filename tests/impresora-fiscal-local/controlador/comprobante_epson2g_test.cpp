@@ -90,7 +90,7 @@ TEST_F(ComprobanteEpson2G, UnaFacturaBLlegaEnOrdenConPrecioNetoPieYNumero) {
     EXPECT_EQ(campos[6], QStringList({"82"}));
     EXPECT_EQ(Pausas, std::vector<int>({100, 100}));
   }
-  EXPECT_TRUE(Log().filter("AbrirTiqueFactura").size() == 2);
+  EXPECT_EQ(Log().filter("AbrirTiqueFactura").size(), 2);
 }
 
 TEST_F(ComprobanteEpson2G, LaLetraDecideResponsabilidadIdentidadPrecioYCierre) {
@@ -103,14 +103,13 @@ TEST_F(ComprobanteEpson2G, LaLetraDecideResponsabilidadIdentidadPrecioYCierre) {
     QString Responsabilidad, TipoDocumento, NumeroDocumento, Vendedor, Precio, CondicionIVA, Cierre, Codigo;
   } casos[] = {
       {"FCA al consumidor final sin columna de documento", "FCA", "Responsable Inscripto", "Consumidor Final",
-       "CONSUMIDOR FINAL", "20-12345678-6", std::nullopt, false, "F", "T", "20123456786", vendedor, "1000000", "7",
-       "", "81"},
+       "CONSUMIDOR FINAL", "20-12345678-6", std::nullopt, false, "F", "T", "20123456786", vendedor, "1000000", "7", "",
+       "81"},
       {"FCA al consumidor final con el documento en blanco", "FCA", "Responsable Inscripto", "Consumidor Final",
-       "Consumidor Final", "20-12345678-6", QStringLiteral("   "), false, "F", "T", "20123456786", vendedor,
-       "1000000", "7", "", "81"},
-      {"FCA al consumidor final con documento", "FCA", "Responsable Inscripto", "Consumidor Final",
-       "Consumidor Final", "20-12345678-6", QStringLiteral("30111222"), false, "F", "D", "30111222", vendedor,
-       "1000000", "7", "", "81"},
+       "Consumidor Final", "20-12345678-6", QStringLiteral("   "), false, "F", "T", "20123456786", vendedor, "1000000",
+       "7", "", "81"},
+      {"FCA al consumidor final con documento", "FCA", "Responsable Inscripto", "Consumidor Final", "Consumidor Final",
+       "20-12345678-6", QStringLiteral("30111222"), false, "F", "D", "30111222", vendedor, "1000000", "7", "", "81"},
       {"FCA a un Juridico", "FCA", "Responsable Inscripto", "Juridico", "Acme SA", "30-71234567-8",
        QStringLiteral("11222333"), false, "I", "T", "30712345678", vendedor, "1000000", "7", "", "81"},
       // Only category 6 goes by its personal document.
@@ -193,7 +192,13 @@ TEST_F(ComprobanteEpson2G, LosPagosVanEnSuOrdenConSusCodigos) {
     std::vector<TPago> Pagos;
   } casos[] = {
       {"todos los medios",
-       {.Tarjeta = 10, .MercadoPago = 30, .Efectivo = 20, .Transferencia = 60, .Cheque = 70, .QRBind = 40, .SuperPos = 50},
+       {.Tarjeta = 10,
+        .MercadoPago = 30,
+        .Efectivo = 20,
+        .Transferencia = 60,
+        .Cheque = 70,
+        .QRBind = 40,
+        .SuperPos = 50},
        {{"TARJETA", "20", "1000"},
         {"EFECTIVO", "8", "2000"},
         {"MERCADO PAGO", "99", "3000"},
@@ -206,7 +211,8 @@ TEST_F(ComprobanteEpson2G, LosPagosVanEnSuOrdenConSusCodigos) {
        {.CuentaCorriente = true, .Efectivo = 5, .MontoCuentaCorriente = 201},
        {{"CUENTA CORRIENTE", "6", "20100"}}},
       {"solo Mercado Pago", {.MercadoPago = 201}, {{"MERCADO PAGO", "99", "20100"}}},
-      {"los importes nulos o negativos no se pagan", {.Tarjeta = -1, .Efectivo = 0, .Cheque = 201},
+      {"los importes nulos o negativos no se pagan",
+       {.Tarjeta = -1, .Efectivo = 0, .Cheque = 201},
        {{"CHEQUE", "3", "20100"}}},
   };
   AgregarLinea({.Nombre = "Cafe"});
@@ -242,14 +248,21 @@ TEST_F(ComprobanteEpson2G, ElDescuentoGeneralVaAntesDeLasPromocionesTrasLasLinea
   } casos[] = {
       // 10 off a B line at 21 % is 12.10 with its VAT; two legends equal but for case and blanks
       // make one promotion, at the rate of the line that opened it.
-      {"B con descuento y promociones", "FCB", 22,
+      {"B con descuento y promociones",
+       "FCB",
+       22,
        {{.Nombre = "Cafe", .Descuentos = 10},
         {.Nombre = "Torta", .PrecioU = 200, .Promociones = 5, .Leyenda = " 2x1 cafe"},
         {.Nombre = "Medialuna", .PrecioU = 100, .PorcIVA = 10.5, .Promociones = 5, .Leyenda = "2X1 CAFE "}},
        {{"DESCUENTO GENERAL", "1210", "000", "0", "7"}, {"2X1 CAFE", "1000", "2100", "0", "7"}}},
-      {"un recargo en una A", "FCA", 22, {{.Nombre = "Cafe", .Descuentos = -5}},
+      {"un recargo en una A",
+       "FCA",
+       22,
+       {{.Nombre = "Cafe", .Descuentos = -5}},
        {{"DESCUENTO GENERAL", "-500", "000", "0", "7"}}},
-      {"con los datos de la version 20", "FCB", 20,
+      {"con los datos de la version 20",
+       "FCB",
+       20,
        {{.Nombre = "Cafe", .PorcIVA = 10.5, .Promociones = 5, .Leyenda = "2x1"}},
        {{"PROMOCIONES", "500", "1050", "0", "7"}}},
   };
@@ -365,28 +378,37 @@ TEST_F(ComprobanteEpson2G, CadaComandoRechazadoCancelaElDocumentoYLiberaLaImpres
   AbrirCajonDeDinero = true;
   AgregarLinea({.Nombre = "Cafe", .Descuentos = 10});
   AgregarLinea({.Nombre = "Torta", .PrecioU = 200, .Promociones = 5, .Leyenda = "2x1"});
-  for (const auto& c : casos) {
-    for (int n = 1; n <= c.Comandos.size(); ++n) {
-      SCOPED_TRACE(QStringLiteral("%1, rechazado el comando %2 (%3)").arg(c.Caso).arg(n).arg(c.Comandos[n - 1]).toStdString());
-      TImpresoraEpsonHttp impresora;
-      ASSERT_TRUE(impresora.Iniciar());
-      IPImpresora = impresora.Direccion();
-      impresora.ResponderCodigoEnPeticion(n, "0304");
+  // The printer refuses the n-th command, or goes quiet at it: the routine raises the step's
+  // message or the driver's own.
+  for (const bool callada : {false, true}) {
+    for (const auto& c : casos) {
+      for (int n = 1; n <= c.Comandos.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 el comando %3 (%4)")
+                         .arg(c.Caso, callada ? "sin respuesta a" : "rechazado")
+                         .arg(n)
+                         .arg(c.Comandos[n - 1])
+                         .toStdString());
+        TImpresoraEpsonHttp impresora;
+        ASSERT_TRUE(impresora.Iniciar());
+        IPImpresora = impresora.Direccion();
+        if (callada) impresora.ResponderCuerpoEnPeticion(n, {});
+        else impresora.ResponderCodigoEnPeticion(n, "0304");
 
-      const TResultado r = Imprimir(c.Pedido);
+        const TResultado r = Imprimir(c.Pedido);
 
-      const QString& mensaje = c.Mensajes[n - 1];
-      EXPECT_EQ(r.Error, mensaje);
-      EXPECT_FALSE(ImpresionEnCurso);
-      QStringList comandos;
-      for (const TEntradaEpson& e : impresora.Diario()) comandos << e.Comando;
-      if (mensaje.isEmpty()) {
-        // The drawer's refusal stays out of the document.
-        EXPECT_EQ(comandos, c.Comandos);
-        EXPECT_TRUE(r.Impreso);
-      } else {
-        EXPECT_EQ(comandos, c.Comandos.mid(0, n) + QStringList{c.Cancelar});
-        EXPECT_EQ(r.Impreso, n > 2);
+        const QString mensaje = n == 1 ? QString() : callada ? kSinDatosImpresoraTM900 : c.Mensajes[n - 1];
+        EXPECT_EQ(r.Error, mensaje);
+        EXPECT_FALSE(ImpresionEnCurso);
+        QStringList comandos;
+        for (const TEntradaEpson& e : impresora.Diario()) comandos << e.Comando;
+        if (mensaje.isEmpty()) {
+          // The drawer's refusal stays out of the document.
+          EXPECT_EQ(comandos, c.Comandos);
+          EXPECT_TRUE(r.Impreso);
+        } else {
+          EXPECT_EQ(comandos, c.Comandos.mid(0, n) + QStringList{c.Cancelar});
+          EXPECT_EQ(r.Impreso, n > 2);
+        }
       }
     }
   }
