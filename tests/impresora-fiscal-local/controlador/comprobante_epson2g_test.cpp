@@ -414,6 +414,20 @@ TEST_F(ComprobanteEpson2G, CadaComandoRechazadoCancelaElDocumentoYLiberaLaImpres
   }
 }
 
+TEST_F(ComprobanteEpson2G, UnCierreSinNumeroNoDaElComprobantePorImpreso) {
+  AgregarLinea({.Nombre = "Cafe"});
+  // The printer closed the document but its answer to the number carries none: a sale stored
+  // under 0 could not be found on the printer again.
+  Impresora.ResponderCuerpoEnPeticion(5, R"({"return code":"0000","fields":["82"]})");
+
+  const TResultado r = Imprimir({.Efectivo = 121});
+
+  EXPECT_TRUE(r.Error.startsWith(kErrorAlCerrar + kCRLF)) << r.Error.toStdString();
+  EXPECT_EQ(r.Numero, -1);
+  EXPECT_FALSE(ImpresionEnCurso);
+  EXPECT_EQ(Comandos(), QStringList({"0B01", "0B02", "0B05", "0B06", "0830", "0B07"}));
+}
+
 TEST_F(ComprobanteEpson2G, UnaImpresoraQueNoContestaDaSuMensajeYLiberaLaImpresion) {
   AgregarLinea({.Nombre = "Cafe"});
   Impresora.Servidor().RechazarConexiones(true);
