@@ -60,7 +60,7 @@ void Tique(TDataSet& Renglones, const QString& TipoComprobante, bool CuentaCorri
   }
 
   const auto ajustar = [&d](const QString& Descripcion, bool EsDescuento, double Monto) {
-    d.TF_Descuento(Descripcion, EsDescuento, false, Monto);
+    d.Tic_Descuento(Descripcion, EsDescuento, false, Monto);
     if (d.Error()) FallarConDetalle(kErrorEnPromocion + Descripcion, d.ErrorText());
   };
   for (const TLineaAjuste& a : LineasAjuste(totales, promociones)) ajustar(a.Descripcion, a.Monto > 0, a.Monto);
