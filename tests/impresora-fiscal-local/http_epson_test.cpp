@@ -125,6 +125,32 @@ TEST_F(EpsonHttpFalso, ElModeloDeDocumentosExigeSuOrdenYNumera) {
   EXPECT_EQ(diario[3].CodigoRetorno, "0102");
 }
 
+TEST_F(EpsonHttpFalso, UnEmisorMonotributoNumeraCYUnaPeticionElegidaSeRechaza) {
+  impresora.FijarEmisorMonotributo(true);
+  // Whatever the buyer, a Monotributo issuer's invoice is a C; the third request from now is
+  // refused unexecuted, the two before it and the one after it are served.
+  impresora.ResponderCodigoEnPeticion(3, "0304");
+  EXPECT_EQ(Codigo("0B01", "0000", Cliente()), "0000");
+  EXPECT_EQ(Codigo("0B02", "0000", Item()), "0000");
+  EXPECT_EQ(Codigo("0B05", "0000", {"EFECTIVO", "", "1", "", "", "8", "10000"}), "0304");
+  EXPECT_EQ(Codigo("0B05", "0000", {"EFECTIVO", "", "1", "", "", "8", "10000"}), "0000");
+  EXPECT_EQ(Codigo("0B06", "0001", {"1", "", "0", "", "0", ""}), "0000");
+  EXPECT_EQ(impresora.Servidor().Ejecuciones("0B05"), 1);
+  EXPECT_EQ(Codigo("0D01", "0000", Cliente()), "0000");
+  EXPECT_EQ(Codigo("0D02", "0000", Item()), "0000");
+  EXPECT_EQ(Codigo("0D06", "0001", {"0", "", "0", "", "0", "", ""}), "0000");
+  const auto ultimo = [this](const QString& codigo) {
+    const TRespuestaHttp r = Post(R"({"command":"0830","command_extension":"0000","fields":[")" + codigo.toUtf8() + R"("]})");
+    TJsonDocumento d;
+    if (!JsonParsear(r.Cuerpo, d)) return QString();
+    const TJsonValor* campos = JsonMiembro(d, "fields");
+    return campos && campos->IsArray() && campos->Size() == 6 ? QString::fromUtf8((*campos)[5].GetString()) : QString();
+  };
+  EXPECT_EQ(ultimo("111"), "1");
+  EXPECT_EQ(ultimo("114"), "1");
+  EXPECT_EQ(ultimo("81"), "0");
+}
+
 TEST_F(EpsonHttpFalso, CualquierCodigoUnCuerpoDadoYLasFallasDeRed) {
   impresora.ResponderCodigo("7001");
   impresora.ResponderCuerpo("no soy JSON");

@@ -113,10 +113,15 @@ QString TModeloEpsonHttp::Ejecutar(const QString& Comando, const QStringList& Ca
     if (paso == QLatin1String("01")) {
       if (m_documento != D::Ninguno) return fueraDeOrden;
       m_documento = propio;
-      // The buyer's VAT responsibility decides the letter: a registered buyer ("I") gets an A.
+      // The issuer's registration and the buyer's VAT responsibility decide the letter: a
+      // Monotributo issuer gives C, otherwise a registered buyer ("I") gets an A.
       const bool a = propio != D::Tique && Campos.value(7) == QLatin1String("I");
-      m_codigoAbierto = propio == D::Tique     ? QStringLiteral("83")
-                        : propio == D::Factura ? (a ? QStringLiteral("81") : QStringLiteral("82"))
+      if (propio == D::Tique)
+        m_codigoAbierto = QStringLiteral("83");
+      else if (m_emisorMonotributo)
+        m_codigoAbierto = propio == D::Factura ? QStringLiteral("111") : QStringLiteral("114");
+      else
+        m_codigoAbierto = propio == D::Factura ? (a ? QStringLiteral("81") : QStringLiteral("82"))
                                                : (a ? QStringLiteral("112") : QStringLiteral("113"));
       return exito;
     }
@@ -166,6 +171,13 @@ TRespuestaImpresoraHttp TImpresoraEpsonHttp::Responder(const TPeticionImpresoraH
     return rechazar(415, "Unsupported Media Type", "tipo-no-admitido");
   TEntradaEpson entrada;
   std::lock_guard<std::mutex> bloqueo(m_mutex);
+  if (m_peticionesHastaFallo > 0 && --m_peticionesHastaFallo == 0) {
+    r.Cuerpo = m_cuerpoFallo;
+    TJsonDocumento doc;
+    r.Nombre = JsonParsear(p.Cuerpo, doc) && doc.IsObject() ? JsonTexto(doc, QStringLiteral("command"))
+                                                            : QStringLiteral("comando-invalido");
+    return r;
+  }
   r.Cuerpo = m_modelo.Procesar(p.Cuerpo, entrada);
   r.Nombre = entrada.Comando.isEmpty() ? QStringLiteral("comando-invalido") : entrada.Comando;
   r.Ejecutado = entrada.CodigoRetorno == QLatin1String("0000");
@@ -188,9 +200,24 @@ void TImpresoraEpsonHttp::ResponderVacio(int Veces) { ResponderCuerpo(QByteArray
 
 void TImpresoraEpsonHttp::RetenerSiguiente() { m_servidor.ProgramarFallo({true, 0, std::nullopt}); }
 
+void TImpresoraEpsonHttp::ResponderCodigoEnPeticion(int Numero, const QString& Codigo) {
+  ResponderCuerpoEnPeticion(Numero, TModeloEpsonHttp::Respuesta(Codigo));
+}
+
+void TImpresoraEpsonHttp::ResponderCuerpoEnPeticion(int Numero, const QByteArray& Cuerpo) {
+  std::lock_guard<std::mutex> bloqueo(m_mutex);
+  m_peticionesHastaFallo = Numero;
+  m_cuerpoFallo = Cuerpo;
+}
+
 void TImpresoraEpsonHttp::FijarUltimoNumero(const QString& CodigoDocumento, int Numero) {
   std::lock_guard<std::mutex> bloqueo(m_mutex);
   m_modelo.FijarUltimoNumero(CodigoDocumento, Numero);
+}
+
+void TImpresoraEpsonHttp::FijarEmisorMonotributo(bool Monotributo) {
+  std::lock_guard<std::mutex> bloqueo(m_mutex);
+  m_modelo.FijarEmisorMonotributo(Monotributo);
 }
 
 std::vector<TEntradaEpson> TImpresoraEpsonHttp::Diario() const {

@@ -43,6 +43,9 @@ public:
   // The last number closed of a document code ("83", "81", "113", ...); 0 before any.
   int UltimoNumero(const QString& CodigoDocumento) const;
   void FijarUltimoNumero(const QString& CodigoDocumento, int Numero) { m_numeros[CodigoDocumento] = Numero; }
+  // A printer registered to a Monotributo taxpayer issues C documents only (111, 114); otherwise
+  // the buyer's letter decides between A and B.
+  void FijarEmisorMonotributo(bool Monotributo) { m_emisorMonotributo = Monotributo; }
 
   static QByteArray Respuesta(const QString& Codigo, const QStringList& Campos = {});
 
@@ -53,6 +56,7 @@ private:
   TDocumento m_documento = TDocumento::Ninguno;
   QString m_codigoAbierto;  // the document code of the open document
   std::map<QString, int> m_numeros;
+  bool m_emisorMonotributo = false;
 };
 
 struct TOpcionesEpsonHttp {
@@ -82,7 +86,13 @@ public:
   void ResponderError500(int Veces = 1);
   void ResponderVacio(int Veces = 1);
   void RetenerSiguiente();
+  // The Numero-th request from now (1 the next) gets this return code / this body (empty: a
+  // printer gone quiet), unexecuted; the ones before it are served as usual. A test walks a
+  // document's failure through each of its commands so.
+  void ResponderCodigoEnPeticion(int Numero, const QString& Codigo);
+  void ResponderCuerpoEnPeticion(int Numero, const QByteArray& Cuerpo);
   void FijarUltimoNumero(const QString& CodigoDocumento, int Numero);
+  void FijarEmisorMonotributo(bool Monotributo);
 
   // Every request received, read back from the server's journal.
   std::vector<TEntradaEpson> Diario() const;
@@ -92,5 +102,7 @@ private:
 
   mutable std::mutex m_mutex;
   TModeloEpsonHttp m_modelo;
+  int m_peticionesHastaFallo = 0;  // 0: none programmed
+  QByteArray m_cuerpoFallo;
   TServidorImpresoraHttp m_servidor;
 };
