@@ -1,6 +1,5 @@
 #include "fiscal/ucomprobantefiscal_comun.h"
 
-#include "checkout/ubonificacionesmediopago.h"
 #include "checkout/uimpresioncobro.h"
 #include "checkout/utarjetas.h"
 #include "data/globales.h"
@@ -331,17 +330,6 @@ QStringList TextosPagosTarjeta() {
     textos << (bPedirNumerosTarjeta ? linea->Nombre + QChar(' ') + linea->Referencia : linea->Nombre);
   }
   return textos;
-}
-
-std::vector<TAjusteMedioPago> AjustesMedioPago() {
-  std::vector<TAjusteMedioPago> ajustes;
-  const std::pair<const QString*, const Currency*> pares[] = {
-      {&DescripcionBonificacionEfectivo, &ImporteBonificacionEfectivo},
-      {&DescripcionBonificacionDebito, &ImporteBonificacionDebito},
-  };
-  for (const auto& [descripcion, importe] : pares)
-    if (!descripcion->isEmpty()) ajustes.push_back({descripcion->toUpper(), importe->ADouble()});
-  return ajustes;
 }
 
 // --- Copies ------------------------------------------------------------------------------------------
