@@ -25,7 +25,7 @@
 #include <optional>
 
 // One sale line; what is not given is what a plain line of the catalogue carries.
-struct TRenglonPrueba {
+struct TRenglonHasar {
   QString Nombre = QStringLiteral("Yerba 1kg");
   double Cantidad = 1;
   double Neto = 100;   // rNeto: the line without its taxes
@@ -122,7 +122,7 @@ protected:
     Productos.Open();
   }
 
-  void Renglon(const TRenglonPrueba& r) {
+  void Renglon(const TRenglonHasar& r) {
     Renglones.AgregarFila({r.Nombre, r.Ean, r.CodProducto, r.Leyenda, r.PromocionConImpuestos, r.Cantidad,
                            r.Cantidad == 0 ? 0.0 : r.Total / r.Cantidad, r.PorcIVA, r.PorcDGR, r.ImpInterno, r.Total, r.Descuentos,
                            r.Promociones, r.Neto, r.IdProducto});

@@ -405,7 +405,7 @@ TEST_F(ComprobanteHasar2G, UnidadDeMedidaDelCatalogo) {
 TEST_F(ComprobanteHasar2G, RenglonInvalidoDetieneElDocumento) {
   const struct {
     const char* caso;
-    TRenglonPrueba renglon;
+    TRenglonHasar renglon;
     QString mensaje;
   } casos[] = {
       {"cantidad 0", {.Cantidad = 0, .Neto = 0, .Total = 0}, "La cantidad no puede ser 0"},
