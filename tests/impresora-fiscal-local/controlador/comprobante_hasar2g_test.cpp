@@ -21,15 +21,16 @@ TEST_F(ComprobanteHasar2G, FacturaBAlConsumidorFinal) {
   ClienteCon(QStringLiteral("Consumidor Final"), QStringLiteral("Consumidor Final"), {}, QStringLiteral("20111222"));
   Renglon({});
   Renglon({.Nombre = QStringLiteral("Queso"), .Cantidad = 0.5, .Neto = 50, .Total = 60.5, .Ean = QStringLiteral("7790001")});
-  const TResultadoHasar r = Imprimir({.Tarjeta = 80, .Efectivo = 101.5});
+  Renglon({.Nombre = QStringLiteral("Libro"), .Neto = 30, .Total = 30, .PorcIVA = 0});
+  const TResultadoHasar r = Imprimir({.Tarjeta = 80, .Efectivo = 131.5});
 
   ASSERT_FALSE(r.Error) << r.Error->toStdString();
   EXPECT_EQ(r.Numero, 121);
   EXPECT_TRUE(r.Impreso);
   EXPECT_FALSE(ImpresionEnCurso);
   EXPECT_EQ(Comandos(), QStringList({"Cancelar", "ConsultarEstado", "AbrirDocumento", "ImprimirItem", "ImprimirItem",
-                                     "ImprimirPago", "ImprimirPago", "ConfigurarZona", "ConfigurarZona",
-                                     "ConfigurarZona", "CerrarDocumento"}));
+                                     "ImprimirItem", "ImprimirPago", "ImprimirPago", "ConfigurarZona",
+                                     "ConfigurarZona", "ConfigurarZona", "CerrarDocumento"}));
   EXPECT_EQ(Peticion("AbrirDocumento").value("CodigoComprobante").toString(), "TiqueFacturaB");
 
   const QJsonObject item = Peticion("ImprimirItem", 1);
@@ -42,10 +43,13 @@ TEST_F(ComprobanteHasar2G, FacturaBAlConsumidorFinal) {
   EXPECT_EQ(item.value("UnidadMedida").toString(), "Unidad");
   EXPECT_EQ(item.value("UnidadReferencia").toInt(), 1);
   EXPECT_EQ(Peticion("ImprimirItem", 0).value("CodigoProducto").toString(), "P1");
+  // A line without VAT goes untaxed, under the rate the printer wants filled in.
+  EXPECT_EQ(Peticion("ImprimirItem", 2).value("CondicionIVA").toString(), "NoGravado");
+  EXPECT_EQ(Peticion("ImprimirItem", 2).value("AlicuotaIVA").toString(), "21.00");
 
   EXPECT_EQ(Textos("ImprimirPago", "Descripcion"), QStringList({"TARJETA", "EFECTIVO"}));
   EXPECT_EQ(Textos("ImprimirPago", "CodigoFormaPago"), QStringList({"TarjetaDeCredito", "Efectivo"}));
-  EXPECT_EQ(Textos("ImprimirPago", "Monto"), QStringList({"80.00", "101.50"}));
+  EXPECT_EQ(Textos("ImprimirPago", "Monto"), QStringList({"80.00", "131.50"}));
   EXPECT_EQ(Peticion("CerrarDocumento").value("Copias").toInt(), 0);
 
   const TEstadoHasar m = Impresora.Modelo();
@@ -53,7 +57,9 @@ TEST_F(ComprobanteHasar2G, FacturaBAlConsumidorFinal) {
   EXPECT_EQ(m.Emitidos[0].Tipo, "TiqueFacturaB");
   EXPECT_EQ(m.Emitidos[0].Numero, 121);
   EXPECT_FALSE(m.Emitidos[0].Cancelado);
-  EXPECT_EQ(m.Emitidos[0].Renglones.size(), 4);
+  EXPECT_EQ(m.Emitidos[0].Renglones.size(), 5);
+  EXPECT_DOUBLE_EQ(m.Emitidos[0].Total, 180);
+  EXPECT_DOUBLE_EQ(m.Emitidos[0].Pagado, 211.5);
 }
 
 // The footer of a B document, byte for byte, at both ticket widths and with either currency; the
