@@ -2,9 +2,9 @@
 // The printer keeps no state of ours between commands except the open document, so each command's
 // answer is read before the next one goes, and a document left open by an earlier failure is
 // cancelled before anything else is sent.
+#include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_comun.h"
-#include "fiscal/ucomprobantefiscal_hasar2g.h"
 
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -189,15 +189,13 @@ void ImprimirRenglonHasar(TDataSet& Productos, TDataSet& Renglones, QChar Letra)
         // A promotion set with taxes on a document whose lines go net is taken out of its taxes.
         const bool neto = DiscriminaIVA(Letra) || sCondicionIVA == QLatin1String("Monotributista");
         if (!PromocionConImpuestos(Renglones) && neto)
-          promocion = promociones
-                          .Dividir(FactorImpuestos(porcIVA, LeerFlotante(Renglones, QStringLiteral("rPorcDGR"))))
+          promocion = promociones.Dividir(FactorImpuestos(porcIVA, LeerFlotante(Renglones, QStringLiteral("rPorcDGR"))))
                           .ADouble();
       }
     }
     if (promocion == 0) descripcion = QStringLiteral("DESCUENTOS");
-    const TJsonDocumento d = TImpresoraFiscal::ImprimirDescuentoItem(descripcion, descuento.ADouble() + promocion,
-                                                                     TModosDeDisplay::mdDisplaySi,
-                                                                     TModosDePrecio::mpModoPrecioBase);
+    const TJsonDocumento d = TImpresoraFiscal::ImprimirDescuentoItem(
+        descripcion, descuento.ADouble() + promocion, TModosDeDisplay::mdDisplaySi, TModosDePrecio::mpModoPrecioBase);
     if (!RespuestaHasarBuena(d, kHasarImprimirDescuentoItem)) FallarComprobante(kErrorEnPromocion + descripcion);
   }
 }
@@ -205,8 +203,7 @@ void ImprimirRenglonHasar(TDataSet& Productos, TDataSet& Renglones, QChar Letra)
 void ImprimirComprobanteHasar(TDataSet& Productos, TDataSet& Renglones, TDataSet& Cliente,
                               const QString& TipoComprobante, bool NotaCredito, bool CuentaCorriente,
                               double MontoTarjeta, double MontoMercadoPago, double MontoEfectivo,
-                              double MontoCuentaCorriente, double MontoCashOut, int& NumeroComprobante,
-                              bool& Impreso) {
+                              double MontoCuentaCorriente, double MontoCashOut, int& NumeroComprobante, bool& Impreso) {
   // A sale that cannot be printed is refused before anything reaches the printer, so the drawer
   // does not open for it.
   Impreso = false;
@@ -250,11 +247,10 @@ void ImprimirComprobanteHasar(TDataSet& Productos, TDataSet& Renglones, TDataSet
     totales.SumarRenglon(Renglones);
   }
 
-  const std::vector<TPagoFiscal> pagos =
-      PagosComprobante(NotaCredito, CuentaCorriente, MontoCuentaCorriente,
-                       {{TMedioFiscal::Tarjeta, MontoTarjeta},
-                        {TMedioFiscal::MercadoPago, MontoMercadoPago},
-                        {TMedioFiscal::Efectivo, MontoEfectivo}});
+  const std::vector<TPagoFiscal> pagos = PagosComprobante(NotaCredito, CuentaCorriente, MontoCuentaCorriente,
+                                                          {{TMedioFiscal::Tarjeta, MontoTarjeta},
+                                                           {TMedioFiscal::MercadoPago, MontoMercadoPago},
+                                                           {TMedioFiscal::Efectivo, MontoEfectivo}});
   for (const TPagoFiscal& p : pagos) {
     const TJsonDocumento r =
         TImpresoraFiscal::ImprimirPago(p.Etiqueta, p.Monto, TModosDePago::mpPagar, TModosDeDisplay::mdDisplaySi,
@@ -267,9 +263,10 @@ void ImprimirComprobanteHasar(TDataSet& Productos, TDataSet& Renglones, TDataSet
   // The closing lines stay configured in the printer for the documents after this one, so a
   // document without the footer clears them rather than close under another sale's amounts or
   // a generic document's "NO VALIDO COMO FACTURA".
-  ConfigurarZonasHasar(LlevaPieTransparencia(TipoComprobante)
-                           ? PieTransparencia(totales.IVAContenido, totales.ImpuestosInternos, AnchoTiqueFiscal()).Textos
-                           : QStringList());
+  ConfigurarZonasHasar(
+      LlevaPieTransparencia(TipoComprobante)
+          ? PieTransparencia(totales.IVAContenido, totales.ImpuestosInternos, AnchoTiqueFiscal()).Textos
+          : QStringList());
   CerrarDocumentoHasar();
 
   if (MontoCashOut > 0) {
@@ -282,11 +279,11 @@ void ImprimirComprobanteHasar(TDataSet& Productos, TDataSet& Renglones, TDataSet
 
 }  // namespace
 
-void ImprimirComprobanteFiscalHasar2G(TDataSet& Productos, TDataSet& Renglones, TDataSet& Cliente,
-                                      TDataSet& Vendedores, const QString& TipoComprobante, bool NotaCredito,
-                                      bool CuentaCorriente, double MontoTarjeta, double MontoMercadoPago,
-                                      double MontoEfectivo, double MontoCuentaCorriente, double MontoCashOut,
-                                      int& NumeroComprobante, bool& Impreso) {
+void ImprimirComprobanteFiscalHasar2G(TDataSet& Productos, TDataSet& Renglones, TDataSet& Cliente, TDataSet& Vendedores,
+                                      const QString& TipoComprobante, bool NotaCredito, bool CuentaCorriente,
+                                      double MontoTarjeta, double MontoMercadoPago, double MontoEfectivo,
+                                      double MontoCuentaCorriente, double MontoCashOut, int& NumeroComprobante,
+                                      bool& Impreso) {
   // The sellers table gives this printer nothing: its additional datum carries only the
   // Monotributista legend.
   Q_UNUSED(Vendedores);
@@ -294,9 +291,9 @@ void ImprimirComprobanteFiscalHasar2G(TDataSet& Productos, TDataSet& Renglones, 
   TReservaImpresion reserva;
   TCatalogoQuieto catalogo(Productos);
   try {
-    ImprimirComprobanteHasar(Productos, Renglones, Cliente, TipoComprobante, NotaCredito, CuentaCorriente,
-                             MontoTarjeta, MontoMercadoPago, MontoEfectivo, MontoCuentaCorriente, MontoCashOut,
-                             NumeroComprobante, Impreso);
+    ImprimirComprobanteHasar(Productos, Renglones, Cliente, TipoComprobante, NotaCredito, CuentaCorriente, MontoTarjeta,
+                             MontoMercadoPago, MontoEfectivo, MontoCuentaCorriente, MontoCashOut, NumeroComprobante,
+                             Impreso);
   } catch (const std::exception& e) {
     EscribirLogTiempo(QStringLiteral("ImprimirComprobanteFiscalHasar2G: ") +
                       MensajeDe(e).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));

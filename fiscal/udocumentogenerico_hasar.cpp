@@ -13,8 +13,8 @@ void ImprimirDocumentoGenericoHasar(const QStringList& Lineas) {
   ComprobarEstadoHasar();
   AbrirDocumentoHasar(TTiposComprobante::tcGenerico);
   for (const QString& linea : Lineas) TImpresoraFiscal::ImprimirTextoGenerico(linea);
-  ConfigurarZonasHasar({QStringLiteral("Mostrova"), DireccionWebDocumentoGenerico.trimmed(),
-                        QStringLiteral("NO VALIDO COMO FACTURA")});
+  ConfigurarZonasHasar(
+      {QStringLiteral("Mostrova"), DireccionWebDocumentoGenerico.trimmed(), QStringLiteral("NO VALIDO COMO FACTURA")});
   CerrarDocumentoHasar();
 }
 

@@ -24,8 +24,7 @@ void FallarEnesimo(TImpresoraHasarHttp& Impresora, int n, const QString& Comando
     f.Cuerpo = QStringLiteral(R"({"%1":{"Estado":{"Impresora":["ImpresoraOffLine"],"Fiscal":["ErrorEjecucion"]}}})")
                    .arg(Comando)
                    .toUtf8();
-  else
-    f.Estado = 500;
+  else f.Estado = 500;
   Impresora.Servidor().ProgramarFallo(f);
 }
 
@@ -91,7 +90,8 @@ TEST_F(ComprobanteHasar2G, CadaFalloTerminaConSuMensaje) {
     if (c == "ConsultarEstado")
       return rechazo ? std::optional<TFin>(TFin{"Hay conexión con la impresora fiscal. Pero hay un error: Offline"})
                      : std::nullopt;
-    if (c == "CargarDatosCliente") return TFin{"No se pudieron establecer los datos del Cliente en la impresora fiscal."};
+    if (c == "CargarDatosCliente")
+      return TFin{"No se pudieron establecer los datos del Cliente en la impresora fiscal."};
     // The cash-out voucher's opening is not read: its text and closing find nothing open.
     if (c == "AbrirDocumento")
       return k == 0 ? TFin{"No se pudo abrir el documento \"TiqueFacturaA\" en la impresora fiscal. " + detalle +

@@ -88,8 +88,16 @@ TEST_F(ComprobanteHasar2G, LineasDeUnTrabajoDeImpresion) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.simbolo);
     sSimboloMoneda = QString::fromUtf8(c.simbolo);
-    const TListaTrabajo convertido{trabajo[0], trabajo[1], trabajo[2], trabajo[3], trabajo[4], trabajo[5],
-                                   Linea(QStringLiteral("Año 2026: 5,00 €")), trabajo[7], trabajo[8], trabajo[9]};
+    const TListaTrabajo convertido{trabajo[0],
+                                   trabajo[1],
+                                   trabajo[2],
+                                   trabajo[3],
+                                   trabajo[4],
+                                   trabajo[5],
+                                   Linea(QStringLiteral("Año 2026: 5,00 €")),
+                                   trabajo[7],
+                                   trabajo[8],
+                                   trabajo[9]};
     EXPECT_EQ(LineasDeTrabajoImpresion(convertido),
               QStringList({"CIERRE DE CAJA", " ", "primera", "segunda", c.ultima, "sin fin de linea"}));
   }
@@ -104,5 +112,6 @@ TEST_F(ComprobanteHasar2G, LineasDeUnTrabajoDeImpresion) {
     impresas << QString::fromUtf8(r);
     for (const char b : r) EXPECT_GE(static_cast<unsigned char>(b), 0x20) << r.toStdString();
   }
-  EXPECT_EQ(impresas, QStringList({"CIERRE DE CAJA", " ", "primera", "segunda", "Año 2026: 5,00 ?", "sin fin de linea"}));
+  EXPECT_EQ(impresas,
+            QStringList({"CIERRE DE CAJA", " ", "primera", "segunda", "Año 2026: 5,00 ?", "sin fin de linea"}));
 }

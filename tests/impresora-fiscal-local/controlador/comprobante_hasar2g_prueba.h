@@ -4,10 +4,10 @@
 // values a document reads, and what the printer received, in order.
 
 #include "data/globales.h"
+#include "data/globales_balanza.h"
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_impresion.h"
-#include "data/globales_balanza.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "fiscal/ImpresoraFiscalComponent.h"
@@ -124,8 +124,8 @@ protected:
 
   void Renglon(const TRenglonHasar& r) {
     Renglones.AgregarFila({r.Nombre, r.Ean, r.CodProducto, r.Leyenda, r.PromocionConImpuestos, r.Cantidad,
-                           r.Cantidad == 0 ? 0.0 : r.Total / r.Cantidad, r.PorcIVA, r.PorcDGR, r.ImpInterno, r.Total, r.Descuentos,
-                           r.Promociones, r.Neto, r.IdProducto});
+                           r.Cantidad == 0 ? 0.0 : r.Total / r.Cantidad, r.PorcIVA, r.PorcDGR, r.ImpInterno, r.Total,
+                           r.Descuentos, r.Promociones, r.Neto, r.IdProducto});
   }
 
   // The customer table holds one row; sDocumento is a column only when given.
@@ -149,8 +149,8 @@ protected:
     TResultadoHasar r;
     try {
       ImprimirComprobanteFiscalHasar2G(Productos, Renglones, Cliente, Vendedores, v.Tipo, v.NotaCredito,
-                                       v.CuentaCorriente, v.Tarjeta, v.MercadoPago, v.Efectivo,
-                                       v.MontoCuentaCorriente, v.CashOut, r.Numero, r.Impreso);
+                                       v.CuentaCorriente, v.Tarjeta, v.MercadoPago, v.Efectivo, v.MontoCuentaCorriente,
+                                       v.CashOut, r.Numero, r.Impreso);
     } catch (const Excepcion& e) {
       r.Error = e.Mensaje();
     }

@@ -20,7 +20,11 @@ const QString kVerifique = QStringLiteral(
 TEST_F(ComprobanteHasar2G, FacturaBAlConsumidorFinal) {
   ClienteCon(QStringLiteral("Consumidor Final"), QStringLiteral("Consumidor Final"), {}, QStringLiteral("20111222"));
   Renglon({});
-  Renglon({.Nombre = QStringLiteral("Queso"), .Cantidad = 0.5, .Neto = 50, .Total = 60.5, .Ean = QStringLiteral("7790001")});
+  Renglon({.Nombre = QStringLiteral("Queso"),
+           .Cantidad = 0.5,
+           .Neto = 50,
+           .Total = 60.5,
+           .Ean = QStringLiteral("7790001")});
   Renglon({.Nombre = QStringLiteral("Libro"), .Neto = 30, .Total = 30, .PorcIVA = 0});
   const TResultadoHasar r = Imprimir({.Tarjeta = 80, .Efectivo = 131.5});
 
@@ -29,8 +33,8 @@ TEST_F(ComprobanteHasar2G, FacturaBAlConsumidorFinal) {
   EXPECT_TRUE(r.Impreso);
   EXPECT_FALSE(ImpresionEnCurso);
   EXPECT_EQ(Comandos(), QStringList({"Cancelar", "ConsultarEstado", "AbrirDocumento", "ImprimirItem", "ImprimirItem",
-                                     "ImprimirItem", "ImprimirPago", "ImprimirPago", "ConfigurarZona",
-                                     "ConfigurarZona", "ConfigurarZona", "CerrarDocumento"}));
+                                     "ImprimirItem", "ImprimirPago", "ImprimirPago", "ConfigurarZona", "ConfigurarZona",
+                                     "ConfigurarZona", "CerrarDocumento"}));
   EXPECT_EQ(Peticion("AbrirDocumento").value("CodigoComprobante").toString(), "TiqueFacturaB");
 
   const QJsonObject item = Peticion("ImprimirItem", 1);
@@ -123,8 +127,8 @@ TEST_F(ComprobanteHasar2G, BloqueDelCliente) {
     QString responsabilidad;  // empty: no customer block
     QString datos2, documento, abre;
   } casos[] = {
-      {"RI con guiones", "FCA", "Responsable Inscripto", "Kiosco SA", "30-71234567-1", "Av. Siempre Viva 742", "Rosario",
-       "ResponsableInscripto", "", "30712345671", "TiqueFacturaA"},
+      {"RI con guiones", "FCA", "Responsable Inscripto", "Kiosco SA", "30-71234567-1", "Av. Siempre Viva 742",
+       "Rosario", "ResponsableInscripto", "", "30712345671", "TiqueFacturaA"},
       {"Juridico", "FCA", "Juridico", "Kiosco SA", "30712345671", "Calle 1", "Funes", "ResponsableInscripto", "",
        "30712345671", "TiqueFacturaA"},
       {"Monotributista en A", "FCA", "Monotributista", "Ana Gómez", "27-11222333-4", "Calle 2", "Rosario",
@@ -303,12 +307,26 @@ TEST_F(ComprobanteHasar2G, PagosYCopias) {
     QStringList descripciones, codigos, montos;
     int copiasPedidas;
   } casos[] = {
-      {"tres medios", {.Tarjeta = 50, .MercadoPago = 30, .Efectivo = 41}, 1,
-       {"TARJETA", "MERCADO PAGO", "EFECTIVO"}, {"TarjetaDeCredito", "TarjetaDeCredito", "Efectivo"},
-       {"50.00", "30.00", "41.00"}, 0},
-      {"cuenta corriente", {.CuentaCorriente = true, .Tarjeta = 10, .Efectivo = 121, .MontoCuentaCorriente = 111}, 0,
-       {"CUENTA CORRIENTE"}, {"CuentaCorriente"}, {"111.00"}, 0},
-      {"solo mercado pago", {.MercadoPago = 121, .Efectivo = 0}, 3, {"MERCADO PAGO"}, {"TarjetaDeCredito"}, {"121.00"},
+      {"tres medios",
+       {.Tarjeta = 50, .MercadoPago = 30, .Efectivo = 41},
+       1,
+       {"TARJETA", "MERCADO PAGO", "EFECTIVO"},
+       {"TarjetaDeCredito", "TarjetaDeCredito", "Efectivo"},
+       {"50.00", "30.00", "41.00"},
+       0},
+      {"cuenta corriente",
+       {.CuentaCorriente = true, .Tarjeta = 10, .Efectivo = 121, .MontoCuentaCorriente = 111},
+       0,
+       {"CUENTA CORRIENTE"},
+       {"CuentaCorriente"},
+       {"111.00"},
+       0},
+      {"solo mercado pago",
+       {.MercadoPago = 121, .Efectivo = 0},
+       3,
+       {"MERCADO PAGO"},
+       {"TarjetaDeCredito"},
+       {"121.00"},
        2},
       {"sin montos", {.Efectivo = 0}, 2, {}, {}, {}, 1},
   };
@@ -332,9 +350,9 @@ TEST_F(ComprobanteHasar2G, PagosYCopias) {
       EXPECT_EQ(o.value("Operacion").toString(), "Pagar");
       EXPECT_EQ(o.value("Mododisplay").toString(), "DisplaySi");
       EXPECT_EQ(o.value("Cuotas").toString(), "0");
-      EXPECT_EQ(o.value("DescripcionAdicional").toString() + o.value("Cupones").toString() +
-                    o.value("Referencia").toString(),
-                "");
+      EXPECT_EQ(
+          o.value("DescripcionAdicional").toString() + o.value("Cupones").toString() + o.value("Referencia").toString(),
+          "");
     }
     EXPECT_EQ(descripciones, c.descripciones);
     EXPECT_EQ(codigos, c.codigos);
@@ -456,8 +474,8 @@ TEST_F(ComprobanteHasar2G, ImpresoraOcupadaAlCerrar) {
   ASSERT_FALSE(r.Error) << r.Error->toStdString();
   EXPECT_EQ(r.Numero, 121);
   const QStringList c = Comandos();
-  EXPECT_EQ(c.mid(c.indexOf("CerrarDocumento")),
-            QStringList({"CerrarDocumento", "ConsultarEstadoEspera", "ConsultarEstadoEspera", "ConsultarEstadoEspera"}));
+  EXPECT_EQ(c.mid(c.indexOf("CerrarDocumento")), QStringList({"CerrarDocumento", "ConsultarEstadoEspera",
+                                                              "ConsultarEstadoEspera", "ConsultarEstadoEspera"}));
   EXPECT_FALSE(Impresora.Modelo().Documento);
   EXPECT_FALSE(ImpresionEnCurso);
 }
@@ -469,8 +487,10 @@ TEST_F(ComprobanteHasar2G, ImpresoraApagadaOConProblemas) {
   Impresora.Servidor().RechazarConexiones(true);
   TResultadoHasar r = Imprimir();
   ASSERT_TRUE(r.Error);
-  EXPECT_EQ(*r.Error, "No se pudo abrir el documento \"TiqueFacturaB\" en la impresora fiscal. No hay respuesta de la "
-                      "impresora." + kVerifique);
+  EXPECT_EQ(*r.Error,
+            "No se pudo abrir el documento \"TiqueFacturaB\" en la impresora fiscal. No hay respuesta de la "
+            "impresora." +
+                kVerifique);
   EXPECT_FALSE(r.Impreso);
   EXPECT_EQ(r.Numero, -1);
   EXPECT_FALSE(ImpresionEnCurso);
