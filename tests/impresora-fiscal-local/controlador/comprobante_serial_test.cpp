@@ -329,3 +329,86 @@ TEST_F(ComprobanteSerialLazCF, CadaFalloDejaLaBanderaLibre) {
     for (const QString& p : c.Pasos) EXPECT_TRUE(pasos.contains(p)) << p.toStdString();
   }
 }
+
+// A main driver that is not the serial component (none configured) is a printer that cannot be
+// reached, said before anything else happens.
+TEST_F(ComprobanteSerialLazCF, SinDriverSerieNoHayImpresora) {
+  InstalarDriverImpresoraFiscal(nullptr);
+  const TResultadoPrueba r = Imprimir();
+  EXPECT_TRUE(r.Mensaje.startsWith(kNoSePuedeConectar)) << r.Mensaje.toStdString();
+  EXPECT_FALSE(r.Impreso);
+  EXPECT_FALSE(ImpresionEnCurso);
+}
+
+// A negative general discount is a surcharge; the promotions follow it, each a discount.
+TEST_F(ComprobanteSerialLazCF, UnDescuentoNegativoEsUnRecargo) {
+  TRenglonPrueba recargo;
+  recargo.rDescuentos = -5;
+  TRenglonPrueba promo;
+  promo.rPromociones = 4;
+  promo.sLeyendaTicket = QStringLiteral("Martes");
+  Renglones = TablaRenglones({recargo, promo});
+  Preparar(S::Epson, L::cfMarcaEpson);
+  TVentaPrueba v;
+  v.Tipo = QStringLiteral("FCA");
+  v.Efectivo = 250;
+  ASSERT_EQ(Imprimir(v).Mensaje, QString()) << Ultimas();
+  QStringList ajustes;
+  for (const TEntradaDiario& e : Simulador->Diario())
+    if (e.Ejecutado && (e.Nombre == "recargo" || e.Nombre == "descuento")) ajustes << e.Nombre;
+  EXPECT_EQ(ajustes, QStringList({"recargo", "descuento"}));
+  const auto recargos = RenglonesEmitidos("recargo");
+  ASSERT_EQ(recargos.size(), 1);
+  EXPECT_EQ(recargos[0].Texto.trimmed(), "DESCUENTO GENERAL");
+  EXPECT_DOUBLE_EQ(recargos[0].Precio, 5);
+}
+
+// Fiscat takes the customer's check digit (kept in sDocumento) in the seller's field and the RUC
+// as stored, and paces itself: no pause after the lines.
+TEST_F(ComprobanteSerialLazCF, FiscatCambiaLosDatosDelClienteYNoPausa) {
+  ProtocoloImpresora = QStringLiteral("FISCAT SERIAL");
+  Preparar(S::Fiscat, L::cfMarcaFiscat);
+  TClientePrueba c;
+  c.sDocumento = QStringLiteral("45");
+  c.sCUIT = QStringLiteral("8-123-456 ");
+  Cliente = TablaCliente(c);
+  Renglones = TablaRenglones({TRenglonPrueba{}, TRenglonPrueba{}});
+  TVentaPrueba v;
+  v.Tipo = QStringLiteral("FCA");
+  v.Efectivo = 242;
+  const TResultadoPrueba r = Imprimir(v);
+  ASSERT_EQ(r.Mensaje, QString()) << r.Mensaje.toStdString() << Ultimas();
+  EXPECT_TRUE(Registrado(QStringLiteral(" sDocumento=8-123-456  Domicilio1=Calle 1 Domicilio2=Rosario "
+                                        "sVendedor=45 sRemito1=")));
+  EXPECT_EQ(PausasDe(100), 0);
+  ASSERT_FALSE(Simulador->Modelo().Emitidos.isEmpty());
+  EXPECT_EQ(Simulador->Modelo().Emitidos.last().Tipo, "factura");
+}
+
+// A final consumer's document is its sDocumento when the table has one and it is not blank, else
+// its tax id; the column is optional.
+TEST_F(ComprobanteSerialLazCF, ElDocumentoDelConsumidorFinal) {
+  struct Caso {
+    const char* Nombre;
+    bool ConColumna;
+    QString Documento;
+    QString Enviado;
+  };
+  const Caso casos[] = {
+      {"con documento", true, " 8-NT-12345 ", "8-NT-12345"},
+      {"documento en blanco", true, "  ", "8-123-456"},
+      {"sin la columna", false, "", "8-123-456"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nombre);
+    Preparar(S::Bixolon, L::cfMarcaBixolon);
+    TClientePrueba d = ConsumidorFinal();
+    d.sRazonSocial = QStringLiteral("Juan Perez");
+    d.sDocumento = c.Documento;
+    d.sCUIT = QStringLiteral("8-123-456");
+    Cliente = TablaCliente(d, c.ConColumna);
+    ASSERT_EQ(Imprimir().Mensaje, QString()) << Ultimas();
+    EXPECT_TRUE(Registrado(QStringLiteral(" sDocumento=") + c.Enviado + QStringLiteral(" Domicilio1=")));
+    EXPECT_EQ(Simulador->Modelo().Emitidos.last().Tipo, "factura");
+  }
+}
