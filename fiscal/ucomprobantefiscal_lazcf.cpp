@@ -36,14 +36,6 @@ void Documento(TLazCFComponente& d, TDataSet& Renglones, TDataSet& Cliente, TDat
   QString sVendedor = LineaVendedor(Vendedores);
   const QString sRemito1;
 
-  if (AbrirCajonDeDinero) {
-    try {
-      d.AbrirCajon();
-    } catch (...) {
-      // A drawer that does not open never stops the sale's document.
-    }
-  }
-
   const QChar letra = ComprobarTipoComprobante(TipoComprobante);
   Impreso = false;
   TClase clase = NotaCredito ? TClase::NotaCredito : TClase::Factura;
@@ -75,6 +67,15 @@ void Documento(TLazCFComponente& d, TDataSet& Renglones, TDataSet& Cliente, TDat
     // This printer takes the personal document in the seller's field and the tax id as stored.
     sVendedor = LeerTexto(Cliente, QStringLiteral("sDocumento"));
     sDocumento = sCUIT;
+  }
+
+  // The drawer opens once the sale passed its checks: a refused document sends the printer nothing.
+  if (AbrirCajonDeDinero) {
+    try {
+      d.AbrirCajon();
+    } catch (...) {
+      // A drawer that does not open never stops the sale's document.
+    }
   }
 
   if (d.PtoVta() <= 0) {

@@ -251,6 +251,7 @@ TEST_F(ComprobanteSerialLazCF, LosControlesNoEnvianNada) {
       {"punto de venta", "FCB", {}, false, "Otra", kErrorTipoPuntoVenta},
       {"cliente sin categoria", "FCB", sinCategoria, false, "Responsable Inscripto", kErrorTipoCliente},
   };
+  AbrirCajonDeDinero = true;  // not even the drawer
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
     Preparar(S::Epson, L::cfMarcaEpson);
@@ -411,4 +412,17 @@ TEST_F(ComprobanteSerialLazCF, ElDocumentoDelConsumidorFinal) {
     EXPECT_TRUE(Registrado(QStringLiteral(" sDocumento=") + c.Enviado + QStringLiteral(" Domicilio1=")));
     EXPECT_EQ(Simulador->Modelo().Emitidos.last().Tipo, "factura");
   }
+}
+
+// The drawer opens with a document that passed its checks, before the document itself.
+TEST_F(ComprobanteSerialLazCF, ElCajonSeAbreAntesDelDocumento) {
+  AbrirCajonDeDinero = true;
+  Preparar(S::Epson, L::cfMarcaEpson);
+  TVentaPrueba v;
+  v.Tipo = QStringLiteral("FCA");
+  ASSERT_EQ(Imprimir(v).Mensaje, QString()) << Ultimas();
+  const QStringList e = Ejecutados();
+  ASSERT_TRUE(e.contains("cajon")) << e.join(", ").toStdString();
+  EXPECT_LT(e.indexOf("cajon"), e.indexOf("abrir-factura"));
+  EXPECT_EQ(Simulador->Modelo().AperturasCajon, 1);
 }

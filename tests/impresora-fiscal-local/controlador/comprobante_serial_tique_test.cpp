@@ -21,11 +21,11 @@ protected:
     ImporteBonificacionEfectivo = Currency();
     ComprobanteSerial::TearDown();
   }
-  TResultadoPrueba Tique(TLazCFComponente& Impresora, const TVentaPrueba& v = {}) {
+  TResultadoPrueba Tique(TLazCFComponente& Impresora, const TVentaPrueba& v = {}, bool ProcesarMensajes = false) {
     TResultadoPrueba r;
     try {
       ImprimirTiqueFiscalLazCF(*Renglones, v.Tipo, v.CuentaCorriente, v.Tarjeta, v.MercadoPago, v.Efectivo, v.QRBind,
-                               v.SuperPos, v.MontoCuentaCorriente, 0, Impresora, false);
+                               v.SuperPos, v.MontoCuentaCorriente, 0, Impresora, ProcesarMensajes);
     } catch (const Excepcion& e) {
       r.Mensaje = e.Mensaje();
     } catch (const std::exception& e) {
@@ -55,6 +55,7 @@ TEST_F(ComprobanteSerialTique, PagosEnSuOrdenYAjustesDelMedioDePago) {
     const char* Nombre;
     TVentaPrueba Venta;
     QStringList Pagos;
+    bool ProcesarMensajes;  // as on the main thread
   };
   TVentaPrueba todos;
   todos.Efectivo = 10;
@@ -69,15 +70,17 @@ TEST_F(ComprobanteSerialTique, PagosEnSuOrdenYAjustesDelMedioDePago) {
   cuenta.CuentaCorriente = true;
   cuenta.MontoCuentaCorriente = 150;
   const Caso casos[] = {
-      {"cada medio", todos, {"EFECTIVO", "TARJETA", "MERCADO PAGO", "QR BIND", "SUPER POS"}},
-      {"solo Mercado Pago", soloMercadoPago, {"MERCADO PAGO"}},
-      {"cuenta corriente", cuenta, {"CUENTA CORRIENTE"}},
+      {"cada medio", todos, {"EFECTIVO", "TARJETA", "MERCADO PAGO", "QR BIND", "SUPER POS"}, true},
+      {"solo Mercado Pago", soloMercadoPago, {"MERCADO PAGO"}, false},
+      {"cuenta corriente", cuenta, {"CUENTA CORRIENTE"}, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
     Preparar(S::Epson, L::cfMarcaEpson);
-    const TResultadoPrueba r = Tique(*Driver, c.Venta);
+    const TResultadoPrueba r = Tique(*Driver, c.Venta, c.ProcesarMensajes);
     ASSERT_EQ(r.Mensaje, QString()) << r.Mensaje.toStdString() << Ultimas();
+    // The ticket's number is asked by the letter of the document.
+    EXPECT_EQ(Driver->LetraComprobante(), 'B');
     EXPECT_FALSE(ImpresionEnCurso);
     ASSERT_FALSE(Simulador->Modelo().Emitidos.isEmpty());
     EXPECT_EQ(Simulador->Modelo().Emitidos.last().Tipo, "tique");
@@ -152,6 +155,7 @@ TEST_F(ComprobanteSerialTique, UnPSPEnLaImpresoraAlternativaByteAByte) {
   v.Efectivo = 200;
   ASSERT_EQ(Tique(*d, v).Mensaje, QString());
   EXPECT_FALSE(ImpresionEnCurso);
+  EXPECT_EQ(d->LetraComprobante(), ' ');
   const QByteArray raya = QByteArray(40, '-') + '\n';
   const QByteArray esperado = "\x1B@" + raya +
                               "30/11/26 21:45            Nro:        41\n"
