@@ -61,6 +61,24 @@ QByteArray ConvertirTextoImpresora(const QString& Texto) {
   return salida;
 }
 
+QString TextoDesdeImpresora(const QByteArray& Bytes) {
+  if (!EsEuro()) return QString::fromLatin1(Bytes);
+  QString salida;
+  salida.reserve(Bytes.size());
+  for (const char b : Bytes) {
+    const unsigned char u = static_cast<unsigned char>(b);
+    if (u < 0x80 || u > 0x9F) {
+      salida.append(QChar(u));
+      continue;
+    }
+    QChar c = QLatin1Char('?');
+    for (const TCp1252& e : kCp1252)
+      if (e.Byte == u) c = QChar(e.Unicode);
+    salida.append(c);
+  }
+  return salida;
+}
+
 QByteArray ComandoCodePageImpresora() { return EsEuro() ? EscPos::TablaWindows1252 : EscPos::TablaLatin1; }
 
 QByteArray TextoImpresora(const QString& Texto) {

@@ -25,6 +25,10 @@ QByteArray ConvertirTextoImpresora(const QString& Texto);
 // Latin-1 letters are their own byte, and a character outside the set, or a control character of
 // U+0080-U+009F, becomes "?". Nothing else changes.
 QByteArray TextoAWindows1252(const QString& Texto);
+// The printer's bytes back to program text under the same rule as ConvertirTextoImpresora:
+// Windows-1252 when sSimboloMoneda is "€" (a byte that set leaves unassigned becomes "?"), else
+// ISO 8859-1. For a document built for a ticket printer that goes to a printer taking text.
+QString TextoDesdeImpresora(const QByteArray& Bytes);
 // ESC t 16 for Windows-1252 ("€"), ESC t 39 otherwise.
 QByteArray ComandoCodePageImpresora();
 // A data text for a line: the control characters (U+0000-U+001F, U+007F) dropped, then converted.

@@ -295,6 +295,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ImprimirCuponPago", &TAjustes::ImprimirCuponPago));
   c.push_back(Ajuste("ImprimirComprobanteDelivery", &TAjustes::ImprimirComprobanteDelivery));
   c.push_back(Ajuste("HostEnlaceWhatsApp", &TAjustes::HostEnlaceWhatsApp));
+  c.push_back(Ajuste("DireccionWebDocumentoGenerico", &TAjustes::DireccionWebDocumentoGenerico));
   c.push_back(Interruptor("RangoDeMesas", &RangoDeMesas, false));
   c.push_back(Entero("RangoDeMesasDesde", &RangoDeMesasDesde, 1));
   c.push_back(Entero("RangoDeMesasHasta", &RangoDeMesasHasta, 1));

@@ -113,6 +113,7 @@ void EstablecerValoresLogin() {
   ImprimirCuponPago = false;
   ImprimirComprobanteDelivery = false;
   HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com");
+  DireccionWebDocumentoGenerico.clear();
   bUsarVerificadorDePrecios = false;
   LimiteDePesoBalanza = 15;
   HayOperadoresConCodigoSupervisor = false;

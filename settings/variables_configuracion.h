@@ -113,6 +113,7 @@ struct TAjustes {
   bool ImprimirCuponPago = false;                  // print the Mercado Pago payment voucher
   bool ImprimirComprobanteDelivery = false;        // print a voucher when a delivery is sent
   QString HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com"); // host of the chat service's send link (order view)
+  QString DireccionWebDocumentoGenerico;           // web address under the fiscal printer's generic documents
   int NormalLeft = 0;                              // main window left edge
   int NormalTop = 0;                               // main window top edge
   int NormalWidth = 1024;                          // main window width
@@ -357,6 +358,7 @@ inline QString& mpDevice_Name = Ajustes().mpDevice_Name;
 inline bool& ImprimirCuponPago = Ajustes().ImprimirCuponPago;
 inline bool& ImprimirComprobanteDelivery = Ajustes().ImprimirComprobanteDelivery;
 inline QString& HostEnlaceWhatsApp = Ajustes().HostEnlaceWhatsApp;
+inline QString& DireccionWebDocumentoGenerico = Ajustes().DireccionWebDocumentoGenerico;
 inline int& NormalLeft = Ajustes().NormalLeft;
 inline int& NormalTop = Ajustes().NormalTop;
 inline int& NormalWidth = Ajustes().NormalWidth;

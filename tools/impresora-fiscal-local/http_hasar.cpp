@@ -164,6 +164,13 @@ TImpresoraHasarHttp::~TImpresoraHasarHttp() { m_servidor.Detener(); }
 void TImpresoraHasarHttp::Ocupar(int Veces) {
   std::lock_guard<std::mutex> bloqueo(m_mutex);
   m_ocupar = Veces;
+  m_ocuparEn.clear();
+}
+
+void TImpresoraHasarHttp::OcuparEn(const QString& Comando, int Veces) {
+  std::lock_guard<std::mutex> bloqueo(m_mutex);
+  m_ocupar = Veces;
+  m_ocuparEn = Comando;
 }
 
 TEstadoHasar TImpresoraHasarHttp::Modelo() const {
@@ -304,9 +311,10 @@ TRespuestaImpresoraHttp TImpresoraHasarHttp::Responder(const TPeticionImpresoraH
   bool ejecutado = false;
   const QByteArray respuesta = Ejecutar(comando, parametros, ejecutado);
   r.Ejecutado = ejecutado;
-  if (m_ocupar != 0 && comando != "ConsultarEstadoEspera") {
+  if (m_ocupar != 0 && comando != "ConsultarEstadoEspera" && (m_ocuparEn.isEmpty() || m_ocuparEn == comando)) {
     m_ocupadoResta = m_ocupar > 0 ? m_ocupar - 1 : -1;
     m_ocupar = 0;
+    m_ocuparEn.clear();
     m_pendiente = respuesta;
     r.Cuerpo = ocupado();
     return r;

@@ -73,6 +73,8 @@ public:
   // The next command is answered "ControladorOcupado" this many times (its first answer and the
   // polls after it) before a poll gets its answer; a negative count is busy for ever.
   void Ocupar(int Veces);
+  // The same for the next command of that name, whatever comes before it.
+  void OcuparEn(const QString& Comando, int Veces);
 
   TEstadoHasar Modelo() const;
   void CambiarModelo(const std::function<void(TEstadoHasar&)>& Cambio);
@@ -85,6 +87,7 @@ private:
   mutable std::mutex m_mutex;
   TEstadoHasar m_modelo;
   int m_ocupar = 0;        // busy answers the next command gets
+  QString m_ocuparEn;      // ... or the next command of this name, when not empty
   int m_ocupadoResta = 0;  // busy answers left for the pending command; negative: for ever
   std::optional<QByteArray> m_pendiente;  // the answer the polls get once the printer is free
   TServidorImpresoraHttp m_servidor;
