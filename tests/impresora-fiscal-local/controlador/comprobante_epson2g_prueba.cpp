@@ -34,15 +34,10 @@ void ComprobanteEpson2G::SetUp() {
   CapturarLog();
   ASSERT_TRUE(Impresora.Iniciar()) << Impresora.Error().toStdString();
   IPImpresora = Impresora.Direccion();
-  sCondicionIVA = QStringLiteral("Responsable Inscripto");
-  sSimboloMoneda = QStringLiteral("$");
+  Globales.emplace();
   iCantidadDecimales = 2;
   sDominio = QStringLiteral("demo");
-  VersionParametros = 22;
-  bUsarPrecioNeto = false;
-  bPedirNumerosTarjeta = false;
   AnchoLineaImpresora = 42;
-  ImpresionEnCurso = false;
   EstablecerPausa([this](int ms) { Pausas.push_back(ms); });
 
   using T = TTipoCampo;
@@ -71,7 +66,7 @@ void ComprobanteEpson2G::TearDown() {
   Impresora.Detener();
   RestablecerPausa();
   EstablecerTiempoLecturaImpresoraTM900(0);
-  ImpresionEnCurso = false;
+  Globales.reset();
   EntornoDatos::TearDown();
 }
 

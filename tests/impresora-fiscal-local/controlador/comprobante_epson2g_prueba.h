@@ -6,6 +6,7 @@
 
 #include "data/currency.h"
 #include "platform/memtable.h"
+#include "tests/impresora-fiscal-local/controlador/globales_comprobante_prueba.h"
 #include "tests/support/entorno.h"
 #include "tools/impresora-fiscal-local/http_epson.h"
 
@@ -62,4 +63,5 @@ protected:
   TImpresoraEpsonHttp Impresora;
   std::unique_ptr<TMemTable> Renglones, Clientes, Vendedores, Empresa;
   std::vector<int> Pausas;
+  std::optional<TGlobalesComprobante> Globales;
 };

@@ -15,6 +15,7 @@
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "settings/variables_configuracion.h"
+#include "tests/impresora-fiscal-local/controlador/globales_comprobante_prueba.h"
 #include "tests/support/entorno.h"
 #include "tools/impresora-fiscal-local/http_hasar.h"
 
@@ -67,16 +68,8 @@ protected:
     CapturarLog();
     ASSERT_TRUE(Impresora.Iniciar()) << Impresora.Error().toStdString();
     IPImpresora = Impresora.Direccion();
-    m_version = VersionParametros;
-    m_condicion = sCondicionIVA;
-    m_simbolo = sSimboloMoneda;
-    m_decimales = iCantidadDecimales;
-    m_precioNeto = bUsarPrecioNeto;
-    VersionParametros = 22;
-    sCondicionIVA = QStringLiteral("Responsable Inscripto");
-    sSimboloMoneda = QStringLiteral("$");
+    m_globales.emplace();
     iCantidadDecimales = 2;
-    bUsarPrecioNeto = false;
     EstablecerSeparadoresRegionales({QLatin1Char(','), QLatin1Char('.'), QLatin1Char('/'), QLatin1Char(':')});
     // The busy printer's polls are counted, not waited.
     EstablecerPausa([](int) {});
@@ -88,12 +81,7 @@ protected:
     RestablecerPausa();
     RestablecerSeparadoresRegionales();
     EstablecerHostImpresoraFiscal({});
-    VersionParametros = m_version;
-    sCondicionIVA = m_condicion;
-    sSimboloMoneda = m_simbolo;
-    iCantidadDecimales = m_decimales;
-    bUsarPrecioNeto = m_precioNeto;
-    ImpresionEnCurso = false;
+    m_globales.reset();
     EntornoDatos::TearDown();
   }
 
@@ -184,8 +172,5 @@ protected:
   TMemTable Productos, Renglones, Cliente, Vendedores;
 
 private:
-  int m_version = 0;
-  QString m_condicion, m_simbolo;
-  int m_decimales = 2;
-  bool m_precioNeto = false;
+  std::optional<TGlobalesComprobante> m_globales;
 };

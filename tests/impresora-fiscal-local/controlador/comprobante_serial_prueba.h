@@ -18,6 +18,7 @@
 #include "platform/excepcion.h"
 #include "settings/udatosempresa.h"
 #include "settings/uimpresoras.h"
+#include "tests/impresora-fiscal-local/controlador/globales_comprobante_prueba.h"
 #include "tests/fiscal/comprobante_tablas_prueba.h"
 #include "tests/impresora-fiscal-local/controlador/controlador_prueba.h"
 #include "tests/support/entorno.h"
@@ -27,6 +28,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // What a sale hands the routine besides its tables.
@@ -61,19 +63,9 @@ protected:
       }
       if (Ms <= 10) std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
     });
-    FVersion = VersionParametros;
-    FSimbolo = sSimboloMoneda;
-    FCondicion = sCondicionIVA;
-    FidPV = idPV;
-    FDominio = sDominio;
-    VersionParametros = 22;
-    sSimboloMoneda = QStringLiteral("$");
-    sCondicionIVA = QStringLiteral("Responsable Inscripto");
+    Globales.emplace();
     idPV = 3;
     sDominio.clear();
-    bUsarPrecioNeto = false;
-    bPedirNumerosTarjeta = false;
-    ImpresionEnCurso = false;
     Tarjetas.Clear();
     Renglones = TablaRenglones({TRenglonPrueba{}});
     Cliente = TablaCliente(TClientePrueba{});
@@ -84,14 +76,7 @@ protected:
     InstalarDriverImpresoraFiscal(nullptr);
     Driver.reset();
     Simulador.reset();
-    VersionParametros = FVersion;
-    sSimboloMoneda = FSimbolo;
-    sCondicionIVA = FCondicion;
-    idPV = FidPV;
-    sDominio = FDominio;
-    bUsarPrecioNeto = false;
-    bPedirNumerosTarjeta = false;
-    ImpresionEnCurso = false;
+    Globales.reset();
     Tarjetas.Clear();
     RestablecerPausa();
     RestablecerReloj();
@@ -179,9 +164,7 @@ protected:
 private:
   mutable std::mutex FPausasLock;
   std::vector<int> FPausas;
-  int FVersion = 0;
-  QString FSimbolo, FCondicion, FDominio;
-  int FidPV = 0;
+  std::optional<TGlobalesComprobante> Globales;
 };
 
 // An answer whose fiscal status says the command was refused (the error bit of the STX brands'
