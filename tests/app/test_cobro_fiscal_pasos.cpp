@@ -267,4 +267,38 @@ TEST_F(CobroFiscal, ElTrabajoHasarPagaLosMediosDelMotor) {
   hasar.Detener();
 }
 
+// A non-fiscal document of a fiscal point of sale goes to the alternative receipt printer as a
+// plain ticket; the fiscal printer gets no document and the sale keeps the local number.
+TEST_F(CobroFiscal, UnPSPVaALaImpresoraAlternativa) {
+  Serial(TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+  ASSERT_FALSE(HasFatalFailure());
+  TOpcionesSimulador o;
+  o.Marca = TMarcaSimulada::COMPOS;
+  TSimuladorFiscal alternativa(o);
+  ASSERT_TRUE(alternativa.Iniciar()) << alternativa.Error().toStdString();
+  TLazCFComponente driverAlternativo;
+  driverAlternativo.SetTiempos(TTiemposFiscales::Cortos());
+  InstalarDriverImpresoraFiscalAlternativa(&driverAlternativo);
+  UsarImpresoraSerialAlternativa = true;
+  ProtocoloImpresoraAlternativa = QStringLiteral("ESC/POS");
+  PuertoSerialAlternativa = alternativa.Puerto();
+  EsPSP = true;
+  AgregarRenglon(QStringLiteral("100"));
+  Pago(MedioPago::Efectivo, 1000);
+
+  const bool cobrado = Cobrar();
+  InstalarDriverImpresoraFiscalAlternativa(nullptr);
+  ASSERT_TRUE(cobrado) << Textos().join(" | ").toStdString();
+  const QList<QVariantMap> ventas = Filas(QStringLiteral("SELECT idtipodoc, idnumdoc FROM Ventas"));
+  ASSERT_EQ(ventas.size(), 1);
+  EXPECT_EQ(ventas[0].value(QStringLiteral("idtipodoc")).toString(), QStringLiteral("PSP"));
+  EXPECT_EQ(ventas[0].value(QStringLiteral("idnumdoc")).toInt(), 1);
+  ASSERT_TRUE(alternativa.EsperarTexto(40));
+  const QByteArray texto = alternativa.TextoRecibido();
+  EXPECT_TRUE(texto.contains("COMPROBANTE NO VALIDO")) << texto.constData();
+  EXPECT_TRUE(texto.contains("Nro:         1")) << texto.constData();
+  EXPECT_TRUE(simulador->Modelo().Emitidos.isEmpty());
+  EXPECT_FALSE(ImpresionEnCurso.load());
+}
+
 }  // namespace
