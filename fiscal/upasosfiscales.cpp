@@ -124,7 +124,12 @@ void ImprimirNoFiscal(TCobrarVenta& M, bool ReceptoraPermitida) {
   if (TLazCFComponente* alternativa = AlternativaConfigurada()) {
     if (ImpresionEnCurso) throw Excepcion(kYaSeEstaImprimiendo);
     ComprobarRenglones(M);
-    ImprimirUnaVez(M, [&] { Tique(M, *alternativa); });
+    // A receipt printer has no counter of its own: the ticket carries the number the sale is
+    // stored under, as on the main printer.
+    ImprimirUnaVez(M, [&] {
+      alternativa->SetDocumentoNoFiscal(M.NumeroComprobante);
+      Tique(M, *alternativa);
+    });
     return;
   }
   if (ReceptoraPermitida) M.ImprimirComprobantePOS();

@@ -225,4 +225,80 @@ TEST_F(CobroFiscal, DevolucionEnEpsonHttpLlevaElComprobanteAsociado) {
   epson.Detener();
 }
 
+// The print job on the Hasar printer pays what the engine counted: card, Fiserv, Unicobros, Payway
+// and the user-defined media as one card payment, then Mercado Pago and the cash handed over; the
+// printer's number and its open-document flag come back to the engine and the sale.
+TEST_F(CobroFiscal, ElTrabajoHasarPagaLosMediosDelMotor) {
+  TImpresoraHasarHttp hasar;
+  ASSERT_TRUE(hasar.Iniciar()) << hasar.Error().toStdString();
+  IPImpresora = hasar.Direccion();
+  ProtocoloImpresora = QStringLiteral("HASAR 2DA GEN HTTP");
+  TipoImpresion = 1;
+  AgregarRenglon(QStringLiteral("100"));
+  auto m = NuevoMotor();
+  m->TipoComprobante = QStringLiteral("FCB");
+  m->TotalTarjeta = Currency(2);
+  m->TotalFiserv = Currency(1);
+  m->TotalUnicobros = Currency(10);
+  m->TotalPayway = Currency(5);
+  m->TotalPagar22 = Currency(3);
+  m->TotalMercadoPago = Currency(7);
+  m->TotalEfectivoEntregado = Currency(100);
+  venta->ComprobanteFiscalAbierto = false;
+
+  ASSERT_NO_THROW(ImprimirFiscalHTTP(*m));
+  const TEstadoHasar e = hasar.Modelo();
+  ASSERT_EQ(e.Emitidos.size(), 1);
+  EXPECT_DOUBLE_EQ(e.Emitidos[0].Pagado, 21 + 7 + 100);
+  EXPECT_EQ(m->NumeroComprobante, e.Emitidos[0].Numero);
+  EXPECT_TRUE(venta->ComprobanteFiscalAbierto);
+  ASSERT_TRUE(venta->ComprobanteFiscalImpreso.has_value());
+  EXPECT_EQ(venta->ComprobanteFiscalImpreso->Numero, e.Emitidos[0].Numero);
+  EXPECT_FALSE(ImpresionEnCurso.load());
+
+  // The same sale again takes the kept number and sends the printer nothing.
+  const size_t enviados = hasar.Servidor().Diario().size();
+  auto otro = NuevoMotor();
+  otro->TipoComprobante = QStringLiteral("FCB");
+  otro->PuntoVenta = m->PuntoVenta;
+  ASSERT_NO_THROW(ImprimirFiscalHTTP(*otro));
+  EXPECT_EQ(otro->NumeroComprobante, e.Emitidos[0].Numero);
+  EXPECT_EQ(hasar.Servidor().Diario().size(), enviados);
+  hasar.Detener();
+}
+
+// A non-fiscal document of a fiscal point of sale goes to the alternative receipt printer as a
+// plain ticket; the fiscal printer gets no document and the sale keeps the local number.
+TEST_F(CobroFiscal, UnPSPVaALaImpresoraAlternativa) {
+  Serial(TMarcaSimulada::Epson, QStringLiteral("EPSON SERIAL"));
+  ASSERT_FALSE(HasFatalFailure());
+  TOpcionesSimulador o;
+  o.Marca = TMarcaSimulada::COMPOS;
+  TSimuladorFiscal alternativa(o);
+  ASSERT_TRUE(alternativa.Iniciar()) << alternativa.Error().toStdString();
+  TLazCFComponente driverAlternativo;
+  driverAlternativo.SetTiempos(TTiemposFiscales::Cortos());
+  InstalarDriverImpresoraFiscalAlternativa(&driverAlternativo);
+  UsarImpresoraSerialAlternativa = true;
+  ProtocoloImpresoraAlternativa = QStringLiteral("ESC/POS");
+  PuertoSerialAlternativa = alternativa.Puerto();
+  EsPSP = true;
+  AgregarRenglon(QStringLiteral("100"));
+  Pago(MedioPago::Efectivo, 1000);
+
+  const bool cobrado = Cobrar();
+  InstalarDriverImpresoraFiscalAlternativa(nullptr);
+  ASSERT_TRUE(cobrado) << Textos().join(" | ").toStdString();
+  const QList<QVariantMap> ventas = Filas(QStringLiteral("SELECT idtipodoc, idnumdoc FROM Ventas"));
+  ASSERT_EQ(ventas.size(), 1);
+  EXPECT_EQ(ventas[0].value(QStringLiteral("idtipodoc")).toString(), QStringLiteral("PSP"));
+  EXPECT_EQ(ventas[0].value(QStringLiteral("idnumdoc")).toInt(), 1);
+  ASSERT_TRUE(alternativa.EsperarTexto(40));
+  const QByteArray texto = alternativa.TextoRecibido();
+  EXPECT_TRUE(texto.contains("COMPROBANTE NO VALIDO")) << texto.constData();
+  EXPECT_TRUE(texto.contains("Nro:         1")) << texto.constData();
+  EXPECT_TRUE(simulador->Modelo().Emitidos.isEmpty());
+  EXPECT_FALSE(ImpresionEnCurso.load());
+}
+
 }  // namespace

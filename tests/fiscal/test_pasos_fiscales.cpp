@@ -90,6 +90,7 @@ TEST_F(PasosFiscales, RechazosSegunPuntoDeVentaModoYProtocolo) {
     bool Alternativa;   // the alternative printer is set up
     bool Ocupada;       // another document holds the printing flag
     QString Esperado;   // the refusal, empty for none
+    bool POS = false;   // the receipt printer prints sale documents
   } casos[] = {
       // A fiscal printer that cannot be configured: none, a driver that is not the serial one, no port.
       {2, 1, epson, "FCB", TDriver::Ninguno, true, false, false, kNoSePuedeConfigurarImpresoraFiscal},
@@ -121,6 +122,13 @@ TEST_F(PasosFiscales, RechazosSegunPuntoDeVentaModoYProtocolo) {
       {2, 1, hasarHttp, "PSP", TDriver::Ninguno, false, true, true, kYaSeEstaImprimiendo},
       // The flag is ignored where nothing would print.
       {2, 2, ninguna, "PSP", TDriver::Serial, true, false, true, QString()},
+      // Without an alternative printer a PSP falls back to the receipt printer, which refuses it
+      // while the flag is set: in normal mode behind a serial printer, in any mode behind a
+      // network one.
+      {2, 1, epson, "PSP", TDriver::Serial, true, false, true, kYaSeEstaImprimiendo, true},
+      {2, 2, epson, "PSP", TDriver::Serial, true, false, true, QString(), true},
+      {2, 2, epsonHttp, "NCP", TDriver::Ninguno, false, false, true, kYaSeEstaImprimiendo, true},
+      {2, 1, hasarHttp, "PSP", TDriver::Ninguno, false, false, true, kYaSeEstaImprimiendo, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("iTipo %1, TipoImpresion %2, %3, %4, ocupada %5")
@@ -133,7 +141,7 @@ TEST_F(PasosFiscales, RechazosSegunPuntoDeVentaModoYProtocolo) {
     TipoImpresion = c.TipoImpresion;
     ProtocoloImpresora = c.Protocolo;
     PuertoSerial = c.Puerto ? QStringLiteral("/dev/mostrova-sin-impresora") : QString();
-    UsarImpresoraPOS = false;
+    UsarImpresoraPOS = c.POS;
     UsarImpresoraSerialAlternativa = c.Alternativa;
     ProtocoloImpresoraAlternativa = c.Alternativa ? QStringLiteral("COMPOS") : QString();
     PuertoSerialAlternativa = c.Alternativa ? QStringLiteral("/dev/mostrova-sin-alternativa") : QString();
