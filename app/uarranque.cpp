@@ -17,9 +17,13 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
+#include "fiscal/ucomprobantefiscal.h"
+#include "fiscal/ucomprobantefiscal_hasar2g.h"
+#include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/ui/uinstalar_printing_ui.h"
+#include "accounts/ucierrecaja.h"
 #include "accounts/uinstalar_accounts.h"
 #include "accounts/ui/uinstalar_accounts_ui.h"
 #include "checkout/uinstalar_checkout.h"
@@ -141,6 +145,11 @@ void InstalarGanchosPrograma() {
   InstalarCheckout();
   InstalarPrinting();
   InstalarAccounts();
+  InstalarImpresionFiscal();
+  // The cash-box closing lies above the fiscal drivers, so its ticket reaches the second-generation
+  // printer from here: the ticket's text lines as a generic document.
+  InstalarImprimirDocumentoGenericoHasar(
+      [](const TListaTrabajo& Trabajo) { ::ImprimirDocumentoGenericoHasar(LineasDeTrabajoImpresion(Trabajo)); });
   InstalarHttpApi();
   UnirCarpetas();
   // The widget base: the data module's widgets (sound), the kit, the common dialogs.

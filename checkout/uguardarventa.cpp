@@ -15,6 +15,7 @@
 #include "data/reloj.h"
 #include "platform/excepcion.h"
 #include "records/ventas.h"
+#include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/uimpresoras.h"
 #include "settings/variables_configuracion.h"
@@ -233,6 +234,9 @@ void TCobrarVenta::ConfirmarGuardado() {
                        mensaje);
     throw Excepcion(mensaje);
   }
+
+  // The document printed for this sale is now recorded by it: no retry is left to serve.
+  if (Venta) Venta->ComprobanteFiscalImpreso.reset();
 
   // The screens see the new stock at once; the stored rows are what counts, so a failure here
   // is only logged.

@@ -188,6 +188,13 @@ QString TVentaEnCurso::CondicionIVACliente() const {
 
 // --- Reset ----------------------------------------------------------------------------------------
 
+void TVentaEnCurso::DescartarComprobanteFiscalImpreso() {
+  if (!ComprobanteFiscalImpreso) return;
+  EscribirLogError(QStringLiteral("Comprobante fiscal impreso sin venta: ") + ComprobanteFiscalImpreso->TipoComprobante +
+                   QStringLiteral(" ") + QString::number(ComprobanteFiscalImpreso->Numero));
+  ComprobanteFiscalImpreso.reset();
+}
+
 void TVentaEnCurso::Reiniciar() {
   GiftCardAplicada.reset();
   if (tblRenglones.Active()) VaciarTablaEnMemoria(tblRenglones);
@@ -230,6 +237,7 @@ void TVentaEnCurso::Reiniciar() {
   idPedidoComanda.clear();
   DocumentoComanda.clear();
   ComprobanteFiscalAbierto = false;
+  DescartarComprobanteFiscalImpreso();
   AplicandoPromociones = PromocionesCongeladas = AgregandoRenglon = ProcesoEnCurso = ProcesandoEnter = false;
   OrigenBroadcast.clear();
   SolicitudBroadcast = AhoraFH();

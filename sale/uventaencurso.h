@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -227,6 +228,21 @@ public:
   QString idPedidoComanda;
   QString DocumentoComanda;  // the kitchen ticket of the sale
   bool ComprobanteFiscalAbierto = false;
+  // The fiscal document printed for this sale whose save has not committed yet. The printer
+  // numbers a document as it prints it, before the sale is stored; when the save then fails the
+  // sale stays on screen, and its retry must take this number instead of printing a second
+  // document. Cleared by the commit of the sale's save and by the reset (which logs it, since the
+  // printer then holds a document that no sale records).
+  struct TComprobanteFiscalImpreso {
+    QString TipoComprobante;
+    QString PuntoVenta;
+    QString Cliente;
+    Currency Total;
+    int Numero = 0;
+  };
+  std::optional<TComprobanteFiscalImpreso> ComprobanteFiscalImpreso;
+  // Logs a kept printed document as one without a sale and forgets it (nothing when none is kept).
+  void DescartarComprobanteFiscalImpreso();
   // Busy flags.
   bool AplicandoPromociones = false;
   bool PromocionesCongeladas = false;
