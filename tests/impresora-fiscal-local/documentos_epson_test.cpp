@@ -93,16 +93,20 @@ TEST(DocumentosEpson, UnTiqueEnteroMueveElModelo) {
   ASSERT_EQ(m.Emitidos.size(), 1);
   const TDocumentoModelo& t = m.Emitidos[0];
   EXPECT_EQ(t.Tipo, "tique");
-  EXPECT_EQ(t.Numero, 78);
+  // The ticket takes the B documents' next number: the series the status reports as the last B/C.
+  EXPECT_EQ(t.Numero, 121);
   EXPECT_FALSE(t.Cancelado);
   EXPECT_EQ(Tipos(t), (QStringList{"item", "item", "texto", "descuento", "pago", "pago"}));
   EXPECT_DOUBLE_EQ(t.Total(), 2 * 10.5 + 5 - 1);
   EXPECT_DOUBLE_EQ(t.Pagado(), 25);
-  EXPECT_EQ(m.UltimoTique, 78);
-  // The counters query reports the ticket in field 3, the invoices as they were.
+  EXPECT_EQ(m.UltimaFacturaB, 121);
+  EXPECT_EQ(m.UltimoTique, 77);
+  // The counters query reports the ticket as the last B/C document (field 5); field 3, the oldest
+  // model's ticket series, and the A invoices stay as they were.
   const QList<QByteArray> c = p.Enviar("*", {"A"});
-  EXPECT_EQ(c.value(3), "00000078");
-  EXPECT_EQ(c.value(5), "00000120");
+  EXPECT_EQ(c.value(3), "00000077");
+  EXPECT_EQ(c.value(5), "00000121");
+  EXPECT_EQ(c.value(7), QByteArray::number(m.UltimaFacturaA).rightJustified(8, '0'));
 }
 
 // An A invoice and a B credit note: the counter moves at the opening, so the number the driver

@@ -191,7 +191,9 @@ TResultado Ejecutar(TEstadoModelo& m, const TModeloEpson& mod, const TTramaRecib
     if (f.size() != 1 || campo != "C") return Rechazo("abrir-tique", TFalta::Campo);
     if (!m.Documento.Tipo.isEmpty()) return Rechazo("abrir-tique", TFalta::Estado);
     if (m.SinCierreZ24hs) return Rechazo("abrir-tique", TFalta::CierreZPendiente);
-    Abrir(m, "tique", 0, {});
+    // Past the oldest model a ticket takes the next number of the B documents' series, the one the
+    // status reports as the last B/C document; the TM-300 keeps a ticket series of its own.
+    Abrir(m, "tique", 0, {}, mod.Nombre == "TM-300" ? &m.UltimoTique : &m.UltimaFacturaB);
     return {"abrir-tique"};
   }
   if (c == "B" || c == "b") {

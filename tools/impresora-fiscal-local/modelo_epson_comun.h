@@ -23,12 +23,15 @@ struct TResultado {
 
 inline TResultado Rechazo(const QString& nombre, TFalta falta) { return {nombre, falta, {}}; }
 
-inline void Abrir(TEstadoModelo& m, const QByteArray& tipo, char letra, const QList<QByteArray>& cliente) {
+// The document numbered on the counter given (none: the kind's own, from Contador).
+inline void Abrir(TEstadoModelo& m, const QByteArray& tipo, char letra, const QList<QByteArray>& cliente,
+                  int* contador = nullptr) {
   m.Documento = {};
   m.Documento.Tipo = tipo;
   m.Documento.Letra = letra;
   m.Documento.Cliente = cliente;
-  if (int* c = Contador(m, tipo, letra)) m.Documento.Numero = ++*c;
+  if (!contador) contador = Contador(m, tipo, letra);
+  if (contador) m.Documento.Numero = ++*contador;
   m.DocumentoAbierto = true;
 }
 

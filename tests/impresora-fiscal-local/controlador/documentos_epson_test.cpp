@@ -206,12 +206,14 @@ TEST(DocumentosEpsonControlador, UnTiqueEntero) {
 
     const TEstadoModelo m = s.Simulador->Modelo();
     EXPECT_FALSE(m.DocumentoAbierto);
-    EXPECT_EQ(m.UltimoTique, 78);
+    // The first generation numbers a ticket in the B documents' series, the second in its own.
+    const int numero = segunda ? 78 : 121;
+    EXPECT_EQ(segunda ? m.UltimoTique : m.UltimaFacturaB, numero);
     ASSERT_EQ(m.Emitidos.size(), 1);
     const TDocumentoModelo& t = m.Emitidos[0];
     EXPECT_EQ(t.Tipo, "tique");
     EXPECT_FALSE(t.Cancelado);
-    EXPECT_EQ(t.Numero, 78);
+    EXPECT_EQ(t.Numero, numero);
     EXPECT_EQ(Tipos(t), (QStringList{"item", "item", "descuento", "pago", "pago"}));
     EXPECT_NEAR(t.Total(), 25, 1e-9);
     EXPECT_NEAR(t.Pagado(), 25, 1e-9);
