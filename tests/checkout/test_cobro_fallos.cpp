@@ -6,22 +6,16 @@
 #include "checkout/uimpresioncobro.h"
 #include "platform/sqlbd_pruebas.h"
 #include "settings/uimpresoras.h"
+#include "tests/support/driver_interfaz.h"
 
 namespace {
 
 // A fiscal driver whose open document the test sets and whose cancellations it counts.
-class DriverFiscalPrueba : public TLazCF {
+class DriverFiscalPrueba : public TDriverInterfaz {
 public:
+  DriverFiscalPrueba() : TDriverInterfaz(TLazCFMarca::cfMarcaEpson) {}
   bool Abierto = true;
   int Cancelados = 0;
-  TLazCFMarca Marca() const override { return TLazCFMarca::cfMarcaEpson; }
-  void SetMarca(TLazCFMarca) override {}
-  int CaracteresPorLinea() const override { return 40; }
-  void SetCaracteresPorLinea(int) override {}
-  QString Velocidad() const override { return {}; }
-  void SetVelocidad(const QString&) override {}
-  QString Puerto() const override { return {}; }
-  void SetPuerto(const QString&) override {}
   bool DocumentoAbierto() const override { return Abierto; }
   void CancelarDocumento() override { ++Cancelados; }
 };

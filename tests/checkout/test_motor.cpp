@@ -3,6 +3,7 @@
 #include "checkout/ucobrarventa.h"
 #include "data/globales_impresion.h"
 #include "settings/uimpresoras.h"
+#include "tests/support/driver_interfaz.h"
 
 #include <gtest/gtest.h>
 #include <QThread>
@@ -54,16 +55,9 @@ TEST(Motor, DestroyEsperaAlHiloQueArrancoUnPaso) {
   EXPECT_TRUE(terminado);
 }
 
-class DriverMinimo : public TLazCF {
+class DriverMinimo : public TDriverInterfaz {
 public:
-  TLazCFMarca Marca() const override { return TLazCFMarca::cfMarcaEpson; }
-  void SetMarca(TLazCFMarca) override {}
-  int CaracteresPorLinea() const override { return 40; }
-  void SetCaracteresPorLinea(int) override {}
-  QString Velocidad() const override { return {}; }
-  void SetVelocidad(const QString&) override {}
-  QString Puerto() const override { return {}; }
-  void SetPuerto(const QString&) override {}
+  DriverMinimo() : TDriverInterfaz(TLazCFMarca::cfMarcaEpson) {}
 };
 
 TEST(Motor, LosValoresDelProgramaEmpiezanVaciosYUnDriverSinContadorDaCero) {

@@ -13,27 +13,13 @@
 #include "settings/udatosempresa.h"
 #include "settings/uimpresoras.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/driver_interfaz.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A driver of the interface alone, as a test double would be: the fiscal steps take it for none.
-class TDriverInterfaz : public TLazCF {
-public:
-  TLazCFMarca Marca() const override { return m_marca; }
-  void SetMarca(TLazCFMarca M) override { m_marca = M; }
-  int CaracteresPorLinea() const override { return 40; }
-  void SetCaracteresPorLinea(int) override {}
-  QString Velocidad() const override { return {}; }
-  void SetVelocidad(const QString&) override {}
-  QString Puerto() const override { return {}; }
-  void SetPuerto(const QString&) override {}
-
-private:
-  TLazCFMarca m_marca = TLazCFMarca::cfMarcaNinguna;
-};
-
+// A driver that is not the serial component counts as none.
 enum class TDriver { Ninguno, Interfaz, Serial };
 
 class PasosFiscales : public EntornoDatos {

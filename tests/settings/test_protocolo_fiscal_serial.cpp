@@ -3,26 +3,14 @@
 
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/uimpresoras.h"
+#include "tests/support/driver_interfaz.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Takes whatever the set-up writes.
-class TDriverMudo : public TLazCF {
-public:
-  TLazCFMarca Marca() const override { return m_marca; }
-  void SetMarca(TLazCFMarca m) override { m_marca = m; }
-  int CaracteresPorLinea() const override { return 0; }
-  void SetCaracteresPorLinea(int) override {}
-  QString Velocidad() const override { return {}; }
-  void SetVelocidad(const QString&) override {}
-  QString Puerto() const override { return {}; }
-  void SetPuerto(const QString&) override {}
-
-private:
-  TLazCFMarca m_marca = TLazCFMarca::cfMarcaNinguna;
-};
+using TDriverMudo = TDriverInterfaz;
 
 TEST(ProtocoloFiscalSerial, SoloLosSeisProtocolosFiscalesSerieEscritosTalCual) {
   const struct {
