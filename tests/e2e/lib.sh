@@ -346,3 +346,34 @@ e2e_esperar_cierre() { e2e_hasta "${2:-20}" e2e_sin_ventana "$1"; }
 # and total to them).
 E2E_SQL_ELIMINADAS="SELECT CAST(IFNULL(rCanVentasEliminadas,0) AS INTEGER) || '|' || printf('%.2f', IFNULL(rTotVentasEliminadas,0)) FROM Cajas WHERE fCierre IS NULL"
 e2e_eliminadas() { e2e_consulta "$E2E_SQL_ELIMINADAS"; }
+
+# The demo with a fiscal printer (MOSTROVA_DEMO_FISCAL): run-demo.sh keeps its data folder apart
+# from the plain demo's, so the program's folder, the printer's journal and the reader of the
+# database (which finds the folder's key the way the program does) point there. Call after
+# e2e_iniciar.
+e2e_demo_fiscal() {
+  E2E_BASE_FISCAL="$XDG_DATA_HOME/mostrova-demo-fiscal"
+  E2E_DATOS="$E2E_BASE_FISCAL/Mostrova"
+  E2E_DIARIO_FISCAL="$E2E_DATOS/impresora-fiscal-local/diario.jsonl"
+}
+e2e_consulta_fiscal() { XDG_DATA_HOME="$E2E_BASE_FISCAL" e2e_consulta "$1"; }
+e2e_esperar_consulta_fiscal() { XDG_DATA_HOME="$E2E_BASE_FISCAL" e2e_esperar_consulta "$@"; }
+
+# F10 on the sale, the amount typed into the payment window as one cash line (Return), F10 to
+# confirm, and the window closed. The payment window takes the keyboard by itself: what is typed
+# goes to its amount field. E2E_MARCA_CONFIRMACION is the log's mark just before the confirming F10.
+e2e_cobrar_en_efectivo() {
+  local importe="$1" pago marca
+  xdotool key F10
+  pago="$(e2e_ventana '^Pagar$' 30)" || e2e_falla "F10 no abrió la ventana de pago"
+  con_el_pago() { [ "$(e2e_ventana_activa)" = "$pago" ]; }
+  e2e_hasta 10 con_el_pago ||
+    e2e_falla "la ventana de pago no tiene el teclado (activa: $(e2e_ventana_activa), pago: $pago)"
+  marca="$(e2e_marca)"
+  xdotool type --delay 40 "$importe"
+  xdotool key Return  # the cash line
+  e2e_esperar_log "$marca" "Agregar Medio de Pago" 10 || e2e_falla "Return no agregó el pago en efectivo"
+  E2E_MARCA_CONFIRMACION="$(e2e_marca)"
+  xdotool key F10     # confirm
+  e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
+}

@@ -15,13 +15,10 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-# run-demo.sh keeps this demo's data folder apart from the plain demo's; the reader of the
-# database finds the folder's key the way the program does.
-base_fiscal="$XDG_DATA_HOME/mostrova-demo-fiscal"
-E2E_DATOS="$base_fiscal/Mostrova"
-diario="$E2E_DATOS/impresora-fiscal-local/diario.jsonl"
-consulta() { XDG_DATA_HOME="$base_fiscal" e2e_consulta "$1"; }
-esperar_consulta() { XDG_DATA_HOME="$base_fiscal" e2e_esperar_consulta "$@"; }
+e2e_demo_fiscal
+diario="$E2E_DIARIO_FISCAL"
+consulta() { e2e_consulta_fiscal "$1"; }
+esperar_consulta() { e2e_esperar_consulta_fiscal "$@"; }
 
 # How many requests the printer executed under that name; for the JSON printer only those whose
 # command carried exactly these members (a JSON object), when given.

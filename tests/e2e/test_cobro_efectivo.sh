@@ -46,19 +46,8 @@ e2e_esperar_cierre '^Opcionales$' 10 || e2e_falla "el editor no aceptó la salsa
 e2e_esperar_promociones "$marca" || e2e_falla "la venta no se recalculó con la salsa elegida"
 e2e_activar "$principal"
 
-xdotool key F10
-pago="$(e2e_ventana '^Pagar$' 30)" || e2e_falla "F10 no abrió la ventana de pago"
-# The payment window takes the keyboard by itself: what is typed goes to its amount field.
-con_el_pago() { [ "$(e2e_ventana_activa)" = "$pago" ]; }
-e2e_hasta 10 con_el_pago ||
-  e2e_falla "la ventana de pago no tiene el teclado (activa: $(e2e_ventana_activa), pago: $pago)"
-marca="$(e2e_marca)"
-xdotool type --delay 40 "50000"
-xdotool key Return  # the cash line
-e2e_esperar_log "$marca" "Agregar Medio de Pago" 10 || e2e_falla "Return no agregó el pago en efectivo"
-marca="$(e2e_marca)"
-xdotool key F10     # confirm
-e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
+e2e_cobrar_en_efectivo 50000
+marca="$E2E_MARCA_CONFIRMACION"
 ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
 id="$(consulta 'SELECT id FROM Ventas')"
 # A "Responsable Inscripto" shop selling to the final consumer issues a B invoice.

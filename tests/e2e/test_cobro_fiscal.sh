@@ -15,13 +15,10 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-# run-demo.sh keeps this demo's data folder apart from the plain demo's; the reader of the
-# database finds the folder's key the way the program does.
-base_fiscal="$XDG_DATA_HOME/mostrova-demo-fiscal"
-E2E_DATOS="$base_fiscal/Mostrova"
-diario="$E2E_DATOS/impresora-fiscal-local/diario.jsonl"
-consulta() { XDG_DATA_HOME="$base_fiscal" e2e_consulta "$1"; }
-esperar_consulta() { XDG_DATA_HOME="$base_fiscal" e2e_esperar_consulta "$@"; }
+e2e_demo_fiscal
+diario="$E2E_DIARIO_FISCAL"
+consulta() { e2e_consulta_fiscal "$1"; }
+esperar_consulta() { e2e_esperar_consulta_fiscal "$@"; }
 
 teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
@@ -82,18 +79,8 @@ for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
 done
 e2e_activar "$principal"
 
-xdotool key F10
-pago="$(e2e_ventana '^Pagar$' 30)" || e2e_falla "F10 no abrió la ventana de pago"
-con_el_pago() { [ "$(e2e_ventana_activa)" = "$pago" ]; }
-e2e_hasta 10 con_el_pago ||
-  e2e_falla "la ventana de pago no tiene el teclado (activa: $(e2e_ventana_activa), pago: $pago)"
-marca="$(e2e_marca)"
-xdotool type --delay 40 "10000"
-xdotool key Return  # the cash line
-e2e_esperar_log "$marca" "Agregar Medio de Pago" 10 || e2e_falla "Return no agregó el pago en efectivo"
-marca="$(e2e_marca)"
-xdotool key F10     # confirm
-e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
+e2e_cobrar_en_efectivo 10000
+marca="$E2E_MARCA_CONFIRMACION"
 e2e_hasta 30 tique_cerrado || e2e_falla "la impresora no cerró un tique: $(ejecutados | tail -n +$((antes + 1)) | tr '\n' ' ')"
 ventas="$(esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
 e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada no limpió la pantalla"
