@@ -26,20 +26,12 @@ QString TServidorImpresoraHttp::Direccion() const { return QStringLiteral("127.0
 
 bool TServidorImpresoraHttp::Iniciar() {
   if (m_iniciado) return true;
-  if (!m_opciones.ArchivoDiario.isEmpty()) {
-    m_archivo = std::make_unique<QFile>(m_opciones.ArchivoDiario);
-    if (!m_archivo->open(QIODevice::WriteOnly | QIODevice::Append)) {
-      m_error = "No se puede escribir el diario " + m_opciones.ArchivoDiario;
-      m_archivo.reset();
-      return false;
-    }
-  }
+  if (!m_archivo.Abrir(m_opciones.ArchivoDiario, m_error)) return false;
   m_puerto = m_opciones.Puerto;
   std::lock_guard<std::mutex> bloqueo(m_mutexEscucha);
   if (!Escuchar()) {
     m_error = QStringLiteral("No se puede escuchar en 127.0.0.1:%1").arg(m_opciones.Puerto);
-    if (m_archivo) m_archivo->close();
-    m_archivo.reset();
+    m_archivo.Cerrar();
     return false;
   }
   m_iniciado = true;
@@ -121,8 +113,7 @@ void TServidorImpresoraHttp::Detener() {
     m_iniciado = false;
   }
   std::lock_guard<std::mutex> b(m_mutex);
-  if (m_archivo) m_archivo->close();
-  m_archivo.reset();
+  m_archivo.Cerrar();
 }
 
 void TServidorImpresoraHttp::RechazarConexiones(bool Rechazar) {
@@ -224,10 +215,7 @@ int TServidorImpresoraHttp::Anotar(TEntradaDiarioHttp Entrada) {
     Entrada.Numero = numero = int(m_diario.size()) + 1;
     m_diario.push_back(std::move(Entrada));
     linea = LineaJson(m_diario.back(), m_opciones.Marca);
-    if (m_archivo) {
-      m_archivo->write(linea + '\n');
-      m_archivo->flush();
-    }
+    m_archivo.Escribir(linea);
   }
   m_cambio.notify_all();
   if (m_opciones.AlAnotar) m_opciones.AlAnotar(linea);

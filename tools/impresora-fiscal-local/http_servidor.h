@@ -9,6 +9,7 @@
 // - an HTTP status (500) or a fixed body (empty, not JSON) instead of executing.
 // The printers' own rules live in their handlers (http_hasar.h, http_epson.h).
 
+#include "tools/impresora-fiscal-local/archivo_diario.h"
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -128,5 +129,5 @@ private:
   bool m_soltar = false;
   bool m_detenido = false;
   std::vector<TEntradaDiarioHttp> m_diario;
-  std::unique_ptr<class QFile> m_archivo;
+  TArchivoDiario m_archivo;
 };

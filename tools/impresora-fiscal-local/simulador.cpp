@@ -49,14 +49,7 @@ TSimuladorFiscal::~TSimuladorFiscal() { Detener(); }
 
 bool TSimuladorFiscal::Iniciar() {
   if (m_iniciado) return true;
-  if (!m_opciones.ArchivoDiario.isEmpty()) {
-    m_archivo = std::make_unique<QFile>(m_opciones.ArchivoDiario);
-    if (!m_archivo->open(QIODevice::WriteOnly | QIODevice::Append)) {
-      m_error = "No se puede escribir el diario " + m_opciones.ArchivoDiario;
-      m_archivo.reset();
-      return false;
-    }
-  }
+  if (!m_archivo.Abrir(m_opciones.ArchivoDiario, m_error)) return false;
   // Raw from the start: with the line discipline's echo on, the simulator would read its own
   // answers back before the driver has set the port up.
   termios t{};
@@ -95,7 +88,7 @@ void TSimuladorFiscal::Detener() {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
-  if (m_archivo) m_archivo->close();
+  m_archivo.Cerrar();
 }
 
 TEstadoModelo TSimuladorFiscal::Modelo() const {
@@ -462,9 +455,6 @@ void TSimuladorFiscal::CerrarPendiente() {
     linea = LineaJson(m_diario.back(), m_opciones.Marca);
   }
   m_cambio.notify_all();
-  if (m_archivo) {
-    m_archivo->write(linea + '\n');
-    m_archivo->flush();
-  }
+  m_archivo.Escribir(linea);
   if (m_opciones.AlAnotar) m_opciones.AlAnotar(linea);
 }

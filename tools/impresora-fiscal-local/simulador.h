@@ -11,6 +11,7 @@
 // faults on for the next answers (silence, NAK or ENQ, an answer in pieces, busy bytes, a dropped
 // byte, a foreign sequence, keep-alives and SYN, chosen status bits, a late first byte).
 
+#include "tools/impresora-fiscal-local/archivo_diario.h"
 #include "tools/impresora-fiscal-local/modelo.h"
 #include "tools/impresora-fiscal-local/tramas.h"
 
@@ -159,5 +160,5 @@ private:
   TEstadoModelo m_modelo;
   std::deque<TFalloRespuesta> m_fallos;
   std::vector<TEntradaDiario> m_diario;
-  std::unique_ptr<class QFile> m_archivo;
+  TArchivoDiario m_archivo;
 };
