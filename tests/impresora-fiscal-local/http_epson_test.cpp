@@ -3,6 +3,7 @@
 #include "platform/httpcliente.h"
 #include "platform/json.h"
 #include "tools/impresora-fiscal-local/http_epson.h"
+#include "tests/impresora-fiscal-local/programa_http_prueba.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -175,21 +176,11 @@ TEST(ProgramaImpresoraFiscalLocalHttp, EpsonApuntaLaConfiguracionYAnotaElDiario)
   QTemporaryDir dir;
   const QString diario = dir.filePath("diario.jsonl");
   const QString config = dir.filePath("config.json");
-  {
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"demo": {"Otra": "v"}})");
-  }
+  ASSERT_NO_FATAL_FAILURE(EscribirConfiguracion(config, R"({"demo": {"Otra": "v"}})"));
   QProcess p;
-  p.setProgram(QStringLiteral(IMPRESORA_FISCAL_LOCAL_PROGRAMA));
-  p.setArguments({"--http", "epson", "--diario", diario, "--apuntar-config", config});
-  p.start();
-  ASSERT_TRUE(p.waitForStarted(10000));
-  QByteArray salida;
-  while (!salida.contains('\n') && p.waitForReadyRead(10000)) salida += p.readAllStandardOutput();
-  const QByteArray prefijo = "impresora-fiscal-local: HTTP 127.0.0.1:";
-  ASSERT_TRUE(salida.startsWith(prefijo)) << salida.toStdString();
-  const QByteArray puerto = salida.mid(prefijo.size()).trimmed();
+  QByteArray puerto;
+  ASSERT_NO_FATAL_FAILURE(
+      ArrancarImpresoraHttp(p, {"--http", "epson", "--diario", diario, "--apuntar-config", config}, puerto));
 
   TPeticionHttp pet;
   pet.Metodo = "POST";
