@@ -3,8 +3,7 @@
 // printers (the serial one on a pseudo-terminal, the two network ones on 127.0.0.1) through the
 // menu's items as the operator picks them; the operator's questions and the failures go through
 // the program's message seam, answered here.
-#include "tests/support/main_demo_prueba.h"
-#include "tests/support/simulador_configurado.h"
+#include "tests/support/main_fiscal_prueba.h"
 
 #include "accounts/ui/ucerrarcaja.h"
 #include "app/ucomandos.h"
@@ -43,15 +42,11 @@ struct TEnviado {
   bool operator==(const TEnviado&) const = default;
 };
 
-class MainCierresFiscales : public EntornoMainDemo {
+class MainCierresFiscales : public EntornoMainFiscal {
 protected:
-  MainCierresFiscales() { TipoPuntoDeVentaDemo = 2; }
   void SetUp() override {
-    EntornoMainDemo::SetUp();
+    EntornoMainFiscal::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(iTipo, 2);
-    ASSERT_TRUE(ventana->DriversFiscales);
-    ventana->DriversFiscales->Principal->SetTiempos(TTiemposFiscales::Cortos());
     // Every question is recorded and answered from the queue (then with its default button);
     // every typed number from its own queue (then cancelled).
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
@@ -71,12 +66,8 @@ protected:
   }
   void TearDown() override {
     InstalarGanchoTexto({});
-    ProtocoloImpresora = m_protocolo;
-    PuertoSerial = m_puerto;
-    IPImpresora = m_ip;
     iTipo = 2;
-    EntornoMainDemo::TearDown();
-    simulador.reset();
+    EntornoMainFiscal::TearDown();
     hasar.reset();
     epson.reset();
   }
@@ -128,12 +119,8 @@ protected:
   std::deque<TBoton> respuestas;
   std::deque<QString> textos;
   std::vector<TSolicitudTexto> pedidos;
-  std::unique_ptr<TSimuladorFiscal> simulador;
   std::unique_ptr<TImpresoraHasarHttp> hasar;
   std::unique_ptr<TImpresoraEpsonHttp> epson;
-
-private:
-  QString m_protocolo = ProtocoloImpresora, m_puerto = PuertoSerial, m_ip = IPImpresora;
 };
 
 TEST_F(MainCierresFiscales, HasarCierraLaJornadaZSinPreguntar) {

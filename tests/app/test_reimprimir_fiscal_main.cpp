@@ -3,8 +3,7 @@
 // from the settings, started, and asked to reprint on the stand-in printer's pseudo-terminal. A
 // second-generation Epson receives the reprint of the sale's document; a first-generation one
 // cannot reprint, receives nothing more than the start-up, and the operator reads why.
-#include "tests/support/main_demo_prueba.h"
-#include "tests/support/simulador_configurado.h"
+#include "tests/support/main_fiscal_prueba.h"
 
 #include "app/umain.h"
 #include "data/globales.h"
@@ -22,23 +21,8 @@
 
 namespace {
 
-class MainReimprimirFiscal : public EntornoMainDemo {
+class MainReimprimirFiscal : public EntornoMainFiscal {
 protected:
-  MainReimprimirFiscal() { TipoPuntoDeVentaDemo = 2; }
-  void SetUp() override {
-    EntornoMainDemo::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(iTipo, 2);
-    ASSERT_TRUE(ventana->DriversFiscales);
-    // The stand-in answers at once; the window's driver need not wait the real printers' pauses.
-    ventana->DriversFiscales->Principal->SetTiempos(TTiemposFiscales::Cortos());
-  }
-  void TearDown() override {
-    ProtocoloImpresora = m_protocolo;
-    PuertoSerial = m_puerto;
-    EntornoMainDemo::TearDown();
-    simulador.reset();
-  }
   // An invoice stored for the demo's point of sale, the sales list's row loaded from it.
   void VentaEnLaLista(const QString& Tipo, qint64 Numero) {
     // The sales list shows a sale with its customer.
@@ -67,11 +51,6 @@ protected:
     ASSERT_NE(reimprimir, nullptr);
     reimprimir->trigger();
   }
-
-  std::unique_ptr<TSimuladorFiscal> simulador;
-
-private:
-  QString m_protocolo = ProtocoloImpresora, m_puerto = PuertoSerial;
 };
 
 TEST_F(MainReimprimirFiscal, SegundaGeneracionReimprimeElComprobante) {
