@@ -243,6 +243,8 @@ private:
 class ETransportExecption : public Excepcion {
 public:
   using Excepcion::Excepcion;
+  // Takes the message, kind and status of the given failure (ExcepcionConCausa's result).
+  explicit ETransportExecption(const Excepcion& causa) : Excepcion(causa) {}
 };
 
 inline constexpr const char* kPrefijoFalloTransporteSoap = "Failed to post and process response: ";
