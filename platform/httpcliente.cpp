@@ -156,7 +156,7 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   }
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  const QByteArray ca = ArchivoCA().toLocal8Bit();
+  const QByteArray ca = (peticion.ArchivoCA.isEmpty() ? ArchivoCA() : peticion.ArchivoCA).toLocal8Bit();
   if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
   const QByteArray agente = peticion.AgenteUsuario.toUtf8();
   if (!agente.isEmpty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agente.constData());

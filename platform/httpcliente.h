@@ -32,6 +32,9 @@ struct TPeticionHttp {
   int TiempoTotalMs = 0;          // the whole exchange; 0 is no limit
   bool SeguirRedirecciones = false;
   QString AgenteUsuario;          // empty sends none
+  // The CA bundle that verifies this request's server; empty: the client's own (EstablecerArchivoCA)
+  // or the system's. Verification itself is never turned off.
+  QString ArchivoCA;
   // Bytes of body accepted; beyond them the exchange fails. 0 takes kTamanoMaximoRespuestaHttp,
   // and no request takes more than that.
   qint64 TamanoMaximo = 0;

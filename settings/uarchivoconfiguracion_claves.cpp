@@ -436,6 +436,18 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorFavicons", &TAjustes::ServidorFavicons, kClaveInstalacion));
   c.push_back(Ajuste("UrlDescargaActualizacion", &TAjustes::UrlDescargaActualizacion, kClaveInstalacion));
   c.push_back(Ajuste("ArchivoCATLS", &TAjustes::ArchivoCATLS));
+  // The tax authority's hosts and the CA that verifies them: installation values, so a set-up tool
+  // (or the fake authority) points every account of the computer at once.
+  c.push_back(Ajuste("ServidorWSAAProduccion", &TAjustes::ServidorWSAAProduccion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorWSAAHomologacion", &TAjustes::ServidorWSAAHomologacion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorWSFEv1Produccion", &TAjustes::ServidorWSFEv1Produccion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorWSFEv1Homologacion", &TAjustes::ServidorWSFEv1Homologacion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorPadronA5", &TAjustes::ServidorPadronA5, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorWSMTXCAProduccion", &TAjustes::ServidorWSMTXCAProduccion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorWSMTXCAHomologacion", &TAjustes::ServidorWSMTXCAHomologacion, kClaveInstalacion));
+  c.push_back(Ajuste("ArchivoCAAfip", &TAjustes::ArchivoCAAfip, kClaveInstalacion));
+  c.push_back(Ajuste("AfipTiempoConexionMs", &TAjustes::AfipTiempoConexionMs));
+  c.push_back(Ajuste("AfipTiempoRespuestaMs", &TAjustes::AfipTiempoRespuestaMs));
   c.push_back(Ajuste("LeyendaProveedorFEPanama", &TAjustes::LeyendaProveedorFEPanama));
   AgregarReglas(c);
   return c;

@@ -248,6 +248,18 @@ struct TAjustes {
   QString ServidorFavicons;                        // host of the favicon service
   QString UrlDescargaActualizacion;                // where the updater downloads new versions from
   QString ArchivoCATLS;                            // CA bundle that verifies TLS servers; empty: the system's
+  // The tax authority's hosts (scheme and host, optional port; the services' paths are appended),
+  // by default the authority's published ones.
+  QString ServidorWSAAProduccion = QStringLiteral("https://wsaa.afip.gov.ar");
+  QString ServidorWSAAHomologacion = QStringLiteral("https://wsaahomo.afip.gov.ar");
+  QString ServidorWSFEv1Produccion = QStringLiteral("https://servicios1.afip.gov.ar");
+  QString ServidorWSFEv1Homologacion = QStringLiteral("https://wswhomo.afip.gov.ar");
+  QString ServidorPadronA5 = QStringLiteral("https://aws.afip.gov.ar");
+  QString ServidorWSMTXCAProduccion = QStringLiteral("https://serviciosjava.afip.gob.ar");
+  QString ServidorWSMTXCAHomologacion = QStringLiteral("https://fwshomo.afip.gov.ar");
+  QString ArchivoCAAfip;                           // CA bundle for the tax authority's services only; empty: ArchivoCATLS's
+  int AfipTiempoConexionMs = 10000;                // connecting to the tax authority
+  int AfipTiempoRespuestaMs = 60000;               // a whole exchange with the tax authority
   // The legend of the authorised e-invoice provider under a Panama document (its name, tax number
   // and resolution); empty prints nothing.
   QString LeyendaProveedorFEPanama;
@@ -487,4 +499,14 @@ inline QString& ServidorHoraPublico = Ajustes().ServidorHoraPublico;
 inline QString& ServidorFavicons = Ajustes().ServidorFavicons;
 inline QString& UrlDescargaActualizacion = Ajustes().UrlDescargaActualizacion;
 inline QString& ArchivoCATLS = Ajustes().ArchivoCATLS;
+inline QString& ServidorWSAAProduccion = Ajustes().ServidorWSAAProduccion;
+inline QString& ServidorWSAAHomologacion = Ajustes().ServidorWSAAHomologacion;
+inline QString& ServidorWSFEv1Produccion = Ajustes().ServidorWSFEv1Produccion;
+inline QString& ServidorWSFEv1Homologacion = Ajustes().ServidorWSFEv1Homologacion;
+inline QString& ServidorPadronA5 = Ajustes().ServidorPadronA5;
+inline QString& ServidorWSMTXCAProduccion = Ajustes().ServidorWSMTXCAProduccion;
+inline QString& ServidorWSMTXCAHomologacion = Ajustes().ServidorWSMTXCAHomologacion;
+inline QString& ArchivoCAAfip = Ajustes().ArchivoCAAfip;
+inline int& AfipTiempoConexionMs = Ajustes().AfipTiempoConexionMs;
+inline int& AfipTiempoRespuestaMs = Ajustes().AfipTiempoRespuestaMs;
 inline QString& LeyendaProveedorFEPanama = Ajustes().LeyendaProveedorFEPanama;

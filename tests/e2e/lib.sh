@@ -70,6 +70,8 @@ e2e_iniciar() {
   trap e2e_terminar EXIT
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
+  # The tax authority's clients refuse every host but loopback: no run reaches the real authority.
+  export MOSTROVA_SOLO_LOOPBACK=1
   # With several runs starting and ending X servers at once, a display number just given up by one
   # run and taken by the next has been seen to leave the new server out of a client's reach. Each
   # run therefore takes a display of its own at random among high numbers, which the desktop's and

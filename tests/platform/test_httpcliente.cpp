@@ -283,4 +283,15 @@ TEST(HttpClienteTLS, VerificaSiempreConLaCAIndicada) {
   const TRespuestaHttp r = THttpCliente().Get(p);
   EXPECT_EQ(r.Cuerpo, "cifrado");
   THttpCliente::EstablecerArchivoCA(QString());
+
+  // A CA named for one request verifies that request only, and over the client's own.
+  TPeticionHttp conCA = p;
+  conCA.ArchivoCA = certificados.Ca;
+  EXPECT_EQ(THttpCliente().Get(conCA).Cuerpo, "cifrado");
+  EXPECT_TRUE(TextoDeFallo(p).startsWith("Error de comunicación con 127.0.0.1"));
+  QTemporaryDir otra;
+  const TCertificadosPrueba ajenos = TCertificadosPrueba::Generar(otra.path());
+  THttpCliente::EstablecerArchivoCA(ajenos.Ca);
+  EXPECT_EQ(THttpCliente().Get(conCA).Cuerpo, "cifrado");
+  THttpCliente::EstablecerArchivoCA(QString());
 }

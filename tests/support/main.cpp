@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  // The tax authority's clients refuse every host but loopback, so a test that forgets to point
+  // a setting at the fake fails instead of reaching the real authority.
+  qputenv("MOSTROVA_SOLO_LOOPBACK", "1");
   QCoreApplication::setApplicationName(QStringLiteral("Mostrova"));
 #ifdef MOSTROVA_PRUEBA_VENTANAS
 #ifdef MOSTROVA_PANTALLA_PRUEBA
