@@ -20,12 +20,11 @@
 // (`Periodo`, `CbteTipo`, `DocTipo`) are also element names, and short ones (`Err`, `Obs`,
 // `Moneda`) would crowd the program's global names.
 
+#include "einvoice/uservicios_afip.h"  // the namespace, kEspacioWSFEv1
 #include "einvoice/usoap.h"
 
 #include <QString>
 #include <QStringList>
-
-inline constexpr const char* kEspacioWSFEv1 = "http://ar.gov.afip.dif.FEV1/";
 
 // The service's 22 operations, in the order of its interface (ServiceSoap): FECAESolicitar,
 // FECompTotXRequest, FEDummy, FECompUltimoAutorizado ... FEParamGetActividades. Each one's SOAP
