@@ -1,6 +1,8 @@
 // The WSFEv1 binding over a real HTTP server on 127.0.0.1 answering canned envelopes: the
 // envelopes as they leave (byte for byte, the presence rules), the SOAP action of every
 // operation, the answers as the caller reads them, and the address each proxy takes.
+#include "einvoice/personaServiceA5_prod.h"
+#include "einvoice/uinstalarfacturaelectronica.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsfev1_prod.h"
 #include "einvoice/wsfev1_prod_proxy.h"
@@ -415,4 +417,30 @@ TEST_F(Wsfev1Sobres, DireccionDelProxy) {
   EXPECT_EQ(m_servidor.Ultima().Ruta, "/otra");
   EXPECT_EQ(m_servidor.Peticiones().size(), 2u);
   EXPECT_EQ(homologacion.Peticiones().size(), 1u);
+}
+
+// The program's start-up registers both bindings whole: their classes by XML name, every
+// operation with its action, and the production endpoints.
+TEST_F(Wsfev1Sobres, ElArranqueRegistraAmbosServicios) {
+  OlvidarServiciosSoap();
+  InstalarGanchosFacturaElectronica();
+  const TServicioSoap wsfe = ServicioSoapRegistrado(QStringLiteral("ServiceSoap"));
+  EXPECT_EQ(wsfe.Direccion, m_servidor.Url() + "/wsfev1/service.asmx");
+  ASSERT_EQ(wsfe.Operaciones.size(), 22);
+  for (const TOperacionSoap& op : wsfe.Operaciones) {
+    SCOPED_TRACE(op.Nombre.toStdString());
+    EXPECT_EQ(op.AccionSoap, QString::fromLatin1(kNs) + op.Nombre);
+    EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), op.Nombre), "wsfev1_prod::" + op.Nombre + "_Type");
+    EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), op.Nombre + "Response"), "wsfev1_prod::" + op.Nombre + "Response");
+  }
+  EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), QStringLiteral("ArrayOfAlicIva")), "wsfev1_prod::ArrayOfAlicIva");
+
+  const TServicioSoap padron = ServicioSoapRegistrado(QStringLiteral("PersonaServiceA5"));
+  EXPECT_EQ(padron.Direccion, QStringLiteral("https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5"));
+  EXPECT_EQ(padron.Calificacion, TCalificacionSoap::SoloCuerpo);
+  EXPECT_EQ(padron.EstiloArreglos, TEstiloArregloSoap::Incrustado);
+  ASSERT_EQ(padron.Operaciones.size(), 5);
+  for (const TOperacionSoap& op : padron.Operaciones) EXPECT_EQ(op.AccionSoap, QString()) << op.Nombre.toStdString();
+  EXPECT_EQ(ClaseTipoSoap(QStringLiteral("http://a5.soap.ws.server.puc.sr/"), QStringLiteral("SRValidationException")),
+            "personaServiceA5_prod::SRValidationException");
 }
