@@ -144,6 +144,10 @@ enum class TResultadoLogin { Fallo, Reusado, Nuevo, Apartado };
 // loginCmsReturn's ticket: header/expirationTime into the cache's expiration, credentials' first
 // and second child into token and sign. False without credentials.
 bool LeerTicketRespuesta(const QString& respuesta, TGrupo& g, QString& token, QString& sign) {
+  // A ticket has no use for declarations, and entities declared in one could grow without end.
+  if (respuesta.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) ||
+      respuesta.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
+    throw Excepcion(QStringLiteral("La respuesta del servicio de acceso trae una declaración de tipo de documento."));
   QDomDocument doc;
   QString error;
   int linea = 0, columna = 0;
