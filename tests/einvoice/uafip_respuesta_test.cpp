@@ -16,9 +16,10 @@ protected:
   }
   // loginCmsResponse around a ticket text, escaped as the service sends it.
   void ResponderTicket(const QString& ticket) {
-    Soap.Responder(SobreRespuestaSoap("<loginCmsResponse xmlns=\"http://wsaa.view.sua.dvadac.desein.afip.gov\">"
-                                      "<loginCmsReturn>" +
-                                      ticket.toHtmlEscaped().toUtf8() + "</loginCmsReturn></loginCmsResponse>"));
+    Soap.Responder(
+        SobreRespuestaSoap("<loginCmsResponse xmlns=\"http://wsaa.view.sua.dvadac.desein.afip.gov\">"
+                           "<loginCmsReturn>" +
+                           ticket.toHtmlEscaped().toUtf8() + "</loginCmsReturn></loginCmsResponse>"));
   }
   static QString ErrorFE() {
     try {
@@ -35,12 +36,13 @@ protected:
 }  // namespace
 
 TEST_F(UafipRespuesta, ElTicketEntreEspaciosYElementosDesconocidos) {
-  ResponderTicket(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                 "<loginTicketResponse version=\"1.0\">\n  <header>\n    <source>CN=wsaa</source>\n"
-                                 "    <expirationTime>2024-05-11T01:15:30.250-03:00</expirationTime>\n  </header>\n"
-                                 "  <credentials>\n    <token>TOKEN-DE-LA-RESPUESTA-1234</token>\n"
-                                 "    <sign>SIGN-DE-LA-RESPUESTA-5678</sign>\n  </credentials>\n"
-                                 "  <otro>x</otro>\n</loginTicketResponse>\n"));
+  ResponderTicket(
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<loginTicketResponse version=\"1.0\">\n  <header>\n    <source>CN=wsaa</source>\n"
+                     "    <expirationTime>2024-05-11T01:15:30.250-03:00</expirationTime>\n  </header>\n"
+                     "  <credentials>\n    <token>TOKEN-DE-LA-RESPUESTA-1234</token>\n"
+                     "    <sign>SIGN-DE-LA-RESPUESTA-5678</sign>\n  </credentials>\n"
+                     "  <otro>x</otro>\n</loginTicketResponse>\n"));
   ASSERT_TRUE(IniciarSesionFE());
   EXPECT_EQ(TokenFE(), "TOKEN-DE-LA-RESPUESTA-1234");
   EXPECT_EQ(SignFE(), "SIGN-DE-LA-RESPUESTA-5678");
@@ -60,9 +62,11 @@ TEST_F(UafipRespuesta, RespuestasQueNoDanUnTicket) {
       {"sin credenciales",
        QStringLiteral("<loginTicketResponse><header><expirationTime>2024-05-11T01:15:30.250-03:00</expirationTime>"
                       "</header></loginTicketResponse>"),
-       QStringLiteral("Error al Obtener Token y Sign ARCA: No se pudo obtener token y sign para la Factura Electrónica. ")},
+       QStringLiteral(
+           "Error al Obtener Token y Sign ARCA: No se pudo obtener token y sign para la Factura Electrónica. ")},
       {"cortada con sus credenciales",
-       QStringLiteral("<loginTicketResponse><credentials><token>TOKEN-CORTADO-ABCDEFGH</token><sign>SIGN-CORTADO-IJKLMN"),
+       QStringLiteral(
+           "<loginTicketResponse><credentials><token>TOKEN-CORTADO-ABCDEFGH</token><sign>SIGN-CORTADO-IJKLMN"),
        QStringLiteral("Error al Obtener Token y Sign ARCA: La respuesta del servicio de acceso no es XML válido")},
       {"con declaración de tipo",
        QStringLiteral("<!DOCTYPE t [<!ENTITY a \"aaaa\">]><loginTicketResponse><credentials><token>&a;</token>"
