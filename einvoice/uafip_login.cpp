@@ -158,7 +158,7 @@ void LeerCredencialesPuntoDeVenta(QString& certificado, QString& llave) {
 enum class TResultadoLogin { Fallo, Reusado, Nuevo, Apartado };
 
 // loginCmsReturn's ticket: header/expirationTime into the cache's expiration, credentials' first
-// and second child into token and sign. False without credentials.
+// and second child into token and sign. False without credentials, or with an empty one.
 bool LeerTicketRespuesta(const QString& respuesta, TGrupo& g, QString& token, QString& sign) {
   // A ticket has no use for declarations, and entities declared in one could grow without end.
   if (respuesta.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) ||
@@ -182,6 +182,8 @@ bool LeerTicketRespuesta(const QString& respuesta, TGrupo& g, QString& token, QS
       const QDomElement primero = e.firstChildElement();
       token = primero.text();
       sign = primero.nextSiblingElement().text();
+      // Empty credentials are none: a ticket without its token or sign opens nothing.
+      if (token.isEmpty() || sign.isEmpty()) continue;
       QMutexLocker l(&g_tickets);
       g.Cache.Token = token;
       g.Cache.Sign = sign;

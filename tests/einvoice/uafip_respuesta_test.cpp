@@ -64,6 +64,11 @@ TEST_F(UafipRespuesta, RespuestasQueNoDanUnTicket) {
                       "</header></loginTicketResponse>"),
        QStringLiteral(
            "Error al Obtener Token y Sign ARCA: No se pudo obtener token y sign para la Factura Electrónica. ")},
+      {"credenciales vacías",
+       QStringLiteral("<loginTicketResponse><header><expirationTime>2024-05-11T01:15:30.250-03:00</expirationTime>"
+                      "</header><credentials><token></token><sign>s</sign></credentials></loginTicketResponse>"),
+       QStringLiteral(
+           "Error al Obtener Token y Sign ARCA: No se pudo obtener token y sign para la Factura Electrónica. ")},
       {"cortada con sus credenciales",
        QStringLiteral(
            "<loginTicketResponse><credentials><token>TOKEN-CORTADO-ABCDEFGH</token><sign>SIGN-CORTADO-IJKLMN"),
