@@ -3,7 +3,6 @@
 
 #include "einvoice/uafip.h"
 
-#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_enlace.h"
 #include "data/globales_fiscal.h"
@@ -476,9 +475,7 @@ void InstalarPasoCAEA(TPasoCAEA Paso) {
   g_pasoCAEA = std::move(Paso);
 }
 
-void DeclararGanchosAFIP() {
-  DeclararGancho(QStringLiteral("PasoCAEA"), TNecesidadGancho::Requerido, [] {
-    QMutexLocker l(&g_tickets);
-    return static_cast<bool>(g_pasoCAEA);
-  });
+bool PasoCAEAInstalado() {
+  QMutexLocker l(&g_tickets);
+  return static_cast<bool>(g_pasoCAEA);
 }
