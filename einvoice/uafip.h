@@ -139,8 +139,8 @@ QString LlaveAFIP();
 using TPasoCAEA = std::function<void(const QString& Token, const QString& Sign)>;
 void InstalarPasoCAEA(TPasoCAEA Paso);
 
-// Whether a step is installed (for the hook registry's declaration by the folder's installer).
-bool PasoCAEAInstalado();
+// Declares the hooks of this unit; the folder's installer runs it.
+void DeclararGanchosAFIP();
 
 // --- Queries ------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "einvoice/uafip.h"
 
+#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_enlace.h"
 #include "data/globales_fiscal.h"
@@ -475,7 +476,9 @@ void InstalarPasoCAEA(TPasoCAEA Paso) {
   g_pasoCAEA = std::move(Paso);
 }
 
-bool PasoCAEAInstalado() {
-  QMutexLocker l(&g_tickets);
-  return static_cast<bool>(g_pasoCAEA);
+void DeclararGanchosAFIP() {
+  DeclararGancho(QStringLiteral("PasoCAEA"), TNecesidadGancho::Requerido, [] {
+    QMutexLocker l(&g_tickets);
+    return static_cast<bool>(g_pasoCAEA);
+  });
 }
