@@ -59,8 +59,8 @@ public:
       for (int i = 0; i < valor.Longitud(); ++i) Objeto(nombre, valor.ItemObjeto(i), kRequerido);
       return;
     }
+    const QByteArray item = NombreItem(nombre, valor.NombreItem());
     Abrir(nombre);
-    const QByteArray item = valor.NombreItem().toUtf8();
     for (int i = 0; i < valor.Longitud(); ++i) Objeto(item.constData(), valor.ItemObjeto(i), kRequerido);
     m_w.writeEndElement();
   }
@@ -88,10 +88,17 @@ private:
       for (int i = 0; i < valor.Longitud(); ++i) Hoja(nombre, texto(valor.Item(i)));
       return;
     }
+    const QByteArray item = NombreItem(nombre, valor.NombreItem());
     Abrir(nombre);
-    const QByteArray item = valor.NombreItem().toUtf8();
     for (int i = 0; i < valor.Longitud(); ++i) Hoja(item.constData(), texto(valor.Item(i)));
     m_w.writeEndElement();
+  }
+  // A wrapped array's items need a name of their own: a class without one is a fault of the
+  // binding, refused before a malformed envelope leaves.
+  static QByteArray NombreItem(const char* arreglo, const QString& item) {
+    if (item.isEmpty())
+      throw Excepcion(QStringLiteral("El arreglo SOAP %1 no tiene nombre de elemento para sus ítems.").arg(QString::fromUtf8(arreglo)));
+    return item.toUtf8();
   }
   void Abrir(const char* nombre) {
     if (m_espacio.isEmpty()) m_w.writeStartElement(QString::fromUtf8(nombre));
@@ -334,9 +341,14 @@ QByteArray EscribirSobreSoap(const TServicioSoap& servicio, const QString& eleme
   w.writeStartElement(soap, QStringLiteral("Body"));
   // Qualified services declare their namespace as the default, so every inner element is in it
   // unprefixed; the others give the body element a prefix and leave the inner elements in none.
-  if (servicio.Calificacion == TCalificacionSoap::Todos) w.writeDefaultNamespace(servicio.EspacioNombres);
-  else w.writeNamespace(servicio.EspacioNombres, QStringLiteral("ns1"));
-  w.writeStartElement(servicio.EspacioNombres, elementoCuerpo);
+  // (A declaration written after the start tag belongs to that element.)
+  if (servicio.Calificacion == TCalificacionSoap::Todos) {
+    w.writeStartElement(elementoCuerpo);
+    w.writeDefaultNamespace(servicio.EspacioNombres);
+  } else {
+    w.writeStartElement(QStringLiteral("ns1:") + elementoCuerpo);
+    w.writeNamespace(servicio.EspacioNombres, QStringLiteral("ns1"));
+  }
   TEscritorSoap escritor(w, servicio);
   // The writer only reads the members; Describir is non-const because the reader shares it.
   const_cast<TObjetoSoap&>(objeto).Describir(escritor);
@@ -383,10 +395,6 @@ void TProxySoap::Llamar(const QString& operacion, const TObjetoSoap& peticion, T
   p.TiempoTotalMs = AfipTiempoRespuestaMs > 0 ? AfipTiempoRespuestaMs : predeterminados.AfipTiempoRespuestaMs;
   p.TiempoLecturaMs = p.TiempoTotalMs;
   p.ArchivoCA = ArchivoCAAfip;
-  // Under the loopback guard the address actually connected to is checked too, whatever a name
-  // resolved to.
-  if (SoloLoopbackAfip())
-    p.AdmitirDestino = [](const QString& ip, int) { return ip == QLatin1String("127.0.0.1") || ip == QLatin1String("::1"); };
 
   TRespuestaHttp r;
   try {

@@ -1,0 +1,86 @@
+#pragma once
+// afip-local: a stand-in of the tax authority's web services on 127.0.0.1, for tests and for
+// `make run`. It is a tool, not part of the program.
+//
+//   TAfipLocal afip(carpeta);          // carpeta: its certificates and its SQLite file
+//   int puerto = afip.Iniciar();       // 0 = a free port; returns the one bound
+//   afip.UrlBase();                    // "https://127.0.0.1:<port>" (every service's host)
+//   afip.ArchivoCA();                  // <carpeta>/ca.pem, the CA that verifies it
+//   ...
+//   afip.Detener();                    // also done by the destructor
+//
+// Services, each at its published path (see README.md):
+//   "/ws/services/LoginCms"                      login service (loginCms)
+//   "/wsfev1/service.asmx"                       WSFEv1 (FEDummy, FECompUltimoAutorizado, FECompConsultar)
+//   "/sr-padron/webservices/personaServiceA5"    registry A5 (getPersona_v2, getPersona, dummy)
+//
+// Its time is the program's clock (Ahora(), data/reloj.h): tickets are issued and checked at that
+// time, so an in-process fake follows a test's fixed clock.
+//
+// Test controls (thread-safe, callable while serving). Each switch acts on the next `veces`
+// requests of the operation named ("loginCms", "FECompUltimoAutorizado", ...; empty: of any
+// operation); when several are pending, a request takes the oldest one that fits it.
+//   ResponderHttp500      answers HTTP 500 with a web server's error page, no SOAP
+//   DemorarRespuestas     waits that long (or until Detener) before answering normally
+//   CerrarConexiones      closes the connection without answering
+//   ResponderFalla        answers that SOAP fault (code and text as given)
+//   ResponderErrores      a WSFEv1 answer carrying that Err (code, message) instead of its result
+//   EstablecerServidores  what FEDummy answers for AppServer, DbServer, AuthServer (until changed)
+//   QuitarFallas          forgets the pending switches and puts the servers back to "OK"
+//   VencerTickets         every ticket issued so far expires now
+//   Peticiones(op)        requests received for an operation, refused ones included
+//   Registro()            the lines it prints, one per request: no token, sign, in0, key or
+//                         certificate ever reaches them
+
+#include "tools/afip-local/baseafip.h"
+#include "tools/afip-local/certificados.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TAfipLocal {
+public:
+  // cuit: the subject of the point of sale's certificate when the folder has no certificates yet.
+  explicit TAfipLocal(const QString& carpetaDatos, const QString& cuit = QString::fromLatin1(kCuitAfipLocal));
+  ~TAfipLocal();
+  TAfipLocal(const TAfipLocal&) = delete;
+  TAfipLocal& operator=(const TAfipLocal&) = delete;
+
+  // Plain HTTP instead of HTTPS; before Iniciar only.
+  void UsarHttp();
+  // Makes the certificates when the folder lacks any of them (GenerarCertificadosAfip), opens
+  // its store and starts serving on 127.0.0.1. puerto 0 takes a free port. Returns the port;
+  // raises Excepcion when the port cannot be bound or a file cannot be made.
+  int Iniciar(int puerto = 0);
+  // Stops serving and waits for its threads; a delayed answer is cut short. Safe to call twice.
+  void Detener();
+
+  int Puerto() const;
+  // "https://127.0.0.1:<port>" ("http://" with UsarHttp), without a trailing slash.
+  QString UrlBase() const;
+  QString Carpeta() const;
+  // A file of the data folder by name (ArchivosAfip, certificados.h).
+  QString Archivo(const char* nombre) const;
+  QString ArchivoCA() const { return Archivo(ArchivosAfip::CaTls); }
+
+  // A document FECompConsultar answers and FECompUltimoAutorizado counts (when approved).
+  void AgregarComprobante(const TComprobanteAfip& comprobante);
+
+  void ResponderHttp500(int veces = 1, const QString& operacion = QString());
+  void DemorarRespuestas(int milisegundos, int veces = 1, const QString& operacion = QString());
+  void CerrarConexiones(int veces = 1, const QString& operacion = QString());
+  void ResponderFalla(const QString& codigo, const QString& texto, int veces = 1, const QString& operacion = QString());
+  void ResponderErrores(int codigo, const QString& mensaje, int veces = 1, const QString& operacion = QString());
+  void EstablecerServidores(const QString& app, const QString& db, const QString& auth);
+  void QuitarFallas();
+  void VencerTickets();
+
+  int Peticiones(const QString& operacion) const;
+  QStringList Registro() const;
+
+  struct TEstado;
+
+private:
+  std::unique_ptr<TEstado> m_estado;
+};
