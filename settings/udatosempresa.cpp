@@ -58,6 +58,7 @@ bool bVentaTarjetaEnBlanco = false;
 QString sUnicobrosApiKey;
 QString sUnicobrosAccessToken;
 bool UsarCUITGenerico = false;
+bool UsarWSMTXCA = false;
 QString CUITPayway;
 
 QString sDescripcionSucursal;

@@ -79,6 +79,9 @@ extern QString sUnicobrosApiKey;
 extern QString sUnicobrosAccessToken;
 // Final-consumer invoices carry the generic taxpayer number (column bUsarCUITGenerico).
 extern bool UsarCUITGenerico;
+// The company invoices through the tax authority's itemised service WSMTXCA (column busarvosca
+// "T"); false until a company row says so.
+extern bool UsarWSMTXCA;
 // The company tax id as XX-XXXXXXXX-X, as the card acquirer's client sends it.
 extern QString CUITPayway;
 

@@ -206,6 +206,7 @@ void CopiarEmpresa(TMemTable& t) {
   if (Definido(t, "sUnicobrosAccessToken")) sUnicobrosAccessToken = Texto(t, "sUnicobrosAccessToken");
   if (gCredencialesUnicobros) gCredencialesUnicobros(sUnicobrosApiKey, sUnicobrosAccessToken);
   UsarCUITGenerico = Presente(t, "bUsarCUITGenerico") && Interruptor(t, "bUsarCUITGenerico");
+  UsarWSMTXCA = Presente(t, "busarvosca") && Interruptor(t, "busarvosca");
 
   // The row's own names stay apart; the station's entries may replace the document values.
   sRazonSocialEmpresa = sRazonSocial;

@@ -108,6 +108,26 @@ TEST_F(DatosEmpresa, ConTokenDeMercadoPagoElClienteQuedaComoEstaba) {
   }
 }
 
+TEST_F(DatosEmpresa, ServicioDetalladoDeFacturaElectronicaSoloConT) {
+  // A company table of an older model has no column: the flag goes back to off.
+  CrearEmpresa(QStringLiteral("Sur"), QString());
+  UsarWSMTXCA = true;
+  CargarDatosPOSEmpresas();
+  EXPECT_FALSE(UsarWSMTXCA);
+  Ejecutar(QStringLiteral("ALTER TABLE Empresas ADD COLUMN busarvosca TEXT"));
+  OlvidarListasColumnas();
+  for (const char* valor : {"T", "F", "t", "NULL"}) {
+    SCOPED_TRACE(valor);
+    const QString v = QLatin1String(valor) == QLatin1String("NULL") ? QStringLiteral("NULL") : QuotedStr(QLatin1String(valor));
+    const bool esperado = QLatin1String(valor) == QLatin1String("T");
+    Ejecutar(QStringLiteral("UPDATE Empresas SET busarvosca = ") + v);
+    UsarWSMTXCA = !esperado;  // whatever the last load said
+    CargarDatosPOSEmpresas();
+    EXPECT_EQ(UsarWSMTXCA, esperado);
+  }
+  UsarWSMTXCA = false;
+}
+
 TEST_F(DatosEmpresa, SinPuntoDeVentaConfiguradoRegistraElError) {
   CrearEmpresa(QStringLiteral("Sur"), QString());
   Ejecutar(QStringLiteral("DELETE FROM Configuracion"));
