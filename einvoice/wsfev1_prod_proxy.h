@@ -40,8 +40,10 @@ public:
       const wsfev1_prod::FEParamGetTiposOpcional_Type& p) = 0;
   virtual wsfev1_prod::FEParamGetTiposConceptoResponse FEParamGetTiposConcepto(
       const wsfev1_prod::FEParamGetTiposConcepto_Type& p) = 0;
-  virtual wsfev1_prod::FEParamGetPtosVentaResponse FEParamGetPtosVenta(const wsfev1_prod::FEParamGetPtosVenta_Type& p) = 0;
-  virtual wsfev1_prod::FEParamGetTiposCbteResponse FEParamGetTiposCbte(const wsfev1_prod::FEParamGetTiposCbte_Type& p) = 0;
+  virtual wsfev1_prod::FEParamGetPtosVentaResponse FEParamGetPtosVenta(
+      const wsfev1_prod::FEParamGetPtosVenta_Type& p) = 0;
+  virtual wsfev1_prod::FEParamGetTiposCbteResponse FEParamGetTiposCbte(
+      const wsfev1_prod::FEParamGetTiposCbte_Type& p) = 0;
   virtual wsfev1_prod::FEParamGetCondicionIvaReceptorResponse FEParamGetCondicionIvaReceptor(
       const wsfev1_prod::FEParamGetCondicionIvaReceptor_Type& p) = 0;
   virtual wsfev1_prod::FEParamGetTiposDocResponse FEParamGetTiposDoc(const wsfev1_prod::FEParamGetTiposDoc_Type& p) = 0;
@@ -64,14 +66,16 @@ public:
   wsfev1_prod::FECompUltimoAutorizadoResponse FECompUltimoAutorizado(
       const wsfev1_prod::FECompUltimoAutorizado_Type& p) override;
   wsfev1_prod::FECompConsultarResponse FECompConsultar(const wsfev1_prod::FECompConsultar_Type& p) override;
-  wsfev1_prod::FECAEARegInformativoResponse FECAEARegInformativo(const wsfev1_prod::FECAEARegInformativo_Type& p) override;
+  wsfev1_prod::FECAEARegInformativoResponse FECAEARegInformativo(
+      const wsfev1_prod::FECAEARegInformativo_Type& p) override;
   wsfev1_prod::FECAEASolicitarResponse FECAEASolicitar(const wsfev1_prod::FECAEASolicitar_Type& p) override;
   wsfev1_prod::FECAEASinMovimientoConsultarResponse FECAEASinMovimientoConsultar(
       const wsfev1_prod::FECAEASinMovimientoConsultar_Type& p) override;
   wsfev1_prod::FECAEASinMovimientoInformarResponse FECAEASinMovimientoInformar(
       const wsfev1_prod::FECAEASinMovimientoInformar_Type& p) override;
   wsfev1_prod::FECAEAConsultarResponse FECAEAConsultar(const wsfev1_prod::FECAEAConsultar_Type& p) override;
-  wsfev1_prod::FEParamGetCotizacionResponse FEParamGetCotizacion(const wsfev1_prod::FEParamGetCotizacion_Type& p) override;
+  wsfev1_prod::FEParamGetCotizacionResponse FEParamGetCotizacion(
+      const wsfev1_prod::FEParamGetCotizacion_Type& p) override;
   wsfev1_prod::FEParamGetTiposTributosResponse FEParamGetTiposTributos(
       const wsfev1_prod::FEParamGetTiposTributos_Type& p) override;
   wsfev1_prod::FEParamGetTiposMonedasResponse FEParamGetTiposMonedas(

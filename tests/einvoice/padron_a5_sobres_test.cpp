@@ -9,8 +9,8 @@
 #include "tests/support/servidor_soap_prueba.h"
 #include "tests/support/textos_gtest.h"
 
-#include <QTimeZone>
 #include <gtest/gtest.h>
+#include <QTimeZone>
 
 namespace a5 = personaServiceA5_prod;
 
@@ -18,13 +18,14 @@ namespace {
 
 QByteArray SobrePeticion(const QByteArray& cuerpo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-         "<soap:Body>" + cuerpo + "</soap:Body></soap:Envelope>\n";
+         "<soap:Body>" +
+         cuerpo + "</soap:Body></soap:Envelope>\n";
 }
 
 // The registry's answer: the body element under a prefix, the inner elements in no namespace.
 QByteArray Respuesta(const QByteArray& operacion, const QByteArray& contenido) {
-  return SobreRespuestaSoap("<ns2:" + operacion + "Response xmlns:ns2=\"http://a5.soap.ws.server.puc.sr/\">" + contenido +
-                            "</ns2:" + operacion + "Response>");
+  return SobreRespuestaSoap("<ns2:" + operacion + "Response xmlns:ns2=\"http://a5.soap.ws.server.puc.sr/\">" +
+                            contenido + "</ns2:" + operacion + "Response>");
 }
 
 QDateTime Utc(int a, int m, int d, int h, int min, int s, int ms = 0) {
@@ -184,19 +185,20 @@ TEST_F(PadronA5Sobres, LecturaDeRespuestas) {
          EXPECT_EQ(r.metadata.fechaHora, Utc(2024, 3, 5, 13, 15, 30));
        }},
       {"un monotributista con sociedad: objetos sueltos y fechas sin desplazamiento",
-       Respuesta("getPersona",
-                 "<personaReturn><datosGenerales><apellido>GOMEZ</apellido><nombre>ANA</nombre></datosGenerales>"
-                 "<datosMonotributo><actividad><idActividad>620100</idActividad></actividad>"
-                 "<actividadMonotributista><descripcionActividad>SERVICIOS DE CONSULTORES</descripcionActividad>"
-                 "<idActividad>620100</idActividad></actividadMonotributista>"
-                 "<categoriaMonotributo><descripcionCategoria>D LOCACIONES</descripcionCategoria><idCategoria>23"
-                 "</idCategoria></categoriaMonotributo>"
-                 "<componenteDeSociedad><ffRelacion>2019-01-01T00:00:00</ffRelacion>"
-                 "<idPersonaAsociada>30500000003</idPersonaAsociada><tipoComponente>SOCIO</tipoComponente>"
-                 "</componenteDeSociedad>"
-                 "<impuesto><descripcionImpuesto>MONOTRIBUTO</descripcionImpuesto><idImpuesto>20</idImpuesto></impuesto>"
-                 "</datosMonotributo><errorRegimenGeneral><error>No inscripto</error><mensaje>Sin datos</mensaje>"
-                 "</errorRegimenGeneral></personaReturn>"),
+       Respuesta(
+           "getPersona",
+           "<personaReturn><datosGenerales><apellido>GOMEZ</apellido><nombre>ANA</nombre></datosGenerales>"
+           "<datosMonotributo><actividad><idActividad>620100</idActividad></actividad>"
+           "<actividadMonotributista><descripcionActividad>SERVICIOS DE CONSULTORES</descripcionActividad>"
+           "<idActividad>620100</idActividad></actividadMonotributista>"
+           "<categoriaMonotributo><descripcionCategoria>D LOCACIONES</descripcionCategoria><idCategoria>23"
+           "</idCategoria></categoriaMonotributo>"
+           "<componenteDeSociedad><ffRelacion>2019-01-01T00:00:00</ffRelacion>"
+           "<idPersonaAsociada>30500000003</idPersonaAsociada><tipoComponente>SOCIO</tipoComponente>"
+           "</componenteDeSociedad>"
+           "<impuesto><descripcionImpuesto>MONOTRIBUTO</descripcionImpuesto><idImpuesto>20</idImpuesto></impuesto>"
+           "</datosMonotributo><errorRegimenGeneral><error>No inscripto</error><mensaje>Sin datos</mensaje>"
+           "</errorRegimenGeneral></personaReturn>"),
        [](PersonaServiceA5& s) {
          const a5::personaReturn r = s.getPersona({}).personaReturn;
          EXPECT_EQ(r.datosGenerales.apellido, "GOMEZ");
@@ -227,7 +229,8 @@ TEST_F(PadronA5Sobres, LecturaDeRespuestas) {
          EXPECT_EQ(r.persona.Item(1).errorConstancia.error.Longitud(), 1);
        }},
       {"dummy: su elemento return",
-       Respuesta("dummy", "<return><appserver>OK</appserver><authserver>OK</authserver><dbserver>OK</dbserver></return>"),
+       Respuesta("dummy",
+                 "<return><appserver>OK</appserver><authserver>OK</authserver><dbserver>OK</dbserver></return>"),
        [](PersonaServiceA5& s) {
          const a5::dummyReturn r = s.dummy({}).return_;
          EXPECT_EQ(r.appserver, "OK");
@@ -251,8 +254,9 @@ TEST_F(PadronA5Sobres, CadaOperacionYSuDireccion) {
   m_servidor.Responder([](const TPeticionSoapRecibida& p) {
     const int inicio = p.Cuerpo.indexOf("<ns1:") + 5;
     const QByteArray op = p.Cuerpo.mid(inicio, p.Cuerpo.indexOf(' ', inicio) - inicio);
-    return Respuesta(op, "<personaReturn><datosGenerales><idPersona>7</idPersona></datosGenerales></personaReturn>"
-                         "<personaListReturn><persona/></personaListReturn><return><appserver>OK</appserver></return>");
+    return Respuesta(op,
+                     "<personaReturn><datosGenerales><idPersona>7</idPersona></datosGenerales></personaReturn>"
+                     "<personaListReturn><persona/></personaListReturn><return><appserver>OK</appserver></return>");
   });
   const std::vector<std::pair<const char*, std::function<bool(PersonaServiceA5&)>>> llamadas = {
       {"getPersona", [](PersonaServiceA5& s) { return s.getPersona({}).personaReturn.datosGenerales.idPersona == 7; }},
@@ -273,7 +277,8 @@ TEST_F(PadronA5Sobres, CadaOperacionYSuDireccion) {
     EXPECT_TRUE(llamar(*proxy)) << "la respuesta no se leyó";
     const TPeticionSoapRecibida p = m_servidor.Ultima();
     EXPECT_EQ(p.Accion, "\"\"");
-    EXPECT_TRUE(p.Cuerpo.contains("<soap:Body><ns1:" + QByteArray(op) + " xmlns:ns1=\"http://a5.soap.ws.server.puc.sr/\""))
+    EXPECT_TRUE(
+        p.Cuerpo.contains("<soap:Body><ns1:" + QByteArray(op) + " xmlns:ns1=\"http://a5.soap.ws.server.puc.sr/\""))
         << p.Cuerpo.constData();
   }
   EXPECT_EQ(m_servidor.Peticiones().size(), 5u);

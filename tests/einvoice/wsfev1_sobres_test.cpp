@@ -1,6 +1,8 @@
 // The WSFEv1 binding over a real HTTP server on 127.0.0.1 answering canned envelopes: the
 // envelopes as they leave (byte for byte, the presence rules), the SOAP action of every
 // operation, the answers as the caller reads them, and the address each proxy takes.
+#include "einvoice/personaServiceA5_prod.h"
+#include "einvoice/uinstalarfacturaelectronica.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsfev1_prod.h"
 #include "einvoice/wsfev1_prod_proxy.h"
@@ -20,7 +22,8 @@ const QByteArray kNs = "http://ar.gov.afip.dif.FEV1/";
 // Our writer's envelope around a body element.
 QByteArray SobrePeticion(const QByteArray& cuerpo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-         "<soap:Body>" + cuerpo + "</soap:Body></soap:Envelope>\n";
+         "<soap:Body>" +
+         cuerpo + "</soap:Body></soap:Envelope>\n";
 }
 
 // An answer's body element as the service writes it: in its namespace, by default declaration.
@@ -125,17 +128,18 @@ TEST_F(Wsfev1Sobres, PresenciaEnFECAESolicitar) {
   auto proxy = CrearProxyWSFEv1();
   (void)proxy->FECAESolicitar(p);
   const QByteArray cuerpo = m_servidor.Ultima().Cuerpo;
-  EXPECT_EQ(cuerpo,
-            SobrePeticion("<FECAESolicitar xmlns=\"http://ar.gov.afip.dif.FEV1/\"><Auth><Token>TOKEN</Token><Sign>SIGN</Sign>"
-                          "<Cuit>30712345671</Cuit></Auth><FeCAEReq><FeCabReq><CantReg>1</CantReg><PtoVta>3</PtoVta>"
-                          "<CbteTipo>6</CbteTipo></FeCabReq><FeDetReq><FECAEDetRequest><Concepto>1</Concepto>"
-                          "<DocTipo>99</DocTipo><DocNro>0</DocNro><CbteDesde>42</CbteDesde><CbteHasta>42</CbteHasta>"
-                          "<CbteFch>20240305</CbteFch><ImpTotal>121.00</ImpTotal><ImpTotConc></ImpTotConc>"
-                          "<ImpNeto>100.00</ImpNeto><ImpOpEx>0.00</ImpOpEx><ImpTrib>0.00</ImpTrib><ImpIVA>21.00</ImpIVA>"
-                          "<MonId>PES</MonId><MonCotiz>1</MonCotiz><Iva><AlicIva><Id>5</Id><BaseImp>80.00</BaseImp>"
-                          "<Importe>16.80</Importe></AlicIva><AlicIva><Id>4</Id><BaseImp>40.00</BaseImp>"
-                          "<Importe>4.20</Importe></AlicIva></Iva></FECAEDetRequest></FeDetReq></FeCAEReq>"
-                          "</FECAESolicitar>"));
+  EXPECT_EQ(
+      cuerpo,
+      SobrePeticion("<FECAESolicitar xmlns=\"http://ar.gov.afip.dif.FEV1/\"><Auth><Token>TOKEN</Token><Sign>SIGN</Sign>"
+                    "<Cuit>30712345671</Cuit></Auth><FeCAEReq><FeCabReq><CantReg>1</CantReg><PtoVta>3</PtoVta>"
+                    "<CbteTipo>6</CbteTipo></FeCabReq><FeDetReq><FECAEDetRequest><Concepto>1</Concepto>"
+                    "<DocTipo>99</DocTipo><DocNro>0</DocNro><CbteDesde>42</CbteDesde><CbteHasta>42</CbteHasta>"
+                    "<CbteFch>20240305</CbteFch><ImpTotal>121.00</ImpTotal><ImpTotConc></ImpTotConc>"
+                    "<ImpNeto>100.00</ImpNeto><ImpOpEx>0.00</ImpOpEx><ImpTrib>0.00</ImpTrib><ImpIVA>21.00</ImpIVA>"
+                    "<MonId>PES</MonId><MonCotiz>1</MonCotiz><Iva><AlicIva><Id>5</Id><BaseImp>80.00</BaseImp>"
+                    "<Importe>16.80</Importe></AlicIva><AlicIva><Id>4</Id><BaseImp>40.00</BaseImp>"
+                    "<Importe>4.20</Importe></AlicIva></Iva></FECAEDetRequest></FeDetReq></FeCAEReq>"
+                    "</FECAESolicitar>"));
   EXPECT_EQ(FallaXmllintPrueba(cuerpo), QString());
   EXPECT_EQ(m_servidor.Ultima().Accion, "\"http://ar.gov.afip.dif.FEV1/FECAESolicitar\"");
 
@@ -158,13 +162,14 @@ TEST_F(Wsfev1Sobres, LecturaDeRespuestas) {
   };
   const Caso casos[] = {
       {"CAE rechazado: sin items de FeDetResp, con Errors",
-       Respuesta("FECAESolicitar",
-                 "\n  <FECAESolicitarResult>\n    <FeCabResp><Cuit>30712345671</Cuit><PtoVta>3</PtoVta>"
-                 "<CbteTipo>6</CbteTipo><FchProceso>20240305101530</FchProceso><CantReg>1</CantReg>"
-                 "<Resultado>R</Resultado><Reproceso>N</Reproceso></FeCabResp>\n    <FeDetResp />\n"
-                 "    <Errors><Err><Code>10016</Code><Msg>El numero o fecha del comprobante no se corresponde</Msg></Err>"
-                 "<Err><Code>501</Code><Msg>Error interno de base de datos</Msg></Err></Errors>\n"
-                 "    <NuevoElemento>ignorado</NuevoElemento>\n  </FECAESolicitarResult>\n"),
+       Respuesta(
+           "FECAESolicitar",
+           "\n  <FECAESolicitarResult>\n    <FeCabResp><Cuit>30712345671</Cuit><PtoVta>3</PtoVta>"
+           "<CbteTipo>6</CbteTipo><FchProceso>20240305101530</FchProceso><CantReg>1</CantReg>"
+           "<Resultado>R</Resultado><Reproceso>N</Reproceso></FeCabResp>\n    <FeDetResp />\n"
+           "    <Errors><Err><Code>10016</Code><Msg>El numero o fecha del comprobante no se corresponde</Msg></Err>"
+           "<Err><Code>501</Code><Msg>Error interno de base de datos</Msg></Err></Errors>\n"
+           "    <NuevoElemento>ignorado</NuevoElemento>\n  </FECAESolicitarResult>\n"),
        [](ServiceSoap& s) {
          const FECAEResponse r = s.FECAESolicitar(FECAESolicitar_Type()).FECAESolicitarResult;
          EXPECT_EQ(r.FeCabResp.Cuit, 30712345671);
@@ -216,10 +221,11 @@ TEST_F(Wsfev1Sobres, LecturaDeRespuestas) {
          EXPECT_EQ(r.Errors.Item(0).Code, 15008);
        }},
       {"CAEA otorgado",
-       Respuesta("FECAEAConsultar",
-                 "<FECAEAConsultarResult><ResultGet><CAEA>21234567890123</CAEA><Periodo>202403</Periodo><Orden>2</Orden>"
-                 "<FchVigDesde>20240316</FchVigDesde><FchVigHasta>20240331</FchVigHasta><FchTopeInf>20240408</FchTopeInf>"
-                 "<FchProceso>20240310</FchProceso></ResultGet></FECAEAConsultarResult>"),
+       Respuesta(
+           "FECAEAConsultar",
+           "<FECAEAConsultarResult><ResultGet><CAEA>21234567890123</CAEA><Periodo>202403</Periodo><Orden>2</Orden>"
+           "<FchVigDesde>20240316</FchVigDesde><FchVigHasta>20240331</FchVigHasta><FchTopeInf>20240408</FchTopeInf>"
+           "<FchProceso>20240310</FchProceso></ResultGet></FECAEAConsultarResult>"),
        [](ServiceSoap& s) {
          const FECAEAGet r = s.FECAEAConsultar(FECAEAConsultar_Type()).FECAEAConsultarResult.ResultGet;
          EXPECT_EQ(r.CAEA, "21234567890123");
@@ -228,15 +234,16 @@ TEST_F(Wsfev1Sobres, LecturaDeRespuestas) {
          EXPECT_EQ(r.FchVigHasta, "20240331");
        }},
       {"FECompConsultar: el detalle, el resultado y su propio punto de venta y tipo",
-       Respuesta("FECompConsultar",
-                 "<FECompConsultarResult><ResultGet><Concepto>1</Concepto><DocTipo>99</DocTipo><DocNro>0</DocNro>"
-                 "<CbteDesde>42</CbteDesde><CbteHasta>42</CbteHasta><CbteFch>20240305</CbteFch>"
-                 "<ImpTotal>121.5</ImpTotal><ImpTotConc>0</ImpTotConc><ImpNeto>100.41</ImpNeto><ImpOpEx>0</ImpOpEx>"
-                 "<ImpTrib>0</ImpTrib><ImpIVA>21.09</ImpIVA><MonId>PES</MonId><MonCotiz>1</MonCotiz>"
-                 "<Iva><AlicIva><Id>5</Id><BaseImp>100.41</BaseImp><Importe>21.09</Importe></AlicIva></Iva>"
-                 "<Resultado>A</Resultado><CodAutorizacion>74101234567890</CodAutorizacion><EmisionTipo>CAE</EmisionTipo>"
-                 "<FchVto>20240315</FchVto><FchProceso>20240305101530</FchProceso><PtoVta>3</PtoVta><CbteTipo>6</CbteTipo>"
-                 "</ResultGet></FECompConsultarResult>"),
+       Respuesta(
+           "FECompConsultar",
+           "<FECompConsultarResult><ResultGet><Concepto>1</Concepto><DocTipo>99</DocTipo><DocNro>0</DocNro>"
+           "<CbteDesde>42</CbteDesde><CbteHasta>42</CbteHasta><CbteFch>20240305</CbteFch>"
+           "<ImpTotal>121.5</ImpTotal><ImpTotConc>0</ImpTotConc><ImpNeto>100.41</ImpNeto><ImpOpEx>0</ImpOpEx>"
+           "<ImpTrib>0</ImpTrib><ImpIVA>21.09</ImpIVA><MonId>PES</MonId><MonCotiz>1</MonCotiz>"
+           "<Iva><AlicIva><Id>5</Id><BaseImp>100.41</BaseImp><Importe>21.09</Importe></AlicIva></Iva>"
+           "<Resultado>A</Resultado><CodAutorizacion>74101234567890</CodAutorizacion><EmisionTipo>CAE</EmisionTipo>"
+           "<FchVto>20240315</FchVto><FchProceso>20240305101530</FchProceso><PtoVta>3</PtoVta><CbteTipo>6</CbteTipo>"
+           "</ResultGet></FECompConsultarResult>"),
        [](ServiceSoap& s) {
          FECompConsultar_Type p;
          p.FeCompConsReq.CbteNro = 42;
@@ -310,13 +317,28 @@ TEST_F(Wsfev1Sobres, LecturaDeRespuestas) {
 // Each method of the interface calls its own operation: the body element, the answer element and
 // the action named after it, in the service's order.
 TEST_F(Wsfev1Sobres, CadaOperacionConSuAccion) {
-  const QStringList orden = {
-      "FECAESolicitar", "FECompTotXRequest", "FEDummy", "FECompUltimoAutorizado", "FECompConsultar",
-      "FECAEARegInformativo", "FECAEASolicitar", "FECAEASinMovimientoConsultar", "FECAEASinMovimientoInformar",
-      "FECAEAConsultar", "FEParamGetCotizacion", "FEParamGetTiposTributos", "FEParamGetTiposMonedas",
-      "FEParamGetTiposIva", "FEParamGetTiposOpcional", "FEParamGetTiposConcepto", "FEParamGetPtosVenta",
-      "FEParamGetTiposCbte", "FEParamGetCondicionIvaReceptor", "FEParamGetTiposDoc", "FEParamGetTiposPaises",
-      "FEParamGetActividades"};
+  const QStringList orden = {"FECAESolicitar",
+                             "FECompTotXRequest",
+                             "FEDummy",
+                             "FECompUltimoAutorizado",
+                             "FECompConsultar",
+                             "FECAEARegInformativo",
+                             "FECAEASolicitar",
+                             "FECAEASinMovimientoConsultar",
+                             "FECAEASinMovimientoInformar",
+                             "FECAEAConsultar",
+                             "FEParamGetCotizacion",
+                             "FEParamGetTiposTributos",
+                             "FEParamGetTiposMonedas",
+                             "FEParamGetTiposIva",
+                             "FEParamGetTiposOpcional",
+                             "FEParamGetTiposConcepto",
+                             "FEParamGetPtosVenta",
+                             "FEParamGetTiposCbte",
+                             "FEParamGetCondicionIvaReceptor",
+                             "FEParamGetTiposDoc",
+                             "FEParamGetTiposPaises",
+                             "FEParamGetActividades"};
   EXPECT_EQ(OperacionesWSFEv1(), orden);
   EXPECT_EQ(RecursoDescripcionServicio(QStringLiteral("ServiceSoap")), "WSFEV1_PROD");
 
@@ -326,15 +348,19 @@ TEST_F(Wsfev1Sobres, CadaOperacionConSuAccion) {
   m_servidor.Responder([](const TPeticionSoapRecibida& p) {
     QByteArray op = QByteArray::fromStdString(p.Accion);
     op = op.mid(1 + kNs.size(), op.size() - 2 - kNs.size());
-    return Respuesta(op, "<" + op + "Result><RegXReq>7</RegXReq><CbteNro>7</CbteNro><PtoVta>7</PtoVta>"
-                              "<AppServer>OK</AppServer><FeCabResp><Resultado>A</Resultado></FeCabResp><ResultGet>"
-                              "<PtoVta>7</PtoVta><Periodo>7</Periodo><MonId>DOL</MonId><TributoTipo/><Moneda/>"
-                              "<IvaTipo/><OpcionalTipo/><ConceptoTipo/><PtoVenta/><CbteTipo/><CondicionIvaReceptor/>"
-                              "<DocTipo/><PaisTipo/><ActividadesTipo/><FECAEASinMov/></ResultGet></" + op + "Result>");
+    return Respuesta(op, "<" + op +
+                             "Result><RegXReq>7</RegXReq><CbteNro>7</CbteNro><PtoVta>7</PtoVta>"
+                             "<AppServer>OK</AppServer><FeCabResp><Resultado>A</Resultado></FeCabResp><ResultGet>"
+                             "<PtoVta>7</PtoVta><Periodo>7</Periodo><MonId>DOL</MonId><TributoTipo/><Moneda/>"
+                             "<IvaTipo/><OpcionalTipo/><ConceptoTipo/><PtoVenta/><CbteTipo/><CondicionIvaReceptor/>"
+                             "<DocTipo/><PaisTipo/><ActividadesTipo/><FECAEASinMov/></ResultGet></" +
+                             op + "Result>");
   });
   const std::vector<std::pair<const char*, std::function<bool(ServiceSoap&)>>> llamadas = {
-      {"FECAESolicitar", [](ServiceSoap& s) { return s.FECAESolicitar({}).FECAESolicitarResult.FeCabResp.Resultado == "A"; }},
-      {"FECompTotXRequest", [](ServiceSoap& s) { return s.FECompTotXRequest({}).FECompTotXRequestResult.RegXReq == 7; }},
+      {"FECAESolicitar",
+       [](ServiceSoap& s) { return s.FECAESolicitar({}).FECAESolicitarResult.FeCabResp.Resultado == "A"; }},
+      {"FECompTotXRequest",
+       [](ServiceSoap& s) { return s.FECompTotXRequest({}).FECompTotXRequestResult.RegXReq == 7; }},
       {"FEDummy", [](ServiceSoap& s) { return s.FEDummy({}).FEDummyResult.AppServer == "OK"; }},
       {"FECompUltimoAutorizado",
        [](ServiceSoap& s) { return s.FECompUltimoAutorizado({}).FECompUltimoAutorizadoResult.CbteNro == 7; }},
@@ -355,15 +381,23 @@ TEST_F(Wsfev1Sobres, CadaOperacionConSuAccion) {
       {"FEParamGetCotizacion",
        [](ServiceSoap& s) { return s.FEParamGetCotizacion({}).FEParamGetCotizacionResult.ResultGet.MonId == "DOL"; }},
       {"FEParamGetTiposTributos",
-       [](ServiceSoap& s) { return s.FEParamGetTiposTributos({}).FEParamGetTiposTributosResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetTiposTributos({}).FEParamGetTiposTributosResult.ResultGet.Longitud() == 1;
+       }},
       {"FEParamGetTiposMonedas",
-       [](ServiceSoap& s) { return s.FEParamGetTiposMonedas({}).FEParamGetTiposMonedasResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetTiposMonedas({}).FEParamGetTiposMonedasResult.ResultGet.Longitud() == 1;
+       }},
       {"FEParamGetTiposIva",
        [](ServiceSoap& s) { return s.FEParamGetTiposIva({}).FEParamGetTiposIvaResult.ResultGet.Longitud() == 1; }},
       {"FEParamGetTiposOpcional",
-       [](ServiceSoap& s) { return s.FEParamGetTiposOpcional({}).FEParamGetTiposOpcionalResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetTiposOpcional({}).FEParamGetTiposOpcionalResult.ResultGet.Longitud() == 1;
+       }},
       {"FEParamGetTiposConcepto",
-       [](ServiceSoap& s) { return s.FEParamGetTiposConcepto({}).FEParamGetTiposConceptoResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetTiposConcepto({}).FEParamGetTiposConceptoResult.ResultGet.Longitud() == 1;
+       }},
       {"FEParamGetPtosVenta",
        [](ServiceSoap& s) { return s.FEParamGetPtosVenta({}).FEParamGetPtosVentaResult.ResultGet.Longitud() == 1; }},
       {"FEParamGetTiposCbte",
@@ -375,9 +409,13 @@ TEST_F(Wsfev1Sobres, CadaOperacionConSuAccion) {
       {"FEParamGetTiposDoc",
        [](ServiceSoap& s) { return s.FEParamGetTiposDoc({}).FEParamGetTiposDocResult.ResultGet.Longitud() == 1; }},
       {"FEParamGetTiposPaises",
-       [](ServiceSoap& s) { return s.FEParamGetTiposPaises({}).FEParamGetTiposPaisesResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetTiposPaises({}).FEParamGetTiposPaisesResult.ResultGet.Longitud() == 1;
+       }},
       {"FEParamGetActividades",
-       [](ServiceSoap& s) { return s.FEParamGetActividades({}).FEParamGetActividadesResult.ResultGet.Longitud() == 1; }},
+       [](ServiceSoap& s) {
+         return s.FEParamGetActividades({}).FEParamGetActividadesResult.ResultGet.Longitud() == 1;
+       }},
   };
   ASSERT_EQ(llamadas.size(), 22u);
   auto proxy = CrearProxyWSFEv1();
@@ -415,4 +453,31 @@ TEST_F(Wsfev1Sobres, DireccionDelProxy) {
   EXPECT_EQ(m_servidor.Ultima().Ruta, "/otra");
   EXPECT_EQ(m_servidor.Peticiones().size(), 2u);
   EXPECT_EQ(homologacion.Peticiones().size(), 1u);
+}
+
+// The program's start-up registers both bindings whole: their classes by XML name, every
+// operation with its action, and the production endpoints.
+TEST_F(Wsfev1Sobres, ElArranqueRegistraAmbosServicios) {
+  OlvidarServiciosSoap();
+  InstalarGanchosFacturaElectronica();
+  const TServicioSoap wsfe = ServicioSoapRegistrado(QStringLiteral("ServiceSoap"));
+  EXPECT_EQ(wsfe.Direccion, m_servidor.Url() + "/wsfev1/service.asmx");
+  ASSERT_EQ(wsfe.Operaciones.size(), 22);
+  for (const TOperacionSoap& op : wsfe.Operaciones) {
+    SCOPED_TRACE(op.Nombre.toStdString());
+    EXPECT_EQ(op.AccionSoap, QString::fromLatin1(kNs) + op.Nombre);
+    EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), op.Nombre), "wsfev1_prod::" + op.Nombre + "_Type");
+    EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), op.Nombre + "Response"),
+              "wsfev1_prod::" + op.Nombre + "Response");
+  }
+  EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), QStringLiteral("ArrayOfAlicIva")), "wsfev1_prod::ArrayOfAlicIva");
+
+  const TServicioSoap padron = ServicioSoapRegistrado(QStringLiteral("PersonaServiceA5"));
+  EXPECT_EQ(padron.Direccion, QStringLiteral("https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5"));
+  EXPECT_EQ(padron.Calificacion, TCalificacionSoap::SoloCuerpo);
+  EXPECT_EQ(padron.EstiloArreglos, TEstiloArregloSoap::Incrustado);
+  ASSERT_EQ(padron.Operaciones.size(), 5);
+  for (const TOperacionSoap& op : padron.Operaciones) EXPECT_EQ(op.AccionSoap, QString()) << op.Nombre.toStdString();
+  EXPECT_EQ(ClaseTipoSoap(QStringLiteral("http://a5.soap.ws.server.puc.sr/"), QStringLiteral("SRValidationException")),
+            "personaServiceA5_prod::SRValidationException");
 }
