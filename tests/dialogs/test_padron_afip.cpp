@@ -28,7 +28,8 @@ TEST_F(PadronAfipDialogo, LaConsultaLlenaNombreDomicilioYCondicion) {
   } casos[] = {
       {"20-12345678-6", "PEREZ JUAN CARLOS", "AV CORRIENTES 1234 Piso:5 Dpto:A", "SAN NICOLAS",
        "CIUDAD AUTONOMA BUENOS AIRES", "Responsable Inscripto"},
-      {"30500000003", "DISTRIBUIDORA DEL SUR S.A. ", "RUTA 9 KM 45", "CAMPANA", "BUENOS AIRES", "Responsable Inscripto"},
+      {"30500000003", "DISTRIBUIDORA DEL SUR S.A. ", "RUTA 9 KM 45", "CAMPANA", "BUENOS AIRES",
+       "Responsable Inscripto"},
       {"30546666669", "FUNDACION AYUDAR ", "SAN MARTIN 450", "ROSARIO", "SANTA FE", "Exento"},
       {"27234567891", "GOMEZ MARIA LAURA", "BELGRANO 820", "CORDOBA", "CORDOBA", "Monotributista"},
       {"20444444445", "LOPEZ RAUL", "MITRE 100", "MENDOZA", "MENDOZA", "Consumidor Final"},
@@ -47,7 +48,6 @@ TEST_F(PadronAfipDialogo, LaConsultaLlenaNombreDomicilioYCondicion) {
   EXPECT_EQ(Llamadas("loginCms"), 1);
   EXPECT_EQ(Llamadas("getPersona_v2"), 5);
   EXPECT_TRUE(AFIPTOKEN.isEmpty());
-
 }
 
 TEST_F(PadronAfipDialogo, UnContribuyenteSinDatosEsUnErrorYNoBorraLosCampos) {

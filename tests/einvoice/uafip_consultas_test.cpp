@@ -40,8 +40,8 @@ TEST(UafipTipos, TablaDeTiposDeComprobante) {
   const struct {
     const char* codigo;
     int tipo;
-  } casos[] = {{"FCA", 1}, {"FCB", 6}, {"FCC", 11}, {"FCM", 51}, {"NCA", 3}, {"NCB", 8},
-               {"NCC", 13}, {"NCM", 53}, {"TIQ", 1}, {"PSP", 1}, {"fca", 1}, {"", 1}};
+  } casos[] = {{"FCA", 1},  {"FCB", 6},  {"FCC", 11}, {"FCM", 51}, {"NCA", 3}, {"NCB", 8},
+               {"NCC", 13}, {"NCM", 53}, {"TIQ", 1},  {"PSP", 1},  {"fca", 1}, {"", 1}};
   for (const auto& c : casos) EXPECT_EQ(CbteTipoAFIP(QLatin1String(c.codigo)), c.tipo) << c.codigo;
 }
 
@@ -54,8 +54,8 @@ TEST_F(UafipConsultas, ElControlDelServicio) {
   } casos[] = {
       {"todo OK", [] {}, true, true, true, true, "FEDummy=True; appserver=True; authserver=True; dbserver=True"},
       {"base caída",
-       [this] { Afip->EstablecerServidores(QStringLiteral("OK"), QStringLiteral("caido"), QStringLiteral("OK")); }, true,
-       true, true, false, "FEDummy=True; appserver=True; authserver=True; dbserver=False"},
+       [this] { Afip->EstablecerServidores(QStringLiteral("OK"), QStringLiteral("caido"), QStringLiteral("OK")); },
+       true, true, true, false, "FEDummy=True; appserver=True; authserver=True; dbserver=False"},
       {"sin respuesta", [this] { Afip->ResponderHttp500(1, QStringLiteral("FEDummy")); }, false, false, false, false,
        "FEDummy=False; appserver=False; authserver=False; dbserver=False"},
   };
@@ -106,7 +106,8 @@ TEST_F(UafipConsultas, UltimoNumeroAutorizado) {
   UsarWSMTXCA = true;
   EXPECT_FALSE(Ultimo(QStringLiteral("FCA")).Exito);
   EXPECT_EQ(Llamadas("FECompUltimoAutorizado"), llamadas);
-  EXPECT_TRUE(EnLog(QStringLiteral("FE UltimoComprobanteAutorizado: la consulta por WSMTXCA todavía no está disponible")));
+  EXPECT_TRUE(
+      EnLog(QStringLiteral("FE UltimoComprobanteAutorizado: la consulta por WSMTXCA todavía no está disponible")));
 }
 
 TEST_F(UafipConsultas, UnComprobanteAutorizado) {
@@ -155,19 +156,71 @@ TEST_F(UafipConsultas, ElPadronDeContribuyentes) {
     bool monotributo, inscripto, consumidorFinal, exento;
     QStringList errores;
   } casos[] = {
-      {20123456786, "JUAN CARLOS", "PEREZ", "", "AV CORRIENTES 1234 Piso:5 Dpto:A", "SAN NICOLAS",
-       "CIUDAD AUTONOMA BUENOS AIRES", false, true, false, false, {}},
+      {20123456786,
+       "JUAN CARLOS",
+       "PEREZ",
+       "",
+       "AV CORRIENTES 1234 Piso:5 Dpto:A",
+       "SAN NICOLAS",
+       "CIUDAD AUTONOMA BUENOS AIRES",
+       false,
+       true,
+       false,
+       false,
+       {}},
       // A company: its name as surname; two activities.
-      {30500000003, "", "DISTRIBUIDORA DEL SUR S.A.", "DISTRIBUIDORA DEL SUR S.A.", "RUTA 9 KM 45", "CAMPANA",
-       "BUENOS AIRES", false, true, false, false, {}},
+      {30500000003,
+       "",
+       "DISTRIBUIDORA DEL SUR S.A.",
+       "DISTRIBUIDORA DEL SUR S.A.",
+       "RUTA 9 KM 45",
+       "CAMPANA",
+       "BUENOS AIRES",
+       false,
+       true,
+       false,
+       false,
+       {}},
       // General-regime activities and "IVA EXENTO".
-      {30546666669, "", "FUNDACION AYUDAR", "FUNDACION AYUDAR", "SAN MARTIN 450", "ROSARIO", "SANTA FE", false, true,
-       false, true, {}},
+      {30546666669,
+       "",
+       "FUNDACION AYUDAR",
+       "FUNDACION AYUDAR",
+       "SAN MARTIN 450",
+       "ROSARIO",
+       "SANTA FE",
+       false,
+       true,
+       false,
+       true,
+       {}},
       {27234567891, "MARIA LAURA", "GOMEZ", "", "BELGRANO 820", "CORDOBA", "CORDOBA", true, false, false, false, {}},
       {20444444445, "RAUL", "LOPEZ", "", "MITRE 100", "MENDOZA", "MENDOZA", false, false, true, false, {}},
       // Only errorConstancia: empty data, the registry's text kept.
-      {20333333334, "", "", "", "", "", "", false, false, true, false, {QStringLiteral("La clave se encuentra inactiva")}},
-      {20999999990, "", "", "", "", "", "", false, false, true, false, {QStringLiteral("No existe persona con ese Id")}},
+      {20333333334,
+       "",
+       "",
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       true,
+       false,
+       {QStringLiteral("La clave se encuentra inactiva")}},
+      {20999999990,
+       "",
+       "",
+       "",
+       "",
+       "",
+       "",
+       false,
+       false,
+       true,
+       false,
+       {QStringLiteral("No existe persona con ese Id")}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cuit);

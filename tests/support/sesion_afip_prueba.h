@@ -29,7 +29,9 @@
 class EntornoSesionAfip : public EntornoDatos {
 protected:
   // The moment every test starts at (the fake issues and checks its tickets at it too).
-  static QDateTime InicioPrueba() { return QDateTime(QDate(2024, 5, 10), QTime(13, 15, 30, 250), Qt::UTC).toLocalTime(); }
+  static QDateTime InicioPrueba() {
+    return QDateTime(QDate(2024, 5, 10), QTime(13, 15, 30, 250), Qt::UTC).toLocalTime();
+  }
 
   void SetUp() override {
     EntornoDatos::SetUp();
@@ -53,8 +55,9 @@ protected:
     InstalarGanchosFacturaElectronica();
     RegistrarServicios();
 
-    Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "
-                            "bFEEnProduccion TEXT, sAfipCrt TEXT, sAfipKey TEXT, DeletedOn TEXT)"));
+    Ejecutar(
+        QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "
+                       "bFEEnProduccion TEXT, sAfipCrt TEXT, sAfipKey TEXT, DeletedOn TEXT)"));
     PonerCredenciales(Certificado(), Llave());
   }
 
@@ -118,8 +121,8 @@ protected:
 
 private:
   void ComprobarSinSecretos() {
-    for (const QString& v : {AFIPTOKEN, AFIPSIGN, AFIPTOKENPERSONA, AFIPSIGNPERSONA, TokenFE(), SignFE(), TokenPadron(),
-                             SignPadron()})
+    for (const QString& v :
+         {AFIPTOKEN, AFIPSIGN, AFIPTOKENPERSONA, AFIPSIGNPERSONA, TokenFE(), SignFE(), TokenPadron(), SignPadron()})
       Secreto(v);
     QStringList textos = TextosDelLog();
     if (Afip) textos << Afip->Registro();
