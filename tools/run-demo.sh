@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Starts the local stand-in of the cloud with the demo account on a free port of 127.0.0.1, points
-# the "local" section of the settings file at it (on every run, so a new port never leaves a stale
-# address behind), runs the program, and stops the stand-in when the program ends.
+# Starts the local stand-ins on free ports of 127.0.0.1 (the fake tax authority, then the cloud with
+# the demo account), points the "local" section of the settings file at them (on every run, so a
+# new port never leaves a stale address behind), runs the program, and stops the stand-ins when
+# the program ends.
 #   MOSTROVA_PUERTO_NUBE / MOSTROVA_PUERTO_NUBE_WEB   fixed ports instead of free ones
+#   MOSTROVA_PUERTO_AFIP                              a fixed port for the fake tax authority
 #   MOSTROVA_SIN_NUBE_LOCAL=1                         use the cloud already named in config.json
+#   MOSTROVA_SIN_AFIP_LOCAL=1                         use the tax-authority addresses already in
+#                                                     config.json (no afip-local)
 #   MOSTROVA_DEMO_FISCAL=MARCA                        a stand-in fiscal printer for the demo account
 #     (epson, epson2g-serial, hasar, bematech, bixolon, fiscat on a pseudo-terminal; hasar2g, epson2g
 #     on the network), with the demo's point of sale 1 a fiscal-printer one
+#   MOSTROVA_DEMO_FE=homologacion|produccion          the demo's point of sale 1 an e-invoicing one,
+#     with afip-local's certificate, against its homologation or its production services
 set -euo pipefail
 build="${1:-build}"
 fiscal="${MOSTROVA_DEMO_FISCAL:-}"
+fe="${MOSTROVA_DEMO_FE:-}"
+case "$fe" in
+  "" | homologacion | produccion) ;;
+  *)
+    echo "MOSTROVA_DEMO_FE=$fe no es un modo de factura electrónica: homologacion o produccion" >&2
+    exit 2
+    ;;
+esac
+if [ -n "$fe" ] && [ -n "$fiscal" ]; then
+  echo "MOSTROVA_DEMO_FE y MOSTROVA_DEMO_FISCAL no van juntos: el punto de venta es de un solo tipo" >&2
+  exit 2
+fi
 
 # The brand's arguments of impresora-fiscal-local. The stand-in's own "epson2g" is the serial
 # second generation; here that name goes to the network printer, as "hasar2g" does, so the serial
@@ -31,11 +49,17 @@ esac
 # sale it first downloaded, so the plain demo's folder stays a ticket point of sale for good. The
 # demo with a fiscal printer therefore keeps a whole data folder of its own, made on its first run
 # with a fiscal-printer point of sale. Against a cloud of one's own the folder is the usual one.
-if [ -n "$fiscal" ] && [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
-  export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-fiscal"
+# The e-invoicing demo does the same, one folder for each mode.
+if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
+  if [ -n "$fiscal" ]; then
+    export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-fiscal"
+  elif [ -n "$fe" ]; then
+    export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-fe-$fe"
+  fi
 fi
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/Mostrova"
 nube="$datos/nube-local"
+afip="$datos/afip-local"
 impresora="$datos/impresora-fiscal-local"
 mkdir -p "$nube"
 
@@ -59,9 +83,25 @@ esperar_inicio() {
   grep -q "$linea" "$log" || { echo "$nombre did not start" >&2; exit 1; }
 }
 
+# The fake tax authority first: its data folder holds the point of sale's certificate and key,
+# which the e-invoicing demo's seed reads, and its addresses replace the authority's real ones, so
+# no run reaches the real services.
+if [ "${MOSTROVA_SIN_AFIP_LOCAL:-0}" != "1" ]; then
+  mkdir -p "$afip"
+  "$build/tools/afip-local/afip-local" --puerto "${MOSTROVA_PUERTO_AFIP:-0}" --datos "$afip" \
+    --apuntar-config "$datos/config.json" >"$afip/afip-local.log" 2>&1 &
+  pids+=($!)
+  esperar_inicio "${pids[-1]}" "$afip/afip-local.log" "^afip-local: http" afip-local
+  echo "$(grep -m1 '^afip-local: http' "$afip/afip-local.log") (fake tax authority: see tools/afip-local/README.md)"
+fi
+
 if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
   tipo_pv=()
   [ -z "$fiscal" ] || tipo_pv=(--tipo-pv 2)
+  if [ -n "$fe" ]; then
+    tipo_pv=(--tipo-pv 3 --factura-electronica "$afip")
+    [ "$fe" = homologacion ] || tipo_pv+=(--fe-produccion)
+  fi
   "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
     --datos "$nube" --semilla demo "${tipo_pv[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
   pids+=($!)

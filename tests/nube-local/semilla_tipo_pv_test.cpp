@@ -9,6 +9,9 @@
 #include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -55,19 +58,98 @@ private:
   QString m_token;
 };
 
-std::unique_ptr<TNubeLocal> Nube(const QString& Carpeta, int TipoPuntoDeVenta) {
+std::unique_ptr<TNubeLocal> Nube(const QString& Carpeta, const TOpcionesSemilla& Opciones) {
   auto nube = std::make_unique<TNubeLocal>(Carpeta, QStringLiteral("demo"));
-  TOpcionesSemilla opciones;
-  opciones.TipoPuntoDeVenta = TipoPuntoDeVenta;
-  nube->EstablecerOpcionesSemilla(opciones);
+  nube->EstablecerOpcionesSemilla(Opciones);
   EXPECT_GT(nube->Iniciar(), 0);
   return nube;
 }
 
+std::unique_ptr<TNubeLocal> Nube(const QString& Carpeta, int TipoPuntoDeVenta) {
+  TOpcionesSemilla opciones;
+  opciones.TipoPuntoDeVenta = TipoPuntoDeVenta;
+  return Nube(Carpeta, opciones);
+}
+
+// The e-invoicing folder as the fake authority leaves it: the point of sale's certificate and key.
+// The seed copies them as they are, so any PEM-shaped text serves.
+const QByteArray kCertificadoPrueba = "-----BEGIN CERTIFICATE-----\nMIIBcertificadodeprueba\n-----END CERTIFICATE-----\n";
+const QByteArray kLlavePrueba = "-----BEGIN PRIVATE KEY-----\nMIIBllavedeprueba\n-----END PRIVATE KEY-----\n";
+
+void EscribirArchivo(const QString& Ruta, const QByteArray& Contenido) {
+  QDir().mkpath(QFileInfo(Ruta).path());
+  QFile f(Ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Ruta.toStdString();
+  f.write(Contenido);
+}
+
+QString CarpetaFacturaElectronica(const QTemporaryDir& Dir) {
+  const QString carpeta = Dir.filePath(QStringLiteral("afip-local"));
+  EscribirArchivo(carpeta + QStringLiteral("/pv.crt"), kCertificadoPrueba);
+  EscribirArchivo(carpeta + QStringLiteral("/pv.key"), kLlavePrueba);
+  return carpeta;
+}
+
+// Starts the program with the arguments on a fresh data folder and gives its API base, or an
+// empty text (and its error output in Error) when it ended first.
+QString ArrancarPrograma(QProcess& Nube, const QString& Datos, const QStringList& Argumentos, QByteArray* Error) {
+  Nube.setProcessChannelMode(QProcess::SeparateChannels);
+  Nube.start(QStringLiteral(NUBE_LOCAL_EJECUTABLE),
+             QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--puerto-web"),
+                         QStringLiteral("0"), QStringLiteral("--datos"), Datos} +
+                 Argumentos);
+  if (!Nube.waitForStarted(20000)) return {};
+  QByteArray salida;
+  static const QRegularExpression kApi(QStringLiteral("API (http://127\\.0\\.0\\.1:[0-9]+/api/)"));
+  QRegularExpressionMatch m;
+  while (!(m = kApi.match(QString::fromUtf8(salida))).hasMatch() && Nube.waitForReadyRead(60000))
+    salida += Nube.readAllStandardOutput();
+  if (Nube.state() != QProcess::Running) Nube.waitForFinished(20000);
+  *Error = Nube.readAllStandardError();
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Every table, row by row and column by column, of a variant against two plain demo seeds: a
+// column in which the two plain seeds differ (a stamp of the moment of seeding) tells nothing and
+// is left out. Each difference reads "table row column: plain -> variant".
+QStringList DiferenciasConLaDemo(const TCliente& a, const TCliente& a2, const TCliente& b) {
+  const TJsonDocumento modelos = a.Filas(QStringLiteral("Modelos"));
+  EXPECT_GT(modelos.Size(), 10u);
+  QStringList diferencias;
+  int comparadas = 0;
+  for (const TJsonValor& modelo : modelos.GetArray()) {
+    const QString tabla = JsonTexto(modelo, QStringLiteral("idtabla"));
+    SCOPED_TRACE(tabla.toStdString());
+    const TJsonDocumento fa = a.Filas(tabla), fa2 = a2.Filas(tabla), fb = b.Filas(tabla);
+    EXPECT_EQ(fb.Size(), fa.Size());
+    EXPECT_EQ(fa2.Size(), fa.Size());
+    if (fb.Size() != fa.Size() || fa2.Size() != fa.Size()) continue;
+    for (rapidjson::SizeType i = 0; i < fa.Size(); ++i) {
+      // Rows read by their point of sale, their customer code, or else their key.
+      const TJsonValor* idpv = JsonMiembro(fa[i], "idpv");
+      const TJsonValor* codigo = JsonMiembro(fa[i], "scodcliente");
+      const QString fila = JsonValorComoTexto(idpv && !idpv->IsNull() ? *idpv
+                                              : codigo && codigo->IsString() ? *codigo
+                                                                             : fa[i]["id"]);
+      for (const auto& m : fa[i].GetObject()) {
+        const TJsonValor* igual = JsonMiembro(fa2[i], m.name.GetString());
+        const TJsonValor* variante = JsonMiembro(fb[i], m.name.GetString());
+        EXPECT_NE(variante, nullptr) << m.name.GetString();
+        if (!variante || !igual || *igual != m.value) continue;
+        ++comparadas;
+        if (*variante != m.value)
+          diferencias << QStringLiteral("%1 %2 %3: %4 -> %5")
+                             .arg(tabla, fila, QString::fromUtf8(m.name.GetString()), JsonValorComoTexto(m.value),
+                                  JsonValorComoTexto(*variante));
+      }
+    }
+  }
+  EXPECT_GT(comparadas, 1000);
+  return diferencias;
+}
+
 }  // namespace
 
-// Every table, row by row and column by column, against two plain demo seeds: a column in which
-// the two plain seeds differ (a stamp of the moment of seeding) tells nothing and is left out.
 TEST(SemillaTipoPuntoDeVenta, SoloCambiaElTipoDelPuntoDeVenta1YElCliente3QuedaParaLasFacturasA) {
   QTemporaryDir dir;
   const auto demo = Nube(dir.filePath(QStringLiteral("demo")), 0);
@@ -76,32 +158,7 @@ TEST(SemillaTipoPuntoDeVenta, SoloCambiaElTipoDelPuntoDeVenta1YElCliente3QuedaPa
   const TCliente a(demo->UrlBase()), a2(otraDemo->UrlBase()), b(fiscal->UrlBase());
   ASSERT_TRUE(a.Valido() && a2.Valido() && b.Valido());
 
-  const TJsonDocumento modelos = a.Filas(QStringLiteral("Modelos"));
-  ASSERT_GT(modelos.Size(), 10u);
-  QStringList diferencias;
-  int comparadas = 0;
-  for (const TJsonValor& modelo : modelos.GetArray()) {
-    const QString tabla = JsonTexto(modelo, QStringLiteral("idtabla"));
-    SCOPED_TRACE(tabla.toStdString());
-    const TJsonDocumento fa = a.Filas(tabla), fa2 = a2.Filas(tabla), fb = b.Filas(tabla);
-    ASSERT_EQ(fb.Size(), fa.Size());
-    ASSERT_EQ(fa2.Size(), fa.Size());
-    for (rapidjson::SizeType i = 0; i < fa.Size(); ++i) {
-      for (const auto& m : fa[i].GetObject()) {
-        const TJsonValor* igual = JsonMiembro(fa2[i], m.name.GetString());
-        const TJsonValor* variante = JsonMiembro(fb[i], m.name.GetString());
-        ASSERT_NE(variante, nullptr) << m.name.GetString();
-        if (!igual || *igual != m.value) continue;
-        ++comparadas;
-        if (*variante != m.value)
-          diferencias << QStringLiteral("%1 %2 %3: %4 -> %5")
-                             .arg(tabla, JsonValorComoTexto(fa[i]["idpv"].IsNull() ? fa[i]["id"] : fa[i]["idpv"]),
-                                  QString::fromUtf8(m.name.GetString()), JsonValorComoTexto(m.value),
-                                  JsonValorComoTexto(*variante));
-      }
-    }
-  }
-  EXPECT_GT(comparadas, 1000);
+  const QStringList diferencias = DiferenciasConLaDemo(a, a2, b);
   EXPECT_EQ(diferencias, QStringList({QStringLiteral("PuntosVenta 1 itipo: 0 -> 2")})) << diferencias.join('\n').toStdString();
 
   // The customer the A invoices go to, and the condition texts as the seed spells them.
@@ -158,6 +215,110 @@ TEST(SemillaTipoPuntoDeVenta, LaOpcionDelProgramaYSusValoresRechazados) {
     ASSERT_EQ(puntos.Size(), 1u);
     EXPECT_EQ(JsonEntero(puntos[0], QStringLiteral("idpv")), 1);
     EXPECT_EQ(JsonEntero(puntos[0], QStringLiteral("itipo")), caso.tipo);
+    nube.terminate();
+    EXPECT_TRUE(nube.waitForFinished(20000));
+  }
+}
+
+// The e-invoicing variant over the kind-3 point of sale: only point of sale 1's e-invoicing columns
+// and the generic customer's document differ from the plain demo; the production flag follows
+// the option.
+TEST(SemillaTipoPuntoDeVenta, FacturaElectronicaEnHomologacionYEnProduccion) {
+  QTemporaryDir dir;
+  const QString carpetaFE = CarpetaFacturaElectronica(dir);
+  const auto demo = Nube(dir.filePath(QStringLiteral("demo")), 0);
+  const auto otraDemo = Nube(dir.filePath(QStringLiteral("otra")), 0);
+  const TCliente a(demo->UrlBase()), a2(otraDemo->UrlBase());
+  ASSERT_TRUE(a.Valido() && a2.Valido());
+  for (const bool produccion : {false, true}) {
+    SCOPED_TRACE(produccion ? "produccion" : "homologacion");
+    TOpcionesSemilla opciones;
+    opciones.TipoPuntoDeVenta = 3;
+    opciones.FacturaElectronica = carpetaFE;
+    opciones.FacturaElectronicaEnProduccion = produccion;
+    const QString datos = dir.filePath(produccion ? QStringLiteral("fe-produccion") : QStringLiteral("fe-homologacion"));
+    auto fe = Nube(datos, opciones);
+    const TCliente b(fe->UrlBase());
+    ASSERT_TRUE(b.Valido());
+    QStringList esperadas = {QStringLiteral("Clientes 1 sdocumento: 0 -> 99999999"),
+                             QStringLiteral("PuntosVenta 1 idpvcaea:  -> 5"), QStringLiteral("PuntosVenta 1 itipo: 0 -> 3"),
+                             QStringLiteral("PuntosVenta 1 safipcrt:  -> ") + QString::fromLatin1(kCertificadoPrueba),
+                             QStringLiteral("PuntosVenta 1 safipkey:  -> ") + QString::fromLatin1(kLlavePrueba)};
+    if (produccion) esperadas << QStringLiteral("PuntosVenta 1 bfeenproduccion: F -> T");
+    QStringList diferencias = DiferenciasConLaDemo(a, a2, b);
+    diferencias.sort();
+    esperadas.sort();
+    EXPECT_EQ(diferencias, esperadas) << diferencias.join('\n').toStdString();
+
+    // A restart on the same data file with the key gone is refused before it serves: the run
+    // would otherwise go on with a point of sale whose key nobody has.
+    fe.reset();
+    ASSERT_TRUE(QFile::rename(carpetaFE + QStringLiteral("/pv.key"), carpetaFE + QStringLiteral("/pv.key.aparte")));
+    TNubeLocal otra(datos, QStringLiteral("demo"));
+    otra.EstablecerOpcionesSemilla(opciones);
+    try {
+      otra.Iniciar();
+      ADD_FAILURE() << "arrancó sin pv.key";
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("falta la llave del punto de venta"))) << e.what();
+    }
+    ASSERT_TRUE(QFile::rename(carpetaFE + QStringLiteral("/pv.key.aparte"), carpetaFE + QStringLiteral("/pv.key")));
+  }
+}
+
+// The program's options: taken with --tipo-pv 3, and refused at the start, with a text naming the
+// fault, when the folder's certificate or key cannot be used or the options do not go together.
+TEST(SemillaTipoPuntoDeVenta, LasOpcionesDeFacturaElectronicaDelPrograma) {
+  QTemporaryDir dir;
+  const QString fe = CarpetaFacturaElectronica(dir);
+  const QString sinLlave = dir.filePath(QStringLiteral("sin-llave"));
+  EscribirArchivo(sinLlave + QStringLiteral("/pv.crt"), kCertificadoPrueba);
+  const QString llaveVacia = dir.filePath(QStringLiteral("llave-vacia"));
+  EscribirArchivo(llaveVacia + QStringLiteral("/pv.crt"), kCertificadoPrueba);
+  EscribirArchivo(llaveVacia + QStringLiteral("/pv.key"), "\n");
+  const QString crtCarpeta = dir.filePath(QStringLiteral("crt-carpeta"));
+  QDir().mkpath(crtCarpeta + QStringLiteral("/pv.crt"));
+  EscribirArchivo(crtCarpeta + QStringLiteral("/pv.key"), kLlavePrueba);
+  const QString tipo3 = QStringLiteral("--tipo-pv"), tres = QStringLiteral("3"),
+                opcion = QStringLiteral("--factura-electronica"), produccion = QStringLiteral("--fe-produccion");
+  const struct {
+    QStringList argumentos;
+    const char* produccion;  // bfeenproduccion of point of sale 1; nullptr: refused with the text below
+    const char* error;
+  } casos[] = {
+      {{tipo3, tres, opcion, fe}, "F", nullptr},
+      {{tipo3, tres, opcion, fe, produccion}, "T", nullptr},
+      {{tipo3, tres, opcion, dir.filePath(QStringLiteral("no-existe"))}, nullptr, "falta el certificado del punto de venta"},
+      {{tipo3, tres, opcion, sinLlave}, nullptr, "falta la llave del punto de venta"},
+      {{tipo3, tres, opcion, llaveVacia}, nullptr, "la llave del punto de venta está vacío"},
+      {{tipo3, tres, opcion, crtCarpeta}, nullptr, "no se puede leer el certificado del punto de venta"},
+      {{tipo3, QStringLiteral("2"), opcion, fe}, nullptr, "--factura-electronica va con --tipo-pv 3"},
+      {{opcion, fe}, nullptr, "--factura-electronica va con --tipo-pv 3"},
+      {{tipo3, tres, produccion}, nullptr, "--fe-produccion va con --factura-electronica"},
+      {{tipo3, tres, opcion, produccion}, nullptr, "--factura-electronica quiere la CARPETA"},
+  };
+  int n = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
+    QProcess nube;
+    QByteArray error;
+    const QString base = ArrancarPrograma(nube, dir.filePath(QStringLiteral("datos-%1").arg(++n)), caso.argumentos, &error);
+    if (!caso.produccion) {
+      EXPECT_TRUE(base.isEmpty());
+      EXPECT_EQ(nube.exitCode(), 1);
+      EXPECT_TRUE(QString::fromUtf8(error).contains(QString::fromUtf8(caso.error))) << error.toStdString();
+      continue;
+    }
+    ASSERT_FALSE(base.isEmpty()) << error.toStdString();
+    const TCliente cliente(base);
+    ASSERT_TRUE(cliente.Valido());
+    const TJsonDocumento puntos = cliente.Filas(QStringLiteral("PuntosVenta"));
+    ASSERT_EQ(puntos.Size(), 1u);
+    EXPECT_EQ(JsonEntero(puntos[0], QStringLiteral("itipo")), 3);
+    EXPECT_EQ(JsonTexto(puntos[0], QStringLiteral("bfeenproduccion")), QString::fromLatin1(caso.produccion));
+    EXPECT_EQ(JsonEntero(puntos[0], QStringLiteral("idpvcaea")), 5);
+    EXPECT_EQ(JsonTexto(puntos[0], QStringLiteral("safipcrt")), QString::fromLatin1(kCertificadoPrueba));
+    EXPECT_EQ(JsonTexto(puntos[0], QStringLiteral("safipkey")), QString::fromLatin1(kLlavePrueba));
     nube.terminate();
     EXPECT_TRUE(nube.waitForFinished(20000));
   }

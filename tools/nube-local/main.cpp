@@ -1,5 +1,6 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
 //   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas] [--tipo-pv N]
+//              [--factura-electronica CARPETA [--fe-produccion]]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
@@ -8,6 +9,9 @@
 //   --sin-mesas                               the seed's company without tables and without delivery
 //   --tipo-pv N                               point of sale 1 of kind N (1 ticket, 2 fiscal printer,
 //                                             3 electronic invoice)
+//   --factura-electronica CARPETA             with --tipo-pv 3: point of sale 1 invoices
+//                                             electronically with CARPETA's pv.crt and pv.key, in
+//                                             homologation (in production with --fe-produccion)
 
 #include "platform/excepcion.h"
 #include "platform/json.h"
@@ -47,6 +51,12 @@ int main(int argc, char** argv) {
     TOpcionesSemilla opciones;
     opciones.SinMesasNiDelivery = args.contains("--sin-mesas");
     if (args.contains("--tipo-pv")) opciones.TipoPuntoDeVenta = TipoPuntoDeVentaDeTexto(valor("--tipo-pv", QString()));
+    if (args.contains("--factura-electronica")) {
+      opciones.FacturaElectronica = valor("--factura-electronica", QString());
+      if (opciones.FacturaElectronica.isEmpty() || opciones.FacturaElectronica.startsWith(QLatin1String("--")))
+        throw Excepcion(QStringLiteral("--factura-electronica quiere la CARPETA de pv.crt y pv.key"));
+    }
+    opciones.FacturaElectronicaEnProduccion = args.contains("--fe-produccion");
     nube.EstablecerOpcionesSemilla(opciones);
     if (args.contains("--respuesta-tabla")) {
       const QString par = valor("--respuesta-tabla", QString());

@@ -6,6 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <initializer_list>
 
@@ -451,7 +454,45 @@ void TipoDelPuntoDeVenta(TBaseNube& bd, int tipo) {
     throw Excepcion(QStringLiteral("La variante --tipo-pv necesita el cliente 3 de la semilla demo"));
 }
 
+// One of the e-invoicing folder's PEM files, whole, as the point of sale stores it.
+QString ArchivoFacturaElectronica(const QString& carpeta, const char* nombre, const char* que) {
+  const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(nombre));
+  const QFileInfo info(ruta);
+  if (!info.exists())
+    throw Excepcion(QStringLiteral("--factura-electronica: falta %1 del punto de venta: %2").arg(QLatin1String(que), ruta));
+  QFile f(ruta);
+  if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    throw Excepcion(
+        QStringLiteral("--factura-electronica: no se puede leer %1 del punto de venta: %2").arg(QLatin1String(que), ruta));
+  const QByteArray texto = f.readAll();
+  if (texto.trimmed().isEmpty())
+    throw Excepcion(QStringLiteral("--factura-electronica: %1 del punto de venta está vacío: %2").arg(QLatin1String(que), ruta));
+  return QString::fromUtf8(texto);
+}
+
+// The variant whose point of sale 1 invoices electronically, over a seed already of kind 3.
+void FacturaElectronica(TBaseNube& bd, const TOpcionesSemilla& opciones) {
+  const QString crt = ArchivoFacturaElectronica(opciones.FacturaElectronica, "pv.crt", "el certificado");
+  const QString key = ArchivoFacturaElectronica(opciones.FacturaElectronica, "pv.key", "la llave");
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET bfeenproduccion = ?, idpvcaea = 5, safipcrt = ?, safipkey = ? "
+                             "WHERE idpv = 1"),
+              {opciones.FacturaElectronicaEnProduccion ? QStringLiteral("T") : QStringLiteral("F"), crt, key});
+  // The tax authority refuses a final consumer's document "0"; this is the placeholder it takes.
+  bd.Ejecutar(QStringLiteral("UPDATE \"Clientes\" SET sdocumento = '99999999' WHERE id = ?"), {Id("Clientes", "1")});
+}
+
 }  // namespace
+
+void ComprobarOpcionesSemilla(const TOpcionesSemilla& opciones) {
+  if (opciones.TipoPuntoDeVenta != 0) (void)TipoPuntoDeVentaDeTexto(QString::number(opciones.TipoPuntoDeVenta));
+  if (opciones.FacturaElectronicaEnProduccion && opciones.FacturaElectronica.isEmpty())
+    throw Excepcion(QStringLiteral("--fe-produccion va con --factura-electronica CARPETA"));
+  if (opciones.FacturaElectronica.isEmpty()) return;
+  if (opciones.TipoPuntoDeVenta != 3)
+    throw Excepcion(QStringLiteral("--factura-electronica va con --tipo-pv 3 (un punto de venta de factura electrónica)"));
+  (void)ArchivoFacturaElectronica(opciones.FacturaElectronica, "pv.crt", "el certificado");
+  (void)ArchivoFacturaElectronica(opciones.FacturaElectronica, "pv.key", "la llave");
+}
 
 int TipoPuntoDeVentaDeTexto(const QString& Texto) {
   const QString t = Texto.trimmed();
@@ -461,7 +502,7 @@ int TipoPuntoDeVentaDeTexto(const QString& Texto) {
 
 void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones) {
   if (!SemillasConocidas().contains(semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + semilla);
-  if (opciones.TipoPuntoDeVenta != 0) (void)TipoPuntoDeVentaDeTexto(QString::number(opciones.TipoPuntoDeVenta));
+  ComprobarOpcionesSemilla(opciones);
   std::lock_guard<std::recursive_mutex> g(bd.Cerrojo);
   bd.Comenzar();
   // The catalogue of tables, exactly as resources/modelo/modelos.json holds it.
@@ -489,5 +530,6 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   if (semilla == "modelo-cambiado") ModeloCambiado(bd);
   if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
   if (opciones.TipoPuntoDeVenta != 0) TipoDelPuntoDeVenta(bd, opciones.TipoPuntoDeVenta);
+  if (!opciones.FacturaElectronica.isEmpty()) FacturaElectronica(bd, opciones);
   bd.Confirmar();
 }

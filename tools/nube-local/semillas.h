@@ -17,13 +17,25 @@ QStringList SemillasConocidas();
 // stored, as a shop without a dining room has it.
 // TipoPuntoDeVenta: when not 0, the kind (itipo) of point of sale 1: 1 ticket, 2 fiscal printer,
 // 3 electronic invoice. Its A invoices go to the demo's customer 3, registered for VAT.
+// FacturaElectronica: when not empty, a folder holding the point of sale's certificate and key
+// ("pv.crt", "pv.key", as afip-local writes them), and point of sale 1, which must be of kind 3,
+// invoices electronically with them: homologation, or production with
+// FacturaElectronicaEnProduccion; CAEA point of sale 5; the generic customer's document
+// "99999999", the placeholder a final consumer's e-invoice carries.
 struct TOpcionesSemilla {
   bool SinMesasNiDelivery = false;
   int TipoPuntoDeVenta = 0;
+  QString FacturaElectronica = {};
+  bool FacturaElectronicaEnProduccion = false;
 };
 
 // The kind of point of sale a --tipo-pv text names (1, 2 or 3); raises an Excepcion for any other.
 int TipoPuntoDeVentaDeTexto(const QString& Texto);
+
+// Raises an Excepcion naming the fault when the options do not go together (e-invoicing without a
+// point of sale of kind 3, production without e-invoicing) or when the e-invoicing folder's
+// certificate or key is missing, unreadable or empty. CargarSemilla checks the same first.
+void ComprobarOpcionesSemilla(const TOpcionesSemilla& opciones);
 
 // Fills the stored tables; raises an Excepcion for an unknown seed.
 void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones = {});

@@ -546,6 +546,8 @@ void TNubeLocal::EstablecerLimites(const TLimitesConexion& limites) {
 int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
   TEstado& e = *m_estado;
   if (!SemillasConocidas().contains(e.Semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + e.Semilla);
+  // Refused at every start, an existing data file too: a run never goes on with options it ignores.
+  ComprobarOpcionesSemilla(e.OpcionesSemilla);
   QDir().mkpath(e.Carpeta);
   e.Bd = std::make_unique<TBaseNube>(QDir(e.Carpeta).filePath(QStringLiteral("nube-local.db")));
   if (e.Bd->EsNueva()) {

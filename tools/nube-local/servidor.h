@@ -54,7 +54,8 @@ public:
 
   // Opens (or creates and seeds) the data file and starts serving the API and the web site on
   // 127.0.0.1, each on its own thread. puerto 0 and puertoWeb 0 take free ports. Returns the
-  // API port; raises an Excepcion when a port cannot be bound or the seed is unknown.
+  // API port; raises an Excepcion when a port cannot be bound, the seed is unknown or its options
+  // are refused (ComprobarOpcionesSemilla, checked even when the data file already exists).
   int Iniciar(int puerto = 0, int puertoWeb = 0);
   // What each connection is allowed (see limites.h); before Iniciar only. Without a call the
   // defaults of TLimitesConexion apply.
