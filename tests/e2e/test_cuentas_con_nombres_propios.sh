@@ -10,13 +10,13 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-# The files a refused login must not touch: every file but the log and the stand-in's own folder.
+# The files a refused login must not touch: every file but the log and the stand-ins' own folders.
 # The settings files are taken by their content: every start has run-demo.sh point the "local"
-# section at the stand-in's new port (rewriting the file in its own layout), so the three addresses
-# it sets are left out and the rest is compared key by key. The settings' copy a start makes
+# section at the stand-ins' new ports (rewriting the file in its own layout), so the addresses they
+# set are left out and the rest is compared key by key. The settings' copy a start makes
 # (config_backup.json) is checked apart: it must be the settings file as that start read it.
 huellas() {
-  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -name 'config*' -print0 |
+  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -path './afip-local/*' ! -name 'config*' -print0 |
      sort -z | xargs -0 sha256sum)
   python3 - "$E2E_DATOS" <<'PY'
 import glob, json, os, sys
@@ -31,7 +31,10 @@ for ruta in sorted(glob.glob("config*")):
         print(ruta, "no es JSON:", e)
         continue
     if isinstance(d, dict) and isinstance(d.get("local"), dict):
-        for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo"):
+        for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo", "ArchivoCAAfip",
+                      "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
+                      "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
+                      "ServidorWSMTXCAHomologacion"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY
