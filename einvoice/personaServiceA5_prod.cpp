@@ -4,7 +4,7 @@
 
 const QStringList& OperacionesPadronA5() {
   static const QStringList operaciones = {
-      QStringLiteral("getPersona"), QStringLiteral("getPersonaList"), QStringLiteral("getPersona_v2"),
+      QStringLiteral("getPersona"), QStringLiteral("getPersonaList"),    QStringLiteral("getPersona_v2"),
       QStringLiteral("dummy"),      QStringLiteral("getPersonaList_v2"),
   };
   return operaciones;
@@ -209,6 +209,7 @@ void SRValidationException::Describir(TDescriptorSoap&) {}
 namespace {
 
 // Every class under its own name; the 13 arrays (8 of objects, 5 of simple values) among them.
+// clang-format off
 const char* const kTiposPadronA5[] = {
     "getPersona", "getPersona_v2", "getPersonaList", "getPersonaList_v2", "dummy",
     "getPersonaResponse", "getPersona_v2Response", "getPersonaListResponse", "getPersonaList_v2Response",
@@ -222,6 +223,7 @@ const char* const kTiposPadronA5[] = {
     "datosMonotributo_impuestoArray", "datosRegimenGeneral_actividadArray", "datosRegimenGeneral_impuestoArray",
     "datosRegimenGeneral_regimenArray", "personaListReturn_personaArray",
 };
+// clang-format on
 
 }  // namespace
 

@@ -17,13 +17,12 @@
 // types share their name with an element (`datosGenerales`, `actividad`, `metadata`), and
 // members naming their type refer to it qualified.
 
+#include "einvoice/uservicios_afip.h"  // the namespace, kEspacioPadronA5
 #include "einvoice/usoap.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-inline constexpr const char* kEspacioPadronA5 = "http://a5.soap.ws.server.puc.sr/";
 
 // Registers every class of this module with the SOAP layer's type registry under its own name in
 // kEspacioPadronA5. Runs once however often it is called; thread-safe.

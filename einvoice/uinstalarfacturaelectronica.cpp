@@ -2,8 +2,12 @@
 
 #include "einvoice/loginCMS_prod.h"
 #include "einvoice/loginCMS_prod_proxy.h"
+#include "einvoice/personaServiceA5_prod.h"
+#include "einvoice/personaServiceA5_prod_proxy.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsaa_types.h"
+#include "einvoice/wsfev1_prod.h"
+#include "einvoice/wsfev1_prod_proxy.h"
 
 void InstalarGanchosFacturaElectronica() {
   RegistrarTiposLoginCMS();
@@ -11,4 +15,10 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarDescripcionLoginCMS();
   RegistrarServicioWSFEv1(true);
   RegistrarServicioPadronA5();
+  // The WSFEv1 and registry bindings: their classes, their operations (the descriptions register
+  // the production endpoints once more).
+  RegistrarTiposWSFEv1();
+  RegistrarDescripcionWSFEv1();
+  RegistrarTiposPadronA5();
+  RegistrarDescripcionPadronA5();
 }

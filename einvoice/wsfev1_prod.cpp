@@ -248,6 +248,7 @@ namespace {
 
 // Every class of the module under its XML name: the request classes under the bare operation
 // name, every other class under its own.
+// clang-format off
 const char* const kTiposWSFEv1[] = {
     "FEAuthRequest", "Err", "Obs", "Evt", "ArrayOfErr", "ArrayOfObs", "ArrayOfEvt", "FECabRequest",
     "FECAECabRequest", "FECAEACabRequest", "CbteAsoc", "Tributo", "AlicIva", "Opcional", "Comprador",
@@ -267,6 +268,7 @@ const char* const kTiposWSFEv1[] = {
     "OpcionalTipoResponse", "ConceptoTipoResponse", "FEPtoVentaResponse", "CbteTipoResponse",
     "DocTipoResponse", "FEPaisResponse", "FEActividadesResponse",
 };
+// clang-format on
 
 }  // namespace
 

@@ -20,12 +20,11 @@
 // (`Periodo`, `CbteTipo`, `DocTipo`) are also element names, and short ones (`Err`, `Obs`,
 // `Moneda`) would crowd the program's global names.
 
+#include "einvoice/uservicios_afip.h"  // the namespace, kEspacioWSFEv1
 #include "einvoice/usoap.h"
 
 #include <QString>
 #include <QStringList>
-
-inline constexpr const char* kEspacioWSFEv1 = "http://ar.gov.afip.dif.FEV1/";
 
 // The service's 22 operations, in the order of its interface (ServiceSoap): FECAESolicitar,
 // FECompTotXRequest, FEDummy, FECompUltimoAutorizado ... FEParamGetActividades. Each one's SOAP
@@ -43,9 +42,9 @@ namespace wsfev1_prod {
 
 class FEAuthRequest : public TObjetoSoap {
 public:
-  QString Token;     // opt
-  QString Sign;      // opt
-  qint64 Cuit = 0;   // the represented taxpayer's CUIT
+  QString Token;    // opt
+  QString Sign;     // opt
+  qint64 Cuit = 0;  // the represented taxpayer's CUIT
   void Describir(TDescriptorSoap& d) override;
 };
 
@@ -189,12 +188,12 @@ public:
   QString ImpOpEx;
   QString ImpTrib;
   QString ImpIVA;
-  QString FchServDesde;  // opt
-  QString FchServHasta;  // opt
-  QString FchVtoPago;    // opt
-  QString MonId;         // opt
-  QString MonCotiz;      // opt
-  QString CanMisMonExt;  // opt
+  QString FchServDesde;               // opt
+  QString FchServHasta;               // opt
+  QString FchVtoPago;                 // opt
+  QString MonId;                      // opt
+  QString MonCotiz;                   // opt
+  QString CanMisMonExt;               // opt
   qint32 CondicionIVAReceptorId = 0;  // opt: 0 is not written
   ArrayOfCbteAsoc CbtesAsoc;
   ArrayOfTributo Tributos;
@@ -245,8 +244,8 @@ public:
   qint32 CbteTipo = 0;
   QString FchProceso;  // opt
   qint32 CantReg = 0;
-  QString Resultado;   // opt: "A" approved, "R" rejected, "P" partially approved
-  QString Reproceso;   // opt
+  QString Resultado;  // opt: "A" approved, "R" rejected, "P" partially approved
+  QString Reproceso;  // opt
   void Describir(TDescriptorSoap& d) override;
 };
 class FECAECabResponse : public FECabResponse {};
