@@ -17,6 +17,7 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
+#include "einvoice/uinstalarfacturaelectronica.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
@@ -146,6 +147,8 @@ void InstalarGanchosPrograma() {
   InstalarPrinting();
   InstalarAccounts();
   InstalarImpresionFiscal();
+  // The tax authority's bindings, their production endpoints until the point of sale is known.
+  InstalarGanchosFacturaElectronica();
   // The cash-box closing lies above the fiscal drivers, so its ticket reaches the second-generation
   // printer from here: the ticket's text lines as a generic document.
   InstalarImprimirDocumentoGenericoHasar(

@@ -35,6 +35,7 @@
 #include "checkout/ui/ucobrar.h"
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
+#include "einvoice/uservicios_afip.h"
 #include "fiscal/ui/uvisorfiscal.h"
 #include "settings/udatosempresa.h"
 #include "settings/upermisos.h"
@@ -505,6 +506,9 @@ void TfrmMain::ActualizarPV() {
   if (!bFEEnProduccion) texto += QStringLiteral(" Factura Electronica en Homologación");
   lblPuntoDeVenta->setText(texto);
   lblDireccion->setText(sDomicilio + QStringLiteral(" / ") + sLocalidad);
+  // Every later call to the tax authority goes to this point of sale's endpoints.
+  RegistrarServicioLoginCMS(bFEEnProduccion);
+  RegistrarServicioWSFEv1(bFEEnProduccion);
   if (Enlaces.HabilitarRubros) Enlaces.HabilitarRubros(*this);
 }
 
