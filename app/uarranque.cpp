@@ -3,6 +3,7 @@
 #include "dialogs/ucomentarios.h"
 #include "dialogs/uinstalardialogos.h"
 #include "dialogs/ulogin.h"
+#include "dialogs/upadron_afip.h"
 #include "kit/uformbase.h"
 #include "kit/ukit.h"
 #include "app/umain.h"
@@ -17,6 +18,7 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
+#include "einvoice/uafip.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
@@ -149,6 +151,9 @@ void InstalarGanchosPrograma() {
   InstalarImpresionFiscal();
   // The tax authority's bindings, their production endpoints until the point of sale is known.
   InstalarGanchosFacturaElectronica();
+  // The login's own hook (the fortnightly CAEA step), which e-invoicing's installer does not
+  // declare yet.
+  DeclararGanchosAFIP();
   // The cash-box closing lies above the fiscal drivers, so its ticket reaches the second-generation
   // printer from here: the ticket's text lines as a generic document.
   InstalarImprimirDocumentoGenericoHasar(
@@ -159,6 +164,8 @@ void InstalarGanchosPrograma() {
   InstalarDataUI();
   InstalarKit();
   InstalarDialogosComunes();
+  // The new-customer dialog looks taxpayers up in the tax authority's registry.
+  InstalarPadronAfip();
   // The features' windows.
   InstalarSettingsUI();
   InstalarVentanasVenta(&ComentarioRapido);

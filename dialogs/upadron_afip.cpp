@@ -19,9 +19,9 @@ void TPadronAfip::ConsultarPadron(const QString& Sign, const QString& Token, TDa
   if (resultado.Nombre.trimmed().isEmpty() && resultado.Apellido.trimmed().isEmpty() &&
       resultado.RazonSocial.trimmed().isEmpty()) {
     const QString errores = resultado.ErrorConstancia.join(QStringLiteral(" "));
-    throw Excepcion(errores.isEmpty() ? QStringLiteral("El Padrón de AFIP no tiene datos del CUIT ") + CUIT +
-                                            QLatin1Char('.')
-                                      : errores);
+    throw Excepcion(errores.isEmpty()
+                        ? QStringLiteral("El Padrón de AFIP no tiene datos del CUIT ") + CUIT + QLatin1Char('.')
+                        : errores);
   }
   Datos = DatosPadronDesdeA5(resultado);
 }

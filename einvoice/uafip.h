@@ -149,11 +149,11 @@ void DeclararGanchosAFIP();
 int32_t CbteTipoAFIP(const QString& TipoComprobante);
 
 struct TFEConsultarUltimoAutorizadoResult {
-  bool Exito = false;       // the query completed
-  int32_t PtoVta = 0;       // point of sale as answered
-  int32_t CbteTipo = 0;     // document type as answered
-  int32_t CbteNro = 0;      // last authorised number (0 when none)
-  QString MensajeError;     // the itemised service's error text
+  bool Exito = false;    // the query completed
+  int32_t PtoVta = 0;    // point of sale as answered
+  int32_t CbteTipo = 0;  // document type as answered
+  int32_t CbteNro = 0;   // last authorised number (0 when none)
+  QString MensajeError;  // the itemised service's error text
 };
 
 struct TFEConsultarComprobanteResult {
@@ -165,15 +165,15 @@ struct TFEConsultarComprobanteResult {
   QString FchProceso;       // when the authority processed it
   int32_t PtoVta = 0;
   int32_t CbteTipo = 0;
-  QString ImpTotal;         // the document's total, a point as decimal separator
+  QString ImpTotal;  // the document's total as the service writes it
 };
 
 struct A5Result {
-  QString Nombre;                     // first names
-  QString Apellido;                   // surname, or the company name when the surname is blank
-  QString Direccion;                  // fiscal address
+  QString Nombre;     // first names
+  QString Apellido;   // surname, or the company name when the surname is blank
+  QString Direccion;  // fiscal address
   QString Localidad;
-  QString Provincia;                  // the province's name
+  QString Provincia;  // the province's name
   QString RazonSocial;
   bool Monotributo = false;           // activities in the simplified regime
   bool ResponsableInscripto = false;  // activities in the general regime
@@ -193,7 +193,8 @@ public:
   // none). Failure (any exception, an answer with Errors, the itemised route not built yet) is
   // Exito false; never raises.
   static void UltimoComprobanteAutorizado(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
-                                          const QString& TipoComprobante, TFEConsultarUltimoAutorizadoResult& Resultado);
+                                          const QString& TipoComprobante,
+                                          TFEConsultarUltimoAutorizadoResult& Resultado);
   // One authorised document. Exito false on any failure, the fields copied before it kept; never
   // raises. ConsultarComprobanteWSFE takes the document code and always asks WSFEv1.
   static void ConsultarComprobante(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,

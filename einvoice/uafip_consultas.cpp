@@ -75,7 +75,8 @@ int32_t CbteTipoAFIP(const QString& TipoComprobante) {
 }
 
 void TAFIPFEv1::UltimoComprobanteAutorizado(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
-                                            const QString& TipoComprobante, TFEConsultarUltimoAutorizadoResult& Resultado) {
+                                            const QString& TipoComprobante,
+                                            TFEConsultarUltimoAutorizadoResult& Resultado) {
   if (UsarWSMTXCA) {
     Resultado.Exito = false;
     SinRutaWSMTXCA("UltimoComprobanteAutorizado");
@@ -148,8 +149,8 @@ void TAFIPFEv1::ConsultarPadron(const QString& Token, const QString& Sign, int64
   pedido.sign = Sign;
   pedido.cuitRepresentada = CUITEmpresaNumero();
   pedido.idPersona = CUIT;
-  const a5::getPersona_v2Response respuesta = CrearProxyPadronA5(QStringLiteral("SOAP:"), QStringLiteral("HTTP:"), QString())
-                                                  ->getPersona_v2(pedido);
+  const a5::getPersona_v2Response respuesta =
+      CrearProxyPadronA5(QStringLiteral("SOAP:"), QStringLiteral("HTTP:"), QString())->getPersona_v2(pedido);
   const a5::personaReturn& p = respuesta.personaReturn;
   Resultado = A5Result();
   Resultado.Nombre = p.datosGenerales.nombre;
@@ -162,7 +163,9 @@ void TAFIPFEv1::ConsultarPadron(const QString& Token, const QString& Sign, int64
   Resultado.Monotributo = TieneActividades(p.datosMonotributo.actividad);
   Resultado.ResponsableInscripto = TieneActividades(p.datosRegimenGeneral.actividad);
   for (int i = 0; i < p.datosRegimenGeneral.impuesto.Longitud(); ++i)
-    if (p.datosRegimenGeneral.impuesto.Item(i).descripcionImpuesto == QLatin1String("IVA EXENTO")) Resultado.Exento = true;
+    if (p.datosRegimenGeneral.impuesto.Item(i).descripcionImpuesto == QLatin1String("IVA EXENTO"))
+      Resultado.Exento = true;
   Resultado.ConsumidorFinal = !Resultado.Monotributo && !Resultado.ResponsableInscripto && !Resultado.Exento;
-  for (int i = 0; i < p.errorConstancia.error.Longitud(); ++i) Resultado.ErrorConstancia << p.errorConstancia.error.Item(i);
+  for (int i = 0; i < p.errorConstancia.error.Longitud(); ++i)
+    Resultado.ErrorConstancia << p.errorConstancia.error.Item(i);
 }

@@ -74,12 +74,12 @@ QString NormalizarLineas(const QString& texto) {
 QString CrearLoginTicketRequest(const QString& UniqueId, const QString& GenerationTime, const QString& ExpirationTime,
                                 const QString& Servicio) {
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kFinDeLinea +
-         QStringLiteral("<loginTicketRequest version=\"1.0\">") + kFinDeLinea + QStringLiteral("<header>") + kFinDeLinea +
-         QStringLiteral("  <uniqueId>") + UniqueId + QStringLiteral("</uniqueId>") + kFinDeLinea +
+         QStringLiteral("<loginTicketRequest version=\"1.0\">") + kFinDeLinea + QStringLiteral("<header>") +
+         kFinDeLinea + QStringLiteral("  <uniqueId>") + UniqueId + QStringLiteral("</uniqueId>") + kFinDeLinea +
          QStringLiteral("  <generationTime>") + GenerationTime + QStringLiteral("</generationTime>") + kFinDeLinea +
          QStringLiteral("  <expirationTime>") + ExpirationTime + QStringLiteral("</expirationTime>") + kFinDeLinea +
-         QStringLiteral("</header>") + kFinDeLinea + QStringLiteral("<service>") + Servicio + QStringLiteral("</service>") +
-         kFinDeLinea + QStringLiteral("</loginTicketRequest>");
+         QStringLiteral("</header>") + kFinDeLinea + QStringLiteral("<service>") + Servicio +
+         QStringLiteral("</service>") + kFinDeLinea + QStringLiteral("</loginTicketRequest>");
 }
 
 QString TiempoLoginTicket(const QDateTime& Momento) {
@@ -94,10 +94,9 @@ QString ExpirationTimeLoginTicket(const QDateTime& Ahora) { return TiempoLoginTi
 QString FirmarLoginTicket(const QString& Llave, const QString& Certificado, const QString& Servicio) {
   const QDateTime ahora = Ahora();
   const QString id = QString::number(QRandomGenerator::global()->bounded(1000000, 9999999));
-  const QByteArray pedido =
-      NormalizarLineas(CrearLoginTicketRequest(id, GenerationTimeLoginTicket(ahora), ExpirationTimeLoginTicket(ahora),
-                                               Servicio))
-          .toUtf8();
+  const QByteArray pedido = NormalizarLineas(CrearLoginTicketRequest(id, GenerationTimeLoginTicket(ahora),
+                                                                     ExpirationTimeLoginTicket(ahora), Servicio))
+                                .toUtf8();
 
   ERR_clear_error();
   const QByteArray certificado = Certificado.toUtf8();
@@ -105,15 +104,18 @@ QString FirmarLoginTicket(const QString& Llave, const QString& Certificado, cons
   TBIO bioCertificado = BufferDeLectura(certificado);
   TBIO bioLlave = BufferDeLectura(llave);
   TBIO bioPedido = BufferDeLectura(pedido);
-  if (!bioCertificado || !bioLlave || !bioPedido) throw FalloFirma(QStringLiteral("Sin memoria para firmar el ticket de acceso."));
+  if (!bioCertificado || !bioLlave || !bioPedido)
+    throw FalloFirma(QStringLiteral("Sin memoria para firmar el ticket de acceso."));
   std::unique_ptr<X509, TLiberarX509> x509(PEM_read_bio_X509(bioCertificado.get(), nullptr, SinContrasena, nullptr));
   if (!x509) throw FalloFirma(QStringLiteral("No se pudo leer el certificado (.crt) de AFIP."));
-  std::unique_ptr<EVP_PKEY, TLiberarLlave> clave(PEM_read_bio_PrivateKey(bioLlave.get(), nullptr, SinContrasena, nullptr));
+  std::unique_ptr<EVP_PKEY, TLiberarLlave> clave(
+      PEM_read_bio_PrivateKey(bioLlave.get(), nullptr, SinContrasena, nullptr));
   if (!clave) throw FalloFirma(QStringLiteral("No se pudo leer la llave (.key) de AFIP."));
 
   // Attached, in text mode (the content goes out with CRLF line ends), signer certificate
   // embedded, no signed attributes; the digest is the library's default for the key.
-  std::unique_ptr<PKCS7, TLiberarPKCS7> firma(PKCS7_sign(x509.get(), clave.get(), nullptr, bioPedido.get(), PKCS7_NOATTR));
+  std::unique_ptr<PKCS7, TLiberarPKCS7> firma(
+      PKCS7_sign(x509.get(), clave.get(), nullptr, bioPedido.get(), PKCS7_NOATTR));
   if (!firma) throw FalloFirma(QStringLiteral("No se pudo firmar el ticket de acceso a AFIP."));
 
   TBIO salida(BIO_new(BIO_s_mem()));

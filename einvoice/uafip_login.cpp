@@ -14,14 +14,14 @@
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
+#include <openssl/crypto.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QThread>
-#include <openssl/crypto.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -39,7 +39,7 @@ struct TGrupo {
   QString TAjustes::*Sign;
   QString TAjustes::*Expiracion;
   // Under g_tickets:
-  TTicket Cache;             // the client's
+  TTicket Cache;  // the client's
   QString TokenActual, SignActual;
   // One login at a time; recursive, since the entry point holds it around the client's login.
   QRecursiveMutex Login;
@@ -50,11 +50,26 @@ struct TGrupo {
 // are also read and written under the settings file's lock, which the load and save hold.
 QMutex g_tickets;
 
-TGrupo g_fe{QStringLiteral("FE"), QStringLiteral("WSFE"), QStringLiteral("ERROR en Login WSFE: "),
-            &TAjustes::AFIPTOKEN, &TAjustes::AFIPSIGN, &TAjustes::AFIPEXPIRATION, {}, {}, {}, {}};
-TGrupo g_padron{QStringLiteral("PADRON"), QStringLiteral("PADRON"), QStringLiteral("ERROR en PADRON AFIP: "),
-                &TAjustes::AFIPTOKENPERSONA, &TAjustes::AFIPSIGNPERSONA, &TAjustes::AFIPEXPIRATIONPERSONA,
-                {}, {}, {}, {}};
+TGrupo g_fe{QStringLiteral("FE"),
+            QStringLiteral("WSFE"),
+            QStringLiteral("ERROR en Login WSFE: "),
+            &TAjustes::AFIPTOKEN,
+            &TAjustes::AFIPSIGN,
+            &TAjustes::AFIPEXPIRATION,
+            {},
+            {},
+            {},
+            {}};
+TGrupo g_padron{QStringLiteral("PADRON"),
+                QStringLiteral("PADRON"),
+                QStringLiteral("ERROR en PADRON AFIP: "),
+                &TAjustes::AFIPTOKENPERSONA,
+                &TAjustes::AFIPSIGNPERSONA,
+                &TAjustes::AFIPEXPIRATIONPERSONA,
+                {},
+                {},
+                {},
+                {}};
 
 // The e-invoicing ticket LimpiarTokenSignAFIP forgot, with the service it was issued for.
 TTicket g_apartado;
@@ -63,7 +78,8 @@ QString g_servicioApartado;
 QString g_certificado, g_llave;
 TPasoCAEA g_pasoCAEA;
 
-const QString kSinCredenciales = QStringLiteral("No están configurados la llave (.key) o el certificado (.crt) de AFIP.");
+const QString kSinCredenciales =
+    QStringLiteral("No están configurados la llave (.key) o el certificado (.crt) de AFIP.");
 const QString kPrefijoErrorTokenSign = QStringLiteral("Error al Obtener Token y Sign ARCA: ");
 const QString kSinTokenSign = QStringLiteral("No se pudo obtener token y sign para la Factura Electrónica. ");
 const QString kYaAutenticado = QStringLiteral("ns1:coe.alreadyAuthenticated");
@@ -96,13 +112,12 @@ void EscribirPersistido(const TGrupo& g, const TTicket& t) {
 void GuardarArchivoConfiguracion() {
   auto guardar = [] {
     TArchivoConfiguracion archivo;
-    if (!archivo.GuardarConfig()) EscribirLog(QStringLiteral("AFIP: no se pudo guardar el ticket de acceso en config.json"));
+    if (!archivo.GuardarConfig())
+      EscribirLog(QStringLiteral("AFIP: no se pudo guardar el ticket de acceso en config.json"));
   };
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread())
-    guardar();
-  else
-    QMetaObject::invokeMethod(app, guardar, Qt::QueuedConnection);
+  if (!app || QThread::currentThread() == app->thread()) guardar();
+  else QMetaObject::invokeMethod(app, guardar, Qt::QueuedConnection);
 }
 
 // --- The point of sale's credentials -------------------------------------------------------------
@@ -116,7 +131,8 @@ void LeerCredencialesPuntoDeVenta(QString& certificado, QString& llave) {
   TEnlace enlace(consulta);
   sqlite3_stmt* st = nullptr;
   sqlite3* db = enlace.Conexion()->Handle();
-  if (sqlite3_prepare_v2(db, "SELECT sAfipCrt, sAfipKey FROM PuntosVenta WHERE idPV = ?1", -1, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT sAfipCrt, sAfipKey FROM PuntosVenta WHERE idPV = ?1", -1, &st, nullptr) !=
+      SQLITE_OK) {
     const QString error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     throw Excepcion(error);
@@ -142,8 +158,12 @@ void LeerCredencialesPuntoDeVenta(QString& certificado, QString& llave) {
 enum class TResultadoLogin { Fallo, Reusado, Nuevo, Apartado };
 
 // loginCmsReturn's ticket: header/expirationTime into the cache's expiration, credentials' first
-// and second child into token and sign. False without credentials.
+// and second child into token and sign. False without credentials, or with an empty one.
 bool LeerTicketRespuesta(const QString& respuesta, TGrupo& g, QString& token, QString& sign) {
+  // A ticket has no use for declarations, and entities declared in one could grow without end.
+  if (respuesta.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) ||
+      respuesta.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
+    throw Excepcion(QStringLiteral("La respuesta del servicio de acceso trae una declaración de tipo de documento."));
   QDomDocument doc;
   QString error;
   int linea = 0, columna = 0;
@@ -162,6 +182,8 @@ bool LeerTicketRespuesta(const QString& respuesta, TGrupo& g, QString& token, QS
       const QDomElement primero = e.firstChildElement();
       token = primero.text();
       sign = primero.nextSiblingElement().text();
+      // Empty credentials are none: a ticket without its token or sign opens nothing.
+      if (token.isEmpty() || sign.isEmpty()) continue;
       QMutexLocker l(&g_tickets);
       g.Cache.Token = token;
       g.Cache.Sign = sign;
@@ -350,10 +372,10 @@ bool IniciarSesionGrupo(TGrupo& g, const QString& servicio, bool conPasoCAEA) {
     throw EErrorTokenSign(kPrefijoErrorTokenSign + error);
   }
   if (resultado == TResultadoLogin::Apartado)
-    EscribirLog(g.Prefijo + QStringLiteral(" Reusando Token/Sign apartado: ARCA aún lo tiene por válido. Expiracion: ") +
+    EscribirLog(g.Prefijo +
+                QStringLiteral(" Reusando Token/Sign apartado: ARCA aún lo tiene por válido. Expiracion: ") +
                 expiracion);
-  else
-    EscribirLog(g.Prefijo + QStringLiteral(" Obtenidos Token/Sign Expiracion: ") + expiracion);
+  else EscribirLog(g.Prefijo + QStringLiteral(" Obtenidos Token/Sign Expiracion: ") + expiracion);
   GuardarArchivoConfiguracion();
   // The CAEA step follows a ticket the authority has just issued, not one taken back.
   if (conPasoCAEA && resultado == TResultadoLogin::Nuevo) CorrerPasoCAEA(token, sign);

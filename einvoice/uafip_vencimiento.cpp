@@ -23,7 +23,8 @@ bool TicketVigente(const QString& Expiracion, const QDateTime& Ahora) {
 QString OcultarCredenciales(const QString& Texto) {
   // A start tag, plain or entity-escaped, of a secret element: its delimiter, its qualified name.
   static const QRegularExpression apertura(
-      QStringLiteral(R"((<|&lt;)((?:[A-Za-z_][\w.-]*:)?(?:token|sign|in0))(?=[\s>/&])(?:\s(?:(?!&gt;)[^<>])*?)?(/?)(>|&gt;))"),
+      QStringLiteral(
+          R"((<|&lt;)((?:[A-Za-z_][\w.-]*:)?(?:token|sign|in0))(?=[\s>/&])(?:\s(?:(?!&gt;)[^<>])*?)?(/?)(>|&gt;))"),
       QRegularExpression::CaseInsensitiveOption);
   QString texto = Texto;
   qsizetype desde = 0;

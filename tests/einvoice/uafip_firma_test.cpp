@@ -58,7 +58,8 @@ protected:
               "-days", "30"});
     // A subject of some 1,000 bytes: sixteen units of 60 characters.
     QString largo;
-    for (int i = 0; i < 16; ++i) largo += QStringLiteral("/OU=%1").arg(QString(58, QLatin1Char('U')) + QString::number(10 + i));
+    for (int i = 0; i < 16; ++i)
+      largo += QStringLiteral("/OU=%1").arg(QString(58, QLatin1Char('U')) + QString::number(10 + i));
     const struct {
       const char* nombre;
       const char* ca;
@@ -69,8 +70,8 @@ protected:
                         {"grande", "ca", "rsa:4096", QStringLiteral("/CN=pos/serialNumber=CUIT 30712345671") + largo}};
     for (const auto& c : certificados) {
       const QString n = QString::fromLatin1(c.nombre), ca = QString::fromLatin1(c.ca);
-      correr({"req", "-newkey", QString::fromLatin1(c.bits), "-nodes", "-keyout", n + ".key", "-out", n + ".csr", "-subj",
-              c.sujeto});
+      correr({"req", "-newkey", QString::fromLatin1(c.bits), "-nodes", "-keyout", n + ".key", "-out", n + ".csr",
+              "-subj", c.sujeto});
       correr({"x509", "-req", "-in", n + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key", "-CAcreateserial", "-out",
               n + ".crt", "-days", "10"});
     }
@@ -92,8 +93,8 @@ protected:
   }
   // The verified content, or the failure.
   static TSalidaOpenSSL Verificar(const QString& der, const QString& ca) {
-    return OpenSSL(s_dir->path(), {"cms", "-verify", "-inform", "DER", "-in", der, "-CAfile", Ruta(ca), "-purpose",
-                                   "any", "-binary"});
+    return OpenSSL(s_dir->path(),
+                   {"cms", "-verify", "-inform", "DER", "-in", der, "-CAfile", Ruta(ca), "-purpose", "any", "-binary"});
   }
 
   static QTemporaryDir* s_dir;
@@ -201,8 +202,8 @@ TEST_F(UafipFirma, UnByteCambiadoOUnaCAAjenaNoVerifican) {
   Escribir(Ruta(QStringLiteral("cambiada.der")), der);
   EXPECT_NE(Verificar(Ruta(QStringLiteral("cambiada.der")), QStringLiteral("ca.pem")).Codigo, 0);
 
-  const QString ajena = GuardarDER(FirmarLoginTicket(Texto("ajeno.key"), Texto("ajeno.crt"), kServicioWSFE),
-                                   QStringLiteral("ajena.der"));
+  const QString ajena =
+      GuardarDER(FirmarLoginTicket(Texto("ajeno.key"), Texto("ajeno.crt"), kServicioWSFE), QStringLiteral("ajena.der"));
   EXPECT_NE(Verificar(ajena, QStringLiteral("ca.pem")).Codigo, 0);
   EXPECT_EQ(Verificar(ajena, QStringLiteral("ca2.pem")).Codigo, 0);
 }
@@ -218,15 +219,16 @@ TEST_F(UafipFirma, UnaLlaveDe4096BitsYUnSujetoLargoFirmanEnteros) {
 TEST_F(UafipFirma, CredencialesIlegiblesFallanSinMostrarlas) {
   const QString llave = Texto("pv.key"), certificado = Texto("pv.crt");
   // An encrypted copy of the key: refused, never asked for on the terminal.
-  const TSalidaOpenSSL cifrada = OpenSSL(s_dir->path(), {"pkey", "-in", Ruta("pv.key"), "-aes256", "-passout",
-                                                          "pass:secreto"});
+  const TSalidaOpenSSL cifrada =
+      OpenSSL(s_dir->path(), {"pkey", "-in", Ruta("pv.key"), "-aes256", "-passout", "pass:secreto"});
   ASSERT_EQ(cifrada.Codigo, 0) << cifrada.Errores.toStdString();
   const struct {
     const char* caso;
     QString llave, certificado, mensaje;
   } casos[] = {
       {"certificado vacío", llave, QString(), QStringLiteral("No se pudo leer el certificado (.crt) de AFIP.")},
-      {"certificado roto", llave, certificado.left(200), QStringLiteral("No se pudo leer el certificado (.crt) de AFIP.")},
+      {"certificado roto", llave, certificado.left(200),
+       QStringLiteral("No se pudo leer el certificado (.crt) de AFIP.")},
       {"llave roto", llave.left(200), certificado, QStringLiteral("No se pudo leer la llave (.key) de AFIP.")},
       {"llave cifrada", QString::fromLatin1(cifrada.Salida), certificado,
        QStringLiteral("No se pudo leer la llave (.key) de AFIP.")},
@@ -287,9 +289,11 @@ TEST(UafipOcultar, BlanqueaTokenSignEIn0) {
        "<credentials>\n<token></token>\n<sign></sign>\n</credentials>"},
       {"escapado en la respuesta", "&lt;token&gt;PD94&lt;/token&gt;&lt;sign attr=&quot;x&quot;&gt;aGVs&lt;/sign&gt;",
        "&lt;token&gt;&lt;/token&gt;&lt;sign attr=&quot;x&quot;&gt;&lt;/sign&gt;"},
-      {"con prefijo y mayúsculas", "<ar:Auth><ar:Token>T1</ar:Token><ar:Sign>S1</ar:Sign><ar:Cuit>3</ar:Cuit></ar:Auth>",
+      {"con prefijo y mayúsculas",
+       "<ar:Auth><ar:Token>T1</ar:Token><ar:Sign>S1</ar:Sign><ar:Cuit>3</ar:Cuit></ar:Auth>",
        "<ar:Auth><ar:Token></ar:Token><ar:Sign></ar:Sign><ar:Cuit>3</ar:Cuit></ar:Auth>"},
-      {"in0 con atributos", "<wsaa:in0 xmlns:wsaa=\"u\">MIIG\r\nAbc\r\n</wsaa:in0>", "<wsaa:in0 xmlns:wsaa=\"u\"></wsaa:in0>"},
+      {"in0 con atributos", "<wsaa:in0 xmlns:wsaa=\"u\">MIIG\r\nAbc\r\n</wsaa:in0>",
+       "<wsaa:in0 xmlns:wsaa=\"u\"></wsaa:in0>"},
       {"abierto hasta el final", "falló: <token>PD94bWwgdmVy", "falló: <token>"},
       {"vacío y parecidos intactos", "<token/><tokens>x</tokens><signature>y</signature>",
        "<token/><tokens>x</tokens><signature>y</signature>"},

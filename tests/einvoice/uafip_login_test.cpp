@@ -26,7 +26,9 @@ protected:
     }
     return QString();
   }
-  static QString ErrorFE() { return ErrorDe([] { return IniciarSesionFE(); }); }
+  static QString ErrorFE() {
+    return ErrorDe([] { return IniciarSesionFE(); });
+  }
   // Nothing of the e-invoicing ticket left in the settings or in memory.
   static void OlvidarTicketFE() {
     AFIPTOKEN.clear();
@@ -54,7 +56,8 @@ TEST_F(UafipLogin, ElServicioEmiteYElSegundoIngresoReusaSinLlamar) {
   EXPECT_EQ(CertificadoAFIP(), Certificado());
   EXPECT_EQ(LlaveAFIP(), Llave());
   // Twelve hours after now, as the authority writes it.
-  EXPECT_EQ(InstanteExpiracion(AFIPEXPIRATION).toMSecsSinceEpoch(), InicioPrueba().addSecs(12 * 3600).toMSecsSinceEpoch());
+  EXPECT_EQ(InstanteExpiracion(AFIPEXPIRATION).toMSecsSinceEpoch(),
+            InicioPrueba().addSecs(12 * 3600).toMSecsSinceEpoch());
   EXPECT_TRUE(AFIPEXPIRATION.endsWith(QStringLiteral("-03:00")));
   EXPECT_TRUE(EnLog(QStringLiteral("FE Solicitar Token/Sign")));
   EXPECT_TRUE(EnLog(QStringLiteral("FE Obtenidos Token/Sign Expiracion: ") + AFIPEXPIRATION));
@@ -128,13 +131,14 @@ TEST_F(UafipLogin, CadaRechazoDejaSuCodigoEnElErrorYElTicketComoEstaba) {
     QString enElError;
   } casos[] = {
       {"no autorizado",
-       [this] { Afip->ResponderFalla(QStringLiteral("ns1:coe.notAuthorized"), QStringLiteral("Computador no autorizado")); },
+       [this] {
+         Afip->ResponderFalla(QStringLiteral("ns1:coe.notAuthorized"), QStringLiteral("Computador no autorizado"));
+       },
        QStringLiteral("ns1:coe.notAuthorized - Computador no autorizado")},
       {"certificado vencido",
        [this] { PonerCredenciales(Texto(ArchivosAfip::Vencido), Texto(ArchivosAfip::LlaveVencido)); },
        QStringLiteral("ns1:cms.cert.expired")},
-      {"CA ajena",
-       [this] { PonerCredenciales(Texto(ArchivosAfip::Ajeno), Texto(ArchivosAfip::LlaveAjeno)); },
+      {"CA ajena", [this] { PonerCredenciales(Texto(ArchivosAfip::Ajeno), Texto(ArchivosAfip::LlaveAjeno)); },
        QStringLiteral("ns1:cms.cert.untrusted")},
       {"ya autenticado",
        [this] {
@@ -143,8 +147,7 @@ TEST_F(UafipLogin, CadaRechazoDejaSuCodigoEnElErrorYElTicketComoEstaba) {
          OlvidarTicketFE();  // lost, while the authority still holds it
        },
        QStringLiteral("ns1:coe.alreadyAuthenticated")},
-      {"error HTTP", [this] { Afip->ResponderHttp500(); },
-       QStringLiteral("Failed to post and process response: ")},
+      {"error HTTP", [this] { Afip->ResponderHttp500(); }, QStringLiteral("Failed to post and process response: ")},
       {"conexión cerrada", [this] { Afip->CerrarConexiones(); },
        QStringLiteral("Failed to post and process response: ")},
   };
@@ -170,8 +173,9 @@ TEST_F(UafipLogin, CadaRechazoDejaSuCodigoEnElErrorYElTicketComoEstaba) {
 }
 
 TEST_F(UafipLogin, UnRechazoQueCitaCredencialesLasBlanqueaEnElErrorYElLog) {
-  Afip->ResponderFalla(QStringLiteral("ns1:cms.bad"), QStringLiteral("recibido <in0>MIIabcdefghijklmnopqrstuvwxyz</in0> y "
-                                                                      "&lt;token&gt;PD94bWwgdmVyc2lvbj0&lt;/token&gt;"));
+  Afip->ResponderFalla(QStringLiteral("ns1:cms.bad"),
+                       QStringLiteral("recibido <in0>MIIabcdefghijklmnopqrstuvwxyz</in0> y "
+                                      "&lt;token&gt;PD94bWwgdmVyc2lvbj0&lt;/token&gt;"));
   const QString error = ErrorFE();
   EXPECT_TRUE(error.contains(QStringLiteral("<in0></in0> y &lt;token&gt;&lt;/token&gt;"))) << error.toStdString();
   Secreto(QStringLiteral("PD94bWwgdmVyc2lvbj0"));

@@ -1,7 +1,7 @@
 #pragma once
-// The tax authority's login and queries against the real fake authority (TAfipLocal) in process:
-// a data folder with its encrypted database and a PuntosVenta row holding the fake's point-of-sale
-// certificate and key, every host setting pointed at the fake (its CA as ArchivoCAAfip), the
+// The tax authority's login and queries against the real fake authority in process (TAfipPrueba,
+// tests/support/afip_prueba.h): a data folder with its encrypted database and a PuntosVenta row
+// holding the fake's point-of-sale certificate and key, every host setting pointed at the fake, the
 // services registered for the point of sale's production flag, the clock fixed, and the log
 // captured. TearDown checks that no log line and no line of the fake's own output holds a token,
 // a sign, a signed request, a key or a certificate.
@@ -11,32 +11,27 @@
 
 #include "data/globales_cifrado.h"
 #include "data/globales_fiscal.h"
-#include "einvoice/loginCMS_prod.h"
-#include "einvoice/loginCMS_prod_proxy.h"
-#include "einvoice/personaServiceA5_prod.h"
-#include "einvoice/personaServiceA5_prod_proxy.h"
 #include "einvoice/uafip.h"
+#include "einvoice/uinstalarfacturaelectronica.h"
 #include "einvoice/uservicios_afip.h"
-#include "einvoice/wsaa_types.h"
-#include "einvoice/wsfev1_prod.h"
-#include "einvoice/wsfev1_prod_proxy.h"
+#include "einvoice/usoap.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/afip_prueba.h"
 #include "tests/support/entorno.h"
-#include "tools/afip-local/afiplocal.h"
-#include "tools/afip-local/certificados.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <memory>
 
 class EntornoSesionAfip : public EntornoDatos {
 protected:
   // The moment every test starts at (the fake issues and checks its tickets at it too).
-  static QDateTime InicioPrueba() { return QDateTime(QDate(2024, 5, 10), QTime(13, 15, 30, 250), Qt::UTC).toLocalTime(); }
+  static QDateTime InicioPrueba() {
+    return QDateTime(QDate(2024, 5, 10), QTime(13, 15, 30, 250), Qt::UTC).toLocalTime();
+  }
 
   void SetUp() override {
     EntornoDatos::SetUp();
@@ -53,42 +48,23 @@ protected:
     OlvidarTicketsAFIP();
     InstalarPasoCAEA({});
 
-    // Every test gets a fake with a store of its own; the certificates, slow to make, are the suite's.
-    m_carpetaAfip = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(m_carpetaAfip->isValid());
-    for (const char* nombre : {ArchivosAfip::CaTls, ArchivosAfip::LlaveCaTls, ArchivosAfip::Servidor,
-                               ArchivosAfip::LlaveServidor, ArchivosAfip::CaFirma, ArchivosAfip::LlaveCaFirma,
-                               ArchivosAfip::Pv, ArchivosAfip::LlavePv, ArchivosAfip::Vencido, ArchivosAfip::LlaveVencido,
-                               ArchivosAfip::CaAjena, ArchivosAfip::LlaveCaAjena, ArchivosAfip::Ajeno,
-                               ArchivosAfip::LlaveAjeno})
-      ASSERT_TRUE(QFile::copy(QDir(CarpetaCertificados()).filePath(QLatin1String(nombre)),
-                              m_carpetaAfip->filePath(QLatin1String(nombre))));
-    Afip = std::make_unique<TAfipLocal>(m_carpetaAfip->path());
-    ASSERT_NO_THROW(Afip->Iniciar());
-    for (QString* servidor : {&ServidorWSAAProduccion, &ServidorWSAAHomologacion, &ServidorWSFEv1Produccion,
-                              &ServidorWSFEv1Homologacion, &ServidorPadronA5, &ServidorWSMTXCAProduccion,
-                              &ServidorWSMTXCAHomologacion})
-      *servidor = Afip->UrlBase();
-    ArchivoCAAfip = Afip->ArchivoCA();
+    // Every test gets a fake with a store of its own, every host pointed at it.
+    m_afip = std::make_unique<TAfipPrueba>();
+    Afip = &m_afip->Afip();
 
-    RegistrarTiposLoginCMS();
-    RegistrarFallaLoginCMS();
-    RegistrarDescripcionLoginCMS();
-    RegistrarTiposWSFEv1();
-    RegistrarDescripcionWSFEv1();
-    RegistrarTiposPadronA5();
-    RegistrarDescripcionPadronA5();
+    InstalarGanchosFacturaElectronica();
     RegistrarServicios();
 
-    Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "
-                            "bFEEnProduccion TEXT, sAfipCrt TEXT, sAfipKey TEXT, DeletedOn TEXT)"));
+    Ejecutar(
+        QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "
+                       "bFEEnProduccion TEXT, sAfipCrt TEXT, sAfipKey TEXT, DeletedOn TEXT)"));
     PonerCredenciales(Certificado(), Llave());
   }
 
   void TearDown() override {
     ComprobarSinSecretos();
-    Afip.reset();
-    m_carpetaAfip.reset();
+    Afip = nullptr;
+    m_afip.reset();
     InstalarPasoCAEA({});
     OlvidarTicketsAFIP();
     std::tie(sPais, sCUIT, idPV, bFEEnProduccion, UsarWSMTXCA) = m_guardados;
@@ -105,12 +81,9 @@ protected:
   }
 
   // The point of sale's certificate and key as the fake issued them.
-  QString Certificado() const { return Texto(ArchivosAfip::Pv); }
-  QString Llave() const { return Texto(ArchivosAfip::LlavePv); }
-  QString Texto(const char* archivo) const {
-    QFile f(Afip->Archivo(archivo));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-  }
+  QString Certificado() const { return m_afip->CertificadoPV(); }
+  QString Llave() const { return m_afip->LlavePV(); }
+  QString Texto(const char* archivo) const { return m_afip->Leer(archivo); }
   // This point of sale's row with these texts (a null QString is NULL).
   void PonerCredenciales(const QString& certificado, const QString& llave) {
     Ejecutar(QStringLiteral("DELETE FROM PuntosVenta"));
@@ -144,22 +117,12 @@ protected:
 
   TRelojFijo& Reloj() { return *m_reloj; }
 
-  std::unique_ptr<TAfipLocal> Afip;
+  TAfipLocal* Afip = nullptr;  // the fake of m_afip
 
 private:
-  static QString CarpetaCertificados() {
-    static QTemporaryDir carpeta;
-    static const bool hechos = [] {
-      GenerarCertificadosAfip(carpeta.path());
-      return true;
-    }();
-    (void)hechos;
-    return carpeta.path();
-  }
-
   void ComprobarSinSecretos() {
-    for (const QString& v : {AFIPTOKEN, AFIPSIGN, AFIPTOKENPERSONA, AFIPSIGNPERSONA, TokenFE(), SignFE(), TokenPadron(),
-                             SignPadron()})
+    for (const QString& v :
+         {AFIPTOKEN, AFIPSIGN, AFIPTOKENPERSONA, AFIPSIGNPERSONA, TokenFE(), SignFE(), TokenPadron(), SignPadron()})
       Secreto(v);
     QStringList textos = TextosDelLog();
     if (Afip) textos << Afip->Registro();
@@ -172,7 +135,7 @@ private:
   }
 
   std::unique_ptr<TRelojFijo> m_reloj;
-  std::unique_ptr<QTemporaryDir> m_carpetaAfip;
+  std::unique_ptr<TAfipPrueba> m_afip;
   QStringList m_secretos;
   std::tuple<QString, QString, int, bool, bool> m_guardados;
 };
