@@ -1,9 +1,9 @@
 // The invoice QR's JSON text, Base64 and URL, byte for byte against texts worked out apart from
 // the code, read back by member name through the JSON layer, and installed as the printing's QR
 // address.
+#include "einvoice/uqrfe.h"
 #include "checkout/uimpresioncobro.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
-#include "einvoice/uqrfe.h"
 #include "einvoice/uservicios_afip.h"
 #include "platform/json.h"
 #include "settings/uarchivoconfiguracion.h"
@@ -11,9 +11,9 @@
 #include "tests/support/ajustes_prueba.h"
 #include "tests/support/textos_gtest.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -194,7 +194,8 @@ TEST_F(QRFEJson, LosTextosSeEscapanYLaURLLlevaElBase64TalCual) {
   const QString prefijo = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=");
   ASSERT_TRUE(url.startsWith(prefijo));
   const QString base64 = url.mid(prefijo.size());
-  EXPECT_TRUE(base64.contains(QLatin1Char('+')) && base64.contains(QLatin1Char('/')) && base64.endsWith(QLatin1Char('=')))
+  EXPECT_TRUE(base64.contains(QLatin1Char('+')) && base64.contains(QLatin1Char('/')) &&
+              base64.endsWith(QLatin1Char('=')))
       << base64.toStdString();
   EXPECT_FALSE(base64.contains(QLatin1Char('%')));
   EXPECT_FALSE(base64.contains(QLatin1Char('\n')));
@@ -220,7 +221,8 @@ TEST_F(QRFEJson, CadaNumeroConCuatroDecimalesYPunto) {
     SCOPED_TRACE(c.escrito);
     TQRFE q = QRFacturaBCAE();
     q.importe = c.importe;
-    EXPECT_EQ(LineaMiembro(Json(q), QStringLiteral("importe")), QStringLiteral("\t\"importe\": ") + QLatin1String(c.escrito));
+    EXPECT_EQ(LineaMiembro(Json(q), QStringLiteral("importe")),
+              QStringLiteral("\t\"importe\": ") + QLatin1String(c.escrito));
   }
   // The widest values: a CAE of fourteen nines, a receiver's CUIT, a number of the largest type.
   TQRFE q = QRFacturaBCAE();
@@ -237,8 +239,9 @@ TEST_F(QRFEJson, CadaNumeroConCuatroDecimalesYPunto) {
 }
 
 TEST_F(QRFEJson, ElServidorDeLaPaginaEsUnAjusteDeLaInstalacion) {
-  const auto clave = std::find_if(CatalogoClaves().begin(), CatalogoClaves().end(),
-                                  [](const TClaveConfiguracion& k) { return k.Nombre == QStringLiteral("HostQRAfip"); });
+  const auto clave = std::find_if(CatalogoClaves().begin(), CatalogoClaves().end(), [](const TClaveConfiguracion& k) {
+    return k.Nombre == QStringLiteral("HostQRAfip");
+  });
   ASSERT_NE(clave, CatalogoClaves().end());
   EXPECT_TRUE(clave->Marcas & kClaveInstalacion);
   EXPECT_EQ(HostQRAfip, QStringLiteral("www.afip.gob.ar"));

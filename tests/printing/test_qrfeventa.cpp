@@ -23,7 +23,8 @@ namespace {
 
 std::unique_ptr<TMemTable> TablaQR(const std::vector<std::pair<const char*, TTipoCampo>>& campos) {
   auto t = std::make_unique<TMemTable>();
-  for (const auto& [nombre, tipo] : campos) t->AddFieldDef(QString::fromLatin1(nombre), tipo, tipo == TTipoCampo::Texto ? 200 : 0);
+  for (const auto& [nombre, tipo] : campos)
+    t->AddFieldDef(QString::fromLatin1(nombre), tipo, tipo == TTipoCampo::Texto ? 200 : 0);
   t->CreateTable();
   t->Open();
   return t;
@@ -144,8 +145,8 @@ TEST_F(QRFEVenta, ElTipoDeComprobanteEsElDelPedidoDeCAE) {
     const char* codigo;
     int tipo;
   };
-  const Caso casos[] = {{"FCA", 1}, {"FCB", 6}, {"FCC", 11}, {"FCM", 51}, {"NCA", 3}, {"NCB", 8}, {"NCC", 13},
-                        {"NCM", 53}, {"TIQ", 1}, {"PSP", 1}, {"fcb", 1}, {"FCB ", 1}, {"", 1}};
+  const Caso casos[] = {{"FCA", 1},  {"FCB", 6}, {"FCC", 11}, {"FCM", 51}, {"NCA", 3},  {"NCB", 8}, {"NCC", 13},
+                        {"NCM", 53}, {"TIQ", 1}, {"PSP", 1},  {"fcb", 1},  {"FCB ", 1}, {"", 1}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codigo);
     TQRFE q;
@@ -161,28 +162,53 @@ TEST_F(QRFEVenta, ElTipoDeComprobanteEsElDelPedidoDeCAE) {
 TEST_F(QRFEVenta, UnaFCBGuardadaReimpresaLlevaElQRDeLaAutoridad) {
   InstalarGanchosFacturaElectronica();
   iTipo = 3;
-  auto ventas = TablaQR({{"id", TTipoCampo::Texto},      {"idCliente", TTipoCampo::Texto}, {"fDocumento", TTipoCampo::Texto},
-                         {"sCodVendedor", TTipoCampo::Texto}, {"rTotNeto", TTipoCampo::Flotante}, {"rTotBruto", TTipoCampo::Flotante},
-                         {"CAE", TTipoCampo::Texto},     {"idPVCAEA", TTipoCampo::Texto},  {"idTipoDoc", TTipoCampo::Texto},
-                         {"sDNI", TTipoCampo::Texto},    {"sCuit", TTipoCampo::Texto},     {"fQR", TTipoCampo::Texto},
+  auto ventas = TablaQR({{"id", TTipoCampo::Texto},
+                         {"idCliente", TTipoCampo::Texto},
+                         {"fDocumento", TTipoCampo::Texto},
+                         {"sCodVendedor", TTipoCampo::Texto},
+                         {"rTotNeto", TTipoCampo::Flotante},
+                         {"rTotBruto", TTipoCampo::Flotante},
+                         {"CAE", TTipoCampo::Texto},
+                         {"idPVCAEA", TTipoCampo::Texto},
+                         {"idTipoDoc", TTipoCampo::Texto},
+                         {"sDNI", TTipoCampo::Texto},
+                         {"sCuit", TTipoCampo::Texto},
+                         {"fQR", TTipoCampo::Texto},
                          {"idNumDoc", TTipoCampo::Texto}});
-  auto items = TablaQR({{"rCantidad", TTipoCampo::Flotante},  {"rPrecioU", TTipoCampo::Texto},      {"rNeto", TTipoCampo::Flotante},
-                        {"rDescuentos", TTipoCampo::Flotante}, {"rPromociones", TTipoCampo::Flotante}, {"rPorcIVA", TTipoCampo::Flotante},
-                        {"rPorcDGR", TTipoCampo::Flotante},   {"rValorImpInterno", TTipoCampo::Flotante}, {"idProducto", TTipoCampo::Texto},
-                        {"sProducto", TTipoCampo::Texto},     {"idPromocion", TTipoCampo::Texto},   {"rPorcOtrosImpuestos", TTipoCampo::Flotante}});
-  auto clientes = TablaQR({{"id", TTipoCampo::Texto},           {"sRazonSocial", TTipoCampo::Texto}, {"sCodCliente", TTipoCampo::Texto},
-                           {"sCondicionIVA", TTipoCampo::Texto}, {"sDocumento", TTipoCampo::Texto},   {"sCUIT", TTipoCampo::Texto},
-                           {"sDomicilio", TTipoCampo::Texto},    {"sLocalidad", TTipoCampo::Texto},   {"sTelefono", TTipoCampo::Texto}});
-  auto vendedores = TablaQR({{"sCodVendedor", TTipoCampo::Texto}, {"sApellido", TTipoCampo::Texto}, {"sNombre", TTipoCampo::Texto}});
+  auto items = TablaQR({{"rCantidad", TTipoCampo::Flotante},
+                        {"rPrecioU", TTipoCampo::Texto},
+                        {"rNeto", TTipoCampo::Flotante},
+                        {"rDescuentos", TTipoCampo::Flotante},
+                        {"rPromociones", TTipoCampo::Flotante},
+                        {"rPorcIVA", TTipoCampo::Flotante},
+                        {"rPorcDGR", TTipoCampo::Flotante},
+                        {"rValorImpInterno", TTipoCampo::Flotante},
+                        {"idProducto", TTipoCampo::Texto},
+                        {"sProducto", TTipoCampo::Texto},
+                        {"idPromocion", TTipoCampo::Texto},
+                        {"rPorcOtrosImpuestos", TTipoCampo::Flotante}});
+  auto clientes = TablaQR({{"id", TTipoCampo::Texto},
+                           {"sRazonSocial", TTipoCampo::Texto},
+                           {"sCodCliente", TTipoCampo::Texto},
+                           {"sCondicionIVA", TTipoCampo::Texto},
+                           {"sDocumento", TTipoCampo::Texto},
+                           {"sCUIT", TTipoCampo::Texto},
+                           {"sDomicilio", TTipoCampo::Texto},
+                           {"sLocalidad", TTipoCampo::Texto},
+                           {"sTelefono", TTipoCampo::Texto}});
+  auto vendedores =
+      TablaQR({{"sCodVendedor", TTipoCampo::Texto}, {"sApellido", TTipoCampo::Texto}, {"sNombre", TTipoCampo::Texto}});
   auto productos = TablaQR({{"id", TTipoCampo::Texto}, {"sNombre", TTipoCampo::Texto}});
   auto promociones = TablaQR({{"id", TTipoCampo::Texto}, {"sLeyendaTicket", TTipoCampo::Texto}});
   clientes->AgregarFila({QStringLiteral("cli-1"), QStringLiteral("Lucia Ramos"), QStringLiteral("C0042"),
                          QStringLiteral("Consumidor Final"), QStringLiteral("30111222"), QString(),
-                         QStringLiteral("Av. Siempre Viva 742"), QStringLiteral("Rosario"), QStringLiteral("341-5550000")});
+                         QStringLiteral("Av. Siempre Viva 742"), QStringLiteral("Rosario"),
+                         QStringLiteral("341-5550000")});
   clientes->First();
-  ventas->AgregarFila({QStringLiteral("venta-1"), QStringLiteral("cli-1"), QStringLiteral("13/03/2025 18:45:30"), QString(),
-                       909.0909, 1100.0, QStringLiteral("75123456789012"), QStringLiteral("0"), QStringLiteral("FCB"),
-                       QStringLiteral("30111222"), QString(), QStringLiteral("2025-03-13"), QStringLiteral("1234")});
+  ventas->AgregarFila({QStringLiteral("venta-1"), QStringLiteral("cli-1"), QStringLiteral("13/03/2025 18:45:30"),
+                       QString(), 909.0909, 1100.0, QStringLiteral("75123456789012"), QStringLiteral("0"),
+                       QStringLiteral("FCB"), QStringLiteral("30111222"), QString(), QStringLiteral("2025-03-13"),
+                       QStringLiteral("1234")});
   ventas->First();
   items->AgregarFila({2.0, QStringLiteral("550"), 909.0909, 0.0, 0.0, 21.0, 0.0, 0.0, QStringLiteral("p-1"),
                       QStringLiteral("TORTA DE RICOTA"), QVariant(), 0.0});
@@ -195,7 +221,8 @@ TEST_F(QRFEVenta, UnaFCBGuardadaReimpresaLlevaElQRDeLaAutoridad) {
   a.Impresora = Impresora;
   a.CAE = QStringLiteral("75123456789012");
   a.CAEFchVto = QStringLiteral("20250323");
-  const TDatosTicketGuardado d{ventas.get(), items.get(), clientes.get(), vendedores.get(), productos.get(), promociones.get()};
+  const TDatosTicketGuardado d{ventas.get(),     items.get(),     clientes.get(),
+                               vendedores.get(), productos.get(), promociones.get()};
   const QByteArray ticket = ArmarTicketGuardado(a, d).join();
   EXPECT_FALSE(ticket.contains(kUrlFCBGuardada.toLatin1()));  // a picture, not text
   CompararConDorado(QStringLiteral("reimpresion_fcb_qr_afip"), ticket);
