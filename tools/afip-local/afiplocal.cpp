@@ -159,6 +159,11 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
     }
     TPeticionAfip p{operacion, elemento, erroresPedidos};
     const TRespuestaAfip r = s.Atender(p);
+    if (r.Cortar) {
+      Anotar(operacion + QStringLiteral(" conexión cerrada sin respuesta (programado): ") + r.Resultado);
+      Cortar(req, res);
+      return;
+    }
     res.status = 200;
     res.set_content(r.Sobre.toStdString(), kTipoXml);
     Anotar(operacion + QStringLiteral(" 200 ") + r.Resultado);
@@ -337,6 +342,7 @@ void TAfipLocal::QuitarFallas() {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->Fallas.clear();
   m_estado->ResultadosMTXCA.clear();
+  m_estado->RespuestasCAE.clear();
   m_estado->AppServer = m_estado->DbServer = m_estado->AuthServer = QStringLiteral("OK");
 }
 
