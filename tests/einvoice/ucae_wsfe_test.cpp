@@ -443,3 +443,28 @@ TEST_F(UcaeWsfe, SinSesionNoSePideNada) {
   }
   EXPECT_EQ(Enviados(), 0);
 }
+
+TEST_F(UcaeWsfe, UnResultadoDesconocidoEsUnRechazoDelConductor) {
+  // An answer the fake never gives: a result letter of no known kind, with a CAE.
+  TServidorSoapPrueba servicio;
+  servicio.Responder(SobreRespuestaSoap(
+      "<FECAESolicitarResponse xmlns=\"http://ar.gov.afip.dif.FEV1/\"><FECAESolicitarResult><FeCabResp><Cuit>30712345671</Cuit>"
+      "<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo><CantReg>1</CantReg><Resultado>X</Resultado><Reproceso>S</Reproceso></FeCabResp>"
+      "<FeDetResp><FECAEDetResponse><CbteDesde>1</CbteDesde><CbteHasta>1</CbteHasta><Resultado>X</Resultado>"
+      "<CAE>71234567890123</CAE><CAEFchVto>20240520</CAEFchVto></FECAEDetResponse></FeDetResp></FECAESolicitarResult>"
+      "</FECAESolicitarResponse>"));
+  ServidorWSFEv1Produccion = servicio.Url();
+  TRenglonesFE renglones;
+  renglones.Agregar(21, 100);
+  TClienteFE cliente(kCuitCliente, QString(), QStringLiteral("Consumidor Final"));
+  try {
+    (void)Solicitar(QStringLiteral("FCB"), renglones, cliente, 0, 0, QString(), 0, true);
+    ADD_FAILURE() << "se aprobó";
+  } catch (const EDocumentoRechazado& e) {
+    EXPECT_EQ(e.Mensaje(), QStringLiteral("Rechazado"));
+  }
+  EXPECT_EQ(Dialogos, (QStringList{QStringLiteral(
+                          "Error en Factura electrónica | Error: RECHAZADO\r\nN°0; CAE: 71234567890123; FVTOCAE: 20240520\r\nX\r\nS\r\n")}));
+  EXPECT_TRUE(EnLog(QStringLiteral("Error Al solicitar CAE: RECHAZADO")));
+  EXPECT_EQ(FallaXmllintPrueba(servicio.Ultima().Cuerpo), QString());
+}
