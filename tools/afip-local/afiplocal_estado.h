@@ -60,6 +60,11 @@ struct TServicioAfip {
   std::function<QString(const TNodoXml& elemento)> TextoDesconocida;
   std::function<TRespuestaAfip(TPeticionAfip&)> Atender;
   bool AdmiteErrores = false;  // its answers carry WSFEv1's Errors (every operation but FEDummy)
+  // SOAPAction empty or the namespace + the operation, the body element deciding (WSMTXCA).
+  bool AccionVaciaUOperacion = false;
+  // The operation a body element asks for, when the two are named apart (WSMTXCA's
+  // "autorizarComprobanteRequest"); empty for no operation. Unset: the element's name.
+  std::function<QString(const QString& elemento)> OperacionDeElemento;
 };
 
 struct TAfipLocal::TEstado {
@@ -79,6 +84,13 @@ struct TAfipLocal::TEstado {
   QString AppServer = QStringLiteral("OK"), DbServer = QStringLiteral("OK"), AuthServer = QStringLiteral("OK");
   std::map<QString, int> Contadores;
   QStringList Registro;
+  // The results asked for WSMTXCA's autorizarComprobante (ResponderResultadoMTXCA), oldest first.
+  struct TResultadoMTXCA {
+    QString Resultado, Texto;
+    int Veces = 1;
+  };
+  std::vector<TResultadoMTXCA> ResultadosMTXCA;
+  std::optional<TResultadoMTXCA> TomarResultadoMTXCA();
 
   // The clock of the fake, in milliseconds since the epoch.
   static qint64 AhoraMs();
@@ -95,9 +107,11 @@ struct TAfipLocal::TEstado {
   TServicioAfip ServicioLogin();
   TServicioAfip ServicioWsfev1();
   TServicioAfip ServicioPadronA5();
+  TServicioAfip ServicioMTXCA();
   TRespuestaAfip LoginCms(TPeticionAfip& p);
   TRespuestaAfip Wsfev1(TPeticionAfip& p);
   TRespuestaAfip PadronA5(TPeticionAfip& p);
+  TRespuestaAfip Mtxca(TPeticionAfip& p);
 };
 
 // The hexadecimal SHA-256 of a certificate's DER: how the fake tells certificates apart.
