@@ -203,7 +203,7 @@ void RegistrarTiposMTXCA() {
   });
 }
 
-const QList<TOperacionSoap>& OperacionesMTXCA() {
+const QList<TOperacionSoap>& OperacionesWSMTXCA() {
   static const QList<TOperacionSoap> operaciones = [] {
     TOperacionSoap consultar;
     consultar.Nombre = QStringLiteral("consultarComprobante");

@@ -37,7 +37,7 @@ void RegistrarTiposMTXCA();
 // The operations bound, in the order of the service's interface: consultarComprobante alone. Its
 // body elements are the operation + "Request" and the operation + "Response"; its SOAP action is
 // kEspacioMTXCA immediately followed by its name.
-const QList<TOperacionSoap>& OperacionesMTXCA();
+const QList<TOperacionSoap>& OperacionesWSMTXCA();
 
 namespace MTXCAService {
 

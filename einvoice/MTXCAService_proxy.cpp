@@ -8,7 +8,7 @@ namespace {
 
 void DeclararMTXCA() {
   RegistrarDescripcionServicio(QStringLiteral("MTXCASERVICE"), QStringLiteral("MTXCAService"),
-                               QString::fromLatin1(kServicioMTXCA), OperacionesMTXCA());
+                               QString::fromLatin1(kServicioMTXCA), OperacionesWSMTXCA());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ private:
 };
 
 // Declares the service's description ("MTXCASERVICE": repository MTXCAService, service
-// MTXCAServicePortType, OperacionesMTXCA), then registers production (RegistrarServicioMTXCA(true)).
+// MTXCAServicePortType, OperacionesWSMTXCA), then registers production (RegistrarServicioMTXCA(true)).
 // Run once at start-up.
 void RegistrarDescripcionMTXCA();
 
