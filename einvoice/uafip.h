@@ -202,7 +202,8 @@ public:
   // With UsarWSMTXCA the itemised service's binding answers (einvoice/MTXCAService_proxy.h):
   // CodAutorizacion the CAE in decimal, FchVto "yyyy-MM-dd" and FchProceso an xsd:dateTime
   // ("2024-05-10T10:15:30-03:00") as the service writes them, ImpTotal with a point and at least
-  // two decimals ("1210.50"), CbteTipo and PtoVta as asked; Resultado and EmisionTipo stay empty.
+  // two decimals ("1210.50"), CbteTipo and PtoVta as asked, DocTipo and DocNro the receiver's
+  // (codigoTipoDocumento, numeroDocumento); Resultado and EmisionTipo stay empty.
   // An answer without the document is Exito false with every text empty.
   static void ConsultarComprobante(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                    int32_t CbteTipo, int64_t CbteNro, TFEConsultarComprobanteResult& Resultado);

@@ -66,6 +66,8 @@ void ConsultarPorWSMTXCA(const QString& token, const QString& sign, int64_t cuit
       r.FchVto.clear();
       r.FchProceso.clear();
       r.ImpTotal.clear();
+      r.DocTipo = 0;
+      r.DocNro = 0;
       const QString errores = TextoCodigosDescripciones(respuesta.arrayErrores);
       EscribirLog(QStringLiteral("FE ConsultarComprobante WSMTXCA: sin comprobante") +
                   (errores.isEmpty() ? QString() : QStringLiteral(": ") + errores));
@@ -75,6 +77,8 @@ void ConsultarPorWSMTXCA(const QString& token, const QString& sign, int64_t cuit
     r.FchVto = TextoFechaSoap(c.fechaVencimiento);
     r.FchProceso = TextoFechaHoraSoap(c.fechaHoraGen);
     r.ImpTotal = TextoImporteSoap(c.importeTotal);
+    r.DocTipo = c.codigoTipoDocumento;
+    r.DocNro = c.numeroDocumento;
   } catch (const std::exception& e) {
     r.Exito = false;
     EscribirLog(QStringLiteral("FE ConsultarComprobante WSMTXCA: ") + OcultarCredenciales(MensajeDe(e)));

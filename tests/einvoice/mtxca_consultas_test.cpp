@@ -70,6 +70,8 @@ TEST_F(MtxcaConsultas, ElComprobantePorElServicioDetallado) {
   EXPECT_EQ(r.ImpTotal, "1234.50");
   EXPECT_EQ(r.CbteTipo, 6);
   EXPECT_EQ(r.PtoVta, 1);
+  EXPECT_EQ(r.DocTipo, 96);
+  EXPECT_EQ(r.DocNro, 30111222);
   EXPECT_EQ(r.Resultado, QString());
   EXPECT_EQ(r.EmisionTipo, QString());
   EXPECT_EQ(Llamadas("consultarComprobante"), 1);
@@ -95,6 +97,7 @@ TEST_F(MtxcaConsultas, SinComprobanteOSinRespuesta) {
   EXPECT_EQ(r.FchVto, QString());
   EXPECT_EQ(r.FchProceso, QString());
   EXPECT_EQ(r.ImpTotal, QString());
+  EXPECT_EQ(r.DocNro, 0);
   EXPECT_TRUE(EnLog(QStringLiteral("FE ConsultarComprobante WSMTXCA: sin comprobante: 602 No existen datos")));
 
   struct Caso {
