@@ -1,5 +1,7 @@
 #include "einvoice/uinstalarfacturaelectronica.h"
 
+#include "einvoice/MTXCAService.h"
+#include "einvoice/MTXCAService_proxy.h"
 #include "einvoice/loginCMS_prod.h"
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
@@ -21,4 +23,7 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarDescripcionWSFEv1();
   RegistrarTiposPadronA5();
   RegistrarDescripcionPadronA5();
+  // WSMTXCA's binding (the document query): its classes, its operation, production.
+  RegistrarTiposMTXCA();
+  RegistrarDescripcionMTXCA();
 }

@@ -9,13 +9,13 @@
 #include "tests/support/entorno.h"
 #include "tests/support/textos_gtest.h"
 
-#include <QDomDocument>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs7.h>
+#include <QDomDocument>
+#include <QFile>
 #include <memory>
 
 namespace afip_prueba {
@@ -31,18 +31,22 @@ inline const char* const kRutaA5 = "/sr-padron/webservices/personaServiceA5";
 
 // The login ticket request as a point of sale writes it, CRLF after every line.
 inline QByteArray SolicitudTicket(const QString& servicio, const QDateTime& generado, const QDateTime& vence) {
-  auto hora = [](const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QLatin1Char('Z'); };
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<loginTicketRequest version=\"1.0\">\r\n<header>\r\n"
-                        "  <uniqueId>4325399</uniqueId>\r\n  <generationTime>%1</generationTime>\r\n"
-                        "  <expirationTime>%2</expirationTime>\r\n</header>\r\n<service>%3</service>\r\n"
-                        "</loginTicketRequest>\r\n")
+  auto hora = [](const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QLatin1Char('Z');
+  };
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<loginTicketRequest version=\"1.0\">\r\n<header>\r\n"
+             "  <uniqueId>4325399</uniqueId>\r\n  <generationTime>%1</generationTime>\r\n"
+             "  <expirationTime>%2</expirationTime>\r\n</header>\r\n<service>%3</service>\r\n"
+             "</loginTicketRequest>\r\n")
       .arg(hora(generado), hora(vence), servicio)
       .toUtf8();
 }
 
 // The DER of a signature of the content. ConAtributos: a CMS with the signed attributes OpenSSL
 // adds by default; otherwise PKCS7_sign with PKCS7_NOATTR, as the point of sale signs.
-inline QByteArray Firmar(const QByteArray& contenido, const QString& certificado, const QString& llave, bool ConAtributos = false) {
+inline QByteArray Firmar(const QByteArray& contenido, const QString& certificado, const QString& llave,
+                         bool ConAtributos = false) {
   const QByteArray c = certificado.toUtf8(), k = llave.toUtf8();
   BIO* bc = BIO_new_mem_buf(c.constData(), int(c.size()));
   BIO* bk = BIO_new_mem_buf(k.constData(), int(k.size()));
@@ -101,11 +105,13 @@ inline QByteArray SobreWsfe(const QString& operacion, const QString& contenido) 
   return Sobre(QStringLiteral("<%1 xmlns=\"%2\">%3</%1>").arg(operacion, QLatin1String(kWsfe), contenido));
 }
 
-inline QByteArray SobrePadron(const QString& token, const QString& sign, const QString& representada, const QString& persona) {
-  return Sobre(QStringLiteral("<a5:getPersona_v2><token>%1</token><sign>%2</sign><cuitRepresentada>%3</cuitRepresentada>"
-                              "<idPersona>%4</idPersona></a5:getPersona_v2>")
-                   .arg(token, sign, representada, persona),
-               QStringLiteral(" xmlns:a5=\"%1\"").arg(QLatin1String(kA5)));
+inline QByteArray SobrePadron(const QString& token, const QString& sign, const QString& representada,
+                              const QString& persona) {
+  return Sobre(
+      QStringLiteral("<a5:getPersona_v2><token>%1</token><sign>%2</sign><cuitRepresentada>%3</cuitRepresentada>"
+                     "<idPersona>%4</idPersona></a5:getPersona_v2>")
+          .arg(token, sign, representada, persona),
+      QStringLiteral(" xmlns:a5=\"%1\"").arg(QLatin1String(kA5)));
 }
 
 // The first element of that local name and namespace under a node, depth first.
@@ -183,8 +189,9 @@ protected:
   }
   QString In0(const QString& servicio, const QString& certificado, const QString& llave, bool ConAtributos = false) {
     const QDateTime ahora = Ahora();
-    return afip_prueba::Base64EnLineas(afip_prueba::Firmar(
-        afip_prueba::SolicitudTicket(servicio, ahora.addSecs(-600), ahora.addSecs(12 * 3600)), certificado, llave, ConAtributos));
+    return afip_prueba::Base64EnLineas(
+        afip_prueba::Firmar(afip_prueba::SolicitudTicket(servicio, ahora.addSecs(-600), ahora.addSecs(12 * 3600)),
+                            certificado, llave, ConAtributos));
   }
   // A login of the point of sale that must be granted; the ticket read from loginCmsReturn.
   afip_prueba::TTicketPrueba Ingresar(const QString& servicio) {
@@ -194,7 +201,8 @@ protected:
     const QString retorno = afip_prueba::TextoDe(Cuerpo(r, doc), QStringLiteral("loginCmsReturn"));
     QDomDocument ticket;
     EXPECT_TRUE(ticket.setContent(retorno, true)) << retorno.toStdString();
-    afip_prueba::TTicketPrueba t{afip_prueba::TextoDe(ticket, QStringLiteral("token")), afip_prueba::TextoDe(ticket, QStringLiteral("sign")),
+    afip_prueba::TTicketPrueba t{afip_prueba::TextoDe(ticket, QStringLiteral("token")),
+                                 afip_prueba::TextoDe(ticket, QStringLiteral("sign")),
                                  afip_prueba::TextoDe(ticket, QStringLiteral("generationTime")),
                                  afip_prueba::TextoDe(ticket, QStringLiteral("expirationTime"))};
     secretos << t.Token << t.Sign;

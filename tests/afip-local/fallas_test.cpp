@@ -58,7 +58,8 @@ TEST_F(AfipLocalFallas, UnaDemoraMasLargaQueElPlazoAgotaAlClienteYLuegoResponde)
 
 TEST_F(AfipLocalFallas, UnaFallaProgramadaSeDaTalCualAUnaOperacion) {
   Ingresar(QStringLiteral("wsfe"));
-  (*afip)->ResponderFalla(QStringLiteral("ns1:cms.cert.expired"), QStringLiteral("Certificado expirado"), 1, QStringLiteral("loginCms"));
+  (*afip)->ResponderFalla(QStringLiteral("ns1:cms.cert.expired"), QStringLiteral("Certificado expirado"), 1,
+                          QStringLiteral("loginCms"));
   // Another operation passes the switch by.
   EXPECT_EQ(Dummy().Codigo, 200);
   (*afip)->VencerTickets();
@@ -88,7 +89,8 @@ TEST_F(AfipLocalFallas, LosInterruptoresSePuedenCambiarMientrasAtiende) {
   for (int i = 0; i < 50; ++i) {
     (*afip)->ResponderHttp500(1);
     (*afip)->CerrarConexiones(1);
-    (*afip)->EstablecerServidores(QStringLiteral("OK"), i % 2 ? QStringLiteral("OK") : QStringLiteral("ERROR"), QStringLiteral("OK"));
+    (*afip)->EstablecerServidores(QStringLiteral("OK"), i % 2 ? QStringLiteral("OK") : QStringLiteral("ERROR"),
+                                  QStringLiteral("OK"));
     (*afip)->QuitarFallas();
   }
   while (respuestas < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -14,7 +14,8 @@ TEST(AfipLocalFixtura, DosFalsosUnoPorEntornoYLosAjustesVuelvenAlFinal) {
     TAfipPrueba produccion(TApuntarAfip::Produccion);
     TAfipPrueba homologacion(TApuntarAfip::Homologacion);
     ASSERT_NE(produccion.UrlBase(), homologacion.UrlBase());
-    for (const QString* s : {&ServidorWSAAProduccion, &ServidorWSFEv1Produccion, &ServidorPadronA5, &ServidorWSMTXCAProduccion})
+    for (const QString* s :
+         {&ServidorWSAAProduccion, &ServidorWSFEv1Produccion, &ServidorPadronA5, &ServidorWSMTXCAProduccion})
       EXPECT_EQ(*s, produccion.UrlBase());
     for (const QString* s : {&ServidorWSAAHomologacion, &ServidorWSFEv1Homologacion, &ServidorWSMTXCAHomologacion})
       EXPECT_EQ(*s, homologacion.UrlBase());
@@ -27,9 +28,11 @@ TEST(AfipLocalFixtura, DosFalsosUnoPorEntornoYLosAjustesVuelvenAlFinal) {
       p.Metodo = "POST";
       p.Url = f->UrlBase() + QLatin1String(kRutaLogin);
       p.ArchivoCA = ArchivoCAAfip;
-      p.Cuerpo = SobreLogin(Base64EnLineas(Firmar(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(-600), ahora.addSecs(3600)),
-                                                  f->CertificadoPV(), f->LlavePV())));
-      p.Cabeceras << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml")) << qMakePair(QByteArray("SOAPAction"), QByteArray("\"\""));
+      p.Cuerpo = SobreLogin(
+          Base64EnLineas(Firmar(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(-600), ahora.addSecs(3600)),
+                                f->CertificadoPV(), f->LlavePV())));
+      p.Cabeceras << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml"))
+                  << qMakePair(QByteArray("SOAPAction"), QByteArray("\"\""));
       EXPECT_EQ(THttpCliente().Enviar(p).Codigo, 200);
       EXPECT_EQ((*f)->Peticiones(QStringLiteral("loginCms")), 1);
     }

@@ -102,7 +102,8 @@ TEST_F(AfipLocalPadron, CadaContribuyenteSembradoResponde) {
     EXPECT_EQ(Cuantos(general, QStringLiteral("actividad")), c.ActividadesGeneral);
     EXPECT_EQ(Cuantos(mono, QStringLiteral("actividad")), c.ActividadesMonotributo);
     QStringList impuestos;
-    for (QDomElement i = general.firstChildElement(QStringLiteral("impuesto")); !i.isNull(); i = i.nextSiblingElement(QStringLiteral("impuesto")))
+    for (QDomElement i = general.firstChildElement(QStringLiteral("impuesto")); !i.isNull();
+         i = i.nextSiblingElement(QStringLiteral("impuesto")))
       impuestos << TextoDe(i, QStringLiteral("descripcionImpuesto"));
     if (*c.Impuesto) EXPECT_TRUE(impuestos.contains(QLatin1String(c.Impuesto))) << impuestos.join(',').toStdString();
     else EXPECT_TRUE(impuestos.isEmpty());
@@ -128,20 +129,23 @@ TEST_F(AfipLocalPadron, UnTicketQueNoSirveEsUnaFalla) {
     EXPECT_EQ(r.Codigo, 500);
     EXPECT_EQ(CodigoFalla(r), QStringLiteral("soap:Server")) << r.Cuerpo.toStdString();
   }
-  reloj->Avanzar(12LL * 3600 * 1000);
+  reloj->Avanzar(12LL * 3600 * 1000 + 1);
   EXPECT_EQ(CodigoFalla(Consultar(QStringLiteral("20123456786"))), QStringLiteral("soap:Server"));
 }
 
 TEST_F(AfipLocalPadron, ElementosCalificadosOAccionNoVaciaSonFallasDelCliente) {
   const QString a5 = QLatin1String(kA5);
-  const QByteArray calificado =
-      Sobre(QStringLiteral("<a5:getPersona_v2><a5:token>%1</a5:token><a5:sign>%2</a5:sign><a5:cuitRepresentada>%3</a5:cuitRepresentada>"
-                           "<a5:idPersona>20123456786</a5:idPersona></a5:getPersona_v2>")
-                .arg(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)),
-            QStringLiteral(" xmlns:a5=\"%1\"").arg(a5));
+  const QByteArray calificado = Sobre(
+      QStringLiteral(
+          "<a5:getPersona_v2><a5:token>%1</a5:token><a5:sign>%2</a5:sign><a5:cuitRepresentada>%3</a5:cuitRepresentada>"
+          "<a5:idPersona>20123456786</a5:idPersona></a5:getPersona_v2>")
+          .arg(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)),
+      QStringLiteral(" xmlns:a5=\"%1\"").arg(a5));
   EXPECT_EQ(CodigoFalla(Enviar(kRutaA5, calificado, "\"\"")), QStringLiteral("soap:Client"));
-  const QByteArray bueno = SobrePadron(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal), QStringLiteral("20123456786"));
-  EXPECT_EQ(CodigoFalla(Enviar(kRutaA5, bueno, "\"" + QByteArray(kA5) + "getPersona_v2\"")), QStringLiteral("soap:Client"));
+  const QByteArray bueno =
+      SobrePadron(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal), QStringLiteral("20123456786"));
+  EXPECT_EQ(CodigoFalla(Enviar(kRutaA5, bueno, "\"" + QByteArray(kA5) + "getPersona_v2\"")),
+            QStringLiteral("soap:Client"));
   EXPECT_EQ(Enviar(kRutaA5, bueno, "\"\"").Codigo, 200);
 }
 

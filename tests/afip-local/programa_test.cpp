@@ -68,7 +68,8 @@ TEST_F(AfipLocalPrograma, ArrancaEmiteYUnReinicioConservaElTicket) {
   for (const char* archivo : {"ca.pem", "pv.crt", "pv.key", "firma-ca.crt", "ajeno.crt", "vencido.crt"})
     EXPECT_TRUE(QFile::exists(QDir(Datos()).filePath(QLatin1String(archivo)))) << archivo;
   // The keys are the owner's alone.
-  const auto ajenos = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+  const auto ajenos =
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
   EXPECT_FALSE(QFile::permissions(QDir(Datos()).filePath(QStringLiteral("pv.key"))) & ajenos);
   EXPECT_EQ(CuitDeCertificado(Leer("pv.crt").toUtf8()), QString::fromLatin1(kCuitAfipLocal));
   const QString certificado = Leer("pv.crt");
@@ -116,7 +117,8 @@ TEST_F(AfipLocalPrograma, ArrancaEmiteYUnReinicioConservaElTicket) {
   EXPECT_TRUE(todo.contains("loginCms 200")) << todo.toStdString();
   EXPECT_TRUE(todo.contains("FECompUltimoAutorizado 200")) << todo.toStdString();
   EXPECT_TRUE(todo.contains("loginCms 500 ns1:coe.alreadyAuthenticated")) << todo.toStdString();
-  for (const QString& secreto : {token, sign, in0.left(64), QStringLiteral("PRIVATE KEY"), QStringLiteral("CERTIFICATE")})
+  for (const QString& secreto :
+       {token, sign, in0.left(64), QStringLiteral("PRIVATE KEY"), QStringLiteral("CERTIFICATE")})
     EXPECT_FALSE(todo.contains(secreto.toUtf8())) << secreto.left(20).toStdString();
 }
 
@@ -124,7 +126,8 @@ TEST_F(AfipLocalPrograma, ApuntarConfigEscribeLosSieteServidoresYConservaElResto
   const QString config = dir.filePath(QStringLiteral("config.json"));
   QFile f(config);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(R"({"AfipTiempoRespuestaMs": 500, "local": {"UrlApiNube": "http://127.0.0.1:3000/api/", "ArchivoCAAfip": "viejo.pem"},
+  f.write(
+      R"({"AfipTiempoRespuestaMs": 500, "local": {"UrlApiNube": "http://127.0.0.1:3000/api/", "ArchivoCAAfip": "viejo.pem"},
              "cuentas": {"demo": {"x": 1}}})");
   f.close();
   QProcess afip;
@@ -135,9 +138,9 @@ TEST_F(AfipLocalPrograma, ApuntarConfigEscribeLosSieteServidoresYConservaElResto
   TJsonDocumento doc;
   ASSERT_TRUE(JsonParsear(f.readAll(), doc));
   f.close();
-  for (const char* clave : {"ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
-                            "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
-                            "ServidorWSMTXCAHomologacion"})
+  for (const char* clave :
+       {"ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion", "ServidorWSFEv1Homologacion",
+        "ServidorPadronA5", "ServidorWSMTXCAProduccion", "ServidorWSMTXCAHomologacion"})
     EXPECT_EQ(JsonTexto(doc["local"], QLatin1String(clave)), url) << clave;
   EXPECT_EQ(JsonTexto(doc["local"], QStringLiteral("ArchivoCAAfip")), Ca());
   EXPECT_EQ(JsonTexto(doc["local"], QStringLiteral("UrlApiNube")), QStringLiteral("http://127.0.0.1:3000/api/"));

@@ -33,7 +33,8 @@ TEST_F(AfipLocalLogin, LaRespuestaLlevaElTicketComoTextoEscapadoEnElEspacioDelSe
   EXPECT_EQ(retorno.namespaceURI(), QLatin1String(kWsaa));
   // The ticket is text inside the element, not markup: no child elements.
   EXPECT_TRUE(retorno.firstChildElement().isNull());
-  EXPECT_TRUE(retorno.text().startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>")));
+  EXPECT_TRUE(
+      retorno.text().startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>")));
   EXPECT_TRUE(r.Cuerpo.contains("&lt;loginTicketResponse"));
 }
 
@@ -42,7 +43,8 @@ TEST_F(AfipLocalLogin, CadaReglaRotaSeRechazaConSuCodigo) {
   const QDateTime ahora = Inicio();
   const QString pv = afip->CertificadoPV(), llave = afip->LlavePV();
   auto firmado = [&](const QByteArray& contenido) { return Base64EnLineas(Firmar(contenido, pv, llave)); };
-  QByteArray alterado = Firmar(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(-600), ahora.addSecs(3600)), pv, llave);
+  QByteArray alterado =
+      Firmar(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(-600), ahora.addSecs(3600)), pv, llave);
   // The signed text sits inside the DER: one byte of "wsfe" changed breaks the content's digest.
   alterado[alterado.indexOf("<service>wsfe") + 9] = 'W';
   struct TCaso {
@@ -52,13 +54,15 @@ TEST_F(AfipLocalLogin, CadaReglaRotaSeRechazaConSuCodigo) {
   } casos[] = {
       {"certificado de otra autoridad", In0(QStringLiteral("wsfe"), afip->CertificadoAjeno(), afip->LlaveAjeno()),
        "ns1:cms.cert.untrusted"},
-      {"certificado vencido", In0(QStringLiteral("wsfe"), afip->CertificadoVencido(), afip->LlaveVencido()), "ns1:cms.cert.expired"},
+      {"certificado vencido", In0(QStringLiteral("wsfe"), afip->CertificadoVencido(), afip->LlaveVencido()),
+       "ns1:cms.cert.expired"},
       {"atributos firmados", In0(QStringLiteral("wsfe"), pv, llave, true), "ns1:cms.bad"},
       {"contenido alterado", Base64EnLineas(alterado), "ns1:cms.sign.invalid"},
       {"no es Base64", QStringLiteral("esto*no*es*base64"), "ns1:cms.bad.base64"},
       {"no es un CMS", QString::fromLatin1(QByteArray("hola").toBase64()), "ns1:cms.bad"},
       {"generado en el futuro",
-       firmado(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(120), ahora.addSecs(3600))), "ns1:xml.generationTime.invalid"},
+       firmado(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(120), ahora.addSecs(3600))),
+       "ns1:xml.generationTime.invalid"},
       {"ya vencido", firmado(SolicitudTicket(QStringLiteral("wsfe"), ahora.addSecs(-7200), ahora.addSecs(-60))),
        "ns1:xml.expirationTime.expired"},
       {"servicio desconocido", In0(QStringLiteral("wsfacturas"), pv, llave), "ns1:coe.notAuthorized"},
@@ -101,7 +105,8 @@ TEST_F(AfipLocalLogin, DosIngresosALaVezSoloUnoRecibeTicket) {
       p.Url = afip->UrlBase() + QLatin1String(kRutaLogin);
       p.ArchivoCA = (*afip)->ArchivoCA();
       p.Cuerpo = SobreLogin(in0);
-      p.Cabeceras << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml")) << qMakePair(QByteArray("SOAPAction"), QByteArray("\"\""));
+      p.Cabeceras << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml"))
+                  << qMakePair(QByteArray("SOAPAction"), QByteArray("\"\""));
       const TRespuestaHttp r = THttpCliente().Enviar(p);
       (r.Codigo == 200 ? concedidos : rechazados)++;
     });
@@ -122,11 +127,14 @@ TEST_F(AfipLocalLogin, UnSobreFueraDeReglaEsUnaFallaDelCliente) {
   } casos[] = {
       {"acción no vacía", SobreLogin(in0), "\"loginCms\"", "soapenv:Client"},
       {"in0 sin calificar",
-       Sobre(QStringLiteral("<wsaa:loginCms><in0>%1</in0></wsaa:loginCms>").arg(in0), QStringLiteral(" xmlns:wsaa=\"%1\"").arg(QLatin1String(kWsaa))),
+       Sobre(QStringLiteral("<wsaa:loginCms><in0>%1</in0></wsaa:loginCms>").arg(in0),
+             QStringLiteral(" xmlns:wsaa=\"%1\"").arg(QLatin1String(kWsaa))),
        "\"\"", "soapenv:Client"},
-      {"otro espacio", Sobre(QStringLiteral("<w:loginCms xmlns:w=\"urn:otro\"><w:in0>x</w:in0></w:loginCms>")), "\"\"", "soapenv:Client"},
+      {"otro espacio", Sobre(QStringLiteral("<w:loginCms xmlns:w=\"urn:otro\"><w:in0>x</w:in0></w:loginCms>")), "\"\"",
+       "soapenv:Client"},
       {"otra operación",
-       Sobre(QStringLiteral("<wsaa:logout/>"), QStringLiteral(" xmlns:wsaa=\"%1\"").arg(QLatin1String(kWsaa))), "\"\"", "soapenv:Client"},
+       Sobre(QStringLiteral("<wsaa:logout/>"), QStringLiteral(" xmlns:wsaa=\"%1\"").arg(QLatin1String(kWsaa))), "\"\"",
+       "soapenv:Client"},
       {"sobre de SOAP 1.2",
        QByteArray("<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body/></e:Envelope>"), "\"\"",
        "soapenv:VersionMismatch"},

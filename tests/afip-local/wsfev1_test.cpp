@@ -10,13 +10,17 @@ namespace {
 class AfipLocalWsfe : public AfipLocalPrueba {
 protected:
   static QString Cuit() { return QString::fromLatin1(kCuitAfipLocal); }
-  QString Ultimo(const TTicketPrueba& t, const QString& cuit, int ptoVta, int tipo, TRespuestaHttp* respuesta = nullptr) {
-    const TRespuestaHttp r = EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
-                                        Auth(t.Token, t.Sign, cuit) + QStringLiteral("<PtoVta>%1</PtoVta><CbteTipo>%2</CbteTipo>").arg(ptoVta).arg(tipo));
+  QString Ultimo(const TTicketPrueba& t, const QString& cuit, int ptoVta, int tipo,
+                 TRespuestaHttp* respuesta = nullptr) {
+    const TRespuestaHttp r =
+        EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
+                   Auth(t.Token, t.Sign, cuit) +
+                       QStringLiteral("<PtoVta>%1</PtoVta><CbteTipo>%2</CbteTipo>").arg(ptoVta).arg(tipo));
     if (respuesta) *respuesta = r;
     EXPECT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
     QDomDocument doc;
-    const QDomElement resultado = Buscar(Cuerpo(r, doc), QStringLiteral("FECompUltimoAutorizadoResult"), QLatin1String(kWsfe));
+    const QDomElement resultado =
+        Buscar(Cuerpo(r, doc), QStringLiteral("FECompUltimoAutorizadoResult"), QLatin1String(kWsfe));
     const QString errores = TextoDe(resultado, QStringLiteral("Code"));
     return errores.isEmpty() ? TextoDe(resultado, QStringLiteral("CbteNro")) : QStringLiteral("Err ") + errores;
   }
@@ -48,7 +52,8 @@ TEST_F(AfipLocalWsfe, ElUltimoNumeroEsCeroParaUnPuntoDeVentaNuevoYSigueLosAproba
   EXPECT_EQ(TextoDe(res, QStringLiteral("PtoVta")), QStringLiteral("1"));
   EXPECT_EQ(TextoDe(res, QStringLiteral("CbteTipo")), QStringLiteral("6"));
   // Every element of the answer is qualified.
-  for (QDomElement e = res.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) EXPECT_EQ(e.namespaceURI(), QLatin1String(kWsfe));
+  for (QDomElement e = res.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    EXPECT_EQ(e.namespaceURI(), QLatin1String(kWsfe));
 
   TComprobanteAfip c;
   c.Cuit = Cuit().toLongLong();
@@ -84,7 +89,10 @@ TEST_F(AfipLocalWsfe, UnTicketQueNoSirveVuelveComoErrors) {
     SCOPED_TRACE(c.Nombre);
     EXPECT_EQ(Ultimo(c.Ticket, c.Cuit, 1, 6), QLatin1String(c.Esperado));
   }
+  // Valid up to its expiration instant, and not a millisecond later.
   reloj->Avanzar(12LL * 3600 * 1000);
+  EXPECT_EQ(Ultimo(fe, Cuit(), 1, 6), QStringLiteral("0"));
+  reloj->Avanzar(1);
   EXPECT_EQ(Ultimo(fe, Cuit(), 1, 6), QStringLiteral("Err 600"));
 }
 
@@ -118,9 +126,12 @@ TEST_F(AfipLocalWsfe, FECompConsultarDevuelveElComprobanteGuardado) {
   c.FchProceso = QStringLiteral("20240314120000");
   (*afip)->AgregarComprobante(c);
   auto consultar = [&](qint64 numero) {
-    return EnviarWsfe(QStringLiteral("FECompConsultar"),
-                      Auth(t.Token, t.Sign, Cuit()) +
-                          QStringLiteral("<FeCompConsReq><CbteTipo>1</CbteTipo><CbteNro>%1</CbteNro><PtoVta>3</PtoVta></FeCompConsReq>").arg(numero));
+    return EnviarWsfe(
+        QStringLiteral("FECompConsultar"),
+        Auth(t.Token, t.Sign, Cuit()) +
+            QStringLiteral(
+                "<FeCompConsReq><CbteTipo>1</CbteTipo><CbteNro>%1</CbteNro><PtoVta>3</PtoVta></FeCompConsReq>")
+                .arg(numero));
   };
   const TRespuestaHttp r = consultar(15);
   ASSERT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
@@ -128,9 +139,17 @@ TEST_F(AfipLocalWsfe, FECompConsultarDevuelveElComprobanteGuardado) {
   const QDomElement g = Buscar(Cuerpo(r, doc), QStringLiteral("ResultGet"), QLatin1String(kWsfe));
   ASSERT_FALSE(g.isNull());
   const std::pair<const char*, const char*> campos[] = {
-      {"Resultado", "A"},    {"CodAutorizacion", "74123456789012"}, {"EmisionTipo", "CAE"}, {"FchVto", "20240324"},
-      {"FchProceso", "20240314120000"}, {"PtoVta", "3"},           {"CbteTipo", "1"},      {"ImpTotal", "121.00"},
-      {"DocNro", "30709876542"},       {"CbteDesde", "15"},        {"CbteFch", "20240314"},
+      {"Resultado", "A"},
+      {"CodAutorizacion", "74123456789012"},
+      {"EmisionTipo", "CAE"},
+      {"FchVto", "20240324"},
+      {"FchProceso", "20240314120000"},
+      {"PtoVta", "3"},
+      {"CbteTipo", "1"},
+      {"ImpTotal", "121.00"},
+      {"DocNro", "30709876542"},
+      {"CbteDesde", "15"},
+      {"CbteFch", "20240314"},
   };
   for (const auto& [campo, valor] : campos) EXPECT_EQ(TextoDe(g, QLatin1String(campo)), QLatin1String(valor)) << campo;
   // The inherited elements come first, and the query's own at the end, in the schema's order.
@@ -163,12 +182,18 @@ TEST_F(AfipLocalWsfe, UnPedidoFueraDeEsquemaEsUnaFallaDelCliente) {
       {"acción de otra operación", SobreWsfe(QStringLiteral("FEDummy"), QString()),
        "\"" + QByteArray(kWsfe) + "FECompUltimoAutorizado\"", "Server was unable to read request."},
       {"elementos sin calificar",
-       Sobre(QStringLiteral("<f:FECompUltimoAutorizado xmlns:f=\"%1\">%2<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo></f:FECompUltimoAutorizado>")
-                 .arg(ns, auth)),
+       Sobre(
+           QStringLiteral(
+               "<f:FECompUltimoAutorizado xmlns:f=\"%1\">%2<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo></f:FECompUltimoAutorizado>")
+               .arg(ns, auth)),
        "\"" + QByteArray(kWsfe) + "FECompUltimoAutorizado\"", "Server was unable to read request."},
-      {"fuera de orden", SobreWsfe(QStringLiteral("FECompUltimoAutorizado"), auth + QStringLiteral("<CbteTipo>6</CbteTipo><PtoVta>1</PtoVta>")),
+      {"fuera de orden",
+       SobreWsfe(QStringLiteral("FECompUltimoAutorizado"),
+                 auth + QStringLiteral("<CbteTipo>6</CbteTipo><PtoVta>1</PtoVta>")),
        "\"" + QByteArray(kWsfe) + "FECompUltimoAutorizado\"", "Server was unable to read request."},
-      {"número que no es número", SobreWsfe(QStringLiteral("FECompUltimoAutorizado"), auth + QStringLiteral("<PtoVta>uno</PtoVta><CbteTipo>6</CbteTipo>")),
+      {"número que no es número",
+       SobreWsfe(QStringLiteral("FECompUltimoAutorizado"),
+                 auth + QStringLiteral("<PtoVta>uno</PtoVta><CbteTipo>6</CbteTipo>")),
        "\"" + QByteArray(kWsfe) + "FECompUltimoAutorizado\"", "Server was unable to read request."},
       {"sin acción", SobreWsfe(QStringLiteral("FEDummy"), QString()), QByteArray(), "SOAPAction"},
   };
@@ -189,7 +214,8 @@ TEST_F(AfipLocalWsfe, UnPedidoFueraDeEsquemaEsUnaFallaDelCliente) {
     EXPECT_EQ(r.Codigo, 500);
     EXPECT_EQ(CodigoFalla(r), QStringLiteral("soap:Client"));
     QDomDocument doc;
-    EXPECT_TRUE(TextoDe(Cuerpo(r, doc), QStringLiteral("faultstring")).contains(QLatin1String(c.Texto))) << r.Cuerpo.toStdString();
+    EXPECT_TRUE(TextoDe(Cuerpo(r, doc), QStringLiteral("faultstring")).contains(QLatin1String(c.Texto)))
+        << r.Cuerpo.toStdString();
   }
 }
 

@@ -34,12 +34,14 @@ enum class TApuntarAfip { Todo, Produccion, Homologacion, Nada };
 
 class TAfipPrueba {
 public:
-  explicit TAfipPrueba(TApuntarAfip apuntar = TApuntarAfip::Todo, const QString& cuit = QString::fromLatin1(kCuitAfipLocal))
-      : m_guardados{ServidorWSAAProduccion,     ServidorWSAAHomologacion,  ServidorWSFEv1Produccion,
-                    ServidorWSFEv1Homologacion, ServidorPadronA5,          ServidorWSMTXCAProduccion,
-                    ServidorWSMTXCAHomologacion, ArchivoCAAfip} {
+  explicit TAfipPrueba(TApuntarAfip apuntar = TApuntarAfip::Todo,
+                       const QString& cuit = QString::fromLatin1(kCuitAfipLocal))
+      : m_guardados{
+            ServidorWSAAProduccion, ServidorWSAAHomologacion,  ServidorWSFEv1Produccion,    ServidorWSFEv1Homologacion,
+            ServidorPadronA5,       ServidorWSMTXCAProduccion, ServidorWSMTXCAHomologacion, ArchivoCAAfip} {
     const QString origen = CarpetaCertificados(cuit);
-    for (const QString& n : QDir(origen).entryList(QDir::Files)) QFile::copy(QDir(origen).filePath(n), m_dir.filePath(n));
+    for (const QString& n : QDir(origen).entryList(QDir::Files))
+      QFile::copy(QDir(origen).filePath(n), m_dir.filePath(n));
     m_afip = std::make_unique<TAfipLocal>(m_dir.path(), cuit);
     m_afip->Iniciar();
     Apuntar(apuntar);

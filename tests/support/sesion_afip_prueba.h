@@ -11,6 +11,8 @@
 
 #include "data/globales_cifrado.h"
 #include "data/globales_fiscal.h"
+#include "einvoice/MTXCAService.h"
+#include "einvoice/MTXCAService_proxy.h"
 #include "einvoice/loginCMS_prod.h"
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
@@ -78,6 +80,8 @@ protected:
     RegistrarDescripcionWSFEv1();
     RegistrarTiposPadronA5();
     RegistrarDescripcionPadronA5();
+    RegistrarTiposMTXCA();
+    RegistrarDescripcionMTXCA();
     RegistrarServicios();
 
     Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "
@@ -97,10 +101,11 @@ protected:
     EntornoDatos::TearDown();
   }
 
-  // The login service and WSFEv1 at the endpoints of bFEEnProduccion, the registry.
+  // The login service, WSFEv1 and WSMTXCA at the endpoints of bFEEnProduccion, the registry.
   static void RegistrarServicios() {
     RegistrarServicioLoginCMS(bFEEnProduccion);
     RegistrarServicioWSFEv1(bFEEnProduccion);
+    RegistrarServicioMTXCA(bFEEnProduccion);
     RegistrarServicioPadronA5();
   }
 

@@ -24,6 +24,7 @@ const std::vector<TOperacionMTXCA>& OperacionesMTXCA() {
   static const std::vector<TOperacionMTXCA> o = {
       {"autorizarComprobante", &MtxcaAutorizarComprobante},
       {"consultarUltimoComprobanteAutorizado", &MtxcaConsultarUltimoComprobanteAutorizado},
+      {"consultarComprobante", &MtxcaConsultarComprobante},
   };
   return o;
 }
