@@ -91,6 +91,10 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
                             : s.OperacionDeElemento ? s.OperacionDeElemento(elemento->Nombre)
                                                     : elemento->Nombre;
   Contar(operacion);
+  {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    UltimosPedidos[operacion] = QByteArray::fromStdString(req.body);
+  }
 
   std::optional<TErrorAfip> erroresPedidos;
   if (auto falla = TomarFalla(operacion, s.AdmiteErrores && operacion != QLatin1String("FEDummy"))) {
@@ -165,6 +169,11 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
     }
     TPeticionAfip p{operacion, elemento, erroresPedidos};
     const TRespuestaAfip r = s.Atender(p);
+    if (r.Cortar) {
+      Anotar(operacion + QStringLiteral(" conexión cerrada sin respuesta (programado): ") + r.Resultado);
+      Cortar(req, res);
+      return;
+    }
     res.status = 200;
     res.set_content(r.Sobre.toStdString(), kTipoXml);
     Anotar(operacion + QStringLiteral(" 200 ") + r.Resultado);
@@ -351,6 +360,7 @@ void TAfipLocal::QuitarFallas() {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->Fallas.clear();
   m_estado->ResultadosMTXCA.clear();
+  m_estado->RespuestasCAE.clear();
   m_estado->AppServer = m_estado->DbServer = m_estado->AuthServer = QStringLiteral("OK");
 }
 
@@ -363,6 +373,12 @@ int TAfipLocal::Peticiones(const QString& operacion) const {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   const auto it = m_estado->Contadores.find(operacion);
   return it == m_estado->Contadores.end() ? 0 : it->second;
+}
+
+QByteArray TAfipLocal::UltimoPedido(const QString& operacion) const {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  const auto it = m_estado->UltimosPedidos.find(operacion);
+  return it == m_estado->UltimosPedidos.end() ? QByteArray() : it->second;
 }
 
 QStringList TAfipLocal::Registro() const {

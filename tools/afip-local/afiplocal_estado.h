@@ -45,6 +45,7 @@ struct TPeticionAfip {
 struct TRespuestaAfip {
   QByteArray Sobre;
   QString Resultado;
+  bool Cortar = false;  // done, but the connection is closed without this answer
 };
 
 // A SOAP service of the fake: where it answers and the rules of its envelope. Refusals leave the
@@ -83,6 +84,7 @@ struct TAfipLocal::TEstado {
   std::vector<TFallaProgramada> Fallas;
   QString AppServer = QStringLiteral("OK"), DbServer = QStringLiteral("OK"), AuthServer = QStringLiteral("OK");
   std::map<QString, int> Contadores;
+  std::map<QString, QByteArray> UltimosPedidos;
   QStringList Registro;
   // The results asked for WSMTXCA's autorizarComprobante (ResponderResultadoMTXCA), oldest first.
   struct TResultadoMTXCA {
@@ -91,6 +93,9 @@ struct TAfipLocal::TEstado {
   };
   std::vector<TResultadoMTXCA> ResultadosMTXCA;
   std::optional<TResultadoMTXCA> TomarResultadoMTXCA();
+  // The answers asked for FECAESolicitar (AlterarRespuestaCAE), oldest first.
+  std::vector<std::pair<TAfipLocal::TRespuestaCAE, int>> RespuestasCAE;
+  std::optional<TAfipLocal::TRespuestaCAE> TomarRespuestaCAE();
 
   // The clock of the fake, in milliseconds since the epoch.
   static qint64 AhoraMs();
@@ -110,6 +115,7 @@ struct TAfipLocal::TEstado {
   TServicioAfip ServicioMTXCA();
   TRespuestaAfip LoginCms(TPeticionAfip& p);
   TRespuestaAfip Wsfev1(TPeticionAfip& p);
+  TRespuestaAfip FECAESolicitar(TPeticionAfip& p);
   TRespuestaAfip PadronA5(TPeticionAfip& p);
   TRespuestaAfip Mtxca(TPeticionAfip& p);
 };
