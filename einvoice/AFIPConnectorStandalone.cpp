@@ -161,7 +161,7 @@ bool LeerFalla(const QDomElement& body, const QByteArray& respuesta, QString& te
     hayFalla = true;
     for (QDomElement s = f.firstChildElement(); !s.isNull(); s = s.nextSiblingElement()) {
       if (!s.tagName().contains(QLatin1String("faultstring"))) continue;
-      texto = QStringLiteral("AFIP SOAP Fault: ") + s.text();
+      texto = QStringLiteral("AFIP SOAP Fault: ") + OcultarCredenciales(s.text());
       EscribirLog(texto);
       return true;
     }

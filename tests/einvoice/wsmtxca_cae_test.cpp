@@ -3,6 +3,7 @@
 // the builder's result. What was sent is read from the log's copy of the request, which carries
 // no token or sign.
 #include "einvoice/AFIPConnectorStandalone.h"
+#include "einvoice/ucae.h"
 #include "einvoice/ucae_wsmtxca.h"
 #include "platform/memtable.h"
 #include "tests/support/sesion_afip_prueba.h"
@@ -400,4 +401,38 @@ TEST_F(WsmtxcaCAE, ObservacionesRechazosYFallas) {
   EXPECT_EQ(s.Resultado.MensajeError, QStringLiteral("AFIP SOAP Fault: Error interno & reintente"));
   EXPECT_EQ(s.Mensaje, s.Resultado.MensajeError);
   EXPECT_EQ(Ultimo(QStringLiteral("FCB")), 1);
+}
+
+TEST_F(WsmtxcaCAE, ElCaminoDelHiloDeFacturaElectronica) {
+  // As the e-invoice worker does it: the last number, the CAE through the driver, the document.
+  TFEConsultarUltimoAutorizadoResult ultimo;
+  TAFIPFEv1::UltimoComprobanteAutorizado(TokenFE(), SignFE(), CUITEmpresaNumero(), 1, QStringLiteral("FCB"), ultimo);
+  ASSERT_TRUE(ultimo.Exito);
+  EXPECT_EQ(ultimo.CbteNro, 0);
+
+  const auto lineas = TablaRenglones({DosPanes()});
+  const auto cliente = TablaCliente(kInscripto);
+  // An approval with observations carries its CAE, and the driver lets it pass.
+  Afip->ResponderResultadoMTXCA(QStringLiteral("O"));
+  TFEResult r;
+  ASSERT_NO_THROW(SolicitarCAE(QStringLiteral("FCB"), *lineas, *cliente, 6, 1, ultimo.CbteNro, false, 0, Currency(),
+                               QStringLiteral("30111222"), r));
+  EXPECT_TRUE(r.Aprobado);
+  EXPECT_EQ(r.Numero, 1);
+  EXPECT_EQ(r.CAE.size(), 14);
+  EXPECT_EQ(r.CAEFchVto, QStringLiteral("20240520"));
+  EXPECT_EQ(Valor(Enviado(), QStringLiteral("numeroDocumento")), QStringLiteral("30111222"));
+
+  TAFIPFEv1::UltimoComprobanteAutorizado(TokenFE(), SignFE(), CUITEmpresaNumero(), 1, QStringLiteral("FCB"), ultimo);
+  EXPECT_EQ(ultimo.CbteNro, 1);
+  TFEConsultarComprobanteResult c;
+  TAFIPFEv1::ConsultarComprobante(TokenFE(), SignFE(), CUITEmpresaNumero(), 1, 6, 1, c);
+  EXPECT_TRUE(c.Exito);
+  EXPECT_EQ(c.CodAutorizacion, r.CAE);
+  EXPECT_EQ(c.ImpTotal, QStringLiteral("242.00"));
+
+  // A refusal reaches the caller as the client raised it.
+  Afip->ResponderResultadoMTXCA(QStringLiteral("R"), QStringLiteral("Receptor inexistente"));
+  EXPECT_THROW(SolicitarCAE(QStringLiteral("FCB"), *lineas, *cliente, 6, 1, 1, false, 0, Currency(), QString(), r),
+               EDocumentoRechazado);
 }
