@@ -5,8 +5,8 @@
 #include "data/globales.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
-#include "einvoice/usoap.h"
 #include "einvoice/uservicios_afip.h"
+#include "einvoice/usoap.h"
 #include "platform/dataset.h"
 #include "platform/httpcliente.h"
 #include "settings/variables_configuracion.h"
@@ -107,8 +107,7 @@ QByteArray Intercambiar(const QByteArray& sobre, bool Produccion) {
   try {
     r = THttpCliente().Enviar(p);
   } catch (const std::exception& e) {
-    throw ETransportExecption(
-        ExcepcionConCausa(QString::fromLatin1(kPrefijoFalloTransporteSoap) + MensajeDe(e), e));
+    throw ETransportExecption(ExcepcionConCausa(QString::fromLatin1(kPrefijoFalloTransporteSoap) + MensajeDe(e), e));
   }
   EscribirLog(QStringLiteral("Respuesta WSMTXCA recibida, longitud: %1").arg(r.Cuerpo.size()));
   EscribirLog(OcultarCredenciales(QString::fromUtf8(r.Cuerpo)));
@@ -122,7 +121,8 @@ QByteArray Intercambiar(const QByteArray& sobre, bool Produccion) {
 // entities are not expanded.
 QDomDocument LeerRespuesta(const QByteArray& respuesta) {
   if (respuesta.contains("<!DOCTYPE"))
-    throw Excepcion(QStringLiteral("La respuesta de WSMTXCA trae una declaración de tipo de documento, que no se acepta."));
+    throw Excepcion(
+        QStringLiteral("La respuesta de WSMTXCA trae una declaración de tipo de documento, que no se acepta."));
   QDomDocument doc;
   QString error;
   int linea = 0, columna = 0;
@@ -149,7 +149,9 @@ QDomElement BuscarBody(const QDomDocument& doc) {
 }
 
 // A child of that exact name; null when none.
-QDomElement Hijo(const QDomElement& padre, const char* nombre) { return padre.firstChildElement(QLatin1String(nombre)); }
+QDomElement Hijo(const QDomElement& padre, const char* nombre) {
+  return padre.firstChildElement(QLatin1String(nombre));
+}
 
 // When the Body holds a Fault element (any prefix): its failure text, logged, in texto; true.
 bool LeerFalla(const QDomElement& body, const QByteArray& respuesta, QString& texto) {
@@ -159,7 +161,7 @@ bool LeerFalla(const QDomElement& body, const QByteArray& respuesta, QString& te
     hayFalla = true;
     for (QDomElement s = f.firstChildElement(); !s.isNull(); s = s.nextSiblingElement()) {
       if (!s.tagName().contains(QLatin1String("faultstring"))) continue;
-      texto = QStringLiteral("AFIP SOAP Fault: ") + s.text();
+      texto = QStringLiteral("AFIP SOAP Fault: ") + OcultarCredenciales(s.text());
       EscribirLog(texto);
       return true;
     }
@@ -314,8 +316,8 @@ double OtrasPercepcionesWSMTXCA(const QString& TipoDoc, Currency PercepcionRG532
 // --- The last authorised number ---------------------------------------------------------------------
 
 TFEConsultarUltimoAutorizadoResult ConsultarUltimoAutorizadoWSMTXCA(const QString& Token, const QString& Sign,
-                                                                    int32_t PtoVta, int64_t Cuit, const QString& TipoDoc,
-                                                                    bool Produccion) {
+                                                                    int32_t PtoVta, int64_t Cuit,
+                                                                    const QString& TipoDoc, bool Produccion) {
   TFEConsultarUltimoAutorizadoResult r;
   r.Exito = false;
   r.PtoVta = PtoVta;
@@ -369,10 +371,11 @@ TFEConsultarUltimoAutorizadoResult ConsultarUltimoAutorizadoWSMTXCA(const QStrin
 // --- The CAE of a document ----------------------------------------------------------------------------
 
 TFEResult AutorizarComprobanteWSMTXCA(QString& Mensaje, bool& ConObservaciones,
-                                      const TFEAutorizarComprobanteRequest& Request, TDataSet& Lineas, TDataSet& Cliente,
-                                      const QString& TipoDoc, int64_t NumeroAsociado, Currency PercepcionRG5329,
-                                      bool MostrarMensaje, const TSumaIVA& SumaIVA, double Neto, double Exento,
-                                      double ImpTrib, double ImporteIVA, double ImpTotal, bool Produccion) {
+                                      const TFEAutorizarComprobanteRequest& Request, TDataSet& Lineas,
+                                      TDataSet& Cliente, const QString& TipoDoc, int64_t NumeroAsociado,
+                                      Currency PercepcionRG5329, bool MostrarMensaje, const TSumaIVA& SumaIVA,
+                                      double Neto, double Exento, double ImpTrib, double ImporteIVA, double ImpTotal,
+                                      bool Produccion) {
   // The associated documents travel in the request; the VAT reaches the service per rate.
   (void)Cliente;
   (void)NumeroAsociado;
@@ -395,7 +398,8 @@ TFEResult AutorizarComprobanteWSMTXCA(QString& Mensaje, bool& ConObservaciones,
   try {
     const QString guiones = QStringLiteral("-------------------------");
     EscribirLog(guiones);
-    EscribirLog(QStringLiteral("FE %1-%2-%3").arg(TipoDoc).arg(Request.NumeroPuntoVenta).arg(Request.NumeroComprobante));
+    EscribirLog(
+        QStringLiteral("FE %1-%2-%3").arg(TipoDoc).arg(Request.NumeroPuntoVenta).arg(Request.NumeroComprobante));
     EscribirLog(QStringLiteral("FE ImpTotal: ") + Importe(ImpTotal));
     EscribirLog(QStringLiteral("FE NetoNoGravado: ") + Importe(Request.ImporteNoGravado));
     EscribirLog(QStringLiteral("FE Neto: ") + Importe(Neto));
@@ -478,7 +482,8 @@ TFEResult AutorizarComprobanteWSMTXCA(QString& Mensaje, bool& ConObservaciones,
       throw EDocumentoRechazado(QStringLiteral("Rechazado: ") + Mensaje);
     } else {
       r.MensajeError = QStringLiteral("Unknown result code: ") + letra;
-      EscribirLog(r.MensajeError + QStringLiteral(". Full Response: ") + OcultarCredenciales(QString::fromUtf8(respuesta)));
+      EscribirLog(r.MensajeError + QStringLiteral(". Full Response: ") +
+                  OcultarCredenciales(QString::fromUtf8(respuesta)));
     }
   } catch (const EDocumentoRechazado& e) {
     r.Error = true;

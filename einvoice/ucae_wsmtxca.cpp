@@ -87,9 +87,9 @@ int32_t CodigoCondicionIVAWSMTXCA(double PorcentajeIVA) {
 }
 
 void SolicitarCAEWSMTXCA(QString& Mensaje, bool& AprobadoParcial, const QString& TipoComprobante, TDataSet& Renglones,
-                         TDataSet& Cliente, int32_t CbteTipo, int32_t PtoVta, int32_t UltimoNumero, bool MostrarMensajes,
-                         int64_t NumeroAsociado, Currency PercepcionRG5329, const QString& DocumentoComprador,
-                         TFEResult& Resultado) {
+                         TDataSet& Cliente, int32_t CbteTipo, int32_t PtoVta, int32_t UltimoNumero,
+                         bool MostrarMensajes, int64_t NumeroAsociado, Currency PercepcionRG5329,
+                         const QString& DocumentoComprador, TFEResult& Resultado) {
   Mensaje.clear();
   AprobadoParcial = false;
   InicializarFEResult(Resultado);
@@ -158,7 +158,8 @@ void SolicitarCAEWSMTXCA(QString& Mensaje, bool& AprobadoParcial, const QString&
       // The gross of the line as the ticket charges it: quantity and product each rounded to
       // four decimals, then the reductions.
       const Currency bruto = Currency::DesdeDouble(RedondearA4Decimales(cantidad)).Multiplicar(precio) - reducciones;
-      const double neto = tipoB ? bruto.ADouble() / (1 + tasa / 100) : (Moneda(Renglones, "rNeto") - reducciones).ADouble();
+      const double neto =
+          tipoB ? bruto.ADouble() / (1 + tasa / 100) : (Moneda(Renglones, "rNeto") - reducciones).ADouble();
       const double iva = neto * (tasa / 100 + 1) - neto;
       iibb += Flotante(Renglones, "rPorcDGR") * neto / 100;
       suma.Agregar(tasa, iva, neto);
@@ -194,7 +195,8 @@ void SolicitarCAEWSMTXCA(QString& Mensaje, bool& AprobadoParcial, const QString&
 
   if (!(total < rMontoMaximoTicket)) {
     Resultado.Aprobado = false;
-    throw EErrorMontoExcedido(QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
+    throw EErrorMontoExcedido(
+        QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
   }
   const bool tipoC = EsTipoC(TipoComprobante);
   if (tipoC) {
