@@ -29,6 +29,13 @@ QDateTime InstanteProceso(const QString& texto) {
   return instante;
 }
 
+// A due date as a sale keeps it, "yyyymmdd": WSMTXCA answers an xsd:date ("2024-05-20").
+QString FechaAfip(const QString& texto) {
+  const QString t = texto.trimmed();
+  const QDate iso = QDate::fromString(t, Qt::ISODate);
+  return t.size() == 10 && iso.isValid() ? iso.toString(QStringLiteral("yyyyMMdd")) : t;
+}
+
 }  // namespace
 
 bool DocumentoAutorizadoSinGuardar(int32_t PuntoVenta, const QString& TipoComprobante, int32_t Ultimo) {
@@ -82,7 +89,7 @@ bool RecuperarDocumentoAutorizado(int32_t PuntoVenta, const QString& TipoComprob
   InicializarFEResult(Documento.Resultado);
   Documento.Resultado.Aprobado = true;
   Documento.Resultado.CAE = c.CodAutorizacion.trimmed();
-  Documento.Resultado.CAEFchVto = c.FchVto;
+  Documento.Resultado.CAEFchVto = FechaAfip(c.FchVto);
   Documento.Resultado.Numero = Numero;
   Documento.ImpTotal = c.ImpTotal;
   Documento.Total = total;
