@@ -8,8 +8,8 @@
 #include "data/globales_fiscal.h"
 #include "einvoice/uafip.h"
 
-#include <QTimeZone>
 #include <sqlite3.h>
+#include <QTimeZone>
 
 namespace {
 
@@ -25,7 +25,8 @@ QDateTime InstanteProceso(const QString& texto) {
   }
   QDateTime instante = QDateTime::fromString(t, Qt::ISODateWithMs);
   if (!instante.isValid()) instante = QDateTime::fromString(t, Qt::ISODate);
-  if (instante.isValid() && instante.timeSpec() == Qt::LocalTime) instante = QDateTime(instante.date(), instante.time(), argentina);
+  if (instante.isValid() && instante.timeSpec() == Qt::LocalTime)
+    instante = QDateTime(instante.date(), instante.time(), argentina);
   return instante;
 }
 
@@ -60,7 +61,8 @@ bool DocumentoAutorizadoSinGuardar(int32_t PuntoVenta, const QString& TipoCompro
   const int rc = sqlite3_step(st);
   const QString error = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
   sqlite3_finalize(st);
-  if (!error.isEmpty()) throw Excepcion(QStringLiteral("Error al buscar el comprobante autorizado en Ventas: ") + error);
+  if (!error.isEmpty())
+    throw Excepcion(QStringLiteral("Error al buscar el comprobante autorizado en Ventas: ") + error);
   return rc == SQLITE_DONE;
 }
 

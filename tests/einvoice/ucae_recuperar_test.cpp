@@ -12,10 +12,13 @@ class UcaeRecuperar : public EntornoSesionAfip {
 protected:
   void SetUp() override {
     EntornoSesionAfip::SetUp();
-    Ejecutar(QStringLiteral("CREATE TABLE Ventas (id TEXT, idPV INTEGER, idTipoDoc TEXT, idNumDoc INTEGER, CAE TEXT, "
-                            "CAEFchVto TEXT, idPVCAEA INTEGER, DeletedOn TEXT)"));
+    Ejecutar(
+        QStringLiteral("CREATE TABLE Ventas (id TEXT, idPV INTEGER, idTipoDoc TEXT, idNumDoc INTEGER, CAE TEXT, "
+                       "CAEFchVto TEXT, idPVCAEA INTEGER, DeletedOn TEXT)"));
   }
-  void Venta(const QString& valores) { Ejecutar(QStringLiteral("INSERT INTO Ventas VALUES (") + valores + QLatin1Char(')')); }
+  void Venta(const QString& valores) {
+    Ejecutar(QStringLiteral("INSERT INTO Ventas VALUES (") + valores + QLatin1Char(')'));
+  }
 
   // Number 7 authorised and its answer read; number 8 authorised and its answer lost.
   void AutorizarSieteYPerderOcho() {
