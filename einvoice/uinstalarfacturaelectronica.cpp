@@ -1,6 +1,8 @@
 #include "einvoice/uinstalarfacturaelectronica.h"
 
 #include "checkout/uimpresioncobro.h"
+#include "einvoice/MTXCAService.h"
+#include "einvoice/MTXCAService_proxy.h"
 #include "einvoice/loginCMS_prod.h"
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
@@ -29,4 +31,7 @@ void InstalarGanchosFacturaElectronica() {
     GenerarURLQRAfip(Datos, url);
     return url;
   });
+  // WSMTXCA's binding (the document query): its classes, its operation, production.
+  RegistrarTiposMTXCA();
+  RegistrarDescripcionMTXCA();
 }
