@@ -124,16 +124,16 @@ public:
 
 class ItemType : public TObjetoSoap {
 public:
-  qint32 unidadesMtx = 0;         // opt
-  QString codigoMtx;              // opt
-  QString codigo;                 // opt
+  qint32 unidadesMtx = 0;  // opt
+  QString codigoMtx;       // opt
+  QString codigo;          // opt
   QString descripcion;
-  Currency cantidad;              // opt
+  Currency cantidad;  // opt
   qint16 codigoUnidadMedida = 0;
-  Currency precioUnitario;        // opt
-  Currency importeBonificacion;   // opt
+  Currency precioUnitario;       // opt
+  Currency importeBonificacion;  // opt
   qint16 codigoCondicionIVA = 0;
-  Currency importeIVA;            // opt
+  Currency importeIVA;  // opt
   Currency importeItem;
   void Describir(TDescriptorSoap& d) override;
 };
@@ -196,36 +196,37 @@ public:
   qint16 codigoTipoComprobante = 0;
   qint32 numeroPuntoVenta = 0;
   qint64 numeroComprobante = 0;
-  QDate fechaEmision;                                                     // opt
-  CodigoTipoAutorizacionSimpleType codigoTipoAutorizacion = CodigoTipoAutorizacionSimpleType::A;  // opt
-  qint64 codigoAutorizacion = 0;                                          // opt: the CAE or CAEA
-  QDate fechaVencimiento;                                                 // opt
-  qint16 codigoTipoDocumento = 0;                                         // opt
-  qint64 numeroDocumento = 0;                                             // opt
-  qint16 condicionIVAReceptor = 0;                                        // opt
-  Currency importeGravado;                                                // opt
-  Currency importeNoGravado;                                              // opt
-  Currency importeExento;                                                 // opt
+  QDate fechaEmision;  // opt
+  // opt, but written always, as every enumeration
+  CodigoTipoAutorizacionSimpleType codigoTipoAutorizacion = CodigoTipoAutorizacionSimpleType::A;
+  qint64 codigoAutorizacion = 0;    // opt: the CAE or CAEA
+  QDate fechaVencimiento;           // opt
+  qint16 codigoTipoDocumento = 0;   // opt
+  qint64 numeroDocumento = 0;       // opt
+  qint16 condicionIVAReceptor = 0;  // opt
+  Currency importeGravado;          // opt
+  Currency importeNoGravado;        // opt
+  Currency importeExento;           // opt
   Currency importeSubtotal;
-  Currency importeOtrosTributos;                                          // opt
+  Currency importeOtrosTributos;  // opt
   Currency importeTotal;
   QString codigoMoneda;
-  Currency cotizacionMoneda;                                              // opt
-  SiNoSimpleType cancelaEnMismaMonedaExtranjera = SiNoSimpleType::S;      // opt
-  QString observaciones;                                                  // opt
+  Currency cotizacionMoneda;                                          // opt
+  SiNoSimpleType cancelaEnMismaMonedaExtranjera = SiNoSimpleType::S;  // opt
+  QString observaciones;                                              // opt
   qint16 codigoConcepto = 0;
-  QDate fechaServicioDesde;                                               // opt
-  QDate fechaServicioHasta;                                               // opt
-  QDate fechaVencimientoPago;                                             // opt
-  QDateTime fechaHoraGen;                                                 // opt: when it was processed
-  ArrayComprobantesAsociadosType arrayComprobantesAsociados;              // opt
-  PeriodoComprobantesAsociadosType periodoComprobantesAsociados;          // opt
-  ArrayOtrosTributosType arrayOtrosTributos;                              // opt
+  QDate fechaServicioDesde;                                       // opt
+  QDate fechaServicioHasta;                                       // opt
+  QDate fechaVencimientoPago;                                     // opt
+  QDateTime fechaHoraGen;                                         // opt: when it was processed
+  ArrayComprobantesAsociadosType arrayComprobantesAsociados;      // opt
+  PeriodoComprobantesAsociadosType periodoComprobantesAsociados;  // opt
+  ArrayOtrosTributosType arrayOtrosTributos;                      // opt
   ArrayItemsType arrayItems;
-  ArraySubtotalesIVAType arraySubtotalesIVA;                              // opt
-  ArrayDatosAdicionalesType arrayDatosAdicionales;                        // opt
-  ArrayCompradoresType arrayCompradores;                                  // opt
-  ArrayActividadesType arrayActividades;                                  // opt
+  ArraySubtotalesIVAType arraySubtotalesIVA;        // opt
+  ArrayDatosAdicionalesType arrayDatosAdicionales;  // opt
+  ArrayCompradoresType arrayCompradores;            // opt
+  ArrayActividadesType arrayActividades;            // opt
   void Describir(TDescriptorSoap& d) override;
 };
 

@@ -13,11 +13,12 @@ protected:
   TRespuestaHttp Consultar(const afip_prueba::TTicketPrueba& t, int tipo, qint64 numero,
                            const QByteArray& accion = "\"\"") {
     const QString cuerpo =
-        QStringLiteral("<ws:consultarComprobanteRequest xmlns:ws=\"%1\"><authRequest><token>%2</token><sign>%3</sign>"
-                       "<cuitRepresentada>30712345671</cuitRepresentada></authRequest><consultaComprobanteRequest>"
-                       "<codigoTipoComprobante>%4</codigoTipoComprobante><numeroPuntoVenta>1</numeroPuntoVenta>"
-                       "<numeroComprobante>%5</numeroComprobante></consultaComprobanteRequest>"
-                       "</ws:consultarComprobanteRequest>")
+        QStringLiteral(
+            "<ws:consultarComprobanteRequest xmlns:ws=\"%1\"><authRequest><token>%2</token><sign>%3</sign>"
+            "<cuitRepresentada>30712345671</cuitRepresentada></authRequest><consultaComprobanteRequest>"
+            "<codigoTipoComprobante>%4</codigoTipoComprobante><numeroPuntoVenta>1</numeroPuntoVenta>"
+            "<numeroComprobante>%5</numeroComprobante></consultaComprobanteRequest>"
+            "</ws:consultarComprobanteRequest>")
             .arg(QLatin1String(kMtxca), t.Token, t.Sign)
             .arg(tipo)
             .arg(numero);
@@ -79,7 +80,8 @@ TEST_F(AfipLocalMtxcaConsultar, UnComprobanteGuardadoEnLasFormasDelEsquema) {
                      {"codigoMoneda", "PES"},
                      {"codigoConcepto", "1"},
                      {"fechaHoraGen", "2024-05-10T10:15:30-03:00"}};
-    for (const auto& e : esperados) EXPECT_EQ(afip_prueba::TextoDe(c, QLatin1String(e.elemento)), e.texto) << e.elemento;
+    for (const auto& e : esperados)
+      EXPECT_EQ(afip_prueba::TextoDe(c, QLatin1String(e.elemento)), e.texto) << e.elemento;
     EXPECT_FALSE(c.firstChildElement(QStringLiteral("arrayItems")).isNull());
     EXPECT_TRUE(respuesta.firstChildElement(QStringLiteral("arrayErrores")).isNull());
   }

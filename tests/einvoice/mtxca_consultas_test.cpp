@@ -106,8 +106,11 @@ TEST_F(MtxcaConsultas, SinComprobanteOSinRespuesta) {
     const char* linea;
   };
   const Caso casos[] = {
-      {"falla SOAP", [this] { Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Base caída"), 1,
-                                                   QStringLiteral("consultarComprobante")); },
+      {"falla SOAP",
+       [this] {
+         Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Base caída"), 1,
+                              QStringLiteral("consultarComprobante"));
+       },
        "FE ConsultarComprobante WSMTXCA: soap:Server - Base caída"},
       {"conexión cortada", [this] { Afip->CerrarConexiones(1, QStringLiteral("consultarComprobante")); },
        "FE ConsultarComprobante WSMTXCA: Failed to post and process response: "},

@@ -186,9 +186,10 @@ TEST_F(MtxcaSobres, LeeElComprobanteConsultado) {
 // A document the service does not hold comes back as its errors alone: the answer still has an
 // empty document, whose CAE reads 0 and whose dates and amounts read empty.
 TEST_F(MtxcaSobres, SinComprobanteSeLeeVacio) {
-  m_servidor.Responder(Respuesta("<arrayErrores><codigoDescripcion><codigo>602</codigo>"
-                                 "<descripcion>No existe el comprobante</descripcion></codigoDescripcion>"
-                                 "</arrayErrores>"));
+  m_servidor.Responder(
+      Respuesta("<arrayErrores><codigoDescripcion><codigo>602</codigo>"
+                "<descripcion>No existe el comprobante</descripcion></codigoDescripcion>"
+                "</arrayErrores>"));
   const ConsultarComprobanteResponseType r = CrearProxyMTXCA()->consultarComprobante(Pedido());
   EXPECT_EQ(r.comprobante.codigoAutorizacion, 0);
   EXPECT_EQ(r.comprobante.numeroComprobante, 0);
@@ -216,8 +217,8 @@ TEST_F(MtxcaSobres, FallasDeLaLlamada) {
        Respuesta("<comprobante><codigoTipoAutorizacion>X</codigoTipoAutorizacion></comprobante>"),
        "Failed to post and process response: El elemento codigoTipoAutorizacion de la respuesta no es un valor de "
        "CodigoTipoAutorizacionSimpleType: «X»."},
-      {"la respuesta de otra operación", SobreRespuestaSoap("<ns2:autorizarComprobanteResponse xmlns:ns2=\"" + kNs +
-                                                            "\"/>"),
+      {"la respuesta de otra operación",
+       SobreRespuestaSoap("<ns2:autorizarComprobanteResponse xmlns:ns2=\"" + kNs + "\"/>"),
        "Failed to post and process response: La respuesta no contiene el elemento consultarComprobanteResponse."},
   };
   for (const Caso& c : casos) {
@@ -230,8 +231,9 @@ TEST_F(MtxcaSobres, FallasDeLaLlamada) {
       EXPECT_EQ(e.Mensaje(), c.Mensaje);
     }
   }
-  m_servidor.Responder(SobreRespuestaSoap("<soapenv:Fault><faultcode>soapenv:Server</faultcode>"
-                                          "<faultstring>Token expirado</faultstring></soapenv:Fault>"));
+  m_servidor.Responder(
+      SobreRespuestaSoap("<soapenv:Fault><faultcode>soapenv:Server</faultcode>"
+                         "<faultstring>Token expirado</faultstring></soapenv:Fault>"));
   try {
     (void)CrearProxyMTXCA()->consultarComprobante(Pedido());
     ADD_FAILURE() << "sin falla";
@@ -284,11 +286,12 @@ TEST_F(MtxcaSobres, Enumeraciones) {
   c.codigoConcepto = 1;
   c.fechaVencimiento = QDate(2025, 3, 14);
   const QByteArray sobre = EscribirSobreSoap(servicio, QStringLiteral("x"), c);
-  EXPECT_TRUE(sobre.contains("<numeroComprobante>0</numeroComprobante><codigoTipoAutorizacion>A</codigoTipoAutorizacion>"
-                             "<fechaVencimiento>2025-03-14</fechaVencimiento><importeSubtotal>0.00</importeSubtotal>"
-                             "<importeTotal>150000.01</importeTotal><codigoMoneda>PES</codigoMoneda>"
-                             "<cancelaEnMismaMonedaExtranjera>S</cancelaEnMismaMonedaExtranjera>"
-                             "<codigoConcepto>1</codigoConcepto>"))
+  EXPECT_TRUE(
+      sobre.contains("<numeroComprobante>0</numeroComprobante><codigoTipoAutorizacion>A</codigoTipoAutorizacion>"
+                     "<fechaVencimiento>2025-03-14</fechaVencimiento><importeSubtotal>0.00</importeSubtotal>"
+                     "<importeTotal>150000.01</importeTotal><codigoMoneda>PES</codigoMoneda>"
+                     "<cancelaEnMismaMonedaExtranjera>S</cancelaEnMismaMonedaExtranjera>"
+                     "<codigoConcepto>1</codigoConcepto>"))
       << sobre.constData();
   EXPECT_TRUE(sobre.contains("<arrayItems></arrayItems>") || sobre.contains("<arrayItems/>")) << sobre.constData();
   EXPECT_FALSE(sobre.contains("arraySubtotalesIVA")) << sobre.constData();
@@ -335,7 +338,8 @@ TEST_F(MtxcaSobres, ElArranqueLoRegistra) {
   EXPECT_EQ(op.NombreElementoRespuesta(), "consultarComprobanteResponse");
   EXPECT_EQ(op.CodificacionEntrada, "literal");
   EXPECT_EQ(op.CodificacionSalida, "literal");
-  for (const char* tipo : {"ResultadoSimpleType", "SiNoSimpleType", "CodigoTipoAutorizacionSimpleType", "ComprobanteType",
-                           "ConsultarComprobanteRequestType", "ArrayItemsType", "ArrayCodigosDescripcionesType"})
+  for (const char* tipo :
+       {"ResultadoSimpleType", "SiNoSimpleType", "CodigoTipoAutorizacionSimpleType", "ComprobanteType",
+        "ConsultarComprobanteRequestType", "ArrayItemsType", "ArrayCodigosDescripcionesType"})
     EXPECT_EQ(ClaseTipoSoap(QString::fromLatin1(kNs), QLatin1String(tipo)), QStringLiteral("MTXCAService::") + tipo);
 }

@@ -94,8 +94,8 @@ TRespuestaAfip MtxcaConsultarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
   } else {
     comprobante = e.Bd->Comprobante(cuit, int(ptoVta), int(tipo), numero);
     if (!comprobante)
-      errores << TCodigoDescripcionMTXCA{kNoExiste,
-                                         QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
+      errores << TCodigoDescripcionMTXCA{
+          kNoExiste, QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
   }
   if (p.ErroresPedidos) errores << TCodigoDescripcionMTXCA{p.ErroresPedidos->Codigo, p.ErroresPedidos->Mensaje};
 
