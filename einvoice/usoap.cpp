@@ -151,8 +151,11 @@ TNodoSoap LeerArbol(const QByteArray& texto) {
       case QXmlStreamReader::Characters:
         if (pila.size() > 1) pila.back()->Texto += r.text();
         break;
+      case QXmlStreamReader::DTD:
+        // SOAP forbids a document type declaration; refusing it also keeps entity tricks out.
+        FalloLectura(QStringLiteral("La respuesta trae una declaración de tipo de documento, que SOAP no admite."));
       default:
-        break;  // comments, processing instructions, the declaration, DTD
+        break;  // comments, processing instructions, the declaration
     }
   }
   if (r.hasError())

@@ -19,9 +19,10 @@
 // their owner and die with it, so an answer always has every nested object in place.
 //
 // Presence when writing: a required element is always written (a number even when 0, a text even
-// when empty, an empty required object or array as an empty element). An optional one is written
-// when it has a value: text not empty, number not 0, date-time valid, array with items, object
-// always (it exists). An object held in a std::unique_ptr is written only when the pointer is set.
+// when empty, an empty required object or wrapped array as an empty element). An optional one is
+// written when it has a value: text not empty, number not 0, date or date-time valid, array with
+// items, object always (it exists). An object held in a std::unique_ptr is written only when the
+// pointer is set.
 // Reading: an element missing from the answer leaves the member as constructed (empty object, ""
 // or 0); unknown elements, comments and whitespace are skipped.
 //
@@ -31,7 +32,11 @@
 // and embeds arrays (each item is an element named after the property, repeated in the parent);
 // WSMTXCA qualifies only the body element and wraps arrays.
 //
-// None of this logs: requests carry tickets and signed requests.
+// A binding is message classes, a service registration (einvoice/uservicios_afip.h) and a proxy
+// on TProxySoap; einvoice/wsaa_types.h and einvoice/loginCMS_prod_proxy.h are the smallest one.
+//
+// None of this logs, and no failure text holds a request or an answer: requests carry tickets
+// and signed requests.
 
 #include "platform/excepcion.h"
 
@@ -258,9 +263,10 @@ QString ClaseTipoSoap(const QString& espacioNombres, const QString& nombreXml);
 // True while the environment variable MOSTROVA_SOLO_LOOPBACK is "1" (the test runners set it).
 bool SoloLoopbackAfip();
 
-// Raises (an Excepcion, before any connection) when SoloLoopbackAfip() holds and the address's
-// host is not 127.0.0.1 or localhost; also when the address is not an http(s) URL with a host.
-// Every e-invoicing client calls it before it connects.
+// Raises ETransportExecption (kind General: a setting to fix, not an outage), before any
+// connection, when SoloLoopbackAfip() holds and the address's host is not 127.0.0.1 or
+// localhost; also when the address is not an http(s) URL with a host. Every e-invoicing client
+// calls it before it connects.
 void ComprobarDestinoAfip(const QString& url);
 
 // The envelope of a request: SOAP 1.1, no header, the body element in the service namespace

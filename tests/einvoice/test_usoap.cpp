@@ -301,6 +301,10 @@ TEST(SoapSobre, RespuestasQueNoSeLeen) {
       {"número fuera de rango", Sobre("<Op xmlns=\"http://prueba.example/ns/\"><Corto>40000</Corto></Op>"),
        "El elemento Corto de la respuesta no es un número válido."},
       {"demasiado anidada", Sobre(anidado), "La respuesta anida más de 64 elementos."},
+      {"con DTD",
+       "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaa\">]><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+       "<soap:Body><Op xmlns=\"http://prueba.example/ns/\"><Requerido>&a;</Requerido></Op></soap:Body></soap:Envelope>",
+       "La respuesta trae una declaración de tipo de documento, que SOAP no admite."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
