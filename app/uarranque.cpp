@@ -3,6 +3,7 @@
 #include "dialogs/ucomentarios.h"
 #include "dialogs/uinstalardialogos.h"
 #include "dialogs/ulogin.h"
+#include "dialogs/upadron_afip.h"
 #include "kit/uformbase.h"
 #include "kit/ukit.h"
 #include "app/umain.h"
@@ -159,6 +160,8 @@ void InstalarGanchosPrograma() {
   InstalarDataUI();
   InstalarKit();
   InstalarDialogosComunes();
+  // The new-customer dialog looks taxpayers up in the tax authority's registry.
+  InstalarPadronAfip();
   // The features' windows.
   InstalarSettingsUI();
   InstalarVentanasVenta(&ComentarioRapido);

@@ -118,6 +118,10 @@ QString ServicioFacturaElectronica();
 // touched.
 void LimpiarTokenSignAFIP();
 
+// Empties every group's cache and current ticket, the set-aside ticket and the credentials read
+// last (tests; the persisted settings are the settings store's).
+void OlvidarTicketsAFIP();
+
 // The current tickets and the point of sale's credentials as the last entry point read them
 // (empty until then). Copies, read under the tickets' lock.
 QString TokenFE();

@@ -187,7 +187,9 @@ TResultadoLogin UnLogin(const QString& llave, const QString& certificado, QStrin
     expiracionPersistida = LeerPersistido(*g).Expiracion;
   }
   if (!expiracionPersistida.isEmpty()) {
-    if (TicketVigente(expiracionPersistida, Ahora())) return TResultadoLogin::Reusado;
+    // Reused only as a whole: an expiration left without its token and sign is no ticket.
+    if (TicketVigente(expiracionPersistida, Ahora()) && !token.isEmpty() && !sign.isEmpty())
+      return TResultadoLogin::Reusado;
     token.clear();
     sign.clear();
     QMutexLocker l(&g_tickets);
@@ -402,6 +404,19 @@ void LimpiarTokenSignAFIP() {
     EscribirPersistido(g_fe, {});
   }
   EscribirLog(QStringLiteral("FE Limpiando Token/Sign"));
+}
+
+void OlvidarTicketsAFIP() {
+  QMutexLocker l(&g_tickets);
+  for (TGrupo* g : {&g_fe, &g_padron}) {
+    g->Cache = {};
+    g->TokenActual.clear();
+    g->SignActual.clear();
+  }
+  g_apartado = {};
+  g_servicioApartado.clear();
+  g_certificado.clear();
+  g_llave.clear();
 }
 
 QString TokenFE() {

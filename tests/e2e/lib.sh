@@ -51,6 +51,8 @@ e2e_falla() {
     tail -n 15 "$E2E_TMP/xvfb.log" >&2 2>/dev/null || true
     echo "--- salida de nube-local ---" >&2
     tail -n 15 "$E2E_DATOS/nube-local/nube-local.log" "$E2E_TMP/nube.log" >&2 2>/dev/null || true
+    echo "--- salida de afip-local ---" >&2
+    tail -n 15 "$E2E_DATOS/afip-local/afip-local.log" >&2 2>/dev/null || true
   fi
   exit 1
 }
@@ -360,6 +362,17 @@ e2e_demo_fiscal() {
 }
 e2e_consulta_fiscal() { XDG_DATA_HOME="$E2E_BASE_FISCAL" e2e_consulta "$1"; }
 e2e_esperar_consulta_fiscal() { XDG_DATA_HOME="$E2E_BASE_FISCAL" e2e_esperar_consulta "$@"; }
+
+# The e-invoicing demo (MOSTROVA_DEMO_FE=homologacion|produccion, the mode given): run-demo.sh keeps
+# one data folder for each mode, so the program's folder, the fake tax authority's output and the
+# reader of the database point there. Call after e2e_iniciar.
+e2e_demo_fe() {
+  E2E_BASE_FE="$XDG_DATA_HOME/mostrova-demo-fe-$1"
+  E2E_DATOS="$E2E_BASE_FE/Mostrova"
+  E2E_AFIP="$E2E_DATOS/afip-local"
+}
+e2e_consulta_fe() { XDG_DATA_HOME="$E2E_BASE_FE" e2e_consulta "$1"; }
+e2e_esperar_consulta_fe() { XDG_DATA_HOME="$E2E_BASE_FE" e2e_esperar_consulta "$@"; }
 
 # F10 on the sale, the amount typed into the payment window as one cash line (Return), F10 to
 # confirm, and the window closed. The payment window takes the keyboard by itself: what is typed

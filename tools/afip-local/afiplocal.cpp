@@ -4,13 +4,13 @@
 #include "platform/excepcion.h"
 #include "tools/afip-local/afiplocal_estado.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -40,7 +40,8 @@ QString HuellaCertificado(X509* certificado) {
   unsigned char* der = nullptr;
   const int n = i2d_X509(certificado, &der);
   if (n <= 0) return QString();
-  const QByteArray h = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(der), n), QCryptographicHash::Sha256);
+  const QByteArray h =
+      QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(der), n), QCryptographicHash::Sha256);
   OPENSSL_free(der);
   return QString::fromLatin1(h.toHex());
 }
@@ -106,12 +107,8 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
         res.set_content(SobreFalla(s.Prefijo, falla->Falla).toStdString(), kTipoXml);
         Anotar(operacion + QStringLiteral(" 500 ") + falla->Falla.Codigo + QStringLiteral(" (programado)"));
         return;
-      case TTipoFallaAfip::Demora:
-        Esperar(falla->Milisegundos);
-        break;
-      case TTipoFallaAfip::ErroresWsfe:
-        erroresPedidos = TErrorAfip{falla->Codigo, falla->Mensaje};
-        break;
+      case TTipoFallaAfip::Demora: Esperar(falla->Milisegundos); break;
+      case TTipoFallaAfip::ErroresWsfe: erroresPedidos = TErrorAfip{falla->Codigo, falla->Mensaje}; break;
     }
   }
 
@@ -120,7 +117,8 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
   if (tipo.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String("text/xml"), Qt::CaseInsensitive) != 0) {
     res.status = 415;
     res.set_content("Tipo de contenido no admitido: un pedido SOAP 1.1 es text/xml.", "text/plain; charset=utf-8");
-    Anotar(operacion + QStringLiteral(" 415 tipo de contenido ") + (tipo.isEmpty() ? QStringLiteral("(ninguno)") : tipo));
+    Anotar(operacion + QStringLiteral(" 415 tipo de contenido ") +
+           (tipo.isEmpty() ? QStringLiteral("(ninguno)") : tipo));
     return;
   }
 
@@ -129,24 +127,31 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
     if (!legible) throw TFallaSoap{cliente, s.TextoLectura(errorXml), {}};
     if (sobre.Espacio != QLatin1String(EspaciosAfip::Sobre) || sobre.Nombre != QLatin1String("Envelope"))
       throw TFallaSoap{s.Prefijo + QStringLiteral(":VersionMismatch"),
-                       QStringLiteral("El elemento raíz no es {%1}Envelope: %2").arg(QLatin1String(EspaciosAfip::Sobre), sobre.NombreCompleto()),
+                       QStringLiteral("El elemento raíz no es {%1}Envelope: %2")
+                           .arg(QLatin1String(EspaciosAfip::Sobre), sobre.NombreCompleto()),
                        {}};
     if (!cuerpo || cuerpo->Espacio != QLatin1String(EspaciosAfip::Sobre) || !elemento)
       throw TFallaSoap{cliente, s.TextoLectura(QStringLiteral("el sobre no tiene Body con un elemento")), {}};
-    if (!req.has_header("SOAPAction"))
-      throw TFallaSoap{cliente, QStringLiteral("Falta la cabecera SOAPAction"), {}};
+    if (!req.has_header("SOAPAction")) throw TFallaSoap{cliente, QStringLiteral("Falta la cabecera SOAPAction"), {}};
     const QString accion = Accion(req.get_header_value("SOAPAction"));
     if (s.AccionConOperacion) {
       // Dispatched by the action, as the service's framework does, then the body must match it.
       const QString pedida = accion.startsWith(s.Espacio) ? accion.mid(s.Espacio.size()) : QString();
       if (!s.Operaciones.contains(pedida))
-        throw TFallaSoap{cliente, QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.").arg(accion), {}};
+        throw TFallaSoap{
+            cliente,
+            QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.").arg(accion),
+            {}};
       if (elemento->Espacio != s.Espacio || elemento->Nombre != pedida)
-        throw TFallaSoap{cliente, s.TextoLectura(QStringLiteral("<%1 xmlns='%2'> was not expected.").arg(elemento->Nombre, elemento->Espacio)),
-                         {}};
+        throw TFallaSoap{
+            cliente,
+            s.TextoLectura(
+                QStringLiteral("<%1 xmlns='%2'> was not expected.").arg(elemento->Nombre, elemento->Espacio)),
+            {}};
     } else {
       if (!accion.isEmpty())
-        throw TFallaSoap{cliente, QStringLiteral("La acción SOAP de este servicio es vacía; llegó \"%1\"").arg(accion), {}};
+        throw TFallaSoap{
+            cliente, QStringLiteral("La acción SOAP de este servicio es vacía; llegó \"%1\"").arg(accion), {}};
       if (elemento->Espacio != s.Espacio || !s.Operaciones.contains(elemento->Nombre))
         throw TFallaSoap{cliente, s.TextoDesconocida(*elemento), {}};
     }
@@ -166,7 +171,9 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
     Anotar(operacion + QStringLiteral(" 500 ") + falla.Codigo + QStringLiteral(" ") + falla.Texto);
   } catch (const std::exception& e) {
     res.status = 500;
-    res.set_content(SobreFalla(s.Prefijo, TFallaSoap{s.Prefijo + QStringLiteral(":Server"), MensajeDe(e), {}}).toStdString(), kTipoXml);
+    res.set_content(
+        SobreFalla(s.Prefijo, TFallaSoap{s.Prefijo + QStringLiteral(":Server"), MensajeDe(e), {}}).toStdString(),
+        kTipoXml);
     Anotar(operacion + QStringLiteral(" 500 error del servidor: ") + MensajeDe(e));
   }
 }
@@ -207,7 +214,8 @@ void TAfipLocal::UsarHttp() { m_estado->Http = true; }
 
 int TAfipLocal::Iniciar(int puerto) {
   TEstado& e = *m_estado;
-  if (!QDir().mkpath(e.Carpeta)) throw Excepcion(QStringLiteral("afip-local: no se puede crear la carpeta ") + e.Carpeta);
+  if (!QDir().mkpath(e.Carpeta))
+    throw Excepcion(QStringLiteral("afip-local: no se puede crear la carpeta ") + e.Carpeta);
   if (!CertificadosAfipCompletos(e.Carpeta)) GenerarCertificadosAfip(e.Carpeta, e.Cuit);
   {
     QFile f(Archivo(ArchivosAfip::CaFirma));
@@ -222,15 +230,18 @@ int TAfipLocal::Iniciar(int puerto) {
   if (e.Http) {
     e.Servidor = std::make_unique<httplib::Server>();
   } else {
-    e.Servidor = std::make_unique<httplib::SSLServer>(QFile::encodeName(Archivo(ArchivosAfip::Servidor)).constData(),
-                                                      QFile::encodeName(Archivo(ArchivosAfip::LlaveServidor)).constData());
+    e.Servidor =
+        std::make_unique<httplib::SSLServer>(QFile::encodeName(Archivo(ArchivosAfip::Servidor)).constData(),
+                                             QFile::encodeName(Archivo(ArchivosAfip::LlaveServidor)).constData());
   }
-  if (!e.Servidor->is_valid()) throw Excepcion(QStringLiteral("afip-local: no se pudo preparar TLS con ") + Archivo(ArchivosAfip::Servidor));
+  if (!e.Servidor->is_valid())
+    throw Excepcion(QStringLiteral("afip-local: no se pudo preparar TLS con ") + Archivo(ArchivosAfip::Servidor));
   // One request per connection: a stop never waits for a client's idle kept-alive connection.
   e.Servidor->set_keep_alive_max_count(1);
   e.Servidor->set_payload_max_length(size_t(4) << 20);
   e.Rutas();
-  const int p = puerto == 0 ? e.Servidor->bind_to_any_port("127.0.0.1") : (e.Servidor->bind_to_port("127.0.0.1", puerto) ? puerto : -1);
+  const int p = puerto == 0 ? e.Servidor->bind_to_any_port("127.0.0.1")
+                            : (e.Servidor->bind_to_port("127.0.0.1", puerto) ? puerto : -1);
   if (p <= 0) throw Excepcion(QStringLiteral("afip-local: no se puede abrir el puerto %1 en 127.0.0.1").arg(puerto));
   e.Puerto = p;
   {
@@ -261,7 +272,9 @@ void TAfipLocal::Detener() {
 int TAfipLocal::Puerto() const { return m_estado->Puerto; }
 
 QString TAfipLocal::UrlBase() const {
-  return QStringLiteral("%1://127.0.0.1:%2").arg(m_estado->Http ? QStringLiteral("http") : QStringLiteral("https")).arg(m_estado->Puerto);
+  return QStringLiteral("%1://127.0.0.1:%2")
+      .arg(m_estado->Http ? QStringLiteral("http") : QStringLiteral("https"))
+      .arg(m_estado->Puerto);
 }
 
 QString TAfipLocal::Carpeta() const { return m_estado->Carpeta; }
@@ -333,7 +346,8 @@ void TAfipLocal::QuitarFallas() {
 }
 
 void TAfipLocal::VencerTickets() {
-  if (m_estado->Bd) m_estado->Bd->VencerTickets(TEstado::AhoraMs());
+  // A ticket serves up to its expiration instant: one that ended a millisecond ago serves no more.
+  if (m_estado->Bd) m_estado->Bd->VencerTickets(TEstado::AhoraMs() - 1);
 }
 
 int TAfipLocal::Peticiones(const QString& operacion) const {

@@ -15,7 +15,8 @@
 //   "/sr-padron/webservices/personaServiceA5"    registry A5 (getPersona_v2, getPersona, dummy)
 //
 // Its time is the program's clock (Ahora(), data/reloj.h): tickets are issued and checked at that
-// time, so an in-process fake follows a test's fixed clock.
+// time, so an in-process fake follows a test's fixed clock. A ticket serves up to its expiration
+// instant included, and counts against a new login of its certificate and service until then.
 //
 // Test controls (thread-safe, callable while serving). Each switch acts on the next `veces`
 // requests of the operation named ("loginCms", "FECompUltimoAutorizado", ...; empty: of any

@@ -22,10 +22,10 @@ struct TFallaProgramada {
   TTipoFallaAfip Tipo = TTipoFallaAfip::Http500;
   QString Operacion;  // empty: any
   int Veces = 1;
-  int Milisegundos = 0;    // Demora
-  TFallaSoap Falla;        // FallaSoap
-  int Codigo = 0;          // ErroresWsfe
-  QString Mensaje;         // ErroresWsfe
+  int Milisegundos = 0;  // Demora
+  TFallaSoap Falla;      // FallaSoap
+  int Codigo = 0;        // ErroresWsfe
+  QString Mensaje;       // ErroresWsfe
 };
 
 // A business error as WSFEv1 reports it, in the answer's data.
@@ -36,8 +36,8 @@ struct TErrorAfip {
 
 // One request, once its envelope has been read and its action checked.
 struct TPeticionAfip {
-  QString Operacion;             // the body element's local name
-  const TNodoXml* Elemento;      // the body element
+  QString Operacion;                         // the body element's local name
+  const TNodoXml* Elemento;                  // the body element
   std::optional<TErrorAfip> ErroresPedidos;  // ResponderErrores: answer these instead
 };
 
@@ -53,13 +53,13 @@ struct TRespuestaAfip {
 struct TServicioAfip {
   const char* Ruta;
   QString Espacio;
-  QString Prefijo;                 // of its envelopes: "soapenv" (Axis), "soap"
-  bool AccionConOperacion = false; // SOAPAction = namespace + operation; otherwise empty
-  QStringList Operaciones;         // the published ones
+  QString Prefijo;                  // of its envelopes: "soapenv" (Axis), "soap"
+  bool AccionConOperacion = false;  // SOAPAction = namespace + operation; otherwise empty
+  QStringList Operaciones;          // the published ones
   std::function<QString(const QString& detalle)> TextoLectura;
   std::function<QString(const TNodoXml& elemento)> TextoDesconocida;
   std::function<TRespuestaAfip(TPeticionAfip&)> Atender;
-  bool AdmiteErrores = false;      // its answers carry WSFEv1's Errors (every operation but FEDummy)
+  bool AdmiteErrores = false;  // its answers carry WSFEv1's Errors (every operation but FEDummy)
 };
 
 struct TAfipLocal::TEstado {

@@ -2,8 +2,8 @@
 
 #include "platform/excepcion.h"
 
-#include <QCryptographicHash>
 #include <sqlite3.h>
+#include <QCryptographicHash>
 
 namespace {
 
@@ -80,8 +80,7 @@ void TBaseAfip::Ejecutar(const QString& sql, const std::vector<QVariant>& valore
   std::lock_guard<std::recursive_mutex> g(m_cerrojo);
   TSentenciaAfip st(m_conexion.Handle(), sql);
   st.Ligar(valores);
-  while (st.Paso()) {
-  }
+  while (st.Paso()) {}
 }
 
 std::vector<std::vector<QVariant>> TBaseAfip::Consultar(const QString& sql, const std::vector<QVariant>& valores) {
@@ -118,8 +117,9 @@ std::optional<TTicketAfip> TBaseAfip::Ticket(const QString& token, const QString
 }
 
 qint64 TBaseAfip::VenceUltimoTicket(const QString& certificado, const QString& servicio) {
-  const auto f = Consultar(QStringLiteral("SELECT COALESCE(MAX(vence), 0) FROM tickets WHERE certificado = ? AND servicio = ?"),
-                           {certificado, servicio});
+  const auto f =
+      Consultar(QStringLiteral("SELECT COALESCE(MAX(vence), 0) FROM tickets WHERE certificado = ? AND servicio = ?"),
+                {certificado, servicio});
   return f.empty() ? 0 : f[0][0].toLongLong();
 }
 
@@ -132,9 +132,9 @@ void TBaseAfip::GuardarComprobante(const TComprobanteAfip& c) {
                           " docnro, cbtefch, imptotal, imptotconc, impneto, impopex, imptrib, impiva, monid, moncotiz,"
                           " resultado, codautorizacion, emisiontipo, fchvto, fchproceso)"
                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {c.Cuit, c.PtoVta, c.CbteTipo, c.CbteNro, c.Concepto, c.DocTipo, c.DocNro, c.CbteFch, c.ImpTotal,
-            c.ImpTotConc, c.ImpNeto, c.ImpOpEx, c.ImpTrib, c.ImpIVA, c.MonId, c.MonCotiz, c.Resultado,
-            c.CodAutorizacion, c.EmisionTipo, c.FchVto, c.FchProceso});
+           {c.Cuit,    c.PtoVta,   c.CbteTipo,   c.CbteNro,         c.Concepto,    c.DocTipo, c.DocNro,
+            c.CbteFch, c.ImpTotal, c.ImpTotConc, c.ImpNeto,         c.ImpOpEx,     c.ImpTrib, c.ImpIVA,
+            c.MonId,   c.MonCotiz, c.Resultado,  c.CodAutorizacion, c.EmisionTipo, c.FchVto,  c.FchProceso});
 }
 
 std::optional<TComprobanteAfip> TBaseAfip::Comprobante(qint64 cuit, int ptoVta, int cbteTipo, qint64 cbteNro) {

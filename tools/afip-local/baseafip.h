@@ -58,7 +58,7 @@ public:
   std::optional<TTicketAfip> Ticket(const QString& token, const QString& sign);
   // The latest expiry among the tickets issued to a certificate for a service; 0 when none.
   qint64 VenceUltimoTicket(const QString& certificado, const QString& servicio);
-  // Every ticket expires at that instant (tests).
+  // Every ticket still valid after that instant expires at it (tests).
   void VencerTickets(qint64 instante);
   // Check and issue under the one lock: runs f while no other call of the store runs.
   template <typename F>

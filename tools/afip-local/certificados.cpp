@@ -2,10 +2,6 @@
 
 #include "platform/excepcion.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -13,6 +9,10 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <memory>
 #include <vector>
 
@@ -45,8 +45,8 @@ PNombre Nombre(const std::vector<std::pair<const char*, QString>>& partes) {
   PNombre n(X509_NAME_new(), &X509_NAME_free);
   for (const auto& [campo, valor] : partes) {
     const QByteArray v = valor.toUtf8();
-    if (!X509_NAME_add_entry_by_txt(n.get(), campo, MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(v.constData()),
-                                    int(v.size()), -1, 0))
+    if (!X509_NAME_add_entry_by_txt(n.get(), campo, MBSTRING_UTF8,
+                                    reinterpret_cast<const unsigned char*>(v.constData()), int(v.size()), -1, 0))
       FalloOpenSsl(QStringLiteral("no se pudo armar el nombre del certificado"));
   }
   return n;
@@ -63,7 +63,8 @@ PCert NuevoCertificado(EVP_PKEY* llave, const X509_NAME* sujeto, const TEmisor& 
                        const std::vector<std::pair<int, const char*>>& extensiones) {
   PCert x(X509_new(), &X509_free);
   std::unique_ptr<BIGNUM, decltype(&BN_free)> serie(BN_new(), &BN_free);
-  bool bien = x && serie && X509_set_version(x.get(), 2) && BN_rand(serie.get(), 63, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY) &&
+  bool bien = x && serie && X509_set_version(x.get(), 2) &&
+              BN_rand(serie.get(), 63, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY) &&
               BN_to_ASN1_INTEGER(serie.get(), X509_get_serialNumber(x.get())) &&
               ASN1_TIME_set_string_X509(X509_getm_notBefore(x.get()), kDesde) &&
               ASN1_TIME_set_string_X509(X509_getm_notAfter(x.get()), hasta) && X509_set_subject_name(x.get(), sujeto) &&
@@ -125,7 +126,8 @@ QByteArray Pem(EVP_PKEY* k) {
 
 void Escribir(const QString& carpeta, const char* nombre, const QByteArray& datos, bool privado) {
   QSaveFile f(QDir(carpeta).filePath(QString::fromLatin1(nombre)));
-  if (!f.open(QIODevice::WriteOnly)) throw Excepcion(QStringLiteral("afip-local: no se puede escribir ") + f.fileName());
+  if (!f.open(QIODevice::WriteOnly))
+    throw Excepcion(QStringLiteral("afip-local: no se puede escribir ") + f.fileName());
   // The temporary file is made private before the key reaches it.
   if (privado) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   f.write(datos);
@@ -163,8 +165,8 @@ void GenerarCertificadosAfip(const QString& carpeta, const QString& cuit) {
 
   // TLS: the authority and the server's certificate.
   const PLlave llaveCaTls = NuevaLlave();
-  const PNombre sujetoCaTls = Nombre({{"C", QStringLiteral("AR")}, {"O", QStringLiteral("afip-local")},
-                                      {"CN", QStringLiteral("afip-local AC TLS")}});
+  const PNombre sujetoCaTls = Nombre(
+      {{"C", QStringLiteral("AR")}, {"O", QStringLiteral("afip-local")}, {"CN", QStringLiteral("afip-local AC TLS")}});
   const PCert caTls = NuevoCertificado(llaveCaTls.get(), sujetoCaTls.get(), {}, kHasta, kExtensionesCa);
   const PLlave llaveServidor = NuevaLlave();
   const PCert servidor = NuevoCertificado(llaveServidor.get(), Nombre({{"CN", QStringLiteral("127.0.0.1")}}).get(),
@@ -174,11 +176,13 @@ void GenerarCertificadosAfip(const QString& carpeta, const QString& cuit) {
 
   // Signing: the trusted authority, the point of sale's certificate and an expired one.
   const PLlave llaveCaFirma = NuevaLlave();
-  const PNombre sujetoCaFirma = Nombre({{"C", QStringLiteral("AR")}, {"O", QStringLiteral("afip-local")},
+  const PNombre sujetoCaFirma = Nombre({{"C", QStringLiteral("AR")},
+                                        {"O", QStringLiteral("afip-local")},
                                         {"CN", QStringLiteral("Computadores afip-local")}});
   const PCert caFirma = NuevoCertificado(llaveCaFirma.get(), sujetoCaFirma.get(), {}, kHasta, kExtensionesCa);
   const PLlave llavePv = NuevaLlave();
-  const PCert pv = NuevoCertificado(llavePv.get(), sujetoPv.get(), {caFirma.get(), llaveCaFirma.get()}, kHasta, kExtensionesFirma);
+  const PCert pv =
+      NuevoCertificado(llavePv.get(), sujetoPv.get(), {caFirma.get(), llaveCaFirma.get()}, kHasta, kExtensionesFirma);
   const PLlave llaveVencido = NuevaLlave();
   const PCert vencido = NuevoCertificado(llaveVencido.get(), sujetoPv.get(), {caFirma.get(), llaveCaFirma.get()},
                                          kVencidoHasta, kExtensionesFirma);
@@ -188,8 +192,8 @@ void GenerarCertificadosAfip(const QString& carpeta, const QString& cuit) {
 
   // A second authority the login service does not trust, and the point of sale's subject from it.
   const PLlave llaveCaAjena = NuevaLlave();
-  const PNombre sujetoCaAjena = Nombre({{"C", QStringLiteral("AR")}, {"O", QStringLiteral("Ajena")},
-                                        {"CN", QStringLiteral("AC ajena")}});
+  const PNombre sujetoCaAjena =
+      Nombre({{"C", QStringLiteral("AR")}, {"O", QStringLiteral("Ajena")}, {"CN", QStringLiteral("AC ajena")}});
   const PCert caAjena = NuevoCertificado(llaveCaAjena.get(), sujetoCaAjena.get(), {}, kHasta, kExtensionesCa);
   const PLlave llaveAjeno = NuevaLlave();
   const PCert ajeno = NuevoCertificado(llaveAjeno.get(), sujetoPv.get(), {caAjena.get(), llaveCaAjena.get()}, kHasta,

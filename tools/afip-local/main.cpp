@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
   };
   try {
     const QString cuit = valor(QStringLiteral("--cuit"), QString::fromLatin1(kCuitAfipLocal));
-    if (cuit.size() != 11 || !ValidarCUIT(cuit)) throw Excepcion(QStringLiteral("--cuit quiere una CUIT válida de 11 dígitos: ") + cuit);
+    if (cuit.size() != 11 || !ValidarCUIT(cuit))
+      throw Excepcion(QStringLiteral("--cuit quiere una CUIT válida de 11 dígitos: ") + cuit);
     bool numero = false;
     const int puerto = valor(QStringLiteral("--puerto"), QStringLiteral("0")).toInt(&numero);
-    if (!numero || puerto < 0 || puerto > 65535) throw Excepcion(QStringLiteral("--puerto quiere un número de 0 a 65535"));
+    if (!numero || puerto < 0 || puerto > 65535)
+      throw Excepcion(QStringLiteral("--puerto quiere un número de 0 a 65535"));
     TAfipLocal afip(valor(QStringLiteral("--datos"), QStringLiteral("afip-local-datos")), cuit);
     if (args.contains(QStringLiteral("--http"))) afip.UsarHttp();
     afip.Iniciar(puerto);

@@ -49,37 +49,103 @@ struct TPersonaA5 {
 const std::vector<TPersonaA5>& Personas() {
   static const std::vector<TPersonaA5> p = {
       // The demo company itself, in the general regime.
-      {30712345671, "JURIDICA", "", "", "ALMACEN DEMOSTRACION S.A.", "2010-03-01T00:00:00-03:00",
+      {30712345671,
+       "JURIDICA",
+       "",
+       "",
+       "ALMACEN DEMOSTRACION S.A.",
+       "2010-03-01T00:00:00-03:00",
        {"AV RIVADAVIA 5000", "CABALLITO", "1424", 0, "CIUDAD AUTONOMA BUENOS AIRES"},
        {{471130, "VENTA AL POR MENOR EN MINIMERCADOS", 1, 201311}},
-       {{30, "IVA", 201003}, {10, "GANANCIAS SOCIEDADES", 201003}}, {}, {}, "", ""},
+       {{30, "IVA", 201003}, {10, "GANANCIAS SOCIEDADES", 201003}},
+       {},
+       {},
+       "",
+       ""},
       // A natural person in the general regime.
-      {20123456786, "FISICA", "JUAN CARLOS", "PEREZ", "", "",
+      {20123456786,
+       "FISICA",
+       "JUAN CARLOS",
+       "PEREZ",
+       "",
+       "",
        {"AV CORRIENTES 1234 Piso:5 Dpto:A", "SAN NICOLAS", "1043", 0, "CIUDAD AUTONOMA BUENOS AIRES"},
        {{620100, "SERVICIOS DE CONSULTORES EN INFORMÁTICA Y SUMINISTROS DE PROGRAMAS DE INFORMÁTICA", 1, 201311}},
-       {{30, "IVA", 200905}, {11, "GANANCIAS PERSONAS FISICAS", 200905}}, {}, {}, "", ""},
+       {{30, "IVA", 200905}, {11, "GANANCIAS PERSONAS FISICAS", 200905}},
+       {},
+       {},
+       "",
+       ""},
       // A company with two activities in the general regime.
-      {30500000003, "JURIDICA", "", "", "DISTRIBUIDORA DEL SUR S.A.", "1985-06-20T00:00:00-03:00",
+      {30500000003,
+       "JURIDICA",
+       "",
+       "",
+       "DISTRIBUIDORA DEL SUR S.A.",
+       "1985-06-20T00:00:00-03:00",
        {"RUTA 9 KM 45", "CAMPANA", "2804", 1, "BUENOS AIRES"},
        {{463170, "VENTA AL POR MAYOR DE PRODUCTOS DE ALMACÉN Y DIETÉTICA", 1, 201311},
         {464991, "VENTA AL POR MAYOR DE ARTÍCULOS DE LIMPIEZA", 2, 201311}},
-       {{30, "IVA", 198507}, {10, "GANANCIAS SOCIEDADES", 198507}}, {}, {}, "", ""},
+       {{30, "IVA", 198507}, {10, "GANANCIAS SOCIEDADES", 198507}},
+       {},
+       {},
+       "",
+       ""},
       // Exempt from VAT, with a general-regime activity.
-      {30546666669, "JURIDICA", "", "", "FUNDACION AYUDAR", "1998-09-15T00:00:00-03:00",
+      {30546666669,
+       "JURIDICA",
+       "",
+       "",
+       "FUNDACION AYUDAR",
+       "1998-09-15T00:00:00-03:00",
        {"SAN MARTIN 450", "ROSARIO", "2000", 12, "SANTA FE"},
        {{949990, "SERVICIOS DE ASOCIACIONES N.C.P.", 1, 201311}},
-       {{32, "IVA EXENTO", 199810}}, {}, {}, "", ""},
+       {{32, "IVA EXENTO", 199810}},
+       {},
+       {},
+       "",
+       ""},
       // A monotax payer.
-      {27234567891, "FISICA", "MARIA LAURA", "GOMEZ", "", "",
+      {27234567891,
+       "FISICA",
+       "MARIA LAURA",
+       "GOMEZ",
+       "",
+       "",
        {"BELGRANO 820", "CORDOBA", "5000", 3, "CORDOBA"},
-       {}, {},
+       {},
+       {},
        {{960990, "SERVICIOS PERSONALES N.C.P.", 1, 201311}},
-       {{20, "MONOTRIBUTO", 201507}}, "D LOCACIONES DE SERVICIOS", ""},
+       {{20, "MONOTRIBUTO", 201507}},
+       "D LOCACIONES DE SERVICIOS",
+       ""},
       // A natural person under no regime.
-      {20444444445, "FISICA", "RAUL", "LOPEZ", "", "",
-       {"MITRE 100", "MENDOZA", "5500", 7, "MENDOZA"}, {}, {}, {}, {}, "", ""},
+      {20444444445,
+       "FISICA",
+       "RAUL",
+       "LOPEZ",
+       "",
+       "",
+       {"MITRE 100", "MENDOZA", "5500", 7, "MENDOZA"},
+       {},
+       {},
+       {},
+       {},
+       "",
+       ""},
       // A taxpayer the registry answers with an error only.
-      {20333333334, "FISICA", "PEDRO", "RODRIGUEZ", "", "", {"", "", "", 0, ""}, {}, {}, {}, {}, "",
+      {20333333334,
+       "FISICA",
+       "PEDRO",
+       "RODRIGUEZ",
+       "",
+       "",
+       {"", "", "", 0, ""},
+       {},
+       {},
+       {},
+       {},
+       "",
        "La clave se encuentra inactiva"},
   };
   return p;
@@ -118,7 +184,8 @@ void EscribirImpuestos(QXmlStreamWriter& x, const std::vector<TImpuestoA5>& impu
   }
 }
 
-void EscribirErrorConstancia(QXmlStreamWriter& x, qint64 cuit, const char* apellido, const char* nombre, const QString& error) {
+void EscribirErrorConstancia(QXmlStreamWriter& x, qint64 cuit, const char* apellido, const char* nombre,
+                             const QString& error) {
   x.writeStartElement(QStringLiteral("errorConstancia"));
   Opcional(x, QStringLiteral("apellido"), apellido);
   x.writeTextElement(QStringLiteral("error"), error);
@@ -195,7 +262,9 @@ TServicioAfip TAfipLocal::TEstado::ServicioPadronA5() {
   s.Operaciones = {QStringLiteral("getPersona"), QStringLiteral("getPersonaList"), QStringLiteral("getPersona_v2"),
                    QStringLiteral("dummy"), QStringLiteral("getPersonaList_v2")};
   s.TextoLectura = [](const QString& detalle) { return QStringLiteral("Unmarshalling Error: ") + detalle; };
-  s.TextoDesconocida = [](const TNodoXml& e) { return QStringLiteral("Cannot find dispatch method for %1").arg(e.NombreCompleto()); };
+  s.TextoDesconocida = [](const TNodoXml& e) {
+    return QStringLiteral("Cannot find dispatch method for %1").arg(e.NombreCompleto());
+  };
   s.Atender = [this](TPeticionAfip& p) { return PadronA5(p); };
   return s;
 }
@@ -243,7 +312,7 @@ TRespuestaAfip TAfipLocal::TEstado::PadronA5(TPeticionAfip& p) {
     const qint64 ahora = AhoraMs();
     const auto ticket = Bd->Ticket(token, sign);
     if (token.isEmpty() || sign.isEmpty() || !ticket) throw FallaPadron(QStringLiteral("Token o firma inválidos"));
-    if (ticket->Vence <= ahora) throw FallaPadron(QStringLiteral("El token ha expirado"));
+    if (ticket->Vence < ahora) throw FallaPadron(QStringLiteral("El token ha expirado"));
     if (ticket->Servicio != QLatin1String("ws_sr_constancia_inscripcion"))
       throw FallaPadron(QStringLiteral("El token no fue emitido para el servicio ws_sr_constancia_inscripcion"));
     if (ticket->Cuit != representada)
@@ -252,21 +321,21 @@ TRespuestaAfip TAfipLocal::TEstado::PadronA5(TPeticionAfip& p) {
     const TPersonaA5* persona = nullptr;
     for (const TPersonaA5& q : Personas())
       if (q.Cuit == buscada) persona = &q;
-    const QString fechaHora = QDateTime::fromMSecsSinceEpoch(ahora, Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODateWithMs);
+    const QString fechaHora =
+        QDateTime::fromMSecsSinceEpoch(ahora, Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODateWithMs);
     r.Sobre = respuesta([&](QXmlStreamWriter& x) {
       x.writeStartElement(QStringLiteral("personaReturn"));
-      if (!persona)
-        EscribirErrorConstancia(x, buscada, "", "", QStringLiteral("No existe persona con ese Id"));
+      if (!persona) EscribirErrorConstancia(x, buscada, "", "", QStringLiteral("No existe persona con ese Id"));
       else if (*persona->ErrorConstancia)
         EscribirErrorConstancia(x, buscada, persona->Apellido, persona->Nombre, T(persona->ErrorConstancia));
-      else
-        EscribirPersona(x, *persona, fechaHora);
+      else EscribirPersona(x, *persona, fechaHora);
       x.writeEndElement();
     });
     r.Resultado = QStringLiteral("idPersona %1: %2")
                       .arg(buscada)
-                      .arg(!persona ? QStringLiteral("no existe")
-                                    : *persona->ErrorConstancia ? QStringLiteral("solo errorConstancia") : QStringLiteral("datos"));
+                      .arg(!persona                    ? QStringLiteral("no existe")
+                           : *persona->ErrorConstancia ? QStringLiteral("solo errorConstancia")
+                                                       : QStringLiteral("datos"));
     return r;
   }
 

@@ -25,8 +25,7 @@ bool LeerXml(const QByteArray& texto, TNodoXml& raiz, QString* error) {
   };
   while (!r.atEnd()) {
     switch (r.readNext()) {
-      case QXmlStreamReader::DTD:
-        return fallar(QStringLiteral("el documento trae una DTD"));
+      case QXmlStreamReader::DTD: return fallar(QStringLiteral("el documento trae una DTD"));
       case QXmlStreamReader::EntityReference:
         return fallar(QStringLiteral("el documento usa una entidad no declarada"));
       case QXmlStreamReader::StartElement: {
@@ -47,22 +46,21 @@ bool LeerXml(const QByteArray& texto, TNodoXml& raiz, QString* error) {
         pila.push_back(nodo);
         break;
       }
-      case QXmlStreamReader::EndElement:
-        pila.pop_back();
-        break;
+      case QXmlStreamReader::EndElement: pila.pop_back(); break;
       case QXmlStreamReader::Characters:
         if (!pila.empty()) pila.back()->Texto += r.text();
         break;
-      default:
-        break;
+      default: break;
     }
   }
-  if (r.hasError()) return fallar(QStringLiteral("XML mal formado (línea %1): %2").arg(r.lineNumber()).arg(r.errorString()));
+  if (r.hasError())
+    return fallar(QStringLiteral("XML mal formado (línea %1): %2").arg(r.lineNumber()).arg(r.errorString()));
   if (!hayRaiz) return fallar(QStringLiteral("el documento está vacío"));
   return true;
 }
 
-TLectorElementos::TLectorElementos(const TNodoXml& padre, QString espacio) : m_padre(padre), m_espacio(std::move(espacio)) {}
+TLectorElementos::TLectorElementos(const TNodoXml& padre, QString espacio)
+    : m_padre(padre), m_espacio(std::move(espacio)) {}
 
 const TNodoXml* TLectorElementos::Opcional(const QString& nombre) {
   if (m_siguiente >= m_padre.Hijos.size()) return nullptr;
@@ -107,7 +105,8 @@ void TLectorElementos::Inesperado(const QString& esperado) const {
   const QString en = m_padre.NombreCompleto();
   QString texto;
   if (m_siguiente < m_padre.Hijos.size()) {
-    texto = QStringLiteral("Elemento inesperado <%1> dentro de <%2>").arg(m_padre.Hijos[m_siguiente].NombreCompleto(), en);
+    texto =
+        QStringLiteral("Elemento inesperado <%1> dentro de <%2>").arg(m_padre.Hijos[m_siguiente].NombreCompleto(), en);
     if (!esperado.isEmpty()) texto += QStringLiteral("; se esperaba <{%1}%2>").arg(m_espacio, esperado);
   } else {
     texto = QStringLiteral("Falta el elemento <{%1}%2> dentro de <%3>").arg(m_espacio, esperado, en);

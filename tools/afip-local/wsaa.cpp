@@ -3,12 +3,12 @@
 
 #include "tools/afip-local/afiplocal_estado.h"
 
-#include <QDateTime>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509_vfy.h>
+#include <QDateTime>
 
 namespace {
 
@@ -16,7 +16,8 @@ constexpr qint64 kVigenciaTicketMs = 12LL * 3600 * 1000;
 constexpr int kDesfaseAutoridad = -3 * 3600;  // the authority writes its times at UTC-3
 
 const QStringList& ServiciosConocidos() {
-  static const QStringList s = {QStringLiteral("wsfe"), QStringLiteral("wsmtxca"), QStringLiteral("ws_sr_constancia_inscripcion")};
+  static const QStringList s = {QStringLiteral("wsfe"), QStringLiteral("wsmtxca"),
+                                QStringLiteral("ws_sr_constancia_inscripcion")};
   return s;
 }
 
@@ -24,9 +25,11 @@ const QStringList& ServiciosConocidos() {
 TFallaSoap FallaLogin(const char* codigo, const QString& texto) {
   return TFallaSoap{QStringLiteral("ns1:") + QLatin1String(codigo), texto, [](QXmlStreamWriter& x) {
                       x.writeNamespace(QLatin1String(EspaciosAfip::Axis), QStringLiteral("ns2"));
-                      x.writeTextElement(QLatin1String(EspaciosAfip::Axis), QStringLiteral("exceptionName"), QStringLiteral("LoginFault"));
+                      x.writeTextElement(QLatin1String(EspaciosAfip::Axis), QStringLiteral("exceptionName"),
+                                         QStringLiteral("LoginFault"));
                       x.writeNamespace(QLatin1String(EspaciosAfip::Axis), QStringLiteral("ns3"));
-                      x.writeTextElement(QLatin1String(EspaciosAfip::Axis), QStringLiteral("hostname"), QStringLiteral("afip-local"));
+                      x.writeTextElement(QLatin1String(EspaciosAfip::Axis), QStringLiteral("hostname"),
+                                         QStringLiteral("afip-local"));
                     }};
 }
 
@@ -81,8 +84,10 @@ TFirmaVerificada VerificarCms(const QByteArray& der, X509* caFirma, qint64 ahora
   PCertificados certificados(CMS_get1_certs(cms.get()));
   X509* certificado = nullptr;
   for (int i = 0; certificados && i < sk_X509_num(certificados.get()); ++i)
-    if (CMS_SignerInfo_cert_cmp(firmante, sk_X509_value(certificados.get(), i)) == 0) certificado = sk_X509_value(certificados.get(), i);
-  if (!certificado) throw FallaLogin("cms.bad", QStringLiteral("El CMS no es válido: no trae el certificado del firmante"));
+    if (CMS_SignerInfo_cert_cmp(firmante, sk_X509_value(certificados.get(), i)) == 0)
+      certificado = sk_X509_value(certificados.get(), i);
+  if (!certificado)
+    throw FallaLogin("cms.bad", QStringLiteral("El CMS no es válido: no trae el certificado del firmante"));
 
   PStore almacen(X509_STORE_new());
   X509_VERIFY_PARAM* parametros = almacen ? X509_STORE_get0_param(almacen.get()) : nullptr;
@@ -97,7 +102,8 @@ TFirmaVerificada VerificarCms(const QByteArray& der, X509* caFirma, qint64 ahora
     if (X509_verify_cert(ctx.get()) != 1) {
       const int error = X509_STORE_CTX_get_error(ctx.get());
       ERR_clear_error();
-      if (error == X509_V_ERR_CERT_HAS_EXPIRED) throw FallaLogin("cms.cert.expired", QStringLiteral("Certificado expirado"));
+      if (error == X509_V_ERR_CERT_HAS_EXPIRED)
+        throw FallaLogin("cms.cert.expired", QStringLiteral("Certificado expirado"));
       if (error == X509_V_ERR_CERT_NOT_YET_VALID)
         throw FallaLogin("cms.cert.invalid", QStringLiteral("Certificado todavía no válido"));
       throw FallaLogin("cms.cert.untrusted", QStringLiteral("Certificado no emitido por AC de confianza"));
@@ -126,7 +132,8 @@ TFirmaVerificada VerificarCms(const QByteArray& der, X509* caFirma, qint64 ahora
 // own time (UTC-3). Null when the text is no ISO 8601 date and time.
 QDateTime LeerHora(const QString& texto) {
   QDateTime t = QDateTime::fromString(texto.trimmed(), Qt::ISODateWithMs);
-  if (t.isValid() && t.timeSpec() == Qt::LocalTime) t = QDateTime(t.date(), t.time(), Qt::OffsetFromUTC, kDesfaseAutoridad);
+  if (t.isValid() && t.timeSpec() == Qt::LocalTime)
+    t = QDateTime(t.date(), t.time(), Qt::OffsetFromUTC, kDesfaseAutoridad);
   return t;
 }
 
@@ -145,7 +152,8 @@ TSolicitudTicket LeerSolicitud(const QByteArray& contenido, qint64 ahoraMs) {
   const TNodoXml* unico = cabecera ? cabecera->Hijo(QStringLiteral("uniqueId")) : nullptr;
   const TNodoXml* generado = cabecera ? cabecera->Hijo(QStringLiteral("generationTime")) : nullptr;
   const TNodoXml* vence = cabecera ? cabecera->Hijo(QStringLiteral("expirationTime")) : nullptr;
-  if (raiz.Nombre != QLatin1String("loginTicketRequest") || !raiz.Espacio.isEmpty() || !servicio || !unico || !generado || !vence)
+  if (raiz.Nombre != QLatin1String("loginTicketRequest") || !raiz.Espacio.isEmpty() || !servicio || !unico ||
+      !generado || !vence)
     throw FallaLogin("xml.bad", QStringLiteral("El documento firmado no es un loginTicketRequest completo"));
   bool numero = false;
   unico->Texto.trimmed().toLongLong(&numero);
@@ -154,8 +162,10 @@ TSolicitudTicket LeerSolicitud(const QByteArray& contenido, qint64 ahoraMs) {
   const QDateTime v = LeerHora(vence->Texto);
   if (!g.isValid() || g.toMSecsSinceEpoch() >= ahoraMs)
     throw FallaLogin("xml.generationTime.invalid", QStringLiteral("generationTime posee formato o dato inválido"));
-  if (!v.isValid() || v <= g) throw FallaLogin("xml.expirationTime.invalid", QStringLiteral("expirationTime posee formato o dato inválido"));
-  if (v.toMSecsSinceEpoch() <= ahoraMs) throw FallaLogin("xml.expirationTime.expired", QStringLiteral("expirationTime expirado"));
+  if (!v.isValid() || v <= g)
+    throw FallaLogin("xml.expirationTime.invalid", QStringLiteral("expirationTime posee formato o dato inválido"));
+  if (v.toMSecsSinceEpoch() <= ahoraMs)
+    throw FallaLogin("xml.expirationTime.expired", QStringLiteral("expirationTime expirado"));
   return TSolicitudTicket{servicio->Texto.trimmed(), g.toMSecsSinceEpoch(), v.toMSecsSinceEpoch()};
 }
 
@@ -194,7 +204,9 @@ TServicioAfip TAfipLocal::TEstado::ServicioLogin() {
   s.Prefijo = QStringLiteral("soapenv");
   s.Operaciones = {QStringLiteral("loginCms")};
   s.TextoLectura = [](const QString& detalle) { return detalle; };
-  s.TextoDesconocida = [](const TNodoXml& e) { return QStringLiteral("No such operation '%1'").arg(e.NombreCompleto()); };
+  s.TextoDesconocida = [](const TNodoXml& e) {
+    return QStringLiteral("No such operation '%1'").arg(e.NombreCompleto());
+  };
   s.Atender = [this](TPeticionAfip& p) { return LoginCms(p); };
   return s;
 }
@@ -205,7 +217,8 @@ TRespuestaAfip TAfipLocal::TEstado::LoginCms(TPeticionAfip& p) {
   l.Fin();
   base64.replace('\r', "").replace('\n', "").replace(' ', "").replace('\t', "");
   const auto der = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-  if (!der || der.decoded.isEmpty()) throw FallaLogin("cms.bad.base64", QStringLiteral("No se pudo decodificar el BASE64 del CMS"));
+  if (!der || der.decoded.isEmpty())
+    throw FallaLogin("cms.bad.base64", QStringLiteral("No se pudo decodificar el BASE64 del CMS"));
 
   const qint64 ahora = AhoraMs();
   const TFirmaVerificada firma = VerificarCms(der.decoded, CaFirma.get(), ahora);
@@ -223,8 +236,9 @@ TRespuestaAfip TAfipLocal::TEstado::LoginCms(TPeticionAfip& p) {
   const QString sign = Aleatorio(128);
   // Checked and stored under one lock: two logins at once never both get a ticket.
   Bd->Exclusivo([&] {
-    if (Bd->VenceUltimoTicket(t.Certificado, t.Servicio) > ahora)
-      throw FallaLogin("coe.alreadyAuthenticated", QStringLiteral("El CEE ya posee un TA valido para el acceso al WSN solicitado"));
+    if (Bd->VenceUltimoTicket(t.Certificado, t.Servicio) >= ahora)
+      throw FallaLogin("coe.alreadyAuthenticated",
+                       QStringLiteral("El CEE ya posee un TA valido para el acceso al WSN solicitado"));
     Bd->GuardarTicket(token, sign, t);
   });
 
@@ -236,6 +250,9 @@ TRespuestaAfip TAfipLocal::TEstado::LoginCms(TPeticionAfip& p) {
     x.writeTextElement(QStringLiteral("loginCmsReturn"), ticket);
     x.writeEndElement();
   });
-  r.Resultado = QStringLiteral("ticket emitido: servicio %1, CUIT %2, vence %3").arg(t.Servicio).arg(t.Cuit).arg(TextoAutoridad(t.Vence));
+  r.Resultado = QStringLiteral("ticket emitido: servicio %1, CUIT %2, vence %3")
+                    .arg(t.Servicio)
+                    .arg(t.Cuit)
+                    .arg(TextoAutoridad(t.Vence));
   return r;
 }

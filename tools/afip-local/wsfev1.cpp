@@ -74,8 +74,12 @@ TServicioAfip TAfipLocal::TEstado::ServicioWsfev1() {
   s.Prefijo = QStringLiteral("soap");
   s.AccionConOperacion = true;
   s.Operaciones = OperacionesWsfev1();
-  s.TextoLectura = [](const QString& detalle) { return QStringLiteral("Server was unable to read request. ---> ") + detalle; };
-  s.TextoDesconocida = [](const TNodoXml& e) { return QStringLiteral("<%1 xmlns='%2'> was not expected.").arg(e.Nombre, e.Espacio); };
+  s.TextoLectura = [](const QString& detalle) {
+    return QStringLiteral("Server was unable to read request. ---> ") + detalle;
+  };
+  s.TextoDesconocida = [](const TNodoXml& e) {
+    return QStringLiteral("<%1 xmlns='%2'> was not expected.").arg(e.Nombre, e.Espacio);
+  };
   s.Atender = [this](TPeticionAfip& p) { return Wsfev1(p); };
   s.AdmiteErrores = true;
   return s;
@@ -95,9 +99,11 @@ std::optional<TErrorAfip> ValidarAuth(TBaseAfip& bd, const TNodoXml* auth, qint6
   const auto ticket = bd.Ticket(token, sign);
   if (token.isEmpty() || sign.isEmpty() || !ticket)
     return TErrorAfip{600, QStringLiteral("ValidacionDeToken: No validaron las firmas digitales")};
-  if (ticket->Vence <= ahoraMs) return TErrorAfip{600, QStringLiteral("ValidacionDeToken: El Token expiró")};
+  if (ticket->Vence < ahoraMs) return TErrorAfip{600, QStringLiteral("ValidacionDeToken: El Token expiró")};
   if (ticket->Servicio != QLatin1String("wsfe"))
-    return TErrorAfip{600, QStringLiteral("ValidacionDeToken: El Token no fue emitido para el servicio wsfe sino para %1").arg(ticket->Servicio)};
+    return TErrorAfip{600,
+                      QStringLiteral("ValidacionDeToken: El Token no fue emitido para el servicio wsfe sino para %1")
+                          .arg(ticket->Servicio)};
   if (ticket->Cuit != cuit)
     return TErrorAfip{601, QStringLiteral("ValidacionDeToken: No aparecio CUIT en lista de relaciones: %1").arg(cuit)};
   return std::nullopt;
@@ -143,7 +149,8 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1(TPeticionAfip& p) {
       x.writeTextElement(QStringLiteral("CbteNro"), TextoEntero(numero));
       if (error) EscribirErrores(x, *error);
     });
-    r.Resultado = error ? TextoErrores(*error) : QStringLiteral("PtoVta %1, CbteTipo %2: CbteNro %3").arg(ptoVta).arg(tipo).arg(numero);
+    r.Resultado = error ? TextoErrores(*error)
+                        : QStringLiteral("PtoVta %1, CbteTipo %2: CbteNro %3").arg(ptoVta).arg(tipo).arg(numero);
     return r;
   }
 
@@ -162,7 +169,9 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1(TPeticionAfip& p) {
     std::optional<TComprobanteAfip> comprobante;
     if (!error) {
       comprobante = Bd->Comprobante(cuit, int(ptoVta), int(tipo), numero);
-      if (!comprobante) error = TErrorAfip{602, QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
+      if (!comprobante)
+        error =
+            TErrorAfip{602, QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
     }
     r.Sobre = Respuesta(op, [&](QXmlStreamWriter& x) {
       if (comprobante) {
@@ -194,7 +203,11 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1(TPeticionAfip& p) {
       if (error) EscribirErrores(x, *error);
     });
     r.Resultado = error ? TextoErrores(*error)
-                        : QStringLiteral("PtoVta %1, CbteTipo %2, CbteNro %3: %4").arg(ptoVta).arg(tipo).arg(numero).arg(comprobante->Resultado);
+                        : QStringLiteral("PtoVta %1, CbteTipo %2, CbteNro %3: %4")
+                              .arg(ptoVta)
+                              .arg(tipo)
+                              .arg(numero)
+                              .arg(comprobante->Resultado);
     return r;
   }
 
