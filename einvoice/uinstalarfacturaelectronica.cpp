@@ -4,6 +4,8 @@
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
 #include "einvoice/personaServiceA5_prod_proxy.h"
+#include "einvoice/uafip.h"
+#include "einvoice/ucaea.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsaa_types.h"
 #include "einvoice/wsfev1_prod.h"
@@ -21,4 +23,6 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarDescripcionWSFEv1();
   RegistrarTiposPadronA5();
   RegistrarDescripcionPadronA5();
+  // After every fresh e-invoicing ticket: this fortnight's CAEA.
+  InstalarPasoCAEA(PasoCAEAQuincenal);
 }
