@@ -166,6 +166,8 @@ struct TFEConsultarComprobanteResult {
   int32_t PtoVta = 0;
   int32_t CbteTipo = 0;
   QString ImpTotal;         // the document's total, a point as decimal separator
+  int32_t DocTipo = 0;      // the receiver's document type (80 CUIT, 96 DNI, 99 none)
+  int64_t DocNro = 0;       // the receiver's document number
 };
 
 struct A5Result {

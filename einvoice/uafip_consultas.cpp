@@ -52,6 +52,8 @@ void ConsultarPorWSFEv1(const QString& token, const QString& sign, int64_t cuit,
     r.FchVto = d.FchVto;
     r.Resultado = d.Resultado;
     r.ImpTotal = d.ImpTotal;
+    r.DocTipo = d.DocTipo;
+    r.DocNro = d.DocNro;
   } catch (const std::exception& e) {
     r.Exito = false;
     EscribirLog(QStringLiteral("FE ConsultarComprobante: ") + OcultarCredenciales(MensajeDe(e)));
