@@ -128,6 +128,11 @@ TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglon
     iva += Centavos(e.Importe);
     r.Alicuotas.push_back(e);
   }
+  // A C document sends no entries: its net is every row's, whatever the rate.
+  if (r.ClaseC) {
+    neto = Centavos(r.PorAlicuota.TotalNeto());
+    iva = Centavos(r.PorAlicuota.TotalIVA());
+  }
   const Currency cInternos = Centavos(internos), cRG5329 = rg5329.Redondear(2, TRedondeo::MitadLejosDeCero),
                  cIIBB = Centavos(iibb), cPercepciones = Centavos(percepciones), cExento = Centavos(exento);
   const struct {

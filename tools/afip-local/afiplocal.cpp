@@ -91,6 +91,10 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
                             : s.OperacionDeElemento ? s.OperacionDeElemento(elemento->Nombre)
                                                     : elemento->Nombre;
   Contar(operacion);
+  {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    UltimosPedidos[operacion] = QByteArray::fromStdString(req.body);
+  }
 
   std::optional<TErrorAfip> erroresPedidos;
   if (auto falla = TomarFalla(operacion, s.AdmiteErrores && operacion != QLatin1String("FEDummy"))) {
@@ -369,6 +373,12 @@ int TAfipLocal::Peticiones(const QString& operacion) const {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   const auto it = m_estado->Contadores.find(operacion);
   return it == m_estado->Contadores.end() ? 0 : it->second;
+}
+
+QByteArray TAfipLocal::UltimoPedido(const QString& operacion) const {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  const auto it = m_estado->UltimosPedidos.find(operacion);
+  return it == m_estado->UltimosPedidos.end() ? QByteArray() : it->second;
 }
 
 QStringList TAfipLocal::Registro() const {

@@ -103,6 +103,9 @@ public:
   void ResponderResultadoCAEA(const QString& resultado, int veces = 1);
 
   int Peticiones(const QString& operacion) const;
+  // The body of the last request of that operation as it came (empty when none): a test's view
+  // of the envelope the client wrote. It holds the ticket, so it never reaches the lines.
+  QByteArray UltimoPedido(const QString& operacion) const;
   QStringList Registro() const;
 
   struct TEstado;

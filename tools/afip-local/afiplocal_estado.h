@@ -84,6 +84,7 @@ struct TAfipLocal::TEstado {
   std::vector<TFallaProgramada> Fallas;
   QString AppServer = QStringLiteral("OK"), DbServer = QStringLiteral("OK"), AuthServer = QStringLiteral("OK");
   std::map<QString, int> Contadores;
+  std::map<QString, QByteArray> UltimosPedidos;
   QStringList Registro;
   // The results asked for WSMTXCA's autorizarComprobante (ResponderResultadoMTXCA), oldest first.
   struct TResultadoMTXCA {
