@@ -223,10 +223,10 @@ void InformarComprobanteCAEA(const QString& TipoComprobante, int32_t PtoVta, TDa
     } else if (resultado == QLatin1String("P")) {
       agregar(QStringLiteral("APROBADA PARCIAL"));
       EscribirLog(QStringLiteral("FE CAEA APROBADA PARCIAL"));
-    } else {
+    } else if (!resultado.isEmpty()) {
       agregar(resultado);
     }
-    agregar(r.FeCabResp.Reproceso);
+    if (!r.FeCabResp.Reproceso.isEmpty()) agregar(r.FeCabResp.Reproceso);
     Respuesta = lineas;
   } catch (const std::exception& e) {
     const QString mensaje = OcultarCredenciales(MensajeDe(e));
