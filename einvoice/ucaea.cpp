@@ -66,28 +66,26 @@ void GuardarArchivoConfiguracion() {
     if (!archivo.GuardarConfig()) EscribirLog(QStringLiteral("FE CAEA: no se pudo guardar el CAEA en config.json"));
   };
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread())
-    guardar();
-  else
-    QMetaObject::invokeMethod(app, guardar, Qt::QueuedConnection);
+  if (!app || QThread::currentThread() == app->thread()) guardar();
+  else QMetaObject::invokeMethod(app, guardar, Qt::QueuedConnection);
 }
 
 }  // namespace
 
 bool TAFIPFEv1::ConsultarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo, int16_t Orden,
                               QString& CAEA, QString& Vigencia, QString& Error) {
-  return PedirCAEA<fe::FECAEAConsultar_Type>(
-      Token, Sign, CUIT, Periodo, Orden, CAEA, Vigencia, Error, [](ServiceSoap& s, const fe::FECAEAConsultar_Type& p) {
-        return s.FECAEAConsultar(p).FECAEAConsultarResult.ResultGet;
-      });
+  return PedirCAEA<fe::FECAEAConsultar_Type>(Token, Sign, CUIT, Periodo, Orden, CAEA, Vigencia, Error,
+                                             [](ServiceSoap& s, const fe::FECAEAConsultar_Type& p) {
+                                               return s.FECAEAConsultar(p).FECAEAConsultarResult.ResultGet;
+                                             });
 }
 
 bool TAFIPFEv1::SolicitarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo, int16_t Orden,
                               QString& CAEA, QString& Vigencia, QString& Error) {
-  return PedirCAEA<fe::FECAEASolicitar_Type>(
-      Token, Sign, CUIT, Periodo, Orden, CAEA, Vigencia, Error, [](ServiceSoap& s, const fe::FECAEASolicitar_Type& p) {
-        return s.FECAEASolicitar(p).FECAEASolicitarResult.ResultGet;
-      });
+  return PedirCAEA<fe::FECAEASolicitar_Type>(Token, Sign, CUIT, Periodo, Orden, CAEA, Vigencia, Error,
+                                             [](ServiceSoap& s, const fe::FECAEASolicitar_Type& p) {
+                                               return s.FECAEASolicitar(p).FECAEASolicitarResult.ResultGet;
+                                             });
 }
 
 int32_t PeriodoCAEA(const QDate& Dia) { return Dia.year() * 100 + Dia.month(); }

@@ -19,17 +19,19 @@ struct TInformePrueba {
 
   QString Xml(const TTicketPrueba& t) const {
     const QString d =
-        QStringLiteral("<Concepto>1</Concepto><DocTipo>99</DocTipo><DocNro>0</DocNro><CbteDesde>%1</CbteDesde>"
-                       "<CbteHasta>%1</CbteHasta><CbteFch>%2</CbteFch><ImpTotal>%3</ImpTotal><ImpTotConc>0.00</ImpTotConc>"
-                       "<ImpNeto>100.00</ImpNeto><ImpOpEx>0.00</ImpOpEx><ImpTrib>0.00</ImpTrib><ImpIVA>%4</ImpIVA>"
-                       "<MonId>PES</MonId><MonCotiz>1.00</MonCotiz><CondicionIVAReceptorId>5</CondicionIVAReceptorId>"
-                       "<Iva><AlicIva><Id>5</Id><BaseImp>100.00</BaseImp><Importe>%5</Importe></AlicIva></Iva>"
-                       "<CAEA>%6</CAEA><CbteFchHsGen>%2101500</CbteFchHsGen>")
+        QStringLiteral(
+            "<Concepto>1</Concepto><DocTipo>99</DocTipo><DocNro>0</DocNro><CbteDesde>%1</CbteDesde>"
+            "<CbteHasta>%1</CbteHasta><CbteFch>%2</CbteFch><ImpTotal>%3</ImpTotal><ImpTotConc>0.00</ImpTotConc>"
+            "<ImpNeto>100.00</ImpNeto><ImpOpEx>0.00</ImpOpEx><ImpTrib>0.00</ImpTrib><ImpIVA>%4</ImpIVA>"
+            "<MonId>PES</MonId><MonCotiz>1.00</MonCotiz><CondicionIVAReceptorId>5</CondicionIVAReceptorId>"
+            "<Iva><AlicIva><Id>5</Id><BaseImp>100.00</BaseImp><Importe>%5</Importe></AlicIva></Iva>"
+            "<CAEA>%6</CAEA><CbteFchHsGen>%2101500</CbteFchHsGen>")
             .arg(Numero)
             .arg(Fecha, Total, Iva, Alicuota, CAEA);
     return Auth(t.Token, t.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-           QStringLiteral("<FeCAEARegInfReq><FeCabReq><CantReg>1</CantReg><PtoVta>5</PtoVta><CbteTipo>%1</CbteTipo>"
-                          "</FeCabReq><FeDetReq><FECAEADetRequest>%2</FECAEADetRequest></FeDetReq></FeCAEARegInfReq>")
+           QStringLiteral(
+               "<FeCAEARegInfReq><FeCabReq><CantReg>1</CantReg><PtoVta>5</PtoVta><CbteTipo>%1</CbteTipo>"
+               "</FeCabReq><FeDetReq><FECAEADetRequest>%2</FECAEADetRequest></FeDetReq></FeCAEARegInfReq>")
                .arg(Tipo)
                .arg(d);
   }
@@ -84,9 +86,9 @@ protected:
     return resumen;
   }
   QString Ultimo(int tipo = 6) {
-    const TRespuestaHttp r =
-        EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"), Auth(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-                                                                 QStringLiteral("<PtoVta>5</PtoVta><CbteTipo>%1</CbteTipo>").arg(tipo));
+    const TRespuestaHttp r = EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
+                                        Auth(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)) +
+                                            QStringLiteral("<PtoVta>5</PtoVta><CbteTipo>%1</CbteTipo>").arg(tipo));
     QDomDocument doc;
     return TextoDe(Cuerpo(r, doc), QStringLiteral("CbteNro"));
   }
@@ -101,20 +103,25 @@ TEST_F(AfipLocalCAEA, ElCodigoSeEmiteUnaVezYSeConsultaDespues) {
   // 15 March 2024, 07:15 in Argentina: the first fortnight, and the second may be asked already.
   EXPECT_EQ(CAEA("FECAEAConsultar", 202403, 1), QStringLiteral("Errors 602"));
   QString codigo;
-  EXPECT_EQ(CAEA("FECAEASolicitar", 202403, 1, &codigo), QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
+  EXPECT_EQ(CAEA("FECAEASolicitar", 202403, 1, &codigo),
+            QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
   EXPECT_TRUE(std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.isDigit(); }));
   QString consultado;
-  EXPECT_EQ(CAEA("FECAEAConsultar", 202403, 1, &consultado), QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
+  EXPECT_EQ(CAEA("FECAEAConsultar", 202403, 1, &consultado),
+            QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
   EXPECT_EQ(consultado, codigo);
   EXPECT_EQ(CAEA("FECAEASolicitar", 202403, 1), QStringLiteral("Errors 15008"));
   QString segundo;
-  EXPECT_EQ(CAEA("FECAEASolicitar", 202403, 2, &segundo), QStringLiteral("CAEA(14) 202403/2 20240316-20240331 20240408"));
+  EXPECT_EQ(CAEA("FECAEASolicitar", 202403, 2, &segundo),
+            QStringLiteral("CAEA(14) 202403/2 20240316-20240331 20240408"));
   EXPECT_NE(segundo, codigo);
-  EXPECT_TRUE((*afip)->Registro().join('\n').contains(QStringLiteral("FECAEASolicitar 200 periodo 202403 orden 1: CAEA ") + codigo));
+  EXPECT_TRUE((*afip)->Registro().join('\n').contains(
+      QStringLiteral("FECAEASolicitar 200 periodo 202403 orden 1: CAEA ") + codigo));
 
   // A restarted fake still knows them.
   afip->Reiniciar();
-  EXPECT_EQ(CAEA("FECAEAConsultar", 202403, 1, &consultado), QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
+  EXPECT_EQ(CAEA("FECAEAConsultar", 202403, 1, &consultado),
+            QStringLiteral("CAEA(14) 202403/1 20240301-20240315 20240323"));
   EXPECT_EQ(consultado, codigo);
 }
 
@@ -124,8 +131,10 @@ TEST_F(AfipLocalCAEA, LosPeriodosQueNoSeOtorgan) {
     int periodo, orden;
     const char* respuesta;
   } casos[] = {
-      {"un mes 13", 202413, 1, "Errors 15001"},      {"un año de dos cifras", 2403, 1, "Errors 15001"},
-      {"orden 3", 202403, 3, "Errors 15002"},        {"una quincena ya terminada", 202402, 2, "Errors 15003"},
+      {"un mes 13", 202413, 1, "Errors 15001"},
+      {"un año de dos cifras", 2403, 1, "Errors 15001"},
+      {"orden 3", 202403, 3, "Errors 15002"},
+      {"una quincena ya terminada", 202402, 2, "Errors 15003"},
       {"dos meses adelante", 202405, 1, "Errors 15003"},
   };
   for (const auto& c : casos) {
@@ -146,7 +155,8 @@ TEST_F(AfipLocalCAEA, ElInformeSeNumeraYSeConsultaComoCAEA) {
   const TRespuestaHttp r = EnviarWsfe(
       QStringLiteral("FECompConsultar"),
       Auth(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-          QStringLiteral("<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>5</PtoVta></FeCompConsReq>"));
+          QStringLiteral(
+              "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>5</PtoVta></FeCompConsReq>"));
   QDomDocument doc;
   const QDomElement get = Buscar(Cuerpo(r, doc), QStringLiteral("ResultGet"));
   EXPECT_EQ(TextoDe(get, QStringLiteral("CodAutorizacion")), i.CAEA);
@@ -172,7 +182,8 @@ TEST_F(AfipLocalCAEA, LasReglasDelInforme) {
     std::function<void(TInformePrueba&)> cambiar;
     const char* respuesta;
   } casos[] = {
-      {"una fecha anterior a la del último", [](TInformePrueba& i) { i.Fecha = QStringLiteral("20240309"); }, "R 10017"},
+      {"una fecha anterior a la del último", [](TInformePrueba& i) { i.Fecha = QStringLiteral("20240309"); },
+       "R 10017"},
       {"un número repetido", [](TInformePrueba& i) { i.Numero = 1; }, "R 10016"},
       {"un número salteado", [](TInformePrueba& i) { i.Numero = 3; }, "R 10016"},
       {"un CAEA que no se otorgó", [](TInformePrueba& i) { i.CAEA = QStringLiteral("31111111111111"); }, "R 10020"},

@@ -40,8 +40,9 @@ protected:
   }
 
   TInformado Informar(const QString& tipo, TRenglonesFE& renglones, TClienteFE& cliente,
-                      const QString& generado = QStringLiteral("20250303101500"), const QString& tipoAsociado = QString(),
-                      int32_t ptoVtaAsociado = 0, int64_t numeroAsociado = 0, int32_t ptoVta = kPtoVtaCAEA) {
+                      const QString& generado = QStringLiteral("20250303101500"),
+                      const QString& tipoAsociado = QString(), int32_t ptoVtaAsociado = 0, int64_t numeroAsociado = 0,
+                      int32_t ptoVta = kPtoVtaCAEA) {
     TInformado i;
     i.Resultado.Mensaje = QStringLiteral("de antes");
     InformarComprobanteCAEA(tipo, ptoVta, renglones, cliente, CAEA, generado, i.Respuesta, i.Numero, tipoAsociado,
@@ -104,26 +105,40 @@ TEST_F(UcaeaInformar, TomaElNumeroSiguienteYLosImportesDelCAE) {
   const struct {
     const char* elemento;
     const char* valor;
-  } esperados[] = {{"CantReg", "1"},          {"PtoVta", "5"},           {"CbteTipo", "6"},
-                   {"Concepto", "1"},         {"DocTipo", "96"},         {"DocNro", "28999111"},
-                   {"CbteDesde", "8"},        {"CbteHasta", "8"},        {"CbteFch", "20250303"},
-                   {"ImpTotal", "248.00"},    {"ImpTotConc", "0.00"},    {"ImpNeto", "200.00"},
-                   {"ImpOpEx", "0.00"},       {"ImpTrib", "0.00"},       {"ImpIVA", "48.00"},
-                   {"MonId", "PES"},          {"MonCotiz", "1.00"},      {"CondicionIVAReceptorId", "5"},
+  } esperados[] = {{"CantReg", "1"},
+                   {"PtoVta", "5"},
+                   {"CbteTipo", "6"},
+                   {"Concepto", "1"},
+                   {"DocTipo", "96"},
+                   {"DocNro", "28999111"},
+                   {"CbteDesde", "8"},
+                   {"CbteHasta", "8"},
+                   {"CbteFch", "20250303"},
+                   {"ImpTotal", "248.00"},
+                   {"ImpTotConc", "0.00"},
+                   {"ImpNeto", "200.00"},
+                   {"ImpOpEx", "0.00"},
+                   {"ImpTrib", "0.00"},
+                   {"ImpIVA", "48.00"},
+                   {"MonId", "PES"},
+                   {"MonCotiz", "1.00"},
+                   {"CondicionIVAReceptorId", "5"},
                    {"CbteFchHsGen", "20250303101500"}};
   for (const auto& e : esperados) EXPECT_EQ(s.Texto(QLatin1String(e.elemento)), QLatin1String(e.valor)) << e.elemento;
   EXPECT_EQ(s.Texto(QStringLiteral("CAEA")), CAEA);
   EXPECT_EQ(Ivas(s), (QStringList{"6:100.00:27.00", "5:100.00:21.00"}));
-  for (const char* ausente : {"Opcionales", "CbtesAsoc", "Tributos"}) EXPECT_FALSE(s.Tiene(QLatin1String(ausente))) << ausente;
+  for (const char* ausente : {"Opcionales", "CbtesAsoc", "Tributos"})
+    EXPECT_FALSE(s.Tiene(QLatin1String(ausente))) << ausente;
 
-  for (const char* linea : {"FE CAEA FCB-5-8", "FE CAEA ImpTotal: 248.00", "FE CAEA  Neto: 200.00", "FE CAEA  IVA21: 21.00",
-                            "FE CAEA  IVA105: 0.00", "FE CAEA  BASE Imponible IVA0: 0.00",
+  for (const char* linea : {"FE CAEA FCB-5-8", "FE CAEA ImpTotal: 248.00", "FE CAEA  Neto: 200.00",
+                            "FE CAEA  IVA21: 21.00", "FE CAEA  IVA105: 0.00", "FE CAEA  BASE Imponible IVA0: 0.00",
                             "FE OtrosTribImporte (Otras Percepciones): 0.00", "FE CAEA APROBADA: "})
     EXPECT_TRUE(EnLog(QLatin1String(linea))) << linea;
 
   // The authority answers it as a CAEA document, and numbers the next one after it.
   TFEConsultarComprobanteResult c;
-  TAFIPFEv1::ConsultarComprobanteWSFE(TokenFE(), SignFE(), CUITEmpresaNumero(), kPtoVtaCAEA, QStringLiteral("FCB"), 8, c);
+  TAFIPFEv1::ConsultarComprobanteWSFE(TokenFE(), SignFE(), CUITEmpresaNumero(), kPtoVtaCAEA, QStringLiteral("FCB"), 8,
+                                      c);
   EXPECT_TRUE(c.Exito);
   EXPECT_EQ(c.CodAutorizacion, CAEA);
   EXPECT_EQ(c.EmisionTipo, QStringLiteral("CAEA"));
@@ -303,8 +318,11 @@ TEST_F(UcaeaInformar, CadaRespuestaComoLaVeElLlamador) {
        " *10217 : ", "APROBADA PARCIAL\r\n", "FE CAEA APROBADA PARCIAL"},
       {"una fecha anterior a la del último", [] {}, "20250304100000", false,
        " *10017 : La fecha del comprobante (CbteFch) debe ser mayor", "RECHAZADA\r\n", "FE CAEA RECHAZADA: "},
-      {"Errors", [this] { Afip->ResponderErrores(600, QStringLiteral("ValidacionDeToken: El Token expiró"), 1,
-                                                 QStringLiteral("FECAEARegInformativo")); },
+      {"Errors",
+       [this] {
+         Afip->ResponderErrores(600, QStringLiteral("ValidacionDeToken: El Token expiró"), 1,
+                                QStringLiteral("FECAEARegInformativo"));
+       },
        "20250305100000", true, "600 : ValidacionDeToken: El Token expiró\r\n", "600 : ", nullptr},
       {"la conexión cerrada", [this] { Afip->CerrarConexiones(1, QStringLiteral("FECAEARegInformativo")); },
        "20250305100000", true, "", "", "Exception al solicitar CAEA: "},
@@ -335,7 +353,8 @@ TEST_F(UcaeaInformar, SinPuntoDeVentaOSinUltimoNumeroNoInforma) {
 
   // -1: no point of sale, nothing at all.
   AFIPTOKEN.clear();  // a login would be asked
-  TInformado i = Informar(QStringLiteral("FCB"), renglones, cliente, QStringLiteral("20250303101500"), QString(), 0, 0, -1);
+  TInformado i =
+      Informar(QStringLiteral("FCB"), renglones, cliente, QStringLiteral("20250303101500"), QString(), 0, 0, -1);
   EXPECT_FALSE(i.Resultado.Aprobado);
   EXPECT_EQ(i.Resultado.Numero, -1);
   EXPECT_TRUE(i.Respuesta.isEmpty());

@@ -43,8 +43,8 @@ TEST(UcaeaPeriodo, PeriodoYOrdenDeUnDia) {
   const struct {
     QDate dia;
     int periodo, orden;
-  } casos[] = {{QDate(2025, 3, 3), 202503, 1},  {QDate(2025, 3, 1), 202503, 1},   {QDate(2025, 3, 15), 202503, 1},
-               {QDate(2025, 3, 16), 202503, 2}, {QDate(2025, 2, 28), 202502, 2},  {QDate(2024, 12, 31), 202412, 2},
+  } casos[] = {{QDate(2025, 3, 3), 202503, 1},  {QDate(2025, 3, 1), 202503, 1},  {QDate(2025, 3, 15), 202503, 1},
+               {QDate(2025, 3, 16), 202503, 2}, {QDate(2025, 2, 28), 202502, 2}, {QDate(2024, 12, 31), 202412, 2},
                {QDate(2025, 10, 15), 202510, 1}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.dia.toString(Qt::ISODate).toStdString());

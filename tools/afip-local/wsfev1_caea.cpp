@@ -101,8 +101,8 @@ TImporte Importe(TLectorElementos& l, const QString& nombre) {
   static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
   const QString t = l.Texto(nombre);
   if (!forma.match(t).hasMatch())
-    throw TFallaSoap{QStringLiteral("Client"), QStringLiteral("El valor de <%1> no es un número: \"%2\"").arg(nombre, t),
-                     {}};
+    throw TFallaSoap{
+        QStringLiteral("Client"), QStringLiteral("El valor de <%1> no es un número: \"%2\"").arg(nombre, t), {}};
   return {t.toDouble(), t};
 }
 
@@ -198,12 +198,12 @@ bool Iguales(double a, double b) { return std::fabs(a - b) <= kTolerancia; }
 QList<TErrorAfip> Observaciones(const TDetalleCAEA& d, qint64 tipo, qint64 ultimo, const QString& fechaUltimo,
                                 const QString& cbteFch, const std::optional<TCAEA>& caea) {
   QList<TErrorAfip> o;
-  if (!caea)
-    o << TErrorAfip{10020, QStringLiteral("El CAEA %1 no fue otorgado a la CUIT emisora.").arg(d.CAEA)};
+  if (!caea) o << TErrorAfip{10020, QStringLiteral("El CAEA %1 no fue otorgado a la CUIT emisora.").arg(d.CAEA)};
   else if (cbteFch < caea->FchVigDesde || cbteFch > caea->FchVigHasta)
-    o << TErrorAfip{10018, QStringLiteral("La fecha del comprobante (CbteFch) %1 debe estar comprendida en la vigencia del "
-                                          "CAEA, del %2 al %3.")
-                               .arg(cbteFch, caea->FchVigDesde, caea->FchVigHasta)};
+    o << TErrorAfip{10018,
+                    QStringLiteral("La fecha del comprobante (CbteFch) %1 debe estar comprendida en la vigencia del "
+                                   "CAEA, del %2 al %3.")
+                        .arg(cbteFch, caea->FchVigDesde, caea->FchVigHasta)};
   if (d.CbteDesde != ultimo + 1 || d.CbteHasta != d.CbteDesde)
     o << TErrorAfip{10016, QStringLiteral("El numero del comprobante no se corresponde con el proximo a informar. "
                                           "Consultar metodo FECompUltimoAutorizado. Próximo: %1.")
@@ -218,20 +218,23 @@ QList<TErrorAfip> Observaciones(const TDetalleCAEA& d, qint64 tipo, qint64 ultim
                                           "ImpOpEx + ImpTrib + ImpIVA (%2).")
                                .arg(d.ImpTotal.Texto, TextoImporte(partes))};
   if (!Iguales(d.ImpTrib.Valor, d.SumaTributos))
-    o << TErrorAfip{10029, QStringLiteral("El campo ImpTrib (%1) debe ser igual a la suma de los importes de Tributos (%2).")
-                               .arg(d.ImpTrib.Texto, TextoImporte(d.SumaTributos))};
+    o << TErrorAfip{10029,
+                    QStringLiteral("El campo ImpTrib (%1) debe ser igual a la suma de los importes de Tributos (%2).")
+                        .arg(d.ImpTrib.Texto, TextoImporte(d.SumaTributos))};
   if (EsTipoC(tipo)) {
     if (d.ConIva) o << TErrorAfip{10071, QStringLiteral("Para comprobantes tipo C el objeto IVA no debe informarse.")};
     return o;
   }
   if (!Iguales(d.ImpNeto.Valor, d.SumaBaseIva))
-    o << TErrorAfip{10061, QStringLiteral("La suma de los campos BaseImp de AlicIva (%1) debe ser igual al campo ImpNeto "
-                                          "(%2).")
-                               .arg(TextoImporte(d.SumaBaseIva), d.ImpNeto.Texto)};
+    o << TErrorAfip{10061,
+                    QStringLiteral("La suma de los campos BaseImp de AlicIva (%1) debe ser igual al campo ImpNeto "
+                                   "(%2).")
+                        .arg(TextoImporte(d.SumaBaseIva), d.ImpNeto.Texto)};
   if (!Iguales(d.ImpIVA.Valor, d.SumaImporteIva))
-    o << TErrorAfip{10051, QStringLiteral("La suma de los campos Importe de AlicIva (%1) debe ser igual al campo ImpIVA "
-                                          "(%2).")
-                               .arg(TextoImporte(d.SumaImporteIva), d.ImpIVA.Texto)};
+    o << TErrorAfip{10051,
+                    QStringLiteral("La suma de los campos Importe de AlicIva (%1) debe ser igual al campo ImpIVA "
+                                   "(%2).")
+                        .arg(TextoImporte(d.SumaImporteIva), d.ImpIVA.Texto)};
   return o;
 }
 
@@ -295,10 +298,11 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1CAEA(TPeticionAfip& p) {
         }
         // From five days before the fortnight begins until its last day.
         if (ahora.date() < desde.addDays(-5) || ahora.date() > hasta) {
-          error = TErrorAfip{15003, QStringLiteral("El CAEA del periodo %1 orden %2 se solicita desde el %3 hasta el %4.")
-                                        .arg(periodo)
-                                        .arg(orden)
-                                        .arg(Fecha(desde.addDays(-5)), Fecha(hasta))};
+          error =
+              TErrorAfip{15003, QStringLiteral("El CAEA del periodo %1 orden %2 se solicita desde el %3 hasta el %4.")
+                                    .arg(periodo)
+                                    .arg(orden)
+                                    .arg(Fecha(desde.addDays(-5)), Fecha(hasta))};
           return;
         }
         TCAEA c;
@@ -309,9 +313,10 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1CAEA(TPeticionAfip& p) {
         c.FchVigHasta = Fecha(hasta);
         c.FchTopeInf = Fecha(hasta.addDays(8));
         c.FchProceso = ahora.toString(QStringLiteral("yyyyMMddHHmmss"));
-        Bd->Ejecutar(QStringLiteral("INSERT INTO caea (cuit, periodo, orden, caea, fchvigdesde, fchvighasta, fchtopeinf,"
-                                    " fchproceso) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {cuit, periodo, orden, c.Codigo, c.FchVigDesde, c.FchVigHasta, c.FchTopeInf, c.FchProceso});
+        Bd->Ejecutar(
+            QStringLiteral("INSERT INTO caea (cuit, periodo, orden, caea, fchvigdesde, fchvighasta, fchtopeinf,"
+                           " fchproceso) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {cuit, periodo, orden, c.Codigo, c.FchVigDesde, c.FchVigHasta, c.FchTopeInf, c.FchProceso});
         caea = c;
       });
     }
@@ -355,7 +360,8 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1CAEA(TPeticionAfip& p) {
   std::optional<TErrorAfip> error = p.ErroresPedidos;
   if (!error) error = ValidarAuthWsfev1(*Bd, auth, AhoraMs(), cuit);
   if (!error && (leidos.size() != 1 || cantReg != 1))
-    error = TErrorAfip{10000, QStringLiteral("afip-local recibe un comprobante por pedido: CantReg 1 y un FECAEADetRequest.")};
+    error = TErrorAfip{10000,
+                       QStringLiteral("afip-local recibe un comprobante por pedido: CantReg 1 y un FECAEADetRequest.")};
   if (error) {
     r.Sobre = RespuestaWsfev1(op, [&](QXmlStreamWriter& x) { EscribirErroresWsfev1(x, *error); });
     r.Resultado = TextoErroresWsfev1(*error);
@@ -380,7 +386,8 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1CAEA(TPeticionAfip& p) {
     }
     if (const auto pedido = TomarResultadoCAEA(*this); pedido && *pedido != QLatin1String("A")) {
       resultado = *pedido;
-      observaciones << TErrorAfip{10217, QStringLiteral("El comprobante no pudo informarse en este momento (afip-local).")};
+      observaciones << TErrorAfip{10217,
+                                  QStringLiteral("El comprobante no pudo informarse en este momento (afip-local).")};
       return;
     }
     resultado = QStringLiteral("A");
