@@ -218,4 +218,9 @@ public:
   // registry ticket. Parts the answer lacks read empty. Raises what the call raises (transport
   // failures, faults).
   static void ConsultarPadron(const QString& Token, const QString& Sign, int64_t CUIT, A5Result& Resultado);
+  // The fortnight's CAEA through WSFEv1 (FECAEAConsultar / FECAEASolicitar): einvoice/ucaea.h.
+  [[nodiscard]] static bool ConsultarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo,
+                                          int16_t Orden, QString& CAEA, QString& Vigencia, QString& Error);
+  [[nodiscard]] static bool SolicitarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo,
+                                          int16_t Orden, QString& CAEA, QString& Vigencia, QString& Error);
 };

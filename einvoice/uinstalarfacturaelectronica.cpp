@@ -8,6 +8,8 @@
 #include "einvoice/personaServiceA5_prod.h"
 #include "einvoice/personaServiceA5_prod_proxy.h"
 #include "einvoice/uqrfe.h"
+#include "einvoice/uafip.h"
+#include "einvoice/ucaea.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsaa_types.h"
 #include "einvoice/wsfev1_prod.h"
@@ -34,4 +36,6 @@ void InstalarGanchosFacturaElectronica() {
   // WSMTXCA's binding (the document query): its classes, its operation, production.
   RegistrarTiposMTXCA();
   RegistrarDescripcionMTXCA();
+  // After every fresh e-invoicing ticket: this fortnight's CAEA.
+  InstalarPasoCAEA(PasoCAEAQuincenal);
 }

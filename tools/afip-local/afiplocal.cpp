@@ -362,6 +362,7 @@ void TAfipLocal::QuitarFallas() {
   m_estado->ResultadosMTXCA.clear();
   m_estado->RespuestasCAE.clear();
   m_estado->AppServer = m_estado->DbServer = m_estado->AuthServer = QStringLiteral("OK");
+  m_estado->ResultadosCAEA.clear();
 }
 
 void TAfipLocal::VencerTickets() {

@@ -12,7 +12,8 @@
 // Services, each at its published path (see README.md):
 //   "/ws/services/LoginCms"                      login service (loginCms)
 //   "/wsfev1/service.asmx"                       WSFEv1 (FEDummy, FECompUltimoAutorizado, FECompConsultar,
-//                                                FECAESolicitar)
+//                                                FECAESolicitar, FECAEASolicitar, FECAEAConsultar,
+//                                                FECAEARegInformativo)
 //   "/sr-padron/webservices/personaServiceA5"    registry A5 (getPersona_v2, getPersona, dummy)
 //   "/wsmtxca/services/MTXCAService"             WSMTXCA (autorizarComprobante,
 //                                                consultarUltimoComprobanteAutorizado,
@@ -97,6 +98,10 @@ public:
     RespuestaIlegible,  // authorised and stored, then answered HTTP 200 with a cut-off envelope
   };
   void AlterarRespuestaCAE(TRespuestaCAE respuesta, int veces = 1);
+
+  // WSFEv1's FECAEARegInformativo (wsfev1_caea.cpp): the next `veces` documents it would take
+  // are answered with that result ("P", "R") and one observation instead, and not stored.
+  void ResponderResultadoCAEA(const QString& resultado, int veces = 1);
 
   int Peticiones(const QString& operacion) const;
   // The body of the last request of that operation as it came (empty when none): a test's view

@@ -96,6 +96,8 @@ struct TAfipLocal::TEstado {
   // The answers asked for FECAESolicitar (AlterarRespuestaCAE), oldest first.
   std::vector<std::pair<TAfipLocal::TRespuestaCAE, int>> RespuestasCAE;
   std::optional<TAfipLocal::TRespuestaCAE> TomarRespuestaCAE();
+  // The results asked for FECAEARegInformativo (ResponderResultadoCAEA), oldest first.
+  std::vector<std::pair<QString, int>> ResultadosCAEA;
 
   // The clock of the fake, in milliseconds since the epoch.
   static qint64 AhoraMs();
@@ -116,6 +118,7 @@ struct TAfipLocal::TEstado {
   TRespuestaAfip LoginCms(TPeticionAfip& p);
   TRespuestaAfip Wsfev1(TPeticionAfip& p);
   TRespuestaAfip FECAESolicitar(TPeticionAfip& p);
+  TRespuestaAfip Wsfev1CAEA(TPeticionAfip& p);  // FECAEASolicitar, FECAEAConsultar, FECAEARegInformativo
   TRespuestaAfip PadronA5(TPeticionAfip& p);
   TRespuestaAfip Mtxca(TPeticionAfip& p);
 };

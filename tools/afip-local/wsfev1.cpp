@@ -212,6 +212,7 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1(TPeticionAfip& p) {
   }
 
   if (op == QLatin1String("FECAESolicitar")) return FECAESolicitar(p);
+  if (op.startsWith(QLatin1String("FECAEA"))) return Wsfev1CAEA(p);
 
   throw TFallaSoap{QStringLiteral("soap:Server"), QStringLiteral("afip-local todavía no atiende %1").arg(op), {}};
 }
