@@ -290,7 +290,7 @@ TEST(SemillaTipoPuntoDeVenta, LasOpcionesDeFacturaElectronicaDelPrograma) {
       {{tipo3, tres, opcion, fe, produccion}, "T", nullptr},
       {{tipo3, tres, opcion, dir.filePath(QStringLiteral("no-existe"))}, nullptr, "falta el certificado del punto de venta"},
       {{tipo3, tres, opcion, sinLlave}, nullptr, "falta la llave del punto de venta"},
-      {{tipo3, tres, opcion, llaveVacia}, nullptr, "la llave del punto de venta está vacío"},
+      {{tipo3, tres, opcion, llaveVacia}, nullptr, "no hay nada en la llave del punto de venta"},
       {{tipo3, tres, opcion, crtCarpeta}, nullptr, "no se puede leer el certificado del punto de venta"},
       {{tipo3, QStringLiteral("2"), opcion, fe}, nullptr, "--factura-electronica va con --tipo-pv 3"},
       {{opcion, fe}, nullptr, "--factura-electronica va con --tipo-pv 3"},

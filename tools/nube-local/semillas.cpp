@@ -454,19 +454,18 @@ void TipoDelPuntoDeVenta(TBaseNube& bd, int tipo) {
     throw Excepcion(QStringLiteral("La variante --tipo-pv necesita el cliente 3 de la semilla demo"));
 }
 
-// One of the e-invoicing folder's PEM files, whole, as the point of sale stores it.
+// One of the e-invoicing folder's PEM files, whole, as the point of sale stores it; que names it
+// in a refusal ("el certificado", "la llave").
 QString ArchivoFacturaElectronica(const QString& carpeta, const char* nombre, const char* que) {
   const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(nombre));
+  const QString cual = QStringLiteral("%1 del punto de venta (%2)").arg(QLatin1String(que), ruta);
   const QFileInfo info(ruta);
-  if (!info.exists())
-    throw Excepcion(QStringLiteral("--factura-electronica: falta %1 del punto de venta: %2").arg(QLatin1String(que), ruta));
+  if (!info.exists()) throw Excepcion(QStringLiteral("--factura-electronica: falta ") + cual);
   QFile f(ruta);
   if (!info.isFile() || !f.open(QIODevice::ReadOnly))
-    throw Excepcion(
-        QStringLiteral("--factura-electronica: no se puede leer %1 del punto de venta: %2").arg(QLatin1String(que), ruta));
+    throw Excepcion(QStringLiteral("--factura-electronica: no se puede leer ") + cual);
   const QByteArray texto = f.readAll();
-  if (texto.trimmed().isEmpty())
-    throw Excepcion(QStringLiteral("--factura-electronica: %1 del punto de venta está vacío: %2").arg(QLatin1String(que), ruta));
+  if (texto.trimmed().isEmpty()) throw Excepcion(QStringLiteral("--factura-electronica: no hay nada en ") + cual);
   return QString::fromUtf8(texto);
 }
 
