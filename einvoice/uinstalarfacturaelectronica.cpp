@@ -24,5 +24,6 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarTiposPadronA5();
   RegistrarDescripcionPadronA5();
   // After every fresh e-invoicing ticket: this fortnight's CAEA.
+  DeclararGanchosAFIP();
   InstalarPasoCAEA(PasoCAEAQuincenal);
 }
