@@ -49,8 +49,8 @@ struct TFEComprobanteAsociado {
 // One line of the document.
 struct TFEItem {
   int32_t UnidadesMtx = 0;
-  QString CodigoMtx;    // the product's EAN code
-  QString Codigo;       // the product's own code
+  QString CodigoMtx;  // the product's EAN code
+  QString Codigo;     // the product's own code
   QString Descripcion;
   double Cantidad = 0;
   int32_t CodigoUnidadMedida = 0;
@@ -81,9 +81,9 @@ struct TFEAutorizarComprobanteRequest {
   int32_t CodigoConcepto = 0;         // 1 products
   int32_t CodigoTipoComprobante = 0;  // the authority's document type
   int32_t NumeroPuntoVenta = 0;
-  int32_t CodigoTipoDocumento = 0;    // the buyer's document type (80 CUIT, 96 DNI ...)
+  int32_t CodigoTipoDocumento = 0;  // the buyer's document type (80 CUIT, 96 DNI ...)
   int64_t NumeroDocumento = 0;
-  QDateTime FechaEmision;             // sent as its local date
+  QDateTime FechaEmision;  // sent as its local date
   int64_t NumeroComprobante = 0;
   int32_t CondicionIVAReceptor = 0;
   double ImporteTotal = 0;
@@ -125,8 +125,8 @@ double OtrasPercepcionesWSMTXCA(const QString& TipoDoc, Currency PercepcionRG532
 // transport failure: ETransportExecption keeping the HTTP client's kind) and an Excepcion for an
 // answer that is no XML.
 TFEConsultarUltimoAutorizadoResult ConsultarUltimoAutorizadoWSMTXCA(const QString& Token, const QString& Sign,
-                                                                    int32_t PtoVta, int64_t Cuit, const QString& TipoDoc,
-                                                                    bool Produccion);
+                                                                    int32_t PtoVta, int64_t Cuit,
+                                                                    const QString& TipoDoc, bool Produccion);
 
 // Asks for the CAE of one itemised document. The client reads of its arguments Request, TipoDoc,
 // PercepcionRG5329, MostrarMensaje, Neto, Exento, ImpTrib (logged), ImpTotal and Produccion; of
@@ -145,7 +145,8 @@ TFEConsultarUltimoAutorizadoResult ConsultarUltimoAutorizadoWSMTXCA(const QStrin
 // ...)" keeping the failure's kind, or EErrorFEOthers when a CAE had already been read. With
 // MostrarMensaje such a failure is first shown in a message box, on the main thread.
 TFEResult AutorizarComprobanteWSMTXCA(QString& Mensaje, bool& ConObservaciones,
-                                      const TFEAutorizarComprobanteRequest& Request, TDataSet& Lineas, TDataSet& Cliente,
-                                      const QString& TipoDoc, int64_t NumeroAsociado, Currency PercepcionRG5329,
-                                      bool MostrarMensaje, const TSumaIVA& SumaIVA, double Neto, double Exento,
-                                      double ImpTrib, double ImporteIVA, double ImpTotal, bool Produccion);
+                                      const TFEAutorizarComprobanteRequest& Request, TDataSet& Lineas,
+                                      TDataSet& Cliente, const QString& TipoDoc, int64_t NumeroAsociado,
+                                      Currency PercepcionRG5329, bool MostrarMensaje, const TSumaIVA& SumaIVA,
+                                      double Neto, double Exento, double ImpTrib, double ImporteIVA, double ImpTotal,
+                                      bool Produccion);

@@ -192,12 +192,19 @@ public:
                                           QString& Sign, QString& Error, const QString& Servicio);
 
   // The last number the authority authorised for the point of sale and document code (0 when
-  // none). Failure (any exception, an answer with Errors, the itemised route not built yet) is
-  // Exito false; never raises.
+  // none). With UsarWSMTXCA it is the itemised client's answer (ConsultarUltimoAutorizadoWSMTXCA,
+  // einvoice/AFIPConnectorStandalone.h, at the endpoint of bFEEnProduccion), its MensajeError
+  // included. Failure (any exception, an answer with Errors) is Exito false; never raises.
   static void UltimoComprobanteAutorizado(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                           const QString& TipoComprobante, TFEConsultarUltimoAutorizadoResult& Resultado);
   // One authorised document. Exito false on any failure, the fields copied before it kept; never
   // raises. ConsultarComprobanteWSFE takes the document code and always asks WSFEv1.
+  // With UsarWSMTXCA the itemised service's binding answers (einvoice/MTXCAService_proxy.h):
+  // CodAutorizacion the CAE in decimal, FchVto "yyyy-MM-dd" and FchProceso an xsd:dateTime
+  // ("2024-05-10T10:15:30-03:00") as the service writes them, ImpTotal with a point and at least
+  // two decimals ("1210.50"), CbteTipo and PtoVta as asked, DocTipo and DocNro the receiver's
+  // (codigoTipoDocumento, numeroDocumento); Resultado and EmisionTipo stay empty.
+  // An answer without the document is Exito false with every text empty.
   static void ConsultarComprobante(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                    int32_t CbteTipo, int64_t CbteNro, TFEConsultarComprobanteResult& Resultado);
   static void ConsultarComprobanteWSFE(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,

@@ -93,15 +93,11 @@ void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, cons
   linea("FE Interno: ", m.ImpuestosInternos);
   linea("FE OtrosTribBaseImp: ", m.ImpuestosInternos + m.Neto + m.RG5329 + m.PercepcionesIVA + m.IIBB);
   const double internoYNeto = m.ImpuestosInternos + m.Neto;
-  if (internoYNeto == 0)
-    EscribirLog(QStringLiteral("FE OtrosTribAlic (Interno): Valor no definido"));
-  else
-    linea("FE OtrosTribAlic (Interno): ", m.ImpuestosInternos / internoYNeto * 100);
+  if (internoYNeto == 0) EscribirLog(QStringLiteral("FE OtrosTribAlic (Interno): Valor no definido"));
+  else linea("FE OtrosTribAlic (Interno): ", m.ImpuestosInternos / internoYNeto * 100);
   const double internoYPercepcion = m.ImpuestosInternos + m.RG5329;
-  if (internoYPercepcion == 0)
-    EscribirLog(QStringLiteral("FE OtrosTribAlic (Otras Percepciones)): Valor no definido"));
-  else
-    linea("FE OtrosTribAlic (Otras Percepciones)): ", m.RG5329 / internoYPercepcion * 100);
+  if (internoYPercepcion == 0) EscribirLog(QStringLiteral("FE OtrosTribAlic (Otras Percepciones)): Valor no definido"));
+  else linea("FE OtrosTribAlic (Otras Percepciones)): ", m.RG5329 / internoYPercepcion * 100);
   linea("FE OtrosTribImporte (Interno): ", m.ImpuestosInternos);
   linea("FE OtrosTribImporte (Otras Percepciones): ", m.RG5329);
   linea("FE IIBB: ", m.IIBB);
@@ -241,8 +237,9 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
       if (MostrarMensajes) {
         QString texto = Mensaje;
         if (texto.contains(QLatin1String("No aparecio CUIT en lista de relaciones")))
-          texto += QStringLiteral("(Verifique en la configuracion de la empresa, el CUIT sea el mismo que el que se dio de "
-                                  "alta para el certificado.)");
+          texto += QStringLiteral(
+              "(Verifique en la configuracion de la empresa, el CUIT sea el mismo que el que se dio de "
+              "alta para el certificado.)");
         MostrarErrorFE(texto);
       }
       EscribirLog(kTituloErrorFE + QLatin1Char(' ') + Mensaje);
@@ -262,7 +259,8 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
     bool rechazado = false;
     if (resultado == QLatin1String("A")) {
       Resultado.Aprobado = true;
-      EscribirLog(QStringLiteral("FE APROBADA: CAE: ") + Resultado.CAE + QStringLiteral(" FVTOCAE: ") + Resultado.CAEFchVto);
+      EscribirLog(QStringLiteral("FE APROBADA: CAE: ") + Resultado.CAE + QStringLiteral(" FVTOCAE: ") +
+                  Resultado.CAEFchVto);
       agregar(QStringLiteral("APROBADA"));
     } else if (resultado == QLatin1String("R")) {
       Resultado.Aprobado = false;

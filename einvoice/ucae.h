@@ -12,8 +12,8 @@
 // always shown on the main thread. It reads TokenFE / SignFE under the login's lock and the
 // company's settings as they are.
 
-#include "checkout/usumaiva.h"
 #include "checkout/uresultadofe.h"
+#include "checkout/usumaiva.h"
 #include "data/currency.h"
 
 #include <QDateTime>
@@ -43,10 +43,10 @@ struct TAlicuotaIVAFE {
 
 // One entry of the document's Tributos array.
 struct TTributoFE {
-  int Id = 0;        // internal taxes 4, RG 5329/23 9, IIBB 2, VAT perceptions 13
-  QString Desc;      // "Impuestos Internos", "RG5329/23", "IIBB Prov Salta", "Percepcion IVA"
+  int Id = 0;    // internal taxes 4, RG 5329/23 9, IIBB 2, VAT perceptions 13
+  QString Desc;  // "Impuestos Internos", "RG5329/23", "IIBB Prov Salta", "Percepcion IVA"
   double BaseImp = 0;
-  double Alic = 0;   // the amount / the base x 100
+  double Alic = 0;  // the amount / the base x 100
   double Importe = 0;
 };
 
@@ -54,21 +54,21 @@ struct TTributoFE {
 // exactly). Total = NoGravado + Neto + Exento + Tributos + IVA to the cent; the Iva entries add up
 // to Neto and IVA, the Tributos entries to Tributos.
 struct TImportesFE {
-  bool ClaseC = false;       // FCC or NCC: no VAT, no tributes, the whole total as the net
-  double Total = 0;          // ImpTotal
-  double NoGravado = 0;      // ImpTotConc (always 0)
-  double Neto = 0;           // ImpNeto
-  double Exento = 0;         // ImpOpEx: the rows at 0 % marked exempt
-  double Tributos = 0;       // ImpTrib
-  double IVA = 0;            // ImpIVA
+  bool ClaseC = false;   // FCC or NCC: no VAT, no tributes, the whole total as the net
+  double Total = 0;      // ImpTotal
+  double NoGravado = 0;  // ImpTotConc (always 0)
+  double Neto = 0;       // ImpNeto
+  double Exento = 0;     // ImpOpEx: the rows at 0 % marked exempt
+  double Tributos = 0;   // ImpTrib
+  double IVA = 0;        // ImpIVA
   double ImpuestosInternos = 0;
-  double RG5329 = 0;         // the RG 5329/23 perception sent (FCA and NCA, from 3000.00)
+  double RG5329 = 0;  // the RG 5329/23 perception sent (FCA and NCA, from 3000.00)
   double IIBB = 0;
   double PercepcionesIVA = 0;
-  double BaseTributos = 0;   // internal taxes + net + RG 5329 + IIBB + VAT perceptions
-  std::vector<TAlicuotaIVAFE> Alicuotas;   // in the order sent: 2.5, 5, 27, 21, 10.5, 0
-  std::vector<TTributoFE> DetalleTributos; // in the order sent
-  TSumaIVA PorAlicuota;      // the taxed rows' net and VAT per rate, as summed
+  double BaseTributos = 0;                  // internal taxes + net + RG 5329 + IIBB + VAT perceptions
+  std::vector<TAlicuotaIVAFE> Alicuotas;    // in the order sent: 2.5, 5, 27, 21, 10.5, 0
+  std::vector<TTributoFE> DetalleTributos;  // in the order sent
+  TSumaIVA PorAlicuota;                     // the taxed rows' net and VAT per rate, as summed
 
   // The entry of a rate (zeros when the document has none).
   TAlicuotaIVAFE Alicuota(double Porcentaje) const;

@@ -21,7 +21,9 @@ constexpr struct {
 const Currency kMinimoRG5329 = Currency(3000);
 
 // A rate as the rows hold it, to four decimals, so that 21 stored as 20.99999999 is still 21.
-double AlicuotaNormalizada(double alicuota) { return Currency::DesdeDouble(alicuota, TRedondeo::MitadLejosDeCero).ADouble(); }
+double AlicuotaNormalizada(double alicuota) {
+  return Currency::DesdeDouble(alicuota, TRedondeo::MitadLejosDeCero).ADouble();
+}
 
 bool AlicuotaConocida(double alicuota) {
   for (const auto& a : kAlicuotasAfip)
@@ -47,9 +49,7 @@ public:
     const QVariant v = Valor(fila, columna);
     return v.isNull() ? 0.0 : v.toDouble();
   }
-  Currency Moneda(int fila, const char* columna) const {
-    return Currency::DesdeDouble(Numero(fila, columna));
-  }
+  Currency Moneda(int fila, const char* columna) const { return Currency::DesdeDouble(Numero(fila, columna)); }
   QString Texto(int fila, const char* columna) const {
     const QVariant v = Valor(fila, columna);
     return v.isNull() ? QString() : v.toString();
@@ -65,8 +65,8 @@ int CondicionIVAReceptorId(const QString& CondicionIVA) {
   static const struct {
     const char* condicion;
     int id;
-  } tabla[] = {{"consumidor final", 5}, {"responsable inscripto", 1}, {"monotributista", 6},
-               {"exento", 4},           {"juridico", 1}};
+  } tabla[] = {
+      {"consumidor final", 5}, {"responsable inscripto", 1}, {"monotributista", 6}, {"exento", 4}, {"juridico", 1}};
   const QString condicion = CondicionIVA.toLower();
   for (const auto& t : tabla)
     if (condicion == QLatin1String(t.condicion)) return t.id;
@@ -198,5 +198,6 @@ TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglon
 
 void ComprobarMontoMaximoFE(double Total) {
   if (!(Total < rMontoMaximoTicket))
-    throw EErrorMontoExcedido(QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
+    throw EErrorMontoExcedido(
+        QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
 }

@@ -8,8 +8,8 @@
 #include "data/globales_fiscal.h"
 #include "einvoice/uafip.h"
 
-#include <QTimeZone>
 #include <sqlite3.h>
+#include <QTimeZone>
 
 namespace {
 
@@ -25,8 +25,16 @@ QDateTime InstanteProceso(const QString& texto) {
   }
   QDateTime instante = QDateTime::fromString(t, Qt::ISODateWithMs);
   if (!instante.isValid()) instante = QDateTime::fromString(t, Qt::ISODate);
-  if (instante.isValid() && instante.timeSpec() == Qt::LocalTime) instante = QDateTime(instante.date(), instante.time(), argentina);
+  if (instante.isValid() && instante.timeSpec() == Qt::LocalTime)
+    instante = QDateTime(instante.date(), instante.time(), argentina);
   return instante;
+}
+
+// A due date as a sale keeps it, "yyyymmdd": WSMTXCA answers an xsd:date ("2024-05-20").
+QString FechaAfip(const QString& texto) {
+  const QString t = texto.trimmed();
+  const QDate iso = QDate::fromString(t, Qt::ISODate);
+  return t.size() == 10 && iso.isValid() ? iso.toString(QStringLiteral("yyyyMMdd")) : t;
 }
 
 }  // namespace
@@ -53,7 +61,8 @@ bool DocumentoAutorizadoSinGuardar(int32_t PuntoVenta, const QString& TipoCompro
   const int rc = sqlite3_step(st);
   const QString error = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
   sqlite3_finalize(st);
-  if (!error.isEmpty()) throw Excepcion(QStringLiteral("Error al buscar el comprobante autorizado en Ventas: ") + error);
+  if (!error.isEmpty())
+    throw Excepcion(QStringLiteral("Error al buscar el comprobante autorizado en Ventas: ") + error);
   return rc == SQLITE_DONE;
 }
 
@@ -82,7 +91,7 @@ bool RecuperarDocumentoAutorizado(int32_t PuntoVenta, const QString& TipoComprob
   InicializarFEResult(Documento.Resultado);
   Documento.Resultado.Aprobado = true;
   Documento.Resultado.CAE = c.CodAutorizacion.trimmed();
-  Documento.Resultado.CAEFchVto = c.FchVto;
+  Documento.Resultado.CAEFchVto = FechaAfip(c.FchVto);
   Documento.Resultado.Numero = Numero;
   Documento.ImpTotal = c.ImpTotal;
   Documento.Total = total;

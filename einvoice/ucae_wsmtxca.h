@@ -45,6 +45,6 @@ int32_t CodigoCondicionIVAWSMTXCA(double PorcentajeIVA);
 // and the next number. Outcomes the client returns without raising (a fault, no ticket, an
 // answer without the expected elements) arrive as Resultado.Aprobado false.
 void SolicitarCAEWSMTXCA(QString& Mensaje, bool& AprobadoParcial, const QString& TipoComprobante, TDataSet& Renglones,
-                         TDataSet& Cliente, int32_t CbteTipo, int32_t PtoVta, int32_t UltimoNumero, bool MostrarMensajes,
-                         int64_t NumeroAsociado, Currency PercepcionRG5329, const QString& DocumentoComprador,
-                         TFEResult& Resultado);
+                         TDataSet& Cliente, int32_t CbteTipo, int32_t PtoVta, int32_t UltimoNumero,
+                         bool MostrarMensajes, int64_t NumeroAsociado, Currency PercepcionRG5329,
+                         const QString& DocumentoComprador, TFEResult& Resultado);

@@ -1,5 +1,7 @@
 #include "einvoice/uinstalarfacturaelectronica.h"
 
+#include "einvoice/MTXCAService.h"
+#include "einvoice/MTXCAService_proxy.h"
 #include "einvoice/loginCMS_prod.h"
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
@@ -23,7 +25,13 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarDescripcionWSFEv1();
   RegistrarTiposPadronA5();
   RegistrarDescripcionPadronA5();
+<<<<<<< HEAD
   // After every fresh e-invoicing ticket: this fortnight's CAEA.
   DeclararGanchosAFIP();
   InstalarPasoCAEA(PasoCAEAQuincenal);
+=======
+  // WSMTXCA's binding (the document query): its classes, its operation, production.
+  RegistrarTiposMTXCA();
+  RegistrarDescripcionMTXCA();
+>>>>>>> i54-cae
 }

@@ -17,15 +17,16 @@ struct TDocumentoPrueba {
   QString Fecha = QStringLiteral("20240315");
   QString Total = QStringLiteral("121.00"), Neto = QStringLiteral("100.00"), Exento = QStringLiteral("0.00"),
           Tributos = QStringLiteral("0.00"), Iva = QStringLiteral("21.00");
-  int Condicion = 5;  // 0: not written
+  int Condicion = 5;                                           // 0: not written
   QStringList Alicuotas = {QStringLiteral("5:100.00:21.00")};  // Id:BaseImp:Importe
-  QStringList DetalleTributos;                                   // Id:Importe
+  QStringList DetalleTributos;                                 // Id:Importe
 
   QString Xml(const TTicketPrueba& t) const {
-    QString d = QStringLiteral("<Concepto>1</Concepto><DocTipo>%1</DocTipo><DocNro>%2</DocNro><CbteDesde>%3</CbteDesde>"
-                               "<CbteHasta>%4</CbteHasta><CbteFch>%5</CbteFch><ImpTotal>%6</ImpTotal>"
-                               "<ImpTotConc>0.00</ImpTotConc><ImpNeto>%7</ImpNeto><ImpOpEx>%8</ImpOpEx>"
-                               "<ImpTrib>%9</ImpTrib>")
+    QString d = QStringLiteral(
+                    "<Concepto>1</Concepto><DocTipo>%1</DocTipo><DocNro>%2</DocNro><CbteDesde>%3</CbteDesde>"
+                    "<CbteHasta>%4</CbteHasta><CbteFch>%5</CbteFch><ImpTotal>%6</ImpTotal>"
+                    "<ImpTotConc>0.00</ImpTotConc><ImpNeto>%7</ImpNeto><ImpOpEx>%8</ImpOpEx>"
+                    "<ImpTrib>%9</ImpTrib>")
                     .arg(DocTipo)
                     .arg(DocNro)
                     .arg(Numero)
@@ -36,20 +37,24 @@ struct TDocumentoPrueba {
     if (!DetalleTributos.isEmpty()) {
       d += QStringLiteral("<Tributos>");
       for (const QString& t : DetalleTributos)
-        d += QStringLiteral("<Tributo><Id>%1</Id><Desc>x</Desc><BaseImp>100.00</BaseImp><Alic>1.00</Alic><Importe>%2</Importe></Tributo>")
-                 .arg(t.section(QLatin1Char(':'), 0, 0), t.section(QLatin1Char(':'), 1, 1));
+        d +=
+            QStringLiteral(
+                "<Tributo><Id>%1</Id><Desc>x</Desc><BaseImp>100.00</BaseImp><Alic>1.00</Alic><Importe>%2</Importe></Tributo>")
+                .arg(t.section(QLatin1Char(':'), 0, 0), t.section(QLatin1Char(':'), 1, 1));
       d += QStringLiteral("</Tributos>");
     }
     if (!Alicuotas.isEmpty()) {
       d += QStringLiteral("<Iva>");
       for (const QString& a : Alicuotas)
         d += QStringLiteral("<AlicIva><Id>%1</Id><BaseImp>%2</BaseImp><Importe>%3</Importe></AlicIva>")
-                 .arg(a.section(QLatin1Char(':'), 0, 0), a.section(QLatin1Char(':'), 1, 1), a.section(QLatin1Char(':'), 2, 2));
+                 .arg(a.section(QLatin1Char(':'), 0, 0), a.section(QLatin1Char(':'), 1, 1),
+                      a.section(QLatin1Char(':'), 2, 2));
       d += QStringLiteral("</Iva>");
     }
     return Auth(t.Token, t.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-           QStringLiteral("<FeCAEReq><FeCabReq><CantReg>1</CantReg><PtoVta>1</PtoVta><CbteTipo>%1</CbteTipo></FeCabReq>"
-                          "<FeDetReq><FECAEDetRequest>%2</FECAEDetRequest></FeDetReq></FeCAEReq>")
+           QStringLiteral(
+               "<FeCAEReq><FeCabReq><CantReg>1</CantReg><PtoVta>1</PtoVta><CbteTipo>%1</CbteTipo></FeCabReq>"
+               "<FeDetReq><FECAEDetRequest>%2</FECAEDetRequest></FeDetReq></FeCAEReq>")
                .arg(Tipo)
                .arg(d);
   }
@@ -83,7 +88,8 @@ protected:
     p.Vencimiento = TextoDe(res, QStringLiteral("CAEFchVto"));
     QStringList codigos;
     const QDomElement obs = Buscar(res, QStringLiteral("Observaciones"));
-    for (QDomElement o = obs.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) codigos << TextoDe(o, QStringLiteral("Code"));
+    for (QDomElement o = obs.firstChildElement(); !o.isNull(); o = o.nextSiblingElement())
+      codigos << TextoDe(o, QStringLiteral("Code"));
     p.Resumen = p.Resultado;
     if (!p.CAE.isEmpty()) p.Resumen += QStringLiteral(" CAE(%1) ").arg(p.CAE.size()) + p.Vencimiento;
     if (!codigos.isEmpty()) p.Resumen += QLatin1Char(' ') + codigos.join(QLatin1Char(','));
@@ -124,7 +130,8 @@ TEST_F(AfipLocalCAE, AutorizaYGuardaElComprobante) {
   EXPECT_EQ(r.Resumen, QStringLiteral("A CAE(14) 20240325"));
   EXPECT_EQ(r.FchProceso, QStringLiteral("20240315071530"));  // the test's 10:15:30 UTC, in Argentina
   EXPECT_EQ(Ultimo(), QStringLiteral("1"));
-  EXPECT_EQ(Consultar(1, {"CodAutorizacion", "FchVto", "ImpTotal", "DocTipo", "DocNro", "FchProceso", "Resultado", "CbteFch"}),
+  EXPECT_EQ(Consultar(1, {"CodAutorizacion", "FchVto", "ImpTotal", "DocTipo", "DocNro", "FchProceso", "Resultado",
+                          "CbteFch"}),
             (QStringList{r.CAE, "20240325", "121.00", "96", "30111222", "20240315071530", "A", "20240315"}));
   // Another number, another code; the numbering goes on.
   d.Numero = 2;
@@ -151,9 +158,11 @@ TEST_F(AfipLocalCAE, LasReglasDeLaAutoridad) {
       {"número adelantado", [](TDocumentoPrueba& d) { d.Numero = 2; }, "R 10016"},
       {"desde y hasta distintos", [](TDocumentoPrueba& d) { d.Hasta = 2; }, "R 10016"},
       {"ImpTotal fuera por dos centavos", [](TDocumentoPrueba& d) { d.Total = QStringLiteral("121.02"); }, "R 10048"},
-      {"las bases no suman ImpNeto", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("5:90.00:21.00")}; }, "R 10061"},
+      {"las bases no suman ImpNeto", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("5:90.00:21.00")}; },
+       "R 10061"},
       {"sin Iva con neto", [](TDocumentoPrueba& d) { d.Alicuotas.clear(); }, "R 10061,10051"},
-      {"el IVA no suma ImpIVA", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("5:100.00:20.00")}; }, "R 10051"},
+      {"el IVA no suma ImpIVA", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("5:100.00:20.00")}; },
+       "R 10051"},
       {"los tributos no suman ImpTrib",
        [](TDocumentoPrueba& d) {
          d.Tributos = QStringLiteral("5.00");
@@ -162,7 +171,8 @@ TEST_F(AfipLocalCAE, LasReglasDeLaAutoridad) {
        },
        "R 10029"},
       {"una C con Iva", [](TDocumentoPrueba& d) { d.Tipo = 11; }, "R 10071,10070"},
-      {"un Id de alícuota desconocido", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("7:100.00:21.00")}; }, "R 10019"},
+      {"un Id de alícuota desconocido", [](TDocumentoPrueba& d) { d.Alicuotas = {QStringLiteral("7:100.00:21.00")}; },
+       "R 10019"},
       {"sin identificar desde el límite",
        [](TDocumentoPrueba& d) {
          d.Total = QStringLiteral("10000000.00");
@@ -172,7 +182,13 @@ TEST_F(AfipLocalCAE, LasReglasDeLaAutoridad) {
        },
        "R 10015"},
       {"sin condición del receptor", [](TDocumentoPrueba& d) { d.Condicion = 0; }, "R 10242"},
-      {"un consumidor final en una A", [](TDocumentoPrueba& d) { d.Tipo = 1; d.DocTipo = 80; d.DocNro = 20123456786; }, "R 10243"},
+      {"un consumidor final en una A",
+       [](TDocumentoPrueba& d) {
+         d.Tipo = 1;
+         d.DocTipo = 80;
+         d.DocNro = 20123456786;
+       },
+       "R 10243"},
       {"una condición que no existe", [](TDocumentoPrueba& d) { d.Condicion = 3; }, "R 10243"},
   };
   for (const auto& c : casos) {
@@ -198,8 +214,21 @@ TEST_F(AfipLocalCAE, LasReglasDeLaAutoridad) {
          d.Neto = d.Total;
          d.Alicuotas.clear();
        }},
-      {"un inscripto en una A", [](TDocumentoPrueba& d) { d.Tipo = 1; d.DocTipo = 80; d.DocNro = 20123456786; d.Condicion = 1; }},
-      {"un monotributista en una A", [](TDocumentoPrueba& d) { d.Tipo = 1; d.DocTipo = 80; d.DocNro = 20123456786; d.Condicion = 6; d.Numero = 2; }},
+      {"un inscripto en una A",
+       [](TDocumentoPrueba& d) {
+         d.Tipo = 1;
+         d.DocTipo = 80;
+         d.DocNro = 20123456786;
+         d.Condicion = 1;
+       }},
+      {"un monotributista en una A",
+       [](TDocumentoPrueba& d) {
+         d.Tipo = 1;
+         d.DocTipo = 80;
+         d.DocNro = 20123456786;
+         d.Condicion = 6;
+         d.Numero = 2;
+       }},
       {"sin identificar bajo el límite",
        [](TDocumentoPrueba& d) {
          d.Total = QStringLiteral("9999999.99");
@@ -291,5 +320,8 @@ TEST_F(AfipLocalCAE, LosInterruptores) {
   (*afip)->QuitarFallas();
   d.Numero = 5;
   EXPECT_EQ(Pedir(d).Resultado, QStringLiteral("A"));
-  EXPECT_TRUE((*afip)->Registro().join(QLatin1Char('\n')).contains(QStringLiteral("conexión cerrada sin respuesta (programado)")));
+  EXPECT_TRUE((*afip)
+                  ->Registro()
+                  .join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("conexión cerrada sin respuesta (programado)")));
 }

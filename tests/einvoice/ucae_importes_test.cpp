@@ -41,9 +41,16 @@ TEST(UcaeImportes, CondicionIVADelReceptor) {
   const struct {
     const char* condicion;
     int id;
-  } casos[] = {{"Consumidor Final", 5}, {"consumidor final", 5}, {"Responsable Inscripto", 1}, {"RESPONSABLE INSCRIPTO", 1},
-               {"Monotributista", 6},   {"Exento", 4},           {"Juridico", 1},              {"", 5},
-               {"Natural", 5},          {"No Categorizado", 5}};
+  } casos[] = {{"Consumidor Final", 5},
+               {"consumidor final", 5},
+               {"Responsable Inscripto", 1},
+               {"RESPONSABLE INSCRIPTO", 1},
+               {"Monotributista", 6},
+               {"Exento", 4},
+               {"Juridico", 1},
+               {"", 5},
+               {"Natural", 5},
+               {"No Categorizado", 5}};
   for (const auto& c : casos) EXPECT_EQ(CondicionIVAReceptorId(QString::fromUtf8(c.condicion)), c.id) << c.condicion;
 }
 
@@ -51,7 +58,8 @@ TEST(UcaeImportes, ImporteConPuntoYDosDecimales) {
   const struct {
     double valor;
     const char* texto;
-  } casos[] = {{1234567.89, "1234567.89"}, {0, "0.00"}, {3000, "3000.00"}, {-12.5, "-12.50"}, {0.1 + 0.2, "0.30"}, {99999999, "99999999.00"}};
+  } casos[] = {{1234567.89, "1234567.89"}, {0, "0.00"},         {3000, "3000.00"},
+               {-12.5, "-12.50"},          {0.1 + 0.2, "0.30"}, {99999999, "99999999.00"}};
   for (const auto& c : casos) EXPECT_EQ(FormatearImporteFE(c.valor), QLatin1String(c.texto)) << c.texto;
 }
 
@@ -66,9 +74,26 @@ TEST(UcaeImportes, DocumentosYSusSumas) {
   };
   const TCaso casos[] = {
       {"B a 21 y 10,5", "FCB", {{21, 100}, {10.5, 50}}, 0, 176.25, 150, 0, 0, 26.25, {5, 4}},
-      {"descuentos y promociones", "FCB", {TRenglonFE{21, 100}.Descuento(10).Promocion(5)}, 0, 102.85, 85, 0, 0, 17.85, {5}},
-      {"las seis alícuotas en su orden", "FCA", {{0, 10}, {10.5, 10}, {21, 10}, {27, 10}, {5, 10}, {2.5, 10}}, 0, 66.6, 60, 0, 0,
-       6.6, {9, 8, 6, 5, 4, 3}},
+      {"descuentos y promociones",
+       "FCB",
+       {TRenglonFE{21, 100}.Descuento(10).Promocion(5)},
+       0,
+       102.85,
+       85,
+       0,
+       0,
+       17.85,
+       {5}},
+      {"las seis alícuotas en su orden",
+       "FCA",
+       {{0, 10}, {10.5, 10}, {21, 10}, {27, 10}, {5, 10}, {2.5, 10}},
+       0,
+       66.6,
+       60,
+       0,
+       0,
+       6.6,
+       {9, 8, 6, 5, 4, 3}},
       {"exento solo como ImpOpEx", "FCB", {TRenglonFE{0, 30}.ComoExento(), {21, 100}}, 0, 151, 100, 30, 0, 21, {5}},
       {"0 % no exento es neto", "FCB", {{0, 40}}, 0, 40, 40, 0, 0, 0, {3}},
       {"solo exento", "FCB", {TRenglonFE{0, 30}.ComoExento()}, 0, 30, 0, 30, 0, 0, {}},
@@ -76,12 +101,37 @@ TEST(UcaeImportes, DocumentosYSusSumas) {
       {"percepción RG 5329 de 3000 va", "FCA", {{21, 100000}}, 3000, 124000, 100000, 0, 3000, 21000, {5, -9}},
       {"RG 5329 en una nota de crédito A", "NCA", {{21, 100000}}, 3500, 124500, 100000, 0, 3500, 21000, {5, -9}},
       {"RG 5329 nunca en una B", "FCB", {{21, 100000}}, 3000, 121000, 100000, 0, 0, 21000, {5}},
-      {"tributos en su orden", "FCA",
-       {TRenglonFE{21, 100}.Interno(5, 2).ConIIBB(3).Percepcion(4)}, 3000, 3138, 100, 0, 3017, 21, {5, -4, -9, -2, -13}},
-      {"centavos: cada parte redondeada y sumada", "FCB", {{21, 10.005}, {10.5, 10.005}}, 0, 23.17, 20.02, 0, 0, 3.15, {5, 4}},
+      {"tributos en su orden",
+       "FCA",
+       {TRenglonFE{21, 100}.Interno(5, 2).ConIIBB(3).Percepcion(4)},
+       3000,
+       3138,
+       100,
+       0,
+       3017,
+       21,
+       {5, -4, -9, -2, -13}},
+      {"centavos: cada parte redondeada y sumada",
+       "FCB",
+       {{21, 10.005}, {10.5, 10.005}},
+       0,
+       23.17,
+       20.02,
+       0,
+       0,
+       3.15,
+       {5, 4}},
       {"un neto de centavos va al 0 %", "FCB", {{21, 0.05}}, 0, 0.06, 0.06, 0, 0, 0, {3}},
-      {"C: el total es el neto", "FCC", {{21, 100}, TRenglonFE{0, 30}.ComoExento(), TRenglonFE{21, 10}.ConIIBB(2)}, 0, 165.1,
-       165.1, 0, 0, 0, {}},
+      {"C: el total es el neto",
+       "FCC",
+       {{21, 100}, TRenglonFE{0, 30}.ComoExento(), TRenglonFE{21, 10}.ConIIBB(2)},
+       0,
+       165.1,
+       165.1,
+       0,
+       0,
+       0,
+       {}},
       {"C no mira la alícuota", "NCC", {{12, 100}}, 0, 112, 112, 0, 0, 0, {}},
   };
   for (const TCaso& c : casos) {
@@ -89,7 +139,8 @@ TEST(UcaeImportes, DocumentosYSusSumas) {
     TRenglonesFE renglones;
     for (const TRenglonFE& r : c.renglones) renglones.Agregar(r);
     renglones.MoverA(0);
-    const TImportesFE m = CalcularImportesFE(QLatin1String(c.tipo), renglones, Currency::DesdeDouble(c.percepcionRG5329));
+    const TImportesFE m =
+        CalcularImportesFE(QLatin1String(c.tipo), renglones, Currency::DesdeDouble(c.percepcionRG5329));
     EXPECT_EQ(renglones.RecNo(), 0);  // the caller's row stays
     EXPECT_DOUBLE_EQ(m.Total, c.total);
     EXPECT_DOUBLE_EQ(m.Neto, c.neto);
@@ -128,7 +179,8 @@ TEST(UcaeImportes, UnaAlicuotaQueLaAutoridadNoConoceSeRechaza) {
       (void)CalcularImportesFE(QLatin1String(tipo), renglones, Currency());
       ADD_FAILURE() << tipo << " aceptó una alícuota de 12 %";
     } catch (const EErrorFEOthers& e) {
-      EXPECT_EQ(e.Mensaje(), QStringLiteral("La alícuota de IVA 12 % no es válida para la Factura Electrónica.")) << tipo;
+      EXPECT_EQ(e.Mensaje(), QStringLiteral("La alícuota de IVA 12 % no es válida para la Factura Electrónica."))
+          << tipo;
     }
   }
   // A rate of 21 that a float kept as 20.99999999 is still 21.

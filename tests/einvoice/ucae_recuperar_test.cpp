@@ -12,10 +12,13 @@ class UcaeRecuperar : public EntornoSesionAfip {
 protected:
   void SetUp() override {
     EntornoSesionAfip::SetUp();
-    Ejecutar(QStringLiteral("CREATE TABLE Ventas (id TEXT, idPV INTEGER, idTipoDoc TEXT, idNumDoc INTEGER, CAE TEXT, "
-                            "CAEFchVto TEXT, idPVCAEA INTEGER, DeletedOn TEXT)"));
+    Ejecutar(
+        QStringLiteral("CREATE TABLE Ventas (id TEXT, idPV INTEGER, idTipoDoc TEXT, idNumDoc INTEGER, CAE TEXT, "
+                       "CAEFchVto TEXT, idPVCAEA INTEGER, DeletedOn TEXT)"));
   }
-  void Venta(const QString& valores) { Ejecutar(QStringLiteral("INSERT INTO Ventas VALUES (") + valores + QLatin1Char(')')); }
+  void Venta(const QString& valores) {
+    Ejecutar(QStringLiteral("INSERT INTO Ventas VALUES (") + valores + QLatin1Char(')'));
+  }
 
   // Number 7 authorised and its answer read; number 8 authorised and its answer lost.
   void AutorizarSieteYPerderOcho() {
@@ -128,4 +131,37 @@ TEST_F(UcaeRecuperar, LoQueNoSePuedeRecuperar) {
   // Ventas that cannot be read is a failure, never "nothing stored".
   Ejecutar(QStringLiteral("DROP TABLE Ventas"));
   EXPECT_THROW((void)DocumentoAutorizadoSinGuardar(1, QStringLiteral("FCB"), 8), Excepcion);
+}
+
+TEST_F(UcaeRecuperar, PorWSMTXCA) {
+  // The itemised service authorises a document; the same document is then taken back through its
+  // query, its due date in the form a sale keeps.
+  UsarWSMTXCA = true;
+  TRenglonesFE renglones;
+  TRenglonFE r(21, 100);
+  r.PrecioU = 121;
+  renglones.Agregar(r);
+  TClienteFE cliente(QStringLiteral("20-12345678-6"), QString(), QStringLiteral("Responsable Inscripto"));
+  TFEResult autorizado;
+  SolicitarCAE(QStringLiteral("FCB"), renglones, cliente, 6, 1, 0, false, 0, Currency(), QString(), autorizado);
+  ASSERT_TRUE(autorizado.Aprobado);
+  ASSERT_EQ(autorizado.Numero, 1);
+  Secreto(TokenFE());
+  Secreto(SignFE());
+  EXPECT_EQ(Afip->Peticiones(QStringLiteral("FECAESolicitar")), 0);
+
+  EXPECT_TRUE(DocumentoAutorizadoSinGuardar(1, QStringLiteral("FCB"), 1));
+  TDocumentoAutorizadoFE d;
+  ASSERT_TRUE(RecuperarDocumentoAutorizado(1, QStringLiteral("FCB"), 1, d));
+  EXPECT_EQ(Afip->Peticiones(QStringLiteral("FECompConsultar")), 0);
+  EXPECT_TRUE(d.Resultado.Aprobado);
+  EXPECT_EQ(d.Resultado.CAE, autorizado.CAE);
+  EXPECT_EQ(d.Resultado.CAEFchVto, autorizado.CAEFchVto);
+  EXPECT_EQ(d.Resultado.CAEFchVto.size(), 8);
+  EXPECT_EQ(d.Resultado.Numero, 1);
+  EXPECT_DOUBLE_EQ(d.Total, 121);
+  EXPECT_EQ(d.DocTipo, 80);
+  EXPECT_EQ(d.DocNro, 20123456786);
+  ASSERT_TRUE(d.Procesado.isValid()) << d.FchProceso.toStdString();
+  EXPECT_EQ(d.Procesado.toSecsSinceEpoch(), Ahora().toSecsSinceEpoch());
 }

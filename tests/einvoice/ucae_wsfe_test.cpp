@@ -121,8 +121,8 @@ TEST_F(UcaeWsfe, FacturaBConDosAlicuotasAutorizada) {
   EXPECT_FALSE(s.Tiene(QStringLiteral("CbtesAsoc")));
   EXPECT_FALSE(s.Tiene(QStringLiteral("Opcionales")));
 
-  for (const char* linea : {"FE FCB-1-1", "FE ImpTotal: 176.25", "FE Neto: 150.00", "FE IVA21: 21.00", "FE IVA105: 5.25",
-                            "FE BASE Imponible IVA0: 0.00", "FE OtrosTribAlic (Interno): 0.00",
+  for (const char* linea : {"FE FCB-1-1", "FE ImpTotal: 176.25", "FE Neto: 150.00", "FE IVA21: 21.00",
+                            "FE IVA105: 5.25", "FE BASE Imponible IVA0: 0.00", "FE OtrosTribAlic (Interno): 0.00",
                             "FE OtrosTribAlic (Otras Percepciones)): Valor no definido", "FE APROBADA: CAE: "})
     EXPECT_TRUE(EnLog(QLatin1String(linea))) << linea;
   EXPECT_EQ(VecesEnLog(QStringLiteral("-------------------------")), 2);
@@ -163,12 +163,15 @@ TEST_F(UcaeWsfe, ElReceptorYSuCondicion) {
     const char* condicionId;
   } casos[] = {
       {"CUIT genérica del consumidor final", "FCB", "20111111112", "", "Consumidor Final", "", "99", "0", "5"},
-      {"la misma en minúsculas no es el marcador", "FCB", "20111111112", "", "consumidor final", "", "80", "20111111112", "5"},
+      {"la misma en minúsculas no es el marcador", "FCB", "20111111112", "", "consumidor final", "", "80",
+       "20111111112", "5"},
       {"DNI genérico", "FCB", "", "99999999", "Consumidor Final", "", "99", "0", "5"},
-      {"un DNI tecleado gana a la CUIT", "FCB", "20-12345678-6", "", "Responsable Inscripto", "30111222", "96", "30111222", "1"},
+      {"un DNI tecleado gana a la CUIT", "FCB", "20-12345678-6", "", "Responsable Inscripto", "30111222", "96",
+       "30111222", "1"},
       {"un tecleado que no es número", "FCB", "", "", "Consumidor Final", "30.111.222", "99", "0", "5"},
       {"el documento del cliente", "FCB", "", "28999111", "Consumidor Final", "", "96", "28999111", "5"},
-      {"CUIT inválida, documento válido", "FCB", "20-12345678-0", "28999111", "Consumidor Final", "", "96", "28999111", "5"},
+      {"CUIT inválida, documento válido", "FCB", "20-12345678-0", "28999111", "Consumidor Final", "", "96", "28999111",
+       "5"},
       {"exento", "FCB", "30-54666666-9", "", "Exento", "", "80", "30546666669", "4"},
       {"jurídico en una A", "FCA", "30-50000000-3", "", "Juridico", "", "80", "30500000003", "1"},
       {"monotributista en una A", "FCA", "27-23456789-1", "", "Monotributista", "", "80", "27234567891", "6"},
@@ -268,8 +271,8 @@ TEST_F(UcaeWsfe, NadaSeEnviaSinReceptorPorEncimaDelMaximoNiConUnaAlicuotaDescono
        "El cliente no tiene configurado CUIT / DNI."},
       {"el total en el máximo", [](TRenglonesFE& r) { r.Agregar(0, 1000); }, "20-12345678-6", "", 1000,
        "El total de la factura electronica, supera el monto maximo configurado."},
-      {"una fila al 12 %", [](TRenglonesFE& r) { r.Agregar(21, 100).Agregar(12, 10); }, "20-12345678-6", "",
-       99999999, "La alícuota de IVA 12 % no es válida para la Factura Electrónica."},
+      {"una fila al 12 %", [](TRenglonesFE& r) { r.Agregar(21, 100).Agregar(12, 10); }, "20-12345678-6", "", 99999999,
+       "La alícuota de IVA 12 % no es válida para la Factura Electrónica."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -330,18 +333,26 @@ TEST_F(UcaeWsfe, LasRespuestasDeLaAutoridad) {
   } casos[] = {
       {"P sin CAE", [this] { Afip->AlterarRespuestaCAE(TAfipLocal::TRespuestaCAE::ParcialSinCAE); }, -1, "otros",
        "Error Exception en Factura electronica: CAE no valido, reintente. (", "APROBADA PARCIAL"},
-      {"Errors", [this] { Afip->ResponderErrores(600, QStringLiteral("ValidacionDeToken: No validaron las firmas digitales"), 1,
-                                                 QStringLiteral("FECAESolicitar")); },
-       -1, "transporte", "Error de Conexión con AFIP. 600 : ValidacionDeToken: No validaron las firmas digitales\r\n", ""},
-      {"R por el número", [] {}, 5, "rechazo", "Error Rechazado: N°0; CAE: ; FVTOCAE: \r\n *10016 : ", "RECHAZADA\r\nN\r\n"},
-      {"respuesta perdida", [this] { Afip->AlterarRespuestaCAE(TAfipLocal::TRespuestaCAE::PerderRespuesta); }, -1, "transporte",
-       "Error de Conexión con AFIP. Failed to post and process response: ", ""},
+      {"Errors",
+       [this] {
+         Afip->ResponderErrores(600, QStringLiteral("ValidacionDeToken: No validaron las firmas digitales"), 1,
+                                QStringLiteral("FECAESolicitar"));
+       },
+       -1, "transporte", "Error de Conexión con AFIP. 600 : ValidacionDeToken: No validaron las firmas digitales\r\n",
+       ""},
+      {"R por el número", [] {}, 5, "rechazo",
+       "Error Rechazado: N°0; CAE: ; FVTOCAE: \r\n *10016 : ", "RECHAZADA\r\nN\r\n"},
+      {"respuesta perdida", [this] { Afip->AlterarRespuestaCAE(TAfipLocal::TRespuestaCAE::PerderRespuesta); }, -1,
+       "transporte", "Error de Conexión con AFIP. Failed to post and process response: ", ""},
       {"respuesta ilegible", [this] { Afip->AlterarRespuestaCAE(TAfipLocal::TRespuestaCAE::RespuestaIlegible); }, -1,
        "transporte", "Error de Conexión con AFIP. ", ""},
       {"HTTP 500", [this] { Afip->ResponderHttp500(1, QStringLiteral("FECAESolicitar")); }, -1, "transporte",
        "Error de Conexión con AFIP. ", ""},
-      {"falla SOAP", [this] { Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Servidor caído"), 1,
-                                                   QStringLiteral("FECAESolicitar")); },
+      {"falla SOAP",
+       [this] {
+         Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Servidor caído"), 1,
+                              QStringLiteral("FECAESolicitar"));
+       },
        -1, "otros", "Error Exception en Factura electronica: soap:Server - Servidor caído", ""},
   };
   for (const auto& c : casos) {
@@ -352,8 +363,8 @@ TEST_F(UcaeWsfe, LasRespuestasDeLaAutoridad) {
     res.CAE = QStringLiteral("previo");
     QString clase, mensaje;
     try {
-      SolicitarCAE(QStringLiteral("FCB"), renglones, cliente, 6, 1, c.ultimo < 0 ? ultimo : c.ultimo, false, 0, Currency(),
-                   QString(), res);
+      SolicitarCAE(QStringLiteral("FCB"), renglones, cliente, 6, 1, c.ultimo < 0 ? ultimo : c.ultimo, false, 0,
+                   Currency(), QString(), res);
       clase = QStringLiteral("ninguna");
     } catch (const ETransportExecption& e) {
       clase = QStringLiteral("transporte");
@@ -389,14 +400,16 @@ TEST_F(UcaeWsfe, LosDialogosSeMuestranEnElHiloPrincipal) {
   sCUIT = QStringLiteral("20123456786");
   EXPECT_THROW(Solicitar(QStringLiteral("FCB"), renglones, cliente, 0, 0, QString(), 0, true), ETransportExecption);
   ASSERT_EQ(Dialogos.size(), 1);
-  EXPECT_TRUE(Dialogos[0].startsWith(QStringLiteral("Error en Factura electrónica | 601 : ValidacionDeToken: No aparecio CUIT "
-                                                    "en lista de relaciones: 20123456786\r\n(Verifique en la configuracion")))
+  EXPECT_TRUE(
+      Dialogos[0].startsWith(QStringLiteral("Error en Factura electrónica | 601 : ValidacionDeToken: No aparecio CUIT "
+                                            "en lista de relaciones: 20123456786\r\n(Verifique en la configuracion")))
       << Dialogos[0].toStdString();
   sCUIT = QString::fromLatin1(kCuitAfipLocal);
 
   // From a worker thread, the dialog waits for the main thread.
   Dialogos.clear();
-  Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Servidor caído"), 1, QStringLiteral("FECAESolicitar"));
+  Afip->ResponderFalla(QStringLiteral("soap:Server"), QStringLiteral("Servidor caído"), 1,
+                       QStringLiteral("FECAESolicitar"));
   std::atomic<bool> listo{false};
   QString error;
   std::thread hilo([&] {
@@ -439,7 +452,33 @@ TEST_F(UcaeWsfe, SinSesionNoSePideNada) {
   UsarWSMTXCA = true;
   try {
     SolicitarCAE(QStringLiteral("FCB"), renglones, cliente, 6, 1, 0, false, 0, Currency(), QString(), r);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   EXPECT_EQ(Enviados(), 0);
+}
+
+TEST_F(UcaeWsfe, UnResultadoDesconocidoEsUnRechazoDelConductor) {
+  // An answer the fake never gives: a result letter of no known kind, with a CAE.
+  TServidorSoapPrueba servicio;
+  servicio.Responder(SobreRespuestaSoap(
+      "<FECAESolicitarResponse xmlns=\"http://ar.gov.afip.dif.FEV1/\"><FECAESolicitarResult><FeCabResp><Cuit>30712345671</Cuit>"
+      "<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo><CantReg>1</CantReg><Resultado>X</Resultado><Reproceso>S</Reproceso></FeCabResp>"
+      "<FeDetResp><FECAEDetResponse><CbteDesde>1</CbteDesde><CbteHasta>1</CbteHasta><Resultado>X</Resultado>"
+      "<CAE>71234567890123</CAE><CAEFchVto>20240520</CAEFchVto></FECAEDetResponse></FeDetResp></FECAESolicitarResult>"
+      "</FECAESolicitarResponse>"));
+  ServidorWSFEv1Produccion = servicio.Url();
+  TRenglonesFE renglones;
+  renglones.Agregar(21, 100);
+  TClienteFE cliente(kCuitCliente, QString(), QStringLiteral("Consumidor Final"));
+  try {
+    (void)Solicitar(QStringLiteral("FCB"), renglones, cliente, 0, 0, QString(), 0, true);
+    ADD_FAILURE() << "se aprobó";
+  } catch (const EDocumentoRechazado& e) {
+    EXPECT_EQ(e.Mensaje(), QStringLiteral("Rechazado"));
+  }
+  EXPECT_EQ(
+      Dialogos,
+      (QStringList{QStringLiteral(
+          "Error en Factura electrónica | Error: RECHAZADO\r\nN°0; CAE: 71234567890123; FVTOCAE: 20240520\r\nX\r\nS\r\n")}));
+  EXPECT_TRUE(EnLog(QStringLiteral("Error Al solicitar CAE: RECHAZADO")));
+  EXPECT_EQ(FallaXmllintPrueba(servicio.Ultima().Cuerpo), QString());
 }

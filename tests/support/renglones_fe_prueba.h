@@ -33,13 +33,35 @@ struct TRenglonFE {
   double PorcDGR = 0;
   QString EAN, Codigo = QStringLiteral("P1"), Nombre = QStringLiteral("Producto");
 
-  TRenglonFE& Descuento(double d) { Descuentos = d; return *this; }
-  TRenglonFE& Promocion(double p) { Promociones = p; return *this; }
-  TRenglonFE& ConIIBB(double v) { IIBB = v; return *this; }
-  TRenglonFE& ComoExento() { Exento = true; return *this; }
-  TRenglonFE& Interno(double valor, double cantidad) { ValorImpInterno = valor; Cantidad = cantidad; return *this; }
-  TRenglonFE& Percepcion(double v) { PercepcionIVA = v; return *this; }
-  TRenglonFE& RG5329(double v) { ValorRG532923 = v; return *this; }
+  TRenglonFE& Descuento(double d) {
+    Descuentos = d;
+    return *this;
+  }
+  TRenglonFE& Promocion(double p) {
+    Promociones = p;
+    return *this;
+  }
+  TRenglonFE& ConIIBB(double v) {
+    IIBB = v;
+    return *this;
+  }
+  TRenglonFE& ComoExento() {
+    Exento = true;
+    return *this;
+  }
+  TRenglonFE& Interno(double valor, double cantidad) {
+    ValorImpInterno = valor;
+    Cantidad = cantidad;
+    return *this;
+  }
+  TRenglonFE& Percepcion(double v) {
+    PercepcionIVA = v;
+    return *this;
+  }
+  TRenglonFE& RG5329(double v) {
+    ValorRG532923 = v;
+    return *this;
+  }
 };
 
 // The sale's rows with the columns of the sale lines' structure that the builders read.
@@ -49,13 +71,12 @@ public:
     for (const char* c : {"rPorcIVA", "rNeto", "rDescuentos", "rPromociones", "rIIBB", "rValorImpInterno", "rCantidad",
                           "rPercepcionIVA", "__ValorRG532923", "rPrecioU", "rPorcDGR"})
       AddFieldDef(QLatin1String(c), TTipoCampo::Flotante);
-    for (const char* c : {"__bIVAExento", "sEAN", "sCodProducto", "sNombre"}) AddFieldDef(QLatin1String(c), TTipoCampo::Texto, 100);
+    for (const char* c : {"__bIVAExento", "sEAN", "sCodProducto", "sNombre"})
+      AddFieldDef(QLatin1String(c), TTipoCampo::Texto, 100);
     CreateTable();
     Open();
   }
-  TRenglonesFE& Agregar(double porcIVA, double neto) {
-    return Agregar(TRenglonFE(porcIVA, neto));
-  }
+  TRenglonesFE& Agregar(double porcIVA, double neto) { return Agregar(TRenglonFE(porcIVA, neto)); }
   TRenglonesFE& Agregar(const TRenglonFE& r) {
     AgregarFila({r.PorcIVA, r.Neto, r.Descuentos, r.Promociones, r.IIBB, r.ValorImpInterno, r.Cantidad, r.PercepcionIVA,
                  r.ValorRG532923, r.PrecioU, r.PorcDGR, r.Exento ? QStringLiteral("T") : QStringLiteral("F"), r.EAN,
@@ -68,7 +89,8 @@ public:
 class TClienteFE : public TMemTable {
 public:
   TClienteFE(const QString& cuit, const QString& documento, const QString& condicionIVA) {
-    for (const char* c : {"sCUIT", "sDocumento", "sCondicionIVA"}) AddFieldDef(QLatin1String(c), TTipoCampo::Texto, 100);
+    for (const char* c : {"sCUIT", "sDocumento", "sCondicionIVA"})
+      AddFieldDef(QLatin1String(c), TTipoCampo::Texto, 100);
     CreateTable();
     Open();
     AgregarFila({cuit, documento, condicionIVA});

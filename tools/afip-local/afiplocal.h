@@ -16,7 +16,8 @@
 //                                                FECAEARegInformativo)
 //   "/sr-padron/webservices/personaServiceA5"    registry A5 (getPersona_v2, getPersona, dummy)
 //   "/wsmtxca/services/MTXCAService"             WSMTXCA (autorizarComprobante,
-//                                                consultarUltimoComprobanteAutorizado; tools/afip-local/wsmtxca.h)
+//                                                consultarUltimoComprobanteAutorizado,
+//                                                consultarComprobante; tools/afip-local/wsmtxca.h)
 //
 // Its time is the program's clock (Ahora(), data/reloj.h): tickets are issued and checked at that
 // time, so an in-process fake follows a test's fixed clock. A ticket serves up to its expiration

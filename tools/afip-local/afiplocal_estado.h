@@ -60,7 +60,7 @@ struct TServicioAfip {
   std::function<QString(const QString& detalle)> TextoLectura;
   std::function<QString(const TNodoXml& elemento)> TextoDesconocida;
   std::function<TRespuestaAfip(TPeticionAfip&)> Atender;
-  bool AdmiteErrores = false;      // its answers carry WSFEv1's Errors (every operation but FEDummy)
+  bool AdmiteErrores = false;  // its answers carry WSFEv1's Errors (every operation but FEDummy)
   // SOAPAction empty or the namespace + the operation, the body element deciding (WSMTXCA).
   bool AccionVaciaUOperacion = false;
   // The operation a body element asks for, when the two are named apart (WSMTXCA's

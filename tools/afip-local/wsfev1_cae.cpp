@@ -49,7 +49,8 @@ TImporte Importe(TLectorElementos& l, const QString& nombre) {
   static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
   const QString t = l.Texto(nombre);
   if (!forma.match(t).hasMatch())
-    throw TFallaSoap{QStringLiteral("Client"), QStringLiteral("El valor de <%1> no es un número: \"%2\"").arg(nombre, t), {}};
+    throw TFallaSoap{
+        QStringLiteral("Client"), QStringLiteral("El valor de <%1> no es un número: \"%2\"").arg(nombre, t), {}};
   return {t.toDouble(), t};
 }
 
@@ -164,13 +165,15 @@ QList<TErrorAfip> Observaciones(const TDetalleCAE& d, qint64 tipo, qint64 ultimo
                                 const QString& cbteFch) {
   QList<TErrorAfip> o;
   if (d.CbteDesde != ultimo + 1 || d.CbteHasta != d.CbteDesde || (!fechaUltimo.isEmpty() && cbteFch < fechaUltimo))
-    o << TErrorAfip{10016, QStringLiteral("El numero o fecha del comprobante no se corresponde con el proximo a autorizar. "
-                                          "Consultar metodo FECompUltimoAutorizado. Próximo: %1.")
-                               .arg(ultimo + 1)};
+    o << TErrorAfip{10016,
+                    QStringLiteral("El numero o fecha del comprobante no se corresponde con el proximo a autorizar. "
+                                   "Consultar metodo FECompUltimoAutorizado. Próximo: %1.")
+                        .arg(ultimo + 1)};
   if (d.DocTipo == 99 && d.ImpTotal.Valor >= kLimiteReceptorSinIdentificar)
-    o << TErrorAfip{10015, QStringLiteral("Si el importe total es igual o mayor a %1, DocTipo no puede ser 99: el receptor "
-                                          "debe identificarse.")
-                               .arg(TextoImporte(kLimiteReceptorSinIdentificar))};
+    o << TErrorAfip{10015,
+                    QStringLiteral("Si el importe total es igual o mayor a %1, DocTipo no puede ser 99: el receptor "
+                                   "debe identificarse.")
+                        .arg(TextoImporte(kLimiteReceptorSinIdentificar))};
   if (d.CondicionIVAReceptorId == 0)
     o << TErrorAfip{10242, QStringLiteral("El campo Condicion Frente al IVA del receptor (CondicionIVAReceptorId) es "
                                           "obligatorio.")};
@@ -186,25 +189,28 @@ QList<TErrorAfip> Observaciones(const TDetalleCAE& d, qint64 tipo, qint64 ultimo
                                           "ImpOpEx + ImpTrib + ImpIVA (%2).")
                                .arg(d.ImpTotal.Texto, TextoImporte(partes))};
   if (!Iguales(d.ImpTrib.Valor, d.SumaTributos))
-    o << TErrorAfip{10029, QStringLiteral("El campo ImpTrib (%1) debe ser igual a la suma de los importes de Tributos (%2).")
-                               .arg(d.ImpTrib.Texto, TextoImporte(d.SumaTributos))};
+    o << TErrorAfip{10029,
+                    QStringLiteral("El campo ImpTrib (%1) debe ser igual a la suma de los importes de Tributos (%2).")
+                        .arg(d.ImpTrib.Texto, TextoImporte(d.SumaTributos))};
   if (EsTipoC(tipo)) {
-    if (d.ConIva)
-      o << TErrorAfip{10071, QStringLiteral("Para comprobantes tipo C el objeto IVA no debe informarse.")};
+    if (d.ConIva) o << TErrorAfip{10071, QStringLiteral("Para comprobantes tipo C el objeto IVA no debe informarse.")};
     if (!Iguales(d.ImpIVA.Valor, 0))
       o << TErrorAfip{10070, QStringLiteral("Para comprobantes tipo C el campo ImpIVA debe ser 0.")};
     return o;
   }
   for (const qint64 id : d.IdsIva)
-    if (!EsIdIvaConocido(id)) o << TErrorAfip{10019, QStringLiteral("El Id de alicuota de IVA %1 no es valido.").arg(id)};
+    if (!EsIdIvaConocido(id))
+      o << TErrorAfip{10019, QStringLiteral("El Id de alicuota de IVA %1 no es valido.").arg(id)};
   if (!Iguales(d.ImpNeto.Valor, d.SumaBaseIva))
-    o << TErrorAfip{10061, QStringLiteral("La suma de los campos BaseImp de AlicIva (%1) debe ser igual al campo ImpNeto "
-                                          "(%2).")
-                               .arg(TextoImporte(d.SumaBaseIva), d.ImpNeto.Texto)};
+    o << TErrorAfip{10061,
+                    QStringLiteral("La suma de los campos BaseImp de AlicIva (%1) debe ser igual al campo ImpNeto "
+                                   "(%2).")
+                        .arg(TextoImporte(d.SumaBaseIva), d.ImpNeto.Texto)};
   if (!Iguales(d.ImpIVA.Valor, d.SumaImporteIva))
-    o << TErrorAfip{10051, QStringLiteral("La suma de los campos Importe de AlicIva (%1) debe ser igual al campo ImpIVA "
-                                          "(%2).")
-                               .arg(TextoImporte(d.SumaImporteIva), d.ImpIVA.Texto)};
+    o << TErrorAfip{10051,
+                    QStringLiteral("La suma de los campos Importe de AlicIva (%1) debe ser igual al campo ImpIVA "
+                                   "(%2).")
+                        .arg(TextoImporte(d.SumaImporteIva), d.ImpIVA.Texto)};
   return o;
 }
 
@@ -246,7 +252,8 @@ TRespuestaAfip TAfipLocal::TEstado::FECAESolicitar(TPeticionAfip& p) {
   std::vector<TDetalleCAE> leidos;
   {
     TLectorElementos det(detalles, ns);
-    for (const TNodoXml* d = det.Opcional(QStringLiteral("FECAEDetRequest")); d; d = det.Opcional(QStringLiteral("FECAEDetRequest")))
+    for (const TNodoXml* d = det.Opcional(QStringLiteral("FECAEDetRequest")); d;
+         d = det.Opcional(QStringLiteral("FECAEDetRequest")))
       leidos.push_back(LeerDetalle(*d));
     det.Fin();
   }
@@ -257,7 +264,8 @@ TRespuestaAfip TAfipLocal::TEstado::FECAESolicitar(TPeticionAfip& p) {
   if (!error && !EsTipoConocido(tipo))
     error = TErrorAfip{10007, QStringLiteral("El campo CbteTipo (%1) no es un tipo de comprobante valido.").arg(tipo)};
   if (!error && (leidos.size() != 1 || cantReg != 1))
-    error = TErrorAfip{10000, QStringLiteral("afip-local autoriza un comprobante por pedido: CantReg 1 y un FECAEDetRequest.")};
+    error = TErrorAfip{
+        10000, QStringLiteral("afip-local autoriza un comprobante por pedido: CantReg 1 y un FECAEDetRequest.")};
 
   TRespuestaAfip r;
   if (error) {
@@ -287,7 +295,8 @@ TRespuestaAfip TAfipLocal::TEstado::FECAESolicitar(TPeticionAfip& p) {
     if (alteracion == TAfipLocal::TRespuestaCAE::ParcialSinCAE) {
       resultado = QStringLiteral("P");
       resultadoDetalle = QStringLiteral("R");
-      observaciones << TErrorAfip{10217, QStringLiteral("El comprobante no pudo autorizarse en este momento (afip-local).")};
+      observaciones << TErrorAfip{10217,
+                                  QStringLiteral("El comprobante no pudo autorizarse en este momento (afip-local).")};
       return;
     }
     resultado = alteracion == TAfipLocal::TRespuestaCAE::ParcialConCAE ? QStringLiteral("P") : QStringLiteral("A");
@@ -360,7 +369,8 @@ TRespuestaAfip TAfipLocal::TEstado::FECAESolicitar(TPeticionAfip& p) {
 
   QStringList codigos;
   for (const TErrorAfip& o : observaciones) codigos << TextoEntero(o.Codigo);
-  r.Resultado = QStringLiteral("PtoVta %1, CbteTipo %2, CbteNro %3: %4").arg(ptoVta).arg(tipo).arg(d.CbteDesde).arg(resultado);
+  r.Resultado =
+      QStringLiteral("PtoVta %1, CbteTipo %2, CbteNro %3: %4").arg(ptoVta).arg(tipo).arg(d.CbteDesde).arg(resultado);
   if (!cae.isEmpty()) r.Resultado += QStringLiteral(" CAE ") + cae;
   if (!codigos.isEmpty()) r.Resultado += QStringLiteral(" observaciones ") + codigos.join(QStringLiteral(", "));
   if (alteracion == TAfipLocal::TRespuestaCAE::PerderRespuesta) r.Cortar = true;

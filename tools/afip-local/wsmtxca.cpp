@@ -24,6 +24,7 @@ const std::vector<TOperacionMTXCA>& OperacionesMTXCA() {
   static const std::vector<TOperacionMTXCA> o = {
       {"autorizarComprobante", &MtxcaAutorizarComprobante},
       {"consultarUltimoComprobanteAutorizado", &MtxcaConsultarUltimoComprobanteAutorizado},
+      {"consultarComprobante", &MtxcaConsultarComprobante},
   };
   return o;
 }
@@ -41,13 +42,16 @@ TServicioAfip TAfipLocal::TEstado::ServicioMTXCA() {
     return QStringLiteral("Unexpected wrapper element %1 found.").arg(e.NombreCompleto());
   };
   s.Atender = [this](TPeticionAfip& p) { return Mtxca(p); };
+  // ResponderErrores: the errors asked for join the answer's arrayErrores.
+  s.AdmiteErrores = true;
   return s;
 }
 
 TRespuestaAfip TAfipLocal::TEstado::Mtxca(TPeticionAfip& p) {
   for (const TOperacionMTXCA& op : OperacionesMTXCA())
     if (p.Operacion == QLatin1String(op.Nombre)) return op.Atender(*this, p);
-  throw TFallaSoap{QStringLiteral("soap:Server"), QStringLiteral("afip-local todavía no atiende %1").arg(p.Operacion), {}};
+  throw TFallaSoap{
+      QStringLiteral("soap:Server"), QStringLiteral("afip-local todavía no atiende %1").arg(p.Operacion), {}};
 }
 
 QByteArray RespuestaMTXCA(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& contenido) {
@@ -85,10 +89,11 @@ std::optional<TCodigoDescripcionMTXCA> ValidarAuthMTXCA(TAfipLocal::TEstado& est
   if (ticket->Vence <= TAfipLocal::TEstado::AhoraMs())
     return TCodigoDescripcionMTXCA{101, QStringLiteral("El token informado ha expirado.")};
   if (ticket->Servicio != QLatin1String("wsmtxca"))
-    return TCodigoDescripcionMTXCA{102, QStringLiteral("El token no fue emitido para el servicio wsmtxca sino para %1.")
-                                            .arg(ticket->Servicio)};
+    return TCodigoDescripcionMTXCA{
+        102, QStringLiteral("El token no fue emitido para el servicio wsmtxca sino para %1.").arg(ticket->Servicio)};
   if (ticket->Cuit != cuit)
-    return TCodigoDescripcionMTXCA{103, QStringLiteral("La CUIT representada %1 no está incluida en el token.").arg(cuit)};
+    return TCodigoDescripcionMTXCA{103,
+                                   QStringLiteral("La CUIT representada %1 no está incluida en el token.").arg(cuit)};
   return std::nullopt;
 }
 

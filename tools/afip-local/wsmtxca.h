@@ -37,6 +37,7 @@ const std::vector<TOperacionMTXCA>& OperacionesMTXCA();
 // The operations. (One entry each in OperacionesMTXCA.)
 TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& estado, TPeticionAfip& peticion);
 TRespuestaAfip MtxcaConsultarUltimoComprobanteAutorizado(TAfipLocal::TEstado& estado, TPeticionAfip& peticion);
+TRespuestaAfip MtxcaConsultarComprobante(TAfipLocal::TEstado& estado, TPeticionAfip& peticion);
 
 // The answer envelope of an operation: its Response element in the service's namespace (prefix
 // "ns2"), the content unqualified.

@@ -42,7 +42,9 @@ TDecimal Decimal(TLectorElementos& l, const QString& nombre, bool requerido = tr
   const QString t = l.Texto(nombre, requerido);
   if (t.isEmpty() && !requerido) return {};
   if (!forma.match(t).hasMatch())
-    throw TFallaSoap{QStringLiteral("Client"), QStringLiteral("El valor de <%1> no es un número decimal: \"%2\"").arg(nombre, t), {}};
+    throw TFallaSoap{QStringLiteral("Client"),
+                     QStringLiteral("El valor de <%1> no es un número decimal: \"%2\"").arg(nombre, t),
+                     {}};
   return {t.toDouble(), t};
 }
 
@@ -112,11 +114,11 @@ TRespuestaAfip MtxcaConsultarUltimoComprobanteAutorizado(TAfipLocal::TEstado& e,
   } else {
     numero = e.Bd->UltimoAutorizado(cuit, int(ptoVta), int(tipo));
     if (numero == 0)
-      errores << TCodigoDescripcionMTXCA{kSinComprobantes,
-                                         QStringLiteral("No existen comprobantes autorizados para el punto de venta %1 y el tipo "
-                                                        "de comprobante %2.")
-                                             .arg(ptoVta)
-                                             .arg(tipo)};
+      errores << TCodigoDescripcionMTXCA{
+          kSinComprobantes, QStringLiteral("No existen comprobantes autorizados para el punto de venta %1 y el tipo "
+                                           "de comprobante %2.")
+                                .arg(ptoVta)
+                                .arg(tipo)};
   }
   if (p.ErroresPedidos) errores << TCodigoDescripcionMTXCA{p.ErroresPedidos->Codigo, p.ErroresPedidos->Mensaje};
 
@@ -144,7 +146,9 @@ TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
   const QString textoFecha = c.Texto(QStringLiteral("fechaEmision"));
   const QDate fecha = QDate::fromString(textoFecha, Qt::ISODate);
   if (!fecha.isValid())
-    throw TFallaSoap{QStringLiteral("Client"), QStringLiteral("El valor de <fechaEmision> no es una fecha: \"%1\"").arg(textoFecha), {}};
+    throw TFallaSoap{QStringLiteral("Client"),
+                     QStringLiteral("El valor de <fechaEmision> no es una fecha: \"%1\"").arg(textoFecha),
+                     {}};
   const qint64 tipoDoc = c.Entero(QStringLiteral("codigoTipoDocumento"), false);
   const qint64 nroDoc = c.Entero(QStringLiteral("numeroDocumento"), false);
   const qint64 condicionIVA = c.Entero(QStringLiteral("condicionIVAReceptor"));
@@ -210,31 +214,37 @@ TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
   if (p.ErroresPedidos) errores << TCodigoDescripcionMTXCA{p.ErroresPedidos->Codigo, p.ErroresPedidos->Mensaje};
   if (errores.isEmpty()) {
     const qint64 ultimo = e.Bd->UltimoAutorizado(cuit, int(ptoVta), int(tipo));
-    if (!EsTipoConocido(tipo)) errores << TCodigoDescripcionMTXCA{1520, QStringLiteral("El tipo de comprobante %1 no es válido.").arg(tipo)};
+    if (!EsTipoConocido(tipo))
+      errores << TCodigoDescripcionMTXCA{1520, QStringLiteral("El tipo de comprobante %1 no es válido.").arg(tipo)};
     if (numero != ultimo + 1)
-      errores << TCodigoDescripcionMTXCA{1503, QStringLiteral("El número de comprobante informado (%1) debe ser el siguiente al último "
-                                                              "autorizado (%2).")
-                                                   .arg(numero)
-                                                   .arg(ultimo)};
+      errores << TCodigoDescripcionMTXCA{
+          1503, QStringLiteral("El número de comprobante informado (%1) debe ser el siguiente al último "
+                               "autorizado (%2).")
+                    .arg(numero)
+                    .arg(ultimo)};
     if (concepto < 1 || concepto > 3)
       errores << TCodigoDescripcionMTXCA{1510, QStringLiteral("El código de concepto %1 no es válido.").arg(concepto)};
     if (moneda != QLatin1String("PES") || std::abs(cotizacion.Valor - 1) > 1e-9)
       errores << TCodigoDescripcionMTXCA{1530, QStringLiteral("La moneda debe ser PES con cotización 1.")};
     if (std::abs(subtotal.Valor - (gravado.Valor + noGravado.Valor + exento.Valor)) > kTolerancia)
-      errores << TCodigoDescripcionMTXCA{1540, QStringLiteral("El importe subtotal %1 debe ser la suma de los importes gravado, no "
-                                                              "gravado y exento (%2).")
-                                                   .arg(subtotal.Texto, TextoImporte(gravado.Valor + noGravado.Valor + exento.Valor))};
+      errores << TCodigoDescripcionMTXCA{
+          1540, QStringLiteral("El importe subtotal %1 debe ser la suma de los importes gravado, no "
+                               "gravado y exento (%2).")
+                    .arg(subtotal.Texto, TextoImporte(gravado.Valor + noGravado.Valor + exento.Valor))};
     if (std::abs(total.Valor - (subtotal.Valor + iva + tributos)) > kTolerancia)
-      errores << TCodigoDescripcionMTXCA{1541, QStringLiteral("El importe total %1 debe ser el subtotal más el IVA y los otros "
-                                                              "tributos (%2).")
-                                                   .arg(total.Texto, TextoImporte(subtotal.Valor + iva + tributos))};
+      errores << TCodigoDescripcionMTXCA{
+          1541, QStringLiteral("El importe total %1 debe ser el subtotal más el IVA y los otros "
+                               "tributos (%2).")
+                    .arg(total.Texto, TextoImporte(subtotal.Valor + iva + tributos))};
     if (EsTipoC(tipo) && conSubtotales)
       errores << TCodigoDescripcionMTXCA{1550, QStringLiteral("Un comprobante C no lleva subtotales de IVA.")};
     for (const QString& codigo : codigosIVA)
       if (!kCodigosIVA.contains(codigo))
-        errores << TCodigoDescripcionMTXCA{1551, QStringLiteral("El código de alícuota de IVA %1 no es válido.").arg(codigo)};
+        errores << TCodigoDescripcionMTXCA{1551,
+                                           QStringLiteral("El código de alícuota de IVA %1 no es válido.").arg(codigo)};
     if (EsNotaCredito(tipo) && asociados == 0)
-      errores << TCodigoDescripcionMTXCA{1560, QStringLiteral("Una nota de crédito debe informar el comprobante asociado.")};
+      errores << TCodigoDescripcionMTXCA{1560,
+                                         QStringLiteral("Una nota de crédito debe informar el comprobante asociado.")};
   }
 
   // What the switch asks for, for a document that passed.
@@ -245,10 +255,13 @@ TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
       resultado = pedido->Resultado;
       if (resultado == QLatin1String("O"))
         observaciones << TCodigoDescripcionMTXCA{
-            31, pedido->Texto.isEmpty() ? QStringLiteral("El receptor no está registrado en el padrón (observación de prueba).") : pedido->Texto};
+            31, pedido->Texto.isEmpty()
+                    ? QStringLiteral("El receptor no está registrado en el padrón (observación de prueba).")
+                    : pedido->Texto};
       else if (resultado == QLatin1String("R"))
-        errores << TCodigoDescripcionMTXCA{
-            1599, pedido->Texto.isEmpty() ? QStringLiteral("Comprobante rechazado (rechazo de prueba).") : pedido->Texto};
+        errores << TCodigoDescripcionMTXCA{1599, pedido->Texto.isEmpty()
+                                                     ? QStringLiteral("Comprobante rechazado (rechazo de prueba).")
+                                                     : pedido->Texto};
     }
   }
 
