@@ -25,13 +25,10 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarDescripcionWSFEv1();
   RegistrarTiposPadronA5();
   RegistrarDescripcionPadronA5();
-<<<<<<< HEAD
-  // After every fresh e-invoicing ticket: this fortnight's CAEA.
-  DeclararGanchosAFIP();
-  InstalarPasoCAEA(PasoCAEAQuincenal);
-=======
   // WSMTXCA's binding (the document query): its classes, its operation, production.
   RegistrarTiposMTXCA();
   RegistrarDescripcionMTXCA();
->>>>>>> i54-cae
+  // After every fresh e-invoicing ticket: this fortnight's CAEA.
+  DeclararGanchosAFIP();
+  InstalarPasoCAEA(PasoCAEAQuincenal);
 }

@@ -11,15 +11,6 @@
 
 #include "data/globales_cifrado.h"
 #include "data/globales_fiscal.h"
-<<<<<<< HEAD
-=======
-#include "einvoice/MTXCAService.h"
-#include "einvoice/MTXCAService_proxy.h"
-#include "einvoice/loginCMS_prod.h"
-#include "einvoice/loginCMS_prod_proxy.h"
-#include "einvoice/personaServiceA5_prod.h"
-#include "einvoice/personaServiceA5_prod_proxy.h"
->>>>>>> i54-cae
 #include "einvoice/uafip.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "einvoice/uservicios_afip.h"
@@ -59,19 +50,7 @@ protected:
     m_afip = std::make_unique<TAfipPrueba>();
     Afip = &m_afip->Afip();
 
-<<<<<<< HEAD
     InstalarGanchosFacturaElectronica();
-=======
-    RegistrarTiposLoginCMS();
-    RegistrarFallaLoginCMS();
-    RegistrarDescripcionLoginCMS();
-    RegistrarTiposWSFEv1();
-    RegistrarDescripcionWSFEv1();
-    RegistrarTiposPadronA5();
-    RegistrarDescripcionPadronA5();
-    RegistrarTiposMTXCA();
-    RegistrarDescripcionMTXCA();
->>>>>>> i54-cae
     RegistrarServicios();
 
     Ejecutar(QStringLiteral("CREATE TABLE PuntosVenta (id TEXT, idPV INTEGER, sDescripcion TEXT, iTipo INTEGER, "

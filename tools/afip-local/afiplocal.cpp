@@ -158,12 +158,8 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
       if (elemento->Espacio != s.Espacio || !s.Operaciones.contains(operacion))
         throw TFallaSoap{cliente, s.TextoDesconocida(*elemento), {}};
       if (!accion.isEmpty() && accion != s.Espacio + operacion)
-<<<<<<< HEAD
-        throw TFallaSoap{cliente, QStringLiteral("La acción SOAP \"%1\" no corresponde a la operación %2").arg(accion, operacion), {}};
-=======
         throw TFallaSoap{
             cliente, QStringLiteral("La acción SOAP \"%1\" no corresponde a la operación %2").arg(accion, operacion), {}};
->>>>>>> i54-cae
     } else {
       if (!accion.isEmpty())
         throw TFallaSoap{
