@@ -7,9 +7,9 @@
 #include "einvoice/loginCMS_prod_proxy.h"
 #include "einvoice/personaServiceA5_prod.h"
 #include "einvoice/personaServiceA5_prod_proxy.h"
-#include "einvoice/uqrfe.h"
 #include "einvoice/uafip.h"
 #include "einvoice/ucaea.h"
+#include "einvoice/uqrfe.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsaa_types.h"
 #include "einvoice/wsfev1_prod.h"
@@ -37,5 +37,6 @@ void InstalarGanchosFacturaElectronica() {
   RegistrarTiposMTXCA();
   RegistrarDescripcionMTXCA();
   // After every fresh e-invoicing ticket: this fortnight's CAEA.
+  DeclararGanchosAFIP();
   InstalarPasoCAEA(PasoCAEAQuincenal);
 }
