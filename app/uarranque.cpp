@@ -18,7 +18,6 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
-#include "einvoice/uafip.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
@@ -151,9 +150,6 @@ void InstalarGanchosPrograma() {
   InstalarImpresionFiscal();
   // The tax authority's bindings, their production endpoints until the point of sale is known.
   InstalarGanchosFacturaElectronica();
-  // The login's own hook (the fortnightly CAEA step), which e-invoicing's installer does not
-  // declare yet.
-  DeclararGanchosAFIP();
   // The cash-box closing lies above the fiscal drivers, so its ticket reaches the second-generation
   // printer from here: the ticket's text lines as a generic document.
   InstalarImprimirDocumentoGenericoHasar(

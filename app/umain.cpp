@@ -509,6 +509,7 @@ void TfrmMain::ActualizarPV() {
   // Every later call to the tax authority goes to this point of sale's endpoints.
   RegistrarServicioLoginCMS(bFEEnProduccion);
   RegistrarServicioWSFEv1(bFEEnProduccion);
+  RegistrarServicioMTXCA(bFEEnProduccion);
   if (Enlaces.HabilitarRubros) Enlaces.HabilitarRubros(*this);
 }
 

@@ -3,6 +3,8 @@
 // to one CAE request (TFEResult) and the data of the invoice QR (TQRFE). The e-invoicing work
 // fills them; the checkout stores and prints what they hold.
 
+#include "platform/excepcion.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -35,4 +37,45 @@ struct TQRFE {
   int64_t nroDocRec = 0;  // the receiver's document number
   QString tipoCodAut;     // "E" for a CAE, "A" for a CAEA
   double codAut = 0;      // the CAE or CAEA as a number
+};
+
+// --- The failures of an e-invoicing attempt ------------------------------------------------------
+// Each kind is its own type so that the checkout's e-invoice step decides by the type what to do
+// next (retry, fall back to the CAEA, stop the charge), while the message stays for the operator.
+
+// The authority refused the document (result "R"), or approved it only partly without a CAE.
+class EDocumentoRechazado : public Excepcion {
+public:
+  using Excepcion::Excepcion;
+};
+
+// The customer cannot be identified: neither a usable CUIT nor a document.
+class EErrorCliente : public Excepcion {
+public:
+  using Excepcion::Excepcion;
+};
+
+// The document's total is not below the company's maximum e-invoice total; nothing was sent.
+class EErrorMontoExcedido : public Excepcion {
+public:
+  using Excepcion::Excepcion;
+};
+
+// Any other failure of the request: a fault, an answer without what it must hold, a document
+// the authority would refuse and that is therefore never sent.
+class EErrorFEOthers : public Excepcion {
+public:
+  using Excepcion::Excepcion;
+};
+
+// The authority's last authorised number could not be read.
+class EErrorObtUltComprobante : public Excepcion {
+public:
+  using Excepcion::Excepcion;
+};
+
+// The authority could not be reached, or the connection broke before an answer.
+class EErrorConexion : public Excepcion {
+public:
+  using Excepcion::Excepcion;
 };

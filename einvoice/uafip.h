@@ -165,7 +165,9 @@ struct TFEConsultarComprobanteResult {
   QString FchProceso;       // when the authority processed it
   int32_t PtoVta = 0;
   int32_t CbteTipo = 0;
-  QString ImpTotal;  // the document's total as the service writes it
+  QString ImpTotal;         // the document's total, a point as decimal separator
+  int32_t DocTipo = 0;      // the receiver's document type (80 CUIT, 96 DNI, 99 none)
+  int64_t DocNro = 0;       // the receiver's document number
 };
 
 struct A5Result {
@@ -190,13 +192,20 @@ public:
                                           QString& Sign, QString& Error, const QString& Servicio);
 
   // The last number the authority authorised for the point of sale and document code (0 when
-  // none). Failure (any exception, an answer with Errors, the itemised route not built yet) is
-  // Exito false; never raises.
+  // none). With UsarWSMTXCA it is the itemised client's answer (ConsultarUltimoAutorizadoWSMTXCA,
+  // einvoice/AFIPConnectorStandalone.h, at the endpoint of bFEEnProduccion), its MensajeError
+  // included. Failure (any exception, an answer with Errors) is Exito false; never raises.
   static void UltimoComprobanteAutorizado(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                           const QString& TipoComprobante,
                                           TFEConsultarUltimoAutorizadoResult& Resultado);
   // One authorised document. Exito false on any failure, the fields copied before it kept; never
   // raises. ConsultarComprobanteWSFE takes the document code and always asks WSFEv1.
+  // With UsarWSMTXCA the itemised service's binding answers (einvoice/MTXCAService_proxy.h):
+  // CodAutorizacion the CAE in decimal, FchVto "yyyy-MM-dd" and FchProceso an xsd:dateTime
+  // ("2024-05-10T10:15:30-03:00") as the service writes them, ImpTotal with a point and at least
+  // two decimals ("1210.50"), CbteTipo and PtoVta as asked, DocTipo and DocNro the receiver's
+  // (codigoTipoDocumento, numeroDocumento); Resultado and EmisionTipo stay empty.
+  // An answer without the document is Exito false with every text empty.
   static void ConsultarComprobante(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                    int32_t CbteTipo, int64_t CbteNro, TFEConsultarComprobanteResult& Resultado);
   static void ConsultarComprobanteWSFE(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
@@ -209,4 +218,9 @@ public:
   // registry ticket. Parts the answer lacks read empty. Raises what the call raises (transport
   // failures, faults).
   static void ConsultarPadron(const QString& Token, const QString& Sign, int64_t CUIT, A5Result& Resultado);
+  // The fortnight's CAEA through WSFEv1 (FECAEAConsultar / FECAEASolicitar): einvoice/ucaea.h.
+  [[nodiscard]] static bool ConsultarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo,
+                                          int16_t Orden, QString& CAEA, QString& Vigencia, QString& Error);
+  [[nodiscard]] static bool SolicitarCAEA(const QString& Token, const QString& Sign, int64_t CUIT, int32_t Periodo,
+                                          int16_t Orden, QString& CAEA, QString& Vigencia, QString& Error);
 };

@@ -5,6 +5,8 @@
 
 #include "data/globales.h"
 #include "data/globales_fiscal.h"
+#include "einvoice/AFIPConnectorStandalone.h"
+#include "einvoice/MTXCAService_proxy.h"
 #include "einvoice/personaServiceA5_prod_proxy.h"
 #include "einvoice/wsfev1_prod_proxy.h"
 #include "settings/udatosempresa.h"
@@ -28,9 +30,61 @@ fe::FEAuthRequest Auth(const QString& token, const QString& sign, int64_t cuit) 
 
 QString VerdaderoFalso(bool valor) { return valor ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// The itemised service's routes come with its client; until then these queries report failure.
-void SinRutaWSMTXCA(const char* consulta) {
-  EscribirLog(QStringLiteral("FE %1: la consulta por WSMTXCA todavía no está disponible").arg(QLatin1String(consulta)));
+namespace mtx = MTXCAService;
+
+QString TextoCodigosDescripciones(const mtx::ArrayCodigosDescripcionesType& arreglo) {
+  QStringList textos;
+  for (int i = 0; i < arreglo.Longitud(); ++i)
+    textos << QStringLiteral("%1 %2").arg(arreglo.Item(i).codigo).arg(arreglo.Item(i).descripcion);
+  return textos.join(QStringLiteral("; "));
+}
+
+// The itemised service's document query, through its binding. The dates keep the schema's text
+// form; the total is written with a point whatever the locale, as WSFEv1's arrives, so the two
+// routes' totals compare alike.
+void ConsultarPorWSMTXCA(const QString& token, const QString& sign, int64_t cuit, int32_t ptoVta, int32_t cbteTipo,
+                         int64_t cbteNro, TFEConsultarComprobanteResult& r) {
+  r.Exito = true;
+  try {
+    mtx::ConsultarComprobanteRequestType pedido;
+    pedido.authRequest.token = token;
+    pedido.authRequest.sign = sign;
+    pedido.authRequest.cuitRepresentada = cuit;
+    pedido.consultaComprobanteRequest.codigoTipoComprobante = static_cast<qint16>(cbteTipo);
+    pedido.consultaComprobanteRequest.numeroPuntoVenta = ptoVta;
+    pedido.consultaComprobanteRequest.numeroComprobante = cbteNro;
+    const mtx::ConsultarComprobanteResponseType respuesta =
+        CrearProxyMTXCA(QStringLiteral("SOAP:"), QStringLiteral("HTTP:"), QString())->consultarComprobante(pedido);
+    r.CbteTipo = cbteTipo;
+    r.PtoVta = ptoVta;
+    const mtx::ComprobanteType& c = respuesta.comprobante;
+    // An answer without the document (its errors instead) reads an empty one: no CAE to hand on
+    // as "0", and no query that found what was asked.
+    if (c.codigoAutorizacion == 0) {
+      r.Exito = false;
+      r.CodAutorizacion.clear();
+      r.FchVto.clear();
+      r.FchProceso.clear();
+      r.ImpTotal.clear();
+      r.DocTipo = 0;
+      r.DocNro = 0;
+      const QString errores = TextoCodigosDescripciones(respuesta.arrayErrores);
+      EscribirLog(QStringLiteral("FE ConsultarComprobante WSMTXCA: sin comprobante") +
+                  (errores.isEmpty() ? QString() : QStringLiteral(": ") + errores));
+      return;
+    }
+    r.CodAutorizacion = QString::number(c.codigoAutorizacion);
+    r.FchVto = TextoFechaSoap(c.fechaVencimiento);
+    r.FchProceso = TextoFechaHoraSoap(c.fechaHoraGen);
+    r.ImpTotal = TextoImporteSoap(c.importeTotal);
+    r.DocTipo = c.codigoTipoDocumento;
+    r.DocNro = c.numeroDocumento;
+  } catch (const std::exception& e) {
+    r.Exito = false;
+    EscribirLog(QStringLiteral("FE ConsultarComprobante WSMTXCA: ") + OcultarCredenciales(MensajeDe(e)));
+  } catch (...) {
+    r.Exito = false;
+  }
 }
 
 void ConsultarPorWSFEv1(const QString& token, const QString& sign, int64_t cuit, int32_t ptoVta, int32_t cbteTipo,
@@ -52,6 +106,8 @@ void ConsultarPorWSFEv1(const QString& token, const QString& sign, int64_t cuit,
     r.FchVto = d.FchVto;
     r.Resultado = d.Resultado;
     r.ImpTotal = d.ImpTotal;
+    r.DocTipo = d.DocTipo;
+    r.DocNro = d.DocNro;
   } catch (const std::exception& e) {
     r.Exito = false;
     EscribirLog(QStringLiteral("FE ConsultarComprobante: ") + OcultarCredenciales(MensajeDe(e)));
@@ -78,8 +134,16 @@ void TAFIPFEv1::UltimoComprobanteAutorizado(const QString& Token, const QString&
                                             const QString& TipoComprobante,
                                             TFEConsultarUltimoAutorizadoResult& Resultado) {
   if (UsarWSMTXCA) {
-    Resultado.Exito = false;
-    SinRutaWSMTXCA("UltimoComprobanteAutorizado");
+    try {
+      Resultado = ConsultarUltimoAutorizadoWSMTXCA(Token, Sign, PtoVta, CUIT, TipoComprobante, bFEEnProduccion);
+    } catch (const std::exception& e) {
+      Resultado.Exito = false;
+      Resultado.MensajeError.clear();
+      EscribirLog(QStringLiteral("FE UltimoComprobanteAutorizado WSMTXCA: ") + OcultarCredenciales(MensajeDe(e)));
+    } catch (...) {
+      Resultado.Exito = false;
+      Resultado.MensajeError.clear();
+    }
     return;
   }
   Resultado.Exito = true;
@@ -112,8 +176,7 @@ void TAFIPFEv1::UltimoComprobanteAutorizado(const QString& Token, const QString&
 void TAFIPFEv1::ConsultarComprobante(const QString& Token, const QString& Sign, int64_t CUIT, int32_t PtoVta,
                                      int32_t CbteTipo, int64_t CbteNro, TFEConsultarComprobanteResult& Resultado) {
   if (UsarWSMTXCA) {
-    Resultado.Exito = false;
-    SinRutaWSMTXCA("ConsultarComprobante");
+    ConsultarPorWSMTXCA(Token, Sign, CUIT, PtoVta, CbteTipo, CbteNro, Resultado);
     return;
   }
   ConsultarPorWSFEv1(Token, Sign, CUIT, PtoVta, CbteTipo, CbteNro, Resultado);

@@ -132,3 +132,16 @@ void RegistrarServicioPadronA5() {
   a.Ruta = QString::fromLatin1(kRutaPadronA5);
   RegistrarAjustesServicio(a);
 }
+
+void RegistrarServicioMTXCA(bool produccion) {
+  TAjustesServicioSoap a;
+  a.Repositorio = QStringLiteral("MTXCAService");
+  a.Servicio = QString::fromLatin1(kServicioMTXCA);
+  a.EspacioNombres = QString::fromLatin1(kEspacioMTXCA);
+  a.Calificacion = TCalificacionSoap::SoloCuerpo;
+  a.EstiloArreglos = TEstiloArregloSoap::Envuelto;
+  a.Accion = TAccionSoap::EspacioMasOperacion;
+  a.Servidor = produccion ? &ServidorWSMTXCAProduccion : &ServidorWSMTXCAHomologacion;
+  a.Ruta = QString::fromLatin1(kRutaMTXCA);
+  RegistrarAjustesServicio(a);
+}

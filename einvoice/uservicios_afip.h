@@ -21,11 +21,13 @@
 inline constexpr const char* kEspacioLoginCMS = "http://wsaa.view.sua.dvadac.desein.afip.gov";
 inline constexpr const char* kEspacioWSFEv1 = "http://ar.gov.afip.dif.FEV1/";
 inline constexpr const char* kEspacioPadronA5 = "http://a5.soap.ws.server.puc.sr/";
+inline constexpr const char* kEspacioMTXCA = "http://impl.service.wsmtxca.afip.gov.ar/service/";
 
 // The services' names in the registry.
 inline constexpr const char* kServicioLoginCMS = "LoginCMS";
 inline constexpr const char* kServicioWSFEv1 = "ServiceSoap";
 inline constexpr const char* kServicioPadronA5 = "PersonaServiceA5";
+inline constexpr const char* kServicioMTXCA = "MTXCAServicePortType";
 
 // The paths appended to the hosts.
 inline constexpr const char* kRutaLoginCMS = "/ws/services/LoginCms";
@@ -91,5 +93,6 @@ void RegistrarServicioWSFEv1(bool produccion);
 // The registry A5: ServidorPadronA5 (production only), only the body element qualified, embedded
 // arrays, empty actions.
 void RegistrarServicioPadronA5();
-// WSMTXCA (part 2 adds RegistrarServicioMTXCA(bool) here, over ServidorWSMTXCAProduccion /
-// ServidorWSMTXCAHomologacion and kRutaMTXCA: only the body element qualified, wrapped arrays).
+// WSMTXCA: ServidorWSMTXCAProduccion / ServidorWSMTXCAHomologacion, only the body element
+// qualified, wrapped arrays, each action the namespace + the operation.
+void RegistrarServicioMTXCA(bool produccion);

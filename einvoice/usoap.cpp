@@ -36,17 +36,18 @@ public:
       if (presencia == kRequerido) Hoja(nombre, QString());
       return;
     }
-    // Always with the offset the value carries, so the text names one instant whatever the
-    // process's time zone.
-    const QDateTime conDesplazamiento = valor.toOffsetFromUtc(valor.offsetFromUtc());
-    Hoja(nombre, conDesplazamiento.toString(valor.time().msec() ? Qt::ISODateWithMs : Qt::ISODate));
+    Hoja(nombre, TextoFechaHoraSoap(valor));
   }
   void Fecha(const char* nombre, QDate& valor, TPresenciaSoap presencia) override {
     if (!valor.isValid()) {
       if (presencia == kRequerido) Hoja(nombre, QString());
       return;
     }
-    Hoja(nombre, valor.toString(Qt::ISODate));
+    Hoja(nombre, TextoFechaSoap(valor));
+  }
+  void Importe(const char* nombre, Currency& valor, TPresenciaSoap presencia) override {
+    if (presencia == kOpcional && valor.EsCero()) return;
+    Hoja(nombre, TextoImporteSoap(valor));
   }
   void Objeto(const char* nombre, TObjetoSoap& valor, TPresenciaSoap) override {
     Abrir(nombre);
@@ -195,6 +196,18 @@ public:
   void Fecha(const char* nombre, QDate& valor, TPresenciaSoap) override {
     if (const TNodoSoap* n = Buscar(nombre)) valor = QDate::fromString(n->Texto.trimmed().left(10), Qt::ISODate);
   }
+  void Importe(const char* nombre, Currency& valor, TPresenciaSoap) override {
+    const TNodoSoap* n = Buscar(nombre);
+    if (!n) return;
+    const QString texto = n->Texto.trimmed();
+    if (texto.isEmpty()) {
+      valor = Currency();
+      return;
+    }
+    const std::optional<Currency> leido = Currency::DesdeTexto(texto);
+    if (!leido) FalloLectura(QStringLiteral("El elemento %1 de la respuesta no es un importe válido.").arg(n->Nombre));
+    valor = *leido;
+  }
   void Objeto(const char* nombre, TObjetoSoap& valor, TPresenciaSoap) override { (void)LeerObjetoSiPresente(nombre, valor); }
   void Arreglo(const char* nombre, TArregloSoapBase& valor, TPresenciaSoap) override {
     const std::vector<const TNodoSoap*> items = Items(nombre, valor.NombreItem());
@@ -316,6 +329,23 @@ void RegistrarTipoSoap(const QString& espacioNombres, const QString& nombreXml, 
 QString ClaseTipoSoap(const QString& espacioNombres, const QString& nombreXml) {
   std::lock_guard<std::mutex> candado(g_candadoTipos);
   return Tipos().value(ClaveTipo(espacioNombres, nombreXml));
+}
+
+QString TextoImporteSoap(Currency valor) {
+  QString texto = valor.ATexto(4);
+  // Trailing zeros past the second decimal say nothing; the four decimals are exact.
+  while (texto.endsWith(QLatin1Char('0')) && texto.size() - texto.indexOf(QLatin1Char('.')) > 3) texto.chop(1);
+  return texto;
+}
+
+QString TextoFechaSoap(const QDate& valor) { return valor.isValid() ? valor.toString(Qt::ISODate) : QString(); }
+
+QString TextoFechaHoraSoap(const QDateTime& valor) {
+  if (!valor.isValid()) return {};
+  // Always with the offset the value carries, so the text names one instant whatever the
+  // process's time zone.
+  const QDateTime conDesplazamiento = valor.toOffsetFromUtc(valor.offsetFromUtc());
+  return conDesplazamiento.toString(valor.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
 }
 
 bool SoloLoopbackAfip() { return qEnvironmentVariable("MOSTROVA_SOLO_LOOPBACK") == QLatin1String("1"); }

@@ -38,6 +38,7 @@
 // None of this logs, and no failure text holds a request or an answer: requests carry tickets
 // and signed requests.
 
+#include "data/currency.h"
 #include "platform/excepcion.h"
 
 #include <QByteArray>
@@ -164,6 +165,9 @@ public:
   virtual void FechaHora(const char* nombre, QDateTime& valor, TPresenciaSoap presencia = kRequerido) = 0;
   // xsd:date "yyyy-MM-dd"; an invalid value is an absent optional element.
   virtual void Fecha(const char* nombre, QDate& valor, TPresenciaSoap presencia = kRequerido) = 0;
+  // An amount as xsd:decimal (TextoImporteSoap); 0 is an absent optional element. Read: an empty
+  // element is 0, a text that is no decimal is a broken answer (raised, never a silent 0).
+  virtual void Importe(const char* nombre, Currency& valor, TPresenciaSoap presencia = kRequerido) = 0;
   virtual void Objeto(const char* nombre, TObjetoSoap& valor, TPresenciaSoap presencia = kRequerido) = 0;
   virtual void Arreglo(const char* nombre, TArregloSoapBase& valor, TPresenciaSoap presencia = kRequerido) = 0;
   virtual void ArregloSimple(const char* nombre, TArregloSimpleSoap<qint64>& valor,
@@ -259,6 +263,15 @@ inline constexpr const char* kPrefijoFalloTransporteSoap = "Failed to post and p
 void RegistrarTipoSoap(const QString& espacioNombres, const QString& nombreXml, const QString& clase);
 // Empty when nothing is registered under that name.
 QString ClaseTipoSoap(const QString& espacioNombres, const QString& nombreXml);
+
+// The texts the writer puts on the wire, for callers that hand a read value on as text; never the
+// process locale. An amount: a point, no grouping, a leading "-" when negative, at least two
+// decimals and as many more as it holds (1234.5 is "1234.50", 0.1234 "0.1234"). A date
+// "yyyy-MM-dd"; a date-time with the offset it carries ("2024-03-05T10:15:30-03:00", "...Z" in
+// UTC, milliseconds when not 0). Invalid dates give an empty text.
+QString TextoImporteSoap(Currency valor);
+QString TextoFechaSoap(const QDate& valor);
+QString TextoFechaHoraSoap(const QDateTime& valor);
 
 // True while the environment variable MOSTROVA_SOLO_LOOPBACK is "1" (the test runners set it).
 bool SoloLoopbackAfip();

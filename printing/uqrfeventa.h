@@ -9,14 +9,20 @@
 
 class TDataSet;
 
-// The issuer's fields: the company CUIT, currency "PES" at 1, and the CAEA ("A", the CAEA point
-// of sale) or CAE ("E", this station's point of sale) authorisation.
+// The issuer's fields: the company CUIT (CUITEmpresaNumero), currency "PES" at 1, and the CAEA
+// ("A", the CAEA point of sale idPVCAEA) or CAE ("E", this station's point of sale idPV)
+// authorisation. The other fields are cleared.
 void InicializarQRFE(TQRFE& Datos, bool EsCAEA);
-// FCA 1, FCB 6, FCC 11, FCM 51, NCA 3, NCB 8, NCC 13, NCM 53; anything else 1.
+// The authority's document type, the CAE request's table: FCA 1, FCB 6, FCC 11, FCM 51, NCA 3,
+// NCB 8, NCC 13, NCM 53; any other code (or a code not written exactly so) 1.
 void AsignarTipoComprobanteQRFE(TQRFE& Datos, const QString& TipoComprobante);
-// An 11-digit CUIT gives kind 80 with it; else a DNI of digits kind 96; neither: kind 99 and 0
-// (the final consumer). Raises "El cliente no tiene configurado CUIT / DNI." for a tax number
-// or document that holds something but no usable number.
+// The receiver, the first rule that applies:
+//   - a generic CUIT ("2000000001", "20111111112", "99999999", "20222222223", "0", "23232323"):
+//     80 and 20111111112 when the company invoices through WSMTXCA, else 99 and 0;
+//   - a CUIT of more than 10 characters that passes ValidarCUIT: 80 and its digits;
+//   - a document of at least 4 characters: 96 and its number (0 when it is not one);
+//   - neither a CUIT nor a document (both blank): 99 and 0, the final consumer;
+//   - otherwise raises EErrorCliente "El cliente no tiene configurado CUIT / DNI.".
 void AsignarReceptorQRFE(TQRFE& Datos, const QString& CUIT, const QString& Documento);
 // The record of the sale row (idPVCAEA, idTipoDoc, sCuit, sDNI, fQR, idNumDoc, rTotBruto, CAE).
 TQRFE QRFEDeVenta(TDataSet& Venta);

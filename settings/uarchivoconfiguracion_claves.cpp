@@ -445,6 +445,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorPadronA5", &TAjustes::ServidorPadronA5, kClaveInstalacion));
   c.push_back(Ajuste("ServidorWSMTXCAProduccion", &TAjustes::ServidorWSMTXCAProduccion, kClaveInstalacion));
   c.push_back(Ajuste("ServidorWSMTXCAHomologacion", &TAjustes::ServidorWSMTXCAHomologacion, kClaveInstalacion));
+  c.push_back(Ajuste("HostQRAfip", &TAjustes::HostQRAfip, kClaveInstalacion));
   c.push_back(Ajuste("ArchivoCAAfip", &TAjustes::ArchivoCAAfip, kClaveInstalacion));
   c.push_back(Ajuste("AfipTiempoConexionMs", &TAjustes::AfipTiempoConexionMs));
   c.push_back(Ajuste("AfipTiempoRespuestaMs", &TAjustes::AfipTiempoRespuestaMs));

@@ -257,6 +257,8 @@ struct TAjustes {
   QString ServidorPadronA5 = QStringLiteral("https://aws.afip.gov.ar");
   QString ServidorWSMTXCAProduccion = QStringLiteral("https://serviciosjava.afip.gob.ar");
   QString ServidorWSMTXCAHomologacion = QStringLiteral("https://fwshomo.afip.gov.ar");
+  // The host of the authority's invoice QR page, which every printed e-invoice's QR points at.
+  QString HostQRAfip = QStringLiteral("www.afip.gob.ar");
   QString ArchivoCAAfip;                           // CA bundle for the tax authority's services only; empty: ArchivoCATLS's
   int AfipTiempoConexionMs = 10000;                // connecting to the tax authority
   int AfipTiempoRespuestaMs = 60000;               // a whole exchange with the tax authority
@@ -506,6 +508,7 @@ inline QString& ServidorWSFEv1Homologacion = Ajustes().ServidorWSFEv1Homologacio
 inline QString& ServidorPadronA5 = Ajustes().ServidorPadronA5;
 inline QString& ServidorWSMTXCAProduccion = Ajustes().ServidorWSMTXCAProduccion;
 inline QString& ServidorWSMTXCAHomologacion = Ajustes().ServidorWSMTXCAHomologacion;
+inline QString& HostQRAfip = Ajustes().HostQRAfip;
 inline QString& ArchivoCAAfip = Ajustes().ArchivoCAAfip;
 inline int& AfipTiempoConexionMs = Ajustes().AfipTiempoConexionMs;
 inline int& AfipTiempoRespuestaMs = Ajustes().AfipTiempoRespuestaMs;

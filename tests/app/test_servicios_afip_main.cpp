@@ -1,5 +1,5 @@
 // The main window's point-of-sale refresh over the demo account: it sends every later call of the
-// tax authority's login service and WSFEv1 to the point of sale's endpoints, production or
+// tax authority's login service, WSFEv1 and WSMTXCA to the point of sale's endpoints, production or
 // homologation, and says so in its caption.
 #include "tests/support/main_demo_prueba.h"
 
@@ -25,17 +25,21 @@ private:
 };
 
 TEST_F(ServiciosAfipMain, ActualizarPVCambiaLosServiciosEntreProduccionYHomologacion) {
-  // Four hosts apart, so each address tells which one a registration took.
+  // Six hosts apart, so each address tells which one a registration took.
   ServidorWSAAProduccion = QStringLiteral("https://127.0.0.1:1101");
   ServidorWSAAHomologacion = QStringLiteral("https://127.0.0.1:1102");
   ServidorWSFEv1Produccion = QStringLiteral("https://127.0.0.1:1103");
   ServidorWSFEv1Homologacion = QStringLiteral("https://127.0.0.1:1104");
-  const QString login = QString::fromLatin1(kRutaLoginCMS), wsfe = QString::fromLatin1(kRutaWSFEv1);
+  ServidorWSMTXCAProduccion = QStringLiteral("https://127.0.0.1:1105");
+  ServidorWSMTXCAHomologacion = QStringLiteral("https://127.0.0.1:1106");
+  const QString login = QString::fromLatin1(kRutaLoginCMS), wsfe = QString::fromLatin1(kRutaWSFEv1),
+                mtxca = QString::fromLatin1(kRutaMTXCA);
 
   // The demo's point of sale invoices in homologation: the window's first refresh registered it.
   ASSERT_FALSE(bFEEnProduccion);
   EXPECT_EQ(Direccion(kServicioLoginCMS), QStringLiteral("https://127.0.0.1:1102") + login);
   EXPECT_EQ(Direccion(kServicioWSFEv1), QStringLiteral("https://127.0.0.1:1104") + wsfe);
+  EXPECT_EQ(Direccion(kServicioMTXCA), QStringLiteral("https://127.0.0.1:1106") + mtxca);
 
   for (const bool produccion : {true, false, true}) {
     SCOPED_TRACE(produccion ? "produccion" : "homologacion");
@@ -45,6 +49,8 @@ TEST_F(ServiciosAfipMain, ActualizarPVCambiaLosServiciosEntreProduccionYHomologa
                                                         : QStringLiteral("https://127.0.0.1:1102")) + login);
     EXPECT_EQ(Direccion(kServicioWSFEv1), (produccion ? QStringLiteral("https://127.0.0.1:1103")
                                                       : QStringLiteral("https://127.0.0.1:1104")) + wsfe);
+    EXPECT_EQ(Direccion(kServicioMTXCA), (produccion ? QStringLiteral("https://127.0.0.1:1105")
+                                                     : QStringLiteral("https://127.0.0.1:1106")) + mtxca);
     EXPECT_EQ(ventana->lblPuntoDeVenta->text().endsWith(QStringLiteral(" Factura Electronica en Homologación")),
               !produccion)
         << ventana->lblPuntoDeVenta->text().toStdString();

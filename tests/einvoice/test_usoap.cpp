@@ -343,3 +343,64 @@ TEST(SoapSobre, ArreglosSonDuenosDeSusItems) {
   EXPECT_EQ(otra.Longitud(), 2);
   EXPECT_EQ(otra.Item(1), "b");
 }
+
+// Amounts are xsd:decimal whatever the process locale: exact to four decimals, never fewer than
+// two, an absent optional one when 0; reading takes any decimal the service writes.
+TEST(SoapSobre, ImportesDecimales) {
+  class SoapPruebaImportes : public TObjetoSoap {
+  public:
+    Currency Total;
+    Currency Opcional;
+    void Describir(TDescriptorSoap& d) override {
+      d.Importe("total", Total);
+      d.Importe("opcional", Opcional, kOpcional);
+    }
+  };
+  const TServicioSoap servicio = ServicioPrueba(TCalificacionSoap::SoloCuerpo, TEstiloArregloSoap::Envuelto);
+  struct Escrito {
+    Currency valor;
+    const char* texto;
+  } escritos[] = {
+      {Currency(0), "0.00"},
+      {Currency::DesdeBruto(12345000), "1234.50"},
+      {Currency::DesdeBruto(1500000100), "150000.01"},
+      {Currency::DesdeBruto(1234), "0.1234"},
+      {Currency::DesdeBruto(-2100000), "-210.00"},
+  };
+  for (const Escrito& c : escritos) {
+    SCOPED_TRACE(c.texto);
+    SoapPruebaImportes m;
+    m.Total = c.valor;
+    const QByteArray sobre = EscribirSobreSoap(servicio, QStringLiteral("Op"), m);
+    EXPECT_TRUE(sobre.contains("<total>" + QByteArray(c.texto) + "</total></ns1:Op>")) << sobre.constData();
+    EXPECT_EQ(TextoImporteSoap(c.valor), QString::fromLatin1(c.texto));
+  }
+  SoapPruebaImportes conOpcional;
+  conOpcional.Opcional = Currency(3);
+  EXPECT_TRUE(EscribirSobreSoap(servicio, QStringLiteral("Op"), conOpcional).contains("<opcional>3.00</opcional>"));
+
+  struct Leido {
+    const char* texto;
+    Currency valor;
+  } leidos[] = {{"1234.56", Currency::DesdeBruto(12345600)}, {"242", Currency(242)}, {"", Currency(0)},
+                {"-0.5", Currency::DesdeBruto(-5000)}, {" 10.12345 ", Currency::DesdeBruto(101235)}};
+  for (const Leido& c : leidos) {
+    SCOPED_TRACE(c.texto);
+    SoapPruebaImportes m;
+    m.Total = Currency(99);
+    LeerSobreSoap(servicio, Sobre("<a:Op xmlns:a=\"http://prueba.example/ns/\"><total>" + QByteArray(c.texto) + "</total></a:Op>"),
+                  QStringLiteral("Op"), m);
+    EXPECT_EQ(m.Total, c.valor) << m.Total.ATexto().toStdString();
+  }
+  for (const char* roto : {"1.234,56", "12e3", "uno"}) {
+    SCOPED_TRACE(roto);
+    SoapPruebaImportes m;
+    try {
+      LeerSobreSoap(servicio, Sobre("<a:Op xmlns:a=\"http://prueba.example/ns/\"><total>" + QByteArray(roto) + "</total></a:Op>"),
+                    QStringLiteral("Op"), m);
+      ADD_FAILURE() << "sin falla";
+    } catch (const ETransportExecption& e) {
+      EXPECT_EQ(e.Mensaje(), QStringLiteral("Failed to post and process response: El elemento total de la respuesta no es un importe válido."));
+    }
+  }
+}

@@ -101,13 +101,6 @@ TEST_F(UafipConsultas, UltimoNumeroAutorizado) {
   Afip->ResponderHttp500(1, QStringLiteral("FECompUltimoAutorizado"));
   EXPECT_FALSE(Ultimo(QStringLiteral("FCA")).Exito);
 
-  // The itemised service's route is not built yet: a failure, logged, nothing sent.
-  const int llamadas = Llamadas("FECompUltimoAutorizado");
-  UsarWSMTXCA = true;
-  EXPECT_FALSE(Ultimo(QStringLiteral("FCA")).Exito);
-  EXPECT_EQ(Llamadas("FECompUltimoAutorizado"), llamadas);
-  EXPECT_TRUE(
-      EnLog(QStringLiteral("FE UltimoComprobanteAutorizado: la consulta por WSMTXCA todavía no está disponible")));
 }
 
 TEST_F(UafipConsultas, UnComprobanteAutorizado) {
@@ -136,16 +129,7 @@ TEST_F(UafipConsultas, UnComprobanteAutorizado) {
   EXPECT_FALSE(r.Exito);
   EXPECT_EQ(r.CodAutorizacion, "74123456789012");
 
-  // With the itemised service the query waits for its route; by document code it is always WSFEv1.
-  UsarWSMTXCA = true;
-  const int llamadas = Llamadas("FECompConsultar");
-  TFEConsultarComprobanteResult m;
-  TAFIPFEv1::ConsultarComprobante(TokenFE(), SignFE(), CUITEmpresaNumero(), 1, 6, 42, m);
-  EXPECT_FALSE(m.Exito);
-  EXPECT_EQ(Llamadas("FECompConsultar"), llamadas);
-  TAFIPFEv1::ConsultarComprobanteWSFE(TokenFE(), SignFE(), CUITEmpresaNumero(), 1, QStringLiteral("FCB"), 42, w);
-  comprobar(w);
-  EXPECT_EQ(Llamadas("FECompConsultar"), llamadas + 1);
+  // (The itemised service's routes: mtxca_consultas_test.cpp.)
 }
 
 TEST_F(UafipConsultas, ElPadronDeContribuyentes) {

@@ -335,6 +335,7 @@ TEST_F(UafipLogin, FueraDeArgentinaNoHaceNada) {
 }
 
 TEST_F(UafipLogin, ElPasoCAEASoloTrasUnTicketNuevo) {
+  InstalarPasoCAEA({});  // the installer's step taken out
   ASSERT_TRUE(IniciarSesionFE());
   EXPECT_TRUE(EnLog(QStringLiteral("FE CAEA: el paso quincenal del CAEA no está instalado")));
 

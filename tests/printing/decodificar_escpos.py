@@ -8,6 +8,9 @@ reads. TSPL files (tspl_*) are checked line by line. Then each case's own checks
 
 Usage: decodificar_escpos.py <folder of golden files> [-v]
 """
+import base64
+import binascii
+import json
 import os
 import re
 import shutil
@@ -181,6 +184,38 @@ def cuenta(lineas, fragmento):
 
 URL_QR = "https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsIm5yb0NtcCI6MTIzNH0="
 
+MIEMBROS_QR_AFIP = ["ver", "fecha", "cuit", "ptoVta", "tipoCmp", "nroCmp", "importe", "moneda", "ctz", "tipoDocRec",
+                    "nroDocRec", "tipoCodAut", "codAut"]
+
+
+def fallas_qr_afip(url, esperado):
+    """What is wrong with the authority's QR address read from a picture: its page, its Base64 (one
+    line, padded, not URL-encoded) and the JSON inside, laid out one member per tabbed line with four
+    decimals on every number and compared with the expected values."""
+    prefijo = "https://www.afip.gob.ar/fe/qr/?p="
+    if not url.startswith(prefijo):
+        return ["QR address not on the authority's page: %r" % url[:60]]
+    try:
+        texto = base64.b64decode(url[len(prefijo):], validate=True).decode("utf-8")
+    except (binascii.Error, UnicodeDecodeError) as e:
+        return ["QR Base64 unreadable: %s" % e]
+    fallas = []
+    lineas = texto.split("\n")
+    if lineas[0] != "{" or lineas[-1] != "}" or len(lineas) != len(MIEMBROS_QR_AFIP) + 2:
+        fallas.append("QR JSON not laid out one member per line")
+    for i, linea in enumerate(lineas[1:-1]):
+        m = re.fullmatch(r'\t"(\w+)": ("[^"]*"|-?\d+\.\d{4})(,?)', linea)
+        ultima = i == len(lineas) - 3
+        if not m or m.group(3) != ("" if ultima else ","):
+            fallas.append("QR JSON line %r" % linea)
+    pares = json.loads(texto, object_pairs_hook=list)
+    if [k for k, _ in pares] != MIEMBROS_QR_AFIP:
+        fallas.append("QR JSON members %r" % [k for k, _ in pares])
+    for k, v in pares:
+        if k in esperado and v != esperado[k]:
+            fallas.append("QR %s is %r, not %r" % (k, v, esperado[k]))
+    return fallas
+
 
 def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
     """The case's own checks; a list of failed ones."""
@@ -308,6 +343,16 @@ def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
             debe(tiene(lineas, "Alfajor de maicena") and tiene(lineas, "REG. TRANSPARENCIA"), "stored name, transparency")
             debe(len(imagenes) == 1 and leer_imagen(imagenes[0]) in (None, "https://www.afip.gob.ar/fe/qr/?p=guardado"), "QR image")
             debe(tiene(lineas, "CAE: 75123456789012 Vto: 20250323"), "CAE line")
+        if caso == "reimpresion_fcb_qr_afip":
+            # The stored FCB's own QR: the company, the point of sale, the type, number, total,
+            # the receiver's DNI and the CAE.
+            debe(len(imagenes) == 1, "one QR picture")
+            leido = leer_imagen(imagenes[0]) if len(imagenes) == 1 else None
+            if leido is not None:
+                fallas.extend(fallas_qr_afip(leido, {
+                    "ver": 1, "fecha": "2025-03-13", "cuit": 30712345678, "ptoVta": 3, "tipoCmp": 6, "nroCmp": 1234,
+                    "importe": 1100, "moneda": "PES", "ctz": 1, "tipoDocRec": 96, "nroDocRec": 30111222,
+                    "tipoCodAut": "E", "codAut": 75123456789012}))
         if caso == "reimpresion_fca_58mm":
             debe(any(t.startswith("        NRO.T 0003-00001234") for t in textos(lineas)), "narrow number line")
             debe(tiene(lineas, "SUBTOTAL:          $21") and tiene(lineas, "NETO IVA 10" + sep + "5%"), "net subtotal, VAT pairs")

@@ -73,10 +73,11 @@ protected:
     EntornoDatos::TearDown();
   }
 
-  // The login service and WSFEv1 at the endpoints of bFEEnProduccion, the registry.
+  // The login service, WSFEv1 and WSMTXCA at the endpoints of bFEEnProduccion, the registry.
   static void RegistrarServicios() {
     RegistrarServicioLoginCMS(bFEEnProduccion);
     RegistrarServicioWSFEv1(bFEEnProduccion);
+    RegistrarServicioMTXCA(bFEEnProduccion);
     RegistrarServicioPadronA5();
   }
 

@@ -87,8 +87,14 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
   const bool legible = LeerXml(QByteArray::fromStdString(req.body), sobre, &errorXml);
   const TNodoXml* cuerpo = legible ? sobre.Hijo(QStringLiteral("Body")) : nullptr;
   const TNodoXml* elemento = cuerpo && !cuerpo->Hijos.empty() ? &cuerpo->Hijos.front() : nullptr;
-  const QString operacion = elemento ? elemento->Nombre : QStringLiteral("(ilegible)");
+  const QString operacion = !elemento                ? QStringLiteral("(ilegible)")
+                            : s.OperacionDeElemento ? s.OperacionDeElemento(elemento->Nombre)
+                                                    : elemento->Nombre;
   Contar(operacion);
+  {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    UltimosPedidos[operacion] = QByteArray::fromStdString(req.body);
+  }
 
   std::optional<TErrorAfip> erroresPedidos;
   if (auto falla = TomarFalla(operacion, s.AdmiteErrores && operacion != QLatin1String("FEDummy"))) {
@@ -148,6 +154,12 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
             s.TextoLectura(
                 QStringLiteral("<%1 xmlns='%2'> was not expected.").arg(elemento->Nombre, elemento->Espacio)),
             {}};
+    } else if (s.AccionVaciaUOperacion) {
+      if (elemento->Espacio != s.Espacio || !s.Operaciones.contains(operacion))
+        throw TFallaSoap{cliente, s.TextoDesconocida(*elemento), {}};
+      if (!accion.isEmpty() && accion != s.Espacio + operacion)
+        throw TFallaSoap{
+            cliente, QStringLiteral("La acción SOAP \"%1\" no corresponde a la operación %2").arg(accion, operacion), {}};
     } else {
       if (!accion.isEmpty())
         throw TFallaSoap{
@@ -157,6 +169,11 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
     }
     TPeticionAfip p{operacion, elemento, erroresPedidos};
     const TRespuestaAfip r = s.Atender(p);
+    if (r.Cortar) {
+      Anotar(operacion + QStringLiteral(" conexión cerrada sin respuesta (programado): ") + r.Resultado);
+      Cortar(req, res);
+      return;
+    }
     res.status = 200;
     res.set_content(r.Sobre.toStdString(), kTipoXml);
     Anotar(operacion + QStringLiteral(" 200 ") + r.Resultado);
@@ -179,7 +196,7 @@ void TAfipLocal::TEstado::Atender(const TServicioAfip& s, const httplib::Request
 }
 
 void TAfipLocal::TEstado::Rutas() {
-  Servicios = {ServicioLogin(), ServicioWsfev1(), ServicioPadronA5()};
+  Servicios = {ServicioLogin(), ServicioWsfev1(), ServicioPadronA5(), ServicioMTXCA()};
   httplib::Server& srv = *Servidor;
   for (const TServicioAfip& s : Servicios) {
     srv.Post(s.Ruta, [this, &s](const httplib::Request& req, httplib::Response& res) { Atender(s, req, res); });
@@ -342,7 +359,10 @@ void TAfipLocal::EstablecerServidores(const QString& app, const QString& db, con
 void TAfipLocal::QuitarFallas() {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->Fallas.clear();
+  m_estado->ResultadosMTXCA.clear();
+  m_estado->RespuestasCAE.clear();
   m_estado->AppServer = m_estado->DbServer = m_estado->AuthServer = QStringLiteral("OK");
+  m_estado->ResultadosCAEA.clear();
 }
 
 void TAfipLocal::VencerTickets() {
@@ -354,6 +374,12 @@ int TAfipLocal::Peticiones(const QString& operacion) const {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   const auto it = m_estado->Contadores.find(operacion);
   return it == m_estado->Contadores.end() ? 0 : it->second;
+}
+
+QByteArray TAfipLocal::UltimoPedido(const QString& operacion) const {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  const auto it = m_estado->UltimosPedidos.find(operacion);
+  return it == m_estado->UltimosPedidos.end() ? QByteArray() : it->second;
 }
 
 QStringList TAfipLocal::Registro() const {

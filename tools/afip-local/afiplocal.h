@@ -11,8 +11,13 @@
 //
 // Services, each at its published path (see README.md):
 //   "/ws/services/LoginCms"                      login service (loginCms)
-//   "/wsfev1/service.asmx"                       WSFEv1 (FEDummy, FECompUltimoAutorizado, FECompConsultar)
+//   "/wsfev1/service.asmx"                       WSFEv1 (FEDummy, FECompUltimoAutorizado, FECompConsultar,
+//                                                FECAESolicitar, FECAEASolicitar, FECAEAConsultar,
+//                                                FECAEARegInformativo)
 //   "/sr-padron/webservices/personaServiceA5"    registry A5 (getPersona_v2, getPersona, dummy)
+//   "/wsmtxca/services/MTXCAService"             WSMTXCA (autorizarComprobante,
+//                                                consultarUltimoComprobanteAutorizado,
+//                                                consultarComprobante; tools/afip-local/wsmtxca.h)
 //
 // Its time is the program's clock (Ahora(), data/reloj.h): tickets are issued and checked at that
 // time, so an in-process fake follows a test's fixed clock. A ticket serves up to its expiration
@@ -77,7 +82,31 @@ public:
   void QuitarFallas();
   void VencerTickets();
 
+  // WSMTXCA's autorizarComprobante: the next `veces` documents it accepts are answered with that
+  // result instead of "A": "O" approves with one observation of that text, "R" refuses with one
+  // error of that text (nothing stored), any other letter is answered as it is, without a CAE.
+  // An empty text takes a standard one.
+  void ResponderResultadoMTXCA(const QString& resultado, const QString& texto = QString(), int veces = 1);
+
+  // WSFEv1's FECAESolicitar (wsfev1_cae.cpp): the next `veces` documents it would authorise are
+  // answered otherwise.
+  enum class TRespuestaCAE {
+    ParcialConCAE,      // "P", the document authorised with its CAE and an observation
+    ParcialSinCAE,      // "P", the document refused with an observation, no CAE, nothing stored
+    CAECorto,           // authorised and stored with 14 digits, answered with the first 13
+    PerderRespuesta,    // authorised and stored, then the connection closed without an answer
+    RespuestaIlegible,  // authorised and stored, then answered HTTP 200 with a cut-off envelope
+  };
+  void AlterarRespuestaCAE(TRespuestaCAE respuesta, int veces = 1);
+
+  // WSFEv1's FECAEARegInformativo (wsfev1_caea.cpp): the next `veces` documents it would take
+  // are answered with that result ("P", "R") and one observation instead, and not stored.
+  void ResponderResultadoCAEA(const QString& resultado, int veces = 1);
+
   int Peticiones(const QString& operacion) const;
+  // The body of the last request of that operation as it came (empty when none): a test's view
+  // of the envelope the client wrote. It holds the ticket, so it never reaches the lines.
+  QByteArray UltimoPedido(const QString& operacion) const;
   QStringList Registro() const;
 
   struct TEstado;

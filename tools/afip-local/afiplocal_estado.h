@@ -45,6 +45,7 @@ struct TPeticionAfip {
 struct TRespuestaAfip {
   QByteArray Sobre;
   QString Resultado;
+  bool Cortar = false;  // done, but the connection is closed without this answer
 };
 
 // A SOAP service of the fake: where it answers and the rules of its envelope. Refusals leave the
@@ -60,6 +61,11 @@ struct TServicioAfip {
   std::function<QString(const TNodoXml& elemento)> TextoDesconocida;
   std::function<TRespuestaAfip(TPeticionAfip&)> Atender;
   bool AdmiteErrores = false;  // its answers carry WSFEv1's Errors (every operation but FEDummy)
+  // SOAPAction empty or the namespace + the operation, the body element deciding (WSMTXCA).
+  bool AccionVaciaUOperacion = false;
+  // The operation a body element asks for, when the two are named apart (WSMTXCA's
+  // "autorizarComprobanteRequest"); empty for no operation. Unset: the element's name.
+  std::function<QString(const QString& elemento)> OperacionDeElemento;
 };
 
 struct TAfipLocal::TEstado {
@@ -78,7 +84,20 @@ struct TAfipLocal::TEstado {
   std::vector<TFallaProgramada> Fallas;
   QString AppServer = QStringLiteral("OK"), DbServer = QStringLiteral("OK"), AuthServer = QStringLiteral("OK");
   std::map<QString, int> Contadores;
+  std::map<QString, QByteArray> UltimosPedidos;
   QStringList Registro;
+  // The results asked for WSMTXCA's autorizarComprobante (ResponderResultadoMTXCA), oldest first.
+  struct TResultadoMTXCA {
+    QString Resultado, Texto;
+    int Veces = 1;
+  };
+  std::vector<TResultadoMTXCA> ResultadosMTXCA;
+  std::optional<TResultadoMTXCA> TomarResultadoMTXCA();
+  // The answers asked for FECAESolicitar (AlterarRespuestaCAE), oldest first.
+  std::vector<std::pair<TAfipLocal::TRespuestaCAE, int>> RespuestasCAE;
+  std::optional<TAfipLocal::TRespuestaCAE> TomarRespuestaCAE();
+  // The results asked for FECAEARegInformativo (ResponderResultadoCAEA), oldest first.
+  std::vector<std::pair<QString, int>> ResultadosCAEA;
 
   // The clock of the fake, in milliseconds since the epoch.
   static qint64 AhoraMs();
@@ -95,9 +114,13 @@ struct TAfipLocal::TEstado {
   TServicioAfip ServicioLogin();
   TServicioAfip ServicioWsfev1();
   TServicioAfip ServicioPadronA5();
+  TServicioAfip ServicioMTXCA();
   TRespuestaAfip LoginCms(TPeticionAfip& p);
   TRespuestaAfip Wsfev1(TPeticionAfip& p);
+  TRespuestaAfip FECAESolicitar(TPeticionAfip& p);
+  TRespuestaAfip Wsfev1CAEA(TPeticionAfip& p);  // FECAEASolicitar, FECAEAConsultar, FECAEARegInformativo
   TRespuestaAfip PadronA5(TPeticionAfip& p);
+  TRespuestaAfip Mtxca(TPeticionAfip& p);
 };
 
 // The hexadecimal SHA-256 of a certificate's DER: how the fake tells certificates apart.

@@ -1,7 +1,7 @@
 // WSFEv1: the service check, the last authorised number and the document query. Every element is
 // qualified in the service's namespace; refusals of a business kind travel as Errors in the data.
 
-#include "tools/afip-local/afiplocal_estado.h"
+#include "tools/afip-local/wsfev1.h"
 
 namespace {
 
@@ -211,5 +211,22 @@ TRespuestaAfip TAfipLocal::TEstado::Wsfev1(TPeticionAfip& p) {
     return r;
   }
 
+  if (op == QLatin1String("FECAESolicitar")) return FECAESolicitar(p);
+  if (op.startsWith(QLatin1String("FECAEA"))) return Wsfev1CAEA(p);
+
   throw TFallaSoap{QStringLiteral("soap:Server"), QStringLiteral("afip-local todavía no atiende %1").arg(op), {}};
+}
+
+const QString& EspacioWsfev1() { return Espacio(); }
+
+QByteArray RespuestaWsfev1(const QString& operacion, const std::function<void(QXmlStreamWriter&)>& resultado) {
+  return Respuesta(operacion, resultado);
+}
+
+void EscribirErroresWsfev1(QXmlStreamWriter& x, const TErrorAfip& error) { EscribirErrores(x, error); }
+
+QString TextoErroresWsfev1(const TErrorAfip& error) { return TextoErrores(error); }
+
+std::optional<TErrorAfip> ValidarAuthWsfev1(TBaseAfip& bd, const TNodoXml* auth, qint64 ahoraMs, qint64& cuit) {
+  return ValidarAuth(bd, auth, ahoraMs, cuit);
 }
