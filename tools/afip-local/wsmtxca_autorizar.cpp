@@ -77,9 +77,6 @@ QString CAEDe(qint64 cuit, qint64 ptoVta, qint64 tipo, qint64 numero) {
   return QStringLiteral("7") + QStringLiteral("%1").arg(n % 10000000000000ULL, 13, 10, QLatin1Char('0'));
 }
 
-// The authority's clock: Argentina, whatever the time zone the fake runs in.
-QDateTime AhoraArgentina() { return Ahora().toOffsetFromUtc(-3 * 3600); }
-
 }  // namespace
 
 std::optional<TAfipLocal::TEstado::TResultadoMTXCA> TAfipLocal::TEstado::TomarResultadoMTXCA() {
