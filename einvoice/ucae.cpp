@@ -105,32 +105,6 @@ void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, cons
   EscribirLog(raya);
 }
 
-void LlenarImportes(fe::FEDetRequest& d, const TImportesFE& m) {
-  d.ImpTotal = FormatearImporteFE(m.Total);
-  d.ImpTotConc = FormatearImporteFE(m.NoGravado);
-  d.ImpNeto = FormatearImporteFE(m.Neto);
-  d.ImpOpEx = FormatearImporteFE(m.Exento);
-  d.ImpTrib = FormatearImporteFE(m.Tributos);
-  d.ImpIVA = FormatearImporteFE(m.IVA);
-  d.MonId = QStringLiteral("PES");
-  d.MonCotiz = QStringLiteral("1.00");
-  if (m.ClaseC) return;
-  for (const TAlicuotaIVAFE& a : m.Alicuotas) {
-    fe::AlicIva& e = d.Iva.Agregar();
-    e.Id = a.Id;
-    e.BaseImp = FormatearImporteFE(a.BaseImp);
-    e.Importe = FormatearImporteFE(a.Importe);
-  }
-  for (const TTributoFE& t : m.DetalleTributos) {
-    fe::Tributo& e = d.Tributos.Agregar();
-    e.Id = qint16(t.Id);
-    e.Desc = t.Desc;
-    e.BaseImp = FormatearImporteFE(t.BaseImp);
-    e.Alic = FormatearImporteFE(t.Alic);
-    e.Importe = FormatearImporteFE(t.Importe);
-  }
-}
-
 // How the answer's failures travel out of the reading, before the table of the request turns
 // them into what the caller sees.
 class EErroresRespuestaFE : public Excepcion {
@@ -213,7 +187,7 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
   } catch (...) {
     EscribirLog(QStringLiteral("Error al debugtofile en AfipWSFE"));
   }
-  LlenarImportes(d, importes);
+  LlenarImportesFE(d, importes);
   if (TipoComprobante == QLatin1String("FCA") && bUtilizarRG4520) {
     fe::Opcional& o = d.Opcionales.Agregar();
     o.Id = QStringLiteral("5");

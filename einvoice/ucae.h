@@ -22,6 +22,9 @@
 #include <vector>
 
 class TDataSet;
+namespace wsfev1_prod {
+class FEDetRequest;
+}
 
 // The authority's code of the receiver's VAT condition from a customer's sCondicionIVA, in any
 // letter case: "consumidor final" 5, "responsable inscripto" 1, "monotributista" 6, "exento" 4,
@@ -89,6 +92,11 @@ TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglon
 // Raises EErrorMontoExcedido "El total de la factura electronica, supera el monto maximo
 // configurado." when the total is not below the company's maximum (rMontoMaximoTicket).
 void ComprobarMontoMaximoFE(double Total);
+
+// The amounts into a WSFEv1 detail, the CAE request's and the CAEA informing's alike: ImpTotal,
+// ImpTotConc, ImpNeto, ImpOpEx, ImpTrib and ImpIVA (FormatearImporteFE), pesos at "1.00", and,
+// unless the document is C, one Iva entry per rate and one Tributos entry per tribute, in order.
+void LlenarImportesFE(wsfev1_prod::FEDetRequest& Detalle, const TImportesFE& Importes);
 
 // --- The CAE request -----------------------------------------------------------------------------
 

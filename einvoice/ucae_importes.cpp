@@ -1,9 +1,11 @@
 // The amounts of an e-invoicing document and the receiver's VAT condition, shared by the CAE
-// request, the CAEA informing and the itemised service.
+// request, the CAEA informing and the itemised service, and the amounts as a WSFEv1 detail
+// carries them.
 
 #include "einvoice/ucae.h"
 
 #include "data/globales_textos.h"
+#include "einvoice/wsfev1_prod.h"
 #include "platform/dataset.h"
 #include "settings/udatosempresa.h"
 
@@ -200,4 +202,30 @@ void ComprobarMontoMaximoFE(double Total) {
   if (!(Total < rMontoMaximoTicket))
     throw EErrorMontoExcedido(
         QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
+}
+
+void LlenarImportesFE(wsfev1_prod::FEDetRequest& Detalle, const TImportesFE& Importes) {
+  Detalle.ImpTotal = FormatearImporteFE(Importes.Total);
+  Detalle.ImpTotConc = FormatearImporteFE(Importes.NoGravado);
+  Detalle.ImpNeto = FormatearImporteFE(Importes.Neto);
+  Detalle.ImpOpEx = FormatearImporteFE(Importes.Exento);
+  Detalle.ImpTrib = FormatearImporteFE(Importes.Tributos);
+  Detalle.ImpIVA = FormatearImporteFE(Importes.IVA);
+  Detalle.MonId = QStringLiteral("PES");
+  Detalle.MonCotiz = QStringLiteral("1.00");
+  if (Importes.ClaseC) return;
+  for (const TAlicuotaIVAFE& a : Importes.Alicuotas) {
+    wsfev1_prod::AlicIva& e = Detalle.Iva.Agregar();
+    e.Id = a.Id;
+    e.BaseImp = FormatearImporteFE(a.BaseImp);
+    e.Importe = FormatearImporteFE(a.Importe);
+  }
+  for (const TTributoFE& t : Importes.DetalleTributos) {
+    wsfev1_prod::Tributo& e = Detalle.Tributos.Agregar();
+    e.Id = qint16(t.Id);
+    e.Desc = t.Desc;
+    e.BaseImp = FormatearImporteFE(t.BaseImp);
+    e.Alic = FormatearImporteFE(t.Alic);
+    e.Importe = FormatearImporteFE(t.Importe);
+  }
 }

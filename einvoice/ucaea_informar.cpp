@@ -84,32 +84,6 @@ void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, cons
   EscribirLog(raya);
 }
 
-void LlenarImportes(fe::FEDetRequest& d, const TImportesFE& m) {
-  d.ImpTotal = FormatearImporteFE(m.Total);
-  d.ImpTotConc = FormatearImporteFE(m.NoGravado);
-  d.ImpNeto = FormatearImporteFE(m.Neto);
-  d.ImpOpEx = FormatearImporteFE(m.Exento);
-  d.ImpTrib = FormatearImporteFE(m.Tributos);
-  d.ImpIVA = FormatearImporteFE(m.IVA);
-  d.MonId = QStringLiteral("PES");
-  d.MonCotiz = QStringLiteral("1.00");
-  if (m.ClaseC) return;
-  for (const TAlicuotaIVAFE& a : m.Alicuotas) {
-    fe::AlicIva& e = d.Iva.Agregar();
-    e.Id = a.Id;
-    e.BaseImp = FormatearImporteFE(a.BaseImp);
-    e.Importe = FormatearImporteFE(a.Importe);
-  }
-  for (const TTributoFE& t : m.DetalleTributos) {
-    fe::Tributo& e = d.Tributos.Agregar();
-    e.Id = qint16(t.Id);
-    e.Desc = t.Desc;
-    e.BaseImp = FormatearImporteFE(t.BaseImp);
-    e.Alic = FormatearImporteFE(t.Alic);
-    e.Importe = FormatearImporteFE(t.Importe);
-  }
-}
-
 // WSFEv1's last number of the point of sale and type, which the informing always asks (a CAEA
 // document is informed through WSFEv1 whichever service authorises the CAE documents). False on
 // any failure, an answer with Errors included: its number is no number.
@@ -180,7 +154,7 @@ void InformarComprobanteCAEA(const QString& TipoComprobante, int32_t PtoVta, TDa
     throw;
   }
   RegistrarImportes(TipoComprobante, PtoVta, Resultado.Numero, importes);
-  LlenarImportes(d, importes);
+  LlenarImportesFE(d, importes);
 
   if (LlevaComprobanteAsociado(TipoComprobante)) {
     const QString cuit = Campo(Clientes, "sCUIT");
