@@ -26,13 +26,6 @@ void MostrarErrorFE(const QString& texto) {
   EnHiloPrincipal([&] { (void)MensajeModal(kTituloErrorFE, texto, TTipoMensaje::Error); });
 }
 
-QString Campo(TDataSet& datos, const char* columna) {
-  const int i = datos.IndiceCampo(QLatin1String(columna));
-  if (i < 0 || datos.RecNo() < 0) return QString();
-  const QVariant v = datos.Valor(i);
-  return v.isNull() ? QString() : v.toString();
-}
-
 bool EsNotaCredito(const QString& tipo) {
   return tipo == QLatin1String("NCA") || tipo == QLatin1String("NCB") || tipo == QLatin1String("NCC") ||
          tipo == QLatin1String("NCM");
@@ -55,8 +48,8 @@ qint64 NumeroODefecto(const QString& texto, qint64 defecto) {
 // The receiver: the typed document, a valid CUIT, the customer's document, in this order; the
 // placeholder numbers of a final consumer travel as no document at all.
 void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, const QString& documentoComprador) {
-  const QString cuit = Campo(clientes, "sCUIT");
-  const QString documento = Campo(clientes, "sDocumento");
+  const QString cuit = CampoClienteFE(clientes, "sCUIT");
+  const QString documento = CampoClienteFE(clientes, "sDocumento");
   if (!documentoComprador.isEmpty()) {
     d.DocTipo = 96;
     d.DocNro = NumeroODefecto(documentoComprador, 99999999);
@@ -69,11 +62,7 @@ void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, const QString& doc
   } else {
     throw EErrorCliente(QStringLiteral("El cliente no tiene configurado CUIT / DNI."));
   }
-  const bool marcador = d.DocNro == 2000000001 || d.DocNro == 20111111112 || d.DocNro == 99999999;
-  if (marcador && Campo(clientes, "sCondicionIVA") == QLatin1String("Consumidor Final")) {
-    d.DocTipo = 99;
-    d.DocNro = 0;
-  }
+  QuitarDocumentoGenericoFE(d, CampoClienteFE(clientes, "sCondicionIVA"));
 }
 
 // The amounts as the log shows them, each line by itself between two rules.
@@ -166,14 +155,14 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
     a.Tipo = TipoFacturaAsociada(TipoComprobante);
     a.PtoVta = idPV;
     a.Nro = NumeroAsociado;
-    a.Cuit = QuitarGuionesYEspacios(Campo(Clientes, "sCUIT"));
+    a.Cuit = QuitarGuionesYEspacios(CampoClienteFE(Clientes, "sCUIT"));
   }
   d.Concepto = 1;
   AsignarReceptor(d, Clientes, DocumentoComprador);
   d.CbteFch = Ahora().date().toString(QStringLiteral("yyyyMMdd"));
   d.CbteDesde = d.CbteHasta = qint64(UltimoNumero) + 1;
   Resultado.Numero = UltimoNumero + 1;
-  d.CondicionIVAReceptorId = CondicionIVAReceptorId(Campo(Clientes, "sCondicionIVA"));
+  d.CondicionIVAReceptorId = CondicionIVAReceptorId(CampoClienteFE(Clientes, "sCondicionIVA"));
 
   const TImportesFE importes = CalcularImportesFE(TipoComprobante, Renglones, PercepcionRG5329);
   try {

@@ -34,6 +34,15 @@ int CondicionIVAReceptorId(const QString& CondicionIVA);
 // An amount as the authority takes it: two decimals, a point, no grouping, under every locale.
 QString FormatearImporteFE(double Importe);
 
+// A column of the customer's row (the dataset's current one) as text: empty when the column is
+// missing, no row is current or the value is NULL.
+QString CampoClienteFE(TDataSet& Clientes, const char* Columna);
+
+// The last rule of a WSFEv1 detail's receiver, the CAE request's and the CAEA informing's alike:
+// a final consumer's placeholder number (2000000001, 20111111112, 99999999) travels as no
+// document at all (DocTipo 99, DocNro 0) when CondicionIVA is "Consumidor Final".
+void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA);
+
 // --- The amounts of a document -------------------------------------------------------------------
 
 // One entry of the document's Iva array.

@@ -1,6 +1,6 @@
 // The amounts of an e-invoicing document and the receiver's VAT condition, shared by the CAE
-// request, the CAEA informing and the itemised service, and the amounts as a WSFEv1 detail
-// carries them.
+// request, the CAEA informing and the itemised service; the amounts and the receiver's last rule
+// as a WSFEv1 detail carries them.
 
 #include "einvoice/ucae.h"
 
@@ -76,6 +76,20 @@ int CondicionIVAReceptorId(const QString& CondicionIVA) {
 }
 
 QString FormatearImporteFE(double Importe) { return FormatearNumeroSQL2(Importe); }
+
+QString CampoClienteFE(TDataSet& Clientes, const char* Columna) {
+  const int i = Clientes.IndiceCampo(QLatin1String(Columna));
+  if (i < 0 || Clientes.RecNo() < 0) return QString();
+  const QVariant v = Clientes.Valor(i);
+  return v.isNull() ? QString() : v.toString();
+}
+
+void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA) {
+  const bool generico = Detalle.DocNro == 2000000001 || Detalle.DocNro == 20111111112 || Detalle.DocNro == 99999999;
+  if (!generico || CondicionIVA != QLatin1String("Consumidor Final")) return;
+  Detalle.DocTipo = 99;
+  Detalle.DocNro = 0;
+}
 
 TAlicuotaIVAFE TImportesFE::Alicuota(double Porcentaje) const {
   for (const TAlicuotaIVAFE& a : Alicuotas)
