@@ -4,11 +4,9 @@
 #include "einvoice/usoap.h"
 #include "einvoice/uservicios_afip.h"
 #include "einvoice/wsaa_types.h"
+#include "tests/support/servidor_soap_prueba.h"
 #include "tests/support/textos_gtest.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,21 +81,6 @@ QByteArray Sobre(const QByteArray& cuerpo) {
          "<soap:Body>" + cuerpo + "</soap:Body></soap:Envelope>\n";
 }
 
-// xmllint's verdict on a text; empty when it is well formed.
-QString FallaXmllint(const QByteArray& xml) {
-  QTemporaryDir dir;
-  QFile f(dir.filePath(QStringLiteral("sobre.xml")));
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("no se pudo escribir");
-  f.write(xml);
-  f.close();
-  QProcess p;
-  p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.fileName()});
-  if (!p.waitForFinished(30000)) return QStringLiteral("xmllint no terminó: ") + p.errorString();
-  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-    return QString::fromUtf8(p.readAllStandardError()) + QStringLiteral(" (código %1)").arg(p.exitCode());
-  return {};
-}
-
 SoapPruebaMensaje MensajeCompleto() {
   SoapPruebaMensaje m;
   m.Cuit = 30712345671;
@@ -125,7 +108,7 @@ TEST(SoapSobre, LoginCmsEsElSobreExactoYBienFormado) {
   const QByteArray sobre = EscribirSobreSoap(servicio, QStringLiteral("loginCms"), peticion);
   EXPECT_EQ(sobre, Sobre("<loginCms xmlns=\"http://wsaa.view.sua.dvadac.desein.afip.gov\">"
                          "<in0>TUlJR0J3WUpL\r\nb1pJaHZjTkFR\r\n</in0></loginCms>"));
-  EXPECT_EQ(FallaXmllint(sobre), QString());
+  EXPECT_EQ(FallaXmllintPrueba(sobre), QString());
 }
 
 TEST(SoapSobre, PresenciaCalificacionYArreglosPorServicio) {
@@ -176,7 +159,7 @@ TEST(SoapSobre, PresenciaCalificacionYArreglosPorServicio) {
     const TServicioSoap servicio = ServicioPrueba(c.calificacion, c.arreglos);
     const QByteArray sobre = EscribirSobreSoap(servicio, QStringLiteral("Op"), *c.mensaje);
     EXPECT_EQ(sobre, Sobre(c.cuerpo));
-    EXPECT_EQ(FallaXmllint(sobre), QString());
+    EXPECT_EQ(FallaXmllintPrueba(sobre), QString());
 
     // What the writer wrote, the reader reads back the same, in every style.
     SoapPruebaMensaje leido;
