@@ -90,25 +90,7 @@ QString DireccionWSMTXCA(bool Produccion) {
 // Raises the loopback guard's failure before connecting and ETransportExecption, keeping the HTTP
 // client's kind, when no answer arrives.
 QByteArray Intercambiar(const QByteArray& sobre, bool Produccion) {
-  const QString url = DireccionWSMTXCA(Produccion);
-  ComprobarDestinoAfip(url);
-  TPeticionHttp p;
-  p.Metodo = "POST";
-  p.Url = url;
-  p.Cabeceras = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"\""}};
-  p.Cuerpo = sobre;
-  // A value of 0 or less would mean no bound at all: the defaults hold then.
-  const TAjustes& predeterminados = AjustesPredeterminados();
-  p.TiempoConexionMs = AfipTiempoConexionMs > 0 ? AfipTiempoConexionMs : predeterminados.AfipTiempoConexionMs;
-  p.TiempoTotalMs = AfipTiempoRespuestaMs > 0 ? AfipTiempoRespuestaMs : predeterminados.AfipTiempoRespuestaMs;
-  p.TiempoLecturaMs = p.TiempoTotalMs;
-  p.ArchivoCA = ArchivoCAAfip;
-  TRespuestaHttp r;
-  try {
-    r = THttpCliente().Enviar(p);
-  } catch (const std::exception& e) {
-    throw ETransportExecption(ExcepcionConCausa(QString::fromLatin1(kPrefijoFalloTransporteSoap) + MensajeDe(e), e));
-  }
+  const TRespuestaHttp r = EnviarSobreSoap(DireccionWSMTXCA(Produccion), QString(), sobre);
   EscribirLog(QStringLiteral("Respuesta WSMTXCA recibida, longitud: %1").arg(r.Cuerpo.size()));
   EscribirLog(OcultarCredenciales(QString::fromUtf8(r.Cuerpo)));
   return r.Cuerpo;

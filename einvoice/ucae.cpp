@@ -26,13 +26,6 @@ void MostrarErrorFE(const QString& texto) {
   EnHiloPrincipal([&] { (void)MensajeModal(kTituloErrorFE, texto, TTipoMensaje::Error); });
 }
 
-QString Campo(TDataSet& datos, const char* columna) {
-  const int i = datos.IndiceCampo(QLatin1String(columna));
-  if (i < 0 || datos.RecNo() < 0) return QString();
-  const QVariant v = datos.Valor(i);
-  return v.isNull() ? QString() : v.toString();
-}
-
 bool EsNotaCredito(const QString& tipo) {
   return tipo == QLatin1String("NCA") || tipo == QLatin1String("NCB") || tipo == QLatin1String("NCC") ||
          tipo == QLatin1String("NCM");
@@ -55,8 +48,8 @@ qint64 NumeroODefecto(const QString& texto, qint64 defecto) {
 // The receiver: the typed document, a valid CUIT, the customer's document, in this order; the
 // placeholder numbers of a final consumer travel as no document at all.
 void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, const QString& documentoComprador) {
-  const QString cuit = Campo(clientes, "sCUIT");
-  const QString documento = Campo(clientes, "sDocumento");
+  const QString cuit = CampoClienteFE(clientes, "sCUIT");
+  const QString documento = CampoClienteFE(clientes, "sDocumento");
   if (!documentoComprador.isEmpty()) {
     d.DocTipo = 96;
     d.DocNro = NumeroODefecto(documentoComprador, 99999999);
@@ -69,11 +62,7 @@ void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, const QString& doc
   } else {
     throw EErrorCliente(QStringLiteral("El cliente no tiene configurado CUIT / DNI."));
   }
-  const bool marcador = d.DocNro == 2000000001 || d.DocNro == 20111111112 || d.DocNro == 99999999;
-  if (marcador && Campo(clientes, "sCondicionIVA") == QLatin1String("Consumidor Final")) {
-    d.DocTipo = 99;
-    d.DocNro = 0;
-  }
+  QuitarDocumentoGenericoFE(d, CampoClienteFE(clientes, "sCondicionIVA"));
 }
 
 // The amounts as the log shows them, each line by itself between two rules.
@@ -103,32 +92,6 @@ void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, cons
   linea("FE IIBB: ", m.IIBB);
   linea("FE Percepcion IVA: ", m.PercepcionesIVA);
   EscribirLog(raya);
-}
-
-void LlenarImportes(fe::FEDetRequest& d, const TImportesFE& m) {
-  d.ImpTotal = FormatearImporteFE(m.Total);
-  d.ImpTotConc = FormatearImporteFE(m.NoGravado);
-  d.ImpNeto = FormatearImporteFE(m.Neto);
-  d.ImpOpEx = FormatearImporteFE(m.Exento);
-  d.ImpTrib = FormatearImporteFE(m.Tributos);
-  d.ImpIVA = FormatearImporteFE(m.IVA);
-  d.MonId = QStringLiteral("PES");
-  d.MonCotiz = QStringLiteral("1.00");
-  if (m.ClaseC) return;
-  for (const TAlicuotaIVAFE& a : m.Alicuotas) {
-    fe::AlicIva& e = d.Iva.Agregar();
-    e.Id = a.Id;
-    e.BaseImp = FormatearImporteFE(a.BaseImp);
-    e.Importe = FormatearImporteFE(a.Importe);
-  }
-  for (const TTributoFE& t : m.DetalleTributos) {
-    fe::Tributo& e = d.Tributos.Agregar();
-    e.Id = qint16(t.Id);
-    e.Desc = t.Desc;
-    e.BaseImp = FormatearImporteFE(t.BaseImp);
-    e.Alic = FormatearImporteFE(t.Alic);
-    e.Importe = FormatearImporteFE(t.Importe);
-  }
 }
 
 // How the answer's failures travel out of the reading, before the table of the request turns
@@ -192,14 +155,14 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
     a.Tipo = TipoFacturaAsociada(TipoComprobante);
     a.PtoVta = idPV;
     a.Nro = NumeroAsociado;
-    a.Cuit = QuitarGuionesYEspacios(Campo(Clientes, "sCUIT"));
+    a.Cuit = QuitarGuionesYEspacios(CampoClienteFE(Clientes, "sCUIT"));
   }
   d.Concepto = 1;
   AsignarReceptor(d, Clientes, DocumentoComprador);
   d.CbteFch = Ahora().date().toString(QStringLiteral("yyyyMMdd"));
   d.CbteDesde = d.CbteHasta = qint64(UltimoNumero) + 1;
   Resultado.Numero = UltimoNumero + 1;
-  d.CondicionIVAReceptorId = CondicionIVAReceptorId(Campo(Clientes, "sCondicionIVA"));
+  d.CondicionIVAReceptorId = CondicionIVAReceptorId(CampoClienteFE(Clientes, "sCondicionIVA"));
 
   const TImportesFE importes = CalcularImportesFE(TipoComprobante, Renglones, PercepcionRG5329);
   try {
@@ -213,7 +176,7 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
   } catch (...) {
     EscribirLog(QStringLiteral("Error al debugtofile en AfipWSFE"));
   }
-  LlenarImportes(d, importes);
+  LlenarImportesFE(d, importes);
   if (TipoComprobante == QLatin1String("FCA") && bUtilizarRG4520) {
     fe::Opcional& o = d.Opcionales.Agregar();
     o.Id = QStringLiteral("5");

@@ -22,6 +22,9 @@
 #include <vector>
 
 class TDataSet;
+namespace wsfev1_prod {
+class FEDetRequest;
+}
 
 // The authority's code of the receiver's VAT condition from a customer's sCondicionIVA, in any
 // letter case: "consumidor final" 5, "responsable inscripto" 1, "monotributista" 6, "exento" 4,
@@ -30,6 +33,15 @@ int CondicionIVAReceptorId(const QString& CondicionIVA);
 
 // An amount as the authority takes it: two decimals, a point, no grouping, under every locale.
 QString FormatearImporteFE(double Importe);
+
+// A column of the customer's row (the dataset's current one) as text: empty when the column is
+// missing, no row is current or the value is NULL.
+QString CampoClienteFE(TDataSet& Clientes, const char* Columna);
+
+// The last rule of a WSFEv1 detail's receiver, the CAE request's and the CAEA informing's alike:
+// a final consumer's placeholder number (2000000001, 20111111112, 99999999) travels as no
+// document at all (DocTipo 99, DocNro 0) when CondicionIVA is "Consumidor Final".
+void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA);
 
 // --- The amounts of a document -------------------------------------------------------------------
 
@@ -89,6 +101,11 @@ TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglon
 // Raises EErrorMontoExcedido "El total de la factura electronica, supera el monto maximo
 // configurado." when the total is not below the company's maximum (rMontoMaximoTicket).
 void ComprobarMontoMaximoFE(double Total);
+
+// The amounts into a WSFEv1 detail, the CAE request's and the CAEA informing's alike: ImpTotal,
+// ImpTotConc, ImpNeto, ImpOpEx, ImpTrib and ImpIVA (FormatearImporteFE), pesos at "1.00", and,
+// unless the document is C, one Iva entry per rate and one Tributos entry per tribute, in order.
+void LlenarImportesFE(wsfev1_prod::FEDetRequest& Detalle, const TImportesFE& Importes);
 
 // --- The CAE request -----------------------------------------------------------------------------
 

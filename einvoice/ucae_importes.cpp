@@ -1,9 +1,11 @@
 // The amounts of an e-invoicing document and the receiver's VAT condition, shared by the CAE
-// request, the CAEA informing and the itemised service.
+// request, the CAEA informing and the itemised service; the amounts and the receiver's last rule
+// as a WSFEv1 detail carries them.
 
 #include "einvoice/ucae.h"
 
 #include "data/globales_textos.h"
+#include "einvoice/wsfev1_prod.h"
 #include "platform/dataset.h"
 #include "settings/udatosempresa.h"
 
@@ -74,6 +76,20 @@ int CondicionIVAReceptorId(const QString& CondicionIVA) {
 }
 
 QString FormatearImporteFE(double Importe) { return FormatearNumeroSQL2(Importe); }
+
+QString CampoClienteFE(TDataSet& Clientes, const char* Columna) {
+  const int i = Clientes.IndiceCampo(QLatin1String(Columna));
+  if (i < 0 || Clientes.RecNo() < 0) return QString();
+  const QVariant v = Clientes.Valor(i);
+  return v.isNull() ? QString() : v.toString();
+}
+
+void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA) {
+  const bool generico = Detalle.DocNro == 2000000001 || Detalle.DocNro == 20111111112 || Detalle.DocNro == 99999999;
+  if (!generico || CondicionIVA != QLatin1String("Consumidor Final")) return;
+  Detalle.DocTipo = 99;
+  Detalle.DocNro = 0;
+}
 
 TAlicuotaIVAFE TImportesFE::Alicuota(double Porcentaje) const {
   for (const TAlicuotaIVAFE& a : Alicuotas)
@@ -200,4 +216,30 @@ void ComprobarMontoMaximoFE(double Total) {
   if (!(Total < rMontoMaximoTicket))
     throw EErrorMontoExcedido(
         QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
+}
+
+void LlenarImportesFE(wsfev1_prod::FEDetRequest& Detalle, const TImportesFE& Importes) {
+  Detalle.ImpTotal = FormatearImporteFE(Importes.Total);
+  Detalle.ImpTotConc = FormatearImporteFE(Importes.NoGravado);
+  Detalle.ImpNeto = FormatearImporteFE(Importes.Neto);
+  Detalle.ImpOpEx = FormatearImporteFE(Importes.Exento);
+  Detalle.ImpTrib = FormatearImporteFE(Importes.Tributos);
+  Detalle.ImpIVA = FormatearImporteFE(Importes.IVA);
+  Detalle.MonId = QStringLiteral("PES");
+  Detalle.MonCotiz = QStringLiteral("1.00");
+  if (Importes.ClaseC) return;
+  for (const TAlicuotaIVAFE& a : Importes.Alicuotas) {
+    wsfev1_prod::AlicIva& e = Detalle.Iva.Agregar();
+    e.Id = a.Id;
+    e.BaseImp = FormatearImporteFE(a.BaseImp);
+    e.Importe = FormatearImporteFE(a.Importe);
+  }
+  for (const TTributoFE& t : Importes.DetalleTributos) {
+    wsfev1_prod::Tributo& e = Detalle.Tributos.Agregar();
+    e.Id = qint16(t.Id);
+    e.Desc = t.Desc;
+    e.BaseImp = FormatearImporteFE(t.BaseImp);
+    e.Alic = FormatearImporteFE(t.Alic);
+    e.Importe = FormatearImporteFE(t.Importe);
+  }
 }

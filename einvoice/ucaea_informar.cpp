@@ -18,13 +18,6 @@ namespace fe = wsfev1_prod;
 const QString kFinLinea = QStringLiteral("\r\n");
 const QString kCuitAsociadoGenerico = QStringLiteral("20222222223");
 
-QString Campo(TDataSet& datos, const char* columna) {
-  const int i = datos.IndiceCampo(QLatin1String(columna));
-  if (i < 0 || datos.RecNo() < 0) return QString();
-  const QVariant v = datos.Valor(i);
-  return v.isNull() ? QString() : v.toString();
-}
-
 bool LlevaComprobanteAsociado(const QString& tipo) {
   return tipo == QLatin1String("NCA") || tipo == QLatin1String("NCB") || tipo == QLatin1String("NCC");
 }
@@ -44,8 +37,8 @@ Currency PercepcionRG5329DeRenglones(TDataSet& renglones) {
 // The receiver: a CUIT (any text longer than ten characters), else a document of at least four
 // characters; the placeholder numbers of a final consumer travel as no document at all.
 void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, TFEResult& resultado) {
-  const QString cuit = Campo(clientes, "sCUIT");
-  const QString documento = Campo(clientes, "sDocumento");
+  const QString cuit = CampoClienteFE(clientes, "sCUIT");
+  const QString documento = CampoClienteFE(clientes, "sDocumento");
   if (cuit.size() > 10) {
     d.DocTipo = 80;
     d.DocNro = CUITANumero(cuit);
@@ -58,11 +51,7 @@ void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, TFEResult& resulta
     resultado.Aprobado = false;
     throw EErrorCliente(QStringLiteral("El cliente no tiene configurado CUIT / DNI."));
   }
-  const bool marcador = d.DocNro == 2000000001 || d.DocNro == 20111111112 || d.DocNro == 99999999;
-  if (marcador && Campo(clientes, "sCondicionIVA") == QLatin1String("Consumidor Final")) {
-    d.DocTipo = 99;
-    d.DocNro = 0;
-  }
+  QuitarDocumentoGenericoFE(d, CampoClienteFE(clientes, "sCondicionIVA"));
 }
 
 void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, const TImportesFE& m) {
@@ -82,32 +71,6 @@ void RegistrarImportes(const QString& tipo, int32_t ptoVta, int32_t numero, cons
   linea("FE OtrosTribImporte (Interno): ", m.ImpuestosInternos);
   linea("FE OtrosTribImporte (Otras Percepciones): ", m.RG5329);
   EscribirLog(raya);
-}
-
-void LlenarImportes(fe::FEDetRequest& d, const TImportesFE& m) {
-  d.ImpTotal = FormatearImporteFE(m.Total);
-  d.ImpTotConc = FormatearImporteFE(m.NoGravado);
-  d.ImpNeto = FormatearImporteFE(m.Neto);
-  d.ImpOpEx = FormatearImporteFE(m.Exento);
-  d.ImpTrib = FormatearImporteFE(m.Tributos);
-  d.ImpIVA = FormatearImporteFE(m.IVA);
-  d.MonId = QStringLiteral("PES");
-  d.MonCotiz = QStringLiteral("1.00");
-  if (m.ClaseC) return;
-  for (const TAlicuotaIVAFE& a : m.Alicuotas) {
-    fe::AlicIva& e = d.Iva.Agregar();
-    e.Id = a.Id;
-    e.BaseImp = FormatearImporteFE(a.BaseImp);
-    e.Importe = FormatearImporteFE(a.Importe);
-  }
-  for (const TTributoFE& t : m.DetalleTributos) {
-    fe::Tributo& e = d.Tributos.Agregar();
-    e.Id = qint16(t.Id);
-    e.Desc = t.Desc;
-    e.BaseImp = FormatearImporteFE(t.BaseImp);
-    e.Alic = FormatearImporteFE(t.Alic);
-    e.Importe = FormatearImporteFE(t.Importe);
-  }
 }
 
 // WSFEv1's last number of the point of sale and type, which the informing always asks (a CAEA
@@ -180,17 +143,17 @@ void InformarComprobanteCAEA(const QString& TipoComprobante, int32_t PtoVta, TDa
     throw;
   }
   RegistrarImportes(TipoComprobante, PtoVta, Resultado.Numero, importes);
-  LlenarImportes(d, importes);
+  LlenarImportesFE(d, importes);
 
   if (LlevaComprobanteAsociado(TipoComprobante)) {
-    const QString cuit = Campo(Clientes, "sCUIT");
+    const QString cuit = CampoClienteFE(Clientes, "sCUIT");
     fe::CbteAsoc& a = d.CbtesAsoc.Agregar();
     a.Cuit = ValidarCUIT(cuit) ? QuitarGuionesYEspacios(cuit) : kCuitAsociadoGenerico;
     a.Nro = NumeroAsociado == 0 ? 1 : NumeroAsociado;
     a.PtoVta = PtoVtaAsociado == 0 ? idPV : PtoVtaAsociado;
     a.Tipo = CbteTipoAFIP(TipoAsociado);
   }
-  d.CondicionIVAReceptorId = CondicionIVAReceptorId(Campo(Clientes, "sCondicionIVA"));
+  d.CondicionIVAReceptorId = CondicionIVAReceptorId(CampoClienteFE(Clientes, "sCondicionIVA"));
 
   try {
     const fe::FECAEARegInformativoResponse respuesta =

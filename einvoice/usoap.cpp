@@ -364,6 +364,26 @@ void ComprobarDestinoAfip(const QString& url) {
             .arg(u.host())));
 }
 
+TRespuestaHttp EnviarSobreSoap(const QString& url, const QString& accionSoap, const QByteArray& sobre) {
+  ComprobarDestinoAfip(url);
+  TPeticionHttp p;
+  p.Metodo = "POST";
+  p.Url = url;
+  p.Cabeceras = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + accionSoap.toUtf8() + '"'}};
+  p.Cuerpo = sobre;
+  // A value of 0 or less would mean no bound at all: the defaults hold then.
+  const TAjustes& predeterminados = AjustesPredeterminados();
+  p.TiempoConexionMs = AfipTiempoConexionMs > 0 ? AfipTiempoConexionMs : predeterminados.AfipTiempoConexionMs;
+  p.TiempoTotalMs = AfipTiempoRespuestaMs > 0 ? AfipTiempoRespuestaMs : predeterminados.AfipTiempoRespuestaMs;
+  p.TiempoLecturaMs = p.TiempoTotalMs;
+  p.ArchivoCA = ArchivoCAAfip;
+  try {
+    return THttpCliente().Enviar(p);
+  } catch (const std::exception& e) {
+    throw ETransportExecption(ExcepcionConCausa(Prefijado(MensajeDe(e)), e));
+  }
+}
+
 QByteArray EscribirSobreSoap(const TServicioSoap& servicio, const QString& elementoCuerpo, const TObjetoSoap& objeto) {
   QByteArray sobre;
   QXmlStreamWriter w(&sobre);
@@ -415,26 +435,8 @@ void TProxySoap::Llamar(const QString& operacion, const TObjetoSoap& peticion, T
   const TOperacionSoap* op = m_servicio.Operacion(operacion);
   if (!op)
     throw Excepcion(QStringLiteral("El servicio %1 no tiene registrada la operación %2.").arg(m_servicio.Nombre, operacion));
-  ComprobarDestinoAfip(Direccion());
-
-  TPeticionHttp p;
-  p.Metodo = "POST";
-  p.Url = Direccion();
-  p.Cabeceras = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + op->AccionSoap.toUtf8() + '"'}};
-  p.Cuerpo = EscribirSobreSoap(m_servicio, op->NombreElementoPeticion(), peticion);
-  // A value of 0 or less would mean no bound at all: the defaults hold then.
-  const TAjustes& predeterminados = AjustesPredeterminados();
-  p.TiempoConexionMs = AfipTiempoConexionMs > 0 ? AfipTiempoConexionMs : predeterminados.AfipTiempoConexionMs;
-  p.TiempoTotalMs = AfipTiempoRespuestaMs > 0 ? AfipTiempoRespuestaMs : predeterminados.AfipTiempoRespuestaMs;
-  p.TiempoLecturaMs = p.TiempoTotalMs;
-  p.ArchivoCA = ArchivoCAAfip;
-
-  TRespuestaHttp r;
-  try {
-    r = THttpCliente().Enviar(p);
-  } catch (const std::exception& e) {
-    throw ETransportExecption(ExcepcionConCausa(Prefijado(MensajeDe(e)), e));
-  }
+  const TRespuestaHttp r =
+      EnviarSobreSoap(Direccion(), op->AccionSoap, EscribirSobreSoap(m_servicio, op->NombreElementoPeticion(), peticion));
   const bool exito = r.Codigo >= 200 && r.Codigo < 300;
   const QString estado = QStringLiteral("HTTP %1").arg(r.Codigo) +
                          (r.TextoEstado.isEmpty() ? QString() : QLatin1Char(' ') + r.TextoEstado);

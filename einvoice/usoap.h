@@ -52,6 +52,8 @@
 #include <utility>
 #include <vector>
 
+struct TRespuestaHttp;
+
 inline constexpr const char* kEspacioSobreSoap = "http://schemas.xmlsoap.org/soap/envelope/";
 
 enum TPresenciaSoap { kRequerido, kOpcional };
@@ -281,6 +283,15 @@ bool SoloLoopbackAfip();
 // localhost; also when the address is not an http(s) URL with a host. Every e-invoicing client
 // calls it before it connects.
 void ComprobarDestinoAfip(const QString& url);
+
+// One HTTP POST of a SOAP envelope, as every e-invoicing client sends it: "Content-Type"
+// "text/xml; charset=utf-8", "SOAPAction" the action in double quotes (""), the time-outs
+// AfipTiempoConexionMs / AfipTiempoRespuestaMs (their defaults where a value is 0 or less), the
+// CA file ArchivoCAAfip, no retry. Returns the answer whatever its status (a fault arrives with
+// 500). Raises ComprobarDestinoAfip's failure before connecting, and ETransportExecption
+// "Failed to post and process response: " + the failure, keeping the HTTP client's kind, when no
+// answer arrives.
+TRespuestaHttp EnviarSobreSoap(const QString& url, const QString& accionSoap, const QByteArray& sobre);
 
 // The envelope of a request: SOAP 1.1, no header, the body element in the service namespace
 // holding the object's elements. UTF-8 with an XML declaration.

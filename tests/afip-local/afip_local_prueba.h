@@ -171,6 +171,24 @@ protected:
                   "\"" + QByteArray(afip_prueba::kWsfe) + operacion.toUtf8() + "\"");
   }
 
+  // FECompUltimoAutorizado for the point of sale and type with the ticket and CUIT: the answer's
+  // CbteNro, or "Err " + its error's code; the answer itself in respuesta when asked.
+  QString UltimoWsfe(const afip_prueba::TTicketPrueba& t, const QString& cuit, int ptoVta, int tipo,
+                     TRespuestaHttp* respuesta = nullptr) {
+    const TRespuestaHttp r =
+        EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
+                   afip_prueba::Auth(t.Token, t.Sign, cuit) +
+                       QStringLiteral("<PtoVta>%1</PtoVta><CbteTipo>%2</CbteTipo>").arg(ptoVta).arg(tipo));
+    if (respuesta) *respuesta = r;
+    EXPECT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
+    QDomDocument doc;
+    const QDomElement resultado = afip_prueba::Buscar(Cuerpo(r, doc), QStringLiteral("FECompUltimoAutorizadoResult"),
+                                                      QLatin1String(afip_prueba::kWsfe));
+    const QString errores = afip_prueba::TextoDe(resultado, QStringLiteral("Code"));
+    return errores.isEmpty() ? afip_prueba::TextoDe(resultado, QStringLiteral("CbteNro"))
+                             : QStringLiteral("Err ") + errores;
+  }
+
   // The answer's Body, namespace-aware; fails the test when the answer is no SOAP envelope.
   static QDomElement Cuerpo(const TRespuestaHttp& r, QDomDocument& doc) {
     EXPECT_TRUE(doc.setContent(r.Cuerpo, true)) << r.Cuerpo.toStdString();

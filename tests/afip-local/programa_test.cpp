@@ -5,9 +5,8 @@
 #include "data/reloj.h"
 #include "platform/json.h"
 #include "tests/afip-local/afip_local_prueba.h"
+#include "tests/support/programa_afip_prueba.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace afip_prueba;
@@ -19,22 +18,15 @@ protected:
   // Starts the program on the folder; the base address from its start line (empty when it ended).
   QString Arrancar(QProcess& p, const QStringList& extra = {}) {
     salida.clear();
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(AFIP_LOCAL_EJECUTABLE),
-            QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--datos"), Datos()} + extra);
-    if (!p.waitForStarted(20000)) return QString();
-    static const QRegularExpression kInicio(QStringLiteral("^afip-local: (https://127\\.0\\.0\\.1:[0-9]+)$"),
-                                            QRegularExpression::MultilineOption);
-    QRegularExpressionMatch m;
-    while (!(m = kInicio.match(QString::fromUtf8(salida))).hasMatch() && p.waitForReadyRead(60000))
-      salida += p.readAllStandardOutput();
-    return m.hasMatch() ? m.captured(1) : QString();
+    return ArrancarAfipLocal(p, QStringLiteral(AFIP_LOCAL_EJECUTABLE),
+                             QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--datos"),
+                                         Datos()} +
+                                 extra,
+                             salida);
   }
   // Stops it and keeps what it printed.
   void Parar(QProcess& p) {
-    p.terminate();
-    EXPECT_TRUE(p.waitForFinished(20000));
-    salida += p.readAllStandardOutput();
+    PararAfipLocal(p, salida);
     todo += salida;
   }
   QString Datos() const { return dir.filePath(QStringLiteral("afip-local")); }

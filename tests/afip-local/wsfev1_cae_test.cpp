@@ -95,13 +95,7 @@ protected:
     if (!codigos.isEmpty()) p.Resumen += QLatin1Char(' ') + codigos.join(QLatin1Char(','));
     return p;
   }
-  QString Ultimo(int tipo = 6) {
-    const TRespuestaHttp r = EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
-                                        Auth(Ticket.Token, Ticket.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-                                            QStringLiteral("<PtoVta>1</PtoVta><CbteTipo>%1</CbteTipo>").arg(tipo));
-    QDomDocument doc;
-    return TextoDe(Cuerpo(r, doc), QStringLiteral("CbteNro"));
-  }
+  QString Ultimo(int tipo = 6) { return UltimoWsfe(Ticket, QString::fromLatin1(kCuitAfipLocal), 1, tipo); }
   // FECompConsultar's ResultGet, as the named children's texts.
   QStringList Consultar(int numero, const QStringList& campos, int tipo = 6) {
     const TRespuestaHttp r = EnviarWsfe(QStringLiteral("FECompConsultar"),

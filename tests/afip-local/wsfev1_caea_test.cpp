@@ -85,13 +85,7 @@ protected:
     EXPECT_EQ(TextoDe(Buscar(cuerpo, QStringLiteral("FECAEADetResponse")), QStringLiteral("CAEA")), i.CAEA);
     return resumen;
   }
-  QString Ultimo(int tipo = 6) {
-    const TRespuestaHttp r = EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
-                                        Auth(ticket.Token, ticket.Sign, QString::fromLatin1(kCuitAfipLocal)) +
-                                            QStringLiteral("<PtoVta>5</PtoVta><CbteTipo>%1</CbteTipo>").arg(tipo));
-    QDomDocument doc;
-    return TextoDe(Cuerpo(r, doc), QStringLiteral("CbteNro"));
-  }
+  QString Ultimo(int tipo = 6) { return UltimoWsfe(ticket, QString::fromLatin1(kCuitAfipLocal), 5, tipo); }
 
   TTicketPrueba ticket;
   QStringList mensajes;

@@ -10,20 +10,6 @@ namespace {
 class AfipLocalWsfe : public AfipLocalPrueba {
 protected:
   static QString Cuit() { return QString::fromLatin1(kCuitAfipLocal); }
-  QString Ultimo(const TTicketPrueba& t, const QString& cuit, int ptoVta, int tipo,
-                 TRespuestaHttp* respuesta = nullptr) {
-    const TRespuestaHttp r =
-        EnviarWsfe(QStringLiteral("FECompUltimoAutorizado"),
-                   Auth(t.Token, t.Sign, cuit) +
-                       QStringLiteral("<PtoVta>%1</PtoVta><CbteTipo>%2</CbteTipo>").arg(ptoVta).arg(tipo));
-    if (respuesta) *respuesta = r;
-    EXPECT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
-    QDomDocument doc;
-    const QDomElement resultado =
-        Buscar(Cuerpo(r, doc), QStringLiteral("FECompUltimoAutorizadoResult"), QLatin1String(kWsfe));
-    const QString errores = TextoDe(resultado, QStringLiteral("Code"));
-    return errores.isEmpty() ? TextoDe(resultado, QStringLiteral("CbteNro")) : QStringLiteral("Err ") + errores;
-  }
 };
 
 TEST_F(AfipLocalWsfe, FEDummyDiceComoEstanLosServidores) {
@@ -46,7 +32,7 @@ TEST_F(AfipLocalWsfe, FEDummyDiceComoEstanLosServidores) {
 TEST_F(AfipLocalWsfe, ElUltimoNumeroEsCeroParaUnPuntoDeVentaNuevoYSigueLosAprobados) {
   const TTicketPrueba t = Ingresar(QStringLiteral("wsfe"));
   TRespuestaHttp r;
-  EXPECT_EQ(Ultimo(t, Cuit(), 1, 6, &r), QStringLiteral("0"));
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 1, 6, &r), QStringLiteral("0"));
   QDomDocument doc;
   const QDomElement res = Buscar(Cuerpo(r, doc), QStringLiteral("FECompUltimoAutorizadoResult"), QLatin1String(kWsfe));
   EXPECT_EQ(TextoDe(res, QStringLiteral("PtoVta")), QStringLiteral("1"));
@@ -64,9 +50,9 @@ TEST_F(AfipLocalWsfe, ElUltimoNumeroEsCeroParaUnPuntoDeVentaNuevoYSigueLosAproba
     c.Resultado = n == 3 ? QStringLiteral("R") : QStringLiteral("A");
     (*afip)->AgregarComprobante(c);
   }
-  EXPECT_EQ(Ultimo(t, Cuit(), 1, 6), QStringLiteral("2"));  // the rejected one is not counted
-  EXPECT_EQ(Ultimo(t, Cuit(), 1, 1), QStringLiteral("0"));  // another type
-  EXPECT_EQ(Ultimo(t, Cuit(), 2, 6), QStringLiteral("0"));  // another point of sale
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 1, 6), QStringLiteral("2"));  // the rejected one is not counted
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 1, 1), QStringLiteral("0"));  // another type
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 2, 6), QStringLiteral("0"));  // another point of sale
 }
 
 TEST_F(AfipLocalWsfe, UnTicketQueNoSirveVuelveComoErrors) {
@@ -87,13 +73,13 @@ TEST_F(AfipLocalWsfe, UnTicketQueNoSirveVuelveComoErrors) {
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nombre);
-    EXPECT_EQ(Ultimo(c.Ticket, c.Cuit, 1, 6), QLatin1String(c.Esperado));
+    EXPECT_EQ(UltimoWsfe(c.Ticket, c.Cuit, 1, 6), QLatin1String(c.Esperado));
   }
   // Valid up to its expiration instant, and not a millisecond later.
   reloj->Avanzar(12LL * 3600 * 1000);
-  EXPECT_EQ(Ultimo(fe, Cuit(), 1, 6), QStringLiteral("0"));
+  EXPECT_EQ(UltimoWsfe(fe, Cuit(), 1, 6), QStringLiteral("0"));
   reloj->Avanzar(1);
-  EXPECT_EQ(Ultimo(fe, Cuit(), 1, 6), QStringLiteral("Err 600"));
+  EXPECT_EQ(UltimoWsfe(fe, Cuit(), 1, 6), QStringLiteral("Err 600"));
 }
 
 TEST_F(AfipLocalWsfe, ResponderErroresDaLosErrorsPedidosUnaVez) {
@@ -103,9 +89,9 @@ TEST_F(AfipLocalWsfe, ResponderErroresDaLosErrorsPedidosUnaVez) {
   // FEDummy carries no Errors: it passes the switch by.
   EXPECT_EQ(EnviarWsfe(QStringLiteral("FEDummy"), QString()).Codigo, 200);
   TRespuestaHttp r;
-  EXPECT_EQ(Ultimo(t, Cuit(), 1, 6, &r), QStringLiteral("Err 10016"));
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 1, 6, &r), QStringLiteral("Err 10016"));
   EXPECT_TRUE(r.Cuerpo.contains("<Msg>El numero o fecha del comprobante no se corresponde</Msg>"));
-  EXPECT_EQ(Ultimo(t, Cuit(), 1, 6), QStringLiteral("0"));
+  EXPECT_EQ(UltimoWsfe(t, Cuit(), 1, 6), QStringLiteral("0"));
 }
 
 TEST_F(AfipLocalWsfe, FECompConsultarDevuelveElComprobanteGuardado) {

@@ -29,28 +29,10 @@ protected:
   }
 };
 
-TComprobanteAfip Guardado() {
-  TComprobanteAfip c;
-  c.Cuit = 30712345671;
-  c.PtoVta = 1;
-  c.CbteTipo = 6;
-  c.CbteNro = 8;
-  c.DocTipo = 96;
-  c.DocNro = 30111222;
-  c.CbteFch = QStringLiteral("20240510");
-  c.ImpTotal = QStringLiteral("1210.5");
-  c.ImpNeto = QStringLiteral("1000.41");
-  c.ImpIVA = QStringLiteral("210.09");
-  c.CodAutorizacion = QStringLiteral("74123456789012");
-  c.FchVto = QStringLiteral("20240520");
-  c.FchProceso = QStringLiteral("20240510101530");
-  return c;
-}
-
 }  // namespace
 
 TEST_F(AfipLocalMtxcaConsultar, UnComprobanteGuardadoEnLasFormasDelEsquema) {
-  (*afip)->AgregarComprobante(Guardado());
+  (*afip)->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 8));
   const afip_prueba::TTicketPrueba t = Ingresar(QStringLiteral("wsmtxca"));
   for (const QByteArray& accion : {QByteArray("\"\""), "\"" + QByteArray(kMtxca) + "consultarComprobante\""}) {
     SCOPED_TRACE(accion.constData());
@@ -89,7 +71,7 @@ TEST_F(AfipLocalMtxcaConsultar, UnComprobanteGuardadoEnLasFormasDelEsquema) {
 }
 
 TEST_F(AfipLocalMtxcaConsultar, SinComprobanteOConOtroTicketSoloErrores) {
-  (*afip)->AgregarComprobante(Guardado());
+  (*afip)->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 8));
   const afip_prueba::TTicketPrueba mtxca = Ingresar(QStringLiteral("wsmtxca"));
   const afip_prueba::TTicketPrueba wsfe = Ingresar(QStringLiteral("wsfe"));
   struct Caso {

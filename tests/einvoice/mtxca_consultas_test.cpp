@@ -38,36 +38,18 @@ private:
   QLocale m_locale;
 };
 
-TComprobanteAfip Autorizado(int tipo, qint64 numero) {
-  TComprobanteAfip c;
-  c.Cuit = 30712345671;
-  c.PtoVta = 1;
-  c.CbteTipo = tipo;
-  c.CbteNro = numero;
-  c.DocTipo = 96;
-  c.DocNro = 30111222;
-  c.CbteFch = QStringLiteral("20240510");
-  c.ImpTotal = QStringLiteral("1234.5");
-  c.ImpNeto = QStringLiteral("1020.25");
-  c.ImpIVA = QStringLiteral("214.25");
-  c.CodAutorizacion = QStringLiteral("74123456789012");
-  c.FchVto = QStringLiteral("20240520");
-  c.FchProceso = QStringLiteral("20240510101530");
-  return c;
-}
-
 }  // namespace
 
 // The CAE in decimal, the dates as the service writes them, the total with a point under es_AR,
 // the type and point of sale as asked.
 TEST_F(MtxcaConsultas, ElComprobantePorElServicioDetallado) {
-  Afip->AgregarComprobante(Autorizado(6, 8));
+  Afip->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 8));
   TFEConsultarComprobanteResult r = Consultar(6, 8);
   EXPECT_TRUE(r.Exito);
   EXPECT_EQ(r.CodAutorizacion, "74123456789012");
   EXPECT_EQ(r.FchVto, "2024-05-20");
   EXPECT_EQ(r.FchProceso, "2024-05-10T10:15:30-03:00");
-  EXPECT_EQ(r.ImpTotal, "1234.50");
+  EXPECT_EQ(r.ImpTotal, "1210.50");
   EXPECT_EQ(r.CbteTipo, 6);
   EXPECT_EQ(r.PtoVta, 1);
   EXPECT_EQ(r.DocTipo, 96);
@@ -87,7 +69,7 @@ TEST_F(MtxcaConsultas, ElComprobantePorElServicioDetallado) {
 // A document the service does not hold is no found document: Exito false and no CAE, never "0".
 // A failed call keeps what an earlier answer had copied.
 TEST_F(MtxcaConsultas, SinComprobanteOSinRespuesta) {
-  Afip->AgregarComprobante(Autorizado(6, 8));
+  Afip->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 8));
   TFEConsultarComprobanteResult r = Consultar(6, 8);
   ASSERT_TRUE(r.Exito);
 
@@ -139,7 +121,7 @@ TEST_F(MtxcaConsultas, ElUltimoNumeroPorElClienteDetallado) {
   EXPECT_EQ(r.PtoVta, 1);
   EXPECT_EQ(r.CbteNro, 0);
 
-  Afip->AgregarComprobante(Autorizado(6, 8));
+  Afip->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 8));
   r = Ultimo(QStringLiteral("FCB"));
   EXPECT_TRUE(r.Exito);
   EXPECT_EQ(r.CbteNro, 8);

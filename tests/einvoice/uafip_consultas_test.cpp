@@ -18,22 +18,6 @@ protected:
   }
 };
 
-TComprobanteAfip ComprobanteAprobado(int tipo, qint64 numero) {
-  TComprobanteAfip c;
-  c.Cuit = 30712345671;
-  c.PtoVta = 1;
-  c.CbteTipo = tipo;
-  c.CbteNro = numero;
-  c.CbteFch = QStringLiteral("20240510");
-  c.ImpTotal = QStringLiteral("1210.5");
-  c.ImpNeto = QStringLiteral("1000.41");
-  c.ImpIVA = QStringLiteral("210.09");
-  c.CodAutorizacion = QStringLiteral("74123456789012");
-  c.FchVto = QStringLiteral("20240520");
-  c.FchProceso = QStringLiteral("20240510101530");
-  return c;
-}
-
 }  // namespace
 
 TEST(UafipTipos, TablaDeTiposDeComprobante) {
@@ -80,7 +64,7 @@ TEST_F(UafipConsultas, UltimoNumeroAutorizado) {
   EXPECT_EQ(r.CbteTipo, 6);
   EXPECT_EQ(r.CbteNro, 0);
 
-  Afip->AgregarComprobante(ComprobanteAprobado(1, 7));
+  Afip->AgregarComprobante(ComprobanteAutorizadoPrueba(1, 7));
   r = Ultimo(QStringLiteral("FCA"));
   EXPECT_TRUE(r.Exito);
   EXPECT_EQ(r.CbteNro, 7);
@@ -104,7 +88,7 @@ TEST_F(UafipConsultas, UltimoNumeroAutorizado) {
 }
 
 TEST_F(UafipConsultas, UnComprobanteAutorizado) {
-  Afip->AgregarComprobante(ComprobanteAprobado(6, 42));
+  Afip->AgregarComprobante(ComprobanteAutorizadoPrueba(6, 42));
   auto comprobar = [](const TFEConsultarComprobanteResult& r) {
     EXPECT_TRUE(r.Exito);
     EXPECT_EQ(r.Resultado, "A");

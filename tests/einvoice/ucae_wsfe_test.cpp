@@ -4,9 +4,7 @@
 #include "einvoice/ucae.h"
 
 #include "data/ganchos.h"
-#include "tests/support/renglones_fe_prueba.h"
-#include "tests/support/servidor_soap_prueba.h"
-#include "tests/support/sesion_afip_prueba.h"
+#include "tests/support/pedido_fe_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <QCoreApplication>
@@ -18,12 +16,13 @@ namespace {
 
 const QString kCuitCliente = QStringLiteral("20-12345678-6");
 
-class UcaeWsfe : public EntornoSesionAfip {
+class UcaeWsfe : public EntornoPedidoFE {
 protected:
+  UcaeWsfe() : EntornoPedidoFE(QStringLiteral("FECAESolicitar")) {}
+
   void SetUp() override {
-    EntornoSesionAfip::SetUp();
-    m_guardados = {rMontoMaximoTicket, bUtilizarRG4520};
-    rMontoMaximoTicket = 99999999;
+    EntornoPedidoFE::SetUp();
+    m_rg4520 = bUtilizarRG4520;
     bUtilizarRG4520 = false;
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       Dialogos << s.Titulo + QStringLiteral(" | ") + s.Texto;
@@ -33,8 +32,8 @@ protected:
   }
   void TearDown() override {
     InstalarGanchoMensaje({});
-    std::tie(rMontoMaximoTicket, bUtilizarRG4520) = m_guardados;
-    EntornoSesionAfip::TearDown();
+    bUtilizarRG4520 = m_rg4520;
+    EntornoPedidoFE::TearDown();
   }
 
   // One SolicitarCAE as the worker calls it, without dialogs unless asked.
@@ -48,43 +47,12 @@ protected:
     Secreto(SignFE());
     return r;
   }
-  int Enviados() const { return Afip->Peticiones(QStringLiteral("FECAESolicitar")); }
-  // The last FECAESolicitar as it went over the wire; xmllint must find it well formed.
-  TSobreFE Pedido() const {
-    TSobreFE s(Afip->UltimoPedido(QStringLiteral("FECAESolicitar")));
-    EXPECT_EQ(FallaXmllintPrueba(s.Xml()), QString());
-    EXPECT_TRUE(s.Legible());
-    return s;
-  }
-  static QStringList Ivas(const TSobreFE& s) {
-    QStringList r;
-    for (const QDomElement& e : s.Todos(QStringLiteral("AlicIva")))
-      r << TSobreFE::Hijo(e, QStringLiteral("Id")) + QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("BaseImp")) +
-               QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("Importe"));
-    return r;
-  }
-  static QStringList Tributos(const TSobreFE& s) {
-    QStringList r;
-    for (const QDomElement& e : s.Todos(QStringLiteral("Tributo")))
-      r << TSobreFE::Hijo(e, QStringLiteral("Id")) + QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("Importe"));
-    return r;
-  }
-  // A document the fake already authorised, so the next number is ultimo + 1.
-  void Autorizados(int tipo, qint64 ultimo) {
-    TComprobanteAfip c;
-    c.Cuit = CUITEmpresaNumero();
-    c.PtoVta = 1;
-    c.CbteTipo = tipo;
-    c.CbteNro = ultimo;
-    c.CbteFch = QStringLiteral("20240501");
-    Afip->AgregarComprobante(c);
-  }
 
   QStringList Dialogos;
   std::atomic<bool> EnPrincipal{false};
 
 private:
-  std::tuple<double, bool> m_guardados;
+  bool m_rg4520 = false;
 };
 
 }  // namespace

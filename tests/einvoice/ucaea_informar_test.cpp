@@ -5,9 +5,7 @@
 #include "einvoice/ucaea.h"
 
 #include "einvoice/ucae.h"
-#include "tests/support/renglones_fe_prueba.h"
-#include "tests/support/servidor_soap_prueba.h"
-#include "tests/support/sesion_afip_prueba.h"
+#include "tests/support/pedido_fe_prueba.h"
 
 namespace {
 
@@ -20,12 +18,12 @@ struct TInformado {
   int32_t Numero = 0;
 };
 
-class UcaeaInformar : public EntornoSesionAfip {
+class UcaeaInformar : public EntornoPedidoFE {
 protected:
+  UcaeaInformar() : EntornoPedidoFE(QStringLiteral("FECAEARegInformativo")) {}
+
   void SetUp() override {
-    EntornoSesionAfip::SetUp();
-    m_maximo = rMontoMaximoTicket;
-    rMontoMaximoTicket = 99999999;
+    EntornoPedidoFE::SetUp();
     // The first fortnight of March 2025; the login's step issues its CAEA.
     Reloj().Fijar(QDateTime(QDate(2025, 3, 3), QTime(12, 0)));
     ASSERT_TRUE(IniciarSesionFE());
@@ -33,10 +31,6 @@ protected:
     Secreto(SignFE());
     CAEA = AFIPCAEA1Q;
     ASSERT_EQ(CAEA.size(), 14);
-  }
-  void TearDown() override {
-    rMontoMaximoTicket = m_maximo;
-    EntornoSesionAfip::TearDown();
   }
 
   TInformado Informar(const QString& tipo, TRenglonesFE& renglones, TClienteFE& cliente,
@@ -49,47 +43,13 @@ protected:
                             ptoVtaAsociado, numeroAsociado, i.Resultado);
     return i;
   }
-  int Enviados() const { return Afip->Peticiones(QStringLiteral("FECAEARegInformativo")); }
-  TSobreFE Pedido() const {
-    TSobreFE s(Afip->UltimoPedido(QStringLiteral("FECAEARegInformativo")));
-    EXPECT_EQ(FallaXmllintPrueba(s.Xml()), QString());
-    EXPECT_TRUE(s.Legible());
-    return s;
-  }
-  static QStringList Ivas(const TSobreFE& s) {
-    QStringList r;
-    for (const QDomElement& e : s.Todos(QStringLiteral("AlicIva")))
-      r << TSobreFE::Hijo(e, QStringLiteral("Id")) + QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("BaseImp")) +
-               QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("Importe"));
-    return r;
-  }
-  static QStringList Tributos(const TSobreFE& s) {
-    QStringList r;
-    for (const QDomElement& e : s.Todos(QStringLiteral("Tributo")))
-      r << TSobreFE::Hijo(e, QStringLiteral("Id")) + QLatin1Char(':') + TSobreFE::Hijo(e, QStringLiteral("Importe"));
-    return r;
-  }
-  // A document the authority already holds at the CAEA point of sale.
-  void Existente(int tipo, qint64 numero, const QString& fecha) {
-    TComprobanteAfip c;
-    c.Cuit = CUITEmpresaNumero();
-    c.PtoVta = kPtoVtaCAEA;
-    c.CbteTipo = tipo;
-    c.CbteNro = numero;
-    c.CbteFch = fecha;
-    Afip->AgregarComprobante(c);
-  }
-
   QString CAEA;
-
-private:
-  double m_maximo = 0;
 };
 
 }  // namespace
 
 TEST_F(UcaeaInformar, TomaElNumeroSiguienteYLosImportesDelCAE) {
-  Existente(6, 7, QStringLiteral("20250302"));
+  Existente(kPtoVtaCAEA, 6, 7, QStringLiteral("20250302"));
   TRenglonesFE renglones;
   renglones.Agregar(21, 100).Agregar(27, 100);  // 27 % is counted, as the CAE request counts it
   TClienteFE cliente(QString(), QStringLiteral("28999111"), QStringLiteral("Consumidor Final"));

@@ -6,12 +6,11 @@
 #include "einvoice/ucaea.h"
 
 #include "data/reloj.h"
+#include "tests/support/programa_afip_prueba.h"
 #include "tests/support/renglones_fe_prueba.h"
 #include "tests/support/sesion_afip_prueba.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
@@ -32,25 +31,12 @@ protected:
   // As the demo starts it: a free port, its folder beside config.json, which it points at itself.
   // The base address from its start line; empty when it did not start.
   QString Arrancar(QProcess& p) {
-    QByteArray salida;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(AFIP_LOCAL_EJECUTABLE),
-            {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--datos"), Datos(),
-             QStringLiteral("--apuntar-config"), ArchivoConfiguracionPrincipal()});
-    if (!p.waitForStarted(20000)) return QString();
-    static const QRegularExpression kInicio(QStringLiteral("^afip-local: (https://127\\.0\\.0\\.1:[0-9]+)$"),
-                                            QRegularExpression::MultilineOption);
-    QRegularExpressionMatch m;
-    while (!(m = kInicio.match(QString::fromUtf8(salida))).hasMatch() && p.waitForReadyRead(60000))
-      salida += p.readAllStandardOutput();
-    m_salida += salida;
-    return m.hasMatch() ? m.captured(1) : QString();
+    return ArrancarAfipLocal(p, QStringLiteral(AFIP_LOCAL_EJECUTABLE),
+                             {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--datos"), Datos(),
+                              QStringLiteral("--apuntar-config"), ArchivoConfiguracionPrincipal()},
+                             m_salida);
   }
-  void Parar(QProcess& p) {
-    p.terminate();
-    EXPECT_TRUE(p.waitForFinished(20000));
-    m_salida += p.readAllStandardOutput();
-  }
+  void Parar(QProcess& p) { PararAfipLocal(p, m_salida); }
   QString Datos() const {
     return QFileInfo(ArchivoConfiguracionPrincipal()).dir().filePath(QStringLiteral("afip-local"));
   }

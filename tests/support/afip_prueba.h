@@ -120,3 +120,25 @@ private:
   QTemporaryDir m_dir;
   std::unique_ptr<TAfipLocal> m_afip;
 };
+
+// A document the fake authorised for its company (kCuitAfipLocal), as the queries' tests store it:
+// point of sale 1, dated 2024-05-10, to the DNI 30111222; 1210.5 in all (net 1000.41, VAT
+// 210.09, kept as texts, as the service keeps what was sent); CAE 74123456789012 due 2024-05-20,
+// processed 2024-05-10 10:15:30 (Argentina's time).
+inline TComprobanteAfip ComprobanteAutorizadoPrueba(int tipo, qint64 numero) {
+  TComprobanteAfip c;
+  c.Cuit = QString::fromLatin1(kCuitAfipLocal).toLongLong();
+  c.PtoVta = 1;
+  c.CbteTipo = tipo;
+  c.CbteNro = numero;
+  c.DocTipo = 96;
+  c.DocNro = 30111222;
+  c.CbteFch = QStringLiteral("20240510");
+  c.ImpTotal = QStringLiteral("1210.5");
+  c.ImpNeto = QStringLiteral("1000.41");
+  c.ImpIVA = QStringLiteral("210.09");
+  c.CodAutorizacion = QStringLiteral("74123456789012");
+  c.FchVto = QStringLiteral("20240520");
+  c.FchProceso = QStringLiteral("20240510101530");
+  return c;
+}

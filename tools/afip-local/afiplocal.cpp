@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <charconv>
 
 namespace {
 
@@ -44,6 +45,21 @@ QString HuellaCertificado(X509* certificado) {
       QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(der), n), QCryptographicHash::Sha256);
   OPENSSL_free(der);
   return QString::fromLatin1(h.toHex());
+}
+
+QDateTime AhoraArgentina() { return Ahora().toOffsetFromUtc(-3 * 3600); }
+
+QString TextoImporteAfip(double valor) {
+  char b[64];
+  const auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::fixed, 2);
+  return QString::fromLatin1(b, int(r.ptr - b));
+}
+
+QString CodigoAutorizacionAfip(const QString& clave, QChar primero) {
+  const QByteArray h = QCryptographicHash::hash(clave.toLatin1(), QCryptographicHash::Sha256);
+  quint64 n = 0;
+  for (int i = 0; i < 8; ++i) n = (n << 8) | quint8(h[i]);
+  return QString(primero) + QStringLiteral("%1").arg(n % 10000000000000ULL, 13, 10, QLatin1Char('0'));
 }
 
 qint64 TAfipLocal::TEstado::AhoraMs() { return Ahora().toMSecsSinceEpoch(); }

@@ -5,6 +5,7 @@
 #include "tools/afip-local/afiplocal.h"
 #include "tools/afip-local/soap.h"
 
+#include <QDateTime>
 #include <httplib.h>
 #include <openssl/x509.h>
 
@@ -125,3 +126,15 @@ struct TAfipLocal::TEstado {
 
 // The hexadecimal SHA-256 of a certificate's DER: how the fake tells certificates apart.
 QString HuellaCertificado(X509* certificado);
+
+// The authority's clock: the fake's clock (data/reloj.h) at Argentina's offset, whatever the time
+// zone the fake runs in.
+QDateTime AhoraArgentina();
+
+// An amount as the services answer it: two decimals, a point, under every locale.
+QString TextoImporteAfip(double valor);
+
+// A 14-digit authorisation code of the fake: the digit primero, then 13 digits taken from the
+// SHA-256 of clave. The same key always gives the same code, so a test can tell two documents
+// apart and the same document always reads the same code.
+QString CodigoAutorizacionAfip(const QString& clave, QChar primero);

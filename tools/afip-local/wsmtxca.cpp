@@ -102,3 +102,23 @@ QString TextoErroresMTXCA(const QList<TCodigoDescripcionMTXCA>& errores) {
   for (const TCodigoDescripcionMTXCA& e : errores) partes << QStringLiteral("%1 %2").arg(e.Codigo).arg(e.Descripcion);
   return QStringLiteral("Errores ") + partes.join(QStringLiteral("; "));
 }
+
+TConsultaMTXCA AtenderConsultaMTXCA(TAfipLocal::TEstado& estado, const TPeticionAfip& peticion, const QString& consulta,
+                                    bool conNumero, const std::function<void(TConsultaMTXCA&)>& consultar) {
+  TLectorElementos l(*peticion.Elemento, QString());
+  const TNodoXml& auth = l.Requerido(QStringLiteral("authRequest"));
+  const TNodoXml& pedido = l.Requerido(consulta);
+  l.Fin();
+  TConsultaMTXCA q;
+  TLectorElementos c(pedido, QString());
+  q.Tipo = c.Entero(QStringLiteral("codigoTipoComprobante"));
+  q.PtoVta = c.Entero(QStringLiteral("numeroPuntoVenta"));
+  if (conNumero) q.Numero = c.Entero(QStringLiteral("numeroComprobante"));
+  c.Fin();
+
+  if (const auto error = ValidarAuthMTXCA(estado, auth, q.Cuit)) q.Errores << *error;
+  else consultar(q);
+  if (peticion.ErroresPedidos)
+    q.Errores << TCodigoDescripcionMTXCA{peticion.ErroresPedidos->Codigo, peticion.ErroresPedidos->Mensaje};
+  return q;
+}

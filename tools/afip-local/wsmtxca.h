@@ -12,6 +12,7 @@
 #include "tools/afip-local/afiplocal_estado.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace EspaciosAfip {
@@ -57,3 +58,19 @@ std::optional<TCodigoDescripcionMTXCA> ValidarAuthMTXCA(TAfipLocal::TEstado& est
 
 // The log line's text of a list of errors: "Errores 1502 ...; 10 ...".
 QString TextoErroresMTXCA(const QList<TCodigoDescripcionMTXCA>& errores);
+
+// A query of one point of sale and document type, as read and checked before its answer.
+struct TConsultaMTXCA {
+  qint64 Tipo = 0, PtoVta = 0;
+  qint64 Numero = 0;  // read with conNumero only
+  qint64 Cuit = 0;    // the CUIT represented
+  QList<TCodigoDescripcionMTXCA> Errores;
+};
+
+// The queries' shared part (consultarUltimoComprobanteAutorizado, consultarComprobante): reads
+// authRequest and the element consulta in schema order (codigoTipoComprobante, numeroPuntoVenta
+// and, with conNumero, numeroComprobante), then checks the ticket. When it passes, consultar runs
+// and adds its own errors; the ticket's error stands alone otherwise. The errors a test asked for
+// (ResponderErrores) come last. Raises the Client fault for a request out of schema.
+TConsultaMTXCA AtenderConsultaMTXCA(TAfipLocal::TEstado& estado, const TPeticionAfip& peticion, const QString& consulta,
+                                    bool conNumero, const std::function<void(TConsultaMTXCA&)>& consultar);

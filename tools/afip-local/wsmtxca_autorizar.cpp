@@ -5,12 +5,8 @@
 
 #include "tools/afip-local/wsmtxca.h"
 
-#include "data/reloj.h"
-
-#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -48,12 +44,6 @@ TDecimal Decimal(TLectorElementos& l, const QString& nombre, bool requerido = tr
   return {t.toDouble(), t};
 }
 
-QString TextoImporte(double valor) {
-  char b[64];
-  const auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::fixed, 2);
-  return QString::fromLatin1(b, int(r.ptr - b));
-}
-
 // Every item of a wrapped array, each read by leer; an array holds at least one item, and
 // nothing but items of that name.
 void CadaItem(const TNodoXml& arreglo, const QString& nombre, const std::function<void(TLectorElementos&)>& leer) {
@@ -70,15 +60,9 @@ void CadaItem(const TNodoXml& arreglo, const QString& nombre, const std::functio
 // The fake's CAE of a document: 14 digits that depend only on the document, so a test can tell
 // two documents apart and the same document always reads the same code.
 QString CAEDe(qint64 cuit, qint64 ptoVta, qint64 tipo, qint64 numero) {
-  const QByteArray clave = QStringLiteral("mtxca/%1/%2/%3/%4").arg(cuit).arg(ptoVta).arg(tipo).arg(numero).toLatin1();
-  const QByteArray h = QCryptographicHash::hash(clave, QCryptographicHash::Sha256);
-  quint64 n = 0;
-  for (int i = 0; i < 8; ++i) n = (n << 8) | quint8(h[i]);
-  return QStringLiteral("7") + QStringLiteral("%1").arg(n % 10000000000000ULL, 13, 10, QLatin1Char('0'));
+  return CodigoAutorizacionAfip(QStringLiteral("mtxca/%1/%2/%3/%4").arg(cuit).arg(ptoVta).arg(tipo).arg(numero),
+                                QLatin1Char('7'));
 }
-
-// The authority's clock: Argentina, whatever the time zone the fake runs in.
-QDateTime AhoraArgentina() { return Ahora().toOffsetFromUtc(-3 * 3600); }
 
 }  // namespace
 
@@ -97,38 +81,25 @@ void TAfipLocal::ResponderResultadoMTXCA(const QString& resultado, const QString
 }
 
 TRespuestaAfip MtxcaConsultarUltimoComprobanteAutorizado(TAfipLocal::TEstado& e, TPeticionAfip& p) {
-  TLectorElementos l(*p.Elemento, QString());
-  const TNodoXml& auth = l.Requerido(QStringLiteral("authRequest"));
-  const TNodoXml& consulta = l.Requerido(QStringLiteral("consultaUltimoComprobanteAutorizadoRequest"));
-  l.Fin();
-  TLectorElementos c(consulta, QString());
-  const qint64 tipo = c.Entero(QStringLiteral("codigoTipoComprobante"));
-  const qint64 ptoVta = c.Entero(QStringLiteral("numeroPuntoVenta"));
-  c.Fin();
-
-  qint64 cuit = 0;
-  QList<TCodigoDescripcionMTXCA> errores;
   qint64 numero = 0;
-  if (const auto error = ValidarAuthMTXCA(e, auth, cuit)) {
-    errores << *error;
-  } else {
-    numero = e.Bd->UltimoAutorizado(cuit, int(ptoVta), int(tipo));
-    if (numero == 0)
-      errores << TCodigoDescripcionMTXCA{
-          kSinComprobantes, QStringLiteral("No existen comprobantes autorizados para el punto de venta %1 y el tipo "
-                                           "de comprobante %2.")
-                                .arg(ptoVta)
-                                .arg(tipo)};
-  }
-  if (p.ErroresPedidos) errores << TCodigoDescripcionMTXCA{p.ErroresPedidos->Codigo, p.ErroresPedidos->Mensaje};
+  const TConsultaMTXCA q = AtenderConsultaMTXCA(
+      e, p, QStringLiteral("consultaUltimoComprobanteAutorizadoRequest"), false, [&](TConsultaMTXCA& c) {
+        numero = e.Bd->UltimoAutorizado(c.Cuit, int(c.PtoVta), int(c.Tipo));
+        if (numero == 0)
+          c.Errores << TCodigoDescripcionMTXCA{
+              kSinComprobantes, QStringLiteral("No existen comprobantes autorizados para el punto de venta %1 y el "
+                                               "tipo de comprobante %2.")
+                                    .arg(c.PtoVta)
+                                    .arg(c.Tipo)};
+      });
 
   TRespuestaAfip r;
   r.Sobre = RespuestaMTXCA(p.Operacion, [&](QXmlStreamWriter& x) {
     if (numero > 0) x.writeTextElement(QStringLiteral("numeroComprobante"), TextoEntero(numero));
-    EscribirCodigosDescripcionMTXCA(x, QStringLiteral("arrayErrores"), errores);
+    EscribirCodigosDescripcionMTXCA(x, QStringLiteral("arrayErrores"), q.Errores);
   });
-  r.Resultado = QStringLiteral("PtoVta %1, tipo %2: ").arg(ptoVta).arg(tipo) +
-                (errores.isEmpty() ? QStringLiteral("número %1").arg(numero) : TextoErroresMTXCA(errores));
+  r.Resultado = QStringLiteral("PtoVta %1, tipo %2: ").arg(q.PtoVta).arg(q.Tipo) +
+                (q.Errores.isEmpty() ? QStringLiteral("número %1").arg(numero) : TextoErroresMTXCA(q.Errores));
   return r;
 }
 
@@ -230,12 +201,12 @@ TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
       errores << TCodigoDescripcionMTXCA{
           1540, QStringLiteral("El importe subtotal %1 debe ser la suma de los importes gravado, no "
                                "gravado y exento (%2).")
-                    .arg(subtotal.Texto, TextoImporte(gravado.Valor + noGravado.Valor + exento.Valor))};
+                    .arg(subtotal.Texto, TextoImporteAfip(gravado.Valor + noGravado.Valor + exento.Valor))};
     if (std::abs(total.Valor - (subtotal.Valor + iva + tributos)) > kTolerancia)
       errores << TCodigoDescripcionMTXCA{
           1541, QStringLiteral("El importe total %1 debe ser el subtotal más el IVA y los otros "
                                "tributos (%2).")
-                    .arg(total.Texto, TextoImporte(subtotal.Valor + iva + tributos))};
+                    .arg(total.Texto, TextoImporteAfip(subtotal.Valor + iva + tributos))};
     if (EsTipoC(tipo) && conSubtotales)
       errores << TCodigoDescripcionMTXCA{1550, QStringLiteral("Un comprobante C no lleva subtotales de IVA.")};
     for (const QString& codigo : codigosIVA)
@@ -283,8 +254,8 @@ TRespuestaAfip MtxcaAutorizarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& 
     k.ImpTotConc = noGravado.Texto.isEmpty() ? QStringLiteral("0") : noGravado.Texto;
     k.ImpNeto = gravado.Texto.isEmpty() ? QStringLiteral("0") : gravado.Texto;
     k.ImpOpEx = exento.Texto.isEmpty() ? QStringLiteral("0") : exento.Texto;
-    k.ImpTrib = TextoImporte(tributos);
-    k.ImpIVA = TextoImporte(iva);
+    k.ImpTrib = TextoImporteAfip(tributos);
+    k.ImpIVA = TextoImporteAfip(iva);
     k.MonId = moneda;
     k.MonCotiz = cotizacion.Texto;
     k.Resultado = QStringLiteral("A");

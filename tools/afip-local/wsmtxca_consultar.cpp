@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <charconv>
 
 namespace {
 
@@ -28,12 +27,8 @@ QString FechaHora(const QString& aaaammddhhmmss) {
   return QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate);
 }
 
-// A stored amount text (as it was sent: "1210.5", "0") with the service's two decimals.
-QString Importe(double valor) {
-  char b[64];
-  const auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::fixed, 2);
-  return QString::fromLatin1(b, int(r.ptr - b));
-}
+// A stored amount text (as it was sent: "1210.5", "0") as a number, answered with the service's
+// two decimals (TextoImporteAfip).
 double Valor(const QString& texto) {
   bool ok = false;
   const double v = texto.trimmed().toDouble(&ok);  // QString::toDouble is locale-independent
@@ -58,14 +53,14 @@ void EscribirComprobante(QXmlStreamWriter& x, const TComprobanteAfip& k) {
   Opcional(x, QStringLiteral("fechaVencimiento"), Fecha(k.FchVto));
   x.writeTextElement(QStringLiteral("codigoTipoDocumento"), TextoEntero(k.DocTipo));
   x.writeTextElement(QStringLiteral("numeroDocumento"), TextoEntero(k.DocNro));
-  if (gravado != 0) x.writeTextElement(QStringLiteral("importeGravado"), Importe(gravado));
-  if (noGravado != 0) x.writeTextElement(QStringLiteral("importeNoGravado"), Importe(noGravado));
-  if (exento != 0) x.writeTextElement(QStringLiteral("importeExento"), Importe(exento));
-  x.writeTextElement(QStringLiteral("importeSubtotal"), Importe(gravado + noGravado + exento));
-  if (tributos != 0) x.writeTextElement(QStringLiteral("importeOtrosTributos"), Importe(tributos));
-  x.writeTextElement(QStringLiteral("importeTotal"), Importe(Valor(k.ImpTotal)));
+  if (gravado != 0) x.writeTextElement(QStringLiteral("importeGravado"), TextoImporteAfip(gravado));
+  if (noGravado != 0) x.writeTextElement(QStringLiteral("importeNoGravado"), TextoImporteAfip(noGravado));
+  if (exento != 0) x.writeTextElement(QStringLiteral("importeExento"), TextoImporteAfip(exento));
+  x.writeTextElement(QStringLiteral("importeSubtotal"), TextoImporteAfip(gravado + noGravado + exento));
+  if (tributos != 0) x.writeTextElement(QStringLiteral("importeOtrosTributos"), TextoImporteAfip(tributos));
+  x.writeTextElement(QStringLiteral("importeTotal"), TextoImporteAfip(Valor(k.ImpTotal)));
   x.writeTextElement(QStringLiteral("codigoMoneda"), k.MonId);
-  x.writeTextElement(QStringLiteral("cotizacionMoneda"), Importe(Valor(k.MonCotiz)));
+  x.writeTextElement(QStringLiteral("cotizacionMoneda"), TextoImporteAfip(Valor(k.MonCotiz)));
   x.writeTextElement(QStringLiteral("cancelaEnMismaMonedaExtranjera"), QStringLiteral("N"));
   x.writeTextElement(QStringLiteral("codigoConcepto"), TextoEntero(k.Concepto));
   Opcional(x, QStringLiteral("fechaHoraGen"), FechaHora(k.FchProceso));
@@ -76,35 +71,21 @@ void EscribirComprobante(QXmlStreamWriter& x, const TComprobanteAfip& k) {
 }  // namespace
 
 TRespuestaAfip MtxcaConsultarComprobante(TAfipLocal::TEstado& e, TPeticionAfip& p) {
-  TLectorElementos l(*p.Elemento, QString());
-  const TNodoXml& auth = l.Requerido(QStringLiteral("authRequest"));
-  const TNodoXml& consulta = l.Requerido(QStringLiteral("consultaComprobanteRequest"));
-  l.Fin();
-  TLectorElementos c(consulta, QString());
-  const qint64 tipo = c.Entero(QStringLiteral("codigoTipoComprobante"));
-  const qint64 ptoVta = c.Entero(QStringLiteral("numeroPuntoVenta"));
-  const qint64 numero = c.Entero(QStringLiteral("numeroComprobante"));
-  c.Fin();
-
-  qint64 cuit = 0;
-  QList<TCodigoDescripcionMTXCA> errores;
   std::optional<TComprobanteAfip> comprobante;
-  if (const auto error = ValidarAuthMTXCA(e, auth, cuit)) {
-    errores << *error;
-  } else {
-    comprobante = e.Bd->Comprobante(cuit, int(ptoVta), int(tipo), numero);
-    if (!comprobante)
-      errores << TCodigoDescripcionMTXCA{
-          kNoExiste, QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
-  }
-  if (p.ErroresPedidos) errores << TCodigoDescripcionMTXCA{p.ErroresPedidos->Codigo, p.ErroresPedidos->Mensaje};
+  const TConsultaMTXCA q =
+      AtenderConsultaMTXCA(e, p, QStringLiteral("consultaComprobanteRequest"), true, [&](TConsultaMTXCA& c) {
+        comprobante = e.Bd->Comprobante(c.Cuit, int(c.PtoVta), int(c.Tipo), c.Numero);
+        if (!comprobante)
+          c.Errores << TCodigoDescripcionMTXCA{
+              kNoExiste, QStringLiteral("No existen datos en nuestros registros para los parametros ingresados.")};
+      });
 
   TRespuestaAfip r;
   r.Sobre = RespuestaMTXCA(p.Operacion, [&](QXmlStreamWriter& x) {
     if (comprobante) EscribirComprobante(x, *comprobante);
-    EscribirCodigosDescripcionMTXCA(x, QStringLiteral("arrayErrores"), errores);
+    EscribirCodigosDescripcionMTXCA(x, QStringLiteral("arrayErrores"), q.Errores);
   });
-  r.Resultado = QStringLiteral("PtoVta %1, tipo %2, número %3: ").arg(ptoVta).arg(tipo).arg(numero) +
-                (comprobante ? QStringLiteral("CAE %1").arg(comprobante->CodAutorizacion) : TextoErroresMTXCA(errores));
+  r.Resultado = QStringLiteral("PtoVta %1, tipo %2, número %3: ").arg(q.PtoVta).arg(q.Tipo).arg(q.Numero) +
+                (comprobante ? QStringLiteral("CAE %1").arg(comprobante->CodAutorizacion) : TextoErroresMTXCA(q.Errores));
   return r;
 }
