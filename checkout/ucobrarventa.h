@@ -35,6 +35,7 @@
 
 class IAnfitrionCobro;
 class QThread;
+class TFacturaElectronicaCobro;
 class TGiftcards;
 class TMemTable;
 class TMovcaja;
@@ -180,6 +181,9 @@ public:
   std::unique_ptr<QThread> HiloImpresion;
   std::unique_ptr<TMemTable> RenglonesPositivos;  // exchange only
   std::unique_ptr<TMemTable> RenglonesNegativos;  // exchange only
+  // The e-invoice step's own state for this engine (einvoice/upasofe.h), made at its first use;
+  // freed after the threads, which may still read what it holds.
+  std::shared_ptr<TFacturaElectronicaCobro> FacturaElectronica;
 
   // The payment coupon seam, taken from InstalarImprimirCuponMercadoPago at Create.
   TImprimirCuponMercadoPago ImprimirCuponMercadoPago;
