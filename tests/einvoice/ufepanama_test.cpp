@@ -64,7 +64,7 @@ TEST_F(UfePanama, IntentosPausasYResultado) {
   EXPECT_EQ(LineasDelLog(QStringLiteral("PANAMA: Intento 1 exitoso - Código: 400")).size(), 1);
 
   // The provider gone: three failures.
-  for (const auto& c : m_canal) c->Limpiar();
+  LimpiarLog();
   Proveedor->Detener();
   r = Enviar();
   EXPECT_EQ(r.CodigoEstado, 500);
@@ -110,7 +110,7 @@ TEST_F(UfePanama, LaPasarelaDeCadaAmbiente) {
   EXPECT_EQ(DireccionOperacionFEPanama(QStringLiteral("feRecepFEDGI")),
             QStringLiteral("https://fe-pruebas.proveedor.example/mdl18/feRecepFEDGI"));
 
-  for (const auto& c : m_canal) c->Limpiar();
+  LimpiarLog();
   ServidorFEPanamaPruebas.clear();
   const TResultadoEndpoint r = Enviar();
   EXPECT_EQ(r.CodigoEstado, 500);

@@ -109,9 +109,9 @@ private:
   int m_siguiente = 123, m_ultimo = 0;
 };
 
-// A Panama point of sale in production against the stand-in: the account's keys and issuer data
-// set, the production gateway pointed at the stand-in and its CA trusted, the pacing seam
-// recording its waits, the log captured. TearDown checks that no log line holds a key.
+// A Panama point of sale in production: the account's keys and issuer data set, the company and
+// branch values the document reads, the log captured. TearDown checks that no log line holds a
+// key.
 #include "data/reloj.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
@@ -121,7 +121,7 @@ private:
 #include <memory>
 #include <tuple>
 
-class EntornoFEPanama : public EntornoDatos {
+class EntornoCuentaFEPanama : public EntornoDatos {
 protected:
   static inline const QString kApiKey = QStringLiteral("clave-api-7f3a9c2e51");
   static inline const QString kSubscriptionKey = QStringLiteral("suscripcion-0b8d4e6f93");
@@ -130,7 +130,6 @@ protected:
     EntornoDatos::SetUp();
     CapturarLog();
     m_guardados = {bFEEnProduccion, DatosFEPanama, sPais, sRazonSocial, sDomicilio, sTelefonoSucursal};
-    m_ca = THttpCliente::ArchivoCA();
     bFEEnProduccion = true;
     sPais = QStringLiteral("Panama");
     sRazonSocial = QStringLiteral("Kiosco Istmo S.A.");
@@ -150,22 +149,12 @@ protected:
     DatosFEPanama.corregimiento = QStringLiteral("BELLA VISTA");
     DatosFEPanama.distrito = QStringLiteral("PANAMA");
     DatosFEPanama.provincia = QStringLiteral("PANAMA");
-    Proveedor = std::make_unique<TProveedorFEPanamaPrueba>(Carpeta() + QStringLiteral("/proveedor"));
-    ServidorFEPanamaProduccion = Proveedor->Pasarela();
-    THttpCliente::EstablecerArchivoCA(Proveedor->ArchivoCA());
-    EstablecerPausa([this](int ms) {
-      Pausas.push_back(ms);
-      if (AlPausar) AlPausar();
-    });
   }
   void TearDown() override {
     for (const QString& linea : TextosDelLog()) {
       EXPECT_FALSE(linea.contains(kApiKey)) << linea.toStdString();
       EXPECT_FALSE(linea.contains(kSubscriptionKey)) << linea.toStdString();
     }
-    RestablecerPausa();
-    Proveedor.reset();
-    THttpCliente::EstablecerArchivoCA(m_ca);
     std::tie(bFEEnProduccion, DatosFEPanama, sPais, sRazonSocial, sDomicilio, sTelefonoSucursal) = m_guardados;
     EntornoDatos::TearDown();
   }
@@ -183,12 +172,41 @@ protected:
       if (t.startsWith(Prefijo)) r << t;
     return r;
   }
+  void LimpiarLog() {
+    for (const auto& c : m_canal)
+      if (c) c->Limpiar();
+  }
+
+private:
+  std::tuple<bool, TDatosFEPanama, QString, QString, QString, QString> m_guardados;
+};
+
+// The same point of sale against the stand-in: the production gateway pointed at it and its CA
+// trusted, the pacing seam recording its waits.
+class EntornoFEPanama : public EntornoCuentaFEPanama {
+protected:
+  void SetUp() override {
+    EntornoCuentaFEPanama::SetUp();
+    m_ca = THttpCliente::ArchivoCA();
+    Proveedor = std::make_unique<TProveedorFEPanamaPrueba>(Carpeta() + QStringLiteral("/proveedor"));
+    ServidorFEPanamaProduccion = Proveedor->Pasarela();
+    THttpCliente::EstablecerArchivoCA(Proveedor->ArchivoCA());
+    EstablecerPausa([this](int ms) {
+      Pausas.push_back(ms);
+      if (AlPausar) AlPausar();
+    });
+  }
+  void TearDown() override {
+    RestablecerPausa();
+    Proveedor.reset();
+    THttpCliente::EstablecerArchivoCA(m_ca);
+    EntornoCuentaFEPanama::TearDown();
+  }
 
   std::unique_ptr<TProveedorFEPanamaPrueba> Proveedor;
   std::vector<int> Pausas;
   std::function<void()> AlPausar;  // run at each recorded pause
 
 private:
-  std::tuple<bool, TDatosFEPanama, QString, QString, QString, QString> m_guardados;
   QString m_ca;
 };
