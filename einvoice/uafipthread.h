@@ -179,5 +179,7 @@ private:
   bool RecuperarDocumentoSinGuardar();
   // RecuperarCAE on the main thread; raises MensajeError's text (the given one) when unresolved.
   void RecuperarOLanzar(const QString& TextoError);
+  // Clears ImpresionEnCurso when this run set it; a flag another operation holds stays.
+  void SoltarBandera();
   bool m_tomoBandera = false;  // this run set ImpresionEnCurso
 };
