@@ -9,6 +9,7 @@
 #include "data/globales.h"
 #include "data/reloj.h"
 #include "einvoice/uafip.h"
+#include "einvoice/uafipthread.h"
 #include "einvoice/upasofe_interno.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
@@ -93,6 +94,15 @@ void TFacturaElectronicaCobro::CompletarDatosQR() {
   if (documentoVenta.isEmpty())
     AsignarReceptorQRFE(qr, Columna(Motor.Clientes, "sCUIT"), Columna(Motor.Clientes, "sDocumento"));
   else AsignarReceptorQRFE(qr, QString(), documentoVenta);
+  // The QR carries the receiver the authority holds for the document: WSFEv1's request also
+  // takes a final consumer's placeholder document ("99999999") as none.
+  if (Motor.Clientes && !UsarWSMTXCA) {
+    const QString comprador = CompradorFE(*Motor.Clientes, Motor.DocumentoCliente);
+    if (!comprador.isEmpty()) {
+      qr.tipoDocRec = comprador.section(QLatin1Char(' '), 0, 0).toInt();
+      qr.nroDocRec = comprador.section(QLatin1Char(' '), 1, 1).toLongLong();
+    }
+  }
   qr.fecha = Ahora().date().toString(QStringLiteral("yyyy-MM-dd"));
   qr.nroCmp = Motor.NumeroComprobante;
   qr.importe = Motor.Total.ADouble();

@@ -61,6 +61,35 @@ void TFacturaElectronicaCobro::SolicitarCAE() {
   m_estado->HayErrorTrasTerminar = false;
   m_estado->ErrorTrasTerminar.clear();
   m.MensajeErrorHilo.clear();
+  if (!m.Renglones || !m.Clientes)
+    throw Excepcion(QStringLiteral("Error de Factura Electrónica: la venta no tiene renglones o cliente."));
+
+  // An approval kept by a charge of this sale whose save failed serves this charge when it is
+  // this charge's (type, point of sale, receiver, total to the cent): no request at all, not even
+  // in offline mode. One that no longer fits (a line added meanwhile) is a document without a
+  // sale: logged, and a new number is asked for.
+  if (m.Venta && m.Venta->AutorizacionSinGuardar) {
+    const TVentaEnCurso::TAutorizacionSinGuardar a = *m.Venta->AutorizacionSinGuardar;
+    if (AutorizacionCorresponde(a, m.TipoComprobante, m.PuntoVenta.toInt(), CompradorFE(*m.Clientes, m.DocumentoCliente),
+                                m.Total.ADouble())) {
+      EscribirLog(QStringLiteral("FE Reutilizando la autorización de esta venta: ") + a.TipoComprobante +
+                  QLatin1Char(' ') + QString::number(a.PuntoVenta) + QLatin1Char(' ') + QString::number(a.Numero) +
+                  QStringLiteral(" CAE ") + a.CAE);
+      m.ResultadoFE.Aprobado = true;
+      m.ResultadoFE.Error = false;
+      m.ResultadoFE.CAE = a.CAE;
+      m.ResultadoFE.CAEFchVto = a.CAEFchVto;
+      m.ResultadoFE.Numero = a.Numero;
+      m.NumeroComprobante = a.Numero;
+      m.EsCAEA = a.EsCAEA;
+      m.AfipTerminado = true;
+      VerificarCAE();
+      CompletarDatosQR();
+      return;
+    }
+    m.Venta->DescartarAutorizacionSinGuardar();
+  }
+
   if (offline) {
     EscribirLog(QStringLiteral("Modo Offline, se OMITE hacer factura electronica"));
     VerificarModoOffline();
@@ -68,7 +97,6 @@ void TFacturaElectronicaCobro::SolicitarCAE() {
     CompletarDatosQR();
     return;
   }
-  if (!m.Renglones || !m.Clientes) throw Excepcion(QStringLiteral("Error de Factura Electrónica: la venta no tiene renglones o cliente."));
 
   // Each request gets a new thread; the one made at Create is never started, and a finished one
   // is not restarted.
@@ -94,19 +122,10 @@ void TFacturaElectronicaCobro::SolicitarCAE() {
   hilo->Numero = m.NumeroComprobante;
   hilo->EtiquetaEstado = m.EtiquetaEstado;
   hilo->DocumentoCliente = m.DocumentoCliente;
-  if (m.Venta && m.Venta->AutorizacionSinGuardar) {
-    // An approval kept by a charge of this sale whose save failed: the thread adopts it when it
-    // is this charge's; one that no longer fits (a line added meanwhile) is a document without a
-    // sale, logged, and a new number is asked for.
-    if (AutorizacionCorresponde(*m.Venta->AutorizacionSinGuardar, m.TipoComprobante, m.PuntoVenta.toInt(),
-                                CompradorFE(*m.Clientes, m.DocumentoCliente), m.Total.ADouble()))
-      hilo->AutorizacionGuardada = m.Venta->AutorizacionSinGuardar;
-    else m.Venta->DescartarAutorizacionSinGuardar();
-  }
   hilo->AlTerminar = [this](TAfipThread&) { AlTerminarAfip(); };
   TAfipThread& h = *hilo;
   m.HiloAfip = std::move(hilo);
-  // Taken before the start: the thread takes the flag itself as soon as it runs.
+  // Read before the start: the thread takes the flag itself as soon as it runs.
   const bool imprimiendo = ImpresionEnCurso;
   h.start();
   if (!imprimiendo && m.EtiquetaEstado) {
@@ -116,7 +135,8 @@ void TFacturaElectronicaCobro::SolicitarCAE() {
   EsperarProcesando(kEsperaMinimaMs);
   EsperarTerminacion(m.AfipTerminado, h);
   h.wait();
-  if (!m.AfipTerminado) throw Excepcion(QStringLiteral("Error de Factura Electrónica: la solicitud terminó sin respuesta."));
+  if (!m.AfipTerminado)
+    throw Excepcion(QStringLiteral("Error de Factura Electrónica: la solicitud terminó sin respuesta."));
   if (!m.MensajeErrorHilo.isEmpty()) throw Excepcion(m.MensajeErrorHilo);
   if (m_estado->HayErrorTrasTerminar) throw Excepcion(m_estado->ErrorTrasTerminar);
 }

@@ -13,11 +13,13 @@
 
 #include "checkout/upasoscobro.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_memoria.h"
 #include "einvoice/uafip.h"
 #include "einvoice/ucaea.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "einvoice/uservicios_afip.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd_pruebas.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/afip_prueba.h"
