@@ -5,9 +5,11 @@
 #include "data/globales_impresion.h"
 #include "einvoice/uafipthread.h"
 #include "einvoice/upasofe.h"
+#include "fiscal/uinstalarimpresionfiscal.h"
 #include "sale/uventaencurso.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -28,8 +30,8 @@ protected:
   }
 
   // One line of product "100", paid in cash.
-  void UnaVenta(const QString& Codigo = QStringLiteral("100")) {
-    AgregarRenglon(Codigo);
+  void UnaVenta(const QString& Codigo = QStringLiteral("100"), int Cantidad = 1) {
+    AgregarRenglon(Codigo, Currency(Cantidad));
     pagos.clear();
     Pago(MedioPago::Efectivo, venta->TotalVenta.Abs().ADouble());
   }
@@ -432,6 +434,136 @@ TEST_F(PasoFE, ComprobacionDelCAE) {
     EXPECT_EQ(DocumentosFE().last().value("idtipodoc").toString(), QStringLiteral("PSP"));
     EXPECT_FALSE(motor->CobroDePruebaExitoso);
     VentaDePrueba = false;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The three installers of the checkout's steps replace the whole set they take: whatever their
+// order, every step stays installed, and a charge reaches the step of its point of sale.
+TEST_F(PasoFE, LosInstaladoresEnCualquierOrdenDejanTodosLosPasos) {
+  std::vector<std::function<void()>> instaladores = {[] { InstalarGanchosCobro(); },
+                                                     [] { InstalarGanchosFacturaElectronica(); },
+                                                     [] { InstalarImpresionFiscal(); }};
+  std::vector<int> orden = {0, 1, 2};
+  do {
+    SCOPED_TRACE(std::to_string(orden[0]) + std::to_string(orden[1]) + std::to_string(orden[2]));
+    InstalarPasosCobro(TPasosCobro{});
+    for (int i : orden) instaladores[i]();
+    InstalarPasoCAEA({});
+    const TPasosCobro p = PasosCobro();
+    EXPECT_TRUE(p.EsFacturaElectronica);
+    EXPECT_TRUE(p.VerificarYHacerFacturaElectronica);
+    EXPECT_TRUE(p.VerificarImpresoraFiscal);
+    EXPECT_TRUE(p.VerificarImpresionManual);
+    EXPECT_TRUE(p.ImprimirFiscalSerial);
+    EXPECT_TRUE(p.ImprimirFiscalHTTP);
+  } while (std::next_permutation(orden.begin(), orden.end()));
+
+  UnaVenta();
+  ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
+  EXPECT_EQ(Solicitudes(), 1);
+  EXPECT_EQ(DocumentosFE().value(0).value("cae").toString(), UltimoEnAfip()->CodAutorizacion);
+
+  // At a fiscal printer's point of sale the fiscal steps run (here they find no printer) and the
+  // authority is not asked.
+  iTipo = 2;
+  venta->Reiniciar();
+  mensajes.clear();
+  UnaVenta();
+  EXPECT_FALSE(Cobrar());
+  EXPECT_EQ(Solicitudes(), 1);
+  ASSERT_FALSE(Textos().isEmpty());
+  EXPECT_FALSE(Textos().join(" | ").contains(kImpresoraFiscalNoDisponible)) << Textos().join(" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The authority's calls of the thread and the fallback, passed on to the fake, with the
+// recovery's view of the authority bent: the document looked up shows another total, or the last
+// number read again has moved by one more.
+class TServiciosTorcidos : public IServiciosHiloAfip {
+public:
+  std::optional<double> TotalRespondido;  // the total the document query answers
+  int SaltoDelUltimo = 0;  // added to the second and later readings of the last number
+
+  bool FEDummy(bool& App, bool& Auth, bool& Db) override { return m_base->FEDummy(App, Auth, Db); }
+  bool IniciarSesionFE() override { return m_base->IniciarSesionFE(); }
+  void UltimoComprobanteAutorizado(int64_t CUIT, int32_t PtoVta, const QString& Tipo,
+                                   TFEConsultarUltimoAutorizadoResult& R) override {
+    m_base->UltimoComprobanteAutorizado(CUIT, PtoVta, Tipo, R);
+    if (++m_lecturas > 1 && R.Exito) R.CbteNro += SaltoDelUltimo;
+  }
+  void SolicitarCAE(const QString& Tipo, TDataSet& Renglones, TDataSet& Clientes, int32_t CbteTipo, int32_t PtoVta,
+                    int32_t Ultimo, int64_t Asociado, Currency Percepcion, const QString& Documento,
+                    TFEResult& R) override {
+    m_base->SolicitarCAE(Tipo, Renglones, Clientes, CbteTipo, PtoVta, Ultimo, Asociado, Percepcion, Documento, R);
+  }
+  bool ConsultarComprobante(int32_t PtoVta, const QString& Tipo, int32_t Numero, TDocumentoAutorizadoFE& D) override {
+    const bool ok = m_base->ConsultarComprobante(PtoVta, Tipo, Numero, D);
+    if (TotalRespondido) D.Total = *TotalRespondido;
+    return ok;
+  }
+
+private:
+  std::shared_ptr<IServiciosHiloAfip> m_base = ServiciosHiloAfipPorDefecto();
+  int m_lecturas = 0;
+};
+
+// The lost answer's document is this sale's only within 1.00 of its total and when exactly one
+// number was used since the request; otherwise the fortnight's CAEA numbers the sale (the 16th,
+// second-fortnight settings), and the fake's document stays without a sale.
+TEST_F(PasoFE, LaRecuperacionExigeElTotalYUnSoloNumeroMas) {
+  const struct {
+    const char* nombre;
+    double suma;
+    int salto;
+    bool recuperado;
+  } casos[] = {{"el total a 1.00", 1.00, 0, true},
+               {"el total a 1.01", 1.01, 0, false},
+               {"el número movido en dos", 0, 1, false}};
+  int cantidad = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    IrAlDia(16);
+    CAEA(2, QStringLiteral("34123456789012"), Periodo(), QStringLiteral("20991231"));
+    venta->Reiniciar();
+    // Each case a sale of its own total: the document a case leaves without a sale is not the
+    // next one's.
+    UnaVenta(QStringLiteral("100"), ++cantidad);
+    auto servicios = std::make_shared<TServiciosTorcidos>();
+    servicios->SaltoDelUltimo = c.salto;
+    InstalarServiciosHiloAfip(servicios);
+    // The document answers the engine's total plus the difference.
+    const TPasosCobro instalados = PasosCobro();
+    TPasosCobro pasos = instalados;
+    pasos.VerificarYHacerFacturaElectronica = [paso = instalados.VerificarYHacerFacturaElectronica, servicios,
+                                               suma = c.suma](TCobrarVenta& M) {
+      if (suma != 0) servicios->TotalRespondido = M.Total.ADouble() + suma;
+      paso(M);
+    };
+    InstalarPasosCobro(pasos);
+    afip->Afip().AlterarRespuestaCAE(TAfipLocal::TRespuestaCAE::PerderRespuesta);
+    const bool guardado = Cobrar();
+    InstalarServiciosHiloAfip(nullptr);
+    InstalarPasosCobro(instalados);
+
+    ASSERT_TRUE(guardado) << Textos().join(" | ").toStdString();
+    const QVariantMap v = DocumentosFE().last();
+    const auto enAfip = UltimoEnAfip();
+    ASSERT_TRUE(enAfip);
+    if (c.recuperado) {
+      EXPECT_EQ(v.value("cae").toString(), enAfip->CodAutorizacion);
+      EXPECT_EQ(v.value("idpvcaea").toInt(), 0);
+    } else {
+      EXPECT_EQ(v.value("cae").toString(), QStringLiteral("34123456789012"));
+      EXPECT_EQ(v.value("idpvcaea").toInt(), kPuntoVentaCAEA);
+    }
+    EXPECT_TRUE(PreguntasPSP().isEmpty());
   }
 }
 

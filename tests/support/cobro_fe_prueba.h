@@ -52,6 +52,7 @@ protected:
     OlvidarTicketsAFIP();
 
     afip = std::make_unique<TAfipPrueba>();
+    m_pasos = PasosCobro();
     InstalarGanchosFacturaElectronica();
     // The fortnight's CAEA is what each test sets, not what the fake would issue at the login.
     InstalarPasoCAEA({});
@@ -71,10 +72,7 @@ protected:
   }
 
   void TearDown() override {
-    TPasosCobro pasos = PasosCobro();
-    pasos.EsFacturaElectronica = {};
-    pasos.VerificarYHacerFacturaElectronica = {};
-    InstalarPasosCobro(pasos);
+    InstalarPasosCobro(m_pasos);
     motor.reset();
     afip.reset();
     OlvidarTicketsAFIP();
@@ -124,6 +122,7 @@ protected:
   std::unique_ptr<TAfipPrueba> afip;
 
 private:
+  TPasosCobro m_pasos;  // as the checkout's fixture left them
   std::tuple<QString, QString, bool, bool, bool> m_guardados;
   std::tuple<QString, QString, QString, QString, QString, QString> m_caea;
 };
