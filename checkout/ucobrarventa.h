@@ -66,6 +66,10 @@ void InstalarGanchosCobro();
 // the local Ventas for that point of sale and document type, plus one (1 when there is none).
 // Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
 int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante);
+// The same in the CAEA series: the highest idNumDoc of the local Ventas numbered under the CAEA
+// point of sale (idPVCAEA) for that document type, plus one (1 when there is none). The type is
+// quoted, the point of sale written as an integer. Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
+int SiguienteNumeroComprobanteCAEA(int PuntoVentaCAEA, const QString& TipoComprobante);
 
 class TCobrarVenta {
 public:
