@@ -12,7 +12,6 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
-#include "platform/httpcliente.h"
 #include "printing/uimpresion.h"
 #include "printing/uspooler.h"
 #include "printing/utcpprinter.h"
@@ -27,18 +26,6 @@ namespace {
 
 class MainReimprimirPanama : public EntornoMainDemo {
 protected:
-  void SetUp() override {
-    EntornoMainDemo::SetUp();
-    if (HasFatalFailure()) return;
-    m_guardados = {sPais, bFEEnProduccion, DatosFEPanama};
-    m_ca = THttpCliente::ArchivoCA();
-  }
-  void TearDown() override {
-    THttpCliente::EstablecerArchivoCA(m_ca);
-    std::tie(sPais, bFEEnProduccion, DatosFEPanama) = m_guardados;
-    EntornoMainDemo::TearDown();
-  }
-
   // An invoice FCB 123 with its CUFE stored in the demo database, loaded into the sales list.
   void FacturaEnLaLista(const QString& CUFE) {
     ventana->Tablas.Clientes.First();
@@ -80,10 +67,6 @@ protected:
     const QList<QByteArray> recibidos = Red.EsperarRecibidos(1);
     return recibidos.isEmpty() ? QByteArray() : recibidos.back();
   }
-
-private:
-  std::tuple<QString, bool, TDatosFEPanama> m_guardados;
-  QString m_ca;
 };
 
 }  // namespace
@@ -93,12 +76,9 @@ TEST_F(MainReimprimirPanama, LaCopiaLlevaElProtocoloYLaFechaDelProveedor) {
   TImpresoraRedPrueba red;
   TAjustesImpresionGuardados::ImprimirTicketsEn(red.Host());
   iTipo = 3;
-  sPais = QStringLiteral("Panama");
-  bFEEnProduccion = true;
-  DatosFEPanama.companyCode = QStringLiteral("EMP-PA-01");
-  TProveedorFEPanamaPrueba proveedor(Carpeta() + QStringLiteral("/proveedor"));
-  ServidorFEPanamaProduccion = proveedor.Pasarela();
-  THttpCliente::EstablecerArchivoCA(proveedor.ArchivoCA());
+  TCuentaFEPanamaPrueba cuenta;
+  TPasarelaFEPanamaPrueba pasarela(Carpeta() + QStringLiteral("/proveedor"));
+  TProveedorFEPanamaPrueba& proveedor = pasarela.Proveedor;
   const QString cufe = TProveedorFEPanamaPrueba::CufeDe(123);
   proveedor.Responder("feConsFE", 200,
                       QStringLiteral(R"({"Data":[{"dProtAut":"P-4455","dFecProc":"2025-03-14T10:00:00-05:00"}]})").toUtf8());

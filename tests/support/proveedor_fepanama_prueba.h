@@ -109,9 +109,9 @@ private:
   int m_siguiente = 123, m_ultimo = 0;
 };
 
-// A Panama point of sale in production: the account's keys and issuer data set, the company and
-// branch values the document reads, the log captured. TearDown checks that no log line holds a
-// key.
+// A Panama point of sale in production while it lives: the account's keys and issuer data, the
+// company and branch values the document reads, Panama as the country; everything put back as it
+// was when it goes.
 #include "data/reloj.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
@@ -121,15 +121,12 @@ private:
 #include <memory>
 #include <tuple>
 
-class EntornoCuentaFEPanama : public EntornoDatos {
-protected:
+class TCuentaFEPanamaPrueba {
+public:
   static inline const QString kApiKey = QStringLiteral("clave-api-7f3a9c2e51");
   static inline const QString kSubscriptionKey = QStringLiteral("suscripcion-0b8d4e6f93");
 
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    m_guardados = {bFEEnProduccion, DatosFEPanama, sPais, sRazonSocial, sDomicilio, sTelefonoSucursal};
+  TCuentaFEPanamaPrueba() : m_guardados{bFEEnProduccion, DatosFEPanama, sPais, sRazonSocial, sDomicilio, sTelefonoSucursal} {
     bFEEnProduccion = true;
     sPais = QStringLiteral("Panama");
     sRazonSocial = QStringLiteral("Kiosco Istmo S.A.");
@@ -150,12 +147,56 @@ protected:
     DatosFEPanama.distrito = QStringLiteral("PANAMA");
     DatosFEPanama.provincia = QStringLiteral("PANAMA");
   }
-  void TearDown() override {
-    for (const QString& linea : TextosDelLog()) {
-      EXPECT_FALSE(linea.contains(kApiKey)) << linea.toStdString();
-      EXPECT_FALSE(linea.contains(kSubscriptionKey)) << linea.toStdString();
-    }
+  ~TCuentaFEPanamaPrueba() {
     std::tie(bFEEnProduccion, DatosFEPanama, sPais, sRazonSocial, sDomicilio, sTelefonoSucursal) = m_guardados;
+  }
+  TCuentaFEPanamaPrueba(const TCuentaFEPanamaPrueba&) = delete;
+  TCuentaFEPanamaPrueba& operator=(const TCuentaFEPanamaPrueba&) = delete;
+
+  // A log line holds neither key.
+  static bool SinClaves(const QString& Linea) { return !Linea.contains(kApiKey) && !Linea.contains(kSubscriptionKey); }
+
+private:
+  std::tuple<bool, TDatosFEPanama, QString, QString, QString, QString> m_guardados;
+};
+
+// The stand-in as the production gateway while it lives, its CA trusted; put back when it goes.
+class TPasarelaFEPanamaPrueba {
+public:
+  explicit TPasarelaFEPanamaPrueba(const QString& Carpeta)
+      : m_ca(THttpCliente::ArchivoCA()), m_servidor(ServidorFEPanamaProduccion), Proveedor(Carpeta) {
+    ServidorFEPanamaProduccion = Proveedor.Pasarela();
+    THttpCliente::EstablecerArchivoCA(Proveedor.ArchivoCA());
+  }
+  ~TPasarelaFEPanamaPrueba() {
+    THttpCliente::EstablecerArchivoCA(m_ca);
+    ServidorFEPanamaProduccion = m_servidor;
+  }
+  TPasarelaFEPanamaPrueba(const TPasarelaFEPanamaPrueba&) = delete;
+  TPasarelaFEPanamaPrueba& operator=(const TPasarelaFEPanamaPrueba&) = delete;
+
+private:
+  QString m_ca, m_servidor;
+
+public:
+  TProveedorFEPanamaPrueba Proveedor;
+};
+
+// The account over a fresh data folder, the log captured. TearDown checks that no log line holds
+// a key.
+class EntornoCuentaFEPanama : public EntornoDatos {
+protected:
+  static inline const QString& kApiKey = TCuentaFEPanamaPrueba::kApiKey;
+  static inline const QString& kSubscriptionKey = TCuentaFEPanamaPrueba::kSubscriptionKey;
+
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    CapturarLog();
+    m_cuenta = std::make_unique<TCuentaFEPanamaPrueba>();
+  }
+  void TearDown() override {
+    for (const QString& linea : TextosDelLog()) EXPECT_TRUE(TCuentaFEPanamaPrueba::SinClaves(linea)) << linea.toStdString();
+    m_cuenta.reset();
     EntornoDatos::TearDown();
   }
 
@@ -178,19 +219,16 @@ protected:
   }
 
 private:
-  std::tuple<bool, TDatosFEPanama, QString, QString, QString, QString> m_guardados;
+  std::unique_ptr<TCuentaFEPanamaPrueba> m_cuenta;
 };
 
-// The same point of sale against the stand-in: the production gateway pointed at it and its CA
-// trusted, the pacing seam recording its waits.
+// The same account against the stand-in, the pacing seam recording its waits.
 class EntornoFEPanama : public EntornoCuentaFEPanama {
 protected:
   void SetUp() override {
     EntornoCuentaFEPanama::SetUp();
-    m_ca = THttpCliente::ArchivoCA();
-    Proveedor = std::make_unique<TProveedorFEPanamaPrueba>(Carpeta() + QStringLiteral("/proveedor"));
-    ServidorFEPanamaProduccion = Proveedor->Pasarela();
-    THttpCliente::EstablecerArchivoCA(Proveedor->ArchivoCA());
+    m_pasarela = std::make_unique<TPasarelaFEPanamaPrueba>(Carpeta() + QStringLiteral("/proveedor"));
+    Proveedor = &m_pasarela->Proveedor;
     EstablecerPausa([this](int ms) {
       Pausas.push_back(ms);
       if (AlPausar) AlPausar();
@@ -198,15 +236,15 @@ protected:
   }
   void TearDown() override {
     RestablecerPausa();
-    Proveedor.reset();
-    THttpCliente::EstablecerArchivoCA(m_ca);
+    Proveedor = nullptr;
+    m_pasarela.reset();
     EntornoCuentaFEPanama::TearDown();
   }
 
-  std::unique_ptr<TProveedorFEPanamaPrueba> Proveedor;
+  TProveedorFEPanamaPrueba* Proveedor = nullptr;
   std::vector<int> Pausas;
   std::function<void()> AlPausar;  // run at each recorded pause
 
 private:
-  QString m_ca;
+  std::unique_ptr<TPasarelaFEPanamaPrueba> m_pasarela;
 };
