@@ -234,8 +234,8 @@ void TAfipThread::Execute() {
   try {
     dummy = ServicioFEDisponible();
     login = Servicios->IniciarSesionFE();
-  } catch (const std::exception& e) {
-    EscribirLog(QStringLiteral("Exception: ") + MensajeDe(e));
+  } catch (const std::exception&) {
+    // The login's failure is its own log line; here it only means the authority did not answer.
   }
   if (!dummy || !login) {
     EscribirLog(QStringLiteral("Error de Factura Electrónica. ARCA no responde. fe_dummy=") + VerdaderoFalso(dummy) +

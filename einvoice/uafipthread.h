@@ -140,9 +140,10 @@ public:
   // the authority holds that no sale stored (DocumentoAutorizadoSinGuardar) and that is this
   // sale's (its total within 0.01, its receiver and its processing day).
   bool Reutilizado = false;
-  // The termination handler: run on the main thread (the thread that created this object) once
-  // the run has ended, before the owner's wait returns. The engine copies the outputs here; a
-  // non-empty MensajeExcepcion is then raised by the engine when its wait returns.
+  // The termination handler: queued to the thread that created this object (the main thread)
+  // when the run has ended (QThread::finished), so a waiting owner must pump messages until it
+  // has run. The engine copies the outputs here; a non-empty MensajeExcepcion is then raised by
+  // the engine when its wait returns, never inside the handler.
   std::function<void(TAfipThread& Hilo)> AlTerminar;
   // The authority's calls (ServiciosHiloAfip() at Create).
   std::shared_ptr<IServiciosHiloAfip> Servicios;

@@ -28,6 +28,7 @@ class TServiciosGuion : public IServiciosHiloAfip {
 public:
   std::atomic<int> Dummies{0}, Logins{0}, Ultimos{0}, Solicitudes{0}, Consultas{0};
   bool ServidoresOK = true;
+  std::atomic<int> DummiesSinRespuesta{0};  // the first calls that get no answer
   std::function<void()> AntesDeDummy;
   std::function<bool()> Login = [] { return true; };
   // The last number on each query (the last one repeats); Exito false when empty.
@@ -44,6 +45,7 @@ public:
   bool FEDummy(bool& App, bool& Auth, bool& Db) override {
     ++Dummies;
     if (AntesDeDummy) std::exchange(AntesDeDummy, {})();
+    if (DummiesSinRespuesta-- > 0) return false;
     App = Auth = Db = ServidoresOK;
     return true;
   }
@@ -163,7 +165,79 @@ private:
 
 const QString kPregunta = QStringLiteral("\r\n¿Desea guardar la venta como PSP?");
 
+// The status label: every caption, and whether each came on the main thread.
+class TEtiquetaGrabadora : public IEtiquetaEstado {
+public:
+  void SetCaption(const QString& Texto) override {
+    Textos << Texto;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) FueraDelPrincipal = true;
+  }
+  QStringList Textos;
+  bool FueraDelPrincipal = false;
+};
+
 }  // namespace
+
+TEST_F(HiloAfipFallos, LaDisponibilidadEsLaPrimeraRespuestaDeTresIntentos) {
+  struct TCaso {
+    int SinRespuesta;
+    bool ServidoresOK;
+    bool Disponible;
+    int Llamadas;
+  };
+  for (const TCaso& c : {TCaso{0, true, true, 1}, TCaso{2, true, true, 3}, TCaso{3, true, false, 3},
+                         TCaso{0, false, false, 1}}) {
+    SCOPED_TRACE(c.SinRespuesta * 10 + c.ServidoresOK);
+    TServiciosGuion s;
+    s.DummiesSinRespuesta = c.SinRespuesta;
+    s.ServidoresOK = c.ServidoresOK;
+    EXPECT_EQ(ServicioFEDisponible(s), c.Disponible);
+    EXPECT_EQ(int(s.Dummies), c.Llamadas);
+  }
+  EXPECT_EQ(TAfipThread().stackSize(), 4u * 1024 * 1024);
+}
+
+TEST_F(HiloAfipFallos, LaRecuperacionCorreEnElHiloPrincipal) {
+  // The request fails in transport; the authority numbered it (41, now 42) a moment ago, with
+  // the sale's total within 1.00: its CAE and number are this sale's.
+  Servicios->UltimosNumeros = {41, 42};
+  Servicios->Solicitar = [](int, int32_t, TFEResult&) { throw ETransportExecption(QStringLiteral("cortada")); };
+  TDocumentoAutorizadoFE d;
+  d.Resultado.CAE = QStringLiteral("74123456789042");
+  d.Resultado.CAEFchVto = QStringLiteral("20240520");
+  d.Total = 121.99;
+  d.Procesado = Ahora().addSecs(-59);
+  Servicios->Documento = d;
+  TEtiquetaGrabadora etiqueta;
+  auto h = Hilo();
+  h->EtiquetaEstado = &etiqueta;
+  Correr(*h);
+  EXPECT_TRUE(h->MensajeExcepcion.isEmpty());
+  EXPECT_TRUE(h->Resuelto);
+  EXPECT_EQ(h->Numero, 42);
+  EXPECT_EQ(h->Resultado.CAE, QStringLiteral("74123456789042"));
+  EXPECT_EQ(h->UltimoAutorizadoActual.CbteNro, 42);
+  EXPECT_TRUE(h->AutorizacionParaGuardar().has_value());
+  EXPECT_TRUE(etiqueta.Textos.contains(QStringLiteral("Intentando recuperar CAE en ARCA")));
+  EXPECT_EQ(etiqueta.Textos.last(), QString());
+  EXPECT_FALSE(etiqueta.FueraDelPrincipal);
+
+  // A minute old, or 1.01 off: another sale's document; the sale falls back instead.
+  for (const auto& [segundos, total] : {std::pair{-60, 121.0}, std::pair{0, 122.01}}) {
+    SCOPED_TRACE(segundos);
+    Servicios = std::make_shared<TServiciosGuion>();
+    Servicios->UltimosNumeros = {41, 42};
+    Servicios->Solicitar = [](int, int32_t, TFEResult&) { throw ETransportExecption(QStringLiteral("cortada")); };
+    d.Total = total;
+    d.Procesado = Ahora().addSecs(segundos);
+    Servicios->Documento = d;
+    Respuesta = TBoton::Si;
+    auto otro = Hilo();
+    Correr(*otro);
+    EXPECT_TRUE(otro->EsPSP);
+    EXPECT_EQ(otro->Numero, 8);
+  }
+}
 
 TEST_F(HiloAfipFallos, CadaFilaDeLaTablaDeFallos) {
   using F = std::function<void()>;
