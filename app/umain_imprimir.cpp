@@ -16,6 +16,7 @@
 #include "data/globales.h"
 #include "data/globales_clienteventa.h"
 #include "data/globales_utilidades.h"
+#include "einvoice/ufepanama.h"
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 #include "printing/ui/uqrmesas_ui.h"
@@ -126,6 +127,12 @@ TImpresionPrincipal::TImpresionPrincipal(const TMarcoImpresion& Marco) : m(Marco
     }
   };
   InstalarReimpresionFiscal2G(Ganchos);
+  // A stored Panama document's processing date and protocol, asked again of the provider.
+  Ganchos.ConsultarFEPanama = [](const QString& CUFE) {
+    TfeConsFEResult r;
+    ConsultarFEPanama(CUFE, r);
+    return TConsultaFEPanama{r.dFecProc, r.dProtAut};
+  };
   Ganchos.Informar = [this](const QString& t) {
     if (m.lblInfo) m.lblInfo->setText(t);
   };

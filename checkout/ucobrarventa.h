@@ -35,6 +35,7 @@
 
 class IAnfitrionCobro;
 class QThread;
+class TFacturaElectronicaCobro;
 class TGiftcards;
 class TMemTable;
 class TMovcaja;
@@ -65,6 +66,10 @@ void InstalarGanchosCobro();
 // the local Ventas for that point of sale and document type, plus one (1 when there is none).
 // Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
 int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante);
+// The same in the CAEA series: the highest idNumDoc of the local Ventas numbered under the CAEA
+// point of sale (idPVCAEA) for that document type, plus one (1 when there is none). The type is
+// quoted, the point of sale written as an integer. Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
+int SiguienteNumeroComprobanteCAEA(int PuntoVentaCAEA, const QString& TipoComprobante);
 
 class TCobrarVenta {
 public:
@@ -180,6 +185,9 @@ public:
   std::unique_ptr<QThread> HiloImpresion;
   std::unique_ptr<TMemTable> RenglonesPositivos;  // exchange only
   std::unique_ptr<TMemTable> RenglonesNegativos;  // exchange only
+  // The e-invoice step's own state for this engine (einvoice/upasofe.h), made at its first use;
+  // freed after the threads, which may still read what it holds.
+  std::shared_ptr<TFacturaElectronicaCobro> FacturaElectronica;
 
   // The payment coupon seam, taken from InstalarImprimirCuponMercadoPago at Create.
   TImprimirCuponMercadoPago ImprimirCuponMercadoPago;

@@ -29,6 +29,13 @@ int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante) {
          1;
 }
 
+int SiguienteNumeroComprobanteCAEA(int PuntoVentaCAEA, const QString& TipoComprobante) {
+  return ObtenerMaxValorTablaDesdeFS(QStringLiteral("idNumDoc"), QStringLiteral("Ventas"),
+                                     QStringLiteral("idPVCAEA=") + QString::number(PuntoVentaCAEA) +
+                                         QStringLiteral(" AND idTipoDoc=") + QuotedStr(TipoComprobante)) +
+         1;
+}
+
 void TCobrarVenta::InicializarComprobante() {
   if (CondicionPago.isEmpty()) CondicionPago = QStringLiteral("EFE");
   PuntoVenta = QString::number(idPV);

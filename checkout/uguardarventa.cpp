@@ -237,6 +237,8 @@ void TCobrarVenta::ConfirmarGuardado() {
 
   // The document printed for this sale is now recorded by it: no retry is left to serve.
   if (Venta) Venta->ComprobanteFiscalImpreso.reset();
+  // Likewise the authority's approval kept for a retry: the stored document carries it now.
+  if (Venta) Venta->AutorizacionSinGuardar.reset();
 
   // The screens see the new stock at once; the stored rows are what counts, so a failure here
   // is only logged.

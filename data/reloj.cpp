@@ -1,7 +1,11 @@
 #include "data/reloj.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QReadWriteLock>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 QReadWriteLock g_lockReloj;
@@ -48,6 +52,33 @@ void Pausar(int Milisegundos) {
     return;
   }
   if (Milisegundos > 0) QThread::msleep(static_cast<unsigned long>(Milisegundos));
+}
+
+void EsperarProcesando(int Milisegundos) {
+  std::function<void(int)> pausa;
+  {
+    QReadLocker l(&g_lockReloj);
+    pausa = g_pausa;
+  }
+  if (pausa) {
+    pausa(Milisegundos);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // A local event loop sleeps between events instead of spinning; a timer may fire a little
+  // early, so the loop runs again for whatever is left.
+  QElapsedTimer tic;
+  tic.start();
+  do {
+    const qint64 resto = qint64(Milisegundos) - tic.elapsed();
+    if (resto <= 0) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      break;
+    }
+    QEventLoop bucle;
+    QTimer::singleShot(std::chrono::milliseconds(resto), Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+  } while (tic.elapsed() < qint64(Milisegundos));
 }
 
 void EstablecerPausa(std::function<void(int)> pausa) {

@@ -20,6 +20,12 @@ void RestablecerReloj();
 // The wait blocks the calling thread; nothing else is pumped. A replaced pause is called with
 // the requested milliseconds instead of waiting; an empty function restores the real wait.
 void Pausar(int Milisegundos);
+// The pumping form, for a wait on the main thread that must keep the windows alive (the wait for
+// the e-invoice thread): processes pending events in a loop, at least once, until at least
+// Milisegundos have passed on the monotonic counter. A replaced pause is called with the
+// requested milliseconds instead of the timed loop, as for Pausar, and the pending events are
+// processed once after it.
+void EsperarProcesando(int Milisegundos);
 void EstablecerPausa(std::function<void(int Milisegundos)> pausa);
 void RestablecerPausa();
 

@@ -99,7 +99,8 @@ struct TImportesFE {
 TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglones, Currency PercepcionRG5329);
 
 // Raises EErrorMontoExcedido "El total de la factura electronica, supera el monto maximo
-// configurado." when the total is not below the company's maximum (rMontoMaximoTicket).
+// configurado." when the total is not below the company's maximum (rMontoMaximoTicket); a maximum
+// of 0 (none configured) limits nothing.
 void ComprobarMontoMaximoFE(double Total);
 
 // The amounts into a WSFEv1 detail, the CAE request's and the CAEA informing's alike: ImpTotal,

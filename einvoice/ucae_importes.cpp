@@ -213,7 +213,9 @@ TImportesFE CalcularImportesFE(const QString& TipoComprobante, TDataSet& Renglon
 }
 
 void ComprobarMontoMaximoFE(double Total) {
-  if (!(Total < rMontoMaximoTicket))
+  // A company without a maximum keeps 0 in it, as the charge's own check of the same column
+  // reads it: no document would be issued at all otherwise.
+  if (rMontoMaximoTicket > 0 && !(Total < rMontoMaximoTicket))
     throw EErrorMontoExcedido(
         QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
 }

@@ -8,6 +8,7 @@
 #include "einvoice/personaServiceA5_prod.h"
 #include "einvoice/personaServiceA5_prod_proxy.h"
 #include "einvoice/uafip.h"
+#include "einvoice/upasofe.h"
 #include "einvoice/ucaea.h"
 #include "einvoice/uqrfe.h"
 #include "einvoice/uservicios_afip.h"
@@ -39,4 +40,6 @@ void InstalarGanchosFacturaElectronica() {
   // After every fresh e-invoicing ticket: this fortnight's CAEA.
   DeclararGanchosAFIP();
   InstalarPasoCAEA(PasoCAEAQuincenal);
+  // The checkout's e-invoice step.
+  InstalarPasosFacturaElectronica();
 }

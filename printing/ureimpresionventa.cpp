@@ -15,8 +15,6 @@
 
 #include <QCoreApplication>
 
-QString HostConsultaFEPanama;
-
 namespace {
 QString Campo(TDataSet& ds, const char* n) {
   const auto f = ds.FindField(QString::fromLatin1(n));

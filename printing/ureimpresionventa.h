@@ -54,12 +54,10 @@ struct TGanchosReimpresion {
   std::function<void(const QString& Texto)> Informar;  // lblInfo
 };
 
-// The host of the Panama tax office's invoice lookup; empty by default (no lookup address).
-extern QString HostConsultaFEPanama;
-
 // The document kind of the fiscal printer's copy: FCA/NCA 18, FCB/NCB 19, FCC/NCC 23, FCM/NCM 30.
 int TipoFiscalCopia(const QString& TipoComprobante);
 // "https://" + host + "/Consultas/FacturasPorCUFE?CUFE=" + CUFE; empty without a host or CUFE.
+// The reprint takes the host from the setting HostConsultaFEPanama (settings/variables_configuracion.h).
 QString DireccionConsultaPanama(const QString& Host, const QString& CUFE);
 // The stored items as lines shaped like the sale lines (the TSPL reprint), into Destino.
 void RenglonesDesdeItems(TDataSet& Items, TMemTable& Destino);

@@ -195,6 +195,19 @@ void TVentaEnCurso::DescartarComprobanteFiscalImpreso() {
   ComprobanteFiscalImpreso.reset();
 }
 
+void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE) {
+  EscribirLogError(QStringLiteral("Comprobante autorizado sin venta: ") + TipoComprobante + QLatin1Char(' ') +
+                   QString::number(PuntoVenta) + QLatin1Char(' ') + QString::number(Numero) + QStringLiteral(" CAE ") +
+                   CAE);
+}
+
+void TVentaEnCurso::DescartarAutorizacionSinGuardar() {
+  if (!AutorizacionSinGuardar) return;
+  const TAutorizacionSinGuardar& a = *AutorizacionSinGuardar;
+  RegistrarAutorizacionSinVenta(a.TipoComprobante, a.PuntoVenta, a.Numero, a.CAE);
+  AutorizacionSinGuardar.reset();
+}
+
 void TVentaEnCurso::Reiniciar() {
   GiftCardAplicada.reset();
   if (tblRenglones.Active()) VaciarTablaEnMemoria(tblRenglones);
@@ -238,6 +251,7 @@ void TVentaEnCurso::Reiniciar() {
   DocumentoComanda.clear();
   ComprobanteFiscalAbierto = false;
   DescartarComprobanteFiscalImpreso();
+  DescartarAutorizacionSinGuardar();
   AplicandoPromociones = PromocionesCongeladas = AgregandoRenglon = ProcesoEnCurso = ProcesandoEnter = false;
   OrigenBroadcast.clear();
   SolicitudBroadcast = AhoraFH();

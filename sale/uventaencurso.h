@@ -53,6 +53,10 @@ struct TGanchosVenta {
   std::function<void()> ActualizarVendedorEnPedido;
 };
 
+// Logs (EscribirLogError) an electronic document the authority approved and that no sale will
+// carry: "Comprobante autorizado sin venta: FCB 1 43 CAE 74123456789012".
+void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE);
+
 class TVentaEnCurso : public QObject {
 public:
   explicit TVentaEnCurso(const TTablasVenta& Tablas, IVistaVenta* Vista = nullptr, QObject* parent = nullptr);
@@ -243,6 +247,25 @@ public:
   std::optional<TComprobanteFiscalImpreso> ComprobanteFiscalImpreso;
   // Logs a kept printed document as one without a sale and forgets it (nothing when none is kept).
   void DescartarComprobanteFiscalImpreso();
+  // The authority's approval of this sale's electronic document whose save has not committed
+  // yet. The CAE (or the CAEA number) is issued before the sale is stored; when the save then
+  // fails the sale stays on screen, and a charge of the same sale (type, point of sale, receiver
+  // equal, the total to the cent) takes this approval instead of asking for a second document.
+  // Cleared by the commit of the sale's save and by the reset (which logs it, since the authority
+  // then holds a document that no sale records).
+  struct TAutorizacionSinGuardar {
+    QString CAE;        // the CAE, or the CAEA under which the document was numbered
+    QString CAEFchVto;  // its due date, yyyymmdd
+    int Numero = 0;     // the document number
+    bool EsCAEA = false;
+    QString TipoComprobante;  // "FCA" ... "NCM"
+    int PuntoVenta = 0;       // the point of sale the number belongs to (the sale's, not the CAEA one)
+    QString Comprador;        // the receiver as the authority got it: "<DocTipo> <DocNro>" ("99 0": none)
+    Currency Total;
+  };
+  std::optional<TAutorizacionSinGuardar> AutorizacionSinGuardar;
+  // Logs a kept approval as a document without a sale and forgets it (nothing when none is kept).
+  void DescartarAutorizacionSinGuardar();
   // Busy flags.
   bool AplicandoPromociones = false;
   bool PromocionesCongeladas = false;

@@ -450,6 +450,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("AfipTiempoConexionMs", &TAjustes::AfipTiempoConexionMs));
   c.push_back(Ajuste("AfipTiempoRespuestaMs", &TAjustes::AfipTiempoRespuestaMs));
   c.push_back(Ajuste("LeyendaProveedorFEPanama", &TAjustes::LeyendaProveedorFEPanama));
+  // The Panama e-invoice provider's gateways and the tax office's lookup host: installation values.
+  c.push_back(Ajuste("ServidorFEPanamaProduccion", &TAjustes::ServidorFEPanamaProduccion, kClaveInstalacion));
+  c.push_back(Ajuste("ServidorFEPanamaPruebas", &TAjustes::ServidorFEPanamaPruebas, kClaveInstalacion));
+  c.push_back(Ajuste("HostConsultaFEPanama", &TAjustes::HostConsultaFEPanama, kClaveInstalacion));
   AgregarReglas(c);
   return c;
 }

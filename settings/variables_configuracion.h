@@ -265,6 +265,13 @@ struct TAjustes {
   // The legend of the authorised e-invoice provider under a Panama document (its name, tax number
   // and resolution); empty prints nothing.
   QString LeyendaProveedorFEPanama;
+  // The Panama e-invoice provider's gateways, production and test (scheme and host, optional
+  // port; "https://" when no scheme is given; the operations' paths are appended), chosen by the
+  // point of sale's bFEEnProduccion. Empty: no document is sent.
+  QString ServidorFEPanamaProduccion;
+  QString ServidorFEPanamaPruebas;
+  // The host of the Panama tax office's invoice lookup printed on reprints; empty: no address.
+  QString HostConsultaFEPanama;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -513,3 +520,6 @@ inline QString& ArchivoCAAfip = Ajustes().ArchivoCAAfip;
 inline int& AfipTiempoConexionMs = Ajustes().AfipTiempoConexionMs;
 inline int& AfipTiempoRespuestaMs = Ajustes().AfipTiempoRespuestaMs;
 inline QString& LeyendaProveedorFEPanama = Ajustes().LeyendaProveedorFEPanama;
+inline QString& ServidorFEPanamaProduccion = Ajustes().ServidorFEPanamaProduccion;
+inline QString& ServidorFEPanamaPruebas = Ajustes().ServidorFEPanamaPruebas;
+inline QString& HostConsultaFEPanama = Ajustes().HostConsultaFEPanama;

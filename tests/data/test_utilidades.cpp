@@ -1,10 +1,13 @@
 // Waits, histories, devices, the supervisor code, the restart, sounds and the companion browser.
+#include "data/reloj.h"
 #include "tests/support/entorno.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QSysInfo>
+#include <QTimer>
 #include <QTimeZone>
 #include <QUdpSocket>
 
@@ -35,6 +38,32 @@ TEST_F(Utilidades, EsperarCeroProcesaLosEventosPendientes) {
   bool atendido = false;
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { atendido = true; }, Qt::QueuedConnection);
   Esperar(0);
+  EXPECT_TRUE(atendido);
+}
+
+// The pumping wait keeps the events flowing for its whole length: a timer due half-way fires
+// inside it, and it does not return before its time.
+TEST_F(Utilidades, EsperarProcesandoAtiendeEventosDuranteTodaLaEspera) {
+  bool atendido = false;
+  QTimer::singleShot(20, QCoreApplication::instance(), [&] { atendido = true; });
+  QElapsedTimer tic;
+  tic.start();
+  EsperarProcesando(60);
+  EXPECT_GE(tic.elapsed(), 60);
+  EXPECT_TRUE(atendido);
+}
+
+// A test's replaced pause records the pumping wait as it records Pausar, and the pending events
+// are still delivered once.
+TEST_F(Utilidades, EsperarProcesandoPasaPorLaPausaReemplazada) {
+  std::vector<int> pausas;
+  EstablecerPausa([&](int ms) { pausas.push_back(ms); });
+  bool atendido = false;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { atendido = true; }, Qt::QueuedConnection);
+  EsperarProcesando(4000);
+  Pausar(15);
+  RestablecerPausa();
+  EXPECT_EQ(pausas, (std::vector<int>{4000, 15}));
   EXPECT_TRUE(atendido);
 }
 

@@ -199,5 +199,8 @@ TEST(UcaeImportes, ElMontoMaximoNoSeAlcanza) {
   } catch (const EErrorMontoExcedido& e) {
     EXPECT_EQ(e.Mensaje(), QStringLiteral("El total de la factura electronica, supera el monto maximo configurado."));
   }
+  // A company with no maximum configured keeps 0: nothing is refused.
+  rMontoMaximoTicket = 0;
+  EXPECT_NO_THROW(ComprobarMontoMaximoFE(1500));
   rMontoMaximoTicket = guardado;
 }

@@ -70,6 +70,16 @@ public:
   void LimpiarForm() override { Llamadas << QStringLiteral("LimpiarForm"); }
   void LimpiarVenta() override { Llamadas << QStringLiteral("LimpiarVenta"); }
   QString SugerenciaDeError(const QString& Error) override { return ::SugerenciaDeError(Error); }
+  // The status label the engine writes into (none unless a test gives one).
+  IEtiquetaEstado* Etiqueta = nullptr;
+  IEtiquetaEstado* EtiquetaEstado() override { return Etiqueta; }
+};
+
+// A status label that keeps every caption it is given, in order.
+class TEtiquetaGrabadora : public IEtiquetaEstado {
+public:
+  void SetCaption(const QString& Texto) override { Textos << Texto; }
+  QStringList Textos;
 };
 
 class EntornoCobroCompleto : public EntornoCobro {

@@ -68,6 +68,10 @@ void TServidorCrudoPrueba::Atender(int conexion) {
     if (n <= 0) break;
     leido.append(bloque, n);
   }
+  {
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_recibidas.append(leido);
+  }
   ++m_peticiones;
   ::send(conexion, m_respuesta.constData(), size_t(m_respuesta.size()), MSG_NOSIGNAL);
 }

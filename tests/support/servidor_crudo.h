@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 class TServidorCrudoPrueba {
@@ -20,6 +22,12 @@ public:
   QString Url(const QString& ruta = QStringLiteral("/")) const;
   // Requests answered so far.
   int Peticiones() const { return m_peticiones.load(); }
+  // Each request as it arrived (head and body), in order: for what an HTTP library would not
+  // keep, such as the order of the headers.
+  QList<QByteArray> Recibidas() const {
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_recibidas;
+  }
 
 private:
   void Atender(int conexion);
@@ -29,5 +37,7 @@ private:
   int m_puerto = 0;
   std::atomic<bool> m_fin{false};
   std::atomic<int> m_peticiones{0};
+  mutable std::mutex m_mutex;
+  QList<QByteArray> m_recibidas;
   std::thread m_hilo;
 };

@@ -92,6 +92,12 @@ std::optional<TFallaProgramada> TAfipLocal::TEstado::TomarFalla(const QString& o
   return std::nullopt;
 }
 
+bool TAfipLocal::TEstado::TomarPerdida() {
+  std::lock_guard<std::mutex> g(Cerrojo);
+  if (PerderEn <= 0) return false;
+  return --PerderEn == 0;
+}
+
 void TAfipLocal::TEstado::Esperar(int milisegundos) {
   std::unique_lock<std::mutex> l(Cerrojo);
   Despertar.wait_for(l, std::chrono::milliseconds(milisegundos), [this] { return Deteniendo; });
@@ -215,7 +221,14 @@ void TAfipLocal::TEstado::Rutas() {
   Servicios = {ServicioLogin(), ServicioWsfev1(), ServicioPadronA5(), ServicioMTXCA()};
   httplib::Server& srv = *Servidor;
   for (const TServicioAfip& s : Servicios) {
-    srv.Post(s.Ruta, [this, &s](const httplib::Request& req, httplib::Response& res) { Atender(s, req, res); });
+    srv.Post(s.Ruta, [this, &s](const httplib::Request& req, httplib::Response& res) {
+      const bool perder = TomarPerdida();
+      Atender(s, req, res);
+      if (!perder) return;
+      Anotar(QStringLiteral("respuesta perdida (programado)"));
+      res.body.clear();
+      Cortar(req, res);
+    });
     srv.Get(s.Ruta, [this](const httplib::Request& req, httplib::Response& res) {
       res.status = 405;
       res.set_header("Allow", "POST");
@@ -338,6 +351,11 @@ void TAfipLocal::DemorarRespuestas(int milisegundos, int veces, const QString& o
   m_estado->Programar(std::move(f));
 }
 
+void TAfipLocal::PerderRespuesta(int n) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->PerderEn = n < 0 ? 0 : n;
+}
+
 void TAfipLocal::CerrarConexiones(int veces, const QString& operacion) {
   TFallaProgramada f;
   f.Tipo = TTipoFallaAfip::CerrarConexion;
@@ -379,6 +397,7 @@ void TAfipLocal::QuitarFallas() {
   m_estado->RespuestasCAE.clear();
   m_estado->AppServer = m_estado->DbServer = m_estado->AuthServer = QStringLiteral("OK");
   m_estado->ResultadosCAEA.clear();
+  m_estado->PerderEn = 0;
 }
 
 void TAfipLocal::VencerTickets() {

@@ -32,6 +32,7 @@
 //   ResponderFalla        answers that SOAP fault (code and text as given)
 //   ResponderErrores      a WSFEv1 answer carrying that Err (code, message) instead of its result
 //   EstablecerServidores  what FEDummy answers for AppServer, DbServer, AuthServer (until changed)
+//   PerderRespuesta       the n-th request from now is served, then its answer lost
 //   QuitarFallas          forgets the pending switches and puts the servers back to "OK"
 //   VencerTickets         every ticket issued so far expires now
 //   Peticiones(op)        requests received for an operation, refused ones included
@@ -79,6 +80,10 @@ public:
   void ResponderFalla(const QString& codigo, const QString& texto, int veces = 1, const QString& operacion = QString());
   void ResponderErrores(int codigo, const QString& mensaje, int veces = 1, const QString& operacion = QString());
   void EstablecerServidores(const QString& app, const QString& db, const QString& auth);
+  // The n-th request from now (n >= 1, of any service and operation, counted as they arrive) is
+  // served as usual (a FECAESolicitar authorises and stores its document) and its answer then
+  // lost: the connection is closed without it. One at a time; 0 forgets it. QuitarFallas too.
+  void PerderRespuesta(int n);
   void QuitarFallas();
   void VencerTickets();
 

@@ -83,6 +83,10 @@ struct TAfipLocal::TEstado {
   std::condition_variable Despertar;
   bool Deteniendo = false;
   std::vector<TFallaProgramada> Fallas;
+  // PerderRespuesta: the request that loses its answer (1 = the next), counted down; 0 none.
+  int PerderEn = 0;
+  // Whether this request loses its answer (takes the count down).
+  bool TomarPerdida();
   QString AppServer = QStringLiteral("OK"), DbServer = QStringLiteral("OK"), AuthServer = QStringLiteral("OK");
   std::map<QString, int> Contadores;
   std::map<QString, QByteArray> UltimosPedidos;
