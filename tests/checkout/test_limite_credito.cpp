@@ -1,6 +1,7 @@
 // The credit limit of whole credit charges: the balance from the cloud's stand-in (on loopback),
 // the local balance when it is stopped, and the permission to sell on a local balance.
 #include "data/globales_caja.h"
+#include "data/globales_textos.h"
 #include "records/registros.h"
 #include "sync/umodelo.h"
 #include "sync/usincronizacion.h"
@@ -9,8 +10,6 @@
 #include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
 #include "tools/nube-local/modelo.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -100,7 +99,7 @@ TEST_F(LimiteCredito, ConElSaldoDeLaNubeElTotalExactoPasaYUnCentavoMasSeDetiene)
   EXPECT_EQ(ConsultasDeSaldo(), 1);  // asked once, also for the message
   ASSERT_EQ(Textos(), QStringList{ErrorDeLimite(500, -0.01)});
   EXPECT_EQ(mensajes.back().Titulo, QStringLiteral("Error"));
-  if (QLocale().decimalPoint() == QLatin1String(",")) {
+  if (SeparadorDecimal() == QLatin1Char(',')) {  // es_AR
     EXPECT_TRUE(mensajes.back().Texto.endsWith(QStringLiteral("es de $ -0,01"))) << mensajes.back().Texto.toStdString();
   }
   EXPECT_FALSE(motor->SaldoCalculadoLocal);
