@@ -7,6 +7,7 @@
 #include "checkout/upasoscobro.h"
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
+#include "settings/uproveedorespago.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void IAnfitrionCobro::ModificarPedidoDeCierre(TCobrarVenta&) { Sin("ModificarPed
 void IAnfitrionCobro::LimpiarMesaEnLAN(int) { Sin("LimpiarMesaEnLAN"); }
 void IAnfitrionCobro::LimpiarForm() { Sin("LimpiarForm"); }
 void IAnfitrionCobro::LimpiarVenta() { Sin("LimpiarVenta"); }
+bool IAnfitrionCobro::HayCliSiTef() const { return ConectorCliSiTef() != nullptr; }
 
 void InstalarCapturaPago(TCapturaPago Captura) { g_captura = std::move(Captura); }
 TCapturaPago CapturaPago() { return g_captura; }

@@ -56,8 +56,9 @@ public:
   // The payment state of the customer display (2: a cash payment is being taken). Default:
   // nothing.
   virtual void EstadoCustomerDisplay(int Estado) { (void)Estado; }
-  // Whether the PIN-pad client exists (the mall report needs it). Default: false.
-  virtual bool HayCliSiTef() const { return false; }
+  // Whether the PIN-pad client exists (the mall report needs it). Default: whether the
+  // program-wide SiTef connector (settings/uproveedorespago.h) is set.
+  virtual bool HayCliSiTef() const;
 
   // --- Payment amounts and the fiscal document ---
   // Takes copies of the engine's payment amounts after the payment (gift card, cash handed over,

@@ -56,6 +56,13 @@ void InstalarGanchosCobro() {
     for (const auto& linea : Tarjetas) pagos.push_back({linea->Tipo, Currency::DesdeDouble(linea->Total)});
     return pagos;
   };
+  // The checkout's own later steps; the set is taken whole and put back, so the steps other
+  // pieces installed stay.
+  TPasosCobro pasos = PasosCobro();
+  pasos.VerificarErrorLimiteDeCredito = [](TCobrarVenta& M) { return M.VerificarErrorLimiteDeCredito(); };
+  pasos.GuardarPuntosFidelizacion = [](TCobrarVenta& M) { M.GuardarPuntosFidelizacion(); };
+  pasos.InformarVentaCentroComercial = [](TCobrarVenta& M) { M.InformarVentaCentroComercial(); };
+  InstalarPasosCobro(pasos);
 }
 
 TCobrarVenta::TCobrarVenta() {

@@ -59,7 +59,9 @@ using TImprimirCuponMercadoPago = std::function<void(const QString& ReferenciaPa
 void InstalarImprimirCuponMercadoPago(TImprimirCuponMercadoPago Impresor);
 
 // The engine's hooks into the rest of the program, installed at start-up (InstalarGanchosPrograma)
-// and by the tests: the payment lines that the promotions engine's customer promotion reads.
+// and by the tests: the payment lines that the promotions engine's customer promotion reads, and
+// the engine's own later steps (the credit limit, the loyalty points, the mall report) into their
+// TPasosCobro hooks, keeping the steps other pieces installed there.
 void InstalarGanchosCobro();
 
 // The next number of a document that no authority or printer numbers: the highest idNumDoc of
@@ -281,6 +283,38 @@ public:
   void AgregarRenglonIntereses();
   void QuitarRenglonIntereses();
   bool HayQueRecalcularTotales() const;
+
+  // --- Credit limit, loyalty points and the mall report (ucobrarventa_limite.cpp,
+  // ucobrarventa_puntos.cpp, ucobrarventa_centrocomercial.cpp); InstalarGanchosCobro installs
+  // them into their TPasosCobro hooks ---
+  // True when the sale must stop: a credit sale ("CRE") whose total takes the customer's
+  // available balance (ObtenerSaldo, asked once) below zero. A balance from the cloud stops at
+  // once; a balance computed locally lets an operator whose role grants "VENDER_CON_SALDO_LOCAL"
+  // go on after a warning (Yes writes the audit line). When the sale stops the limit error has
+  // been shown. Any other condition: false, nothing asked. Raises only what the customer table
+  // raises.
+  bool VerificarErrorLimiteDeCredito();
+  // The customer's rLimiteCredito (0 when null or missing).
+  Currency ObtenerLimiteCredito() const;
+  // The customer's available balance, the limit included, rounded to money; sets
+  // SaldoCalculadoLocal (and logs the local balance) when the cloud did not give it.
+  Currency ObtenerSaldo();
+  // Sends the sale's loyalty-point movement (a TMovpuntos) to the cloud when it earned points and
+  // no gift card paid part of it: +1 for a sale, -1 for a return. When the send fails the
+  // operator sees "No se pudieron guardar los puntos de fidelización. Error: " + the cause, and the
+  // movement, with its own id, is stored as an unsent row of the local MovPuntos table (when the
+  // table exists), which the synchronisation uploads. Never raises.
+  void GuardarPuntosFidelizacion();
+  // The mall sales report of the sale just closed: every value a string, amounts "0.00", the
+  // payment entries of the payment lines and totals. Written indented (tab, ": ") to the file of
+  // the setting ArchivoInformeCentroComercial (a relative name lies in the data folder); a failed
+  // write is logged and otherwise ignored. Texto receives the compact text. Raises what reading
+  // the engine's tables raises.
+  void GenerarJSONVentaCentroComercial(QString& Texto);
+  // Builds the report and hands it to the PIN-pad library (EnviaInformacoesSiTef of the
+  // program-wide SiTef connector); raises "Resultado con Error informado por la libreria (" + the
+  // code + ")" on a result other than 0. Without a connector nothing is built or sent (logged).
+  void InformarVentaCentroComercial();
 
 private:
   // What a statement of the pending document stores, for the failure's text.

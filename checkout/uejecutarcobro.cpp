@@ -331,8 +331,9 @@ void PasosDeCierre(TContexto& C) {
     TrasGuardar(C, "ProcesarPedidoDeCierre", [&C] { C.Anfitrion.ProcesarPedidoDeCierre(C.Motor); });
     TrasGuardar(C, "ImprimirComanda", [&C] { C.Anfitrion.ImprimirComanda(C.Motor); });
     TrasGuardar(C, "ModificarPedidoDeCierre", [&C] { C.Anfitrion.ModificarPedidoDeCierre(C.Motor); });
+    // The mall counts plain sales and returns; an exchange is reported by neither of its documents.
+    Cobro::InformarVentaCentroComercial(C);
   }
-  Cobro::InformarVentaCentroComercial(C);
   Paso(QStringLiteral("---------CERRAR FACTURA---------\r\n"));
   TrasGuardar(C, nullptr, [&C] {
     if (HacerPedidosEnLAN && !IPMostrova.isEmpty() && HacerPedidosEnLANSoloMesas)

@@ -8,7 +8,6 @@
 #include <charconv>
 
 bool ModoFueraDeLinea = false;
-bool LoginPorNube = false;
 
 namespace {
 

@@ -13,8 +13,10 @@
 
 // The main window's offline switch: the station works without the cloud service.
 extern bool ModoFueraDeLinea;
-// The operator logged in through the cloud service (not against the local operators table).
-extern bool LoginPorNube;
+// The operator logged in through the cloud service (not against the local operators table): the
+// login's own flag (data/globales.h), under the name the balance routines read it by.
+extern bool LoginEnNube;
+inline bool& LoginPorNube = LoginEnNube;
 
 // --- The open box -------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
-// A loyalty-point movement of a customer. The table lives in the cloud only: the record is sent
-// there as JSON and never read from JSON nor stored locally, so its INSERT finds no column list
-// and always comes out empty.
+// A loyalty-point movement of a customer. The record is sent to the cloud as JSON and never read
+// from JSON; the program keeps no column list of the table, so its INSERT always comes out
+// empty. (A movement the cloud could not take is stored locally from that JSON, as an unsent row
+// the synchronisation uploads: TCobrarVenta::GuardarPuntosFidelizacion.)
 
 #include "data/utabla.h"
 

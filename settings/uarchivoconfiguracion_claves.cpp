@@ -369,6 +369,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("CliSiTefTerminal", &TAjustes::CliSiTefTerminal));
   c.push_back(Ajuste("ClisiTefidMuxi", &TAjustes::ClisiTefidMuxi));
   c.push_back(Ajuste("CliSiTefInformarVentas", &TAjustes::CliSiTefInformarVentas));
+  c.push_back(Ajuste("ArchivoInformeCentroComercial", &TAjustes::ArchivoInformeCentroComercial));
   c.push_back(Ajuste("UsarMotivosEliminacionMostrador", &TAjustes::UsarMotivosEliminacionMostrador));
   c.push_back(Ajuste("UsarMotivosEliminacionMesas", &TAjustes::UsarMotivosEliminacionMesas));
   c.push_back(Ajuste("InformarCAEADeFondo", &TAjustes::InformarCAEADeFondo));

@@ -31,6 +31,12 @@ TGanchosPrincipalPago& GanchosPrincipal() {
 
 }  // namespace
 
+int TCliSiTefConnector::EnviaInformacoesSiTef(const QString& Texto) {
+  EscribirLog(QStringLiteral("CliSiTef: el conector no informa ventas; informe no enviado (") +
+              QString::number(Texto.size()) + QStringLiteral(" caracteres)"));
+  return -1;
+}
+
 bool PaywayConfigurado() {
   const auto& f = Instalados().PaywayConfigurado;
   return f ? f() : false;

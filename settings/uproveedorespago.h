@@ -103,6 +103,9 @@ public:
   virtual ~TCliSiTefConnector() = default;
   // The connector's PIN pad; nullptr when it has none.
   virtual TPinPad* PinPad() = 0;
+  // Hands a sales report (the mall's JSON text) to the SiTef library: 0 when the library accepted
+  // it, its result code otherwise. A connector that cannot report sales answers -1 (logged).
+  virtual int EnviaInformacoesSiTef(const QString& Texto);
 };
 
 // --- The BAC terminal's external EMV program ---------------------------------------------------

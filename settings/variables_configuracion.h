@@ -183,6 +183,8 @@ struct TAjustes {
   QString CliSiTefTerminal;                        // SiTef terminal code
   QString ClisiTefidMuxi = QStringLiteral("00000001"); // SiTef multiplexer identifier
   bool CliSiTefInformarVentas = false;             // report sales to SiTef
+  // the file the mall sales report is written to; a relative name lies in the data folder
+  QString ArchivoInformeCentroComercial = QStringLiteral("JSONKOVA.JSON");
   bool UsarMotivosEliminacionMostrador = false;    // ask a reason when lines are deleted at the counter
   bool UsarMotivosEliminacionMesas = false;        // ask a reason when table order lines are deleted
   bool InformarCAEADeFondo = false;                // report CAEA invoices in the background
@@ -449,6 +451,7 @@ inline QString& CliSiTefComercio = Ajustes().CliSiTefComercio;
 inline QString& CliSiTefTerminal = Ajustes().CliSiTefTerminal;
 inline QString& ClisiTefidMuxi = Ajustes().ClisiTefidMuxi;
 inline bool& CliSiTefInformarVentas = Ajustes().CliSiTefInformarVentas;
+inline QString& ArchivoInformeCentroComercial = Ajustes().ArchivoInformeCentroComercial;
 inline bool& UsarMotivosEliminacionMostrador = Ajustes().UsarMotivosEliminacionMostrador;
 inline bool& UsarMotivosEliminacionMesas = Ajustes().UsarMotivosEliminacionMesas;
 inline bool& InformarCAEADeFondo = Ajustes().InformarCAEADeFondo;

@@ -7,6 +7,9 @@
 #include "app/uarranque.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "checkout/ucobrarventa.h"
+#include "checkout/upasoscobro.h"
+#include "fiscal/uinstalarimpresionfiscal.h"
 #include "data/ganchos_declarados.h"
 #include "kit/uventanas.h"
 
@@ -63,10 +66,23 @@ TEST_F(Cableado, LosGanchosRequeridosVaciosSonLosQueElReadmeDaPorNoConstruidos) 
   for (const QString& n : readme) EXPECT_TRUE(declarados.contains(n)) << n.toStdString();
 }
 
-TEST_F(Cableado, ElPasoDelLimiteDeCreditoEsRequeridoYTodaviaNoSeConstruyo) {
-  // A credit sale passes the limit with only a log line while the step is empty: the start-up must
-  // say so rather than treat it like a seam with a default.
-  EXPECT_TRUE(GanchosRequeridosVacios().contains(QStringLiteral("PasosCobro.VerificarErrorLimiteDeCredito")));
+TEST_F(Cableado, LosPasosPropiosDelCobroYLosFiscalesQuedanInstaladosEnCualquierOrden) {
+  const QStringList vacios = GanchosRequeridosVacios();
+  for (const char* paso : {"VerificarErrorLimiteDeCredito", "GuardarPuntosFidelizacion", "InformarVentaCentroComercial"})
+    EXPECT_FALSE(vacios.contains(QStringLiteral("PasosCobro.") + QString::fromLatin1(paso))) << paso;
+  // Each installer takes the set and puts it back whole, so neither drops the other's steps.
+  const std::function<void()> ordenes[][2] = {{InstalarGanchosCobro, InstalarImpresionFiscal},
+                                               {InstalarImpresionFiscal, InstalarGanchosCobro}};
+  for (const auto& orden : ordenes) {
+    InstalarPasosCobro({});
+    orden[0]();
+    orden[1]();
+    const TPasosCobro p = PasosCobro();
+    EXPECT_TRUE(p.VerificarErrorLimiteDeCredito && p.GuardarPuntosFidelizacion && p.InformarVentaCentroComercial);
+    EXPECT_TRUE(p.VerificarImpresoraFiscal && p.VerificarImpresionManual && p.ImprimirFiscalSerial &&
+                p.ImprimirFiscalHTTP);
+  }
+  InstalarGanchosPrograma();
 }
 
 TEST_F(Cableado, CadaVentanaQuePidenLosComandosYElInicioEstaInstaladaOPendienteEnElReadme) {

@@ -136,6 +136,7 @@ TEST_F(PrincipalCobro, UnPagoCanceladoDejaLaVentaEnPantalla) {
 }
 
 TEST_F(PrincipalCobro, UnaVentaACreditoCierraSinVentanaDePago) {
+  DarLimiteDeCredito(QStringLiteral("1"), 1000);
   AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(30));
   venta->VentaACredito = true;
   respuesta = [](const TSolicitudMensaje&) { return TBoton::Ok; };

@@ -4,6 +4,7 @@
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/umain_venta.h"
+#include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/globales.h"
 #include "data/globales_utilidades.h"
@@ -80,6 +81,36 @@ TEST_F(SemillaDemoMain, LaVentaDeMostradorEsUnaBYLaDeUnInscriptoUnaA) {
             QStringLiteral("FCA"));
   EXPECT_EQ(Valor(QStringLiteral("select sCondicionIVA from Clientes where sCodCliente='1'")),
             QStringLiteral("Consumidor Final"));
+}
+
+// The demo's account customer (a limit of 50,000) buys on account: the credit check asks the
+// cloud for the balance and lets the sale through.
+TEST_F(SemillaDemoMain, ElClienteDeCuentaCorrienteCompraACreditoDentroDeSuLimite) {
+  InstalarGanchosCobro();
+  CapturarLog();
+  TPantallaVenta& p = *ventana->PantallaVenta;
+  ventana->Accion(QStringLiteral("actMainCambiarCliente"))->trigger();
+  QTest::keyClicks(p.edtCliente, "CLIENTE CUENTA");
+  QTest::keyClick(p.edtCliente, Qt::Key_Return);
+  QTest::qWait(100);
+  ASSERT_TRUE(p.lblClienteRazonSocial->text().endsWith(QStringLiteral("CLIENTE CUENTA CORRIENTE")))
+      << p.lblClienteRazonSocial->text().toStdString();
+  ASSERT_TRUE(ventana->Venta->VentaACredito);
+  Teclear("1");
+  ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
+  InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+    mensajes.push_back(s);
+    return s.Titulo == QStringLiteral("Confirmación") ? TBoton::Ok : BotonPorDefecto(s.Botones);
+  });
+
+  ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000)) << Textos().toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select group_concat(sCondVenta) from Ventas")), QStringLiteral("CRE"));
+  EXPECT_FALSE(Textos().contains(QStringLiteral("Limite de Credito"))) << Textos().toStdString();
+  bool consultada = false;
+  for (const auto& canal : m_canal) consultada = consultada || canal->Contiene(QStringLiteral("[Saldo] OK API - Cliente: "));
+  EXPECT_TRUE(consultada);
 }
 
 TEST_F(SemillaDemoMain, LosTiposDeMovimientoYLosImpuestosVienenEnSusFamilias) {

@@ -80,6 +80,7 @@ TEST_F(Cobro, UnaVentaDeContadoConTarjetaYEfectivoGuardaSuDocumentoYCierraLaVent
 }
 
 TEST_F(Cobro, UnaVentaACreditoPideConfirmacionYNoPasaPorLaVentanaDeCobro) {
+  DarLimiteDeCredito(QStringLiteral("1"), 1000);
   AgregarRenglon(QStringLiteral("100"));
   venta->VentaACredito = true;
   respuesta = [](const TSolicitudMensaje&) { return TBoton::Ok; };

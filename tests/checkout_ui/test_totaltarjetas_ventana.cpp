@@ -32,6 +32,8 @@ protected:
                    .arg(kIdEmpresa, QString::fromLatin1(cond), QString::fromLatin1(desc))
                    .arg(tipo));
     AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(100));
+    // The day's credit sales fit the customer's limit.
+    DarLimiteDeCredito(QStringLiteral("1"), 100000);
     // The cash box is open before the day's sales, as the closing finds it.
     ASSERT_FALSE(ObtenerIdCajaAbierta().isEmpty());
   }

@@ -190,6 +190,17 @@ TProductoOpcional& EntornoCobro::AgregarOpcional(TListaOpcionales& Lista, const 
   return *Lista.back();
 }
 
+void EntornoCobro::DarLimiteDeCredito(const QString& Codigo, double Limite) {
+  Ejecutar(QStringLiteral("UPDATE Clientes SET rlimitecredito = %1 WHERE id = %2")
+               .arg(FormatearNumeroSQL(Limite), QuotedStr(IdCliente(Codigo))));
+  const QString actual = Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString();
+  ElegirCliente(Codigo);
+  Clientes.Edit();
+  Clientes.EstablecerValor(Clientes.IndiceCampo(QStringLiteral("rLimiteCredito")), Limite);
+  Clientes.Post();
+  ElegirCliente(actual);
+}
+
 void EntornoCobro::QuitarColumnasOpcionales() {
   const struct {
     const char* tabla;

@@ -37,6 +37,10 @@ protected:
   // Adds an option to a sale line: the option product (by code) on Cantidad per unit.
   TProductoOpcional& AgregarOpcional(TListaOpcionales& Lista, const QString& Codigo, double Cantidad);
 
+  // Gives the customer of that code a credit limit, in the file and in the in-memory Clientes
+  // (which stays on the customer it was on).
+  void DarLimiteDeCredito(const QString& Codigo, double Limite);
+
   // Drops the optional columns (rintereses, iddelivery, icomensales, ipuntosfidelizacion of
   // Ventas; rvalorimpinterno, scomentario, rvalordgr, rvalorpercepiva of Ventasitems; iddelivery
   // and icomensales of Pedidos; srefpago of Movcaja) from the local tables, then rebuilds the
