@@ -6,7 +6,6 @@
 #include "checkout/upasoscobro.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_impresion.h"
-#include "data/globales.h"
 #include "data/reloj.h"
 #include "einvoice/uafip.h"
 #include "einvoice/uafipthread.h"
