@@ -417,6 +417,7 @@ bool TAfipThread::RecuperarDocumentoSinGuardar() {
   }
   TDocumentoAutorizadoFE d;
   if (!Servicios->ConsultarComprobante(pv, TipoDoc, ultimo, d)) return false;
+  if (AutorizacionDeclaradaSinVenta(TipoDoc, pv, ultimo, d.Resultado.CAE)) return false;
   const QString comprador = QString::number(d.DocTipo) + QLatin1Char(' ') + QString::number(d.DocNro);
   const bool mismoDia = d.Procesado.isValid() && d.Procesado.toLocalTime().date() == Ahora().date();
   if (std::fabs(d.Total - Total) > 0.01 + 1e-9 || comprador != CompradorFE(*Clientes, DocumentoCliente) ||

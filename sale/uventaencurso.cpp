@@ -12,6 +12,8 @@
 #include "settings/udatosempresa.h"
 
 #include <QMetaObject>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
 
 using namespace calculo_renglon;
@@ -195,7 +197,28 @@ void TVentaEnCurso::DescartarComprobanteFiscalImpreso() {
   ComprobanteFiscalImpreso.reset();
 }
 
+namespace {
+// The documents declared without a sale in this run of the program. The worker thread that asks
+// the authority registers and reads them too, hence the lock.
+QMutex g_sinVenta;
+QSet<QString> g_documentosSinVenta;
+
+QString ClaveDocumentoSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE) {
+  return TipoComprobante + QLatin1Char(' ') + QString::number(PuntoVenta) + QLatin1Char(' ') + QString::number(Numero) +
+         QLatin1Char(' ') + CAE;
+}
+}  // namespace
+
+bool AutorizacionDeclaradaSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE) {
+  QMutexLocker l(&g_sinVenta);
+  return g_documentosSinVenta.contains(ClaveDocumentoSinVenta(TipoComprobante, PuntoVenta, Numero, CAE));
+}
+
 void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE) {
+  {
+    QMutexLocker l(&g_sinVenta);
+    g_documentosSinVenta.insert(ClaveDocumentoSinVenta(TipoComprobante, PuntoVenta, Numero, CAE));
+  }
   EscribirLogError(QStringLiteral("Comprobante autorizado sin venta: ") + TipoComprobante + QLatin1Char(' ') +
                    QString::number(PuntoVenta) + QLatin1Char(' ') + QString::number(Numero) + QStringLiteral(" CAE ") +
                    CAE);

@@ -56,6 +56,9 @@ struct TGanchosVenta {
 // Logs (EscribirLogError) an electronic document the authority approved and that no sale will
 // carry: "Comprobante autorizado sin venta: FCB 1 43 CAE 74123456789012".
 void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE);
+// Whether that document was declared without a sale in this run: a later sale that happens to
+// have the same content must not take it back, since the operator abandoned it (thread-safe).
+bool AutorizacionDeclaradaSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE);
 
 class TVentaEnCurso : public QObject {
 public:

@@ -219,7 +219,7 @@ TEST_F(PasoFE, ElComprobanteSinVentaSeRetomaSoloSiEsDeEstaVenta) {
     if (c.agregarRenglon) AgregarRenglon(QStringLiteral("100"));
     if (c.limpiarVenta) {
       venta->Reiniciar();
-      AgregarRenglon(QStringLiteral("200"));
+      AgregarRenglon(QStringLiteral("100"));  // the same content: the abandoned document stays abandoned
     }
     pagos.clear();
     Pago(MedioPago::Efectivo, venta->TotalVenta.Abs().ADouble());
