@@ -214,6 +214,11 @@ bool AutorizacionDeclaradaSinVenta(const QString& TipoComprobante, int PuntoVent
   return g_documentosSinVenta.contains(ClaveDocumentoSinVenta(TipoComprobante, PuntoVenta, Numero, CAE));
 }
 
+void OlvidarAutorizacionesSinVenta() {
+  QMutexLocker l(&g_sinVenta);
+  g_documentosSinVenta.clear();
+}
+
 void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE) {
   {
     QMutexLocker l(&g_sinVenta);

@@ -59,6 +59,8 @@ void RegistrarAutorizacionSinVenta(const QString& TipoComprobante, int PuntoVent
 // Whether that document was declared without a sale in this run: a later sale that happens to
 // have the same content must not take it back, since the operator abandoned it (thread-safe).
 bool AutorizacionDeclaradaSinVenta(const QString& TipoComprobante, int PuntoVenta, int Numero, const QString& CAE);
+// Forgets them, as a new run of the program does (tests that start a new authority each).
+void OlvidarAutorizacionesSinVenta();
 
 class TVentaEnCurso : public QObject {
 public:

@@ -9,9 +9,11 @@
 #include "data/reloj.h"
 #include "einvoice/ufallbackfe.h"
 #include "einvoice/usoap.h"
+#include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
+#include "tests/support/hilo_afip_prueba.h"
 #include "tests/support/renglones_fe_prueba.h"
 #include "tests/support/textos_gtest.h"
 
@@ -80,6 +82,7 @@ class HiloAfipFallos : public EntornoDatos {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
+    OlvidarAutorizacionesSinVenta();
     AbrirBaseGlobal();
     CapturarLog();
     m_reloj = std::make_unique<TRelojFijo>(QDateTime(QDate(2024, 5, 10), QTime(10, 15, 30)));
@@ -122,17 +125,7 @@ protected:
     return h;
   }
 
-  // Starts the thread and pumps the main thread until its termination handler has run.
-  static void Correr(TAfipThread& h) {
-    bool terminado = false;
-    h.AlTerminar = [&terminado](TAfipThread&) { terminado = true; };
-    h.start();
-    QElapsedTimer limite;
-    limite.start();
-    while (!terminado && limite.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(terminado);
-    h.wait();
-  }
+  static void Correr(TAfipThread& h) { CorrerHiloAfip(h); }
 
   QStringList Log() const {
     QStringList t;

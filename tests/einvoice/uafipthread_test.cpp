@@ -7,8 +7,10 @@
 #include "data/globales_impresion.h"
 #include "data/reloj.h"
 #include "einvoice/ufallbackfe.h"
+#include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/hilo_afip_prueba.h"
 #include "tests/support/renglones_fe_prueba.h"
 #include "tests/support/sesion_afip_prueba.h"
 #include "tests/support/textos_gtest.h"
@@ -60,6 +62,7 @@ class HiloAfip : public EntornoSesionAfip {
 protected:
   void SetUp() override {
     EntornoSesionAfip::SetUp();
+    OlvidarAutorizacionesSinVenta();
     m_guardados = {rMontoMaximoTicket, bUtilizarRG4520};
     rMontoMaximoTicket = 99999999;
     bUtilizarRG4520 = false;
@@ -104,16 +107,7 @@ protected:
     return h;
   }
 
-  static void Correr(TAfipThread& h) {
-    bool terminado = false;
-    h.AlTerminar = [&terminado](TAfipThread&) { terminado = true; };
-    h.start();
-    QElapsedTimer limite;
-    limite.start();
-    while (!terminado && limite.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(terminado);
-    h.wait();
-  }
+  static void Correr(TAfipThread& h) { CorrerHiloAfip(h); }
 
   // The number of the last document the fake authorised for FCB at point of sale 1.
   int32_t UltimoDelFake() {

@@ -35,6 +35,21 @@ protected:
     pagos.clear();
     Pago(MedioPago::Efectivo, venta->TotalVenta.Abs().ADouble());
   }
+  // A charge whose e-invoice step succeeds and whose save then fails at its first write; the
+  // step is reinstalled as it was afterwards.
+  void CobrarConGuardadoFallido() {
+    TPasosCobro pasos = PasosCobro();
+    auto paso = pasos.VerificarYHacerFacturaElectronica;
+    pasos.VerificarYHacerFacturaElectronica = [paso](TCobrarVenta& M) {
+      paso(M);
+      PruebasSQL::ArmarFalloEscritura(1);
+    };
+    InstalarPasosCobro(pasos);
+    EXPECT_FALSE(Cobrar());
+    PruebasSQL::DesarmarFalloEscritura();
+    pasos.VerificarYHacerFacturaElectronica = paso;
+    InstalarPasosCobro(pasos);
+  }
   // The questions asked whose text ends with the "PSP" question.
   QStringList PreguntasPSP() const {
     QStringList r;
@@ -149,17 +164,7 @@ TEST_F(PasoFE, RespuestaPerdidaRecuperaElComprobanteDeLaVenta) {
 TEST_F(PasoFE, ElReintentoDeUnGuardadoFallidoUsaElCAEYaEmitido) {
   UnaVenta();
   // The first write of the save fails: the rows of the document are one transaction.
-  TPasosCobro pasos = PasosCobro();
-  auto paso = pasos.VerificarYHacerFacturaElectronica;
-  pasos.VerificarYHacerFacturaElectronica = [paso](TCobrarVenta& M) {
-    paso(M);
-    PruebasSQL::ArmarFalloEscritura(1);
-  };
-  InstalarPasosCobro(pasos);
-  EXPECT_FALSE(Cobrar());
-  PruebasSQL::DesarmarFalloEscritura();
-  pasos.VerificarYHacerFacturaElectronica = paso;
-  InstalarPasosCobro(pasos);
+  CobrarConGuardadoFallido();
 
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
   ASSERT_TRUE(venta->AutorizacionSinGuardar);
@@ -200,17 +205,7 @@ TEST_F(PasoFE, ElComprobanteSinVentaSeRetomaSoloSiEsDeEstaVenta) {
     venta->Reiniciar();
     Log().Limpiar();
     UnaVenta();
-    TPasosCobro pasos = PasosCobro();
-    auto paso = pasos.VerificarYHacerFacturaElectronica;
-    pasos.VerificarYHacerFacturaElectronica = [paso](TCobrarVenta& M) {
-      paso(M);
-      PruebasSQL::ArmarFalloEscritura(1);
-    };
-    InstalarPasosCobro(pasos);
-    EXPECT_FALSE(Cobrar());
-    PruebasSQL::DesarmarFalloEscritura();
-    pasos.VerificarYHacerFacturaElectronica = paso;
-    InstalarPasosCobro(pasos);
+    CobrarConGuardadoFallido();
     const auto emitido = UltimoEnAfip();
     ASSERT_TRUE(emitido);
     const int antes = DocumentosEnAfip();

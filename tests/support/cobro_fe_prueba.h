@@ -22,6 +22,7 @@
 #include "platform/sqlbd_pruebas.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "sale/uventaencurso.h"
 #include "tests/support/afip_prueba.h"
 #include "tests/support/cobro_completo_prueba.h"
 #include "tools/afip-local/baseafip.h"
@@ -38,6 +39,7 @@ protected:
   void SetUp() override {
     EntornoCobroCompleto::SetUp();
     if (HasFatalFailure()) return;
+    OlvidarAutorizacionesSinVenta();
     m_guardados = {sPais, sCUIT, bFEEnProduccion, UsarWSMTXCA, offline};
     m_caea = {AFIPCAEA1Q, AFIPCAEA1QFECHA, AFIPCAEA1QVIGENCIA, AFIPCAEA2Q, AFIPCAEA2QFECHA, AFIPCAEA2QVIGENCIA};
     sPais = QStringLiteral("Argentina");
