@@ -464,11 +464,8 @@ TEST_F(MainCierresFiscales, ReimpresionDeVentaEnHasarCancelaYCopia) {
           .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(idPV), QuotedStr(idCliente)),
       error))
       << error.toStdString();
-  ASSERT_TRUE(
-      CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(id), ventana->sqlqyVentas));
-  ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
-  ventana->sqlqyVentas.First();
-  ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(id), ventana->sqlqyVentasItems));
+  CargarVentaEnLaLista(id);
+  if (HasFatalFailure()) return;
   ventana->Accion(QStringLiteral("actVentasReimprimirTicket"))->trigger();
 
   EXPECT_EQ(Nombres(hasar->Servidor()), QStringList({QStringLiteral("Cancelar"), QStringLiteral("CopiarComprobante")}));

@@ -40,11 +40,7 @@ protected:
                                        QString::number(Numero), QuotedStr(idCliente)),
                               error))
         << error.toStdString();
-    ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(id),
-                                   ventana->sqlqyVentas));
-    ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
-    ventana->sqlqyVentas.First();
-    ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(id), ventana->sqlqyVentasItems));
+    CargarVentaEnLaLista(id);
   }
   void Reimprimir() {
     QAction* reimprimir = ventana->Accion(QStringLiteral("actVentasReimprimirTicket"));

@@ -50,11 +50,7 @@ protected:
                                   .arg(QuotedStr(CrearGUID()), QuotedStr(idVenta), QuotedStr(idProducto)),
                               error))
         << error.toStdString();
-    ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(idVenta),
-                                   ventana->sqlqyVentas));
-    ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
-    ventana->sqlqyVentas.First();
-    ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(idVenta), ventana->sqlqyVentasItems));
+    CargarVentaEnLaLista(idVenta);
   }
   // What the network printer received of the reprint.
   QByteArray Reimpreso(TImpresoraRedPrueba& Red) {

@@ -77,11 +77,7 @@ protected:
                                   .arg(QuotedStr(CrearGUID()), QuotedStr(idVenta), QuotedStr(idProducto)),
                               error))
         << error.toStdString();
-    ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(idVenta),
-                                   ventana->sqlqyVentas));
-    ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
-    ventana->sqlqyVentas.First();
-    ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(idVenta), ventana->sqlqyVentasItems));
+    CargarVentaEnLaLista(idVenta);
   }
   void Reimprimir() {
     QAction* reimprimir = ventana->Accion(QStringLiteral("actVentasReimprimirTicket"));

@@ -13,9 +13,11 @@
 #include "kit/uventanas.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "printing/utcpprinter.h"
+#include "printing/uventasimprimir.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
@@ -103,6 +105,14 @@ protected:
     ventana->MostrarLogin(nullptr);
     QCoreApplication::processEvents();
     EstablecerPausa([](int) {});
+  }
+  // Loads a stored sale into the main window's sales list and its items, as selecting it there does.
+  void CargarVentaEnLaLista(const QString& IdVenta) {
+    ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(IdVenta),
+                                   ventana->sqlqyVentas));
+    ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
+    ventana->sqlqyVentas.First();
+    ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsVenta(IdVenta), ventana->sqlqyVentasItems));
   }
   void TearDown() override {
     (void)TTCPPrinter::EsperarTodos(10000);
