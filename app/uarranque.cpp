@@ -27,7 +27,6 @@
 #include "printing/ui/uinstalar_printing_ui.h"
 #include "accounts/ucierrecaja.h"
 #include "accounts/uinstalar_accounts.h"
-#include "accounts/ui/uinstalar_accounts_ui.h"
 #include "checkout/uinstalar_checkout.h"
 #include "httpapi/uinstalar_httpapi.h"
 #include "orders/uinstalar_orders.h"
@@ -168,7 +167,6 @@ void InstalarGanchosPrograma() {
   InstalarVentanasPedidos();
   InstalarVentanaCobrar();
   InstalarPrintingUI();
-  InstalarAccountsUI();
   // The main window.
   InstalarApp();
 }

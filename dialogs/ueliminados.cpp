@@ -1,4 +1,5 @@
 #include "dialogs/ueliminados.h"
+#include "kit/uelegirarchivo.h"
 
 #include "dialogs/ucontrolesdialogo.h"
 #include "dialogs/ueliminados_logica.h"
@@ -14,7 +15,6 @@
 #include "settings/uunidades.h"
 
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,15 +22,7 @@
 namespace {
 
 QString ElegirArchivoPorDefecto(QWidget* padre, const QString& carpetaInicial) {
-  QFileDialog dialogo(padre);
-  dialogo.setAcceptMode(QFileDialog::AcceptSave);
-  dialogo.setNameFilters({QStringLiteral("Excel 97-2003 (*.xls)"), QStringLiteral("Excel 2010-2013 (*.xlsx)"),
-                          QStringLiteral("Archivo ODS (*.ods)")});
-  dialogo.setDefaultSuffix(QStringLiteral("xls"));
-  if (!carpetaInicial.isEmpty()) dialogo.setDirectory(carpetaInicial);
-  // Overwriting asks first (the dialog's own question).
-  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return QString();
-  return dialogo.selectedFiles().constFirst();
+  return ElegirArchivo(padre, PedidoPlanilla(carpetaInicial));
 }
 
 QDateEdit* CrearFecha(QWidget* padre) {

@@ -1,5 +1,6 @@
 // The statement's commands: pay, collect, annul, assign, detail, export and print.
 #include "accounts/ucuentacorriente.h"
+#include "kit/uelegirarchivo.h"
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "accounts/ui/uListClientes.h"
 #include "kit/uventanas.h"
@@ -136,7 +137,7 @@ void TfrmExtractoCuenta::btbtnVerDetalleClick() {
 
 void TfrmExtractoCuenta::bbtnExportarClick() {
   if (!sqlqyVentas.Active() || sqlqyVentas.IsEmpty()) return;
-  const QString archivo = ArchivoExportacion.isEmpty() ? PedirArchivoExportacion(this) : ArchivoExportacion;
+  const QString archivo = ArchivoExportacion.isEmpty() ? ElegirArchivo(this, PedidoPlanilla()) : ArchivoExportacion;
   if (archivo.isEmpty()) return;
   ExportarDataSetAPlanilla(sqlqyVentas, archivo, {QStringLiteral("fecha"), QStringLiteral("tipo"), QStringLiteral("saldo")});
 }

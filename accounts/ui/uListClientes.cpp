@@ -1,5 +1,5 @@
 #include "accounts/ui/uListClientes.h"
-#include "accounts/ui/uinstalar_accounts_ui.h"
+#include "kit/uelegirarchivo.h"
 
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "kit/uventanas.h"
@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,10 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TPedirArchivoExportacion& Pedir() {
-  static TPedirArchivoExportacion p;
-  return p;
-}
 QToolButton* BotonDeAccion(QWidget* Padre, QAction* A) {
   auto* b = new QToolButton(Padre);
   b->setDefaultAction(A);
@@ -47,18 +42,6 @@ QToolButton* BotonDeAccion(QWidget* Padre, QAction* A) {
   return b;
 }
 }  // namespace
-
-void InstalarPedirArchivoExportacion(TPedirArchivoExportacion P) { Pedir() = std::move(P); }
-
-QString PedirArchivoExportacion(QWidget* Padre) {
-  if (Pedir()) return Pedir()(Padre);
-  QString filtro;
-  QString archivo = QFileDialog::getSaveFileName(Padre, QStringLiteral("Guardar"), QString(),
-                                                 QStringLiteral("Excel 97-2003 (*.xls);;Excel 2010-2013 (*.xlsx);;Archivo ODS (*.ods)"),
-                                                 &filtro);
-  if (!archivo.isEmpty() && QFileInfo(archivo).suffix().isEmpty()) archivo += QStringLiteral(".xls");
-  return archivo;
-}
 
 TfrmListClientes::TfrmListClientes(QWidget* parent) : TfrmBase(parent) {
   setObjectName(QStringLiteral("frmListClientes"));
@@ -266,7 +249,7 @@ void TfrmListClientes::actEditarClienteExecute() {
 
 void TfrmListClientes::actExportarClientesExecute() {
   if (!sqlqyClientes.Active() || sqlqyClientes.IsEmpty()) return;
-  const QString archivo = ArchivoExportacion.isEmpty() ? PedirArchivoExportacion(this) : ArchivoExportacion;
+  const QString archivo = ArchivoExportacion.isEmpty() ? ElegirArchivo(this, PedidoPlanilla()) : ArchivoExportacion;
   if (archivo.isEmpty()) return;
   ExportarDataSetAPlanilla(sqlqyClientes, archivo,
                            {QStringLiteral("Codigo"), QStringLiteral("Razonsocial"), QStringLiteral("Tipo"), QStringLiteral("Condicion"),
@@ -284,8 +267,3 @@ void TfrmListClientes::actExtractoClienteExecute() {
 }
 
 void TfrmListClientes::actGrabarExecute() { done(mrOk); }
-
-void DeclararGanchosListClientes() {
-  DeclararGancho(QStringLiteral("PedirArchivoExportacion"), TNecesidadGancho::Opcional,
-                 [] { return static_cast<bool>(Pedir()); });
-}

@@ -68,8 +68,3 @@ private:
   TMemTable m_clientesPropios;
 };
 
-// The save dialog of the lists' exports (".xls", the three spreadsheet filters); empty when
-// cancelled. Tests install their own answer.
-using TPedirArchivoExportacion = std::function<QString(QWidget* Padre)>;
-void InstalarPedirArchivoExportacion(TPedirArchivoExportacion Pedir);
-QString PedirArchivoExportacion(QWidget* Padre);

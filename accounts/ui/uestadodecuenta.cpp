@@ -1,4 +1,5 @@
 #include "accounts/ui/uestadodecuenta.h"
+#include "kit/uelegirarchivo.h"
 
 #include "accounts/uestadodecuenta.h"
 #include "accounts/ui/uExtractoDeCuenta.h"
@@ -161,7 +162,7 @@ void TfrmEstadoDeCuenta::btnExtractoDeCuentaClick() {
 }
 
 void TfrmEstadoDeCuenta::bbtnExportar1Click() {
-  const QString archivo = ArchivoExportacion.isEmpty() ? PedirArchivoExportacion(this) : ArchivoExportacion;
+  const QString archivo = ArchivoExportacion.isEmpty() ? ElegirArchivo(this, PedidoPlanilla()) : ArchivoExportacion;
   if (archivo.isEmpty()) return;
   ExportarDataSetAPlanilla(sqlqySaldos, archivo, {});
 }

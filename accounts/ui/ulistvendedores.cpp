@@ -1,4 +1,5 @@
 #include "accounts/ui/ulistvendedores.h"
+#include "kit/uelegirarchivo.h"
 
 #include "accounts/ui/uListClientes.h"
 #include "kit/uventanas.h"
@@ -168,7 +169,7 @@ void TfrmListVendedores::bbtnAsignarMesasClick() {
 
 void TfrmListVendedores::bbtnExportarClick() {
   if (!sqlqyVendedores.Active() || sqlqyVendedores.IsEmpty()) return;
-  const QString archivo = ArchivoExportacion.isEmpty() ? PedirArchivoExportacion(this) : ArchivoExportacion;
+  const QString archivo = ArchivoExportacion.isEmpty() ? ElegirArchivo(this, PedidoPlanilla()) : ArchivoExportacion;
   if (archivo.isEmpty()) return;
   ExportarDataSetAPlanilla(sqlqyVendedores, archivo, CamposListaPersonas());
 }

@@ -1,4 +1,5 @@
 #include "orders/ui/ulistdelivery.h"
+#include "kit/uelegirarchivo.h"
 
 #include "dialogs/udynform2.h"
 #include "kit/MostrovaLite.h"
@@ -19,7 +20,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,10 +31,7 @@
 
 namespace {
 
-QString PedirArchivoPlanilla(QWidget* Padre) {
-  return QFileDialog::getSaveFileName(Padre, QStringLiteral("Guardar"), QString(),
-                                      QStringLiteral("Excel 97-2003 (*.xls);;Excel 2010-2013 (*.xlsx);;Archivo ODS (*.ods)"));
-}
+QString PedirArchivoPlanilla(QWidget* Padre) { return ElegirArchivo(Padre, PedidoPlanilla()); }
 
 }  // namespace
 

@@ -1,3 +1,0 @@
-#include "accounts/ui/uinstalar_accounts_ui.h"
-
-void InstalarAccountsUI() { DeclararGanchosListClientes(); }
