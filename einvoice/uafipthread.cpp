@@ -73,19 +73,6 @@ public:
 QMutex g_mutexServicios;
 std::shared_ptr<IServiciosHiloAfip> g_servicios;
 
-QString Campo(TDataSet& Datos, const char* Columna) {
-  const int i = Datos.IndiceCampo(QLatin1String(Columna));
-  if (i < 0 || !Datos.Active() || Datos.RecNo() < 0) return QString();
-  const QVariant v = Datos.Valor(i);
-  return v.isNull() ? QString() : v.toString();
-}
-
-int64_t NumeroODefecto(const QString& Texto, int64_t Defecto) {
-  bool ok = false;
-  const int64_t n = Texto.toLongLong(&ok);
-  return ok ? n : Defecto;
-}
-
 // Money to the cent, for comparing totals exactly.
 int64_t Centavos(double Importe) { return std::llround(Importe * 100.0); }
 
@@ -119,27 +106,9 @@ bool ServicioFEDisponible(IServiciosHiloAfip& Servicios) {
 // The same receiver the CAE request writes (einvoice/ucae.cpp), so a kept or recovered document
 // is compared with what this charge would send.
 QString CompradorFE(TDataSet& Clientes, const QString& DocumentoCliente) {
-  const QString cuit = Campo(Clientes, "sCUIT");
-  const QString documento = Campo(Clientes, "sDocumento");
-  int tipo = 0;
-  int64_t numero = 0;
-  if (!DocumentoCliente.isEmpty()) {
-    tipo = 96;
-    numero = NumeroODefecto(DocumentoCliente, 99999999);
-  } else if (cuit.size() > 10 && ValidarCUIT(cuit)) {
-    tipo = 80;
-    numero = CUITANumero(cuit);
-  } else if (documento.size() >= 4) {
-    tipo = 96;
-    numero = NumeroODefecto(documento, 99999999);
-  } else {
-    return QString();
-  }
-  const bool marcador = numero == 2000000001 || numero == 20111111112 || numero == 99999999;
-  if (marcador && Campo(Clientes, "sCondicionIVA") == QLatin1String("Consumidor Final")) {
-    tipo = 99;
-    numero = 0;
-  }
+  qint32 tipo = 0;
+  qint64 numero = 0;
+  if (!ReceptorFE(Clientes, DocumentoCliente, tipo, numero)) return QString();
   return QString::number(tipo) + QLatin1Char(' ') + QString::number(numero);
 }
 

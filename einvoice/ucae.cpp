@@ -45,24 +45,9 @@ qint64 NumeroODefecto(const QString& texto, qint64 defecto) {
   return ok ? n : defecto;
 }
 
-// The receiver: the typed document, a valid CUIT, the customer's document, in this order; the
-// placeholder numbers of a final consumer travel as no document at all.
 void AsignarReceptor(fe::FEDetRequest& d, TDataSet& clientes, const QString& documentoComprador) {
-  const QString cuit = CampoClienteFE(clientes, "sCUIT");
-  const QString documento = CampoClienteFE(clientes, "sDocumento");
-  if (!documentoComprador.isEmpty()) {
-    d.DocTipo = 96;
-    d.DocNro = NumeroODefecto(documentoComprador, 99999999);
-  } else if (cuit.size() > 10 && ValidarCUIT(cuit)) {
-    d.DocTipo = 80;
-    d.DocNro = CUITANumero(cuit);
-  } else if (documento.size() >= 4) {
-    d.DocTipo = 96;
-    d.DocNro = NumeroODefecto(documento, 99999999);
-  } else {
+  if (!ReceptorFE(clientes, documentoComprador, d.DocTipo, d.DocNro))
     throw EErrorCliente(QStringLiteral("El cliente no tiene configurado CUIT / DNI."));
-  }
-  QuitarDocumentoGenericoFE(d, CampoClienteFE(clientes, "sCondicionIVA"));
 }
 
 // The amounts as the log shows them, each line by itself between two rules.
@@ -263,4 +248,23 @@ void SolicitarCAEWSFE(QString& Mensaje, bool& AprobadoParcial, const QString& Ti
     if (MostrarMensajes) MostrarErrorFE(mensaje);
     throw EErrorFEOthers(QStringLiteral("Error Exception en Factura electronica: ") + mensaje);
   }
+}
+
+bool ReceptorFE(TDataSet& Clientes, const QString& DocumentoComprador, qint32& DocTipo, qint64& DocNro) {
+  const QString cuit = CampoClienteFE(Clientes, "sCUIT");
+  const QString documento = CampoClienteFE(Clientes, "sDocumento");
+  if (!DocumentoComprador.isEmpty()) {
+    DocTipo = 96;
+    DocNro = NumeroODefecto(DocumentoComprador, 99999999);
+  } else if (cuit.size() > 10 && ValidarCUIT(cuit)) {
+    DocTipo = 80;
+    DocNro = CUITANumero(cuit);
+  } else if (documento.size() >= 4) {
+    DocTipo = 96;
+    DocNro = NumeroODefecto(documento, 99999999);
+  } else {
+    return false;
+  }
+  QuitarDocumentoGenericoFE(DocTipo, DocNro, CampoClienteFE(Clientes, "sCondicionIVA"));
+  return true;
 }

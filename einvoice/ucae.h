@@ -42,6 +42,11 @@ QString CampoClienteFE(TDataSet& Clientes, const char* Columna);
 // a final consumer's placeholder number (2000000001, 20111111112, 99999999) travels as no
 // document at all (DocTipo 99, DocNro 0) when CondicionIVA is "Consumidor Final".
 void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA);
+void QuitarDocumentoGenericoFE(qint32& DocTipo, qint64& DocNro, const QString& CondicionIVA);
+
+// The receiver of a WSFEv1 document: the typed document, a valid CUIT, the customer's document, in
+// this order, with the rule above. False when the customer has none of them.
+bool ReceptorFE(TDataSet& Clientes, const QString& DocumentoComprador, qint32& DocTipo, qint64& DocNro);
 
 // --- The amounts of a document -------------------------------------------------------------------
 

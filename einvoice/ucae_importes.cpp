@@ -84,11 +84,15 @@ QString CampoClienteFE(TDataSet& Clientes, const char* Columna) {
   return v.isNull() ? QString() : v.toString();
 }
 
-void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA) {
-  const bool generico = Detalle.DocNro == 2000000001 || Detalle.DocNro == 20111111112 || Detalle.DocNro == 99999999;
+void QuitarDocumentoGenericoFE(qint32& DocTipo, qint64& DocNro, const QString& CondicionIVA) {
+  const bool generico = DocNro == 2000000001 || DocNro == 20111111112 || DocNro == 99999999;
   if (!generico || CondicionIVA != QLatin1String("Consumidor Final")) return;
-  Detalle.DocTipo = 99;
-  Detalle.DocNro = 0;
+  DocTipo = 99;
+  DocNro = 0;
+}
+
+void QuitarDocumentoGenericoFE(wsfev1_prod::FEDetRequest& Detalle, const QString& CondicionIVA) {
+  QuitarDocumentoGenericoFE(Detalle.DocTipo, Detalle.DocNro, CondicionIVA);
 }
 
 TAlicuotaIVAFE TImportesFE::Alicuota(double Porcentaje) const {
