@@ -18,6 +18,7 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
+#include "einvoice/ui/uinstalarventanasfe.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
@@ -167,6 +168,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanasPedidos();
   InstalarVentanaCobrar();
   InstalarPrintingUI();
+  InstalarVentanasFE();
   // The main window.
   InstalarApp();
 }

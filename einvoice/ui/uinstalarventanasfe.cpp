@@ -1,0 +1,6 @@
+#include "einvoice/ui/uinstalarventanasfe.h"
+
+#include "kit/uventanas.h"
+
+void InstalarVentanasFE() {
+}
