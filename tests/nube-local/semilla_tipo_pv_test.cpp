@@ -9,15 +9,19 @@
 #include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -120,10 +124,19 @@ QStringList DiferenciasConLaDemo(const TCliente& a, const TCliente& a2, const TC
   for (const TJsonValor& modelo : modelos.GetArray()) {
     const QString tabla = JsonTexto(modelo, QStringLiteral("idtabla"));
     SCOPED_TRACE(tabla.toStdString());
-    const TJsonDocumento fa = a.Filas(tabla), fa2 = a2.Filas(tabla), fb = b.Filas(tabla);
-    EXPECT_EQ(fb.Size(), fa.Size());
+    const TJsonDocumento fa = a.Filas(tabla), fa2 = a2.Filas(tabla), fbTodas = b.Filas(tabla);
+    // Rows the variant adds (their keys are not in the plain seed) are counted as "table +N", and
+    // the rest compared in order.
+    QSet<QString> claves;
+    for (const TJsonValor& f : fa.GetArray())
+      if (const TJsonValor* id = JsonMiembro(f, "id")) claves << JsonValorComoTexto(*id);
+    std::vector<const TJsonValor*> fb;
+    for (const TJsonValor& f : fbTodas.GetArray())
+      if (const TJsonValor* id = JsonMiembro(f, "id"); !id || claves.contains(JsonValorComoTexto(*id))) fb.push_back(&f);
+    if (fb.size() < fbTodas.Size()) diferencias << QStringLiteral("%1 +%2").arg(tabla).arg(fbTodas.Size() - fb.size());
+    EXPECT_EQ(fb.size(), fa.Size());
     EXPECT_EQ(fa2.Size(), fa.Size());
-    if (fb.Size() != fa.Size() || fa2.Size() != fa.Size()) continue;
+    if (fb.size() != fa.Size() || fa2.Size() != fa.Size()) continue;
     for (rapidjson::SizeType i = 0; i < fa.Size(); ++i) {
       // Rows read by their point of sale, their customer code, or else their key.
       const TJsonValor* idpv = JsonMiembro(fa[i], "idpv");
@@ -133,7 +146,7 @@ QStringList DiferenciasConLaDemo(const TCliente& a, const TCliente& a2, const TC
                                                                              : fa[i]["id"]);
       for (const auto& m : fa[i].GetObject()) {
         const TJsonValor* igual = JsonMiembro(fa2[i], m.name.GetString());
-        const TJsonValor* variante = JsonMiembro(fb[i], m.name.GetString());
+        const TJsonValor* variante = JsonMiembro(*fb[i], m.name.GetString());
         EXPECT_NE(variante, nullptr) << m.name.GetString();
         if (!variante || !igual || *igual != m.value) continue;
         ++comparadas;
@@ -148,6 +161,47 @@ QStringList DiferenciasConLaDemo(const TCliente& a, const TCliente& a2, const TC
   return diferencias;
 }
 
+
+// The pending sales of the e-invoicing variant: "PSP" 1 and 2 of point of sale 1, stamped today,
+// whose items add up to their totals and whose cash movement takes the whole of each.
+void ComprobarPendientesFE(const TCliente& b) {
+  const QString hoy = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd"));
+  const TJsonDocumento ventas = b.Filas(QStringLiteral("Ventas")), items = b.Filas(QStringLiteral("VentasItems")),
+                       caja = b.Filas(QStringLiteral("MovCaja"));
+  QList<int> numeros;
+  for (const TJsonValor& v : ventas.GetArray()) {
+    if (JsonTexto(v, QStringLiteral("idtipodoc")) != QStringLiteral("PSP")) continue;
+    const QString id = JsonTexto(v, QStringLiteral("id"));
+    SCOPED_TRACE(id.toStdString());
+    numeros << int(JsonEntero(v, QStringLiteral("idnumdoc")));
+    EXPECT_EQ(JsonEntero(v, QStringLiteral("idpv")), 1);
+    EXPECT_EQ(JsonEntero(v, QStringLiteral("idpvcaea")), 0);
+    EXPECT_TRUE(JsonTexto(v, QStringLiteral("insertedon")).startsWith(hoy));
+    EXPECT_TRUE(JsonTexto(v, QStringLiteral("fdocumento")).startsWith(hoy));
+    double neto = 0, impuestos = 0, total = 0;
+    int lineas = 0;
+    for (const TJsonValor& i : items.GetArray())
+      if (JsonTexto(i, QStringLiteral("idventa")) == id) {
+        ++lineas;
+        neto += JsonValorComoTexto(i["rneto"]).toDouble();
+        impuestos += JsonValorComoTexto(i["rimpuestos"]).toDouble();
+        total += JsonValorComoTexto(i["rtotal"]).toDouble();
+      }
+    EXPECT_EQ(lineas, 2);
+    EXPECT_NEAR(neto, JsonValorComoTexto(v["rtotneto"]).toDouble(), 0.005);
+    EXPECT_NEAR(impuestos, JsonValorComoTexto(v["rtotimpuestos"]).toDouble(), 0.005);
+    EXPECT_NEAR(total, JsonValorComoTexto(v["rtotbruto"]).toDouble(), 0.005);
+    int movimientos = 0;
+    for (const TJsonValor& m : caja.GetArray())
+      if (JsonTexto(m, QStringLiteral("idventa")) == id) {
+        ++movimientos;
+        EXPECT_NEAR(JsonValorComoTexto(m["rimporte"]).toDouble(), total, 0.005);
+      }
+    EXPECT_EQ(movimientos, 1);
+  }
+  std::sort(numeros.begin(), numeros.end());
+  EXPECT_EQ(numeros, QList<int>({1, 2}));
+}
 }  // namespace
 
 TEST(SemillaTipoPuntoDeVenta, SoloCambiaElTipoDelPuntoDeVenta1YElCliente3QuedaParaLasFacturasA) {
@@ -245,10 +299,14 @@ TEST(SemillaTipoPuntoDeVenta, FacturaElectronicaEnHomologacionYEnProduccion) {
                              QStringLiteral("PuntosVenta 1 safipcrt:  -> ") + QString::fromLatin1(kCertificadoPrueba),
                              QStringLiteral("PuntosVenta 1 safipkey:  -> ") + QString::fromLatin1(kLlavePrueba)};
     if (produccion) esperadas << QStringLiteral("PuntosVenta 1 bfeenproduccion: F -> T");
+    // The two pending sales, each with two items and its cash movement, in their closed shift.
+    esperadas << QStringLiteral("Ventas +2") << QStringLiteral("VentasItems +4") << QStringLiteral("MovCaja +2")
+              << QStringLiteral("Cajas +1");
     QStringList diferencias = DiferenciasConLaDemo(a, a2, b);
     diferencias.sort();
     esperadas.sort();
     EXPECT_EQ(diferencias, esperadas) << diferencias.join('\n').toStdString();
+    ComprobarPendientesFE(b);
 
     // A restart on the same data file with the key gone is refused before it serves: the run
     // would otherwise go on with a point of sale whose key nobody has.

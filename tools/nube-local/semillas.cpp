@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cmath>
 #include <initializer_list>
 
 const char* const ClaveDemo = "demo1234";
@@ -480,6 +481,70 @@ void FacturaElectronica(TBaseNube& bd, const TOpcionesSemilla& opciones) {
   bd.Ejecutar(QStringLiteral("UPDATE \"Clientes\" SET sdocumento = '99999999' WHERE id = ?"), {Id("Clientes", "1")});
 }
 
+
+// Two sales of point of sale 1 kept as pending documents ("PSP") when the authority could not be
+// reached, each with its two items and its cash movement, in a shift already closed. They are
+// stamped the moment the account is seeded: the point of sale downloads only the sales of its last
+// months of stock, and the pending-invoicing window lists today's by default. Prices carry 21 % VAT,
+// as the catalogue's: the net is the price without it.
+void DemoPendientesFE(TBaseNube& bd) {
+  const QDateTime ahora = QDateTime::currentDateTimeUtc().addSecs(-120);
+  auto iso = [](const QDateTime& f) { return f.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")); };
+  const QString cuando = iso(ahora);
+  const QString caja = Id("Cajas", "PENDIENTES-FE");
+  const QVariant cliente = Id("Clientes", "1");
+  auto redondear = [](double v) { return std::round(v * 100.0) / 100.0; };
+
+  struct Item { const char* producto; double cantidad; double precio; };
+  struct Pendiente { const char* nombre; int numero; Item items[2]; };
+  const Pendiente ventas[] = {{"PSP-1", 1, {{"1", 1, 4500}, {"2", 2, 1300}}},
+                              {"PSP-2", 2, {{"7", 1, 6200}, {"8", 1, 1400}}}};
+  double totalCaja = 0;
+  for (const Pendiente& v : ventas) {
+    const QString nombre = QString::fromLatin1(v.nombre);
+    const QString idVenta = Id("Ventas", nombre);
+    double neto = 0, impuestos = 0, bruto = 0;
+    int linea = 0;
+    for (const Item& i : v.items) {
+      const double total = redondear(i.cantidad * i.precio);
+      const double netoLinea = redondear(total / 1.21);
+      const double iva = redondear(total - netoLinea);
+      neto += netoLinea;
+      impuestos += iva;
+      bruto += total;
+      ++linea;
+      Fila(bd, "VentasItems", QStringLiteral("%1/%2").arg(nombre).arg(linea),
+           {{"idventa", idVenta}, {"idnumlinea", qint64(linea)}, {"idtipodoc", "PSP"}, {"idpv", qint64(1)},
+            {"idnumdoc", qint64(v.numero)}, {"idproducto", Id("Productos", QString::fromLatin1(i.producto))},
+            {"rcantidad", i.cantidad}, {"rpreciou", i.precio}, {"rneto", netoLinea}, {"rdescuentos", 0.0},
+            {"rpromociones", 0.0}, {"rimpuestos", iva}, {"rporciva", 21.0}, {"rporcdgr", 0.0},
+            {"rvalorimpinterno", 0.0}, {"rporcotrosimpuestos", 0.0}, {"rtotal", total},
+            {"rcostou", i.precio * 0.6}, {"rvalorpercepiva", 0.0}, {"rvalordgr", 0.0}, {"rvaloriva", iva},
+            {"fcreacion", cuando}},
+           cuando);
+    }
+    Fila(bd, "Ventas", nombre,
+         {{"idtipodoc", "PSP"}, {"idpv", qint64(1)}, {"idpvcaea", qint64(0)}, {"idnumdoc", qint64(v.numero)},
+          {"idcliente", cliente}, {"fdocumento", cuando}, {"fcarga", cuando}, {"rtotneto", redondear(neto)},
+          {"rtotdescuento", 0.0}, {"rtotpromociones", 0.0}, {"rtotimpuestos", redondear(impuestos)},
+          {"rtotbruto", redondear(bruto)}, {"rtotsaldo", 0.0}, {"scodvendedor", "1"}, {"scondventa", "CDO"},
+          {"scondpago", "EFE"}, {"banulado", "F"}, {"cae", ""}, {"caefchvto", ""}, {"idsucursal", qint64(1)},
+          {"iddeposito", qint64(1)}, {"iaplicstock", qint64(-1)}, {"fcreacion", cuando}},
+         cuando);
+    Fila(bd, "MovCaja", nombre,
+         {{"idcaja", caja}, {"idpv", qint64(1)}, {"fmovimiento", cuando}, {"rimporte", redondear(bruto)},
+          {"stipomovcaja", "VENTA CONTADO"}, {"idtipomovcaja", Id("TiposMovCaja", "VENTA CONTADO")},
+          {"idventa", idVenta}, {"bmovimientoauto", "T"}, {"sobservacion", "Venta a CONSUMIDOR FINAL"},
+          {"scondpago", "EFECTIVO"}, {"banulado", "F"}, {"fcreacion", cuando}},
+         cuando);
+    totalCaja += redondear(bruto);
+  }
+  Fila(bd, "Cajas", "PENDIENTES-FE",
+       {{"idpv", qint64(1)}, {"finicio", iso(ahora.addSecs(-3 * 3600))}, {"fcierre", iso(ahora.addSecs(60))},
+        {"rsaldoinicial", 0.0}, {"rentradas", totalCaja}, {"rtotefectivo", totalCaja}, {"rsaldofinal", totalCaja},
+        {"soperadorapertura", "admin"}, {"soperadorcierre", "admin"}, {"fcreacion", cuando}},
+       cuando);
+}
 }  // namespace
 
 void ComprobarOpcionesSemilla(const TOpcionesSemilla& opciones) {
@@ -529,6 +594,9 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   if (semilla == "modelo-cambiado") ModeloCambiado(bd);
   if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
   if (opciones.TipoPuntoDeVenta != 0) TipoDelPuntoDeVenta(bd, opciones.TipoPuntoDeVenta);
-  if (!opciones.FacturaElectronica.isEmpty()) FacturaElectronica(bd, opciones);
+  if (!opciones.FacturaElectronica.isEmpty()) {
+    FacturaElectronica(bd, opciones);
+    DemoPendientesFE(bd);
+  }
   bd.Confirmar();
 }
