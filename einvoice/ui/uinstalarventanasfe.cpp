@@ -1,6 +1,8 @@
 #include "einvoice/ui/uinstalarventanasfe.h"
 
+#include "einvoice/ui/uconvertirpspafv.h"
 #include "kit/uventanas.h"
 
 void InstalarVentanasFE() {
+  InstalarFabricaVentana(QStringLiteral("TfrmConvertirPSPaFV"), [](QWidget* Padre) { return new TfrmConvertirPSPaFV(Padre); });
 }
