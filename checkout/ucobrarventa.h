@@ -17,7 +17,8 @@
 // uguardaritems.cpp (items, options and stock), uguardarmovcaja.cpp (cash movements),
 // uimpresioncobro.cpp (the print steps, written with the printing work), ucobrarventa_pasos.cpp
 // (the check and decision steps), ucobrarventa_pago.cpp (the payment results) and
-// uejecutarcobro.cpp with uejecutarcobro_fallos.cpp (the charge and its failure paths).
+// uejecutarcobro.cpp with uejecutarcobro_fallos.cpp (the charge and its failure paths), and
+// uconversion.cpp (the three operations of converting a saved pending sale).
 
 #include "checkout/ucapturapago.h"
 #include "checkout/umediospago.h"
@@ -35,6 +36,7 @@
 
 class IAnfitrionCobro;
 class QThread;
+class TDataSet;
 class TFacturaElectronicaCobro;
 class TGiftcards;
 class TMemTable;
@@ -266,6 +268,36 @@ public:
   bool CobroDePruebaExitoso = false;  // a test sale: neither CAEA nor PSP
   // The later pieces' steps, copied from the program-wide hooks at creation.
   TPasosCobro Pasos = PasosCobro();
+
+  // --- Converting a saved pending sale into an invoice (checkout/uconversion.cpp) ---
+  // The caller fills the engine from the saved sale and runs, in order: VerificarClienteEventual,
+  // InicializarCondicionDeVenta, InicializarComprobante, the e-invoice step,
+  // ActualizarVentaConvertida and Imprimir.
+
+  // True (refused) when the customer's sCondicionIva is "Eventual" or EsPSP is set: an invoice
+  // needs an identified customer. Then "No se puede convertir a Factura de Venta si elige un
+  // cliente eventual." has been shown (title "Información").
+  bool VerificarClienteEventual();
+  // Fills Renglones from the saved sale's items (Venta: its row, Items: the item selection of the
+  // conversion). Nothing happens when Items is empty. Otherwise Renglones is emptied and one line
+  // per item is posted, in the items' order, with idRenglon 1, 2, 3 ... and the item's idProducto,
+  // rCantidad, sCodProducto, sTipoProducto, sNombre, rPrecioU, rNeto, rPorcIVA, rDescuentos,
+  // rPromociones, rTotal, rImpuestos, rCostoU and sEAN, the money columns rounded to the money
+  // unit; where the items carry them, also what the authority must be sent as it was printed:
+  // rValorImpInterno, rValorDGR as rIIBB, rValorPercepIVA as rPercepcionIVA, rPorcDGR, and
+  // __ValorRG532923 = rPorcOtrosImpuestos x rNeto / 100. Both tables' controls are disabled and
+  // the products' filter is off while the lines are written, and restored afterwards, also after
+  // an error. An error shows "Error Cargando los items de la venta: " + CRLF + the error (title
+  // "Error"); the routine returns normally.
+  void CargarRenglonesDesdeVenta(TDataSet& Venta, TDataSet& Items);
+  // Rewrites the saved sale (IdVenta) as the new document, in one transaction: its idNumDoc and
+  // its items' idNumDoc := NumeroComprobante, its idCliente := the customer's id, its idTipoDoc
+  // := TipoComprobante with UpdatedOn null (so it is uploaded again) and, for an electronic
+  // document in Argentina, its CAE and CAEFchVto from ResultadoFE. Every value is quoted; each
+  // Ventas statement must change exactly one row. On any failure nothing is changed, and "No se
+  // pudo guardar la venta convertida (" + type + "-" + point of sale + "-" + number + ", CAE " +
+  // CAE + "): " + the error is logged and raised.
+  void ActualizarVentaConvertida();
 
   // --- Payment results (checkout/ucobrarventa_pago.cpp) ---
   TResultadoCobro FormCobrar;  // what the payment window ended with

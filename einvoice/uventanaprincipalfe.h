@@ -1,8 +1,9 @@
 #pragma once
 // What converting a pending sale and informing a CAEA sale need of the main window, as one
 // interface the main window installs when it is created and removes when it closes. Every member
-// is called on the main thread. While nothing is installed every member does nothing (the picker
-// answers cancel, the table is none): there is no window whose sale could be converted.
+// is called on the main thread. While nothing is installed VentanaPrincipalFE() gives a window
+// whose every member does nothing (the picker answers cancel, the tables are none): there is no
+// window whose sale could be converted.
 
 #include <QString>
 #include <memory>
@@ -16,6 +17,10 @@ public:
 
   // The main window's customer table (the one the sale in progress refers to); nullptr when none.
   virtual TMemTable* Clientes() { return nullptr; }
+  // Another of the main window's shared in-memory tables, by its table name (letter case
+  // ignored: "Empresas", "Productos", "ProductosExtendido", "Vendedores", "Ventas", "VentasItems",
+  // "VentasStock", "MovCaja", "Pedidos"); nullptr when it has none.
+  virtual TMemTable* TablaEnMemoria(const QString& /*Nombre*/) { return nullptr; }
   // The information label's caption ("Convirtiendo PSP", and empty to clear it).
   virtual void MostrarInformacion(const QString& /*Texto*/) {}
   // The main window's current sale and form, cleared after a conversion.
@@ -44,8 +49,16 @@ inline void InstalarVentanaPrincipalFE(std::shared_ptr<TVentanaPrincipalFE> Vent
   std::lock_guard<std::mutex> l(VentanaPrincipalFEInterno::Mutex());
   VentanaPrincipalFEInterno::Instalada() = std::move(Ventana);
 }
-// The installed main window; nullptr when there is none.
+// Whether a main window is installed.
+inline bool HayVentanaPrincipalFE() {
+  std::lock_guard<std::mutex> l(VentanaPrincipalFEInterno::Mutex());
+  return static_cast<bool>(VentanaPrincipalFEInterno::Instalada());
+}
+// The installed main window; while there is none, one whose members do nothing (never nullptr,
+// so a caller may stop the background informer without asking first).
 inline std::shared_ptr<TVentanaPrincipalFE> VentanaPrincipalFE() {
   std::lock_guard<std::mutex> l(VentanaPrincipalFEInterno::Mutex());
-  return VentanaPrincipalFEInterno::Instalada();
+  if (VentanaPrincipalFEInterno::Instalada()) return VentanaPrincipalFEInterno::Instalada();
+  static const auto ninguna = std::make_shared<TVentanaPrincipalFE>();
+  return ninguna;
 }
