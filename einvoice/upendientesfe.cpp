@@ -3,6 +3,7 @@
 #include "data/fechahora.h"
 #include "data/globales.h"  // QuotedStr, CargarQueryDesdeFS and EjecutarQueriesEnTransaccion live only here
 #include "data/globales_textos.h"
+#include "einvoice/uconvertirpsp.h"
 #include "printing/uventasimprimir.h"
 
 #include <cmath>
@@ -217,7 +218,7 @@ TEtiquetasPendientesFE EtiquetasPendientesFE(const TContadoresPendientesFE& c) {
   return e;
 }
 
-QString SentenciaItemsPendienteFE(const QString& IdVenta) { return SentenciaItemsVenta(IdVenta); }
+QString SentenciaItemsPendienteFE(const QString& IdVenta) { return SentenciaItemsVentaPendiente(IdVenta, true); }
 QString SentenciaPagosPendienteFE(const QString& IdVenta) { return SentenciaPagosVenta(IdVenta); }
 
 QString SentenciaMarcarCAEAInformado(const QString& IdVenta, const QString& FechaISO) {

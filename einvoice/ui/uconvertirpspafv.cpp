@@ -373,7 +373,7 @@ void TfrmConvertirPSPaFV::dssqlqyVentasDataChange() {
   }
   dbgVentasItems->AsignarDatos(&sqlqyVentasItems,
                                {Columna("sCodProducto", "Código", "", TPieColumna::Cantidad), Columna("sProducto", "Producto"),
-                                Columna("rCantidad", "Cantidad", "#,##0.###"), Columna("rPrecioU", "Precio", "#,##0.00"),
+                                Columna("rCantidad", "Cantidad", "#,##0.00"), Columna("rPrecioU", "Precio", "#,##0.00"),
                                 Columna("rDescuentos", "Descuentos", "#,##0.00"), Columna("rPorcIVA", "% IVA", "0.00"),
                                 Columna("rTotal", "Total", "#,##0.00", TPieColumna::Suma)});
   dbgDetallePagos->AsignarDatos(&sqlqyDetallePagos,

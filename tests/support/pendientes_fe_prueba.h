@@ -4,7 +4,7 @@
 // as the checkout stores them, with their items and their cash movement, of every pending kind
 // ("PSP", "NCP", uninformed and informed CAEA sales, voided and deleted ones, sales authorised by
 // CAE), the fortnight's CAEA issued by the fake, the Ventas table without its CAEA columns as an
-// older model has it, a refused permission, and the main window's side of the conversion
+// older model has it, a refused permission of the operator "cajero", and the main window's side of the conversion
 // (TVentanaPrincipalFE) answering from the fixture's tables.
 //
 // Header-only: a test program that includes it links what cobro_fe_prueba.h needs.
@@ -56,11 +56,16 @@ struct TVentaPendientePrueba {
 class TVentanaPrincipalFEPrueba : public TVentanaPrincipalFE {
 public:
   TMemTable* TablaClientes = nullptr;
+  std::map<QString, TMemTable*> Tablas;  // by lower-case table name
   std::function<int(const QString& Titulo)> Picker;
   QStringList Llamadas;
   int Detenciones = 0;
 
   TMemTable* Clientes() override { return TablaClientes; }
+  TMemTable* TablaEnMemoria(const QString& Nombre) override {
+    const auto t = Tablas.find(Nombre.toLower());
+    return t == Tablas.end() ? nullptr : t->second;
+  }
   void MostrarInformacion(const QString& Texto) override { Llamadas << QStringLiteral("Informacion ") + Texto; }
   void LimpiarVenta() override { Llamadas << QStringLiteral("LimpiarVenta"); }
   void LimpiarForm() override { Llamadas << QStringLiteral("LimpiarForm"); }
@@ -78,11 +83,24 @@ protected:
     if (HasFatalFailure()) return;
     ventana = std::make_shared<TVentanaPrincipalFEPrueba>();
     ventana->TablaClientes = &Clientes;
+    ventana->Tablas = {{QStringLiteral("empresas"), &Empresas},       {QStringLiteral("productos"), &Productos},
+                       {QStringLiteral("productosextendido"), &ProductosExtendido},
+                       {QStringLiteral("vendedores"), &Vendedores},   {QStringLiteral("ventas"), &Ventas},
+                       {QStringLiteral("ventasitems"), &VentasItems}, {QStringLiteral("ventasstock"), &Ventasstock},
+                       {QStringLiteral("movcaja"), &MovCaja},         {QStringLiteral("pedidos"), &Pedidos}};
     InstalarVentanaPrincipalFE(ventana);
+    // The role permissions of the operator "cajero" (role "R1"), who holds every one until refused.
+    const QString t = QStringLiteral("PermisosXRol");
+    QString error;
+    ASSERT_TRUE(EjecutarQuery(t, Modelo::SentenciaCrearTablaDesdeModelo(t, QString::fromUtf8(DocumentoModelo(t))), error))
+        << error.toStdString();
+    UsuarioLogin = QStringLiteral("cajero@prueba");
+    Ejecutar(QStringLiteral("INSERT INTO Operadores (id, soperador, idrol, bactivo) VALUES ('o1', 'cajero', 'R1', 'T')"));
   }
   void TearDown() override {
     InstalarVentanaPrincipalFE(nullptr);
     ventana.reset();
+    UsuarioLogin.clear();
     EntornoCobroFE::TearDown();
   }
 
@@ -193,16 +211,8 @@ protected:
     return CreaEstructuraEnStringList(QStringLiteral("Ventas"), c) && c.contains(QStringLiteral("idpvcaea"));
   }
 
-  // The operator's role refuses a permission (the permissions' table made on first use).
+  // The operator's role refuses a permission.
   void NegarPermiso(const QString& Permiso) {
-    if (!ExisteTabla(QStringLiteral("PermisosXRol"))) {
-      const QString t = QStringLiteral("PermisosXRol");
-      QString error;
-      ASSERT_TRUE(EjecutarQuery(t, Modelo::SentenciaCrearTablaDesdeModelo(t, QString::fromUtf8(DocumentoModelo(t))), error))
-          << error.toStdString();
-      UsuarioLogin = QStringLiteral("cajero@prueba");
-      Ejecutar(QStringLiteral("INSERT INTO Operadores (id, soperador, idrol, bactivo) VALUES ('o1', 'cajero', 'R1', 'T')"));
-    }
     Ejecutar(QStringLiteral("INSERT INTO PermisosXRol (id, idrol, spermiso, bpermitido) VALUES (%1, 'R1', %2, 'F')")
                  .arg(QuotedStr(QStringLiteral("p-") + Permiso), QuotedStr(Permiso)));
   }

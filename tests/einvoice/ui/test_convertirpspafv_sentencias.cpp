@@ -5,6 +5,7 @@
 #include "einvoice/upendientesfe.h"
 
 #include "tests/support/pendientes_fe_prueba.h"
+#include "tests/support/textos_gtest.h"
 
 #include <set>
 
