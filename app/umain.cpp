@@ -541,6 +541,7 @@ void TfrmMain::InstalarSincro() {
   InstalarVentanaPrincipalSincro(m_sincro);
   InstalarVentanaHTTP(*this);
   InstalarCuentas();
+  InstalarFE();
 }
 
 void TfrmMain::QuitarSincro() {
@@ -548,6 +549,7 @@ void TfrmMain::QuitarSincro() {
   QuitarVentanaHTTP(*this);
   m_sincro.reset();
   QuitarCuentas();
+  QuitarFE();
 }
 
 // --- Worker threads -------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class TMostrovaHeader;
 class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
 class TVentanaPrincipalCuentas;
+class TVentanaPrincipalFE;
 struct TAvisoEncabezado;
 struct TGeometriaVentanaPrincipal;
 class TComandosPrincipales;
@@ -340,6 +341,10 @@ private:
   // The closing's side of the window (app/umain_caja.cpp), installed with the synchronisation's.
   void InstalarCuentas();
   void QuitarCuentas();
+  // The pending-sale conversion's side of the window (app/umain_fe.cpp), installed with the
+  // synchronisation's.
+  void InstalarFE();
+  void QuitarFE();
   // The settings store's calls into this window (its bounds, left panel, toggles), answered
   // while it exists (app/umain_tema.cpp).
   void InstalarGanchosConfiguracion();
@@ -368,6 +373,7 @@ private:
   QList<std::function<void()>> m_detener;
   std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
   std::shared_ptr<TVentanaPrincipalCuentas> m_cuentas;
+  std::shared_ptr<TVentanaPrincipalFE> m_fe;
 };
 
 // The main window while it exists (nullptr before it is created and after it is freed).
