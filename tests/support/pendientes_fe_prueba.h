@@ -1,29 +1,24 @@
 #pragma once
-// Pending electronic documents over the e-invoicing charge fixture (tests/support/cobro_fe_prueba.h:
-// point of sale 3 of kind 3, CAEA point of sale 7, the fake authority in process): sales stored
-// as the checkout stores them, with their items and their cash movement, of every pending kind
-// ("PSP", "NCP", uninformed and informed CAEA sales, voided and deleted ones, sales authorised by
-// CAE), the fortnight's CAEA issued by the fake, the Ventas table without its CAEA columns as an
-// older model has it, a refused permission of the operator "cajero", and the main window's side of the conversion
-// (TVentanaPrincipalFE) answering from the fixture's tables.
+// Pending electronic documents over the conversion fixture (tests/support/conversion_prueba.h: the
+// e-invoicing charge fixture's point of sale 3 of kind 3, CAEA point of sale 7, the fake authority
+// in process, the main window's side of the conversion recorded): sales stored as the checkout
+// stores them, with their items and their cash movement, of every pending kind ("PSP", "NCP",
+// uninformed and informed CAEA sales, voided and deleted ones, sales authorised by CAE), the
+// Ventas table without its CAEA columns as an older model has it, and the role permissions of the
+// operator "cajero", who holds every one until refused.
 //
 // Header-only: a test program that includes it links what cobro_fe_prueba.h needs.
 
 #include "data/globales_estructuras.h"
 #include "data/globales_textos.h"
 #include "data/utabla.h"
-#include "einvoice/uafip.h"
-#include "einvoice/ucaea.h"
-#include "einvoice/uventanaprincipalfe.h"
 #include "sync/umodelo.h"
-#include "tests/support/cobro_fe_prueba.h"
+#include "tests/support/conversion_prueba.h"
 #include "tools/nube-local/modelo.h"
 
 #include <QStringList>
 #include <cmath>
-#include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 // One item of a seeded sale: the product (by code), quantity, unit price with VAT and its rate.
@@ -51,44 +46,11 @@ struct TVentaPendientePrueba {
   std::vector<TItemPendientePrueba> Items = {{QStringLiteral("100"), 2, 10, 21}, {QStringLiteral("600"), 1, 15, 21}};
 };
 
-// The main window's side of the conversion in a test: the fixture's tables, the picker answered
-// by Picker (cancel when empty; it may move the customer table), and every other call recorded.
-class TVentanaPrincipalFEPrueba : public TVentanaPrincipalFE {
-public:
-  TMemTable* TablaClientes = nullptr;
-  std::map<QString, TMemTable*> Tablas;  // by lower-case table name
-  std::function<int(const QString& Titulo)> Picker;
-  QStringList Llamadas;
-  int Detenciones = 0;
-
-  TMemTable* Clientes() override { return TablaClientes; }
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    const auto t = Tablas.find(Nombre.toLower());
-    return t == Tablas.end() ? nullptr : t->second;
-  }
-  void MostrarInformacion(const QString& Texto) override { Llamadas << QStringLiteral("Informacion ") + Texto; }
-  void LimpiarVenta() override { Llamadas << QStringLiteral("LimpiarVenta"); }
-  void LimpiarForm() override { Llamadas << QStringLiteral("LimpiarForm"); }
-  int SeleccionarCliente(const QString& Titulo) override {
-    Llamadas << QStringLiteral("SeleccionarCliente ") + Titulo;
-    return Picker ? Picker(Titulo) : 2;
-  }
-  void DetenerInformarCAEA() override { ++Detenciones; }
-};
-
-class EntornoPendientesFE : public EntornoCobroFE {
+class EntornoPendientesFE : public EntornoConversion {
 protected:
   void SetUp() override {
-    EntornoCobroFE::SetUp();
+    EntornoConversion::SetUp();
     if (HasFatalFailure()) return;
-    ventana = std::make_shared<TVentanaPrincipalFEPrueba>();
-    ventana->TablaClientes = &Clientes;
-    ventana->Tablas = {{QStringLiteral("empresas"), &Empresas},       {QStringLiteral("productos"), &Productos},
-                       {QStringLiteral("productosextendido"), &ProductosExtendido},
-                       {QStringLiteral("vendedores"), &Vendedores},   {QStringLiteral("ventas"), &Ventas},
-                       {QStringLiteral("ventasitems"), &VentasItems}, {QStringLiteral("ventasstock"), &Ventasstock},
-                       {QStringLiteral("movcaja"), &MovCaja},         {QStringLiteral("pedidos"), &Pedidos}};
-    InstalarVentanaPrincipalFE(ventana);
     // The role permissions of the operator "cajero" (role "R1"), who holds every one until refused.
     const QString t = QStringLiteral("PermisosXRol");
     QString error;
@@ -98,10 +60,8 @@ protected:
     Ejecutar(QStringLiteral("INSERT INTO Operadores (id, soperador, idrol, bactivo) VALUES ('o1', 'cajero', 'R1', 'T')"));
   }
   void TearDown() override {
-    InstalarVentanaPrincipalFE(nullptr);
-    ventana.reset();
     UsuarioLogin.clear();
-    EntornoCobroFE::TearDown();
+    EntornoConversion::TearDown();
   }
 
   // Stores the sale, its items and its cash movement; its id.
@@ -187,19 +147,6 @@ protected:
     return FechaAISOUTC(TFechaHora::DesdeQDateTime(Ahora()).SoloFecha().SumarDias(Dias).SumarHoras(Hora));
   }
 
-  // This fortnight's CAEA as the fake issues it, also in the settings; empty when it could not.
-  QString EmitirCAEA() {
-    if (!IniciarSesionFE()) return {};
-    const QDate hoy = Ahora().date();
-    QString codigo, vigencia, error;
-    if (!TAFIPFEv1::SolicitarCAEA(TokenFE(), SignFE(), CUITEmpresaNumero(), PeriodoCAEA(hoy), OrdenCAEA(hoy), codigo,
-                                  vigencia, error) ||
-        codigo.isEmpty())
-      return {};
-    CAEA(OrdenCAEA(hoy), codigo, QString::number(PeriodoCAEA(hoy)), vigencia);
-    return codigo;
-  }
-
   // Ventas as an older model has it: without idPVCAEA and fCAEAInformado.
   void QuitarColumnasCAEA() {
     for (const char* c : {"idpvcaea", "fcaeainformado"}) Ejecutar(QStringLiteral("ALTER TABLE Ventas DROP COLUMN %1").arg(QLatin1String(c)));
@@ -221,8 +168,6 @@ protected:
   QVariant DeVenta(const QString& Id, const QString& Columna) {
     return Valor(QStringLiteral("SELECT %1 FROM Ventas WHERE id=%2").arg(Columna, QuotedStr(Id)));
   }
-
-  std::shared_ptr<TVentanaPrincipalFEPrueba> ventana;
 
 private:
   static double Redondear(double v) { return std::round(v * 100.0) / 100.0; }

@@ -39,11 +39,6 @@ protected:
     if (HasFatalFailure()) return;
     // A window the code under test would run modally is answered "cancel", never waited on.
     modales.Responder([](QDialog&) { return int(mrCancel); });
-    PreguntarCliente = false;
-  }
-  void TearDown() override {
-    PreguntarCliente = false;
-    EntornoPendientesFE::TearDown();
   }
 
   static QStringList Ids(TfrmConvertirPSPaFV& v) {
@@ -69,6 +64,7 @@ protected:
     for (const TSolicitudMensaje& m : mensajes) t << m.Texto;
     return t;
   }
+  int Detenciones() const { return int(ventana->Llamadas().count(QStringLiteral("DetenerInformarCAEA"))); }
   int Informes() const { return afip->Afip().Peticiones(QStringLiteral("FECAEARegInformativo")); }
 
   TModalesPrueba modales;
@@ -84,7 +80,7 @@ TEST_F(VentanaPendientesFE, SinVentasContadoresEnMenosUnoYBotonesApagados) {
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Facturacion de pendientes"));
     EXPECT_EQ(v.Header->Texto(), QStringLiteral("FACTURACIÓN DE PENDIENTES"));
     EXPECT_EQ(v.ConCAEA(), conCAEA);
-    const int antes = ventana->Detenciones;
+    const int antes = Detenciones();
     for (TPendientesFE t : {TPendientesFE::CAEAPorInformar, TPendientesFE::PSPPorFacturar}) {
       Mostrar(v, t);
       EXPECT_TRUE(v.sqlqyVentas.IsEmpty());
@@ -92,7 +88,7 @@ TEST_F(VentanaPendientesFE, SinVentasContadoresEnMenosUnoYBotonesApagados) {
       EXPECT_FALSE(v.btnConvertirTodoPSPaFV->isEnabled());
       EXPECT_TRUE(v.gbFiltroVentas->isEnabled());
     }
-    EXPECT_EQ(ventana->Detenciones, antes + 2);
+    EXPECT_EQ(Detenciones(), antes + 2);
     EXPECT_EQ(v.lblPorcentajeCAE->text(), QStringLiteral("Porcentaje CAE: -1% (0)"));
     EXPECT_EQ(v.lblPorcentajeCAEA->text(), QStringLiteral("Porcentaje CAEA informado: -1% (0)"));
     EXPECT_EQ(v.lblPorcentajeCAEASinInformar->text(), QStringLiteral("Porcentaje CAEA sin informar: -1% (0)"));
@@ -176,7 +172,7 @@ TEST_F(VentanaPendientesFE, ListaDeCadaTipoDibujoYDetalle) {
 // "Informar uno" on "CAEA por Informar" informs the oldest pending sale, whatever row is selected;
 // the list then holds the rest.
 TEST_F(VentanaPendientesFE, InformarUnoCAEAInformaLaMasAntigua) {
-  const QString caea = EmitirCAEA();
+  const QString caea = CAEADelFake();
   ASSERT_EQ(caea.size(), 14);
   const QString vieja = CAEAPendiente(caea, FechaPendiente(8), 11);
   const QString nueva = CAEAPendiente(caea, FechaPendiente(9), 12);
@@ -222,8 +218,8 @@ TEST_F(VentanaPendientesFE, InformarUnoConvierteLaPSPElegida) {
   Mostrar(v, TPendientesFE::PSPPorFacturar);
   v.dbgVentas->selectRow(1);
   v.btnConvertirPSPaFVClick();
-  EXPECT_TRUE(ventana->Llamadas.contains(QStringLiteral("SeleccionarCliente Cliente para PSP-3-2")))
-      << ventana->Llamadas.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(ventana->Llamadas().contains(QStringLiteral("SeleccionarCliente Cliente para PSP-3-2")))
+      << ventana->Llamadas().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Solicitudes(), 0);
   EXPECT_EQ(Ids(v), (QStringList{primera, segunda}));
 
@@ -328,7 +324,7 @@ TEST_F(VentanaPendientesFE, BusquedaPorTituloYLiteral) {
 // "Informar Todo": each sale is tried three times; the CbteFch refusal asks with its own text,
 // Yes marks the sale informed with the fixed date and goes on, No stops the run.
 TEST_F(VentanaPendientesFE, InformarTodoPreguntaPorCbteFch) {
-  const QString caea = EmitirCAEA();
+  const QString caea = CAEADelFake();
   ASSERT_EQ(caea.size(), 14);
   // The authority already holds a later document of the CAEA point of sale.
   TComprobanteAfip k;
