@@ -120,26 +120,15 @@ class RevisionFE : public EntornoRevisionFE {
 protected:
   // The list of the fixture's point of sale as the window loads it: the ids in order.
   QStringList Lista() {
-    TMemTable t;
-    QString error;
-    EXPECT_TRUE(CargarQueryDesdeFS(ConsultaRevisionFE(kPuntoVenta), t, &error)) << error.toStdString();
     QStringList ids;
-    for (const TFilaRevisionFE& f : FilasRevisionFE(t)) ids << f.Id;
+    for (const TFilaRevisionFE& f : FilasLista()) ids << f.Id;
     return ids;
   }
-  std::vector<TFilaRevisionFE> Filas() {
+  std::vector<TFilaRevisionFE> FilasLista() {
     TMemTable t;
     QString error;
     EXPECT_TRUE(CargarQueryDesdeFS(ConsultaRevisionFE(kPuntoVenta), t, &error)) << error.toStdString();
     return FilasRevisionFE(t);
-  }
-  // A sale reviewed alone.
-  TResultadoRevisionFE RevisarVenta(const QString& Id) {
-    std::vector<TFilaRevisionFE> una;
-    for (const TFilaRevisionFE& f : Filas())
-      if (f.Id == Id && una.empty()) una.push_back(f);
-    EXPECT_EQ(una.size(), 1u);
-    return Revisar(una);
   }
   static QVariantMap Esperado(qint64 numero, const QString& cae, const QString& vto, int pvCAEA, bool subir) {
     return {{QStringLiteral("idnumdoc"), numero}, {QStringLiteral("cae"), cae}, {QStringLiteral("caefchvto"), vto},
@@ -190,7 +179,7 @@ TEST_F(RevisionFE, LaListaDelPuntoDeVentaYSusRepetidas) {
   // Kind 3: both selections, so a sale without CAE comes twice; by type, then number descending.
   auto claves = [this] {
     QStringList c;
-    for (const TFilaRevisionFE& f : Filas()) c << f.TipoDoc + QLatin1Char('-') + QString::number(f.Numero);
+    for (const TFilaRevisionFE& f : FilasLista()) c << f.TipoDoc + QLatin1Char('-') + QString::number(f.Numero);
     return c;
   };
   auto veces = [this](const QString& id) { return int(Lista().count(id)); };
@@ -203,7 +192,7 @@ TEST_F(RevisionFE, LaListaDelPuntoDeVentaYSusRepetidas) {
   EXPECT_EQ(claves(), (QStringList{"FCB-12", "FCB-12", "FCB-11", "NCB-5"}));
 
   // The row's columns, the customer's and the document's local date.
-  const std::vector<TFilaRevisionFE> filas = Filas();
+  const std::vector<TFilaRevisionFE> filas = FilasLista();
   ASSERT_FALSE(filas.empty());
   const TFilaRevisionFE& f = filas.back();
   EXPECT_EQ(f.Id, nota);
@@ -250,7 +239,7 @@ TEST_F(RevisionFE, AdoptaElCAEOPasaALaCAEADeSuQuincena) {
   const QString tardeOtra = venta(26, "75000000000099", FechaLocal(ayer, 23));
   Autorizado(6, 26, QStringLiteral("75000000000026"), QStringLiteral("1210.50"), ayer);
 
-  const std::vector<TFilaRevisionFE> filas = Filas();
+  const std::vector<TFilaRevisionFE> filas = FilasLista();
   std::vector<std::pair<int, int>> progreso;
   const TResultadoRevisionFE r = Revisar(filas, [&](int c, int t) { progreso.emplace_back(c, t); });
   ASSERT_TRUE(r.Conectado) << r.Error.toStdString();
@@ -305,7 +294,7 @@ TEST_F(RevisionFE, SinPuntoDeVentaCAEANadaPasaALaCAEA) {
   Autorizado(6, 40, QStringLiteral("75000000000040"), QStringLiteral("1210.5"), Ayer());
   v.Numero = 41;
   const QString desconocida = VentaRevision(v);
-  const TResultadoRevisionFE r = Revisar(Filas());
+  const TResultadoRevisionFE r = Revisar(FilasLista());
   ASSERT_TRUE(r.Conectado);
   EXPECT_EQ(r.PasadosACAEA, 0);
   EXPECT_EQ(Texto(DeVenta(desconocida)), Texto(Esperado(41, QString(), QString(), 0, false)));
@@ -325,7 +314,7 @@ TEST_F(RevisionFE, UnaConsultaFallidaDejaSuFilaYSigue) {
   Autorizado(6, 30, QStringLiteral("75000000000030"), QStringLiteral("1210.5"), Ayer());
   ASSERT_TRUE(IniciarSesionFE());
   afip->Afip().CerrarConexiones(1, QStringLiteral("FECompConsultar"));
-  const TResultadoRevisionFE r = Revisar(Filas());
+  const TResultadoRevisionFE r = Revisar(FilasLista());
   ASSERT_TRUE(r.Conectado);
   EXPECT_EQ(r.SinRespuesta, 1);
   EXPECT_EQ(Texto(DeVenta(primera)), Texto(Esperado(31, QStringLiteral("12"), QString(), 0, false)));
@@ -342,13 +331,13 @@ TEST_F(RevisionFE, SinInicioDeSesionNadaCambia) {
 
   // Another country: the login does nothing and answers false.
   sPais = QStringLiteral("Uruguay");
-  TResultadoRevisionFE r = Revisar(Filas());
+  TResultadoRevisionFE r = Revisar(FilasLista());
   EXPECT_FALSE(r.Conectado);
   EXPECT_EQ(r.Error, QString());
   // No certificate: the login raises, and its reason is kept.
   sPais = QStringLiteral("Argentina");
   Ejecutar(QStringLiteral("UPDATE Puntosventa SET safipcrt = NULL"));
-  r = Revisar(Filas());
+  r = Revisar(FilasLista());
   EXPECT_FALSE(r.Conectado);
   EXPECT_EQ(r.Error, QStringLiteral("No están configurados la llave (.key) o el certificado (.crt) de AFIP."));
 
