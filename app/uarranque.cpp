@@ -19,6 +19,7 @@
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
 #include "einvoice/ui/uinstalarventanasfe.h"
+#include "einvoice/ui/urevisarfe.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
 #include "fiscal/ucomprobantefiscal.h"
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
@@ -50,6 +51,7 @@
 #include "settings/uajustes_datos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/ullamadas.h"
+#include "sync/umodelo.h"
 #include "sync/unube.h"
 #include "sync/usincronizacion.h"
 
@@ -169,6 +171,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaCobrar();
   InstalarPrintingUI();
   InstalarVentanasFE();
+  InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
   InstalarApp();
 }

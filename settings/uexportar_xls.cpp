@@ -204,7 +204,9 @@ QByteArray Libro(const TPlanilla& p) {
         case TCeldaPlanilla::TTipo::Vacia:
           break;
         case TCeldaPlanilla::TTipo::Texto:
-          Texto(qsizetype(f) + 1, int(c), celda.Texto);
+          // An empty text stays a blank cell: a zero-length shared string leaves the whole file
+          // unreadable to some readers (freexl among them).
+          if (!celda.Texto.isEmpty()) Texto(qsizetype(f) + 1, int(c), celda.Texto);
           break;
         case TCeldaPlanilla::TTipo::Numero:
           Numero(qsizetype(f) + 1, int(c), celda.Numero, kXfGeneral);
