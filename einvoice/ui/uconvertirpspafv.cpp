@@ -334,6 +334,9 @@ void TfrmConvertirPSPaFV::btnMostrarVentasClick() {
   HabilitarFiltro(true);
   QGuiApplication::restoreOverrideCursor();
   const bool hayFilas = sqlqyVentas.Active() && !sqlqyVentas.IsEmpty();
+  // What the operator was shown, for support: the kind and how many sales it listed.
+  EscribirLog(QStringLiteral("Facturacion pendientes: ") + cbVentasPendientes->currentText() + QStringLiteral(", ") +
+              QString::number(sqlqyVentas.Active() ? sqlqyVentas.RecordCount() : 0) + QStringLiteral(" ventas"));
   btnConvertirPSPaFV->setEnabled(hayFilas);
   btnConvertirTodoPSPaFV->setEnabled(hayFilas);
 }
