@@ -294,9 +294,9 @@ public:
   // its items' idNumDoc := NumeroComprobante, its idCliente := the customer's id, its idTipoDoc
   // := TipoComprobante with UpdatedOn null (so it is uploaded again) and, for an electronic
   // document in Argentina, its CAE and CAEFchVto from ResultadoFE. Every value is quoted; each
-  // Ventas statement must change exactly one row. On any failure nothing is changed, and "No se
-  // pudo guardar la venta convertida (" + type + "-" + point of sale + "-" + number + ", CAE " +
-  // CAE + "): " + the error is logged and raised.
+  // Ventas statement must change exactly one row. Without a customer row nothing is written. On
+  // any failure nothing is changed, and "No se pudo guardar la venta convertida (" + type + "-" +
+  // point of sale + "-" + number + ", CAE " + CAE + "): " + the error is logged and raised.
   void ActualizarVentaConvertida();
 
   // --- Payment results (checkout/ucobrarventa_pago.cpp) ---

@@ -158,7 +158,9 @@ void TCobrarVenta::ActualizarVentaConvertida() {
             1);
 
   QString error;
-  if (EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sentencias, error, nullptr, &filas)) return;
+  // A sale is never left without its customer.
+  if (cliente.isEmpty()) error = QStringLiteral("no hay cliente para la venta");
+  else if (EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sentencias, error, nullptr, &filas)) return;
   // The authority may already hold this document: the text says which one the sale should carry.
   const QString texto = QStringLiteral("No se pudo guardar la venta convertida (") + TipoComprobante +
                         QLatin1Char('-') + PuntoVenta + QLatin1Char('-') + numero + QStringLiteral(", CAE ") +

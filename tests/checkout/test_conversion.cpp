@@ -249,6 +249,14 @@ TEST_F(Conversion, UnaSentenciaQueFallaNoCambiaNadaYElTextoNombraElCAE) {
     EXPECT_TRUE(registrado);
   }
 
+  // Without a customer nothing is written either.
+  auto sinCliente = MotorDeConversion(id);
+  sinCliente->Clientes = nullptr;
+  sinCliente->TipoComprobante = QStringLiteral("FCB");
+  sinCliente->NumeroComprobante = 8;
+  EXPECT_THROW(sinCliente->ActualizarVentaConvertida(), Excepcion);
+  EXPECT_EQ(Venta(id), antes);
+
   // A sale that is not there: no statement changes its one row, and nothing is written.
   auto ausente = MotorDeConversion(QStringLiteral("no-existe"));
   ausente->TipoComprobante = QStringLiteral("FCB");
