@@ -21,9 +21,10 @@ QString Rellenar(const QString& Expresion, int Ancho) {
   return QStringLiteral("substr('%1' || IFNULL(%2,''), -%3, %3)").arg(QString(Ancho, QLatin1Char('0')), Expresion).arg(Ancho);
 }
 
-// An amount of the sales book: a sale (iAplicStock -1) positive, a return (1) negative.
+// An amount of the sales book: a sale (iAplicStock -1) positive, a return (1) negative; a zero
+// of a return stays 0, not -0, in the exported sheets.
 QString FirmaVenta(const QString& Expresion) {
-  return QStringLiteral("CAST(%1 AS REAL)*(V.iAplicStock*-1)").arg(Expresion);
+  return QStringLiteral("(CAST(%1 AS REAL)*(V.iAplicStock*-1) + 0.0)").arg(Expresion);
 }
 
 // The sum of an expression over the sale's items, 0 when none (or all null), with a condition.
@@ -113,7 +114,7 @@ QString SentenciaIVAVentas(TFechaHora Desde, TFechaHora Hasta) {
 
 QString SentenciaIVACompras(TFechaHora Desde, TFechaHora Hasta) {
   const auto firma = [](const char* Columna) {
-    return QStringLiteral("CAST(IFNULL(C.%1,0) AS REAL)*C.iAplicStock").arg(QLatin1String(Columna));
+    return QStringLiteral("(CAST(IFNULL(C.%1,0) AS REAL)*C.iAplicStock + 0.0)").arg(QLatin1String(Columna));
   };
   const auto nombre = [](const char* Nombres) { return QStringLiteral("UPPER(T.sImpuesto) IN (%1)").arg(QLatin1String(Nombres)); };
   QStringList c;

@@ -760,28 +760,77 @@ void TGrillaConPie::AjustarColumnas() {
   EstirarAlAncho();
 }
 
+// The widths of the visible columns for a room: with room to spare each column takes a share of
+// it by its width (the last one shown what the rounding leaves); short of room the widest of the
+// columns that may narrow give it up first, down to a common width, which none goes below
+// (kAnchoMinimo); the others keep theirs.
+std::vector<int> AnchosParaElEspacio(const std::vector<int>& Anchos, int Espacio, const std::vector<bool>& Fijas) {
+  constexpr int kAnchoMinimo = 80;
+  std::vector<int> r = Anchos;
+  const int total = std::accumulate(Anchos.begin(), Anchos.end(), 0);
+  if (Anchos.empty() || total <= 0) return r;
+  if (total <= Espacio) {
+    int repartido = 0;
+    for (size_t i = 0; i + 1 < r.size(); ++i) {
+      const int parte = int(qint64(Espacio - total) * Anchos[i] / total);
+      r[i] += parte;
+      repartido += parte;
+    }
+    r.back() += Espacio - total - repartido;
+    return r;
+  }
+  const auto fija = [&](size_t i) { return i < Fijas.size() && Fijas[i]; };
+  // The common width: the room left over the fixed and the narrower columns, shared among the
+  // wider ones.
+  int resto = Espacio;
+  std::vector<int> orden;
+  for (size_t i = 0; i < Anchos.size(); ++i) {
+    if (fija(i)) resto -= Anchos[i];
+    else orden.push_back(Anchos[i]);
+  }
+  if (orden.empty()) return r;
+  std::sort(orden.begin(), orden.end());
+  int tope = orden.back();
+  for (size_t i = 0; i < orden.size(); ++i) {
+    const int parejo = std::max(0, resto) / int(orden.size() - i);
+    if (orden[i] > parejo) {
+      tope = parejo;
+      break;
+    }
+    resto -= orden[i];
+  }
+  tope = std::max(tope, kAnchoMinimo);
+  int usado = 0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (!fija(i)) r[i] = std::min(r[i], tope);
+    usado += r[i];
+  }
+  // What the division leaves, a pixel each to the columns that were narrowed.
+  for (size_t i = 0; i < r.size() && usado < Espacio; ++i)
+    if (!fija(i) && Anchos[i] > tope) {
+      ++r[i];
+      ++usado;
+    }
+  return r;
+}
+
 void TGrillaConPie::EstirarAlAncho() {
   if (!ajustarAlAncho_ || anchosContenido_.size() != columnas_.size()) return;
   const QHeaderView* h = horizontalHeader();
-  int total = 0;
-  int ultima = -1;
-  for (int c = 0; c < int(columnas_.size()); ++c) {
-    if (h->isSectionHidden(c)) continue;
-    total += anchosContenido_[size_t(c)];
-    if (ultima < 0 || h->visualIndex(c) > h->visualIndex(ultima)) ultima = c;
+  // The visible columns in the order shown (the last one takes the rounding).
+  // Amounts, date-times and check boxes keep their width: only texts are narrowed.
+  std::vector<int> columnas, anchos;
+  std::vector<bool> fijas;
+  for (int v = 0; v < h->count(); ++v) {
+    const int c = h->logicalIndex(v);
+    if (c < 0 || c >= int(columnas_.size()) || h->isSectionHidden(c)) continue;
+    columnas.push_back(c);
+    anchos.push_back(anchosContenido_[size_t(c)]);
+    fijas.push_back(!columnas_[size_t(c)].Mascara.isEmpty() || columnas_[size_t(c)].Casilla);
   }
-  if (total <= 0) return;
-  const int extra = std::max(0, viewport()->width() - total);
-  // Each column takes its share of the room; the last one shown, what the rounding leaves.
-  int repartido = 0;
+  const std::vector<int> nuevos = AnchosParaElEspacio(anchos, viewport()->width(), fijas);
   estirando_ = true;
-  for (int c = 0; c < int(columnas_.size()); ++c) {
-    if (h->isSectionHidden(c) || c == ultima) continue;
-    const int parte = int(qint64(extra) * anchosContenido_[size_t(c)] / total);
-    repartido += parte;
-    setColumnWidth(c, anchosContenido_[size_t(c)] + parte);
-  }
-  setColumnWidth(ultima, anchosContenido_[size_t(ultima)] + extra - repartido);
+  for (size_t i = 0; i < columnas.size(); ++i) setColumnWidth(columnas[i], nuevos[i]);
   estirando_ = false;
   UbicarPie();
 }

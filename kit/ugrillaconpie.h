@@ -71,8 +71,11 @@ public:
   void HabilitarHerramientas(bool Habilitar);
   bool HerramientasHabilitadas() const { return herramientas_; }
 
-  // Sizes the columns to their titles, rows and footer cells, then spreads what room the window
-  // leaves among them; while the user drags no column, a resized window spreads its width again.
+  // Sizes the columns to the window: to their titles, rows and footer cells first, then the room
+  // the window leaves is spread among them, or, short of room, the widest text columns are
+  // narrowed to a common width (80 pixels at least; amounts, date-times and check boxes keep
+  // theirs; beyond that the grid scrolls). While the user drags no column, a resized window fits
+  // them again.
   void AjustarColumnas();
 
   // The rows shown, and the dataset row (0-based) of a shown one (-1 outside), and back.
@@ -204,3 +207,7 @@ private:
 // The balance colours of account grids: below zero a light red with dark red text, zero or more a
 // light green with dark green text.
 void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto);
+
+// The widths AjustarColumnas gives columns whose contents ask for Anchos (in the order shown) in
+// a room of Espacio pixels; the columns marked in Fijas are never narrowed.
+std::vector<int> AnchosParaElEspacio(const std::vector<int>& Anchos, int Espacio, const std::vector<bool>& Fijas = {});

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -335,21 +336,62 @@ TEST_F(GrillaConPie, MascarasDeFechaYValoresDeFecha) {
 }
 
 TEST_F(GrillaConPie, AjustarColumnasLlenaLaVentanaYSigueSuAncho) {
-  g.AjustarColumnas();
   const auto suma = [&] {
     int total = 0;
     for (int c = 0; c < g.CantidadColumnas(); ++c) total += g.columnWidth(c);
     return total;
   };
+  // One long name makes one column much wider than the others.
+  t.MoverA(0);
+  t.Edit();
+  t.FieldByName(QStringLiteral("Cliente")).SetAsString(QStringLiteral("DISTRIBUIDORA MAYORISTA DEL SUR"));
+  t.Post();
+  g.AsignarDatos(&t, Columnas());
+  g.AjustarColumnas();
   EXPECT_EQ(suma(), g.viewport()->width());
   g.resize(1200, 300);
   QApplication::processEvents();
   EXPECT_EQ(suma(), g.viewport()->width());
-  // Narrower than the contents: each column keeps the width its contents ask for.
+  // Short of room the widest column gives it up, the narrow ones keep their width.
+  std::vector<int> contenido;
+  for (int c = 0; c < g.CantidadColumnas(); ++c) contenido.push_back(std::max(static_cast<QAbstractItemView&>(g).sizeHintForColumn(c), g.horizontalHeader()->sectionSizeHint(c)));
+  const int angosta = int(std::min_element(contenido.begin(), contenido.end()) - contenido.begin());
+  const int total = std::accumulate(contenido.begin(), contenido.end(), 0);
+  const int ancha = int(std::max_element(contenido.begin(), contenido.end()) - contenido.begin());
+  ASSERT_EQ(g.ColumnaVisible(ancha)->Campo, QStringLiteral("Cliente"));
+  g.resize(total - 40 + (g.width() - g.viewport()->width()), 300);
+  QApplication::processEvents();
+  EXPECT_EQ(suma(), g.viewport()->width());
+  EXPECT_EQ(g.columnWidth(angosta), contenido[size_t(angosta)]);
+  EXPECT_EQ(g.columnWidth(ancha), contenido[size_t(ancha)] - 40);
+  // Narrower than every column's least: the grid scrolls.
   g.resize(120, 300);
   QApplication::processEvents();
   EXPECT_GT(suma(), g.viewport()->width());
-  EXPECT_TRUE(g.horizontalScrollBar()->maximum() > 0);
+  EXPECT_GT(g.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(AnchosParaElEspacio, RepartirOAngostarLasMasAnchas) {
+  const struct {
+    std::vector<int> anchos;
+    int espacio;
+    std::vector<bool> fijas;
+    std::vector<int> esperado;
+  } casos[] = {
+      {{50, 100, 150}, 600, {}, {100, 200, 300}},            // room to spare: by width
+      {{50, 100, 150}, 301, {}, {50, 100, 151}},             // the rounding to the last
+      {{50, 100, 400}, 400, {}, {50, 100, 250}},             // only the widest gives up room
+      {{200, 200, 200}, 301, {}, {101, 100, 100}},           // a common width, the division's pixel to the first
+      {{100, 100, 100}, 150, {}, {80, 80, 80}},              // never below 80: the grid scrolls
+      {{30, 300}, 100, {}, {30, 80}},                        // a column under the least keeps its width
+      {{300, 300, 200}, 600, {true, false, false}, {300, 150, 150}},  // a fixed one keeps its width
+      {{500, 300}, 400, {true, false}, {500, 80}},
+      {{}, 100, {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.espacio);
+    EXPECT_EQ(AnchosParaElEspacio(c.anchos, c.espacio, c.fijas), c.esperado);
+  }
 }
 
 }  // namespace
