@@ -1,81 +1,22 @@
 #include "kit/ugrillaconpie.h"
+#include "kit/ugrillaconpie_interno.h"
 
 #include "data/globales_textos.h"
+#include "kit/uinputquery.h"
 #include "platform/dataset.h"
 #include "platform/ui/modelodataset.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
-
-// The grid's columns over the dataset model: the chosen fields in order, titles, masks and the
-// row style. Rows and resets follow the dataset model.
-class TProxyGrillaConPie : public QAbstractTableModel {
-public:
-  TProxyGrillaConPie(TGrillaConPie* Grilla, TModeloDataSet* Origen) : QAbstractTableModel(Grilla), g_(Grilla), o_(Origen) {
-    connect(o_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(o_, &QAbstractItemModel::modelReset, this, [this] {
-      endResetModel();
-      g_->RecalcularPie();
-    });
-  }
-  int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : o_->rowCount(); }
-  int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : int(g_->columnas_.size()); }
-  QVariant data(const QModelIndex& i, int rol) const override {
-    if (!i.isValid() || i.column() >= int(g_->columnas_.size())) return {};
-    const TColumnaGrilla& c = g_->columnas_[i.column()];
-    if (rol == Qt::DisplayRole) {
-      const QVariant v = o_->data(o_->index(i.row(), g_->campos_[i.column()]));
-      if (c.Casilla) return {};
-      if (c.Mascara.isEmpty() || v.isNull()) return v;
-      return FormatearConMascara(v.toDouble(), c.Mascara);
-    }
-    if (rol == Qt::CheckStateRole && c.Casilla) {
-      const QString v = o_->data(o_->index(i.row(), g_->campos_[i.column()])).toString().trimmed();
-      return v.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? Qt::Checked : Qt::Unchecked;
-    }
-    if (rol == Qt::TextAlignmentRole && !c.Mascara.isEmpty()) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if ((rol == Qt::BackgroundRole || rol == Qt::ForegroundRole) && g_->estiloCelda_) {
-      QColor fondo, texto;
-      g_->estiloCelda_(i.row(), c.Campo, fondo, texto);
-      if (rol == Qt::BackgroundRole) return fondo.isValid() ? QVariant(fondo) : QVariant();
-      if (texto.isValid()) return texto;
-    }
-    if ((rol == Qt::ForegroundRole || rol == Qt::FontRole) && g_->estilo_) {
-      QColor color;
-      bool negrita = false;
-      g_->estilo_(i.row(), color, negrita);
-      if (rol == Qt::ForegroundRole) return color.isValid() ? QVariant(color) : QVariant();
-      if (!negrita) return {};
-      QFont f = g_->font();
-      f.setBold(true);
-      return f;
-    }
-    return {};
-  }
-  QVariant headerData(int s, Qt::Orientation o, int rol) const override {
-    if (o != Qt::Horizontal || s < 0 || s >= int(g_->columnas_.size())) return {};
-    if (rol == Qt::DisplayRole) return g_->columnas_[s].Titulo;
-    if (rol == Qt::FontRole && g_->columnas_[s].TituloNegrita) {
-      QFont f = g_->font();
-      f.setBold(true);
-      return f;
-    }
-    return {};
-  }
-  void Reiniciar() {
-    beginResetModel();
-    endResetModel();
-  }
-
-private:
-  TGrillaConPie* g_;
-  TModeloDataSet* o_;
-};
+#include <numeric>
 
 QString FormatearConMascara(double Valor, const QString& Mascara) {
   const int punto = Mascara.indexOf(QLatin1Char('.'));
@@ -93,6 +34,59 @@ QString FormatearConMascara(double Valor, const QString& Mascara) {
   return (Valor < 0 && redondeado != 0 ? QStringLiteral("-") : QString()) + texto;
 }
 
+bool EsMascaraFecha(const QString& Mascara) {
+  const QString m = Mascara.toLower();
+  for (const char* t : {"dd", "mm", "yy", "hh", "nn", "ss"})
+    if (m.contains(QLatin1String(t))) return true;
+  return false;
+}
+
+QString FormatearFechaConMascara(TFechaHora Fecha, const QString& Mascara) {
+  if (Fecha.EsNula()) return {};
+  const QDate d = Fecha.Fecha();
+  const QTime h = Fecha.Hora();
+  const auto dos = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+  const QString m = Mascara.toLower();
+  QString texto;
+  for (qsizetype i = 0; i < m.size();) {
+    const auto es = [&](const char* t) { return m.mid(i, qsizetype(qstrlen(t))) == QLatin1String(t); };
+    if (es("yyyy")) { texto += QString::number(d.year()).rightJustified(4, QLatin1Char('0')); i += 4; }
+    else if (es("yy")) { texto += dos(d.year() % 100); i += 2; }
+    else if (es("dd")) { texto += dos(d.day()); i += 2; }
+    else if (es("mm")) { texto += dos(d.month()); i += 2; }
+    else if (es("hh")) { texto += dos(h.hour()); i += 2; }
+    else if (es("nn")) { texto += dos(h.minute()); i += 2; }
+    else if (es("ss")) { texto += dos(h.second()); i += 2; }
+    else if (es("zzz")) { texto += QString::number(h.msec()).rightJustified(3, QLatin1Char('0')); i += 3; }
+    else {
+      const QChar c = Mascara.at(i);
+      texto += c == QLatin1Char('/') ? SeparadorFecha() : c == QLatin1Char(':') ? SeparadorHora() : c;
+      ++i;
+    }
+  }
+  return texto;
+}
+
+TFechaHora FechaDeValorGrilla(const QVariant& Valor) {
+  if (Valor.isNull()) return {};
+  if (Valor.typeId() == QMetaType::QDateTime) return TFechaHora::DesdeQDateTime(Valor.toDateTime());
+  if (Valor.typeId() == QMetaType::QDate) return TFechaHora::Desde(Valor.toDate());
+  const QString texto = Valor.toString().trimmed();
+  if (texto.isEmpty()) return {};
+  for (const char* formato : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
+    const QDateTime f = QDateTime::fromString(texto, QLatin1String(formato));
+    if (f.isValid()) return TFechaHora::Desde(f.date(), f.time());
+  }
+  if (texto.size() >= 10 && texto.at(4) == QLatin1Char('-')) {
+    try {
+      return texto.contains(QLatin1Char('T')) ? ISOConZonaAFecha(texto) : TFechaHora::Desde(QDate::fromString(texto.left(10), Qt::ISODate));
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return {};
+}
+
 TGrillaConPie::TGrillaConPie(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,9 +96,39 @@ TGrillaConPie::TGrillaConPie(QWidget* parent) : QTableView(parent) {
   pie_->setObjectName(QStringLiteral("pie"));
   pie_->setAutoFillBackground(true);
   horizontalHeader()->setSectionsClickable(true);
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGrillaConPie::TituloClic);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { UbicarPie(); });
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGrillaConPie::TituloPresionado);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    // A width the user drags is his: the window's width is no longer spread over the columns.
+    if (!estirando_ && (QGuiApplication::mouseButtons() & Qt::LeftButton)) ajustarAlAncho_ = false;
+    UbicarPie();
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+    GuardarOrdenColumnas();
+    UbicarPie();
+  });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UbicarPie(); });
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& Punto) {
+    if (auto menu = MenuDeTitulo(horizontalHeader()->logicalIndexAt(Punto))) menu->exec(horizontalHeader()->mapToGlobal(Punto));
+  });
+  auto* buscar = new QAction(this);
+  buscar->setObjectName(QStringLiteral("actBuscarEnGrilla"));
+  buscar->setShortcut(QKeySequence::Find);
+  buscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(buscar, &QAction::triggered, this, [this] {
+    if (herramientas_) PedirBusqueda();
+  });
+  addAction(buscar);
+  auto* siguiente = new QAction(this);
+  siguiente->setObjectName(QStringLiteral("actBuscarSiguiente"));
+  siguiente->setShortcut(QKeySequence(Qt::Key_F3));
+  siguiente->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(siguiente, &QAction::triggered, this, [this] {
+    if (!herramientas_) return;
+    if (textoBuscado_.isEmpty()) PedirBusqueda();
+    else (void)Buscar(textoBuscado_, true);  // no match leaves the current row, as it should
+  });
+  addAction(siguiente);
 }
 
 TGrillaConPie::~TGrillaConPie() = default;
@@ -119,22 +143,34 @@ void TGrillaConPie::AsignarDatos(TDataSet* Datos, std::vector<TColumnaGrilla> Co
   pies_.clear();
   datos_ = Datos;
   anchosAjustados_ = false;
+  anchosContenido_.clear();
   columnas_.clear();
   campos_.clear();
-  if (!Datos) return;
+  if (!Datos) {
+    ReconstruirFilas();
+    return;
+  }
   for (TColumnaGrilla& c : Columnas) {
     const int i = Datos->IndiceCampo(c.Campo);
     if (i < 0) continue;
     columnas_.push_back(std::move(c));
     campos_.push_back(i);
   }
+  ReconstruirFilas();
   modelo_ = new TModeloDataSet(Datos, this);
   proxy_ = new TProxyGrillaConPie(this, modelo_);
   setModel(proxy_);
+  if (QItemSelectionModel* s = selectionModel()) {
+    connect(s, &QItemSelectionModel::currentRowChanged, this, [this, s](const QModelIndex& Actual) {
+      if (s == selectionModel()) emit FilaActualCambiada(Actual.isValid() ? FilaDatos(Actual.row()) : -1);
+    });
+  }
+  AplicarColumnasGuardadas();
   for (const TColumnaGrilla& c : columnas_) {
     auto* l = new QLabel(pie_);
     l->setObjectName(QStringLiteral("pie_") + c.Campo);
-    l->setAlignment(c.Mascara.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    const bool aLaDerecha = !c.Mascara.isEmpty() && !EsMascaraFecha(c.Mascara);
+    l->setAlignment(aLaDerecha ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     l->setContentsMargins(4, 0, 4, 0);
     QFont f = l->font();
     f.setBold(c.PieNegrita);
@@ -206,9 +242,11 @@ void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto) {
 // the widths the user drags afterwards are kept over reloads.
 void TGrillaConPie::AjustarAnchos() {
   constexpr int kAnchoMaximo = 320;
+  estirando_ = true;
   resizeColumnsToContents();
   for (int c = 0; c < int(columnas_.size()); ++c)
     if (columnWidth(c) > kAnchoMaximo) setColumnWidth(c, kAnchoMaximo);
+  estirando_ = false;
   anchosAjustados_ = true;
 }
 
@@ -241,14 +279,14 @@ void TGrillaConPie::EnsancharParaPie() {
 
 void TGrillaConPie::RecalcularPie() {
   sumas_.assign(columnas_.size(), 0);
-  const int filas = datos_ ? datos_->RecordCount() : 0;
+  const int filas = FilasMostradas();
   for (int c = 0; c < int(columnas_.size()); ++c) {
     const TColumnaGrilla& col = columnas_[c];
     if (col.Pie == TPieColumna::Cantidad) {
       pies_[c]->setText(QString::number(filas));
     } else if (col.Pie == TPieColumna::Suma) {
       double suma = 0;
-      for (int f = 0; f < filas; ++f) suma += datos_->ValorEnFila(f, campos_[c]).toDouble();
+      for (int f = 0; f < filas; ++f) suma += datos_->ValorEnFila(FilaDatos(f), campos_[c]).toDouble();
       sumas_[c] = suma;
       pies_[c]->setText(col.Mascara.isEmpty() ? QString::number(suma) : FormatearConMascara(suma, col.Mascara));
     } else {
@@ -283,6 +321,9 @@ void TGrillaConPie::UbicarPie() {
   const QRect vp = viewport()->geometry();
   pie_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), alto);
   for (int c = 0; c < int(pies_.size()); ++c) {
+    const bool oculta = c < horizontalHeader()->count() && horizontalHeader()->isSectionHidden(c);
+    pies_[c]->setVisible(!oculta);
+    if (oculta) continue;
     const int x = horizontalHeader()->sectionViewportPosition(c);
     pies_[c]->setGeometry(x, 0, horizontalHeader()->sectionSize(c), alto);
   }
