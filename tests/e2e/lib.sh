@@ -374,6 +374,34 @@ e2e_demo_fe() {
 e2e_consulta_fe() { XDG_DATA_HOME="$E2E_BASE_FE" e2e_consulta "$1"; }
 e2e_esperar_consulta_fe() { XDG_DATA_HOME="$E2E_BASE_FE" e2e_esperar_consulta "$@"; }
 
+# A B invoice of point of sale 1 in the fake authority's own store (a plain SQLite file): CAE|due
+# date of that number, or nothing when it issued none.
+e2e_documento_afip() {
+  python3 - "$E2E_AFIP/afip-local.db" "$1" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+fila = db.execute("SELECT codautorizacion, fchvto FROM comprobantes WHERE ptovta = 1 AND cbtetipo = 6 "
+                  "AND cbtenro = ? AND resultado = 'A'", (int(sys.argv[2]),)).fetchone()
+print("|".join(fila) if fila else "")
+EOF
+}
+
+# The menus the program has open: popup windows carry the application's name alone.
+e2e_menus_abiertos() {
+  local w
+  for w in $(xdotool search --onlyvisible --class mostrova 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = Mostrova ] && echo "$w"
+  done
+}
+# Sets $menu to an open menu other than the ones given.
+e2e_menu_nuevo() {
+  local w
+  for w in $(e2e_menus_abiertos); do
+    case " $* " in *" $w "*) ;; *) menu="$w"; return 0 ;; esac
+  done
+  return 1
+}
+
 # F10 on the sale, the amount typed into the payment window as one cash line (Return), F10 to
 # confirm, and the window closed. The payment window takes the keyboard by itself: what is typed
 # goes to its amount field. E2E_MARCA_CONFIRMACION is the log's mark just before the confirming F10.

@@ -54,22 +54,6 @@ ajuste_demo() {
     "$E2E_DATOS/config.json" "$1"
 }
 
-# The menus the program has open: popup windows carry the application's name alone.
-menus_abiertos() {
-  local w
-  for w in $(xdotool search --onlyvisible --class mostrova 2>/dev/null || true); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = Mostrova ] && echo "$w"
-  done
-}
-# Sets $menu to an open menu other than the ones given.
-menu_nuevo() {
-  local w
-  for w in $(menus_abiertos); do
-    case " $* " in *" $w "*) ;; *) menu="$w"; return 0 ;; esac
-  done
-  return 1
-}
-
 # Where things are on the 1366 x 768 screen, inside their windows: the ☰ button and "CERRAR CAJA"
 # of the main window, the row of "Impresora Fiscal" in the ☰ menu, the closing's check box. A menu
 # row is 22 pixels high.
@@ -87,11 +71,11 @@ abrir_impresora_fiscal() {
   # shellcheck disable=SC2086
   xdotool mousemove --window "$E2E_PRINCIPAL" $BOTON_MENU click 1
   menu=""
-  e2e_hasta 10 menu_nuevo || e2e_falla "el botón ☰ no abrió el menú"
+  e2e_hasta 10 e2e_menu_nuevo || e2e_falla "el botón ☰ no abrió el menú"
   opciones="$menu"
   # shellcheck disable=SC2086
   xdotool mousemove --window "$opciones" $RENGLON_IMPRESORA_FISCAL click 1
-  e2e_hasta 10 menu_nuevo "$opciones" || e2e_falla "el menú no abrió el submenú Impresora Fiscal"
+  e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el menú no abrió el submenú Impresora Fiscal"
   submenu="$menu"
   alto="$(xdotool getwindowgeometry "$submenu" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
   [ "$alto" = $((renglones * ALTO_RENGLON)) ] ||

@@ -27,17 +27,6 @@ teclear() {  # the text, then Return: Return searches at once, without the field
   xdotool key Return
 }
 
-# A document of the fake's own store (a plain SQLite file): CAE|due date of that number.
-documento_afip() {
-  python3 - "$E2E_AFIP/afip-local.db" "$1" <<'EOF'
-import sqlite3, sys
-db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-fila = db.execute("SELECT codautorizacion, fchvto FROM comprobantes WHERE ptovta = 1 AND cbtetipo = 6 "
-                  "AND cbtenro = ? AND resultado = 'A'", (int(sys.argv[2]),)).fetchone()
-print("|".join(fila) if fila else "")
-EOF
-}
-
 # The fortnight's CAEA as config.json holds it: code|period (the settings of today's fortnight).
 caea_configurado() {
   python3 - "$E2E_DATOS/config.json" "$(date +%d)" <<'EOF'
@@ -95,8 +84,8 @@ IFS='|' read -r tipo numero cae vencimiento pvcaea <<<"$fila"
 [ "$tipo" = FCB ] || e2e_falla "la venta al consumidor final es $tipo, no FCB ($fila)"
 [[ "$cae" =~ ^[0-9]{14}$ ]] || e2e_falla "la venta no tiene un CAE de 14 dígitos: $fila"
 [ "$pvcaea" = 0 ] || e2e_falla "la venta autorizada quedó bajo el CAEA: $fila"
-[ "$(documento_afip "$numero")" = "$cae|$vencimiento" ] ||
-  e2e_falla "la venta ($fila) no tiene el CAE, el vencimiento y el número que emitió afip-local ($(documento_afip "$numero"))"
+[ "$(e2e_documento_afip "$numero")" = "$cae|$vencimiento" ] ||
+  e2e_falla "la venta ($fila) no tiene el CAE, el vencimiento y el número que emitió afip-local ($(e2e_documento_afip "$numero"))"
 salida_afip | grep -qE "FECAESolicitar 200 PtoVta 1, CbteTipo 6, CbteNro $numero: A CAE $cae" ||
   e2e_falla "afip-local no muestra el CAE $cae del número $numero: $(salida_afip | tail -5)"
 for operacion in loginCms FEDummy FECompUltimoAutorizado FECAESolicitar; do

@@ -19,33 +19,6 @@ e2e_demo_fe homologacion
 consulta() { e2e_consulta_fe "$1"; }
 esperar_consulta() { e2e_esperar_consulta_fe "$@"; }
 
-# A document of the fake's own store (a plain SQLite file): CAE|due date of that B invoice number.
-documento_afip() {
-  python3 - "$E2E_AFIP/afip-local.db" "$1" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-fila = db.execute("SELECT codautorizacion, fchvto FROM comprobantes WHERE ptovta = 1 AND cbtetipo = 6 "
-                  "AND cbtenro = ? AND resultado = 'A'", (int(sys.argv[2]),)).fetchone()
-print("|".join(fila) if fila else "")
-PY
-}
-
-# The menus the program has open: popup windows carry the application's name alone.
-menus_abiertos() {
-  local w
-  for w in $(xdotool search --onlyvisible --class mostrova 2>/dev/null || true); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = Mostrova ] && echo "$w"
-  done
-}
-# Sets $menu to an open menu other than the ones given.
-menu_nuevo() {
-  local w
-  for w in $(menus_abiertos); do
-    case " $* " in *" $w "*) ;; *) menu="$w"; return 0 ;; esac
-  done
-  return 1
-}
-
 # Where things are, inside their windows: the ☰ button of the main window, the "Ventas" row of its
 # menu and the row of "Facturación de pendientes" in that submenu (a menu row is 22 pixels high).
 # The pending-invoicing window is brought to one size, so that its controls stand where they are
@@ -78,11 +51,11 @@ e2e_activar "$principal"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$principal" $BOTON_MENU click 1
 menu=""
-e2e_hasta 10 menu_nuevo || e2e_falla "el botón ☰ no abrió el menú"
+e2e_hasta 10 e2e_menu_nuevo || e2e_falla "el botón ☰ no abrió el menú"
 opciones="$menu"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$opciones" $RENGLON_VENTAS click 1
-e2e_hasta 10 menu_nuevo "$opciones" || e2e_falla "el menú no abrió el submenú Ventas"
+e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el menú no abrió el submenú Ventas"
 xdotool mousemove --window "$menu" 100 $((ALTO_RENGLON / 2 + RENGLON_PENDIENTES * ALTO_RENGLON)) click 1
 ventana="$(e2e_ventana '^Facturacion de pendientes$' 30)" || e2e_falla "Facturación de pendientes no abrió su ventana"
 e2e_activar "$ventana"
@@ -118,8 +91,8 @@ fila="$(consulta "SELECT idtipodoc || '|' || idnumdoc || '|' || cae || '|' || ca
 IFS='|' read -r tipo numero cae vencimiento <<<"$fila"
 [ "$tipo" = FCB ] || e2e_falla "la venta pendiente 2 quedó como $tipo, no FCB ($fila)"
 [[ "$cae" =~ ^[0-9]{14}$ ]] || e2e_falla "la venta convertida no tiene un CAE de 14 dígitos: $fila"
-[ "$(documento_afip "$numero")" = "$cae|$vencimiento" ] ||
-  e2e_falla "la venta convertida ($fila) no tiene el CAE, el vencimiento y el número que emitió afip-local ($(documento_afip "$numero"))"
+[ "$(e2e_documento_afip "$numero")" = "$cae|$vencimiento" ] ||
+  e2e_falla "la venta convertida ($fila) no tiene el CAE, el vencimiento y el número que emitió afip-local ($(e2e_documento_afip "$numero"))"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id' AND idnumdoc = $numero")" = 2 ] ||
   e2e_falla "los renglones de la venta convertida no llevan el número $numero: $(consulta "SELECT idnumdoc FROM VentasItems WHERE idventa = '$id'")"
 [ "$(consulta "SELECT idtipodoc || '|' || idnumdoc FROM Ventas WHERE id <> '$id'")" = "PSP|1" ] ||

@@ -20,7 +20,8 @@ inline QString NumeroDePlanilla(double Valor) { return QString::number(Valor, 'g
 inline std::vector<QStringList> LeerPlanillaXls(const QString& Archivo) {
   std::vector<QStringList> filas;
   const void* h = nullptr;
-  if (freexl_open(QFile::encodeName(Archivo).constData(), &h) != FREEXL_OK) {
+  // freexl answers FREEXL_OK without a handle for a file it cannot parse.
+  if (freexl_open(QFile::encodeName(Archivo).constData(), &h) != FREEXL_OK || !h) {
     ADD_FAILURE() << "freexl no abre " << Archivo.toStdString();
     return filas;
   }

@@ -10,6 +10,7 @@
 #include "kit/uelegirarchivo.h"
 #include "kit/uventanas.h"
 #include "kit/ugrillaconpie.h"
+#include "tests/support/planillas_prueba.h"
 #include "tests/support/revision_fe_prueba.h"
 
 #include <QAction>
@@ -17,42 +18,9 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
-#include <freexl.h>
 #include <memory>
 
 namespace {
-
-// The cells of an Excel 97 file as texts, read back with freexl.
-std::vector<QStringList> LeerXls(const QString& Archivo) {
-  std::vector<QStringList> filas;
-  const void* h = nullptr;
-  // freexl answers FREEXL_OK without a handle for a file it cannot parse.
-  if (freexl_open(QFile::encodeName(Archivo).constData(), &h) != FREEXL_OK || !h) {
-    ADD_FAILURE() << "freexl no abre " << Archivo.toStdString();
-    return filas;
-  }
-  unsigned int nFilas = 0;
-  unsigned short nColumnas = 0;
-  EXPECT_EQ(freexl_select_active_worksheet(h, 0), FREEXL_OK);
-  EXPECT_EQ(freexl_worksheet_dimensions(h, &nFilas, &nColumnas), FREEXL_OK);
-  for (unsigned int f = 0; f < nFilas; ++f) {
-    QStringList fila;
-    for (unsigned short c = 0; c < nColumnas; ++c) {
-      FreeXL_CellValue v;
-      EXPECT_EQ(freexl_get_cell_value(h, f, c, &v), FREEXL_OK);
-      switch (v.type) {
-        case FREEXL_CELL_INT: fila << QString::number(v.value.int_value); break;
-        case FREEXL_CELL_DOUBLE: fila << QString::number(v.value.double_value, 'g', 15); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: fila << QString::fromUtf8(v.value.text_value); break;
-        default: fila << QString(); break;
-      }
-    }
-    filas.push_back(fila);
-  }
-  freexl_close(h);
-  return filas;
-}
 
 class RevisarFEVentana : public EntornoRevisionFE {
 protected:
@@ -184,7 +152,7 @@ TEST_F(RevisarFEVentana, ExportaLasSieteColumnasAlArchivoElegido) {
   EXPECT_EQ(pedidos[0].ExtensionPorDefecto, QStringLiteral("xls"));
 
   // The name without extension is saved as Excel 97, the list's order kept.
-  const std::vector<QStringList> filas = LeerXls(Carpeta() + QStringLiteral("/revision.xls"));
+  const std::vector<QStringList> filas = LeerPlanillaXls(Carpeta() + QStringLiteral("/revision.xls"));
   const std::vector<QStringList> esperadas = {
       {"idPV", "idTipoDoc", "idNumDoc", "CAE", "CAEFchVto", "idPVCAEA", "sRazonSocial"},
       {"3", "FCB", "81", "123", "", "0", "COMERCIAL SUR SA"},
