@@ -26,7 +26,10 @@ class Excepcion : public std::runtime_error {
 public:
   explicit Excepcion(const QString& mensaje, TTipoFallo tipo = TTipoFallo::General, int codigoHttp = 0,
                      TEnvioFallido envio = TEnvioFallido::SegunTipo)
-      : std::runtime_error(mensaje.toStdString()), m_mensaje(mensaje), m_tipo(tipo), m_codigoHttp(codigoHttp),
+      : std::runtime_error(mensaje.toStdString()),
+        m_mensaje(mensaje),
+        m_tipo(tipo),
+        m_codigoHttp(codigoHttp),
         m_envio(envio) {}
   const QString& Mensaje() const noexcept { return m_mensaje; }
   TTipoFallo Tipo() const noexcept { return m_tipo; }

@@ -86,10 +86,8 @@ bool FalloAntesDeEnviar(CURLcode rc) {
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-      return true;
-    default:
-      return false;
+    case CURLE_SSL_CACERT_BADFILE: return true;
+    default: return false;
   }
 }
 
@@ -152,8 +150,7 @@ std::optional<TFalloElegido> FalloDeLaPeticion(const QByteArray& metodo, const Q
                         TEnvioFallido::NoEnviada);
       throw Excepcion(QStringLiteral("Error de comunicación con %1: Recv failure: Connection reset by peer").arg(host),
                       f.Tipo, 0, TEnvioFallido::PudoLlegar);
-    case TTipoFallo::General:
-      break;
+    case TTipoFallo::General: break;
   }
   throw Excepcion(QStringLiteral("fallo provocado por la prueba"));
 }
@@ -176,11 +173,10 @@ QByteArray TRespuestaHttp::Cabecera(const QByteArray& nombre) const {
 void PruebasHttp::ArmarFalloPeticion(const QByteArray& metodo, const QString& patronRuta, int n, TTipoFallo tipo,
                                      TMomentoFallo momento, int veces, int codigoHttp) {
   const bool antes = momento == TMomentoFallo::AntesDeEnviar;
-  const bool admitido =
-      antes ? (tipo == TTipoFallo::NombreNoResuelto || tipo == TTipoFallo::TiempoAgotadoConexion ||
-               tipo == TTipoFallo::Conexion)
-            : (tipo == TTipoFallo::Conexion || tipo == TTipoFallo::TiempoAgotadoLectura ||
-               (tipo == TTipoFallo::EstadoHttp && codigoHttp >= 100 && codigoHttp <= 599));
+  const bool admitido = antes ? (tipo == TTipoFallo::NombreNoResuelto || tipo == TTipoFallo::TiempoAgotadoConexion ||
+                                 tipo == TTipoFallo::Conexion)
+                              : (tipo == TTipoFallo::Conexion || tipo == TTipoFallo::TiempoAgotadoLectura ||
+                                 (tipo == TTipoFallo::EstadoHttp && codigoHttp >= 100 && codigoHttp <= 599));
   if (!admitido) throw std::invalid_argument("a failure the HTTP client cannot meet at that moment");
   TReglaFallo r;
   r.Metodo = metodo.trimmed();
@@ -327,8 +323,8 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host),
-                      TTipoFallo::NombreNoResuelto, 0, antesDeEnviar(true));
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host), TTipoFallo::NombreNoResuelto,
+                      0, antesDeEnviar(true));
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t conectado = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);

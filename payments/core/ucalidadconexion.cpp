@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-TCalidadConexion::TCalidadConexion(int valorInicial) : m_valorInicial(valorInicial) {
-  m_resultados.fill(valorInicial);
-}
+TCalidadConexion::TCalidadConexion(int valorInicial) : m_valorInicial(valorInicial) { m_resultados.fill(valorInicial); }
 
 void TCalidadConexion::Reiniciar() {
   QMutexLocker l(&m_mutex);

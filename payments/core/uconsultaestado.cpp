@@ -23,8 +23,7 @@ TConsultaEstado EnviarConsultaEstado(const TPeticionHttp& peticion, TCalidadCone
   try {
     if (!opciones.NombreLog.isEmpty())
       EscribirLogTiempo(opciones.NombreLog + QStringLiteral(" Get: ") + RutaParaLog(peticion.Url));
-  } catch (...) {
-  }
+  } catch (...) {}
   const QDateTime inicio = Ahora();
   try {
     consulta.Respuesta = THttpCliente().Get(peticion);
@@ -40,8 +39,8 @@ TConsultaEstado EnviarConsultaEstado(const TPeticionHttp& peticion, TCalidadCone
   try {
     if (consulta.Resultado.Respondida && !opciones.NombreLog.isEmpty() &&
         calidad.CalidadConexion() < kCalidadSinRegistroRespuesta)
-      EscribirLogTiempo(opciones.NombreLog + QStringLiteral(" RESPONSE: ") + QString::fromUtf8(consulta.Respuesta.Cuerpo));
-  } catch (...) {
-  }
+      EscribirLogTiempo(opciones.NombreLog + QStringLiteral(" RESPONSE: ") +
+                        QString::fromUtf8(consulta.Respuesta.Cuerpo));
+  } catch (...) {}
   return consulta;
 }

@@ -36,8 +36,8 @@ enum class TLimiteTasa {
 
 // One status query's outcome as the ring sees it.
 struct TResultadoConsulta {
-  bool Respondida = false;   // an answer the client takes (status 200)
-  qint64 Milisegundos = 0;   // how long the request took
+  bool Respondida = false;  // an answer the client takes (status 200)
+  qint64 Milisegundos = 0;  // how long the request took
   // Of the failure, when not answered.
   TTipoFallo Tipo = TTipoFallo::General;
   int CodigoHttp = 0;

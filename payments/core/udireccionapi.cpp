@@ -33,8 +33,7 @@ bool ApiProveedorConfigurada(const QString& nombreLog, const QString& clave, con
     try {
       EscribirLog(nombreLog + QStringLiteral(": sin dirección de su API (") + clave +
                   QStringLiteral("): no se envía nada"));
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   return configurada;
 }

@@ -75,8 +75,8 @@ TEST_F(MotorPagos, LasRespuestasEncoladasSalenEnOrdenPorRuta) {
   P().Encolar("yappy", "GET", "/v1/transaction/.*", {.Cuerpo = R"({"body":{"status":"EXPIRED"}})"});
   const QString payway = UrlApiPayway + "/v1/pagos";
 
-  EXPECT_EQ(Enviar("GET", payway).Codigo, 404);               // another method
-  EXPECT_EQ(Enviar("POST", payway + "/otra").Codigo, 404);    // the pattern takes the whole path
+  EXPECT_EQ(Enviar("GET", payway).Codigo, 404);             // another method
+  EXPECT_EQ(Enviar("POST", payway + "/otra").Codigo, 404);  // the pattern takes the whole path
   const TIntercambio primera = Enviar("POST", payway);
   EXPECT_EQ(primera.Codigo, 201);
   EXPECT_EQ(primera.Cuerpo, R"({"n":1})");
@@ -102,8 +102,8 @@ TEST_F(MotorPagos, CadaPeticionQuedaRegistradaEntera) {
   P().Encolar("unicobros", "POST", "/p/pos/.*/operation", {.Estado = 202, .Cuerpo = "{}"});
   reloj->Avanzar(1500);
   const QDateTime momento = Ahora();
-  Enviar("GET", UrlApiPayway + "/v1/oauth/accesstoken?grant_type=client_credentials",
-         {}, {{"Authorization", "Basic aWQ6c2VjcmV0bw=="}});
+  Enviar("GET", UrlApiPayway + "/v1/oauth/accesstoken?grant_type=client_credentials", {},
+         {{"Authorization", "Basic aWQ6c2VjcmV0bw=="}});
   Enviar("POST", UrlApiUnicobros + "/p/pos/EMP1DEV9/operation", R"({"total":1000.5,"currency":"ARS"})",
          {{"Content-Type", "application/json"}, {"x-api-key", "clave-api"}});
 
@@ -129,8 +129,8 @@ TEST_F(MotorPagos, CadaPeticionQuedaRegistradaEntera) {
   EXPECT_EQ(P().Peticiones("unicobros", "POST", "/p/pos/[^/]+/operation").size(), 1);
   EXPECT_TRUE(P().Peticiones("unicobros", "GET").isEmpty());
 
-  EXPECT_EQ(P().Registro(), (QStringList{"GET /payway/v1/oauth/accesstoken 404",
-                                         "POST /unicobros/p/pos/EMP1DEV9/operation 202"}));
+  EXPECT_EQ(P().Registro(),
+            (QStringList{"GET /payway/v1/oauth/accesstoken 404", "POST /unicobros/p/pos/EMP1DEV9/operation 202"}));
   P().OlvidarPeticiones();
   EXPECT_TRUE(P().Peticiones().isEmpty());
   Enviar("GET", UrlApiPayway + "/x");
@@ -141,8 +141,9 @@ TEST_F(MotorPagos, CadaPeticionQuedaRegistradaEntera) {
 // the request did not reach the provider.
 TEST_F(MotorPagos, UnaRespuestaPerdidaDejaLaPeticionHecha) {
   const TCabecerasHttp claves = {{"api-key", "k"}, {"secret-key", "s"}, {"Content-Type", "application/json"}};
-  const TIntercambio sesion = Enviar("POST", UrlApiYappy + "/v1/session/device",
-                                     R"({"body":{"device":{"id":"CAJA1","name":"","user":""},"group_id":"G1"}})", claves);
+  const TIntercambio sesion =
+      Enviar("POST", UrlApiYappy + "/v1/session/device",
+             R"({"body":{"device":{"id":"CAJA1","name":"","user":""},"group_id":"G1"}})", claves);
   ASSERT_EQ(sesion.Codigo, 200);
   TJsonDocumento doc;
   ASSERT_TRUE(JsonParsear(sesion.Cuerpo, doc));
@@ -258,7 +259,8 @@ TEST(MotorPagosDireccion, UnSaludoTlsQueNoTerminaSeCierraATiempo) {
   limites.SilencioMaximo = std::chrono::milliseconds(400);
   limites.Hilos = 1;
   servidor.EstablecerLimites(limites);
-  ASSERT_TRUE(servidor.UsarTls(QFile::encodeName(c.Certificado).toStdString(), QFile::encodeName(c.Clave).toStdString()));
+  ASSERT_TRUE(
+      servidor.UsarTls(QFile::encodeName(c.Certificado).toStdString(), QFile::encodeName(c.Clave).toStdString()));
   servidor.Get("/", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(req.ssl ? "tls" : "plano", "text/plain");
   });

@@ -4,10 +4,10 @@
 #include "tools/pagos-local/apuntar.h"
 #include "tools/pagos-local/pagoslocal.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,7 +36,8 @@ QString Valor(const QString& archivo, const char* seccion, const char* clave) {
 TEST(ProgramaPagos, ApuntarEscribeLasDireccionesEnLocal) {
   QTemporaryDir dir;
   const QString archivo = dir.filePath("config.json");
-  Escribir(archivo, R"({"local":{"UrlApiNube":"http://127.0.0.1:9/api/","UrlApiYappy":"vieja"},"demo":{"Zoom":"120"}})");
+  Escribir(archivo,
+           R"({"local":{"UrlApiNube":"http://127.0.0.1:9/api/","UrlApiYappy":"vieja"},"demo":{"Zoom":"120"}})");
   TPagosLocal pagos;
   pagos.Iniciar();
   ApuntarConfiguracionAPagos(archivo, pagos);
@@ -82,8 +83,7 @@ TEST(ProgramaPagos, ArrancaApuntaYMuestraCadaPeticion) {
 
 TEST(ProgramaPagos, RechazaOpcionesMalas) {
   for (const QStringList& args : {QStringList{"--puerto", "70000"}, QStringList{"--ip", "10.0.0.1"},
-                                  QStringList{"--certificado", "/no/existe.pem"},
-                                  QStringList{"--demora-pago", "x"}}) {
+                                  QStringList{"--certificado", "/no/existe.pem"}, QStringList{"--demora-pago", "x"}}) {
     QProcess programa;
     programa.start(QStringLiteral(PAGOS_LOCAL_EJECUTABLE), args);
     ASSERT_TRUE(programa.waitForFinished(10000)) << args.join(' ').toStdString();

@@ -63,7 +63,8 @@ protected:
     return Campo(doc, "status");
   }
 
-  static constexpr const char* kSesion = R"({"body":{"device":{"id":"CAJA-1","name":"","user":""},"group_id":"GRUPO-1"}})";
+  static constexpr const char* kSesion =
+      R"({"body":{"device":{"id":"CAJA-1","name":"","user":""},"group_id":"GRUPO-1"}})";
   std::unique_ptr<TRelojProveedores> reloj;
   std::unique_ptr<TPagosPrueba> pagos;
   QByteArray token;

@@ -90,6 +90,8 @@ TEST_F(CalidadConexion, ElAnilloSigueLasReglasDeLaConsultaDeEstado) {
     std::array<int, 5> ranuras;
     qint64 indice;
     std::vector<int> pausas;
+    // One case a row.
+    // clang-format off
   } casos[] = {
       {"cinco respuestas buenas", 0, TLimiteTasa::CuentaMalo,
        {TPaso::Buena, TPaso::Buena, TPaso::Buena, TPaso::Buena, TPaso::Buena},
@@ -118,6 +120,7 @@ TEST_F(CalidadConexion, ElAnilloSigueLasReglasDeLaConsultaDeEstado) {
       {"Mercado Pago: sin respuestas aun", -1, TLimiteTasa::SeOmite,
        {TPaso::LimiteDeTasa}, {0}, {sin}, {-1, -1, -1, -1, -1}, 0, {1000}},
   };
+  // clang-format on
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     TCalidadConexion calidad(c.inicial);
@@ -164,11 +167,12 @@ TEST_F(CalidadConexion, ElRegistroMuestraLaUrlSinSecretos) {
   TPeticionHttp peticion;
   peticion.Url = UrlApiPayway + QStringLiteral("/v1/pagos/77?access_token=SECRETO-123&subnet_acquirer_id=2");
   for (int i = 0; i < 4; ++i)
-    pagos->Pagos().Encolar("payway", "GET", kRuta, {.Cuerpo = QByteArray("{\"respuesta\":") + QByteArray::number(i) + "}"});
+    pagos->Pagos().Encolar("payway", "GET", kRuta,
+                           {.Cuerpo = QByteArray("{\"respuesta\":") + QByteArray::number(i) + "}"});
   for (int i = 0; i < 4; ++i) (void)EnviarConsultaEstado(peticion, calidad, opciones);  // 20, 40, 60, 80
   const QStringList lineas = m_canal[0]->Textos() + m_canal[1]->Textos() + m_canal[2]->Textos();
-  EXPECT_TRUE(lineas.join('\n').contains("PAYWAY Get: " + UrlApiPayway +
-                                          "/v1/pagos/77?access_token=***&subnet_acquirer_id=2"))
+  EXPECT_TRUE(
+      lineas.join('\n').contains("PAYWAY Get: " + UrlApiPayway + "/v1/pagos/77?access_token=***&subnet_acquirer_id=2"))
       << lineas.join('\n').toStdString();
   EXPECT_FALSE(lineas.join('\n').contains("SECRETO"));
   EXPECT_EQ(lineas.filter("PAYWAY RESPONSE: ").size(), 3);  // the fourth answer left it at 80
@@ -202,8 +206,8 @@ TEST(CalidadConexionAnillo, LosUmbralesDeLaVentana) {
   const struct {
     double calidad;
     TNivelConexion nivel;
-  } casos[] = {{0, TNivelConexion::SinConexion},  {29, TNivelConexion::SinConexion}, {30, TNivelConexion::Inestable},
-               {89, TNivelConexion::Inestable},   {90, TNivelConexion::Estable},     {100, TNivelConexion::Estable}};
+  } casos[] = {{0, TNivelConexion::SinConexion}, {29, TNivelConexion::SinConexion}, {30, TNivelConexion::Inestable},
+               {89, TNivelConexion::Inestable},  {90, TNivelConexion::Estable},     {100, TNivelConexion::Estable}};
   for (const auto& c : casos) EXPECT_EQ(NivelConexion(c.calidad), c.nivel) << c.calidad;
 }
 

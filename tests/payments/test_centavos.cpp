@@ -9,11 +9,11 @@ TEST(ImporteEnCentavos, RedondeaAlCentavoComoSeLeeElImporte) {
     double importe;
     qint64 centavos;
   } casos[] = {
-      {10.29, 1029},       // 1028.9999... as a product of doubles
+      {10.29, 1029},  // 1028.9999... as a product of doubles
       {1000, 100000},
       {1500.5, 150050},
-      {0.1 + 0.2, 30},     // 0.30000000000000004
-      {1.005, 101},        // a half, away from zero
+      {0.1 + 0.2, 30},  // 0.30000000000000004
+      {1.005, 101},     // a half, away from zero
       {-1.005, -101},
       {1.0049, 100},
       {19.999, 2000},
@@ -27,8 +27,8 @@ TEST(ImporteEnCentavos, RedondeaAlCentavoComoSeLeeElImporte) {
 }
 
 TEST(ImporteEnCentavos, DesdeElTipoMonedaSinPasarPorDouble) {
-  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(102950)), 1030);   // 10.2950
-  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(102949)), 1029);   // 10.2949
-  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(-50)), -1);        // -0.0050
+  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(102950)), 1030);  // 10.2950
+  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(102949)), 1029);  // 10.2949
+  EXPECT_EQ(ImporteEnCentavos(Currency::DesdeBruto(-50)), -1);       // -0.0050
   EXPECT_EQ(ImporteEnCentavos(Currency(1000)), 100000);
 }

@@ -6,14 +6,14 @@
 #include "tests/support/servidor_crudo.h"
 #include "tests/support/servidor_http.h"
 
-#include <QTemporaryDir>
 #include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QTemporaryDir>
+#include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -138,8 +138,8 @@ TEST_F(SeamHttp, FallaLaEnesimaDeSuMetodoYRuta) {
   // The pattern takes the whole path, without the query; every request from the n-th on.
   PruebasHttp::DesarmarFallosPeticion();
   PruebasHttp::ArmarFalloPeticion("", "/pagos", 1, TTipoFallo::NombreNoResuelto, TMomentoFallo::AntesDeEnviar, 0);
-  PruebasHttp::ArmarFalloPeticion("GET", "/pagos/estado", 1, TTipoFallo::NombreNoResuelto,
-                                  TMomentoFallo::AntesDeEnviar, 0);
+  PruebasHttp::ArmarFalloPeticion("GET", "/pagos/estado", 1, TTipoFallo::NombreNoResuelto, TMomentoFallo::AntesDeEnviar,
+                                  0);
   EXPECT_EQ(Enviar("POST", "/pagos/crear"), QString());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Enviar("GET", "/pagos/estado").startsWith("Host name resolution"));
   PruebasHttp::DesarmarFallosPeticion();

@@ -80,7 +80,8 @@ class TPagosPrueba {
 public:
   explicit TPagosPrueba(TRelojProveedores* reloj = nullptr, TTransportePagos transporte = TTransportePagos::Http,
                         const TOpcionesDemoPagos& opciones = {})
-      : m_guardados{UrlApiPayway, UrlApiYappy, UrlApiUnicobros}, m_caGuardada(THttpCliente::ArchivoCA()),
+      : m_guardados{UrlApiPayway, UrlApiYappy, UrlApiUnicobros},
+        m_caGuardada(THttpCliente::ArchivoCA()),
         m_pagos(std::make_unique<TPagosLocal>(opciones)) {
     if (transporte == TTransportePagos::Https) {
       const TCertificadosPrueba& c = Certificados();

@@ -107,9 +107,7 @@ public:
   // True once a read was refused: what is left of the request cannot be told from the next one.
   bool LecturaCortada() const { return m_cortada; }
 
-  bool is_readable() const override {
-    return m_inicio < m_fin || Descifrados() || Esperar(POLLIN, LimiteLectura());
-  }
+  bool is_readable() const override { return m_inicio < m_fin || Descifrados() || Esperar(POLLIN, LimiteLectura()); }
   bool is_writable() const override {
     const auto limite = m_escribiendo ? m_limiteEscritura : TReloj::now() + m_limites.PlazoRespuesta;
     return Esperar(POLLOUT, std::min(TReloj::now() + m_limites.SilencioMaximo, limite));

@@ -26,7 +26,8 @@ int Numero(const QString& texto, const char* opcion, int minimo, int maximo) {
   bool ok = false;
   const int n = texto.toInt(&ok);
   if (!ok || n < minimo || n > maximo)
-    throw Excepcion(QStringLiteral("%1 quiere un número de %2 a %3").arg(QString::fromLatin1(opcion)).arg(minimo).arg(maximo));
+    throw Excepcion(
+        QStringLiteral("%1 quiere un número de %2 a %3").arg(QString::fromLatin1(opcion)).arg(minimo).arg(maximo));
   return n;
 }
 }  // namespace
@@ -45,8 +46,7 @@ int main(int argc, char** argv) {
     TPagosLocal pagos(opciones);
     const QString certificado = valor("--certificado", QString());
     const QString clave = valor("--clave", QString());
-    if (certificado.isEmpty() != clave.isEmpty())
-      throw Excepcion(QStringLiteral("--certificado y --clave van juntos"));
+    if (certificado.isEmpty() != clave.isEmpty()) throw Excepcion(QStringLiteral("--certificado y --clave van juntos"));
     if (!certificado.isEmpty()) pagos.UsarTls(certificado, clave);
     pagos.Iniciar(puerto, valor("--ip", QStringLiteral("127.0.0.1")));
     // The settings are pointed before the start is announced: whoever waits for the line finds them.

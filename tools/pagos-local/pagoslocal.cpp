@@ -131,7 +131,8 @@ struct TPagosLocal::TEstado {
     const qsizetype barra = ruta.indexOf(QLatin1Char('/'), 1);
     p.Proveedor = ruta.mid(1, barra < 0 ? -1 : barra - 1);
     p.Ruta = barra < 0 ? QStringLiteral("/") : ruta.mid(barra);
-    for (const auto& [n, v] : req.headers) p.Cabeceras.append({QByteArray::fromStdString(n), QByteArray::fromStdString(v)});
+    for (const auto& [n, v] : req.headers)
+      p.Cabeceras.append({QByteArray::fromStdString(n), QByteArray::fromStdString(v)});
     p.Cuerpo = QByteArray::fromStdString(req.body);
     p.Momento = Ahora();
     return p;

@@ -46,14 +46,14 @@
 
 // One request as it reached the stand-in.
 struct TPeticionPagos {
-  int Numero = 0;        // order of arrival from 1, across every provider
-  QString Proveedor;     // the first part of the path ("yappy")
-  QByteArray Metodo;     // "GET", "POST" ...
-  QString Ruta;          // the path after the prefix, as sent ("/v1/transaction/YP-1"); "/" for none
-  QString Consulta;      // the query as sent, without "?"; empty for none
+  int Numero = 0;     // order of arrival from 1, across every provider
+  QString Proveedor;  // the first part of the path ("yappy")
+  QByteArray Metodo;  // "GET", "POST" ...
+  QString Ruta;       // the path after the prefix, as sent ("/v1/transaction/YP-1"); "/" for none
+  QString Consulta;   // the query as sent, without "?"; empty for none
   QList<QPair<QByteArray, QByteArray>> Cabeceras;  // names as sent
   QByteArray Cuerpo;
-  QDateTime Momento;     // Ahora() on arrival
+  QDateTime Momento;  // Ahora() on arrival
   // Filled once answered: the status sent, or 0 with Perdida when the answer was not sent.
   int Estado = 0;
   bool Perdida = false;

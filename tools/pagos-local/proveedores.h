@@ -17,8 +17,8 @@
 #include <vector>
 
 struct TProveedorLocal {
-  const char* Nombre;  // the path prefix ("/yappy") and the name tests script it by
-  const char* Clave;   // the installation setting --apuntar-config points at it
+  const char* Nombre;                     // the path prefix ("/yappy") and the name tests script it by
+  const char* Clave;                      // the installation setting --apuntar-config points at it
   void (*Rutas)(TRutasProveedor& rutas);  // nullptr: no routes of its own yet
 };
 

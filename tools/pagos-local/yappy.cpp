@@ -12,8 +12,8 @@ namespace {
 
 struct TTransaccionYappy {
   QDateTime Creada;
-  QString Token;       // the session that made it
-  QString Cerrada;     // the state it was left in when its session closed before it was paid
+  QString Token;    // the session that made it
+  QString Cerrada;  // the state it was left in when its session closed before it was paid
   double Total = 0;
 };
 
@@ -25,7 +25,12 @@ struct TEstadoYappy {
 };
 
 void Estado(TEscritorJson& j, const char* codigo, const QString& descripcion) {
-  j.Clave("status").IniciarObjeto().Clave("code").Texto(QString::fromLatin1(codigo)).Clave("description").Texto(descripcion);
+  j.Clave("status")
+      .IniciarObjeto()
+      .Clave("code")
+      .Texto(QString::fromLatin1(codigo))
+      .Clave("description")
+      .Texto(descripcion);
   j.TerminarObjeto();
 }
 
@@ -120,9 +125,9 @@ void RutasYappy(TRutasProveedor& rutas) {
       if (it == estado->Transacciones.end()) return Fallo(404, "YP-0404", QStringLiteral("Transacción no encontrada"));
       const TTransaccionYappy& t = it->second;
       total = t.Total;
-      situacion = !t.Cerrada.isEmpty()                        ? t.Cerrada
+      situacion = !t.Cerrada.isEmpty()                          ? t.Cerrada
                   : t.Creada.msecsTo(Ahora()) >= qint64(demora) ? QStringLiteral("COMPLETED")
-                                                               : QStringLiteral("PENDING");
+                                                                : QStringLiteral("PENDING");
     }
     return Correcto([&](TEscritorJson& j) {
       j.Clave("transactionId").Texto(id).Clave("status").Texto(situacion).Clave("amount").Double(total);
