@@ -1,13 +1,19 @@
 #include "platform/httpcliente.h"
 
 #include "platform/excepcion.h"
+#include "platform/httpcliente_pruebas.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <algorithm>
 #include <QUrl>
+#include <atomic>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -67,6 +73,88 @@ int AntesDeEnviar(void* usuario, char* ipRemota, char*, int puertoRemoto, int) {
   return CURL_PREREQFUNC_ABORT;
 }
 
+// The failures of libcurl that end an exchange before its request is written: the address, the
+// connection or the TLS handshake failed, or the URL was refused before any of them.
+bool FalloAntesDeEnviar(CURLcode rc) {
+  switch (rc) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE: return true;
+    default: return false;
+  }
+}
+
+// The request-failure seam (platform/httpcliente_pruebas.h). Off unless a test arms it.
+struct TReglaFallo {
+  QByteArray Metodo;
+  QRegularExpression Patron;
+  int Desde = 1;
+  int Veces = 1;
+  TTipoFallo Tipo = TTipoFallo::General;
+  PruebasHttp::TMomentoFallo Momento = PruebasHttp::TMomentoFallo::AntesDeEnviar;
+  int CodigoHttp = 0;
+  int Vistas = 0;
+};
+
+struct TFalloElegido {
+  TTipoFallo Tipo;
+  PruebasHttp::TMomentoFallo Momento;
+  int CodigoHttp;
+};
+
+QMutex g_mutexSeam;
+std::vector<TReglaFallo> g_reglas;
+std::atomic<bool> g_seamArmado{false};
+std::atomic<int> g_fallosProvocados{0};
+
+// Counts the request in every rule it matches; the failure it must meet, if one is due.
+std::optional<TFalloElegido> FalloDeLaPeticion(const QByteArray& metodo, const QUrl& url) {
+  if (!g_seamArmado.load()) return std::nullopt;
+  QMutexLocker l(&g_mutexSeam);
+  const QString ruta = url.path(QUrl::FullyEncoded);
+  std::optional<TFalloElegido> elegido;
+  for (TReglaFallo& r : g_reglas) {
+    if (!r.Metodo.isEmpty() && r.Metodo.compare(metodo, Qt::CaseInsensitive) != 0) continue;
+    if (!r.Patron.match(ruta).hasMatch()) continue;
+    const int n = ++r.Vistas;
+    const bool toca = n >= r.Desde && (r.Veces <= 0 || n < r.Desde + r.Veces);
+    if (toca && !elegido) elegido = TFalloElegido{r.Tipo, r.Momento, r.CodigoHttp};
+  }
+  return elegido;
+}
+
+// What the client raises for that kind on this host and port.
+[[noreturn]] void LanzarFalloProvocado(const TFalloElegido& f, const QString& host, int puerto) {
+  ++g_fallosProvocados;
+  const bool antes = f.Momento == PruebasHttp::TMomentoFallo::AntesDeEnviar;
+  switch (f.Tipo) {
+    case TTipoFallo::NombreNoResuelto:
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host), f.Tipo);
+    case TTipoFallo::TiempoAgotadoConexion:
+      throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto), f.Tipo);
+    case TTipoFallo::TiempoAgotadoLectura:
+      throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto), f.Tipo, 0,
+                      TEnvioFallido::PudoLlegar);
+    case TTipoFallo::EstadoHttp:
+      throw Excepcion(TextoEstadoInesperado(f.CodigoHttp), f.Tipo, f.CodigoHttp, TEnvioFallido::PudoLlegar);
+    case TTipoFallo::Conexion:
+      if (antes)
+        throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto), f.Tipo, 0,
+                        TEnvioFallido::NoEnviada);
+      throw Excepcion(QStringLiteral("Error de comunicación con %1: Recv failure: Connection reset by peer").arg(host),
+                      f.Tipo, 0, TEnvioFallido::PudoLlegar);
+    case TTipoFallo::General: break;
+  }
+  throw Excepcion(QStringLiteral("fallo provocado por la prueba"));
+}
+
 struct TLiberarCurl {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -81,6 +169,37 @@ QByteArray TRespuestaHttp::Cabecera(const QByteArray& nombre) const {
     if (n.compare(nombre, Qt::CaseInsensitive) == 0) return v;
   return {};
 }
+
+void PruebasHttp::ArmarFalloPeticion(const QByteArray& metodo, const QString& patronRuta, int n, TTipoFallo tipo,
+                                     TMomentoFallo momento, int veces, int codigoHttp) {
+  const bool antes = momento == TMomentoFallo::AntesDeEnviar;
+  const bool admitido = antes ? (tipo == TTipoFallo::NombreNoResuelto || tipo == TTipoFallo::TiempoAgotadoConexion ||
+                                 tipo == TTipoFallo::Conexion)
+                              : (tipo == TTipoFallo::Conexion || tipo == TTipoFallo::TiempoAgotadoLectura ||
+                                 (tipo == TTipoFallo::EstadoHttp && codigoHttp >= 100 && codigoHttp <= 599));
+  if (!admitido) throw std::invalid_argument("a failure the HTTP client cannot meet at that moment");
+  TReglaFallo r;
+  r.Metodo = metodo.trimmed();
+  r.Patron = QRegularExpression(QRegularExpression::anchoredPattern(patronRuta));
+  if (!r.Patron.isValid()) throw std::invalid_argument("the path pattern is no regular expression");
+  r.Desde = std::max(n, 1);
+  r.Veces = veces;
+  r.Tipo = tipo;
+  r.Momento = momento;
+  r.CodigoHttp = tipo == TTipoFallo::EstadoHttp ? codigoHttp : 0;
+  QMutexLocker l(&g_mutexSeam);
+  g_reglas.push_back(std::move(r));
+  g_seamArmado = true;
+}
+
+void PruebasHttp::DesarmarFallosPeticion() {
+  QMutexLocker l(&g_mutexSeam);
+  g_reglas.clear();
+  g_seamArmado = false;
+  g_fallosProvocados = 0;
+}
+
+int PruebasHttp::FallosProvocados() { return g_fallosProvocados.load(); }
 
 void THttpCliente::EstablecerArchivoCA(const QString& archivo) {
   QMutexLocker l(&g_mutexCA);
@@ -97,19 +216,26 @@ QString TextoEstadoInesperado(int codigo) {
 }
 
 TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
+  const QUrl url(peticion.Url);
+  const QString host = url.host();
+  const int puerto = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+  const QByteArray metodo = peticion.Metodo.toUpper();
+  const std::optional<TFalloElegido> provocado = FalloDeLaPeticion(metodo, url);
+  if (provocado && provocado->Momento == PruebasHttp::TMomentoFallo::AntesDeEnviar)
+    LanzarFalloProvocado(*provocado, host, puerto);
+
   InicializarCurl();
   std::unique_ptr<CURL, TLiberarCurl> curl(curl_easy_init());
-  if (!curl) throw Excepcion(QStringLiteral("No se pudo iniciar el cliente HTTP"));
+  if (!curl)
+    throw Excepcion(QStringLiteral("No se pudo iniciar el cliente HTTP"), TTipoFallo::General, 0,
+                    TEnvioFallido::NoEnviada);
   CURL* c = curl.get();
 
   TRespuestaHttp respuesta;
   const qint64 maximo = peticion.TamanoMaximo > 0 ? std::min(peticion.TamanoMaximo, kTamanoMaximoRespuestaHttp)
                                                    : kTamanoMaximoRespuestaHttp;
   TEstadoTransferencia estado{&respuesta, maximo};
-  const QUrl url(peticion.Url);
   const QByteArray textoUrl = peticion.Url.toUtf8();
-  const QString host = url.host();
-  const int puerto = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 
   std::unique_ptr<curl_slist, TLiberarLista> cabeceras;
   curl_slist* lista = nullptr;
@@ -161,7 +287,6 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   const QByteArray agente = peticion.AgenteUsuario.toUtf8();
   if (!agente.isEmpty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agente.constData());
 
-  const QByteArray metodo = peticion.Metodo.toUpper();
   if (metodo == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else if (metodo == "HEAD") {
@@ -177,32 +302,45 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   char detalle[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
   const CURLcode rc = curl_easy_perform(c);
-  if (rc == CURLE_OK) return respuesta;
+  if (rc == CURLE_OK) {
+    if (provocado) LanzarFalloProvocado(*provocado, host, puerto);
+    return respuesta;
+  }
+  // A failure before this hop's request was written still leaves an earlier hop that was
+  // answered (a redirect followed): that request reached its peer.
+  long saltos = 0;
+  curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &saltos);
+  const bool huboRespuesta = saltos > 0 || respuesta.Codigo != 0;
+  const auto antesDeEnviar = [huboRespuesta](bool antes) {
+    return antes && !huboRespuesta ? TEnvioFallido::NoEnviada : TEnvioFallido::PudoLlegar;
+  };
   if (!destino.Rechazado.isEmpty())
     throw Excepcion(QStringLiteral("La dirección %1 de %2 no está permitida.").arg(destino.Rechazado, host),
-                    TTipoFallo::Conexion);
+                    TTipoFallo::Conexion, 0, antesDeEnviar(true));
   if (estado.excedido || rc == CURLE_FILESIZE_EXCEEDED)
     throw Excepcion(QStringLiteral("La respuesta de %1 supera el máximo de %2 bytes.").arg(host).arg(maximo),
-                    TTipoFallo::Conexion);
+                    TTipoFallo::Conexion, 0, TEnvioFallido::PudoLlegar);
 
   switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host),
-                      TTipoFallo::NombreNoResuelto);
+      throw Excepcion(QStringLiteral("Host name resolution for \"%1\" failed.").arg(host), TTipoFallo::NombreNoResuelto,
+                      0, antesDeEnviar(true));
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t conectado = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);
       if (conectado == 0 && respuesta.Codigo == 0)
         throw Excepcion(QStringLiteral("Connection to %1:%2 timed out.").arg(host).arg(puerto),
-                        TTipoFallo::TiempoAgotadoConexion);
+                        TTipoFallo::TiempoAgotadoConexion, 0, antesDeEnviar(true));
       throw Excepcion(QStringLiteral("Read timed out from %1:%2.").arg(host).arg(puerto),
-                      TTipoFallo::TiempoAgotadoLectura);
+                      TTipoFallo::TiempoAgotadoLectura, 0, TEnvioFallido::PudoLlegar);
     }
     case CURLE_COULDNT_CONNECT:
-      throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto), TTipoFallo::Conexion);
+      throw Excepcion(QStringLiteral("Connect to %1:%2 failed.").arg(host).arg(puerto), TTipoFallo::Conexion, 0,
+                      antesDeEnviar(true));
     default: {
       const QString texto = detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(rc));
-      throw Excepcion(QStringLiteral("Error de comunicación con %1: %2").arg(host, texto), TTipoFallo::Conexion);
+      throw Excepcion(QStringLiteral("Error de comunicación con %1: %2").arg(host, texto), TTipoFallo::Conexion, 0,
+                      antesDeEnviar(FalloAntesDeEnviar(rc)));
     }
   }
 }

@@ -13,6 +13,13 @@
 //     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ...",
 //                             "La respuesta de <host> supera el máximo de <n> bytes." (TamanoMaximo),
 //                             "La dirección <ip> de <host> no está permitida." (AdmitirDestino)
+//   PeticionNoEnviada (platform/excepcion.h) tells the failures that end the exchange before the
+//   request is written: the first two kinds, and the Conexion failures of a refused connection,
+//   of a destination AdmitirDestino refused, of a failed TLS handshake or of a URL libcurl cannot
+//   take. Every other failure (a cut answer, a read time-out, an answer too large) may have
+//   reached the peer, and so does any failure after a redirect was followed (its first request
+//   was answered).
+// - Tests make any request fail on demand through platform/httpcliente_pruebas.h.
 
 #include <QByteArray>
 #include <QList>

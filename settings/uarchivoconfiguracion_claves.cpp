@@ -455,6 +455,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorFEPanamaProduccion", &TAjustes::ServidorFEPanamaProduccion, kClaveInstalacion));
   c.push_back(Ajuste("ServidorFEPanamaPruebas", &TAjustes::ServidorFEPanamaPruebas, kClaveInstalacion));
   c.push_back(Ajuste("HostConsultaFEPanama", &TAjustes::HostConsultaFEPanama, kClaveInstalacion));
+  // The payment providers' APIs: installation values (the loopback providers point them).
+  c.push_back(Ajuste("UrlApiPayway", &TAjustes::UrlApiPayway, kClaveInstalacion));
+  c.push_back(Ajuste("UrlApiYappy", &TAjustes::UrlApiYappy, kClaveInstalacion));
+  c.push_back(Ajuste("UrlApiUnicobros", &TAjustes::UrlApiUnicobros, kClaveInstalacion));
   AgregarReglas(c);
   return c;
 }

@@ -274,6 +274,12 @@ struct TAjustes {
   QString ServidorFEPanamaPruebas;
   // The host of the Panama tax office's invoice lookup printed on reprints; empty: no address.
   QString HostConsultaFEPanama;
+  // The payment providers' APIs: scheme, host, optional port and optional path prefix, without a
+  // trailing slash; each request's path is appended as it is. Empty: that provider is not
+  // configured and its client sends nothing.
+  QString UrlApiPayway;
+  QString UrlApiYappy;
+  QString UrlApiUnicobros;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -526,3 +532,6 @@ inline QString& LeyendaProveedorFEPanama = Ajustes().LeyendaProveedorFEPanama;
 inline QString& ServidorFEPanamaProduccion = Ajustes().ServidorFEPanamaProduccion;
 inline QString& ServidorFEPanamaPruebas = Ajustes().ServidorFEPanamaPruebas;
 inline QString& HostConsultaFEPanama = Ajustes().HostConsultaFEPanama;
+inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
+inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
+inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;

@@ -50,13 +50,20 @@ TEST(HttpClienteDestino, CadaConexionSePreguntaYUnaRechazadaNoRecibePeticion) {
   } catch (const Excepcion& e) {
     EXPECT_EQ(e.Tipo(), TTipoFallo::Conexion);
     EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("no está permitida"))) << e.Mensaje().toStdString();
+    // The first hop was answered: that request reached its peer.
+    EXPECT_FALSE(PeticionNoEnviada(e));
   }
   EXPECT_EQ(preguntados, (QStringList{admitidoTexto, vedadoTexto}));
   EXPECT_EQ(pedidosVedado.load(), 0);
 
   // Straight to the refused one: nothing reaches it either.
   p.Url = vedado.Url(QStringLiteral("/x"));
-  EXPECT_THROW((void)THttpCliente().Enviar(p), Excepcion);
+  try {
+    (void)THttpCliente().Enviar(p);
+    ADD_FAILURE() << "la petición llegó al destino vedado";
+  } catch (const Excepcion& e) {
+    EXPECT_TRUE(PeticionNoEnviada(e));
+  }
   EXPECT_EQ(pedidosVedado.load(), 0);
   admitido.Detener();
   vedado.Detener();

@@ -1,0 +1,72 @@
+// pagos-local: the local stand-in of the payment providers' APIs (see README.md).
+//   pagos-local [--puerto N] [--ip 127.0.0.X] [--certificado ARCHIVO --clave ARCHIVO]
+//               [--demora-pago MS] [--apuntar-config ARCHIVO]
+//   --puerto N                 0 (the default) takes a free port
+//   --ip 127.0.0.X             the loopback address to serve on (127.0.0.1 by default)
+//   --certificado, --clave     HTTPS with that certificate and key (PEM) instead of plain HTTP
+//   --demora-pago MS           how long after a payment is shown the demo pays it (4000)
+//   --apuntar-config ARCHIVO   once listening, points the providers' settings in the "local"
+//                              section of that settings file at this stand-in (other content kept)
+
+#include "platform/excepcion.h"
+#include "tools/pagos-local/apuntar.h"
+#include "tools/pagos-local/pagoslocal.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+volatile std::sig_atomic_t g_salir = 0;
+void AlSenal(int) { g_salir = 1; }
+
+int Numero(const QString& texto, const char* opcion, int minimo, int maximo) {
+  bool ok = false;
+  const int n = texto.toInt(&ok);
+  if (!ok || n < minimo || n > maximo)
+    throw Excepcion(
+        QStringLiteral("%1 quiere un número de %2 a %3").arg(QString::fromLatin1(opcion)).arg(minimo).arg(maximo));
+  return n;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  auto valor = [&](const char* nombre, const QString& defecto) {
+    const int i = args.indexOf(QString::fromLatin1(nombre));
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : defecto;
+  };
+  try {
+    TOpcionesDemoPagos opciones;
+    opciones.DemoraPagoMs = Numero(valor("--demora-pago", QStringLiteral("4000")), "--demora-pago", 0, 3600000);
+    const int puerto = Numero(valor("--puerto", QStringLiteral("0")), "--puerto", 0, 65535);
+    TPagosLocal pagos(opciones);
+    const QString certificado = valor("--certificado", QString());
+    const QString clave = valor("--clave", QString());
+    if (certificado.isEmpty() != clave.isEmpty()) throw Excepcion(QStringLiteral("--certificado y --clave van juntos"));
+    if (!certificado.isEmpty()) pagos.UsarTls(certificado, clave);
+    pagos.Iniciar(puerto, valor("--ip", QStringLiteral("127.0.0.1")));
+    // The settings are pointed before the start is announced: whoever waits for the line finds them.
+    if (args.contains(QStringLiteral("--apuntar-config")))
+      ApuntarConfiguracionAPagos(valor("--apuntar-config", QString()), pagos);
+    std::printf("pagos-local: %s\n", qPrintable(pagos.UrlBase()));
+    std::fflush(stdout);
+    std::signal(SIGINT, AlSenal);
+    std::signal(SIGTERM, AlSenal);
+    int vistas = 0;
+    while (!g_salir) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const QStringList r = pagos.Registro();
+      for (; vistas < r.size(); ++vistas) std::printf("%s\n", qPrintable(r[vistas]));
+      std::fflush(stdout);
+    }
+    pagos.Detener();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pagos-local: %s\n", qPrintable(MensajeDe(e)));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,11 @@
+// The table of the providers pagos-local plays.
+#include "tools/pagos-local/proveedores.h"
+
+const std::vector<TProveedorLocal>& ProveedoresLocales() {
+  static const std::vector<TProveedorLocal> proveedores = {
+      {"payway", "UrlApiPayway", nullptr},
+      {"yappy", "UrlApiYappy", RutasYappy},
+      {"unicobros", "UrlApiUnicobros", nullptr},
+  };
+  return proveedores;
+}

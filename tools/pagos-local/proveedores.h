@@ -1,0 +1,29 @@
+#pragma once
+// The providers pagos-local plays, one line each. A provider's routes live in a file of its own,
+// tools/pagos-local/<name>.cpp, as one function that adds them (see yappy.cpp):
+//
+//   void RutasPayway(TRutasProveedor& rutas) {
+//     rutas.Agregar("POST", "/v1/paystore_terminals/terminal_payments/payments", [](const TPeticionPagos& p) {
+//       return TRespuestaPagos{200, R"({"payment_data":{"payment_id":"1"}})"};
+//     });
+//   }
+//
+// Adding a provider's routes is writing that file (the folder's CMake list takes every file) and
+// naming the function in its line of the table in proveedores.cpp. A provider without routes is
+// still served: its requests take what a test queues, and 404 otherwise.
+
+#include "tools/pagos-local/pagoslocal.h"
+
+#include <vector>
+
+struct TProveedorLocal {
+  const char* Nombre;                     // the path prefix ("/yappy") and the name tests script it by
+  const char* Clave;                      // the installation setting --apuntar-config points at it
+  void (*Rutas)(TRutasProveedor& rutas);  // nullptr: no routes of its own yet
+};
+
+// Every provider, in the order --apuntar-config writes them.
+const std::vector<TProveedorLocal>& ProveedoresLocales();
+
+// The routes of each provider file.
+void RutasYappy(TRutasProveedor& rutas);
