@@ -193,10 +193,10 @@ struct TPagosLocal::TEstado {
     return r;
   }
 
-  // Waits up to the milliseconds or until the stop.
-  void Esperar(int milisegundos) {
+  // Waits up to the milliseconds or until the stop; false when the stop came first.
+  bool Esperar(int milisegundos) {
     std::unique_lock<std::mutex> l(Cerrojo);
-    Cambio.wait_for(l, std::chrono::milliseconds(milisegundos), [this] { return Deteniendo; });
+    return !Cambio.wait_for(l, std::chrono::milliseconds(milisegundos), [this] { return Deteniendo; });
   }
 
   void Atender(const httplib::Request& req, httplib::Response& res) {
@@ -221,7 +221,8 @@ struct TPagosLocal::TEstado {
       }
       if (mover) mover(r.AvanceRelojMs);
     }
-    if (r.DemoraMs > 0) Esperar(r.DemoraMs);
+    // A stop during the delay leaves the request unanswered, as a peer that went away would.
+    if (r.DemoraMs > 0 && !Esperar(r.DemoraMs)) perder = true;
     const QString linea = QString::fromLatin1(p.Metodo) + QStringLiteral(" /") + p.Proveedor +
                           (p.Ruta == QLatin1String("/") ? QString() : p.Ruta);
     if (perder) {
