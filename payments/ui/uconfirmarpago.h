@@ -99,14 +99,15 @@ public:
   void DetenerHilo();
 
   // --- What the worker's synchronised calls do (main thread, on an active window) ---
-  TDatosConfirmacion DatosConfirmacion() const;
-  void PagoCreado(const TCreacionPago& Creacion);
-  void PagoNoCreado(const TCreacionPago& Creacion);
-  void MostrarEsperando();
-  void ActualizarEstado(const TConsultaPago& Consulta);
-  void ActualizarConexion(double Calidad);
-  void VerificarPago(const TConsultaPago& Consulta);
-  void FinalizarNoAprobado(const QString& Estado);
+  // A member that shows more (a QR code, a device's text) overrides the steps it changes.
+  virtual TDatosConfirmacion DatosConfirmacion() const;
+  virtual void PagoCreado(const TCreacionPago& Creacion);
+  virtual void PagoNoCreado(const TCreacionPago& Creacion);
+  virtual void MostrarEsperando();
+  virtual void ActualizarEstado(const TConsultaPago& Consulta);
+  virtual void ActualizarConexion(double Calidad);
+  virtual void VerificarPago(const TConsultaPago& Consulta);
+  virtual void FinalizarNoAprobado(const QString& Estado);
   void MostrarEstadoPrincipal(const QString& Texto);
 
   // The main window's callables from the request (each does nothing while empty).
