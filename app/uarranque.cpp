@@ -25,6 +25,7 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/ui/uinstalar_printing_ui.h"
 #include "accounts/ucierrecaja.h"
@@ -169,6 +170,8 @@ void InstalarGanchosPrograma() {
   InstalarVentanasVenta(&ComentarioRapido);
   InstalarVentanasPedidos();
   InstalarVentanaCobrar();
+  // The payment providers' wait windows, which the payment window opens through the modal runner.
+  InstalarVentanasPagos(&EjecutarModal);
   InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);

@@ -42,6 +42,8 @@ public:
   virtual void UbicarClienteConsumidorFinal() {}
   // The customer display's payment state (2 paying, 7 idle).
   virtual void SetEstadoCustomerDisplay(int /*Estado*/) {}
+  // The main window's status label shows Texto (empty clears it).
+  virtual void MostrarEstado(const QString& /*Texto*/) {}
   // The sale totals recomputed and shown (MostrarTotales of the sale screen).
   virtual void MostrarTotales() {}
   // Whether the promotions engine finds a type-0 promotion for the affiliate code.

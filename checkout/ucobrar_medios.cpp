@@ -98,6 +98,14 @@ struct TAgregadoMedio {
     P.Importe = ImportePedido;
     P.CaptionTotal = AgregarSimboloMoneda(CurrencyATextoConMiles(2, DesdeDouble(ImportePedido)));
     P.ReferenciaExterna = SinGuiones ? QString(L.IdVenta).remove(QLatin1Char('-')) : L.IdVenta;
+    // The wait windows reach the main window only through these; the logic outlives them.
+    IPrincipalPago* Principal = &L.Principal();
+    TVentaEnCurso* Venta = L.m_venta;
+    P.SetEstadoCustomerDisplay = [Principal](int Modo) { Principal->SetEstadoCustomerDisplay(Modo); };
+    P.BroadcastCustomerDisplay = [Venta](const QString& Lugar) {
+      if (Venta) Venta->BroadcastCustomerDisplay(Lugar);
+    };
+    P.MostrarEstado = [Principal](const QString& Texto) { Principal->MostrarEstado(Texto); };
     return P;
   }
   // The amount of a medium that cannot pay more than what is left: past the rest it takes the

@@ -44,6 +44,10 @@ struct TPedidoVentanaProveedor {
   bool Devolucion = false;    // PIN pad: a refund of ReferenciaADevolver made on FechaADevolver
   QString ReferenciaADevolver;
   QString FechaADevolver;  // DDMMYYYY
+  // The main window as the wait windows reach it; each does nothing while empty.
+  std::function<void(int Modo)> SetEstadoCustomerDisplay;              // the customer display's mode
+  std::function<void(const QString& Lugar)> BroadcastCustomerDisplay;  // a display update request
+  std::function<void(const QString& Texto)> MostrarEstado;             // the status label
 };
 
 // What a confirmed wait window hands back.

@@ -40,6 +40,13 @@ public:
   void SetEstadoCustomerDisplay(int Estado) override {
     if (m_motor && m_motor->Principal) m_motor->Principal->EstadoCustomerDisplay(Estado);
   }
+  void MostrarEstado(const QString& Texto) override {
+    if (!m_motor || !m_motor->Principal) return;
+    IEtiquetaEstado* Etiqueta = m_motor->Principal->EtiquetaEstado();
+    if (!Etiqueta) return;
+    Etiqueta->SetCaption(Texto);
+    Etiqueta->Repaint();
+  }
   // The sale's totals recomputed and shown on the sale screen, whose display hands the new total
   // to this window; without a screen the window takes it here.
   void MostrarTotales() override {

@@ -38,6 +38,7 @@ public:
   QString CondicionIVA = QStringLiteral("Consumidor Final");
   bool PromocionAfiliado = false;
   std::vector<int> Estados;  // the customer-display states set
+  QStringList TextosEstado;  // the status label's texts
   int ConsumidorFinal = 0;
   int MostrarTotalesLlamado = 0;
   int TipoOperacion() const override { return Operacion; }
@@ -45,6 +46,7 @@ public:
   QString CondicionIVACliente() const override { return CondicionIVA; }
   void UbicarClienteConsumidorFinal() override { ++ConsumidorFinal; }
   void SetEstadoCustomerDisplay(int Estado) override { Estados.push_back(Estado); }
+  void MostrarEstado(const QString& Texto) override { TextosEstado.push_back(Texto); }
   void MostrarTotales() override { ++MostrarTotalesLlamado; }
   bool HayPromocionAfiliado(const QString&) override { return PromocionAfiliado; }
 };
