@@ -280,6 +280,10 @@ struct TAjustes {
   QString UrlApiPayway;
   QString UrlApiYappy;
   QString UrlApiUnicobros;
+  // The Payway API's client credentials, which the token request sends as its Basic
+  // authorisation: values of the installation, kept in the protected form and never logged.
+  QString PaywayClientId;
+  QString PaywayClientSecret;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -535,3 +539,5 @@ inline QString& HostConsultaFEPanama = Ajustes().HostConsultaFEPanama;
 inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
 inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
 inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;
+inline QString& PaywayClientId = Ajustes().PaywayClientId;
+inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;

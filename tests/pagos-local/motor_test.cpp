@@ -118,7 +118,7 @@ TEST_F(MotorPagos, CadaPeticionQuedaRegistradaEntera) {
   EXPECT_EQ(token.Parametro("grant_type"), "client_credentials");
   EXPECT_EQ(token.Cabecera("authorization"), "Basic aWQ6c2VjcmV0bw==");
   EXPECT_EQ(token.Momento, momento);
-  EXPECT_EQ(token.Estado, 404);
+  EXPECT_EQ(token.Estado, 200);  // the Payway demo's token route answered it
   const TPeticionPagos& envio = todas[1];
   EXPECT_EQ(envio.Numero, 2);
   EXPECT_EQ(envio.Ruta, "/p/pos/EMP1DEV9/operation");
@@ -130,7 +130,7 @@ TEST_F(MotorPagos, CadaPeticionQuedaRegistradaEntera) {
   EXPECT_TRUE(P().Peticiones("unicobros", "GET").isEmpty());
 
   EXPECT_EQ(P().Registro(),
-            (QStringList{"GET /payway/v1/oauth/accesstoken 404", "POST /unicobros/p/pos/EMP1DEV9/operation 202"}));
+            (QStringList{"GET /payway/v1/oauth/accesstoken 200", "POST /unicobros/p/pos/EMP1DEV9/operation 202"}));
   P().OlvidarPeticiones();
   EXPECT_TRUE(P().Peticiones().isEmpty());
   Enviar("GET", UrlApiPayway + "/x");

@@ -454,12 +454,15 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
   EXPECT_EQ(ClavesSecretas(),
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
-                         "SuperPosAccessToken", "ServicioLANCodigo"}));
+                         "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret"}));
   AFIPTOKEN = "token-afip-123";
   PasswordPedidosYA = "p@ss palabra";
   CloverBearerToken = "QWxhZGRpbg==";  // a clear token that happens to be Base64
   TokenClima.clear();
+  PaywayClientSecret = "secreto-payway";  // an installation value: protected in "local"
   const TJsonDocumento doc = GuardarYLeer();
+  EXPECT_EQ(Valor(doc, "local", "PaywayClientSecret"), EncriptarTexto("secreto-payway"));
+  EXPECT_FALSE(LeerArchivo(Principal()).contains("secreto-payway"));
   EXPECT_EQ(Valor(doc, "prueba", "AFIPTOKEN"), EncriptarTexto("token-afip-123"));
   EXPECT_EQ(Valor(doc, "local", "PasswordPedidosYA"), EncriptarTexto("p@ss palabra"));
   EXPECT_EQ(Valor(doc, "prueba", "CloverBearerToken"), EncriptarTexto("QWxhZGRpbg=="));

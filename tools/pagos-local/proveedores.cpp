@@ -3,7 +3,7 @@
 
 const std::vector<TProveedorLocal>& ProveedoresLocales() {
   static const std::vector<TProveedorLocal> proveedores = {
-      {"payway", "UrlApiPayway", nullptr},
+      {"payway", "UrlApiPayway", RutasPayway},
       {"yappy", "UrlApiYappy", RutasYappy},
       {"unicobros", "UrlApiUnicobros", nullptr},
   };
