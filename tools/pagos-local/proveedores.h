@@ -27,3 +27,4 @@ const std::vector<TProveedorLocal>& ProveedoresLocales();
 
 // The routes of each provider file.
 void RutasYappy(TRutasProveedor& rutas);
+void RutasUnicobros(TRutasProveedor& rutas);
