@@ -187,18 +187,41 @@ TEST_F(MovimientosCaja, SinImpresionDeCuponesInstaladaElCuponSoloSeRegistra) {
   EXPECT_TRUE(Log().Contiene(QStringLiteral("Cupón de pago sin impresión instalada")));
 }
 
-TEST_F(MovimientosCaja, YappySoloNoEscribeNingunaFilaYConEfectivoSoloElEfectivo) {
-  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE"));
+TEST_F(MovimientosCaja, YappyEscribeSuFilaConLaReferenciaDeSuUltimaLineaYElEfectivoSoloLoQueQueda) {
+  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia =
+      QStringLiteral("YPD00000002");
   m->Total = Currency(600);
+  m->ReferenciaPago = QStringLiteral("ref-ventana");
+  ImprimirCuponPago = true;
   Guardar(*m);
-  EXPECT_TRUE(Movimientos().isEmpty());
+  // A Yappy-only sale: its row and no cash one; the reference is the paid code's, not the window's,
+  // and no coupon is printed for it.
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}}));
+  EXPECT_EQ(Movimiento(QStringLiteral("YAPPY")).value("srefpago").toString(), QStringLiteral("YPD00000002"));
+  EXPECT_FALSE(Log().Contiene(QStringLiteral("Cupón de pago")));
 
+  // Two Yappy lines and cash: one row for the Yappy total with the last line's reference, the cash
+  // row what the wallet leaves uncovered.
+  Tarjetas.Clear();
+  AgregarPago(MedioPago::Yappy, 250, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("A");
+  AgregarPago(MedioPago::Yappy, 350, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("B");
   AgregarPago(MedioPago::Efectivo, 400).TotalBilletes = 400;
   m = NuevoMotor();
   m->Total = Currency(1000);
   m->TotalEfectivoEntregado = Currency(400);
   Guardar(*m);
-  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("EFECTIVO"), 400.0}}));
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}, {QStringLiteral("EFECTIVO"), 400.0}}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT srefpago FROM Movcaja WHERE scondpago = 'YAPPY' AND idventa = ") +
+                  QuotedStr(m->IdVenta))
+                .toString(),
+            QStringLiteral("B"));
+}
+
+TEST_F(MovimientosCaja, UnaNotaDeCreditoPagadaConYappyGuardaSuFilaNegativa) {
+  AgregarPago(MedioPago::Yappy, 100, QStringLiteral("Yappy"), QStringLiteral("CRE"));
+  m->TipoOperacion = 1;
+  Guardar(*m);
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), -100.0}}));
 }
 
 TEST_F(MovimientosCaja, UnaVentaACreditoSoloEscribeSuLinea) {
