@@ -1,6 +1,7 @@
 #include "payments/unicobros/uunicobros.h"
 
 #include "data/globales.h"
+#include "data/globales_redaccion.h"
 #include "data/reloj.h"
 #include "payments/core/uconsultaestado.h"
 #include "payments/core/udireccionapi.h"
@@ -84,7 +85,7 @@ bool TUnicobrosReal::ObtenerDispositivos(QStringList& Dispositivos) {
     for (int pagina = 0; pagina < kMaximoPaginas; ++pagina) {
       TPeticionHttp p = Peticion("GET", QStringLiteral("/p/pos/?page=%1").arg(pagina));
       p.Cabeceras.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
-      Registrar(QStringLiteral("unicobros ") + p.Url);
+      Registrar(QStringLiteral("unicobros ") + RutaParaLog(p.Url));
       const TRespuestaHttp r = THttpCliente().Get(p);
       const QString cuerpo = QString::fromUtf8(r.Cuerpo);
       Registrar(QStringLiteral("unicobros response ") + cuerpo);

@@ -1,6 +1,7 @@
 // The cash movements of a closed sale.
 #include "tests/support/cobro_prueba.h"
 
+#include "platform/sqlbd_pruebas.h"
 #include "records/giftcards.h"
 #include "settings/variables_configuracion.h"
 
@@ -215,6 +216,41 @@ TEST_F(MovimientosCaja, YappyEscribeSuFilaConLaReferenciaDeSuUltimaLineaYElEfect
                   QuotedStr(m->IdVenta))
                 .toString(),
             QStringLiteral("B"));
+}
+
+TEST_F(MovimientosCaja, YappyYEfectivoSeGuardanEnterosONadaAunqueFalleCadaEscritura) {
+  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("Y1");
+  AgregarPago(MedioPago::Efectivo, 400).TotalBilletes = 400;
+  (void)ObtenerIdCajaAbierta();
+  bool yappyFallo = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LE(n, 20) << "the save never ended";
+    m = NuevoMotor();
+    m->Total = Currency(1000);
+    m->TotalEfectivoEntregado = Currency(400);
+    Log().Limpiar();
+    PruebasSQL::ArmarFalloEscritura(n);
+    bool fallo = false;
+    try {
+      Guardar(*m);
+    } catch (const std::exception&) {
+      fallo = true;
+    }
+    PruebasSQL::DesarmarFalloEscritura();
+    const int ventas = Contar(QStringLiteral("Ventas"), QStringLiteral("id = ") + QuotedStr(m->IdVenta));
+    if (fallo) {
+      EXPECT_EQ(ventas, 0);
+      EXPECT_TRUE(Movimientos().isEmpty());
+      yappyFallo = yappyFallo || Log().Contiene(QStringLiteral("Error al GuardarMovimientoDeCajaMain Yappy: "));
+      continue;
+    }
+    EXPECT_EQ(ventas, 1);
+    EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}, {QStringLiteral("EFECTIVO"), 400.0}}));
+    break;
+  }
+  // One of the failed writes was the Yappy row's, named by its guard.
+  EXPECT_TRUE(yappyFallo);
 }
 
 TEST_F(MovimientosCaja, UnaNotaDeCreditoPagadaConYappyGuardaSuFilaNegativa) {
