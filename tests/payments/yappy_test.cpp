@@ -103,6 +103,16 @@ TEST_F(YappyCliente, UnPagoCompletoEnviaSusCabecerasYCuerposYLeeElEstado) {
   for (int i = 1; i < p.size(); ++i) EXPECT_EQ(p[i].Cabecera("authorization"), token.toUtf8());
 }
 
+TEST_F(YappyCliente, SobreHttpsConLaAutoridadDeLasPruebas) {
+  pagos.reset();
+  pagos = std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Https);
+  ASSERT_TRUE(UrlApiYappy.startsWith(QStringLiteral("https://")));
+  ASSERT_TRUE(Abrir());
+  EXPECT_FALSE(TYappy::GenerateQR(25, 0, 0, 0).isEmpty());
+  EXPECT_TRUE(TYappy::CloseSession());
+  EXPECT_EQ(Peticiones().size(), 3);
+}
+
 TEST_F(YappyCliente, LosNumerosVanEnSuFormaGeneralMasCortaYElSubtotalDescuentaImpuestoYPropina) {
   const struct {
     double Valor;
