@@ -178,6 +178,18 @@ void TCobrarVenta::AgregarMovimientosDeCaja(bool PrimerComprobante) {
         filaPorTotal(TotalDe(clase.Total), QString::fromLatin1(clase.CondPagoFija), QString::fromLatin1(clase.Guardia),
                      clase.Cupon, ultima, clase.Detalles);
       }
+      // Yappy: a wallet payment, so it pays its part without reaching the drawer (CubrePorLineas),
+      // yet the closing's report by medium and the box's movements must see it: one row for its
+      // total, with the reference (the paid code's transaction) and details of its last line.
+      if (const TTarjetas* yappy = UltimaLinea(MedioPago::Yappy)) {
+        const Currency montoYappy = ADinero(Tarjetas.TotalConCoeficienteDe(MedioPago::Yappy));
+        if (montoYappy > Currency()) {
+          TMovcaja m = fila(QStringLiteral("YAPPY"), importe(montoYappy));
+          if (conRefPago) m.srefpago = yappy->Referencia;
+          AsignarDetalles(m, *yappy, TDetallesFila::ConPlanSiHay);
+          AgregarMovCaja(m, QStringLiteral("Yappy"));
+        }
+      }
       // The cash withdrawn with a Mercado Pago payment: a row of its own, with no details.
       filaPorTotal(CashOut, QStringLiteral("MERCADO PAGO CASH OUT"), QStringLiteral("Mercadopago"), true, nullptr,
                    TDetallesFila::Ninguno);

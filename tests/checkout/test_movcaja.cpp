@@ -1,6 +1,7 @@
 // The cash movements of a closed sale.
 #include "tests/support/cobro_prueba.h"
 
+#include "platform/sqlbd_pruebas.h"
 #include "records/giftcards.h"
 #include "settings/variables_configuracion.h"
 
@@ -187,18 +188,76 @@ TEST_F(MovimientosCaja, SinImpresionDeCuponesInstaladaElCuponSoloSeRegistra) {
   EXPECT_TRUE(Log().Contiene(QStringLiteral("Cupón de pago sin impresión instalada")));
 }
 
-TEST_F(MovimientosCaja, YappySoloNoEscribeNingunaFilaYConEfectivoSoloElEfectivo) {
-  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE"));
+TEST_F(MovimientosCaja, YappyEscribeSuFilaConLaReferenciaDeSuUltimaLineaYElEfectivoSoloLoQueQueda) {
+  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia =
+      QStringLiteral("YPD00000002");
   m->Total = Currency(600);
+  m->ReferenciaPago = QStringLiteral("ref-ventana");
+  ImprimirCuponPago = true;
   Guardar(*m);
-  EXPECT_TRUE(Movimientos().isEmpty());
+  // A Yappy-only sale: its row and no cash one; the reference is the paid code's, not the window's,
+  // and no coupon is printed for it.
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}}));
+  EXPECT_EQ(Movimiento(QStringLiteral("YAPPY")).value("srefpago").toString(), QStringLiteral("YPD00000002"));
+  EXPECT_FALSE(Log().Contiene(QStringLiteral("Cupón de pago")));
 
+  // Two Yappy lines and cash: one row for the Yappy total with the last line's reference, the cash
+  // row what the wallet leaves uncovered.
+  Tarjetas.Clear();
+  AgregarPago(MedioPago::Yappy, 250, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("A");
+  AgregarPago(MedioPago::Yappy, 350, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("B");
   AgregarPago(MedioPago::Efectivo, 400).TotalBilletes = 400;
   m = NuevoMotor();
   m->Total = Currency(1000);
   m->TotalEfectivoEntregado = Currency(400);
   Guardar(*m);
-  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("EFECTIVO"), 400.0}}));
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}, {QStringLiteral("EFECTIVO"), 400.0}}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT srefpago FROM Movcaja WHERE scondpago = 'YAPPY' AND idventa = ") +
+                  QuotedStr(m->IdVenta))
+                .toString(),
+            QStringLiteral("B"));
+}
+
+TEST_F(MovimientosCaja, YappyYEfectivoSeGuardanEnterosONadaAunqueFalleCadaEscritura) {
+  AgregarPago(MedioPago::Yappy, 600, QStringLiteral("Yappy"), QStringLiteral("CRE")).Referencia = QStringLiteral("Y1");
+  AgregarPago(MedioPago::Efectivo, 400).TotalBilletes = 400;
+  (void)ObtenerIdCajaAbierta();
+  bool yappyFallo = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LE(n, 20) << "the save never ended";
+    m = NuevoMotor();
+    m->Total = Currency(1000);
+    m->TotalEfectivoEntregado = Currency(400);
+    Log().Limpiar();
+    PruebasSQL::ArmarFalloEscritura(n);
+    bool fallo = false;
+    try {
+      Guardar(*m);
+    } catch (const std::exception&) {
+      fallo = true;
+    }
+    PruebasSQL::DesarmarFalloEscritura();
+    const int ventas = Contar(QStringLiteral("Ventas"), QStringLiteral("id = ") + QuotedStr(m->IdVenta));
+    if (fallo) {
+      EXPECT_EQ(ventas, 0);
+      EXPECT_TRUE(Movimientos().isEmpty());
+      yappyFallo = yappyFallo || Log().Contiene(QStringLiteral("Error al GuardarMovimientoDeCajaMain Yappy: "));
+      continue;
+    }
+    EXPECT_EQ(ventas, 1);
+    EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), 600.0}, {QStringLiteral("EFECTIVO"), 400.0}}));
+    break;
+  }
+  // One of the failed writes was the Yappy row's, named by its guard.
+  EXPECT_TRUE(yappyFallo);
+}
+
+TEST_F(MovimientosCaja, UnaNotaDeCreditoPagadaConYappyGuardaSuFilaNegativa) {
+  AgregarPago(MedioPago::Yappy, 100, QStringLiteral("Yappy"), QStringLiteral("CRE"));
+  m->TipoOperacion = 1;
+  Guardar(*m);
+  EXPECT_EQ(Movimientos(), (TFilas{{QStringLiteral("YAPPY"), -100.0}}));
 }
 
 TEST_F(MovimientosCaja, UnaVentaACreditoSoloEscribeSuLinea) {

@@ -435,7 +435,20 @@ void DemoClienteInscripto(TBaseNube& bd) {
 // The demo account, one function after another. Each issue adds the rows it needs in a function
 // of its own at the end of this list; a function adds rows and never rewrites one that another
 // function stored (Fila refuses a key already stored).
-void (*const kFuncionesDemo[])(TBaseNube&) = {Demo, DemoCuentas, DemoOpcionales, DemoPaneles, DemoClienteInscripto};
+// The Yappy wallet of the demo branch and of its first point of sale, so the payment window offers
+// "Yappy" against pagos-local, which takes any key that is not blank. Only the Yappy columns of
+// rows Demo stored are set: these are the tool's test values, no real account's.
+void DemoPagos(TBaseNube& bd) {
+  bd.Ejecutar(
+      QStringLiteral("UPDATE \"Sucursales\" SET syappyapikey = ?, syappysecretkey = ?, syappygroupid = ? "
+                     "WHERE idsucursal = 1"),
+      {QStringLiteral("demo-yappy-api-key"), QStringLiteral("demo-yappy-secret-key"), QStringLiteral("DEMO-GRUPO-1")});
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET syappydeviceid = ? WHERE idpv = 1"),
+              {QStringLiteral("DEMO-CAJA-1")});
+}
+
+void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
+                                              DemoPaneles, DemoClienteInscripto, DemoPagos};
 
 // The variant without tables and without delivery, over whatever the seed stored: the company's
 // two settings and no riders.

@@ -5,7 +5,7 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
   static const std::vector<TProveedorLocal> proveedores = {
       {"payway", "UrlApiPayway", RutasPayway},
       {"yappy", "UrlApiYappy", RutasYappy},
-      {"unicobros", "UrlApiUnicobros", nullptr},
+      {"unicobros", "UrlApiUnicobros", RutasUnicobros},
   };
   return proveedores;
 }

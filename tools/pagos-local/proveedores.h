@@ -28,3 +28,4 @@ const std::vector<TProveedorLocal>& ProveedoresLocales();
 // The routes of each provider file.
 void RutasYappy(TRutasProveedor& rutas);
 void RutasPayway(TRutasProveedor& rutas);
+void RutasUnicobros(TRutasProveedor& rutas);
