@@ -33,6 +33,7 @@
 #include "checkout/uinstalar_checkout.h"
 #include "httpapi/uinstalar_httpapi.h"
 #include "orders/uinstalar_orders.h"
+#include "payments/core/uinstalarpagos.h"
 #include "sale/uinstalar_sale.h"
 #include "settings/uinstalar_settings.h"
 #include "settings/ui/uinstalar_settings_ui.h"
@@ -151,6 +152,8 @@ void InstalarGanchosPrograma() {
   InstalarPrinting();
   InstalarAccounts();
   InstalarImpresionFiscal();
+  // The payment providers' clients, before anything asks which of them is configured.
+  InstalarProveedoresPagos();
   // The tax authority's bindings, their production endpoints until the point of sale is known.
   InstalarGanchosFacturaElectronica();
   // The cash-box closing lies above the fiscal drivers, so its ticket reaches the second-generation

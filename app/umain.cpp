@@ -37,7 +37,6 @@
 #include "data/globales.h"
 #include "einvoice/uservicios_afip.h"
 #include "fiscal/ui/uvisorfiscal.h"
-#include "payments/core/uinstalarpagos.h"
 #include "payments/payway/upayway.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
@@ -625,8 +624,6 @@ void TfrmMain::CrearPiezas() {
     }
   };
   connect(Splitter, &QSplitter::splitterMoved, this, [this] { Comandos->SplitterMovido(Splitter->sizes().value(0)); });
-  // The payment providers' clients, before the sale screen asks which of them is configured.
-  InstalarProveedoresPagos();
   // The Payway batch closing: the token the command obtains is the client's own, which every
   // request of the client sends; the terminal's receipt is printed.
   Comandos->PaywayObtenerAccessToken = [] { return ::PaywayObtenerAccessToken(); };

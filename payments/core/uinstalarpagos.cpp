@@ -1,5 +1,6 @@
 #include "payments/core/uinstalarpagos.h"
 
+#include "payments/core/uinstalarpagos_yappyunicobros.h"
 #include "payments/payway/upayway.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
@@ -24,4 +25,7 @@ void InstalarPayway() {
 
 }  // namespace
 
-void InstalarProveedoresPagos() { InstalarPayway(); }
+void InstalarProveedoresPagos() {
+  InstalarPayway();
+  InstalarProveedoresYappyUnicobros();
+}

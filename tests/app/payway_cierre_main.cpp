@@ -5,6 +5,7 @@
 #include "tests/support/pagos_local_prueba.h"
 
 #include "app/ucomandos.h"
+#include "payments/core/uinstalarpagos.h"
 #include "payments/payway/upayway.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
@@ -21,6 +22,9 @@ protected:
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     CapturarLog();
+    // As the program's start-up installs the clients.
+    m_proveedores = ProveedoresPago();
+    InstalarProveedoresPagos();
     m_cuit = CUITPayway;
     pagos = std::make_unique<TPagosPrueba>();
     if (CUITPayway.isEmpty()) CUITPayway = QStringLiteral("30-71234567-1");
@@ -30,6 +34,7 @@ protected:
   }
   void TearDown() override {
     pagos.reset();
+    InstalarProveedoresPago(m_proveedores);
     CUITPayway = m_cuit;
     TPayway::EstablecerAccessToken(QString());
     EntornoMainDemo::TearDown();
@@ -37,12 +42,13 @@ protected:
 
   std::unique_ptr<TPagosPrueba> pagos;
   QString m_cuit;
+  TProveedoresPago m_proveedores;
 };
 
 }  // namespace
 
 TEST_F(CierrePaywayMain, ContestadoQueSiMuestraCierreOK) {
-  // The window installed the client: the configured test now answers for the gateway.
+  // The configured test answers for the gateway.
   EXPECT_TRUE(PaywayConfigurado());
   QStringList estados;
   ventana->Comandos->Esperar = [&](int) { estados << ventana->lblInfo->text(); };
