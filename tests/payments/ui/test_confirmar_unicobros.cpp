@@ -274,9 +274,10 @@ TEST_F(ConfirmarUnicobros, ElMontoDelCuponDebeCoincidirConElCobrado) {
     const auto r = Mostrar();
     EXPECT_EQ(r.has_value(), c.Ok);
     EXPECT_EQ(importeRecibido, c.Ok ? Currency::DesdeDouble(QByteArray(c.Total).toDouble()) : Currency());
-    if (!c.Ok)
+    if (!c.Ok) {
       EXPECT_EQ(textoFinal, QStringLiteral("El monto recibido no coincide con el esperado. Esperado: $1000.00, "
                                            "Recibido: $1000.01"));
+    }
   }
 }
 
