@@ -9,10 +9,8 @@ TfrmConfirmarUnicobros::TfrmConfirmarUnicobros(QWidget* parent)
     : TfrmConfirmarPago(std::make_shared<TConfirmacionUnicobros>(), parent),
       m_unicobros(std::static_pointer_cast<TConfirmacionUnicobros>(ProveedorCompartido())) {}
 
-TfrmConfirmarUnicobros::~TfrmConfirmarUnicobros() {
-  m_visible->store(false);
-  Unidad()->Detener.store(true);
-}
+// The shared window's destructor then stops the worker and waits for it.
+TfrmConfirmarUnicobros::~TfrmConfirmarUnicobros() { m_visible->store(false); }
 
 void TfrmConfirmarUnicobros::showEvent(QShowEvent* evento) {
   // Before the shared window starts its worker, which asks this.

@@ -55,7 +55,7 @@ TCreacionPago TConfirmacionUnicobros::CrearPago(const TDatosConfirmacion& Datos,
 }
 
 TConsultaPago TConfirmacionUnicobros::ConsultarPago(const QString& IdPago, const TDatosConfirmacion& Datos) {
-  (void)IdPago;
+  (void)IdPago;  // the gateway files coupons by the transaction's reference
   std::function<bool()> visible;
   {
     QMutexLocker l(&m_mutex);

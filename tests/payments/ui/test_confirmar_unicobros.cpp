@@ -193,6 +193,31 @@ TEST_F(ConfirmarUnicobros, LaVentanaInstaladaTieneSusTextos) {
   EXPECT_TRUE(v.ProveedorUnicobros().CompruebaImporte());
 }
 
+TEST_F(ConfirmarUnicobros, ElCuponSoloSeLeeConLaVentanaVisibleYSuIntentoEnCurso) {
+  UnicobrosDevice = QStringLiteral("<Ninguna>");  // shown, the window starts no worker of its own
+  pagos->Pagos().Encolar("unicobros", "GET", kCupon, {.Cuerpo = Cupon("303")}, 3);
+  TfrmConfirmarUnicobros v;
+  TConfirmarUnicobrosThread hilo(v);  // hands the provider its test; never started
+  TDatosConfirmacion datos;
+  datos.IdTransaccion = QStringLiteral("TX-V");
+  TConfirmacionUnicobros& proveedor = v.ProveedorUnicobros();
+  const TConsultaPago oculta = proveedor.ConsultarPago(QString(), datos);
+  EXPECT_FALSE(oculta.Ok);
+  EXPECT_TRUE(oculta.Estado.isEmpty());
+  EXPECT_TRUE(oculta.Resultado.Tarjeta.isEmpty());
+  v.show();
+  const TConsultaPago visible = proveedor.ConsultarPago(QString(), datos);
+  EXPECT_TRUE(visible.Ok);
+  EXPECT_EQ(visible.Estado, QStringLiteral("APPROVED"));
+  EXPECT_EQ(visible.IdPago, QStringLiteral("cup-9"));
+  EXPECT_EQ(visible.Resultado.Tarjeta, QStringLiteral("MASTERCARD"));
+  EXPECT_DOUBLE_EQ(visible.ImporteRecibido, 1000);
+  v.Unidad()->Detener.store(true);  // the attempt stopped (retried, decided) while still shown
+  EXPECT_TRUE(proveedor.ConsultarPago(QString(), datos).Estado.isEmpty());
+  EXPECT_EQ(Peticiones("GET").size(), 3);
+  EXPECT_EQ(Peticiones("GET")[0].Ruta, QStringLiteral("/2.0/transactions/coupons/TX-V"));
+}
+
 TEST_F(ConfirmarUnicobros, LosCodigosDelCuponDecidenLaVentana) {
   const struct {
     std::vector<const char*> Estados;  // the coupon answers in order, the verification's last
@@ -219,9 +244,8 @@ TEST_F(ConfirmarUnicobros, LosCodigosDelCuponDecidenLaVentana) {
     const QList<TPeticionPagos> post = Peticiones("POST");
     ASSERT_EQ(post.size(), 1);
     EXPECT_EQ(post[0].Ruta, QStringLiteral("/p/pos/EMP7SN-0042/operation"));
-    EXPECT_EQ(post[0].Cuerpo, QStringLiteral(R"({"total":1000,"currency":"ARS","reference":"%1"})")
-                                  .arg(pedido.IdTransaccion)
-                                  .toUtf8());
+    EXPECT_EQ(post[0].Cuerpo,
+              QStringLiteral(R"({"total":1000,"currency":"ARS","reference":"%1"})").arg(pedido.IdTransaccion).toUtf8());
     EXPECT_EQ(Peticiones("GET").last().Ruta, QStringLiteral("/2.0/transactions/coupons/") + pedido.IdTransaccion);
     if (c.Ok) {
       EXPECT_EQ(r->IdPago, QStringLiteral("cup-9")) << "the coupon's id, not the operation's";
@@ -373,8 +397,8 @@ TEST_F(ConfirmarUnicobros, UnaRespuestaPerdidaNoReenviaYElReintentoLimpiaElTermi
   EXPECT_NE(primera, segunda);
   const QStringList metodos = Metodos();
   ASSERT_GE(metodos.size(), 6);
-  EXPECT_EQ(metodos.mid(0, 4), (QStringList{QStringLiteral("DELETE"), QStringLiteral("POST"),
-                                             QStringLiteral("DELETE"), QStringLiteral("POST")}));
+  EXPECT_EQ(metodos.mid(0, 4), (QStringList{QStringLiteral("DELETE"), QStringLiteral("POST"), QStringLiteral("DELETE"),
+                                            QStringLiteral("POST")}));
   EXPECT_EQ(metodos.count(QStringLiteral("POST")), 2);
   const QList<TPeticionPagos> post = Peticiones("POST");
   EXPECT_TRUE(post[0].Perdida);
@@ -396,11 +420,10 @@ TEST_F(ConfirmarUnicobros, UnaConsultaDelCuponSinRespuestaCuentaMalaPausaYSigue)
   EXPECT_EQ(TUnicobrosReal::Calidad().ResultadosConexion(), (std::array<int, 5>{0, 1, 1, 0, 0}));
   // The wait before the first worker; the terminal's cancel; the failed query's pause; the
   // loop's pause after each of its two queries.
-  EXPECT_EQ(Pausas(), (std::vector<TPausa>{{kEsperaInicioMs, true},
-                                           {1000, false},
-                                           {1000, false},
-                                           {kPausaEstadoMs, false},
-                                           {kPausaEstadoMs, false}}));
+  EXPECT_EQ(
+      Pausas(),
+      (std::vector<TPausa>{
+          {kEsperaInicioMs, true}, {1000, false}, {1000, false}, {kPausaEstadoMs, false}, {kPausaEstadoMs, false}}));
 }
 
 TEST_F(ConfirmarUnicobros, LaCancelacionSegunElResultadoDelGateway) {
