@@ -48,6 +48,9 @@ struct TConsultaPago {
   QString Estado;   // "APPROVED", "RECHAZADO" or empty (still pending, or unknown)
   TResultMediosDePago Resultado;
   double ImporteRecibido = 0;
+  // The payment's id as this answer names it, for members whose id is known only once approved
+  // (a coupon's id); empty otherwise. The window's IdPago takes it where the member says so.
+  QString IdPago;
 };
 
 // What a provider's step may ask of the wait while it runs on the worker.
