@@ -178,6 +178,10 @@ void TfrmConfirmarPago::CustomerDisplay(int Modo) {
   if (m_customerDisplay) m_customerDisplay(Modo);
 }
 
+void TfrmConfirmarPago::PedirCustomerDisplay(const QString& Lugar) {
+  if (m_broadcast) m_broadcast(Lugar);
+}
+
 void TfrmConfirmarPago::MostrarEstadoPrincipal(const QString& Texto) {
   if (m_estadoPrincipal) m_estadoPrincipal(Texto);
 }
@@ -302,7 +306,7 @@ void TfrmConfirmarPago::MostrarEsperando() {
     pbGeneral->reset();
     CustomerDisplay(1);
     lblEstado->setText(QStringLiteral("Ya puede realizar el pago."));
-    if (m_broadcast) m_broadcast(QString());
+    PedirCustomerDisplay(QString());
     return;
   }
   pbGeneral->hide();

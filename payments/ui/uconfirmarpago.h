@@ -112,6 +112,7 @@ public:
 
   // The main window's callables from the request (each does nothing while empty).
   void CustomerDisplay(int Modo);
+  void PedirCustomerDisplay(const QString& Lugar);
 
 protected:
   void showEvent(QShowEvent* evento) override;

@@ -1,8 +1,9 @@
 #pragma once
 // The Payway terminal payment's wait window and its worker: the shared wait (uconfirmarpago.h)
 // over the Payway provider (payments/payway/uconfirmarpayway.h). The window shows the amount, the
-// "TAP_TO_PAY" animation and the connection indicator; what differs from the shared wait is all in
-// the provider, so the window and its worker only name themselves.
+// "TAP_TO_PAY" animation and the connection indicator; what differs from the shared wait is in the
+// provider, but for the customer display: once the payment waits on the terminal, the display is
+// put in its paying mode (1), as for the other terminals that wait for the customer.
 
 #include "payments/ui/uconfirmarpago.h"
 
@@ -10,6 +11,8 @@ class TfrmConfirmarPayway : public TfrmConfirmarPago {
   Q_OBJECT
 public:
   explicit TfrmConfirmarPayway(QWidget* parent = nullptr);
+
+  void PagoCreado(const TCreacionPago& Creacion) override;
 
 protected:
   TConfirmarPagoThread* CrearHilo() override;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -159,6 +160,8 @@ TEST_F(ConfirmarPayway, ElFlujoCompletoTerminaEnOkTrasLaReconsulta) {
     LimpiarOperacionesPendientesPayway = mostrarLimpieza;
     P().OlvidarPeticiones();
     estados.clear();
+    modos.clear();
+    difusiones.clear();
     const auto r = Mostrar([&](TfrmConfirmarPago& v) {
       EXPECT_EQ(v.objectName(), QStringLiteral("frmConfirmarPayway"));
       EXPECT_NE(qobject_cast<TfrmConfirmarPayway*>(&v), nullptr);
@@ -191,11 +194,14 @@ TEST_F(ConfirmarPayway, ElFlujoCompletoTerminaEnOkTrasLaReconsulta) {
     EXPECT_EQ(r->Resultado.Terminal, QStringLiteral("T-01"));
     EXPECT_EQ(r->Resultado.Lote.size(), 3);
     EXPECT_EQ(r->Resultado.Cupon.size(), 4);
-    EXPECT_TRUE(r->Resultado.IdOperacion.isEmpty());
+    EXPECT_TRUE(r->Resultado.Extra.isEmpty());
     // The main window's status label, only while the setting asks for it.
-    EXPECT_EQ(estados, mostrarLimpieza ? QStringList{QStringLiteral("Limpiando pagos pendientes..."), QString()}
-                                       : QStringList{});
-    EXPECT_TRUE(modos.empty()) << "the Payway payment shows no payment intent";
+    const QStringList limpieza =
+        mostrarLimpieza ? QStringList{QStringLiteral("Limpiando pagos pendientes..."), QString()} : QStringList{};
+    EXPECT_EQ(estados, limpieza);
+    // The payment waiting on the terminal put the customer display in its paying mode.
+    EXPECT_EQ(modos, std::vector<int>{1});
+    EXPECT_EQ(difusiones, QStringList{QString()});
   }
 }
 
@@ -242,6 +248,8 @@ TEST_F(ConfirmarPayway, LaCancelacionDeshechaCierraYLaNoDeshechaDejaLaVentanaEnC
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
+    // The previous case's payment out of the pending search's day.
+    reloj->Avanzar(2 * 24 * 3600 * 1000LL);
     P().OlvidarPeticiones();
     modos.clear();
     // The payment stays pending: every status query answers so.
@@ -270,7 +278,8 @@ TEST_F(ConfirmarPayway, LaCancelacionDeshechaCierraYLaNoDeshechaDejaLaVentanaEnC
     const auto cancelaciones = Pedidos("PUT", kRutaCancelar);
     ASSERT_EQ(cancelaciones.size(), c.cierra ? 1 : 2);
     EXPECT_TRUE(cancelaciones[0].Ruta.contains(QLatin1Char('/') + id + QStringLiteral("/cancellations")));
-    EXPECT_EQ(modos, c.cierra ? std::vector<int>{7} : std::vector<int>{7, 3, 7});
+    const std::vector<int> esperados = c.cierra ? std::vector<int>{1, 7} : std::vector<int>{1, 7, 3, 7};
+    EXPECT_EQ(modos, esperados);
     P().Limpiar();
   }
 }
@@ -313,7 +322,7 @@ TEST_F(ConfirmarPayway, ElBotonCerrarPoneElModo3YCancelaElPagoPendiente) {
   });
   EXPECT_FALSE(r.has_value());
   EXPECT_EQ(estadoFinal, QStringLiteral("CANCELED"));
-  EXPECT_EQ(modos, (std::vector<int>{3, 7}));
+  EXPECT_EQ(modos, (std::vector<int>{1, 3, 7}));
   const auto cancelaciones = Pedidos("PUT", kRutaCancelar);
   ASSERT_EQ(cancelaciones.size(), 1);
   EXPECT_TRUE(cancelaciones[0].Ruta.contains(QLatin1Char('/') + id + QStringLiteral("/cancellations")));
@@ -342,6 +351,7 @@ TEST_F(ConfirmarPayway, UnaCreacionSinRespuestaNoSeRepiteYF10CancelaElPendienteA
   EXPECT_EQ(primera, QStringLiteral("TX-1"));
   EXPECT_FALSE(segunda.isEmpty());
   EXPECT_NE(segunda, primera);
+  EXPECT_EQ(modos, std::vector<int>{1}) << "only the payment that was made waits for the customer";
 
   const auto creaciones = Pedidos("POST", kRutaPagos);
   ASSERT_EQ(creaciones.size(), 2);
@@ -420,7 +430,7 @@ TEST_F(ConfirmarPayway, CapturaEsperandoConConexionInestable) {
   bool guardada = false;
   Mostrar([&](TfrmConfirmarPago& v) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Pedidos("GET", kRutaPago).isEmpty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v.lblConexion->text() == QLatin1String("Conexión inestable"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.lblConexion->text() == QStringLiteral("Conexión inestable"); }, 5000));
     EXPECT_FALSE(v.pnlConexion->isHidden());
     EXPECT_FALSE(v.imgMP1->isHidden());
     EXPECT_FALSE(v.lblEsperandoPago->isHidden());

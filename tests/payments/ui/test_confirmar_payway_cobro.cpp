@@ -3,6 +3,7 @@
 // the gateway's result and the payment's id as reference, a cancelled wait adds nothing, and a
 // returned sale's Payway payment is reversed once with one copy before its line is added.
 #include "checkout/ui/ucobrar.h"
+#include "data/ganchos.h"
 #include "payments/core/uinstalarpagos.h"
 #include "payments/payway/upayway.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
@@ -130,6 +131,7 @@ protected:
     importeVentana = v.Importe;
     cuotasVentana = v.CantidadCuotas;
     metodoVentana = v.MetodoOperacion;
+    const qsizetype antes = anfitrion.Llamadas.size();
     v.show();
     if (cancelar) {
       EXPECT_TRUE(QTest::qWaitFor(
@@ -138,13 +140,10 @@ protected:
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !v.isVisible(); }, 10000)) << v.lblEstado->text().toStdString();
     idPago = v.IdPago;
+    // The customer display's modes set while the wait window was open.
+    for (const QString& l : anfitrion.Llamadas.mid(antes))
+      if (l.startsWith(QStringLiteral("EstadoCustomerDisplay "))) modosEspera << l.mid(22);
     return v.result();
-  }
-  QStringList ModosDelDisplay() const {
-    QStringList modos;
-    for (const QString& l : anfitrion.Llamadas)
-      if (l.startsWith(QStringLiteral("EstadoCustomerDisplay "))) modos << l.mid(22);
-    return modos;
   }
 
   TModalesPrueba Modales;
@@ -155,6 +154,7 @@ protected:
   int cuotasVentana = 0;
   QString metodoVentana, idPago;
   QString referencia, nombre;  // of the first line, as the payment window held it
+  QStringList modosEspera;
 
 private:
   TProveedoresPago m_proveedores;
@@ -190,7 +190,8 @@ TEST_F(ConfirmarPaywayCobro, ConPlanDeTresCuotasLaVentanaCobra1100YLaLineaLlevaE
   EXPECT_EQ(linea.Resultado.Cupon.size(), 4);
   EXPECT_EQ(linea.Resultado.Cuotas, 3) << "the plan's instalments";
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
-  EXPECT_FALSE(ModosDelDisplay().contains(QStringLiteral("7"))) << ModosDelDisplay().join(",").toStdString();
+  // The wait window set the paying mode through the request, and no cancel's.
+  EXPECT_EQ(modosEspera, QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ConfirmarPaywayCobro, UnaEsperaCanceladaNoAgregaNadaYPoneElDisplayEnModo7) {
@@ -203,7 +204,8 @@ TEST_F(ConfirmarPaywayCobro, UnaEsperaCanceladaNoAgregaNadaYPoneElDisplayEnModo7
   const auto cancelaciones = (*pagos)->Peticiones("payway", "PUT", QStringLiteral(".*/cancellations"));
   ASSERT_EQ(cancelaciones.size(), 1);
   EXPECT_TRUE(cancelaciones[0].Ruta.contains(QLatin1Char('/') + idPago + QStringLiteral("/cancellations")));
-  EXPECT_TRUE(ModosDelDisplay().contains(QStringLiteral("7"))) << ModosDelDisplay().join(",").toStdString();
+  // The paying mode while the terminal waited, then the cancel's.
+  EXPECT_EQ(modosEspera, (QStringList{QStringLiteral("1"), QStringLiteral("7")}));
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
 }
 
