@@ -184,6 +184,7 @@ void TfrmConfirmarPago::PedirCustomerDisplay(const QString& Lugar) {
 
 void TfrmConfirmarPago::MostrarEstadoPrincipal(const QString& Texto) {
   if (m_estadoPrincipal) m_estadoPrincipal(Texto);
+  m_estadoPrincipalPuesto = !Texto.isEmpty();
 }
 
 void TfrmConfirmarPago::MostrarLblEstado(const QString& Texto) {
@@ -218,10 +219,14 @@ void TfrmConfirmarPago::IniciarHilo() {
 void TfrmConfirmarPago::DetenerHilo() {
   m_unidad->Detener.store(true);
   QPointer<TConfirmarPagoThread> hilo = Hilo;
-  if (!hilo || hilo->isFinished()) return;
-  QEventLoop espera;
-  connect(hilo.data(), &QThread::finished, &espera, &QEventLoop::quit);
-  if (hilo && hilo->isRunning()) espera.exec();
+  if (hilo && !hilo->isFinished()) {
+    QEventLoop espera;
+    connect(hilo.data(), &QThread::finished, &espera, &QEventLoop::quit);
+    if (hilo && hilo->isRunning()) espera.exec();
+  }
+  // A worker stopped between its two status texts could not clear the main window's label (its
+  // synchronised calls change nothing once the window is decided): cleared here.
+  if (m_estadoPrincipalPuesto) MostrarEstadoPrincipal(QString());
 }
 
 void TfrmConfirmarPago::actCancelarExecute() {

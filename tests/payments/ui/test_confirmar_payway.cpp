@@ -74,6 +74,8 @@ protected:
   }
   void TearDown() override {
     PruebasHttp::DesarmarFallosPeticion();
+    // The registration outlives the test: the next tests find no Payway window.
+    RegistrarVentanaPago(TVentanaProveedor::Payway, {});
     InstalarVentanasProveedor(nullptr);
     pagos.reset();
     reloj.reset();
@@ -440,4 +442,19 @@ TEST_F(ConfirmarPayway, CapturaEsperandoConConexionInestable) {
     v.close();
   });
   EXPECT_TRUE(guardada);
+}
+
+TEST_F(ConfirmarPayway, CerrarMientrasSeLimpianLosPendientesNoDejaElTextoEnLaVentanaPrincipal) {
+  // The search of pending payments takes a while; the cashier closes the window meanwhile.
+  P().Encolar(QStringLiteral("payway"), "POST", QString::fromLatin1(kRutaBusqueda),
+              {.Cuerpo = R"({"total_pages":0,"page_size":10,"content_response":[]})", .DemoraMs = 300});
+  const auto r = Mostrar([&](TfrmConfirmarPago& v) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !estados.isEmpty(); }, 5000));
+    EXPECT_EQ(estados, QStringList{QStringLiteral("Limpiando pagos pendientes...")});
+    v.close();
+  });
+  EXPECT_FALSE(r.has_value());
+  // The stopped worker made no payment, and the main window's label was cleared once it ended.
+  EXPECT_TRUE(Pedidos("POST", kRutaPagos).isEmpty());
+  EXPECT_EQ(estados, (QStringList{QStringLiteral("Limpiando pagos pendientes..."), QString()}));
 }

@@ -111,6 +111,8 @@ protected:
   }
   void TearDown() override {
     LiberarFormCobrar();
+    // The registration outlives the test: the next tests find no Payway window.
+    RegistrarVentanaPago(TVentanaProveedor::Payway, {});
     InstalarVentanasProveedor(nullptr);
     InstalarProveedoresPago(m_proveedores);
     pagos.reset();
