@@ -78,12 +78,12 @@ protected:
       v.activateWindow();
       (void)QTest::qWaitForWindowActive(&v);
       Procesar();
-      const int medio = v.cbMediosDePago->findText(QStringLiteral("Payway (Tarjeta)"));
+      const int medio = v.cbMediosDePago->findText(nombreMedio);
       EXPECT_GE(medio, 0) << "Payway is offered once configured and its window installed";
       v.cbMediosDePago->setCurrentIndex(medio);
       emit v.cbMediosDePago->activated(medio);  // the cashier's choice
       Procesar();
-      if (TipoOperacion == 0) {
+      if (TipoOperacion == 0 && conPlan) {
         const int plan = v.cbCuotasPayway->findText(QStringLiteral("3 Cuota(s)"));
         EXPECT_GE(plan, 0) << "the Payway plans are listed";
         v.cbCuotasPayway->setCurrentIndex(plan);
@@ -150,6 +150,8 @@ protected:
 
   TModalesPrueba Modales;
   std::unique_ptr<TPagosPrueba> pagos;
+  QString nombreMedio = QStringLiteral("Payway (Tarjeta)");
+  bool conPlan = true;  // the 3-instalment plan chosen
   bool cancelar = false;
   int lineas = -1;
   Currency importeVentana;
@@ -194,6 +196,26 @@ TEST_F(ConfirmarPaywayCobro, ConPlanDeTresCuotasLaVentanaCobra1100YLaLineaLlevaE
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
   // The wait window set the paying mode through the request, and no cancel's.
   EXPECT_EQ(modosEspera, QStringList{QStringLiteral("1")});
+}
+
+TEST_F(ConfirmarPaywayCobro, PorQrLaVentanaPideElMetodoQrEnUnPagoSinCoeficiente) {
+  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
+  nombreMedio = QStringLiteral("Payway (QR)");
+  conPlan = false;
+
+  ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
+
+  EXPECT_EQ(importeVentana, Currency(1000));
+  EXPECT_EQ(cuotasVentana, 1);
+  EXPECT_EQ(metodoVentana, QStringLiteral("QR_CODE"));
+  const auto creaciones = (*pagos)->Peticiones("payway", "POST", kRutaPagos);
+  ASSERT_EQ(creaciones.size(), 1);
+  EXPECT_TRUE(creaciones[0].Cuerpo.contains(R"("terminal_operation_method":"QR_CODE")"));
+  EXPECT_TRUE(creaciones[0].Cuerpo.contains(R"("payment_amount":"100000")"));
+  EXPECT_TRUE(creaciones[0].Cuerpo.contains(R"("installments_number":"1")"));
+  EXPECT_EQ(lineas, 1);
+  EXPECT_EQ(referencia, idPago);
+  EXPECT_EQ(nombre, QStringLiteral("Payway"));
 }
 
 TEST_F(ConfirmarPaywayCobro, UnaEsperaCanceladaNoAgregaNadaYPoneElDisplayEnModo7) {
