@@ -86,8 +86,8 @@ protected:
     PaywayClientSecret = m_secreto;
     LimpiarOperacionesPendientesPayway = m_limpiar;
     // No log line shows the client secret, a token or the Basic credentials.
-    const QString basico = QString::fromLatin1(
-        (QStringLiteral("cliente-ventana:") + QString::fromLatin1(kSecreto)).toUtf8().toBase64());
+    const QString basico =
+        QString::fromLatin1((QStringLiteral("cliente-ventana:") + QString::fromLatin1(kSecreto)).toUtf8().toBase64());
     for (const auto& canal : m_canal)
       for (const QString& linea : canal->Textos()) {
         EXPECT_FALSE(linea.contains(QLatin1String(kSecreto))) << linea.toStdString();
@@ -115,9 +115,8 @@ protected:
   // The request's place in the record of every request, or -1.
   static int Indice(const QList<TPeticionPagos>& todas, const QByteArray& metodo, const QString& ruta) {
     for (int i = 0; i < todas.size(); ++i)
-      if (todas[i].Metodo == metodo && QRegularExpression(QRegularExpression::anchoredPattern(ruta))
-                                           .match(todas[i].Ruta)
-                                           .hasMatch())
+      if (todas[i].Metodo == metodo &&
+          QRegularExpression(QRegularExpression::anchoredPattern(ruta)).match(todas[i].Ruta).hasMatch())
         return i;
     return -1;
   }
@@ -216,9 +215,13 @@ TEST_F(ConfirmarPayway, UnPagoRechazadoOQueLaReconsultaNoApruebaTerminaEnCancela
   } casos[] = {
       {"rechazado en la espera", {Estado("DECLINED")}, "Respuesta no esperada: (RECHAZADO)", 1},
       {"error en la espera", {Estado("ERROR")}, "Respuesta no esperada: (RECHAZADO)", 1},
-      {"rechazado en la reconsulta", {Estado("CONFIRMED"), Estado("DECLINED")},
-       "El pago no fue aprobado. Estado: RECHAZADO", 2},
-      {"pendiente en la reconsulta", {Estado("APPROVED"), Estado("PAYMENT_REQUEST")}, "El pago no fue aprobado. Estado: ",
+      {"rechazado en la reconsulta",
+       {Estado("CONFIRMED"), Estado("DECLINED")},
+       "El pago no fue aprobado. Estado: RECHAZADO",
+       2},
+      {"pendiente en la reconsulta",
+       {Estado("APPROVED"), Estado("PAYMENT_REQUEST")},
+       "El pago no fue aprobado. Estado: ",
        2},
   };
   for (const auto& c : casos) {
@@ -376,8 +379,9 @@ TEST_F(ConfirmarPayway, UnaCreacionSinRespuestaNoSeRepiteYF10CancelaElPendienteA
 
 TEST_F(ConfirmarPayway, UnaConsultaQueAgotaSuTiempoCuentaMalPausaYLaEsperaSigue) {
   // The second status query is answered, and the answer lost to a read time-out.
-  PruebasHttp::ArmarFalloPeticion("GET", QStringLiteral("/payway/v1/paystore_terminals/terminal_payments/payments/[0-9]+"),
-                                  2, TTipoFallo::TiempoAgotadoLectura, TMomentoFallo::TrasLaRespuesta);
+  PruebasHttp::ArmarFalloPeticion("GET",
+                                  QStringLiteral("/payway/v1/paystore_terminals/terminal_payments/payments/[0-9]+"), 2,
+                                  TTipoFallo::TiempoAgotadoLectura, TMomentoFallo::TrasLaRespuesta);
   const auto r = Mostrar();
   ASSERT_TRUE(r.has_value()) << textoFinal.toStdString();
   EXPECT_EQ(PruebasHttp::FallosProvocados(), 1);

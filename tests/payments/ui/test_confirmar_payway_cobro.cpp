@@ -239,10 +239,11 @@ TEST_F(ConfirmarPaywayCobro, UnReembolsoReversaUnaVezConUnaCopiaYAgregaSuLinea) 
   const QString pagado = TPayway::CrearPago(QStringLiteral("CARD"), 1, 1000);
   ASSERT_NE(pagado, QStringLiteral("-1"));
   reloj->Avanzar(60000);
-  Ejecutar(QStringLiteral("INSERT INTO Movcaja (id, idempresa, idventa, idtipomovcaja, fmovimiento, rimporte, scondpago, "
-                          "srefpago) SELECT '%1', '%2', '%3', id, '2026-03-05T15:00:00.000Z', 1000, 'PAYWAY', '%4' "
-                          "FROM Tiposmovcaja LIMIT 1")
-               .arg(CrearGUID(), kIdEmpresa, kIdDevuelta, pagado));
+  Ejecutar(
+      QStringLiteral("INSERT INTO Movcaja (id, idempresa, idventa, idtipomovcaja, fmovimiento, rimporte, scondpago, "
+                     "srefpago) SELECT '%1', '%2', '%3', id, '2026-03-05T15:00:00.000Z', 1000, 'PAYWAY', '%4' "
+                     "FROM Tiposmovcaja LIMIT 1")
+          .arg(CrearGUID(), kIdEmpresa, kIdDevuelta, pagado));
   (*pagos)->OlvidarPeticiones();
   TipoOperacion = 1;
   AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
