@@ -178,8 +178,13 @@ void TfrmConfirmarPago::CustomerDisplay(int Modo) {
   if (m_customerDisplay) m_customerDisplay(Modo);
 }
 
+void TfrmConfirmarPago::PedirCustomerDisplay(const QString& Lugar) {
+  if (m_broadcast) m_broadcast(Lugar);
+}
+
 void TfrmConfirmarPago::MostrarEstadoPrincipal(const QString& Texto) {
   if (m_estadoPrincipal) m_estadoPrincipal(Texto);
+  m_estadoPrincipalPuesto = !Texto.isEmpty();
 }
 
 void TfrmConfirmarPago::MostrarLblEstado(const QString& Texto) {
@@ -214,10 +219,14 @@ void TfrmConfirmarPago::IniciarHilo() {
 void TfrmConfirmarPago::DetenerHilo() {
   m_unidad->Detener.store(true);
   QPointer<TConfirmarPagoThread> hilo = Hilo;
-  if (!hilo || hilo->isFinished()) return;
-  QEventLoop espera;
-  connect(hilo.data(), &QThread::finished, &espera, &QEventLoop::quit);
-  if (hilo && hilo->isRunning()) espera.exec();
+  if (hilo && !hilo->isFinished()) {
+    QEventLoop espera;
+    connect(hilo.data(), &QThread::finished, &espera, &QEventLoop::quit);
+    if (hilo && hilo->isRunning()) espera.exec();
+  }
+  // A worker stopped between its two status texts could not clear the main window's label (its
+  // synchronised calls change nothing once the window is decided): cleared here.
+  if (m_estadoPrincipalPuesto) MostrarEstadoPrincipal(QString());
 }
 
 void TfrmConfirmarPago::actCancelarExecute() {
@@ -302,7 +311,7 @@ void TfrmConfirmarPago::MostrarEsperando() {
     pbGeneral->reset();
     CustomerDisplay(1);
     lblEstado->setText(QStringLiteral("Ya puede realizar el pago."));
-    if (m_broadcast) m_broadcast(QString());
+    PedirCustomerDisplay(QString());
     return;
   }
   pbGeneral->hide();

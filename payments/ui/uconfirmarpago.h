@@ -112,6 +112,7 @@ public:
 
   // The main window's callables from the request (each does nothing while empty).
   void CustomerDisplay(int Modo);
+  void PedirCustomerDisplay(const QString& Lugar);
 
 protected:
   void showEvent(QShowEvent* evento) override;
@@ -131,6 +132,7 @@ private:
   std::function<void(int)> m_customerDisplay;
   std::function<void(const QString&)> m_broadcast;
   std::function<void(const QString&)> m_estadoPrincipal;
+  bool m_estadoPrincipalPuesto = false;  // the main window's label holds a text of this window
 };
 
 // The worker of one attempt: preparation, creation, the polling and the final verification. It
