@@ -25,6 +25,7 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
@@ -176,6 +177,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaCobrar();
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);
+  InstalarVentanaPayway();
   InstalarVentanaUnicobros();
   InstalarPrintingUI();
   InstalarVentanasFE();
