@@ -210,7 +210,8 @@ protected:
     pedido.IdTransaccion = QStringLiteral("TX-1");
     pedido.SetEstadoCustomerDisplay = [this](int m) { modos.push_back(m); };
     pedido.MostrarEstado = [this](const QString&) {
-      if (ventana && ventana->Decidida()) pasos.push_back({QStringLiteral("MostrarEstado"), true, true});
+      pasos.push_back({QStringLiteral("MostrarEstado"), ventana && ventana->Decidida(),
+                       QThread::currentThread() == qApp->thread()});
     };
   }
   void TearDown() override {
