@@ -1,8 +1,8 @@
 // The payment wait window and its worker on two threads (this program is built with
 // ThreadSanitizer): the close button while the worker waits on a status answer the gateway holds
-// 2 s, Esc while it polls, F10 while a worker runs (a second F10 pressed during the first's wait
-// included), and the payment window freeing the window while the worker has a synchronised call
-// queued. The Payway client against the loopback gateway stands for a real provider; the
+// 2 s, Esc while it polls, F10 while a worker runs (a second F10, and an Esc, pressed during the
+// retry's wait for the worker included), and the payment window freeing the window while the
+// worker has a synchronised call queued. The Payway client against the loopback gateway stands for a real provider; the
 // scripted provider holds the worker where a case needs it. In every case no step of the worker
 // acts on the window once its outcome is decided, none runs off the main thread, the run has no
 // data race, and a deadlock ends the run instead of hanging it.
@@ -395,6 +395,34 @@ TEST_F(ConfirmarPagoHilos, ReintentarEsperaAlHiloYSoloCorreUnoPorVez) {
   for (const QString& l : proveedor->Llamadas())
     if (l.startsWith(QLatin1String("Crear:"))) referencias.insert(l.section(QLatin1Char(':'), 1, 1));
   EXPECT_EQ(referencias.size(), 5u);
+  EXPECT_TRUE(Indebidos().isEmpty()) << Indebidos().join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(ConfirmarPagoHilos, EscDuranteLaEsperaDeReintentarDecideYNoIniciaOtroHilo) {
+  TVigilante vigilante(60);
+  auto proveedor = std::make_shared<TProveedorHilos>();
+  proveedor->Creaciones = {Creado("P-1"), Creado("P-2")};
+  QSemaphore enConsulta, seguir;
+  proveedor->AlConsultar = [&] {
+    enConsulta.release();
+    seguir.acquire();
+  };
+  const auto r = Mostrar(proveedor, [&](TVentanaVigilada& v) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enConsulta.available() > 0; }, 10000));
+    // F10 waits for the held worker; the cashier's Esc arrives during that wait and decides.
+    QTimer::singleShot(0, &v, [&] {
+      QTest::keyClick(&v, Qt::Key_Escape);
+      seguir.release(100);
+    });
+    v.actReintentar->trigger();
+    EXPECT_TRUE(v.Decidida());
+    return true;
+  });
+  EXPECT_FALSE(r.has_value());
+  EXPECT_EQ(estadoFinal, QStringLiteral("CANCELED"));
+  EXPECT_EQ(proveedor->Cuenta(QStringLiteral("Preparar")), 1) << "the retry started no worker after the decision";
+  EXPECT_EQ(proveedor->Cuenta(QStringLiteral("Crear:")), 1);
+  EXPECT_EQ(modos, (std::vector<int>{7}));
   EXPECT_TRUE(Indebidos().isEmpty()) << Indebidos().join(QStringLiteral(", ")).toStdString();
 }
 
