@@ -248,7 +248,9 @@ void TfrmConfirmarPago::actCancelarExecute() {
 void TfrmConfirmarPago::actReintentarExecute() {
   if (Decidida()) return;
   DetenerHilo();
-  if (Decidida()) return;
+  // The wait runs events: the cashier may have decided meanwhile, or pressed F10 again, and that
+  // retry has started the new worker already. One worker per window.
+  if (Decidida() || (Hilo && Hilo->isRunning())) return;
   m_unidad->Detener.store(false);
   IdTransaccion = CrearGUID();
   if (!m_proveedor->Configurado()) return;
