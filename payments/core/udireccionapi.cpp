@@ -1,6 +1,6 @@
 #include "payments/core/udireccionapi.h"
 
-#include "data/globales.h"
+#include "payments/core/uregistro.h"
 
 #include <QMutex>
 #include <QSet>
@@ -29,11 +29,8 @@ bool ApiProveedorConfigurada(const QString& nombreLog, const QString& clave, con
       avisar = true;
     }
   }
-  if (avisar) {
-    try {
-      EscribirLog(nombreLog + QStringLiteral(": sin dirección de su API (") + clave +
-                  QStringLiteral("): no se envía nada"));
-    } catch (...) {}
-  }
+  if (avisar)
+    RegistrarProveedor(nombreLog + QStringLiteral(": sin dirección de su API (") + clave +
+                       QStringLiteral("): no se envía nada"));
   return configurada;
 }

@@ -1,6 +1,6 @@
 #include "payments/payway/uconfirmarpayway.h"
 
-#include "data/globales.h"  // EscribirLog
+#include "payments/core/uregistro.h"
 #include "payments/payway/upayway.h"
 #include "settings/variables_configuracion.h"
 
@@ -8,11 +8,7 @@ namespace {
 
 const QString kNombre = QStringLiteral("Payway");
 
-void Registrar(const QString& Texto) {
-  try {
-    EscribirLog(QStringLiteral("PAYWAY ") + Texto);
-  } catch (...) {}
-}
+void Registrar(const QString& Texto) { RegistrarProveedor(QStringLiteral("PAYWAY ") + Texto); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "payments/core/ucentavos.h"
 #include "payments/core/uconsultaestado.h"
 #include "payments/core/udireccionapi.h"
+#include "payments/core/uregistro.h"
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "platform/json.h"
@@ -33,11 +34,7 @@ const QString kSinDireccion = QStringLiteral("ERROR: No se ha configurado la dir
 QMutex g_mutexToken;
 QString g_token;
 
-void Registrar(const QString& texto) {
-  try {
-    EscribirLog(kNombreLog + QLatin1Char(' ') + texto);
-  } catch (...) {}
-}
+void Registrar(const QString& texto) { RegistrarProveedor(kNombreLog + QLatin1Char(' ') + texto); }
 
 bool ApiConfigurada() { return ApiProveedorConfigurada(kNombreLog, QStringLiteral("UrlApiPayway"), UrlApiPayway); }
 

@@ -5,6 +5,7 @@
 #include "data/reloj.h"
 #include "payments/core/uconsultaestado.h"
 #include "payments/core/udireccionapi.h"
+#include "payments/core/uregistro.h"
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "platform/json.h"
@@ -38,11 +39,7 @@ TCredenciales& Credenciales() {
   return c;
 }
 
-void Registrar(const QString& texto) {
-  try {
-    EscribirLog(texto);
-  } catch (...) {}
-}
+void Registrar(const QString& texto) { RegistrarProveedor(texto); }
 
 QString Segmento(const QString& texto) { return QString::fromUtf8(QUrl::toPercentEncoding(texto)); }
 

@@ -2,6 +2,7 @@
 
 #include "data/globales.h"
 #include "payments/core/udireccionapi.h"
+#include "payments/core/uregistro.h"
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "platform/json.h"
@@ -30,11 +31,7 @@ TEstadoYappy& Estado() {
   return estado;
 }
 
-void Registrar(const QString& texto) {
-  try {
-    EscribirLog(kNombreLog + QLatin1Char(' ') + texto);
-  } catch (...) {}
-}
+void Registrar(const QString& texto) { RegistrarProveedor(kNombreLog + QLatin1Char(' ') + texto); }
 
 // The request with the headers every call carries; the session's token too when conToken.
 TPeticionHttp Peticion(const QByteArray& metodo, const QString& ruta, bool conToken) {

@@ -1,0 +1,9 @@
+#include "payments/core/uregistro.h"
+
+#include "data/globales.h"
+
+void RegistrarProveedor(const QString& Texto) {
+  try {
+    EscribirLog(Texto);
+  } catch (...) {}
+}
