@@ -25,6 +25,7 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/ui/uinstalar_printing_ui.h"
@@ -175,6 +176,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaCobrar();
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);
+  InstalarVentanaYappy();
   InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
