@@ -9,12 +9,26 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 
 namespace {
 
 constexpr int kLadoCodigo = 192;
+// The white quiet zone a reader needs around the symbol, on a dark theme too.
+constexpr int kMargenCodigo = 16;
+
+// The code on white, its quiet zone inside the label's square; null when the text makes no code.
+QImage DibujarCodigo(const QString& Codigo) {
+  const QImage simbolo = GenerarQRBitmap(Codigo, kLadoCodigo - 2 * kMargenCodigo);
+  if (simbolo.isNull()) return {};
+  QImage imagen(kLadoCodigo, kLadoCodigo, QImage::Format_RGB32);
+  imagen.fill(Qt::white);
+  QPainter pintor(&imagen);
+  pintor.drawImage(kMargenCodigo, kMargenCodigo, simbolo);
+  return imagen;
+}
 
 }  // namespace
 
@@ -51,7 +65,7 @@ void TfrmConfirmarYappy::MostrarMensaje(const QString& Mensaje, bool Fallo) {
 }
 
 void TfrmConfirmarYappy::MostrarCodigo(const QString& Codigo, const QString& IdTransaccion) {
-  const QImage imagen = GenerarQRBitmap(Codigo, kLadoCodigo);
+  const QImage imagen = DibujarCodigo(Codigo);
   CodigoQR = Codigo;
   BarcodeQR1->setPixmap(QPixmap::fromImage(imagen));
   BarcodeQR1->show();

@@ -3,7 +3,7 @@
 # providers' stand-in (pagos-local) beside the cloud's, the demo login, two product codes typed,
 # F10, "Yappy" chosen in the payment window's medium list with the keyboard (Shift+Tab from the
 # amount field to the list, "y"), Return to add the amount, the wait window showing its QR code
-# until the demo pays it, and F10 to confirm. Checked from outside: the sale's Ventas row and its
+# until the demo pays it, and the payment window confirming itself on the paid total. Checked from outside: the sale's Ventas row and its
 # "YAPPY" cash-box movement, with the paid code's transaction as its reference and no cash row,
 # read back from the account's encrypted database file, and pagos-local's record of the payment
 # (a screenshot of the wait window with its code, e2e_yappy.png, for a reviewer).
@@ -64,9 +64,8 @@ e2e_esperar_cierre '^Confirmando Pago$' 10 || e2e_falla "la ventana de espera no
 grep -q "GET /yappy/v1/transaction/$transaccion 200" "$pagos_log" ||
   e2e_falla "pagos-local no recibió la consulta del estado de $transaccion"
 
-e2e_activar "$pago"
-xdotool key F10  # confirm
-e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se cerró"
+# An electronic medium that pays the whole total confirms the payment by itself.
+e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado por Yappy"
 ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
 id="$(consulta 'SELECT id FROM Ventas')"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"

@@ -8,6 +8,7 @@
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
 #include "platform/httpcliente_pruebas.h"
+#include "platform/uqr.h"
 #include "settings/udatosempresa.h"
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
@@ -122,6 +123,10 @@ TEST_F(ConfirmarYappy, ElCodigoPagadoTerminaEnOkConSuTransaccionComoIdDePago) {
     ASSERT_TRUE(EsperarCodigo(v));
     codigo = v.CodigoQR;
     lado = v.BarcodeQR1->pixmap().size();
+    // The symbol of that content, on white with its quiet zone of 16 pixels.
+    const QImage dibujo = v.BarcodeQR1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(dibujo.copy(16, 16, 160, 160), GenerarQRBitmap(codigo, 160).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(dibujo.pixel(3, 3), qRgb(255, 255, 255));
     EXPECT_FALSE(v.imgMP1->isVisible()) << "the code takes the animation's place";
     EXPECT_FALSE(v.pnlConexion->isVisible());
     EXPECT_TRUE(v.pbGeneral->isVisible());
