@@ -64,13 +64,19 @@ void TfrmConfirmarYappy::MostrarMensaje(const QString& Mensaje, bool Fallo) {
   if (Fallo) pbGeneral->hide();
 }
 
-void TfrmConfirmarYappy::MostrarCodigo(const QString& Codigo, const QString& IdTransaccion) {
+bool TfrmConfirmarYappy::MostrarCodigo(const QString& Codigo, const QString& IdTransaccion) {
   const QImage imagen = DibujarCodigo(Codigo);
+  if (imagen.isNull()) {
+    EscribirLog(QStringLiteral("Yappy: el código de la transacción ") + IdTransaccion +
+                QStringLiteral(" no cabe en un símbolo QR"));
+    return false;
+  }
   CodigoQR = Codigo;
   BarcodeQR1->setPixmap(QPixmap::fromImage(imagen));
   BarcodeQR1->show();
   pbGeneral->show();
   EscribirLog(QStringLiteral("Yappy: código QR a la vista, transacción ") + IdTransaccion);
+  return true;
 }
 
 void TfrmConfirmarYappy::FinalizarYappy(const QString& Status, const QString& IdTransaccion) {
@@ -129,7 +135,16 @@ void TConfirmarYappyThread::GenerarYEsperar(TConfirmacionYappy& Yappy) {
     return;
   }
   const QString contenido = CodigoQR;
-  if (!SincronizarYappy("MostrarCodigo", [&](TfrmConfirmarYappy& v) { v.MostrarCodigo(contenido, codigo.IdTransaccion); })) return;
+  bool mostrado = false;
+  if (!SincronizarYappy("MostrarCodigo",
+                        [&](TfrmConfirmarYappy& v) { mostrado = v.MostrarCodigo(contenido, codigo.IdTransaccion); }))
+    return;
+  // A content no QR symbol holds cannot be scanned, so nobody can pay it: nothing to wait for.
+  if (!mostrado) {
+    Mensaje = QStringLiteral("Error al generar código QR");
+    MostrarMensaje(true);
+    return;
+  }
   Mensaje = QStringLiteral("Escanee el código QR");
   MostrarMensaje(false);
   EstadoTransaccion.clear();

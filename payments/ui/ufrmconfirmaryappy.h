@@ -25,8 +25,9 @@ public:
   // --- What the worker's synchronised calls do (main thread, on an active window) ---
   // A message of the worker into lblEstado; a failure ends the attempt, so its progress stops.
   void MostrarMensaje(const QString& Mensaje, bool Fallo);
-  // The code of that transaction drawn and shown.
-  void MostrarCodigo(const QString& Codigo, const QString& IdTransaccion);
+  // The code of that transaction drawn and shown; false, with nothing shown, for a content no QR
+  // symbol holds.
+  bool MostrarCodigo(const QString& Codigo, const QString& IdTransaccion);
   // A final state: the code and the progress hidden, the ending's text, the modal result.
   void FinalizarYappy(const QString& Status, const QString& IdTransaccion);
 

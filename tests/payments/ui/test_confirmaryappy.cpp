@@ -237,6 +237,34 @@ TEST_F(ConfirmarYappy, SesionRechazadaYCodigoPerdidoDejanLaVentanaAbiertaParaRei
   EXPECT_EQ(Peticiones("POST", QStringLiteral("/v1/qr/generate/DYN")).size(), 2);
 }
 
+TEST_F(ConfirmarYappy, UnCodigoQueNoPuedePagarseNoSeMuestraNiSeEspera) {
+  const struct {
+    const char* Caso;
+    TRespuestaPagos Respuesta;
+  } casos[] = {
+      {"sin transacción", {.Cuerpo = R"({"body":{"hash":"YAPPY-SIN-TRANSACCION"}})"}},
+      {"sin contenido", {.Cuerpo = R"({"body":{"transactionId":"YPD-1","hash":""}})"}},
+      {"más de lo que cabe en un símbolo",
+       {.Cuerpo = R"({"body":{"transactionId":"YPD-2","hash":")" + QByteArray(8000, 'x') + R"("}})"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    pagos->Pagos().OlvidarPeticiones();
+    pagos->Pagos().Encolar("yappy", "POST", "/v1/qr/generate/DYN", c.Respuesta);
+    const auto r = Mostrar([&](TfrmConfirmarYappy& v) {
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return v.lblEstado->text() == QStringLiteral("Error al generar código QR"); }, 5000));
+      EXPECT_FALSE(v.BarcodeQR1->isVisible());
+      EXPECT_TRUE(v.CodigoQR.isEmpty());
+      v.DetenerHilo();  // the attempt ended by itself
+      EXPECT_EQ(Consultas(), 0) << "no state asked for a code nobody can pay";
+      QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(r.has_value());
+    EXPECT_EQ(estadoFinal, QStringLiteral("CANCELED"));
+  }
+}
+
 TEST_F(ConfirmarYappy, CancelarCierraLaSesionOQuedaEnConflictoSiYappyNoLaCierra) {
   // Closed (200): Cancel, and the code left unpaid can no longer be paid.
   const auto r = Mostrar([&](TfrmConfirmarYappy& v) {
