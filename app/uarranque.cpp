@@ -27,6 +27,7 @@
 #include "orders/uestadospedido.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
+#include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "printing/ui/uinstalar_printing_ui.h"
@@ -178,6 +179,7 @@ void InstalarGanchosPrograma() {
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);
   InstalarVentanaPayway();
+  InstalarVentanaYappy();
   InstalarVentanaUnicobros();
   InstalarPrintingUI();
   InstalarVentanasFE();

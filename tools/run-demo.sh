@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Starts the local stand-ins on free ports of 127.0.0.1 (the fake tax authority, then the cloud with
-# the demo account), points the "local" section of the settings file at them (on every run, so a
-# new port never leaves a stale address behind), runs the program, and stops the stand-ins when
-# the program ends.
+# the demo account, then the payment providers' APIs), points the "local" section of the settings
+# file at them (on every run, so a new port never leaves a stale address behind), runs the
+# program, and stops the stand-ins when the program ends.
 #   MOSTROVA_PUERTO_NUBE / MOSTROVA_PUERTO_NUBE_WEB   fixed ports instead of free ones
 #   MOSTROVA_PUERTO_AFIP                              a fixed port for the fake tax authority
 #   MOSTROVA_SIN_NUBE_LOCAL=1                         use the cloud already named in config.json
 #   MOSTROVA_SIN_AFIP_LOCAL=1                         use the tax-authority addresses already in
 #                                                     config.json (no afip-local)
+#   MOSTROVA_PUERTO_PAGOS                             a fixed port for the payment providers' APIs
+#   MOSTROVA_SIN_PAGOS_LOCAL=1                        use the providers' addresses already in
+#                                                     config.json (no pagos-local)
+#   MOSTROVA_DEMORA_PAGO=MS                           how long after a Yappy code is shown the demo
+#                                                     pays it (pagos-local's --demora-pago, 4000)
 #   MOSTROVA_DEMO_FISCAL=MARCA                        a stand-in fiscal printer for the demo account
 #     (epson, epson2g-serial, hasar, bematech, bixolon, fiscat on a pseudo-terminal; hasar2g, epson2g
 #     on the network), with the demo's point of sale 1 a fiscal-printer one
@@ -60,6 +65,7 @@ fi
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/Mostrova"
 nube="$datos/nube-local"
 afip="$datos/afip-local"
+pagos="$datos/pagos-local"
 impresora="$datos/impresora-fiscal-local"
 mkdir -p "$nube"
 
@@ -119,6 +125,18 @@ if [ -n "$fiscal" ]; then
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$impresora/impresora.log" "^impresora-fiscal-local: " impresora-fiscal-local
   echo "$(grep -m1 '^impresora-fiscal-local: ' "$impresora/impresora.log") (journal: $impresora/diario.jsonl)"
+fi
+
+# The payment providers' APIs (Yappy, Payway, Unicobros), after the cloud's stand-in for the same
+# reason. With the demo account's Yappy wallet the payment window offers "Yappy", and a code shown
+# is paid a few seconds later (tools/pagos-local/README.md).
+if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
+  mkdir -p "$pagos"
+  "$build/tools/pagos-local/pagos-local" --puerto "${MOSTROVA_PUERTO_PAGOS:-0}" \
+    --demora-pago "${MOSTROVA_DEMORA_PAGO:-4000}" --apuntar-config "$datos/config.json" >"$pagos/pagos-local.log" 2>&1 &
+  pids+=($!)
+  esperar_inicio "${pids[-1]}" "$pagos/pagos-local.log" "^pagos-local: http" pagos-local
+  echo "$(grep -m1 '^pagos-local: http' "$pagos/pagos-local.log") (payment providers: see tools/pagos-local/README.md)"
 fi
 
 "$build/app/mostrova" "${@:2}"
