@@ -16,7 +16,7 @@ e2e_iniciar
 # set are left out and the rest is compared key by key. The settings' copy a start makes
 # (config_backup.json) is checked apart: it must be the settings file as that start read it.
 huellas() {
-  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -path './afip-local/*' ! -name 'config*' -print0 |
+  (cd "$E2E_DATOS" && find . -type f ! -path './log/*' ! -path './nube-local/*' ! -path './afip-local/*' ! -path './pagos-local/*' ! -name 'config*' -print0 |
      sort -z | xargs -0 sha256sum)
   python3 - "$E2E_DATOS" <<'PY'
 import glob, json, os, sys
@@ -34,7 +34,7 @@ for ruta in sorted(glob.glob("config*")):
         for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo", "ArchivoCAAfip",
                       "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
                       "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
-                      "ServidorWSMTXCAHomologacion"):
+                      "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY
