@@ -2,62 +2,24 @@
 // queues): what it sends, what it reads back, and each failure giving its defined result.
 #include "payments/yappy/uyappy.h"
 
-#include "platform/httpcliente_pruebas.h"
-#include "settings/udatosempresa.h"
-#include "tests/support/entorno.h"
-#include "tests/support/pagos_local_prueba.h"
+#include "tests/payments/yappy_prueba.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 
 namespace {
 
-const QString kApiKey = QStringLiteral("clave-api-yappy-9f3");
-const QString kSecretKey = QStringLiteral("secreto-yappy-77c");
-
-class YappyCliente : public EntornoDatos {
+class YappyCliente : public EntornoYappy {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    guardados = {sYappyApiKey, sYappySecretKey, sYappyGroupId, sYappyDeviceId};
-    sYappyApiKey = kApiKey;
-    sYappySecretKey = kSecretKey;
-    sYappyGroupId = QStringLiteral("GRUPO-1");
-    sYappyDeviceId = QStringLiteral("CAJA-3");
-    TYappy::Olvidar();
-    reloj = std::make_unique<TRelojProveedores>();
-    pagos = std::make_unique<TPagosPrueba>(reloj.get());
-  }
-  void TearDown() override {
-    PruebasHttp::DesarmarFallosPeticion();
-    // No line of the log shows a key or a session token.
-    const QString token = TYappy::YappyToken();
-    for (const auto& c : m_canal)
-      if (c)
-        for (const QString& linea : c->Textos()) {
-          EXPECT_FALSE(linea.contains(kApiKey)) << linea.toStdString();
-          EXPECT_FALSE(linea.contains(kSecretKey)) << linea.toStdString();
-          if (!token.isEmpty()) EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
-        }
-    TYappy::Olvidar();
-    pagos.reset();
-    reloj.reset();
-    sYappyApiKey = guardados[0];
-    sYappySecretKey = guardados[1];
-    sYappyGroupId = guardados[2];
-    sYappyDeviceId = guardados[3];
-    EntornoDatos::TearDown();
-  }
+  YappyCliente()
+      : EntornoYappy(QStringLiteral("clave-api-yappy-9f3"), QStringLiteral("secreto-yappy-77c"),
+                     QStringLiteral("GRUPO-1"), QStringLiteral("CAJA-3")) {}
   bool Abrir() {
     TYappy::CopiarCredenciales();
     return TYappy::OpenSession(sYappyDeviceId, QString(), QString(), sYappyGroupId);
   }
   QList<TPeticionPagos> Peticiones() { return pagos->Pagos().Peticiones(QStringLiteral("yappy")); }
 
-  QStringList guardados;
-  std::unique_ptr<TRelojProveedores> reloj;
-  std::unique_ptr<TPagosPrueba> pagos;
 };
 
 TEST_F(YappyCliente, UnPagoCompletoEnviaSusCabecerasYCuerposYLeeElEstado) {

@@ -10,6 +10,7 @@
 #include "platform/httpcliente_pruebas.h"
 #include "platform/uqr.h"
 #include "settings/udatosempresa.h"
+#include "tests/payments/yappy_prueba.h"
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
 #include "tests/support/pagos_local_prueba.h"
@@ -21,53 +22,23 @@
 
 namespace {
 
-const QString kApiKey = QStringLiteral("clave-api-yappy-ventana-41");
-const QString kSecretKey = QStringLiteral("secreto-yappy-ventana-0d");
 const QString kEscanee = QStringLiteral("Escanee el código QR");
 
 QByteArray CuerpoEstado(const char* Status) {
   return QByteArray(R"({"status":{"code":"YP-0000"},"body":{"status":")") + Status + R"("}})";
 }
 
-class ConfirmarYappy : public EntornoDatos {
+class ConfirmarYappy : public EntornoYappy {
 protected:
+  ConfirmarYappy()
+      : EntornoYappy(QStringLiteral("clave-api-yappy-ventana-41"), QStringLiteral("secreto-yappy-ventana-0d"),
+                     QStringLiteral("GRUPO-2"), QStringLiteral("CAJA-7")) {}
   void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    guardados = {sYappyApiKey, sYappySecretKey, sYappyGroupId, sYappyDeviceId};
-    sYappyApiKey = kApiKey;
-    sYappySecretKey = kSecretKey;
-    sYappyGroupId = QStringLiteral("GRUPO-2");
-    sYappyDeviceId = QStringLiteral("CAJA-7");
-    TYappy::Olvidar();
-    reloj = std::make_unique<TRelojProveedores>();
-    pagos = std::make_unique<TPagosPrueba>(reloj.get());
+    EntornoYappy::SetUp();
     pedido.Importe = 1500.5;
     pedido.CaptionTotal = QStringLiteral("$ 1.500,50");
     pedido.IdTransaccion = QStringLiteral("TX-Y1");
     pedido.SetEstadoCustomerDisplay = [this](int m) { modos.push_back(m); };
-  }
-  void TearDown() override {
-    PruebasHttp::DesarmarFallosPeticion();
-    // No line of the log shows a key or a session token.
-    const QString token = TYappy::YappyToken();
-    for (const auto& c : m_canal)
-      if (c)
-        for (const QString& linea : c->Textos()) {
-          EXPECT_FALSE(linea.contains(kApiKey)) << linea.toStdString();
-          EXPECT_FALSE(linea.contains(kSecretKey)) << linea.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
-          }
-        }
-    TYappy::Olvidar();
-    pagos.reset();
-    reloj.reset();
-    sYappyApiKey = guardados[0];
-    sYappySecretKey = guardados[1];
-    sYappyGroupId = guardados[2];
-    sYappyDeviceId = guardados[3];
-    EntornoDatos::TearDown();
   }
 
   // The window as the checkout opens it, run by a runner that shows it, runs Guion on it and
@@ -104,9 +75,6 @@ protected:
     return r;
   }
 
-  QStringList guardados;
-  std::unique_ptr<TRelojProveedores> reloj;
-  std::unique_ptr<TPagosPrueba> pagos;
   TPedidoVentanaProveedor pedido;
   std::vector<int> modos;
   QString textoFinal, estadoFinal;
