@@ -149,6 +149,11 @@ QString BoolATF(bool valor);
 // parts are then left as they were).
 bool ParsearLeyenda(const QString& Texto, QString& Leyenda, QString& Resto);
 
+// --- Card brands ---------------------------------------------------------------------------------
+// The display name of a payment provider's card brand code ("debvisa" gives "Visa Débito", "MC"
+// "Mastercard"); an unknown code is returned as is. The codes are compared with their case.
+QString NombreMarcaTarjeta(const QString& Codigo);
+
 // --- Streams -------------------------------------------------------------------------------------
 
 // The device's bytes from its current position to its end, as standard Base64 without breaks.

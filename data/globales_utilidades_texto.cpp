@@ -1,6 +1,7 @@
 // Text cutting, padding and checks of the general utilities.
 #include "data/globales.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -142,4 +143,34 @@ bool EsEmailValido(const QString& Texto) {
   static const QRegularExpression kPatron(QStringLiteral(
       R"(^([a-zA-Z0-9_\-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([a-zA-Z0-9\-]+\.)+))([a-zA-Z]{2,4}|[0-9]{1,3})(\]?)$)"));
   return kPatron.match(Texto).hasMatch();
+}
+
+QString NombreMarcaTarjeta(const QString& Codigo) {
+  static const QHash<QString, QString> kNombres = {
+      {QStringLiteral("maestro"), QStringLiteral("Maestro")},
+      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")},
+      {QStringLiteral("cmr"), QStringLiteral("CMR")},
+      {QStringLiteral("master"), QStringLiteral("Mastercard")},
+      {QStringLiteral("diners"), QStringLiteral("Diners")},
+      {QStringLiteral("argencard"), QStringLiteral("Argencard")},
+      {QStringLiteral("visa"), QStringLiteral("Visa")},
+      {QStringLiteral("debmaster"), QStringLiteral("Mastercard Débito")},
+      {QStringLiteral("debcabal"), QStringLiteral("Cabal Débito")},
+      {QStringLiteral("tarshop"), QStringLiteral("Tarjeta Shopping")},
+      {QStringLiteral("cencosud"), QStringLiteral("Cencosud")},
+      {QStringLiteral("cabal"), QStringLiteral("Cabal")},
+      {QStringLiteral("amex"), QStringLiteral("American Express")},
+      {QStringLiteral("naranja"), QStringLiteral("Naranja")},
+      {QStringLiteral("rapipago"), QStringLiteral("Rapipago")},
+      {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
+      {QStringLiteral("VISA"), QStringLiteral("Visa")},
+      {QStringLiteral("MC"), QStringLiteral("Mastercard")},
+      {QStringLiteral("AMEX"), QStringLiteral("Amex")},
+      {QStringLiteral("DISCOVER"), QStringLiteral("Discover")},
+      {QStringLiteral("DINERS_CLUB"), QStringLiteral("Diners Club")},
+      {QStringLiteral("JCB"), QStringLiteral("JCB")},
+      {QStringLiteral("DEBIT"), QStringLiteral("Débito")},
+      {QStringLiteral("QR"), QStringLiteral("QR")},
+  };
+  return kNombres.value(Codigo, Codigo);
 }

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -44,36 +43,6 @@ bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, Q
     pendiente.remove(0, inicio);
   }
   return !pendiente.isEmpty() && RevisarLinea(pendiente, Buscado, Primero, Segundo);
-}
-
-QString NombreMarcaTarjeta(const QString& Codigo) {
-  static const QHash<QString, QString> kNombres = {
-      {QStringLiteral("maestro"), QStringLiteral("Maestro")},
-      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")},
-      {QStringLiteral("cmr"), QStringLiteral("CMR")},
-      {QStringLiteral("master"), QStringLiteral("Mastercard")},
-      {QStringLiteral("diners"), QStringLiteral("Diners")},
-      {QStringLiteral("argencard"), QStringLiteral("Argencard")},
-      {QStringLiteral("visa"), QStringLiteral("Visa")},
-      {QStringLiteral("debmaster"), QStringLiteral("Mastercard Débito")},
-      {QStringLiteral("debcabal"), QStringLiteral("Cabal Débito")},
-      {QStringLiteral("tarshop"), QStringLiteral("Tarjeta Shopping")},
-      {QStringLiteral("cencosud"), QStringLiteral("Cencosud")},
-      {QStringLiteral("cabal"), QStringLiteral("Cabal")},
-      {QStringLiteral("amex"), QStringLiteral("American Express")},
-      {QStringLiteral("naranja"), QStringLiteral("Naranja")},
-      {QStringLiteral("rapipago"), QStringLiteral("Rapipago")},
-      {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
-      {QStringLiteral("VISA"), QStringLiteral("Visa")},
-      {QStringLiteral("MC"), QStringLiteral("Mastercard")},
-      {QStringLiteral("AMEX"), QStringLiteral("Amex")},
-      {QStringLiteral("DISCOVER"), QStringLiteral("Discover")},
-      {QStringLiteral("DINERS_CLUB"), QStringLiteral("Diners Club")},
-      {QStringLiteral("JCB"), QStringLiteral("JCB")},
-      {QStringLiteral("DEBIT"), QStringLiteral("Débito")},
-      {QStringLiteral("QR"), QStringLiteral("QR")},
-  };
-  return kNombres.value(Codigo, Codigo);
 }
 
 // --- Task threads ----------------------------------------------------------------------------

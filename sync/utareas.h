@@ -1,6 +1,8 @@
 #pragma once
-// Small shared routines that many windows call (a lookup in two-field text files, card brand names; the legend notation of order lines is ParsearLeyenda of data/globales_textos.h) and two task
-// threads: the background upload of one row and the background stock recalculation.
+// Small shared routines that many windows call (a lookup in two-field text files; the card brand
+// names, NombreMarcaTarjeta, and the legend notation of order lines, ParsearLeyenda, are in
+// data/globales_textos.h) and two task threads: the background upload of one row and the
+// background stock recalculation.
 
 #include "data/globales_stock.h"
 
@@ -15,9 +17,6 @@ class TMemTable;
 // The first line "first;second" of the file whose second field (trimmed) equals Buscado.
 // Lines without ";" are skipped; false when none matches or the file cannot be read.
 bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo);
-
-// The display name of a payment provider's card brand code; an unknown code is returned as is.
-QString NombreMarcaTarjeta(const QString& Codigo);
 
 // --- Task threads ----------------------------------------------------------------------------
 

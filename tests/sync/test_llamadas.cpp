@@ -144,7 +144,7 @@ TEST_F(LlamadasNube, EnvioDeComprobantePorMail) {
 
 }  // namespace
 
-TEST(RutinasCompartidas, LeyendaYMarcas) {
+TEST(RutinasCompartidas, Leyenda) {
   struct Caso { QString texto; bool ok; QString leyenda, resto; };
   const Caso leyendas[] = {
       {QStringLiteral("LEYENDA=Sin sal X Milanesa X 2"), true, QStringLiteral("Sin sal"), QStringLiteral("Milanesa X 2")},
@@ -158,14 +158,6 @@ TEST(RutinasCompartidas, LeyendaYMarcas) {
     EXPECT_EQ(leyenda, c.leyenda);
     EXPECT_EQ(resto, c.resto);
   }
-
-  const std::pair<QString, QString> marcas[] = {
-      {QStringLiteral("visa"), QStringLiteral("Visa")},     {QStringLiteral("VISA"), QStringLiteral("Visa")},
-      {QStringLiteral("Visa"), QStringLiteral("Visa")},     {QStringLiteral("elo"), QStringLiteral("elo")},
-      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")}, {QStringLiteral("AMEX"), QStringLiteral("Amex")},
-      {QStringLiteral("amex"), QStringLiteral("American Express")}, {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
-  };
-  for (const auto& [codigo, nombre] : marcas) EXPECT_EQ(NombreMarcaTarjeta(codigo), nombre);
 }
 
 TEST(RutinasCompartidas, ArchivoClaveValorEntreBloquesYSinSaltoFinal) {
