@@ -280,6 +280,8 @@ struct TAjustes {
   QString UrlApiPayway;
   QString UrlApiYappy;
   QString UrlApiUnicobros;
+  // The Mercado Pago orders API of the Point Plus and Point Smart terminals.
+  QString UrlPointMercadoPago;
   // The Payway API's client credentials, which the token request sends as its Basic
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
@@ -539,5 +541,6 @@ inline QString& HostConsultaFEPanama = Ajustes().HostConsultaFEPanama;
 inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
 inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
 inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;
+inline QString& UrlPointMercadoPago = Ajustes().UrlPointMercadoPago;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;
