@@ -460,6 +460,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlApiYappy", &TAjustes::UrlApiYappy, kClaveInstalacion));
   c.push_back(Ajuste("UrlApiUnicobros", &TAjustes::UrlApiUnicobros, kClaveInstalacion));
   c.push_back(Ajuste("UrlPointMercadoPago", &TAjustes::UrlPointMercadoPago, kClaveInstalacion));
+  c.push_back(Ajuste("MercadoPagoPlatformId", &TAjustes::MercadoPagoPlatformId, kClaveInstalacion));
   // The Payway credentials belong to the installation too, and are secrets.
   c.push_back(Ajuste("PaywayClientId", &TAjustes::PaywayClientId, kClaveInstalacion | kClaveSecreta));
   c.push_back(Ajuste("PaywayClientSecret", &TAjustes::PaywayClientSecret, kClaveInstalacion | kClaveSecreta));

@@ -282,6 +282,9 @@ struct TAjustes {
   QString UrlApiUnicobros;
   // The Mercado Pago orders API of the Point Plus and Point Smart terminals.
   QString UrlPointMercadoPago;
+  // The integrator identifier Mercado Pago gave this point-of-sale software (x-platform-id);
+  // empty: none is sent.
+  QString MercadoPagoPlatformId;
   // The Payway API's client credentials, which the token request sends as its Basic
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
@@ -542,5 +545,6 @@ inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
 inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
 inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;
 inline QString& UrlPointMercadoPago = Ajustes().UrlPointMercadoPago;
+inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;
