@@ -6,6 +6,7 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"payway", "UrlApiPayway", RutasPayway},
       {"yappy", "UrlApiYappy", RutasYappy},
       {"unicobros", "UrlApiUnicobros", RutasUnicobros},
+      {"mppoint", "UrlPointMercadoPago", RutasMercadoPagoPoint},
   };
   return proveedores;
 }

@@ -29,3 +29,4 @@ const std::vector<TProveedorLocal>& ProveedoresLocales();
 void RutasYappy(TRutasProveedor& rutas);
 void RutasPayway(TRutasProveedor& rutas);
 void RutasUnicobros(TRutasProveedor& rutas);
+void RutasMercadoPagoPoint(TRutasProveedor& rutas);
