@@ -11,9 +11,9 @@
 #include "tests/support/entorno.h"
 #include "tests/support/pagos_local_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,8 +79,8 @@ protected:
   }
   // An order created on the demo terminal for the amount.
   QString CrearEnDemo(double importe = 1234.5) {
-    const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("REF-") + QString::number(++m_ordenes),
-                                              importe, QStringLiteral("T-1"));
+    const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("REF-") + QString::number(++m_ordenes), importe,
+                                              QStringLiteral("T-1"));
     EXPECT_TRUE(o.Creada) << o.Error.toStdString();
     return o.IdOrden;
   }
@@ -165,21 +165,24 @@ TEST_F(PointPlusCliente, CambiarModoEnviaElCuerpoCompactoYTraduceEl400) {
   EXPECT_TRUE(error.isEmpty());
   QList<TPeticionPagos> p = Peticiones("PATCH", "/terminals/v1/setup");
   ASSERT_EQ(p.size(), 1);
-  EXPECT_EQ(p[0].Cuerpo, QByteArray(R"({"terminals":[{"id":")") + kTerminal.toUtf8() + R"(","operating_mode":"PDV"}]})");
+  EXPECT_EQ(p[0].Cuerpo,
+            QByteArray(R"({"terminals":[{"id":")") + kTerminal.toUtf8() + R"(","operating_mode":"PDV"}]})");
   EXPECT_EQ(p[0].Cabecera("x-platform-id"), kPlataforma.toUtf8());
 
   struct Caso {
     TRespuestaPagos respuesta;
-    QString error;         // the text the settings window shows
-    bool cuatroLineas;     // a failed request logs its answer, status, status text and URL
+    QString error;      // the text the settings window shows
+    bool cuatroLineas;  // a failed request logs its answer, status, status text and URL
   };
   const Caso casos[] = {
       {{.Estado = 400, .Cuerpo = R"({"error":"bad_request","message":"already linked"})"},
-       QStringLiteral("Este punto de venta ya tiene asociado otro point."), true},
+       QStringLiteral("Este punto de venta ya tiene asociado otro point."),
+       true},
       {{.Estado = 500, .Cuerpo = R"({"error":"internal"})"}, QString(), true},
       {{.Cuerpo = R"({"terminals":[{"id":"X","operating_mode":"STANDALONE"}]})"}, QString(), false},
   };
-  const QString url = "Error al pasar a modo PDV el MP Point, url: " + UrlPointMercadoPago + "/terminals/v1/setup" + kTerminal;
+  const QString url =
+      "Error al pasar a modo PDV el MP Point, url: " + UrlPointMercadoPago + "/terminals/v1/setup" + kTerminal;
   for (const Caso& c : casos) {
     const int urls = LineasConteniendo(url);
     Encolar("PATCH", "/terminals/v1/setup", c.respuesta);
@@ -193,9 +196,8 @@ TEST_F(PointPlusCliente, CambiarModoEnviaElCuerpoCompactoYTraduceEl400) {
 }
 
 TEST_F(PointPlusCliente, LaOrdenLlevaSuCuerpoIndentadoYUnaClaveNuevaPorLlamada) {
-  const TOrdenPointPlus o =
-      TMP::CrearOrden(kTerminal, QStringLiteral("a1b2c3d4-0000-4000-8000-00000000abcd"), 1234.5,
-                      QStringLiteral("a1b2c3d4-0000-4000"));
+  const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("a1b2c3d4-0000-4000-8000-00000000abcd"), 1234.5,
+                                            QStringLiteral("a1b2c3d4-0000-4000"));
   ASSERT_TRUE(o.Creada) << o.Error.toStdString();
   EXPECT_EQ(o.IdOrden, QStringLiteral("ORD00000001"));
   EXPECT_EQ(paymentIntentId, o.IdOrden);
@@ -248,8 +250,9 @@ TEST_F(PointPlusCliente, LaOrdenLlevaSuCuerpoIndentadoYUnaClaveNuevaPorLlamada) 
 }
 
 TEST_F(PointPlusCliente, UnaOrdenRechazadaDaElPrimerMensajeYUnNombreSinResolverEsSinConexion) {
-  Encolar("POST", kOrdenes,
-          {.Estado = 400, .Cuerpo = R"({"errors":[{"code":"invalid","message":"Monto fuera de rango"},{"message":"b"}]})"});
+  Encolar(
+      "POST", kOrdenes,
+      {.Estado = 400, .Cuerpo = R"({"errors":[{"code":"invalid","message":"Monto fuera de rango"},{"message":"b"}]})"});
   TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("R1"), 5, QStringLiteral("T"));
   EXPECT_FALSE(o.Creada);
   EXPECT_EQ(o.Error, QStringLiteral("Monto fuera de rango"));
@@ -357,13 +360,15 @@ TEST_F(PointPlusCliente, ConsultarOrdenResumeLosEstadosDelServicio) {
     const char* resumen;
     bool aprobado;
   };
-  const Caso casos[] = {{"finished", "APPROVED", true}, {"PROCESSED", "APPROVED", true},
-                        {"approved", "APPROVED", true}, {"failed", "RECHAZADO", false},
+  const Caso casos[] = {{"finished", "APPROVED", true},  {"PROCESSED", "APPROVED", true},
+                        {"approved", "APPROVED", true},  {"failed", "RECHAZADO", false},
                         {"expired", "RECHAZADO", false}, {"canceled", "RECHAZADO", false}};
   for (const Caso& c : casos) {
-    Encolar("GET", kOrden,
-            {.Cuerpo = QByteArray(R"({"id":"ORD-9","status":")") + c.estado +
-                       R"(","transactions":{"payments":[{"amount":"99.99","payment_method":{"id":"debmaster","installments":3.9}}]}})"});
+    Encolar(
+        "GET", kOrden,
+        {.Cuerpo =
+             QByteArray(R"({"id":"ORD-9","status":")") + c.estado +
+             R"(","transactions":{"payments":[{"amount":"99.99","payment_method":{"id":"debmaster","installments":3.9}}]}})"});
     QString id = QStringLiteral("ORD-PEDIDA"), estado;
     Currency recibido;
     TResultMediosDePago r;
@@ -443,8 +448,9 @@ TEST_F(PointPlusCliente, CancelarCuentaLaOrdenInexistenteYSeRindeATresIntentosOD
 
   // An order the service no longer knows: nothing left to cancel.
   ASSERT_TRUE(TMP::CancelarOrden(QStringLiteral("ORD-NADA")));
-  EXPECT_TRUE(EnLog("Al cancelar Mercado Pago Point Plus/Smart [Intencion de Pago no existe]: "
-                    "(paymentIntentId: ORD-NADA)"));
+  EXPECT_TRUE(
+      EnLog("Al cancelar Mercado Pago Point Plus/Smart [Intencion de Pago no existe]: "
+            "(paymentIntentId: ORD-NADA)"));
 
   // Refused every time: three attempts, 1,000 ms apart; a failure between them is logged.
   pagos->Pagos().OlvidarPeticiones();
@@ -455,7 +461,8 @@ TEST_F(PointPlusCliente, CancelarCuentaLaOrdenInexistenteYSeRindeATresIntentosOD
   EXPECT_FALSE(TMP::CancelarOrden(id));
   EXPECT_EQ(Peticiones("POST", kCancelar).size(), 3);
   EXPECT_EQ(reloj->Pausas(), (std::vector<int>{1000, 1000}));
-  EXPECT_TRUE(EnLog(R"(Mercado Pago Point Plus/Smart [Cancelado ERROR]: ({"error":"conflict","status":409,"message":"no"}))"));
+  EXPECT_TRUE(
+      EnLog(R"(Mercado Pago Point Plus/Smart [Cancelado ERROR]: ({"error":"conflict","status":409,"message":"no"}))"));
   EXPECT_TRUE(EnLog("Mercado Pago Point Plus/Smart [Cancelado EXCEPTION]: ("));
   PruebasHttp::DesarmarFallosPeticion();
 
