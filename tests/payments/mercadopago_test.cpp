@@ -6,7 +6,13 @@
 #include "data/globales_textos.h"
 #include "platform/json.h"
 
+#include "settings/uarchivoconfiguracion.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <optional>
 #include <QLocale>
 #include <array>
 #include <cmath>
@@ -475,5 +481,54 @@ TEST_F(MercadoPagoCliente, UnaTransferenciaYaCobradaNuncaEsCandidata) {
   Encolar("GET", kBusqueda, Json("{}", 500));
   EXPECT_EQ(mp.BuscarTransferenciaReciente(900), QStringLiteral("-1"));
   EXPECT_EQ(Peticiones("GET", kBusqueda).size(), 1);
+}
+
+// --- Settings and the credentials -------------------------------------------------------------
+
+TEST_F(MercadoPagoCliente, LasDireccionesSonDeLaInstalacionYLaUbicacionDeLaCuenta) {
+  const auto marcas = [](const char* clave) -> std::optional<unsigned> {
+    for (const auto& c : CatalogoClaves())
+      if (c.Nombre == QLatin1String(clave)) return c.Marcas;
+    return std::nullopt;
+  };
+  for (const char* clave : {"UrlApiMercadoPago", "UrlPointMercadoPago", "MercadoPagoPlatformId", "UrlConfiguracionEmpresa"}) {
+    SCOPED_TRACE(clave);
+    ASSERT_TRUE(marcas(clave).has_value());
+    EXPECT_TRUE(*marcas(clave) & kClaveInstalacion);
+  }
+  for (const char* clave : {"MercadoPagoCalleNumero", "MercadoPagoCalle", "MercadoPagoCiudad", "MercadoPagoProvincia",
+                            "MercadoPagoLatitud", "MercadoPagoLongitud", "MercadoPagoReferencia"}) {
+    SCOPED_TRACE(clave);
+    ASSERT_TRUE(marcas(clave).has_value());
+    EXPECT_FALSE(*marcas(clave) & kClaveInstalacion);
+  }
+  const TAjustes& d = AjustesPredeterminados();
+  EXPECT_TRUE(d.UrlApiMercadoPago.isEmpty());
+  EXPECT_TRUE(d.UrlPointMercadoPago.isEmpty());
+  EXPECT_TRUE(d.MercadoPagoPlatformId.isEmpty());
+  EXPECT_TRUE(d.UrlConfiguracionEmpresa.isEmpty());
+}
+
+// A worker's refused token forgets the stored one on the main thread, which it waits for.
+TEST_F(MercadoPagoCliente, UnTrabajadorOlvidaElTokenEnElHiloPrincipal) {
+  mpClient_id = kClientId;
+  mpClient_secret = kSecreto;
+  Encolar("POST", "/oauth/token", Json(R"({"error":"invalid_client"})", 400));
+  std::atomic<bool> hecho{false};
+  bool resultado = true;
+  std::unique_ptr<QThread> hilo(QThread::create([&] {
+    tMercadoPago mp;
+    mp.Client_id = kClientId;
+    mp.Client_secret = kSecreto;
+    resultado = mp.ObtenerAccessToken();
+    hecho = true;
+  }));
+  hilo->start();
+  const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(30);
+  while (!hecho && QDateTime::currentDateTimeUtc() < limite) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  hilo->wait();
+  ASSERT_TRUE(hecho);
+  EXPECT_FALSE(resultado);
+  EXPECT_TRUE(CopiaCredencialesMercadoPago().Access_token.isEmpty());
 }
 }  // namespace
