@@ -42,7 +42,7 @@ protected:
     paymentIntentId.clear();
     reloj = std::make_unique<TRelojProveedores>();
     pagos = std::make_unique<TPagosPrueba>(reloj.get());
-    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mppoint"));
+    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mercadopago"));
   }
   void TearDown() override {
     PruebasHttp::DesarmarFallosPeticion();
@@ -72,10 +72,10 @@ protected:
     return n;
   }
   QList<TPeticionPagos> Peticiones(const QByteArray& metodo = {}, const QString& patron = {}) {
-    return pagos->Pagos().Peticiones(QStringLiteral("mppoint"), metodo, patron);
+    return pagos->Pagos().Peticiones(QStringLiteral("mercadopago"), metodo, patron);
   }
   void Encolar(const QByteArray& metodo, const char* patron, const TRespuestaPagos& r, int veces = 1) {
-    pagos->Pagos().Encolar(QStringLiteral("mppoint"), metodo, QString::fromLatin1(patron), r, veces);
+    pagos->Pagos().Encolar(QStringLiteral("mercadopago"), metodo, QString::fromLatin1(patron), r, veces);
   }
   // An order created on the demo terminal for the amount.
   QString CrearEnDemo(double importe = 1234.5) {
@@ -274,12 +274,12 @@ TEST_F(PointPlusCliente, UnaOrdenRechazadaDaElPrimerMensajeYUnNombreSinResolverE
 
 TEST_F(PointPlusCliente, UnaOrdenSinRespuestaNoSeReenviaYLaSiguienteEncuentraElTerminalOcupado) {
   // The service creates the order and the answer is lost: false, one POST.
-  pagos->Pagos().PerderRespuesta(QStringLiteral("mppoint"), "POST", QString::fromLatin1(kOrdenes));
+  pagos->Pagos().PerderRespuesta(QStringLiteral("mercadopago"), "POST", QString::fromLatin1(kOrdenes));
   const TOrdenPointPlus perdida = TMP::CrearOrden(kTerminal, QStringLiteral("REF-A"), 100, QStringLiteral("T"));
   EXPECT_FALSE(perdida.Creada);
   EXPECT_FALSE(perdida.SinConexion);
   EXPECT_FALSE(perdida.Error.isEmpty());
-  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mppoint", "POST", kOrdenes));
+  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mercadopago", "POST", kOrdenes));
   EXPECT_EQ(Peticiones("POST", kOrdenes).size(), 1);
 
   // The cashier's retry: a new reference and a new key, and the terminal still holds the order.
@@ -421,7 +421,7 @@ TEST_F(PointPlusCliente, ElAnilloEmpiezaEnCeroSeReiniciaYCadaConsultaLoMueveASuM
   reloj->OlvidarPausas();
   Encolar("GET", kOrden, {.Estado = 429, .Cuerpo = "{}"});
   EXPECT_FALSE(TMP::ConsultarOrden(leido = id, recibido, r, estado));
-  PruebasHttp::ArmarFalloPeticion("GET", "/mppoint/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
+  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
                                   TMomentoFallo::TrasLaRespuesta);
   EXPECT_FALSE(TMP::ConsultarOrden(leido = id, recibido, r, estado));
   EXPECT_TRUE(estado.isEmpty());
@@ -480,10 +480,10 @@ TEST_F(PointPlusCliente, ElReembolsoSeEnviaUnaVezYSoloCuentaConRefunded) {
   QString error;
 
   // Refunded, the answer lost: false with the failure's text, never sent again.
-  pagos->Pagos().PerderRespuesta(QStringLiteral("mppoint"), "POST", QString::fromLatin1(kReembolso));
+  pagos->Pagos().PerderRespuesta(QStringLiteral("mercadopago"), "POST", QString::fromLatin1(kReembolso));
   EXPECT_FALSE(cliente.Reembolsar(id, 300, error));
   EXPECT_FALSE(error.isEmpty());
-  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mppoint", "POST", kReembolso));
+  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mercadopago", "POST", kReembolso));
   EXPECT_EQ(Peticiones("POST", kReembolso).size(), 1);
   // The order is refunded on the service: a second refund (a new key) is refused there.
   EXPECT_FALSE(cliente.Reembolsar(id, 300, error));
@@ -505,6 +505,8 @@ TEST_F(PointPlusCliente, ElReembolsoSeEnviaUnaVezYSoloCuentaConRefunded) {
 }
 
 TEST_F(PointPlusCliente, SinDireccionNoEstaConfiguradoYNoEnviaNada) {
+  // The address seen set first, so its absence is news and logged.
+  ASSERT_TRUE(TMP::Configurado());
   UrlPointMercadoPago.clear();
   EXPECT_FALSE(TMP::Configurado());
   TMP cliente;
