@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int kLadoCodigo = 256;
+constexpr int kMargenCodigo = 16;
 constexpr int kPausaPasoMs = 250;
 constexpr int kEsperaCierreMs = 100;
 constexpr int kIntervaloConfirmarManualMs = 20000;
@@ -50,6 +52,18 @@ void RegistrarTiempo(const QString& Paso) {
 TAbrirPaginaEmpresa& AbrirPagina() {
   static TAbrirPaginaEmpresa abrir;
   return abrir;
+}
+
+// The code on white inside the label's square: a reader needs the quiet zone around the symbol,
+// on a dark theme too. Scaled without smoothing, so its modules keep sharp edges.
+QPixmap ConZonaBlanca(const QPixmap& Codigo) {
+  const int lado = kLadoCodigo - 2 * kMargenCodigo;
+  const QPixmap simbolo = Codigo.scaled(lado, lado, Qt::KeepAspectRatio, Qt::FastTransformation);
+  QPixmap imagen(kLadoCodigo, kLadoCodigo);
+  imagen.fill(Qt::white);
+  QPainter pintor(&imagen);
+  pintor.drawPixmap((kLadoCodigo - simbolo.width()) / 2, (kLadoCodigo - simbolo.height()) / 2, simbolo);
+  return imagen;
 }
 
 bool HayToken() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().isEmpty(); }
@@ -285,8 +299,7 @@ void TfrmConfirmarMP::EnviarPagoFinish(bool OrdenCreada, bool HayDireccion, cons
     lblEsperandoPago->show();
     lblEstado->hide();
     pbGeneral->show();
-    // A QR symbol is scaled without smoothing, so its modules keep sharp edges for the reader.
-    BarcodeQR->setPixmap(codigo.scaled(BarcodeQR->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+    BarcodeQR->setPixmap(ConZonaBlanca(codigo));
     BarcodeQR->show();
     imgWifiGrande->hide();
     pnlBarCode->show();
