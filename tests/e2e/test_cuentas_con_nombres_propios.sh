@@ -34,7 +34,8 @@ for ruta in sorted(glob.glob("config*")):
         for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo", "ArchivoCAAfip",
                       "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
                       "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
-                      "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros"):
+                      "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros",
+                      "UrlApiMercadoPago"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY
