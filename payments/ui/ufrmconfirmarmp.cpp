@@ -97,7 +97,9 @@ bool TConfirmacionMercadoPagoQR::CancelarPago(const QString&) {
 
 TCalidadConexion& TConfirmacionMercadoPagoQR::Calidad() { return tMercadoPago::Calidad(); }
 
-QString TConfirmacionMercadoPagoQR::TituloEspera() const { return QStringLiteral("Escaneá y pagá\r\ndesde tu celular"); }
+QString TConfirmacionMercadoPagoQR::TituloEspera() const {
+  return QStringLiteral("Escaneá y pagá\r\ndesde tu celular");
+}
 
 QString TConfirmacionMercadoPagoQR::TextoSinConfigurar() const {
   return QStringLiteral(
@@ -140,7 +142,8 @@ TfrmConfirmarMP::TfrmConfirmarMP(QWidget* parent)
   lblEmpresa->setCursor(Qt::PointingHandCursor);
   // The link leads nowhere without the account page's address.
   lblEmpresa->setVisible(!UrlConfiguracionEmpresa.trimmed().isEmpty());
-  if (auto* raiz = qobject_cast<QVBoxLayout*>(layout())) raiz->insertWidget(raiz->indexOf(lblEsperandoPago) + 1, lblEmpresa);
+  if (auto* raiz = qobject_cast<QVBoxLayout*>(layout()))
+    raiz->insertWidget(raiz->indexOf(lblEsperandoPago) + 1, lblEmpresa);
   for (QLabel* enlace : {lblEmpresa, lblConexion, lblEsperandoPago}) enlace->installEventFilter(this);
 
   // No retry here: F10 is "Ok", which has no command of its own.
@@ -170,7 +173,8 @@ void TfrmConfirmarMP::AsignarPedido(const TPedidoVentanaProveedor& Pedido) {
   ImporteVenta = Pedido.Importe;
   ImporteCashOut = Pedido.ImporteCashOut;
   // The customer pays the sale's part and the cash handed over in one order: the total shows both.
-  lblTotal->setText(AgregarSimboloMoneda(CurrencyATextoConMiles(2, Currency::DesdeDouble(ImporteVenta + ImporteCashOut))));
+  lblTotal->setText(
+      AgregarSimboloMoneda(CurrencyATextoConMiles(2, Currency::DesdeDouble(ImporteVenta + ImporteCashOut))));
 }
 
 void TfrmConfirmarMP::showEvent(QShowEvent* evento) {
@@ -356,8 +360,9 @@ void TfrmConfirmarMP::ElPagoEstaAprobadoFinish(const TSondeo& Sondeo) {
     const QString encabezado =
         QStringLiteral("Error con el Pago: el monto aprobado es diferente al monto que se solicito el pago.");
     const QString detalle =
-        QStringLiteral("El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\nEl comprobante de venta no se "
-                       "confirmará como pagado.")
+        QStringLiteral(
+            "El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\nEl comprobante de venta no se "
+            "confirmará como pagado.")
             .arg(TextoImporte(solicitado), TextoImporte(Sondeo.ImportePagado));
     MostrarLblEstadoMP(encabezado + QStringLiteral("\r\n") + detalle);
     EscribirLog(QStringLiteral("MP QR: monto aprobado %1 distinto del solicitado %2")

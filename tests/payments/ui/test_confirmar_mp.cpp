@@ -37,8 +37,7 @@ QByteArray OrdenComercial(const char* Estado, const char* Detalle, double Pagado
     pagos = R"({"id":)" + QByteArray::number(IdPago) +
             R"(,"status":"approved","date_approved":"2025-06-02T10:00:05.000-03:00"})";
   return R"({"elements":[{"id":55,"status":")" + QByteArray(Estado) + R"(","status_detail":")" + QByteArray(Detalle) +
-         R"(","paid_amount":)" + QByteArray::number(Pagado, 'f', 2) + R"(,"payments":[)" + pagos +
-         R"(]}],"total":1})";
+         R"(","paid_amount":)" + QByteArray::number(Pagado, 'f', 2) + R"(,"payments":[)" + pagos + R"(]}],"total":1})";
 }
 
 class ConfirmarMP : public EntornoMercadoPago {
@@ -128,6 +127,8 @@ TEST_F(ConfirmarMP, ElCodigoDeLaCajaSeMuestraYElPagoDelDemoCierraConSuId) {
     EXPECT_FALSE(v.lblEstado->isVisible());
     EXPECT_FALSE(v.BarcodeQR->pixmap().isNull());
     EXPECT_FALSE(v.Footer->Guardar->isVisible());
+    // F10 is "Ok" with no command: no second attempt, so no second order.
+    QTest::keyClick(&v, Qt::Key_F10);
   });
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(titulo, QStringLiteral("Esperando pago para Kiosco Sur MP"));
@@ -192,7 +193,8 @@ TEST_F(ConfirmarMP, ElMontoPagadoSeAceptaDentroDeUnPesoDeLoPedido) {
       abierta = v.isVisible();
       codigoOculto = v.pnlBarCode->isHidden();
       v.DetenerHilo();
-      EXPECT_EQ(Peticiones("GET", QStringLiteral("/merchant_orders.*")).size(), 1) << "a closed order is not polled again";
+      EXPECT_EQ(Peticiones("GET", QStringLiteral("/merchant_orders.*")).size(), 1)
+          << "a closed order is not polled again";
       QTest::keyClick(&v, Qt::Key_Escape);
     });
     EXPECT_EQ(r.has_value(), c.Aceptado);
@@ -206,9 +208,10 @@ TEST_F(ConfirmarMP, ElMontoPagadoSeAceptaDentroDeUnPesoDeLoPedido) {
     ASSERT_EQ(mensajes.size(), 1);
     EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Advertencia"));
     const QString esperado =
-        QStringLiteral("Error con el Pago: el monto aprobado es diferente al monto que se solicito el pago.\r\n"
-                       "El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\n"
-                       "El comprobante de venta no se confirmará como pagado.")
+        QStringLiteral(
+            "Error con el Pago: el monto aprobado es diferente al monto que se solicito el pago.\r\n"
+            "El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\n"
+            "El comprobante de venta no se confirmará como pagado.")
             .arg(FormatearImporte(1000), FormatearImporte(c.Pagado));
     EXPECT_EQ(mensajes[0].Texto, esperado);
     EXPECT_EQ(textoFinal, esperado);
@@ -283,7 +286,8 @@ TEST_F(ConfirmarMP, UnPagoEnProcesoMuestraSuTextoYConfirmarYLaEsperaSigue) {
 
 TEST_F(ConfirmarMP, ConfirmarAManoSoloConElAjusteYUnaEntradaCanceladaVuelveALaEspera) {
   pagos.reset();
-  pagos = std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
+  pagos =
+      std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
   UrlApiMercadoPago = pagos->Pagos().Url(kProveedor);
   AsignarURLQRMercadoPago(pagos->Pagos().Url(kProveedor) + QStringLiteral("/qr/pv12.png"));
 
@@ -325,8 +329,8 @@ TEST_F(ConfirmarMP, ConfirmarAManoSoloConElAjusteYUnaEntradaCanceladaVuelveALaEs
       EXPECT_TRUE(v.isVisible()) << "a cancelled input is no payment";
       EXPECT_FALSE(v.Decidida());
       const int antes = Peticiones("GET", QStringLiteral("/merchant_orders.*")).size();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return Peticiones("GET", QStringLiteral("/merchant_orders.*")).size() > antes; },
-                                  5000))
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return Peticiones("GET", QStringLiteral("/merchant_orders.*")).size() > antes; }, 5000))
           << "the wait goes on";
       cancelar = false;
       QTest::mouseClick(v.Footer->Guardar, Qt::LeftButton);
@@ -337,14 +341,16 @@ TEST_F(ConfirmarMP, ConfirmarAManoSoloConElAjusteYUnaEntradaCanceladaVuelveALaEs
     ASSERT_EQ(preguntas.size(), 2);
     EXPECT_EQ(preguntas[0].Titulo, QStringLiteral("Mercado Pago"));
     EXPECT_EQ(preguntas[0].Texto, QStringLiteral("Ingrese el código de operación:"));
-    EXPECT_EQ(avisos, (QStringList{QStringLiteral("MP Pagar"), QStringLiteral("MP Confirmar"), QStringLiteral("MP Confirmar")}));
+    EXPECT_EQ(avisos, (QStringList{QStringLiteral("MP Pagar"), QStringLiteral("MP Confirmar"),
+                                   QStringLiteral("MP Confirmar")}));
     EXPECT_EQ(Borrados(), 0) << "a confirmed payment keeps its order";
   }
 }
 
 TEST_F(ConfirmarMP, CancelarEscYCerrarBorranLaOrdenDeLaCaja) {
   pagos.reset();
-  pagos = std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
+  pagos =
+      std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
   UrlApiMercadoPago = pagos->Pagos().Url(kProveedor);
   AsignarURLQRMercadoPago(pagos->Pagos().Url(kProveedor) + QStringLiteral("/qr/pv12.png"));
   const struct {
@@ -353,10 +359,14 @@ TEST_F(ConfirmarMP, CancelarEscYCerrarBorranLaOrdenDeLaCaja) {
     QStringList Avisos;
     bool PausaDeCierre;
   } casos[] = {
-      {"Esc", [](TfrmConfirmarMP& v) { QTest::keyClick(&v, Qt::Key_Escape); },
-       {QStringLiteral("MP Pagar"), QStringLiteral("MP Cancelar")}, false},
-      {"Cancelar del pie", [](TfrmConfirmarMP& v) { QTest::mouseClick(v.Footer->Cancelar, Qt::LeftButton); },
-       {QStringLiteral("MP Pagar"), QStringLiteral("MP Cancelar")}, false},
+      {"Esc",
+       [](TfrmConfirmarMP& v) { QTest::keyClick(&v, Qt::Key_Escape); },
+       {QStringLiteral("MP Pagar"), QStringLiteral("MP Cancelar")},
+       false},
+      {"Cancelar del pie",
+       [](TfrmConfirmarMP& v) { QTest::mouseClick(v.Footer->Cancelar, Qt::LeftButton); },
+       {QStringLiteral("MP Pagar"), QStringLiteral("MP Cancelar")},
+       false},
       {"cierre de la ventana", [](TfrmConfirmarMP& v) { v.close(); }, {QStringLiteral("MP Pagar")}, true},
   };
   for (const auto& c : casos) {
@@ -378,7 +388,8 @@ TEST_F(ConfirmarMP, CancelarEscYCerrarBorranLaOrdenDeLaCaja) {
     // The order the customer could have paid no longer is: the demo never approves it.
     const QList<TPeticionPagos> orden = Peticiones("PUT", kRutaOrden);
     ASSERT_EQ(orden.size(), 1);
-    const QString referencia = QJsonDocument::fromJson(orden[0].Cuerpo)[QStringLiteral("external_reference")].toString();
+    const QString referencia =
+        QJsonDocument::fromJson(orden[0].Cuerpo)[QStringLiteral("external_reference")].toString();
     reloj->Avanzar(3600000);
     EXPECT_TRUE(OrdenesDe(referencia).contains(R"("status":"opened")")) << OrdenesDe(referencia).toStdString();
   }
@@ -429,7 +440,8 @@ TEST_F(ConfirmarMP, SinTokenNadaSeBorraYSinCredencialesNadaEmpieza) {
 
 TEST_F(ConfirmarMP, ElPanelDeConexionSegunLaCalidad) {
   pagos.reset();
-  pagos = std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
+  pagos =
+      std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
   UrlApiMercadoPago = pagos->Pagos().Url(kProveedor);
   AsignarURLQRMercadoPago(pagos->Pagos().Url(kProveedor) + QStringLiteral("/qr/pv12.png"));
   const struct {
@@ -437,12 +449,9 @@ TEST_F(ConfirmarMP, ElPanelDeConexionSegunLaCalidad) {
     const char* Texto;
     bool Panel, Codigo;
   } casos[] = {
-      {0, "SIN Conexión", true, false},
-      {20, "Problemas de Conexión", true, false},
-      {30, "Problemas de Conexión", true, false},
-      {50, "Conexión Inestable", true, true},
-      {75, "Conexión Inestable", true, true},
-      {80, "", false, true},
+      {0, "SIN Conexión", true, false},           {20, "Problemas de Conexión", true, false},
+      {30, "Problemas de Conexión", true, false}, {50, "Conexión Inestable", true, true},
+      {75, "Conexión Inestable", true, true},     {80, "", false, true},
   };
   Mostrar([&](TfrmConfirmarMP& v) {
     ASSERT_TRUE(EsperarCodigo(v));
@@ -535,7 +544,8 @@ TEST_F(ConfirmarMP, SinDireccionDeLaApiLosMediosDeMercadoPagoNoEstanInstalados) 
 
 TEST_F(ConfirmarMP, CapturaConElCodigoALaVista) {
   pagos.reset();
-  pagos = std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
+  pagos =
+      std::make_unique<TPagosPrueba>(reloj.get(), TTransportePagos::Http, TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
   UrlApiMercadoPago = pagos->Pagos().Url(kProveedor);
   AsignarURLQRMercadoPago(pagos->Pagos().Url(kProveedor) + QStringLiteral("/qr/pv12.png"));
   // A real symbol in place of the fake's one-pixel picture.
