@@ -347,6 +347,25 @@ TEST_F(ConfirmarMP, ConfirmarAManoSoloConElAjusteYUnaEntradaCanceladaVuelveALaEs
   }
 }
 
+TEST_F(ConfirmarMP, UnPagoAprobadoMientrasSeEscribeElCodigoConservaElIdDeMercadoPago) {
+  PermitirPagoManualMP = true;
+  TfrmConfirmarMP* ventana = nullptr;
+  InstalarGanchoTexto([&](const TSolicitudTexto&) -> std::optional<QString> {
+    // The polls go on behind the question until the demo's payment decides the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->Decidida(); }, 5000));
+    return QStringLiteral("123");
+  });
+  const auto r = Mostrar([&](TfrmConfirmarMP& v) {
+    ventana = &v;
+    ASSERT_TRUE(EsperarCodigo(v));
+    v.TimerConfirmarManualTimer();
+    QTest::mouseClick(v.Footer->Guardar, Qt::LeftButton);
+  });
+  ASSERT_TRUE(r.has_value());
+  EXPECT_NE(r->IdPago, QStringLiteral("123"));
+  EXPECT_TRUE(OrdenesDe(referenciaFinal).contains(R"("payments":[{"id":)" + r->IdPago.toUtf8()));
+}
+
 TEST_F(ConfirmarMP, CancelarEscYCerrarBorranLaOrdenDeLaCaja) {
   pagos.reset();
   pagos =
