@@ -78,7 +78,8 @@ public:
 
   // Takes what the payment window gives: the amount, its caption, the instalments, the method,
   // the references and the main window's three callables.
-  void AsignarPedido(const TPedidoVentanaProveedor& Pedido);
+  // A member that takes more of the request overrides it and calls this one.
+  virtual void AsignarPedido(const TPedidoVentanaProveedor& Pedido);
 
   IConfirmacionProveedor& Proveedor() const { return *m_proveedor; }
   std::shared_ptr<IConfirmacionProveedor> ProveedorCompartido() const { return m_proveedor; }

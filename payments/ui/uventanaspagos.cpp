@@ -3,6 +3,7 @@
 #include "data/globales.h"  // EscribirLog
 #include "kit/MostrovaHeader.h"
 #include "payments/ui/uconfirmarpago.h"
+#include "settings/variables_configuracion.h"
 
 #include <QApplication>
 #include <memory>
@@ -14,10 +15,24 @@ void TVentanasPagos::Registrar(TVentanaProveedor Ventana, TFabricaConfirmarPago 
   else m_fabricas.erase(Ventana);
 }
 
-bool TVentanasPagos::Instalada(TVentanaProveedor Ventana) const { return m_fabricas.count(Ventana) > 0; }
+namespace {
+
+// The Mercado Pago windows talk to its API: without its address there is nothing they could charge.
+bool EsDeMercadoPago(TVentanaProveedor Ventana) {
+  return Ventana == TVentanaProveedor::MercadoPagoQR || Ventana == TVentanaProveedor::MPPoint ||
+         Ventana == TVentanaProveedor::MPPointPlus || Ventana == TVentanaProveedor::MPTransferencia;
+}
+
+}  // namespace
+
+bool TVentanasPagos::Instalada(TVentanaProveedor Ventana) const {
+  if (EsDeMercadoPago(Ventana) && UrlApiMercadoPago.trimmed().isEmpty()) return false;
+  return m_fabricas.count(Ventana) > 0;
+}
 
 std::optional<TRespuestaVentanaProveedor> TVentanasPagos::Mostrar(TVentanaProveedor Ventana,
                                                                   const TPedidoVentanaProveedor& Pedido) {
+  if (!Instalada(Ventana)) return std::nullopt;
   const auto fabrica = m_fabricas.find(Ventana);
   if (fabrica == m_fabricas.end()) return std::nullopt;
   std::unique_ptr<TfrmConfirmarPago> ventana(fabrica->second(QApplication::activeWindow()));

@@ -1,7 +1,8 @@
 #pragma once
 // The payment providers' wait windows as the checkout reaches them (checkout/uventanasproveedor.h).
 // Each provider's work registers the window of its kind; a kind with no window registered is not
-// installed, so its medium stays out of the payment window's list. Main thread only.
+// installed, so its medium stays out of the payment window's list; so are the four Mercado Pago
+// kinds while UrlApiMercadoPago is empty. Main thread only.
 
 #include "checkout/uventanasproveedor.h"
 #include "kit/uventanas.h"
