@@ -25,6 +25,7 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
@@ -181,6 +182,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaPayway();
   InstalarVentanaYappy();
   InstalarVentanaUnicobros();
+  InstalarVentanaMercadoPagoQR();
   InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);

@@ -2,6 +2,8 @@
 
 #include "payments/core/uinstalarpagos_yappyunicobros.h"
 #include "payments/mercadopago/uinstalarmercadopago.h"
+#include "payments/mercadopago/uinstalarpointplus.h"
+#include "payments/mercadopago/uinstalarmercadopago.h"
 #include "payments/payway/upayway.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
