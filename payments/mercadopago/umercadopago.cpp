@@ -203,6 +203,8 @@ TCalidadConexion& tMercadoPago::Calidad() {
 
 tMercadoPago::tMercadoPago() { Calidad().Reiniciar(-1); }
 
+bool tMercadoPago::Configurado() { return ApiConfigurada(); }
+
 QString URLQRMercadoPago() {
   QMutexLocker l(&Valores().Cerrojo);
   return Valores().UrlQR;

@@ -82,7 +82,9 @@ TEST_F(MercadoPagoCliente, LaBusquedaReintentaHastaTresVecesYSinRespuestaDaLoVac
 }
 
 TEST_F(MercadoPagoCliente, SinDireccionDeLaApiNoSeEnviaNada) {
-  UrlApiMercadoPago.clear();
+  EXPECT_TRUE(tMercadoPago::Configurado());
+  UrlApiMercadoPago = QStringLiteral("  ");
+  EXPECT_FALSE(tMercadoPago::Configurado());
   tMercadoPago mp = Cliente();
   double importe = 0;
   QString idPago, estado;
