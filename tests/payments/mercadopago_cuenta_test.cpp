@@ -202,4 +202,25 @@ TEST_F(MercadoPagoCuenta, ElReembolsoInstaladoUsaElTokenGuardado) {
   InstalarProveedoresPago(guardados);
 }
 
+TEST_F(MercadoPagoCuenta, ElCuponPideUnTokenYSinElNoHayCupon) {
+  tMercadoPago mp = Cliente();
+  ASSERT_TRUE(OrdenQRCreada(mp.CrearOrdenQR(QStringLiteral("REF-C"), 12, 250, 0)));
+  reloj->Avanzar(5000);
+  double importe = 0;
+  QString id, estado;
+  mp.BuscarPagoPorReferencia(QStringLiteral("REF-C"), importe, id, estado);
+  ASSERT_EQ(estado, QStringLiteral("approved"));
+  // The stored token, no client: the coupon of the QR payment.
+  const QString cupon = TextoCuponMercadoPago(id);
+  EXPECT_TRUE(cupon.startsWith(QStringLiteral("Ref.: REF-C\r\n"))) << cupon.toStdString();
+  EXPECT_TRUE(cupon.endsWith(QStringLiteral("NUMERO DE OPERACION: ") + id + QStringLiteral("\r\n")));
+  // Client credentials the service refuses: no coupon, and the payment is not asked for.
+  mpClient_id = kClientId;
+  mpClient_secret = kSecreto;
+  Encolar("POST", "/oauth/token", Json(R"({"error":"invalid_client"})", 400));
+  pagos->Pagos().OlvidarPeticiones();
+  EXPECT_TRUE(TextoCuponMercadoPago(id).isEmpty());
+  EXPECT_TRUE(Peticiones("GET", "/v1/payments/.*").isEmpty());
+}
+
 }  // namespace
