@@ -41,8 +41,9 @@ TEST_F(MercadoPagoCuenta, LaPreparacionCreaSoloLaSucursalYLasCajasQueFaltan) {
   EXPECT_TRUE(Peticiones("POST", "/users/.*/stores").isEmpty());
   const auto creadas = Peticiones("POST", "/pos");
   ASSERT_EQ(creadas.size(), 1);
-  EXPECT_EQ(creadas[0].Cuerpo, QByteArray("{\r\n\"name\": \"pv12\",\r\n\"fixed_amount\": true,\r\n\"category\": 621102,\r\n"
-                                          "\"external_store_id\": \"suc3\",\r\n\"external_id\": \"pv12\"\r\n}"));
+  EXPECT_EQ(creadas[0].Cuerpo,
+            QByteArray("{\r\n\"name\": \"pv12\",\r\n\"fixed_amount\": true,\r\n\"category\": 621102,\r\n"
+                       "\"external_store_id\": \"suc3\",\r\n\"external_id\": \"pv12\"\r\n}"));
   EXPECT_TRUE(creadas[0].Cabecera("Content-Type") != "application/json");
   const auto buscadas = Peticiones("GET", "/users/.*/stores/search");
   ASSERT_EQ(buscadas.size(), 1);
@@ -71,7 +72,8 @@ TEST_F(MercadoPagoCuenta, LaSucursalSeCreaConSuUbicacion) {
   const auto p = Peticiones("POST", "/users/.*/stores");
   ASSERT_EQ(p.size(), 1);
   EXPECT_EQ(p[0].Ruta, QStringLiteral("/users/123456789/stores"));
-  EXPECT_TRUE(p[0].Cuerpo.startsWith("{\r\n\"name\": \"Sucursal 3\",\r\n\"location\": {\r\n\"street_number\": \"1234\",\r\n"));
+  EXPECT_TRUE(
+      p[0].Cuerpo.startsWith("{\r\n\"name\": \"Sucursal 3\",\r\n\"location\": {\r\n\"street_number\": \"1234\",\r\n"));
   TJsonDocumento doc;
   ASSERT_TRUE(JsonParsear(p[0].Cuerpo, doc));
   EXPECT_EQ(JsonTexto(doc["location"], QStringLiteral("street_name")), QStringLiteral("Av. \"Siempre\" Viva"));
@@ -85,7 +87,8 @@ TEST_F(MercadoPagoCuenta, LaSucursalSeCreaConSuUbicacion) {
 
 TEST_F(MercadoPagoCuenta, ElEstadoDelQRSeGuardaTambienSinRespuestaOConRechazo) {
   tMercadoPago mp = Cliente();
-  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/pos", 1, TTipoFallo::NombreNoResuelto, TMomentoFallo::AntesDeEnviar);
+  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/pos", 1, TTipoFallo::NombreNoResuelto,
+                                  TMomentoFallo::AntesDeEnviar);
   EXPECT_TRUE(mp.ObtenerQRCodigo(12).isEmpty());
   EXPECT_EQ(EstadoHTTPQRMercadoPago(), 0);
   Encolar("GET", "/pos", Json(R"({"error":"bad_request","status":400})", 400));
