@@ -17,13 +17,14 @@ void InstalarProveedoresMercadoPago() {
   };
   InstalarProveedoresPago(proveedores);
 
-  // The coupon needs a token of its own: the company's client credentials, or its stored token.
-  InstalarTextoCuponMercadoPago([](const QString& IdPago) {
-    tMercadoPago mp;
-    const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-    mp.Client_id = c.Client_id;
-    mp.Client_secret = c.Client_secret;
-    if (!mp.ObtenerAccessToken()) return QString();
-    return mp.ObtenerTicketPago(IdPago);
-  });
+  InstalarTextoCuponMercadoPago(TextoCuponMercadoPago);
+}
+
+QString TextoCuponMercadoPago(const QString& IdPago) {
+  tMercadoPago mp;
+  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
+  mp.Client_id = c.Client_id;
+  mp.Client_secret = c.Client_secret;
+  if (!mp.ObtenerAccessToken()) return QString();
+  return mp.ObtenerTicketPago(IdPago);
 }

@@ -203,6 +203,8 @@ TCalidadConexion& tMercadoPago::Calidad() {
 
 tMercadoPago::tMercadoPago() { Calidad().Reiniciar(-1); }
 
+bool tMercadoPago::Configurado() { return ApiConfigurada(); }
+
 QString URLQRMercadoPago() {
   QMutexLocker l(&Valores().Cerrojo);
   return Valores().UrlQR;
@@ -332,8 +334,9 @@ QString tMercadoPago::CrearOrdenQR(const QString& Referencia, int Caja, double I
     }
     j.TerminarObjeto();
     const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-    TPeticionHttp p = Peticion("PUT", UrlApi(QStringLiteral("instore/qr/seller/collectors/") + Codificar(c.User_id) +
-                                             QStringLiteral("/stores/suc%1/pos/pv%2/orders").arg(idSucursal).arg(Caja)));
+    TPeticionHttp p =
+        Peticion("PUT", UrlApi(QStringLiteral("instore/qr/seller/collectors/") + Codificar(c.User_id) +
+                               QStringLiteral("/stores/suc%1/pos/pv%2/orders").arg(idSucursal).arg(Caja)));
     ConPortador(p, c.Access_token);
     p.Cuerpo = j.Resultado();
     Intentar(QStringLiteral("CrearOrdenQR"), [&] {
@@ -411,7 +414,8 @@ void tMercadoPago::ConsultarOrdenComercial(const QString& Referencia, double& Im
   try {
     if (!ApiConfigurada()) return;
     const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-    TPeticionHttp p = Peticion("GET", UrlApi(QStringLiteral("merchant_orders?external_reference=") + Codificar(Referencia)));
+    TPeticionHttp p =
+        Peticion("GET", UrlApi(QStringLiteral("merchant_orders?external_reference=") + Codificar(Referencia)));
     ConPortador(p, c.Access_token);
     ConTiempos(p);
     Intentar(QStringLiteral("ConsultarOrdenComercial"), [&] {
@@ -453,10 +457,12 @@ void tMercadoPago::ConsultarOrdenComercial(const QString& Referencia, double& Im
         if (Estado.Status == QLatin1String("closed")) {
           if (const TJsonValor* pago = Primero(e, "payments")) {
             if (const TJsonValor* id = Ruta(*pago, "id"))
-              Payment_id = id->IsNumber() && !id->IsInt64() && !id->IsUint64() ? QString::number(qint64(id->GetDouble()))
-                                                                              : JsonValorComoTexto(*id);
+              Payment_id = id->IsNumber() && !id->IsInt64() && !id->IsUint64()
+                               ? QString::number(qint64(id->GetDouble()))
+                               : JsonValorComoTexto(*id);
             IdPago = Payment_id;
-            if (const TJsonValor* v = Ruta(*pago, "date_approved")) Resultado.FechaAcreditacion = JsonValorComoTexto(*v);
+            if (const TJsonValor* v = Ruta(*pago, "date_approved"))
+              Resultado.FechaAcreditacion = JsonValorComoTexto(*v);
           }
           break;
         }
@@ -618,17 +624,19 @@ bool tMercadoPago::CrearSucursal() {
     TEscritorJson lat, lon;
     lat.Double(MercadoPagoLatitud);
     lon.Double(MercadoPagoLongitud);
-    const QString cuerpo =
-        QLatin1Char('{') + crlf + QStringLiteral("\"name\": ") + JsonCitado(QStringLiteral("Sucursal %1").arg(idSucursal)) +
-        QLatin1Char(',') + crlf + QStringLiteral("\"location\": {") + crlf + QStringLiteral("\"street_number\": ") +
-        JsonCitado(MercadoPagoCalleNumero) + QLatin1Char(',') + crlf + QStringLiteral("\"street_name\": ") +
-        JsonCitado(MercadoPagoCalle) + QLatin1Char(',') + crlf + QStringLiteral("\"city_name\": ") +
-        JsonCitado(MercadoPagoCiudad) + QLatin1Char(',') + crlf + QStringLiteral("\"state_name\": ") +
-        JsonCitado(MercadoPagoProvincia) + QLatin1Char(',') + crlf + QStringLiteral("\"latitude\": ") +
-        QString::fromUtf8(lat.Resultado()) + QLatin1Char(',') + crlf + QStringLiteral("\"longitude\": ") +
-        QString::fromUtf8(lon.Resultado()) + QLatin1Char(',') + crlf + QStringLiteral("\"reference\": ") +
-        JsonCitado(MercadoPagoReferencia) + crlf + QLatin1Char('}') + QLatin1Char(',') + crlf +
-        QStringLiteral("\"external_id\": ") + JsonCitado(QStringLiteral("suc%1").arg(idSucursal)) + crlf + QLatin1Char('}');
+    const QString cuerpo = QLatin1Char('{') + crlf + QStringLiteral("\"name\": ") +
+                           JsonCitado(QStringLiteral("Sucursal %1").arg(idSucursal)) + QLatin1Char(',') + crlf +
+                           QStringLiteral("\"location\": {") + crlf + QStringLiteral("\"street_number\": ") +
+                           JsonCitado(MercadoPagoCalleNumero) + QLatin1Char(',') + crlf +
+                           QStringLiteral("\"street_name\": ") + JsonCitado(MercadoPagoCalle) + QLatin1Char(',') +
+                           crlf + QStringLiteral("\"city_name\": ") + JsonCitado(MercadoPagoCiudad) + QLatin1Char(',') +
+                           crlf + QStringLiteral("\"state_name\": ") + JsonCitado(MercadoPagoProvincia) +
+                           QLatin1Char(',') + crlf + QStringLiteral("\"latitude\": ") +
+                           QString::fromUtf8(lat.Resultado()) + QLatin1Char(',') + crlf +
+                           QStringLiteral("\"longitude\": ") + QString::fromUtf8(lon.Resultado()) + QLatin1Char(',') +
+                           crlf + QStringLiteral("\"reference\": ") + JsonCitado(MercadoPagoReferencia) + crlf +
+                           QLatin1Char('}') + QLatin1Char(',') + crlf + QStringLiteral("\"external_id\": ") +
+                           JsonCitado(QStringLiteral("suc%1").arg(idSucursal)) + crlf + QLatin1Char('}');
     TPeticionHttp p = Peticion("POST",
                                UrlApi(QStringLiteral("users/") + Codificar(c.User_id) +
                                       QStringLiteral("/stores?access_token=") + Codificar(c.Access_token)),
@@ -649,8 +657,9 @@ QString tMercadoPago::ObtenerPOS(int Caja) {
     RegistrarTiempo(QStringLiteral("ObtenerPOS: Consultando POS %1").arg(Caja));
     if (!ApiConfigurada()) return externo;
     const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-    const TRespuestaHttp r = Enviar(Peticion("GET", UrlApi(QStringLiteral("pos?access_token=") + Codificar(c.Access_token) +
-                                                           QStringLiteral("&external_id=pv%1").arg(Caja))));
+    const TRespuestaHttp r =
+        Enviar(Peticion("GET", UrlApi(QStringLiteral("pos?access_token=") + Codificar(c.Access_token) +
+                                      QStringLiteral("&external_id=pv%1").arg(Caja))));
     TJsonDocumento doc;
     Leer(r.Cuerpo, doc);
     if (JsonMiembro(doc, "error")) return externo;
@@ -660,8 +669,7 @@ QString tMercadoPago::ObtenerPOS(int Caja) {
     }
     if (externo == kSinRespuesta)
       RegistrarTiempo(QStringLiteral("ObtenerPOS: No se encontró el POS %1: ").arg(Caja) + QString::fromUtf8(r.Cuerpo));
-    else
-      RegistrarTiempo(QStringLiteral("ObtenerPOS: POS %1 encontrado").arg(Caja));
+    else RegistrarTiempo(QStringLiteral("ObtenerPOS: POS %1 encontrado").arg(Caja));
   } catch (const std::exception& e) {
     Registrar(QStringLiteral("ObtenerPOS: ") + MensajeDe(e));
   } catch (...) {}
@@ -674,12 +682,12 @@ bool tMercadoPago::CrearPOS(int Caja) {
     if (!ApiConfigurada()) return false;
     const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
     const QString crlf = QStringLiteral("\r\n");
-    const QString cuerpo = QLatin1Char('{') + crlf + QStringLiteral("\"name\": ") + JsonCitado(QStringLiteral("pv%1").arg(Caja)) +
-                           QLatin1Char(',') + crlf + QStringLiteral("\"fixed_amount\": true,") + crlf +
-                           QStringLiteral("\"category\": 621102,") + crlf + QStringLiteral("\"external_store_id\": ") +
-                           JsonCitado(QStringLiteral("suc%1").arg(idSucursal)) + QLatin1Char(',') + crlf +
-                           QStringLiteral("\"external_id\": ") + JsonCitado(QStringLiteral("pv%1").arg(Caja)) + crlf +
-                           QLatin1Char('}');
+    const QString cuerpo =
+        QLatin1Char('{') + crlf + QStringLiteral("\"name\": ") + JsonCitado(QStringLiteral("pv%1").arg(Caja)) +
+        QLatin1Char(',') + crlf + QStringLiteral("\"fixed_amount\": true,") + crlf +
+        QStringLiteral("\"category\": 621102,") + crlf + QStringLiteral("\"external_store_id\": ") +
+        JsonCitado(QStringLiteral("suc%1").arg(idSucursal)) + QLatin1Char(',') + crlf +
+        QStringLiteral("\"external_id\": ") + JsonCitado(QStringLiteral("pv%1").arg(Caja)) + crlf + QLatin1Char('}');
     TPeticionHttp p = Peticion("POST", UrlApi(QStringLiteral("pos?access_token=") + Codificar(c.Access_token)), false);
     p.Cuerpo = cuerpo.toUtf8();
     const TRespuestaHttp r = Enviar(p);
@@ -697,8 +705,8 @@ QString tMercadoPago::ObtenerQRCodigo(int Caja) {
   try {
     if (!ApiConfigurada()) return url;
     const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-    const TPeticionHttp p = Peticion("GET", UrlApi(QStringLiteral("pos?external_id=pv%1&access_token=").arg(Caja) +
-                                                   Codificar(c.Access_token)));
+    const TPeticionHttp p = Peticion(
+        "GET", UrlApi(QStringLiteral("pos?external_id=pv%1&access_token=").arg(Caja) + Codificar(c.Access_token)));
     TRespuestaHttp r;
     int estado = 0;
     try {
@@ -778,9 +786,9 @@ QString tMercadoPago::CancelarPagoPoint(const QString& Dispositivo) {
   QString estado = kSinRespuesta;
   try {
     if (!PointConfigurado()) return estado;
-    const TPeticionHttp p = Peticion("DELETE", UrlPoint(QStringLiteral("point/services/integrations/v1/attempt/device/") +
-                                                        Codificar(Dispositivo) + QStringLiteral("?access_token=") +
-                                                        Codificar(Access_token)));
+    const TPeticionHttp p = Peticion(
+        "DELETE", UrlPoint(QStringLiteral("point/services/integrations/v1/attempt/device/") + Codificar(Dispositivo) +
+                           QStringLiteral("?access_token=") + Codificar(Access_token)));
     Intentar(QStringLiteral("CancelarPagoPoint"), [&] {
       const TRespuestaHttp r = Enviar(p);
       TJsonDocumento doc;

@@ -111,6 +111,10 @@ public:
   // Three attempts.
   QString CancelarPagoPoint(const QString& Dispositivo);
 
+  // Whether the API has an address (UrlApiMercadoPago): without one no Mercado Pago medium is
+  // offered and nothing is sent (logged once).
+  static bool Configurado();
+
   // The program-wide ring of the merchant-order queries, which the QR window shows.
   static TCalidadConexion& Calidad();
 };

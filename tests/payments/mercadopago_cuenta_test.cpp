@@ -41,8 +41,9 @@ TEST_F(MercadoPagoCuenta, LaPreparacionCreaSoloLaSucursalYLasCajasQueFaltan) {
   EXPECT_TRUE(Peticiones("POST", "/users/.*/stores").isEmpty());
   const auto creadas = Peticiones("POST", "/pos");
   ASSERT_EQ(creadas.size(), 1);
-  EXPECT_EQ(creadas[0].Cuerpo, QByteArray("{\r\n\"name\": \"pv12\",\r\n\"fixed_amount\": true,\r\n\"category\": 621102,\r\n"
-                                          "\"external_store_id\": \"suc3\",\r\n\"external_id\": \"pv12\"\r\n}"));
+  EXPECT_EQ(creadas[0].Cuerpo,
+            QByteArray("{\r\n\"name\": \"pv12\",\r\n\"fixed_amount\": true,\r\n\"category\": 621102,\r\n"
+                       "\"external_store_id\": \"suc3\",\r\n\"external_id\": \"pv12\"\r\n}"));
   EXPECT_TRUE(creadas[0].Cabecera("Content-Type") != "application/json");
   const auto buscadas = Peticiones("GET", "/users/.*/stores/search");
   ASSERT_EQ(buscadas.size(), 1);
@@ -71,7 +72,8 @@ TEST_F(MercadoPagoCuenta, LaSucursalSeCreaConSuUbicacion) {
   const auto p = Peticiones("POST", "/users/.*/stores");
   ASSERT_EQ(p.size(), 1);
   EXPECT_EQ(p[0].Ruta, QStringLiteral("/users/123456789/stores"));
-  EXPECT_TRUE(p[0].Cuerpo.startsWith("{\r\n\"name\": \"Sucursal 3\",\r\n\"location\": {\r\n\"street_number\": \"1234\",\r\n"));
+  EXPECT_TRUE(
+      p[0].Cuerpo.startsWith("{\r\n\"name\": \"Sucursal 3\",\r\n\"location\": {\r\n\"street_number\": \"1234\",\r\n"));
   TJsonDocumento doc;
   ASSERT_TRUE(JsonParsear(p[0].Cuerpo, doc));
   EXPECT_EQ(JsonTexto(doc["location"], QStringLiteral("street_name")), QStringLiteral("Av. \"Siempre\" Viva"));
@@ -85,7 +87,8 @@ TEST_F(MercadoPagoCuenta, LaSucursalSeCreaConSuUbicacion) {
 
 TEST_F(MercadoPagoCuenta, ElEstadoDelQRSeGuardaTambienSinRespuestaOConRechazo) {
   tMercadoPago mp = Cliente();
-  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/pos", 1, TTipoFallo::NombreNoResuelto, TMomentoFallo::AntesDeEnviar);
+  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/pos", 1, TTipoFallo::NombreNoResuelto,
+                                  TMomentoFallo::AntesDeEnviar);
   EXPECT_TRUE(mp.ObtenerQRCodigo(12).isEmpty());
   EXPECT_EQ(EstadoHTTPQRMercadoPago(), 0);
   Encolar("GET", "/pos", Json(R"({"error":"bad_request","status":400})", 400));
@@ -200,6 +203,27 @@ TEST_F(MercadoPagoCuenta, ElReembolsoInstaladoUsaElTokenGuardado) {
   // Other providers' members are kept.
   EXPECT_EQ(bool(ProveedoresPago().PaywayReversar), bool(guardados.PaywayReversar));
   InstalarProveedoresPago(guardados);
+}
+
+TEST_F(MercadoPagoCuenta, ElCuponPideUnTokenYSinElNoHayCupon) {
+  tMercadoPago mp = Cliente();
+  ASSERT_TRUE(OrdenQRCreada(mp.CrearOrdenQR(QStringLiteral("REF-C"), 12, 250, 0)));
+  reloj->Avanzar(5000);
+  double importe = 0;
+  QString id, estado;
+  mp.BuscarPagoPorReferencia(QStringLiteral("REF-C"), importe, id, estado);
+  ASSERT_EQ(estado, QStringLiteral("approved"));
+  // The stored token, no client: the coupon of the QR payment.
+  const QString cupon = TextoCuponMercadoPago(id);
+  EXPECT_TRUE(cupon.startsWith(QStringLiteral("Ref.: REF-C\r\n"))) << cupon.toStdString();
+  EXPECT_TRUE(cupon.endsWith(QStringLiteral("NUMERO DE OPERACION: ") + id + QStringLiteral("\r\n")));
+  // Client credentials the service refuses: no coupon, and the payment is not asked for.
+  mpClient_id = kClientId;
+  mpClient_secret = kSecreto;
+  Encolar("POST", "/oauth/token", Json(R"({"error":"invalid_client"})", 400));
+  pagos->Pagos().OlvidarPeticiones();
+  EXPECT_TRUE(TextoCuponMercadoPago(id).isEmpty());
+  EXPECT_TRUE(Peticiones("GET", "/v1/payments/.*").isEmpty());
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QThread>
-#include <atomic>
-#include <optional>
 #include <QLocale>
+#include <QThread>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -63,7 +63,8 @@ TEST_F(MercadoPagoCliente, LaBusquedaPorReferenciaDaElPrimerPagoAprobado) {
 
 TEST_F(MercadoPagoCliente, LaBusquedaReintentaHastaTresVecesYSinRespuestaDaLoVacio) {
   Encolar("GET", kBusqueda, Json(R"({"message":"boom"})", 500), 2);
-  Encolar("GET", kBusqueda, Json(R"({"paging":{"total":1},"results":[{"id":9,"status":"approved","transaction_amount":3}]})"));
+  Encolar("GET", kBusqueda,
+          Json(R"({"paging":{"total":1},"results":[{"id":9,"status":"approved","transaction_amount":3}]})"));
   tMercadoPago mp = Cliente();
   double importe = 0;
   QString idPago, estado;
@@ -82,7 +83,9 @@ TEST_F(MercadoPagoCliente, LaBusquedaReintentaHastaTresVecesYSinRespuestaDaLoVac
 }
 
 TEST_F(MercadoPagoCliente, SinDireccionDeLaApiNoSeEnviaNada) {
-  UrlApiMercadoPago.clear();
+  EXPECT_TRUE(tMercadoPago::Configurado());
+  UrlApiMercadoPago = QStringLiteral("  ");
+  EXPECT_FALSE(tMercadoPago::Configurado());
   tMercadoPago mp = Cliente();
   double importe = 0;
   QString idPago, estado;
@@ -92,7 +95,6 @@ TEST_F(MercadoPagoCliente, SinDireccionDeLaApiNoSeEnviaNada) {
   EXPECT_TRUE(pagos->Pagos().Peticiones().isEmpty());
   EXPECT_TRUE(EnLog(QStringLiteral("MP: sin dirección de su API (UrlApiMercadoPago)")));
 }
-
 
 // --- Token ------------------------------------------------------------------------------------
 
@@ -118,7 +120,8 @@ TEST_F(MercadoPagoCliente, ElTokenSePideConElFormularioYVenceEnSeisHoras) {
   EXPECT_EQ(VencimientoTokenMP(), antes.addSecs(21600));
   const auto p = Peticiones("POST", "/oauth/token");
   ASSERT_EQ(p.size(), 1);
-  EXPECT_EQ(p[0].Cuerpo, QByteArray("grant_type=client_credentials&client_id=cliente-mp-4411&client_secret=secreto-mp-c0ffee"));
+  EXPECT_EQ(p[0].Cuerpo,
+            QByteArray("grant_type=client_credentials&client_id=cliente-mp-4411&client_secret=secreto-mp-c0ffee"));
   EXPECT_EQ(p[0].Cabecera("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
   // The operation never stores the new token: its caller does.
   EXPECT_EQ(CopiaCredencialesMercadoPago().Access_token, kToken);
@@ -142,8 +145,7 @@ TEST_F(MercadoPagoCliente, UnTokenRechazadoOSinNombreVenceYaYOlvidaElGuardado) {
     if (c.SinNombre)
       PruebasHttp::ArmarFalloPeticion("POST", "/mercadopago/oauth/token", 1, TTipoFallo::NombreNoResuelto,
                                       TMomentoFallo::AntesDeEnviar, 0);
-    else
-      Encolar("POST", "/oauth/token", Json(R"({"error":"invalid_client","status":400})", 400));
+    else Encolar("POST", "/oauth/token", Json(R"({"error":"invalid_client","status":400})", 400));
     reloj->Avanzar(60000);
     tMercadoPago mp;
     mp.Client_id = kClientId;
@@ -297,22 +299,29 @@ TEST_F(MercadoPagoCliente, LosFallosDeLaOrdenComercialEnElAnillo) {
   };
   const Caso casos[] = {
       // The rate limit is left out, but paused after; the next attempt answers.
-      {"429", [this] { Encolar("GET", kOrdenComercial, Json(R"({"message":"too many"})", 429)); },
-       {1, -1, -1, -1, -1}, 1, {1000}},
+      {"429",
+       [this] { Encolar("GET", kOrdenComercial, Json(R"({"message":"too many"})", 429)); },
+       {1, -1, -1, -1, -1},
+       1,
+       {1000}},
       // A read time-out is bad and paused after; the next attempt answers.
       {"lectura agotada",
        [] {
          PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/merchant_orders", 1, TTipoFallo::TiempoAgotadoLectura,
                                          TMomentoFallo::TrasLaRespuesta);
        },
-       {0, 1, -1, -1, -1}, 2, {1000}},
+       {0, 1, -1, -1, -1},
+       2,
+       {1000}},
       // No name on any attempt: every slot bad at once, no pause.
       {"sin nombre",
        [] {
          PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/merchant_orders", 1, TTipoFallo::NombreNoResuelto,
                                          TMomentoFallo::AntesDeEnviar, 0);
        },
-       {0, 0, 0, 0, 0}, 3, {}},
+       {0, 0, 0, 0, 0},
+       3,
+       {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -340,18 +349,21 @@ TEST_F(MercadoPagoCliente, LosFallosDeLaOrdenComercialEnElAnillo) {
 TEST_F(MercadoPagoCliente, LosDosCuponesLineaPorLinea) {
   const QString fecha = QStringLiteral("02/06/2025 10:15:30");
   const QString monto = FormatearImporte(1234.5);
-  Encolar("GET", "/v1/payments/777",
-          Json(R"({"collector_id":1,"external_reference":"REF-T","transaction_amount":1234.5,)"
-               R"("payment_method_id":"visa","payment_type_id":"credit_card","date_approved":"2025-06-02T10:15:30.000-04:00",)"
-               R"("card":{"last_four_digits":"4242","cardholder":{"identification":{"type":"DNI","number":"30111222"}}},)"
-               R"("authorization_code":"A1B2","statement_descriptor":"KIOSCOSUR"})"));
+  Encolar(
+      "GET", "/v1/payments/777",
+      Json(
+          R"({"collector_id":1,"external_reference":"REF-T","transaction_amount":1234.5,)"
+          R"("payment_method_id":"visa","payment_type_id":"credit_card","date_approved":"2025-06-02T10:15:30.000-04:00",)"
+          R"("card":{"last_four_digits":"4242","cardholder":{"identification":{"type":"DNI","number":"30111222"}}},)"
+          R"("authorization_code":"A1B2","statement_descriptor":"KIOSCOSUR"})"));
   Encolar("GET", "/v1/payments/778",
           Json(R"({"collector_id":1,"external_reference":"REF-Q","transaction_amount":1234.5,)"
                R"("payment_method_id":"account_money","payment_type_id":"account_money",)"
                R"("date_approved":"2025-06-02T10:15:30.000-04:00","card":{},)"
                R"("payer":{"email":"a@b.c","identification":{"type":"CUIT","number":"20301112229"}}})"));
-  Encolar("GET", "/v1/payments/779", Json(R"({"collector_id":1,"external_reference":"REF-N","transaction_amount":1,)"
-                                         R"("date_approved":"2025-06-02T10:15:30.000-04:00"})"));
+  Encolar("GET", "/v1/payments/779",
+          Json(R"({"collector_id":1,"external_reference":"REF-N","transaction_amount":1,)"
+               R"("date_approved":"2025-06-02T10:15:30.000-04:00"})"));
   tMercadoPago mp = Cliente();
   const QStringList tarjeta = {QStringLiteral("COMPRA A: KIOSCOSUR"),
                                QStringLiteral("Ref.: REF-T"),
@@ -380,7 +392,8 @@ TEST_F(MercadoPagoCliente, LosDosCuponesLineaPorLinea) {
                                  QStringLiteral("eMail: a@b.c"),
                                  QStringLiteral(" "),
                                  QStringLiteral("NUMERO DE OPERACION: 778")};
-  EXPECT_EQ(mp.ObtenerTicketPago(QStringLiteral("778")), billetera.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  EXPECT_EQ(mp.ObtenerTicketPago(QStringLiteral("778")),
+            billetera.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
   // Neither a card nor a payer: no coupon. A blank id asks nothing.
   EXPECT_TRUE(mp.ObtenerTicketPago(QStringLiteral("779")).isEmpty());
   EXPECT_TRUE(mp.ObtenerTicketPago(QStringLiteral("  ")).isEmpty());
@@ -453,8 +466,9 @@ TEST_F(MercadoPagoCliente, MontoAproximadoDentroDelDiezPorCiento) {
     double Candidato, Esperado;
     bool Resultado;
   };
-  for (const Caso& c : {Caso{1000, 900, true}, Caso{1000, 1100, true}, Caso{1000, 1000, true}, Caso{1000, 1100.01, false},
-                        Caso{1000, 899.99, false}, Caso{0, 0, true}, Caso{1000, std::nan(""), false}})
+  for (const Caso& c :
+       {Caso{1000, 900, true}, Caso{1000, 1100, true}, Caso{1000, 1000, true}, Caso{1000, 1100.01, false},
+        Caso{1000, 899.99, false}, Caso{0, 0, true}, Caso{1000, std::nan(""), false}})
     EXPECT_EQ(tMercadoPago::MontoAproximado(c.Candidato, c.Esperado), c.Resultado) << c.Candidato << " " << c.Esperado;
 }
 
@@ -491,7 +505,8 @@ TEST_F(MercadoPagoCliente, LasDireccionesSonDeLaInstalacionYLaUbicacionDeLaCuent
       if (c.Nombre == QLatin1String(clave)) return c.Marcas;
     return std::nullopt;
   };
-  for (const char* clave : {"UrlApiMercadoPago", "UrlPointMercadoPago", "MercadoPagoPlatformId", "UrlConfiguracionEmpresa"}) {
+  for (const char* clave :
+       {"UrlApiMercadoPago", "UrlPointMercadoPago", "MercadoPagoPlatformId", "UrlConfiguracionEmpresa"}) {
     SCOPED_TRACE(clave);
     ASSERT_TRUE(marcas(clave).has_value());
     EXPECT_TRUE(*marcas(clave) & kClaveInstalacion);

@@ -23,11 +23,11 @@ struct TPagoMP {
   qint64 Id = 0;
   QString Referencia;
   double Importe = 0;
-  QDateTime Pedido;      // when it was asked
-  QString Origen;        // "qr", "point" or "transfer"
-  QString Dispositivo;   // the Point terminal, for an intent
-  QString IdIntento;     // the intent, for a Point payment
-  QString IdOrden;       // the merchant order, for a QR payment
+  QDateTime Pedido;     // when it was asked
+  QString Origen;       // "qr", "point" or "transfer"
+  QString Dispositivo;  // the Point terminal, for an intent
+  QString IdIntento;    // the intent, for a Point payment
+  QString IdOrden;      // the merchant order, for a QR payment
   bool Cancelado = false;
   bool Reembolsado = false;
 };
@@ -35,12 +35,12 @@ struct TPagoMP {
 struct TEstadoMP {
   std::mutex Cerrojo;
   int Numero = 0;
-  std::map<QString, QString> Tokens;             // token -> user id
-  std::map<QString, qint64> OrdenPorCaja;        // "<user>/<store>/<till>" -> the payment of its pending order
+  std::map<QString, QString> Tokens;                // token -> user id
+  std::map<QString, qint64> OrdenPorCaja;           // "<user>/<store>/<till>" -> the payment of its pending order
   std::map<QString, qint64> IntentoPorDispositivo;  // device -> the payment of its waiting intent
   std::vector<TPagoMP> Pagos;
-  std::map<QString, QString> Sucursales;         // external id -> id
-  std::map<QString, QString> Cajas;              // external id -> store external id
+  std::map<QString, QString> Sucursales;  // external id -> id
+  std::map<QString, QString> Cajas;       // external id -> store external id
 };
 
 TRespuestaPagos Json(int estado, const QByteArray& cuerpo) {
@@ -87,7 +87,9 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     return estado->Tokens.count(token) > 0 || token.startsWith(QLatin1String("TEST-")) ||
            token.startsWith(QLatin1String("APP_USR-"));
   };
-  const auto porQuery = [valido](const TPeticionPagos& p) { return valido(p.Parametro(QStringLiteral("access_token"))); };
+  const auto porQuery = [valido](const TPeticionPagos& p) {
+    return valido(p.Parametro(QStringLiteral("access_token")));
+  };
   const auto porBearer = [valido](const TPeticionPagos& p) { return valido(Bearer(p)); };
   // The state of a payment now: approved once the delay has passed, unless cancelled.
   const auto situacion = [demora](const TPagoMP& pago) {
@@ -139,7 +141,10 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     if (!porQuery(p)) return SinToken();
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("id")).Entero(kUsuarioDemo.toLongLong());
-    j.Clave(QStringLiteral("company")).IniciarObjeto().Clave(QStringLiteral("brand_name")).Texto(QStringLiteral("Demo Mostrova"));
+    j.Clave(QStringLiteral("company"))
+        .IniciarObjeto()
+        .Clave(QStringLiteral("brand_name"))
+        .Texto(QStringLiteral("Demo Mostrova"));
     j.TerminarObjeto().TerminarObjeto();
     return Json(200, j.Resultado());
   });
@@ -155,7 +160,12 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
       std::lock_guard<std::mutex> g(estado->Cerrojo);
       const auto it = estado->Sucursales.find(externo);
       if (it != estado->Sucursales.end())
-        j.IniciarObjeto().Clave(QStringLiteral("id")).Texto(it->second).Clave(QStringLiteral("external_id")).Texto(externo).TerminarObjeto();
+        j.IniciarObjeto()
+            .Clave(QStringLiteral("id"))
+            .Texto(it->second)
+            .Clave(QStringLiteral("external_id"))
+            .Texto(externo)
+            .TerminarObjeto();
     }
     j.TerminarArreglo().TerminarObjeto();
     return Json(200, j.Resultado());
@@ -177,7 +187,12 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
       estado->Sucursales[externo] = id;
     }
     TEscritorJson j;
-    j.IniciarObjeto().Clave(QStringLiteral("id")).Texto(id).Clave(QStringLiteral("external_id")).Texto(externo).TerminarObjeto();
+    j.IniciarObjeto()
+        .Clave(QStringLiteral("id"))
+        .Texto(id)
+        .Clave(QStringLiteral("external_id"))
+        .Texto(externo)
+        .TerminarObjeto();
     return Json(201, j.Resultado());
   });
 
@@ -185,7 +200,10 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     j.IniciarObjeto().Clave(QStringLiteral("id")).Entero(externo.mid(2).toLongLong() + 40000000);
     j.Clave(QStringLiteral("name")).Texto(externo).Clave(QStringLiteral("external_id")).Texto(externo);
     j.Clave(QStringLiteral("external_store_id")).Texto(sucursal);
-    j.Clave(QStringLiteral("qr")).IniciarObjeto().Clave(QStringLiteral("image")).Texto(base + QStringLiteral("/qr/") + externo + QStringLiteral(".png"));
+    j.Clave(QStringLiteral("qr"))
+        .IniciarObjeto()
+        .Clave(QStringLiteral("image"))
+        .Texto(base + QStringLiteral("/qr/") + externo + QStringLiteral(".png"));
     j.TerminarObjeto().TerminarObjeto();
   };
 
@@ -252,7 +270,8 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
                   if (referencia.isEmpty() || !total || !total->IsNumber() || total->GetDouble() <= 0)
                     return Error(400, "bad_request", "external_reference and total_amount required");
                   const QStringList partes = p.Ruta.split(QLatin1Char('/'));
-                  const QString clave = partes.value(5) + QLatin1Char('/') + partes.value(7) + QLatin1Char('/') + partes.value(9);
+                  const QString clave =
+                      partes.value(5) + QLatin1Char('/') + partes.value(7) + QLatin1Char('/') + partes.value(9);
                   QString idOrden;
                   {
                     std::lock_guard<std::mutex> g(estado->Cerrojo);
@@ -276,28 +295,30 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
                 });
 
   // Deleting the till's pending order: its payment can no longer be made.
-  rutas.Agregar("DELETE", "/mpmobile/instore/qr/[^/]+/[^/]+", [estado, porQuery, buscar, situacion](const TPeticionPagos& p) {
-    if (!porQuery(p)) return SinToken();
-    const QStringList partes = p.Ruta.split(QLatin1Char('/'));
-    const QString usuario = partes.value(4);
-    const QString cajaPedida = partes.value(5);
-    bool borrada = false;
-    {
-      std::lock_guard<std::mutex> g(estado->Cerrojo);
-      for (auto it = estado->OrdenPorCaja.begin(); it != estado->OrdenPorCaja.end();) {
-        const QStringList k = it->first.split(QLatin1Char('/'));
-        if (k.value(0) == usuario && k.value(2) == cajaPedida) {
-          if (TPagoMP* pago = buscar(it->second); pago && situacion(*pago) == QLatin1String("pending")) pago->Cancelado = true;
-          it = estado->OrdenPorCaja.erase(it);
-          borrada = true;
-        } else {
-          ++it;
-        }
-      }
-    }
-    if (!borrada) return Error(404, "not_found", "no pending order on this pos");
-    return Json(200, R"({"status":"deleted"})");
-  });
+  rutas.Agregar("DELETE", "/mpmobile/instore/qr/[^/]+/[^/]+",
+                [estado, porQuery, buscar, situacion](const TPeticionPagos& p) {
+                  if (!porQuery(p)) return SinToken();
+                  const QStringList partes = p.Ruta.split(QLatin1Char('/'));
+                  const QString usuario = partes.value(4);
+                  const QString cajaPedida = partes.value(5);
+                  bool borrada = false;
+                  {
+                    std::lock_guard<std::mutex> g(estado->Cerrojo);
+                    for (auto it = estado->OrdenPorCaja.begin(); it != estado->OrdenPorCaja.end();) {
+                      const QStringList k = it->first.split(QLatin1Char('/'));
+                      if (k.value(0) == usuario && k.value(2) == cajaPedida) {
+                        if (TPagoMP* pago = buscar(it->second); pago && situacion(*pago) == QLatin1String("pending"))
+                          pago->Cancelado = true;
+                        it = estado->OrdenPorCaja.erase(it);
+                        borrada = true;
+                      } else {
+                        ++it;
+                      }
+                    }
+                  }
+                  if (!borrada) return Error(404, "not_found", "no pending order on this pos");
+                  return Json(200, R"({"status":"deleted"})");
+                });
 
   rutas.Agregar("GET", "/merchant_orders", [estado, porBearer, situacion, aprobadoEn](const TPeticionPagos& p) {
     if (!porBearer(p)) return SinToken();
@@ -314,7 +335,8 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
         const bool pagado = s == QLatin1String("approved") || s == QLatin1String("refunded");
         j.IniciarObjeto().Clave(QStringLiteral("id")).Entero(pago.IdOrden.toLongLong());
         j.Clave(QStringLiteral("status")).Texto(pagado ? QStringLiteral("closed") : QStringLiteral("opened"));
-        j.Clave(QStringLiteral("status_detail")).Texto(pagado ? QStringLiteral("accredited") : QStringLiteral("pending"));
+        j.Clave(QStringLiteral("status_detail"))
+            .Texto(pagado ? QStringLiteral("accredited") : QStringLiteral("pending"));
         j.Clave(QStringLiteral("external_reference")).Texto(pago.Referencia);
         j.Clave(QStringLiteral("total_amount")).Double(pago.Importe);
         j.Clave(QStringLiteral("paid_amount")).Double(pagado ? pago.Importe : 0);
@@ -360,39 +382,52 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     return Json(200, j.Resultado());
   });
 
-  rutas.Agregar("GET", "/v1/payments/[0-9]+", [estado, porQuery, buscar, situacion, aprobadoEn](const TPeticionPagos& p) {
-    if (!porQuery(p)) return SinToken();
-    const qint64 id = p.Ruta.section(QLatin1Char('/'), 3, 3).toLongLong();
-    std::lock_guard<std::mutex> g(estado->Cerrojo);
-    const TPagoMP* pago = buscar(id);
-    if (!pago || situacion(*pago) == QLatin1String("pending") || situacion(*pago) == QLatin1String("cancelled"))
-      return Error(404, "not_found", "payment not found");
-    TEscritorJson j;
-    j.IniciarObjeto().Clave(QStringLiteral("id")).Entero(pago->Id);
-    j.Clave(QStringLiteral("collector_id")).Entero(kUsuarioDemo.toLongLong());
-    j.Clave(QStringLiteral("status")).Texto(situacion(*pago));
-    j.Clave(QStringLiteral("external_reference")).Texto(pago->Referencia);
-    j.Clave(QStringLiteral("transaction_amount")).Double(pago->Importe);
-    j.Clave(QStringLiteral("date_approved")).Texto(Fecha(aprobadoEn(*pago)));
-    if (pago->Origen == QLatin1String("point")) {
-      j.Clave(QStringLiteral("payment_method_id")).Texto(QStringLiteral("visa"));
-      j.Clave(QStringLiteral("payment_type_id")).Texto(QStringLiteral("credit_card"));
-      j.Clave(QStringLiteral("authorization_code")).Texto(QStringLiteral("123456"));
-      j.Clave(QStringLiteral("statement_descriptor")).Texto(QStringLiteral("DEMO MOSTROVA"));
-      j.Clave(QStringLiteral("card")).IniciarObjeto().Clave(QStringLiteral("last_four_digits")).Texto(QStringLiteral("4242"));
-      j.Clave(QStringLiteral("cardholder")).IniciarObjeto().Clave(QStringLiteral("identification")).IniciarObjeto();
-      j.Clave(QStringLiteral("type")).Texto(QStringLiteral("DNI")).Clave(QStringLiteral("number")).Texto(QStringLiteral("12345678"));
-      j.TerminarObjeto().TerminarObjeto().TerminarObjeto();
-    } else {
-      j.Clave(QStringLiteral("payment_method_id")).Texto(QStringLiteral("account_money"));
-      j.Clave(QStringLiteral("payment_type_id")).Texto(QStringLiteral("account_money"));
-      j.Clave(QStringLiteral("payer")).IniciarObjeto().Clave(QStringLiteral("email")).Texto(QStringLiteral("comprador@ejemplo.com"));
-      j.Clave(QStringLiteral("identification")).IniciarObjeto().Clave(QStringLiteral("type")).Texto(QStringLiteral("DNI"));
-      j.Clave(QStringLiteral("number")).Texto(QStringLiteral("12345678")).TerminarObjeto().TerminarObjeto();
-    }
-    j.TerminarObjeto();
-    return Json(200, j.Resultado());
-  });
+  rutas.Agregar(
+      "GET", "/v1/payments/[0-9]+", [estado, porQuery, buscar, situacion, aprobadoEn](const TPeticionPagos& p) {
+        if (!porQuery(p)) return SinToken();
+        const qint64 id = p.Ruta.section(QLatin1Char('/'), 3, 3).toLongLong();
+        std::lock_guard<std::mutex> g(estado->Cerrojo);
+        const TPagoMP* pago = buscar(id);
+        if (!pago || situacion(*pago) == QLatin1String("pending") || situacion(*pago) == QLatin1String("cancelled"))
+          return Error(404, "not_found", "payment not found");
+        TEscritorJson j;
+        j.IniciarObjeto().Clave(QStringLiteral("id")).Entero(pago->Id);
+        j.Clave(QStringLiteral("collector_id")).Entero(kUsuarioDemo.toLongLong());
+        j.Clave(QStringLiteral("status")).Texto(situacion(*pago));
+        j.Clave(QStringLiteral("external_reference")).Texto(pago->Referencia);
+        j.Clave(QStringLiteral("transaction_amount")).Double(pago->Importe);
+        j.Clave(QStringLiteral("date_approved")).Texto(Fecha(aprobadoEn(*pago)));
+        if (pago->Origen == QLatin1String("point")) {
+          j.Clave(QStringLiteral("payment_method_id")).Texto(QStringLiteral("visa"));
+          j.Clave(QStringLiteral("payment_type_id")).Texto(QStringLiteral("credit_card"));
+          j.Clave(QStringLiteral("authorization_code")).Texto(QStringLiteral("123456"));
+          j.Clave(QStringLiteral("statement_descriptor")).Texto(QStringLiteral("DEMO MOSTROVA"));
+          j.Clave(QStringLiteral("card"))
+              .IniciarObjeto()
+              .Clave(QStringLiteral("last_four_digits"))
+              .Texto(QStringLiteral("4242"));
+          j.Clave(QStringLiteral("cardholder")).IniciarObjeto().Clave(QStringLiteral("identification")).IniciarObjeto();
+          j.Clave(QStringLiteral("type"))
+              .Texto(QStringLiteral("DNI"))
+              .Clave(QStringLiteral("number"))
+              .Texto(QStringLiteral("12345678"));
+          j.TerminarObjeto().TerminarObjeto().TerminarObjeto();
+        } else {
+          j.Clave(QStringLiteral("payment_method_id")).Texto(QStringLiteral("account_money"));
+          j.Clave(QStringLiteral("payment_type_id")).Texto(QStringLiteral("account_money"));
+          j.Clave(QStringLiteral("payer"))
+              .IniciarObjeto()
+              .Clave(QStringLiteral("email"))
+              .Texto(QStringLiteral("comprador@ejemplo.com"));
+          j.Clave(QStringLiteral("identification"))
+              .IniciarObjeto()
+              .Clave(QStringLiteral("type"))
+              .Texto(QStringLiteral("DNI"));
+          j.Clave(QStringLiteral("number")).Texto(QStringLiteral("12345678")).TerminarObjeto().TerminarObjeto();
+        }
+        j.TerminarObjeto();
+        return Json(200, j.Resultado());
+      });
 
   // A refund is made once: a second one of the same payment is refused.
   rutas.Agregar("PUT", "/payouts/refunds/[^/]+", [estado, porBearer, buscar, situacion](const TPeticionPagos& p) {
@@ -404,7 +439,8 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     std::lock_guard<std::mutex> g(estado->Cerrojo);
     TPagoMP* pago = buscar(id);
     if (!pago) return Error(404, "not_found", "payment not found");
-    if (situacion(*pago) != QLatin1String("approved")) return Json(400, R"({"status":"rejected","status_detail":"not_refundable"})");
+    if (situacion(*pago) != QLatin1String("approved"))
+      return Json(400, R"({"status":"rejected","status_detail":"not_refundable"})");
     pago->Reembolsado = true;
     return Json(200, R"({"status":"approved","status_detail":"refunded"})");
   });
@@ -412,44 +448,54 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
   // --- Point intents -------------------------------------------------------------------------
 
   // A terminal takes one intent at a time: a second while one waits is refused.
-  rutas.Agregar("POST", "/point/services/integrations/v1",
-                [estado, porQuery, nuevoPago, buscar, situacion](const TPeticionPagos& p) {
-    if (!porQuery(p)) return SinToken();
-    TJsonDocumento doc;
-    if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject()) return Error(400, "bad_request", "invalid body");
-    const QString dispositivo = JsonTexto(doc, QStringLiteral("device_name"));
-    const QString referencia = JsonTexto(doc, QStringLiteral("external_reference"));
-    const TJsonValor* monto = JsonMiembro(doc, "amount");
-    if (dispositivo.isEmpty() || referencia.isEmpty() || !monto || !monto->IsNumber() || monto->GetDouble() <= 0)
-      return Error(400, "bad_request", "device_name, external_reference and amount required");
-    QString idIntento;
-    {
-      std::lock_guard<std::mutex> g(estado->Cerrojo);
-      const auto it = estado->IntentoPorDispositivo.find(dispositivo);
-      const TPagoMP* esperando = it == estado->IntentoPorDispositivo.end() ? nullptr : buscar(it->second);
-      if (esperando && situacion(*esperando) == QLatin1String("pending"))
-        return Error(409, "device_busy", "there is a payment intent waiting on the device");
-      TPagoMP& pago = nuevoPago(referencia, monto->GetDouble(), QStringLiteral("point"));
-      pago.Dispositivo = dispositivo;
-      pago.IdIntento = QString::number(90000000 + estado->Numero);
-      idIntento = pago.IdIntento;
-      estado->IntentoPorDispositivo[dispositivo] = pago.Id;
-    }
-    TEscritorJson j;
-    j.IniciarObjeto().Clave(QStringLiteral("id")).Texto(idIntento).Clave(QStringLiteral("status")).Texto(QStringLiteral("OPEN"));
-    j.Clave(QStringLiteral("device_name")).Texto(dispositivo).Clave(QStringLiteral("external_reference")).Texto(referencia);
-    j.TerminarObjeto();
-    return Json(200, j.Resultado());
-  });
+  rutas.Agregar(
+      "POST", "/point/services/integrations/v1",
+      [estado, porQuery, nuevoPago, buscar, situacion](const TPeticionPagos& p) {
+        if (!porQuery(p)) return SinToken();
+        TJsonDocumento doc;
+        if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject()) return Error(400, "bad_request", "invalid body");
+        const QString dispositivo = JsonTexto(doc, QStringLiteral("device_name"));
+        const QString referencia = JsonTexto(doc, QStringLiteral("external_reference"));
+        const TJsonValor* monto = JsonMiembro(doc, "amount");
+        if (dispositivo.isEmpty() || referencia.isEmpty() || !monto || !monto->IsNumber() || monto->GetDouble() <= 0)
+          return Error(400, "bad_request", "device_name, external_reference and amount required");
+        QString idIntento;
+        {
+          std::lock_guard<std::mutex> g(estado->Cerrojo);
+          const auto it = estado->IntentoPorDispositivo.find(dispositivo);
+          const TPagoMP* esperando = it == estado->IntentoPorDispositivo.end() ? nullptr : buscar(it->second);
+          if (esperando && situacion(*esperando) == QLatin1String("pending"))
+            return Error(409, "device_busy", "there is a payment intent waiting on the device");
+          TPagoMP& pago = nuevoPago(referencia, monto->GetDouble(), QStringLiteral("point"));
+          pago.Dispositivo = dispositivo;
+          pago.IdIntento = QString::number(90000000 + estado->Numero);
+          idIntento = pago.IdIntento;
+          estado->IntentoPorDispositivo[dispositivo] = pago.Id;
+        }
+        TEscritorJson j;
+        j.IniciarObjeto()
+            .Clave(QStringLiteral("id"))
+            .Texto(idIntento)
+            .Clave(QStringLiteral("status"))
+            .Texto(QStringLiteral("OPEN"));
+        j.Clave(QStringLiteral("device_name"))
+            .Texto(dispositivo)
+            .Clave(QStringLiteral("external_reference"))
+            .Texto(referencia);
+        j.TerminarObjeto();
+        return Json(200, j.Resultado());
+      });
 
   // The terminal is freed; a payment not made yet never will be.
   rutas.Agregar("DELETE", "/point/services/integrations/v1/attempt/device/[^/]+",
                 [estado, porQuery, buscar, situacion](const TPeticionPagos& p) {
                   if (!porQuery(p)) return SinToken();
-                  const QString dispositivo = QUrl::fromPercentEncoding(p.Ruta.section(QLatin1Char('/'), 7, 7).toUtf8());
+                  const QString dispositivo =
+                      QUrl::fromPercentEncoding(p.Ruta.section(QLatin1Char('/'), 7, 7).toUtf8());
                   std::lock_guard<std::mutex> g(estado->Cerrojo);
                   const auto it = estado->IntentoPorDispositivo.find(dispositivo);
-                  if (it == estado->IntentoPorDispositivo.end()) return Error(404, "not_found", "no intent on the device");
+                  if (it == estado->IntentoPorDispositivo.end())
+                    return Error(404, "not_found", "no intent on the device");
                   if (TPagoMP* pago = buscar(it->second); pago && situacion(*pago) == QLatin1String("pending"))
                     pago->Cancelado = true;
                   estado->IntentoPorDispositivo.erase(it);
