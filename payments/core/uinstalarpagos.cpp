@@ -3,7 +3,6 @@
 #include "payments/core/uinstalarpagos_yappyunicobros.h"
 #include "payments/mercadopago/uinstalarmercadopago.h"
 #include "payments/mercadopago/uinstalarpointplus.h"
-#include "payments/mercadopago/uinstalarmercadopago.h"
 #include "payments/payway/upayway.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
@@ -32,4 +31,5 @@ void InstalarProveedoresPagos() {
   InstalarPayway();
   InstalarProveedoresYappyUnicobros();
   InstalarProveedoresMercadoPago();
+  InstalarPointPlus();
 }
