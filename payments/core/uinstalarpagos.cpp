@@ -1,6 +1,7 @@
 #include "payments/core/uinstalarpagos.h"
 
 #include "payments/core/uinstalarpagos_yappyunicobros.h"
+#include "payments/mercadopago/uinstalarmercadopago.h"
 #include "payments/payway/upayway.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
@@ -28,4 +29,5 @@ void InstalarPayway() {
 void InstalarProveedoresPagos() {
   InstalarPayway();
   InstalarProveedoresYappyUnicobros();
+  InstalarProveedoresMercadoPago();
 }

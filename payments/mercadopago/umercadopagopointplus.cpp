@@ -12,10 +12,10 @@
 #include "platform/json.h"
 #include "settings/variables_configuracion.h"
 
+#include <rapidjson/prettywriter.h>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <rapidjson/prettywriter.h>
 #include <tuple>
 #include <vector>
 
@@ -89,8 +89,8 @@ Currency Importe(const TJsonValor* pago) {
 }
 
 // The order body, indented two spaces a level, lines ended by CR LF.
-QByteArray CuerpoOrden(const QString& Terminal, const QString& Referencia, double Importe,
-                       const QString& NumeroTicket, const QString& Plataforma) {
+QByteArray CuerpoOrden(const QString& Terminal, const QString& Referencia, double Importe, const QString& NumeroTicket,
+                       const QString& Plataforma) {
   rapidjson::StringBuffer buffer;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
   w.SetIndent(' ', 2);
@@ -251,8 +251,8 @@ bool TMercadoPagoPointPlusReal::Reembolsar(const QString& IdPago, double /*Impor
   return ReembolsarOrden(IdPago, &Error);
 }
 
-TOrdenPointPlus TMercadoPagoPointPlusReal::CrearOrden(const QString& Terminal, const QString& Referencia, double Importe,
-                                                      const QString& NumeroTicket) {
+TOrdenPointPlus TMercadoPagoPointPlusReal::CrearOrden(const QString& Terminal, const QString& Referencia,
+                                                      double Importe, const QString& NumeroTicket) {
   TOrdenPointPlus orden;
   const auto error = [&](const QString& texto) {
     orden.Error = texto;
@@ -381,7 +381,8 @@ bool TMercadoPagoPointPlusReal::CancelarOrden(const QString& IdOrden) {
                     QStringLiteral(" [Intencion de Pago no existe]: (paymentIntentId: ") + IdOrden + QLatin1Char(')'));
           return true;
         }
-        Registrar(kNombreLog + QStringLiteral(" [Cancelado ERROR]: (") + QString::fromUtf8(r.Cuerpo) + QLatin1Char(')'));
+        Registrar(kNombreLog + QStringLiteral(" [Cancelado ERROR]: (") + QString::fromUtf8(r.Cuerpo) +
+                  QLatin1Char(')'));
       } catch (const std::exception& e) {
         Registrar(kNombreLog + QStringLiteral(" [Cancelado EXCEPTION]: (") + MensajeDe(e) + QLatin1Char(')'));
       }
@@ -398,8 +399,7 @@ bool TMercadoPagoPointPlusReal::ReembolsarOrden(const QString& IdOrden, QString*
   try {
     if (IdOrden.trimmed().isEmpty()) return fallo(QStringLiteral("Pago sin identificador de la orden"));
     if (!HayApi()) return fallo(kNombreLog + QStringLiteral(" no configurado"));
-    TPeticionHttp p =
-        Peticion("POST", QStringLiteral("/v1/orders/") + Segmento(IdOrden) + QStringLiteral("/refund"));
+    TPeticionHttp p = Peticion("POST", QStringLiteral("/v1/orders/") + Segmento(IdOrden) + QStringLiteral("/refund"));
     ConClaveIdempotencia(p);
     // Sent once: an answer lost on the way back may hide a refund already made.
     const TRespuestaHttp r = THttpCliente().Enviar(p);

@@ -110,11 +110,16 @@ TEST(UtilidadesTextoListas, NombreMarcaTarjetaDistingueMayusculasYDevuelveLoDesc
   // The providers send their own codes: "VISA" and "visa" are both Visa, "AMEX" and "amex" are not
   // the same name, and a code nobody lists comes back as it is.
   const std::pair<QString, QString> marcas[] = {
-      {QStringLiteral("visa"), QStringLiteral("Visa")},     {QStringLiteral("VISA"), QStringLiteral("Visa")},
-      {QStringLiteral("Visa"), QStringLiteral("Visa")},     {QStringLiteral("elo"), QStringLiteral("elo")},
-      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")}, {QStringLiteral("AMEX"), QStringLiteral("Amex")},
-      {QStringLiteral("amex"), QStringLiteral("American Express")}, {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
-      {QStringLiteral("master"), QStringLiteral("Mastercard")}, {QString(), QString()},
+      {QStringLiteral("visa"), QStringLiteral("Visa")},
+      {QStringLiteral("VISA"), QStringLiteral("Visa")},
+      {QStringLiteral("Visa"), QStringLiteral("Visa")},
+      {QStringLiteral("elo"), QStringLiteral("elo")},
+      {QStringLiteral("debvisa"), QStringLiteral("Visa Débito")},
+      {QStringLiteral("AMEX"), QStringLiteral("Amex")},
+      {QStringLiteral("amex"), QStringLiteral("American Express")},
+      {QStringLiteral("pagofacil"), QStringLiteral("Pago Fácil")},
+      {QStringLiteral("master"), QStringLiteral("Mastercard")},
+      {QString(), QString()},
   };
   for (const auto& [codigo, nombre] : marcas) EXPECT_EQ(NombreMarcaTarjeta(codigo), nombre) << codigo.toStdString();
 }

@@ -44,7 +44,7 @@ TEST(ProgramaPagos, ApuntarEscribeLasDireccionesEnLocal) {
   EXPECT_EQ(Valor(archivo, "local", "UrlApiPayway"), pagos.UrlBase() + "/payway");
   EXPECT_EQ(Valor(archivo, "local", "UrlApiYappy"), pagos.UrlBase() + "/yappy");
   EXPECT_EQ(Valor(archivo, "local", "UrlApiUnicobros"), pagos.UrlBase() + "/unicobros");
-  EXPECT_EQ(Valor(archivo, "local", "UrlPointMercadoPago"), pagos.UrlBase() + "/mppoint");
+  EXPECT_EQ(Valor(archivo, "local", "UrlPointMercadoPago"), pagos.UrlBase() + "/mercadopago");
   EXPECT_EQ(Valor(archivo, "local", "UrlApiNube"), "http://127.0.0.1:9/api/");
   EXPECT_EQ(Valor(archivo, "demo", "Zoom"), "120");
   EXPECT_EQ(Valor(archivo, "demo", "UrlApiYappy"), "");

@@ -11,9 +11,9 @@
 #include "tests/support/entorno.h"
 #include "tests/support/pagos_local_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     paymentIntentId.clear();
     reloj = std::make_unique<TRelojProveedores>();
     pagos = std::make_unique<TPagosPrueba>(reloj.get());
-    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mppoint"));
+    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mercadopago"));
   }
   void TearDown() override {
     PruebasHttp::DesarmarFallosPeticion();
@@ -72,15 +72,15 @@ protected:
     return n;
   }
   QList<TPeticionPagos> Peticiones(const QByteArray& metodo = {}, const QString& patron = {}) {
-    return pagos->Pagos().Peticiones(QStringLiteral("mppoint"), metodo, patron);
+    return pagos->Pagos().Peticiones(QStringLiteral("mercadopago"), metodo, patron);
   }
   void Encolar(const QByteArray& metodo, const char* patron, const TRespuestaPagos& r, int veces = 1) {
-    pagos->Pagos().Encolar(QStringLiteral("mppoint"), metodo, QString::fromLatin1(patron), r, veces);
+    pagos->Pagos().Encolar(QStringLiteral("mercadopago"), metodo, QString::fromLatin1(patron), r, veces);
   }
   // An order created on the demo terminal for the amount.
   QString CrearEnDemo(double importe = 1234.5) {
-    const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("REF-") + QString::number(++m_ordenes),
-                                              importe, QStringLiteral("T-1"));
+    const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("REF-") + QString::number(++m_ordenes), importe,
+                                              QStringLiteral("T-1"));
     EXPECT_TRUE(o.Creada) << o.Error.toStdString();
     return o.IdOrden;
   }
@@ -165,21 +165,24 @@ TEST_F(PointPlusCliente, CambiarModoEnviaElCuerpoCompactoYTraduceEl400) {
   EXPECT_TRUE(error.isEmpty());
   QList<TPeticionPagos> p = Peticiones("PATCH", "/terminals/v1/setup");
   ASSERT_EQ(p.size(), 1);
-  EXPECT_EQ(p[0].Cuerpo, QByteArray(R"({"terminals":[{"id":")") + kTerminal.toUtf8() + R"(","operating_mode":"PDV"}]})");
+  EXPECT_EQ(p[0].Cuerpo,
+            QByteArray(R"({"terminals":[{"id":")") + kTerminal.toUtf8() + R"(","operating_mode":"PDV"}]})");
   EXPECT_EQ(p[0].Cabecera("x-platform-id"), kPlataforma.toUtf8());
 
   struct Caso {
     TRespuestaPagos respuesta;
-    QString error;         // the text the settings window shows
-    bool cuatroLineas;     // a failed request logs its answer, status, status text and URL
+    QString error;      // the text the settings window shows
+    bool cuatroLineas;  // a failed request logs its answer, status, status text and URL
   };
   const Caso casos[] = {
       {{.Estado = 400, .Cuerpo = R"({"error":"bad_request","message":"already linked"})"},
-       QStringLiteral("Este punto de venta ya tiene asociado otro point."), true},
+       QStringLiteral("Este punto de venta ya tiene asociado otro point."),
+       true},
       {{.Estado = 500, .Cuerpo = R"({"error":"internal"})"}, QString(), true},
       {{.Cuerpo = R"({"terminals":[{"id":"X","operating_mode":"STANDALONE"}]})"}, QString(), false},
   };
-  const QString url = "Error al pasar a modo PDV el MP Point, url: " + UrlPointMercadoPago + "/terminals/v1/setup" + kTerminal;
+  const QString url =
+      "Error al pasar a modo PDV el MP Point, url: " + UrlPointMercadoPago + "/terminals/v1/setup" + kTerminal;
   for (const Caso& c : casos) {
     const int urls = LineasConteniendo(url);
     Encolar("PATCH", "/terminals/v1/setup", c.respuesta);
@@ -193,9 +196,8 @@ TEST_F(PointPlusCliente, CambiarModoEnviaElCuerpoCompactoYTraduceEl400) {
 }
 
 TEST_F(PointPlusCliente, LaOrdenLlevaSuCuerpoIndentadoYUnaClaveNuevaPorLlamada) {
-  const TOrdenPointPlus o =
-      TMP::CrearOrden(kTerminal, QStringLiteral("a1b2c3d4-0000-4000-8000-00000000abcd"), 1234.5,
-                      QStringLiteral("a1b2c3d4-0000-4000"));
+  const TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("a1b2c3d4-0000-4000-8000-00000000abcd"), 1234.5,
+                                            QStringLiteral("a1b2c3d4-0000-4000"));
   ASSERT_TRUE(o.Creada) << o.Error.toStdString();
   EXPECT_EQ(o.IdOrden, QStringLiteral("ORD00000001"));
   EXPECT_EQ(paymentIntentId, o.IdOrden);
@@ -248,8 +250,9 @@ TEST_F(PointPlusCliente, LaOrdenLlevaSuCuerpoIndentadoYUnaClaveNuevaPorLlamada) 
 }
 
 TEST_F(PointPlusCliente, UnaOrdenRechazadaDaElPrimerMensajeYUnNombreSinResolverEsSinConexion) {
-  Encolar("POST", kOrdenes,
-          {.Estado = 400, .Cuerpo = R"({"errors":[{"code":"invalid","message":"Monto fuera de rango"},{"message":"b"}]})"});
+  Encolar(
+      "POST", kOrdenes,
+      {.Estado = 400, .Cuerpo = R"({"errors":[{"code":"invalid","message":"Monto fuera de rango"},{"message":"b"}]})"});
   TOrdenPointPlus o = TMP::CrearOrden(kTerminal, QStringLiteral("R1"), 5, QStringLiteral("T"));
   EXPECT_FALSE(o.Creada);
   EXPECT_EQ(o.Error, QStringLiteral("Monto fuera de rango"));
@@ -271,12 +274,12 @@ TEST_F(PointPlusCliente, UnaOrdenRechazadaDaElPrimerMensajeYUnNombreSinResolverE
 
 TEST_F(PointPlusCliente, UnaOrdenSinRespuestaNoSeReenviaYLaSiguienteEncuentraElTerminalOcupado) {
   // The service creates the order and the answer is lost: false, one POST.
-  pagos->Pagos().PerderRespuesta(QStringLiteral("mppoint"), "POST", QString::fromLatin1(kOrdenes));
+  pagos->Pagos().PerderRespuesta(QStringLiteral("mercadopago"), "POST", QString::fromLatin1(kOrdenes));
   const TOrdenPointPlus perdida = TMP::CrearOrden(kTerminal, QStringLiteral("REF-A"), 100, QStringLiteral("T"));
   EXPECT_FALSE(perdida.Creada);
   EXPECT_FALSE(perdida.SinConexion);
   EXPECT_FALSE(perdida.Error.isEmpty());
-  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mppoint", "POST", kOrdenes));
+  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mercadopago", "POST", kOrdenes));
   EXPECT_EQ(Peticiones("POST", kOrdenes).size(), 1);
 
   // The cashier's retry: a new reference and a new key, and the terminal still holds the order.
@@ -357,13 +360,15 @@ TEST_F(PointPlusCliente, ConsultarOrdenResumeLosEstadosDelServicio) {
     const char* resumen;
     bool aprobado;
   };
-  const Caso casos[] = {{"finished", "APPROVED", true}, {"PROCESSED", "APPROVED", true},
-                        {"approved", "APPROVED", true}, {"failed", "RECHAZADO", false},
+  const Caso casos[] = {{"finished", "APPROVED", true},  {"PROCESSED", "APPROVED", true},
+                        {"approved", "APPROVED", true},  {"failed", "RECHAZADO", false},
                         {"expired", "RECHAZADO", false}, {"canceled", "RECHAZADO", false}};
   for (const Caso& c : casos) {
-    Encolar("GET", kOrden,
-            {.Cuerpo = QByteArray(R"({"id":"ORD-9","status":")") + c.estado +
-                       R"(","transactions":{"payments":[{"amount":"99.99","payment_method":{"id":"debmaster","installments":3.9}}]}})"});
+    Encolar(
+        "GET", kOrden,
+        {.Cuerpo =
+             QByteArray(R"({"id":"ORD-9","status":")") + c.estado +
+             R"(","transactions":{"payments":[{"amount":"99.99","payment_method":{"id":"debmaster","installments":3.9}}]}})"});
     QString id = QStringLiteral("ORD-PEDIDA"), estado;
     Currency recibido;
     TResultMediosDePago r;
@@ -416,7 +421,7 @@ TEST_F(PointPlusCliente, ElAnilloEmpiezaEnCeroSeReiniciaYCadaConsultaLoMueveASuM
   reloj->OlvidarPausas();
   Encolar("GET", kOrden, {.Estado = 429, .Cuerpo = "{}"});
   EXPECT_FALSE(TMP::ConsultarOrden(leido = id, recibido, r, estado));
-  PruebasHttp::ArmarFalloPeticion("GET", "/mppoint/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
+  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
                                   TMomentoFallo::TrasLaRespuesta);
   EXPECT_FALSE(TMP::ConsultarOrden(leido = id, recibido, r, estado));
   EXPECT_TRUE(estado.isEmpty());
@@ -443,8 +448,9 @@ TEST_F(PointPlusCliente, CancelarCuentaLaOrdenInexistenteYSeRindeATresIntentosOD
 
   // An order the service no longer knows: nothing left to cancel.
   ASSERT_TRUE(TMP::CancelarOrden(QStringLiteral("ORD-NADA")));
-  EXPECT_TRUE(EnLog("Al cancelar Mercado Pago Point Plus/Smart [Intencion de Pago no existe]: "
-                    "(paymentIntentId: ORD-NADA)"));
+  EXPECT_TRUE(
+      EnLog("Al cancelar Mercado Pago Point Plus/Smart [Intencion de Pago no existe]: "
+            "(paymentIntentId: ORD-NADA)"));
 
   // Refused every time: three attempts, 1,000 ms apart; a failure between them is logged.
   pagos->Pagos().OlvidarPeticiones();
@@ -455,7 +461,8 @@ TEST_F(PointPlusCliente, CancelarCuentaLaOrdenInexistenteYSeRindeATresIntentosOD
   EXPECT_FALSE(TMP::CancelarOrden(id));
   EXPECT_EQ(Peticiones("POST", kCancelar).size(), 3);
   EXPECT_EQ(reloj->Pausas(), (std::vector<int>{1000, 1000}));
-  EXPECT_TRUE(EnLog(R"(Mercado Pago Point Plus/Smart [Cancelado ERROR]: ({"error":"conflict","status":409,"message":"no"}))"));
+  EXPECT_TRUE(
+      EnLog(R"(Mercado Pago Point Plus/Smart [Cancelado ERROR]: ({"error":"conflict","status":409,"message":"no"}))"));
   EXPECT_TRUE(EnLog("Mercado Pago Point Plus/Smart [Cancelado EXCEPTION]: ("));
   PruebasHttp::DesarmarFallosPeticion();
 
@@ -473,10 +480,10 @@ TEST_F(PointPlusCliente, ElReembolsoSeEnviaUnaVezYSoloCuentaConRefunded) {
   QString error;
 
   // Refunded, the answer lost: false with the failure's text, never sent again.
-  pagos->Pagos().PerderRespuesta(QStringLiteral("mppoint"), "POST", QString::fromLatin1(kReembolso));
+  pagos->Pagos().PerderRespuesta(QStringLiteral("mercadopago"), "POST", QString::fromLatin1(kReembolso));
   EXPECT_FALSE(cliente.Reembolsar(id, 300, error));
   EXPECT_FALSE(error.isEmpty());
-  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mppoint", "POST", kReembolso));
+  ASSERT_TRUE(pagos->Pagos().EsperarPeticiones(1, 5000, "mercadopago", "POST", kReembolso));
   EXPECT_EQ(Peticiones("POST", kReembolso).size(), 1);
   // The order is refunded on the service: a second refund (a new key) is refused there.
   EXPECT_FALSE(cliente.Reembolsar(id, 300, error));
@@ -498,6 +505,8 @@ TEST_F(PointPlusCliente, ElReembolsoSeEnviaUnaVezYSoloCuentaConRefunded) {
 }
 
 TEST_F(PointPlusCliente, SinDireccionNoEstaConfiguradoYNoEnviaNada) {
+  // The address seen set first, so its absence is news and logged.
+  ASSERT_TRUE(TMP::Configurado());
   UrlPointMercadoPago.clear();
   EXPECT_FALSE(TMP::Configurado());
   TMP cliente;

@@ -447,8 +447,17 @@ void DemoPagos(TBaseNube& bd) {
               {QStringLiteral("DEMO-CAJA-1")});
 }
 
+// A Mercado Pago account for the demo company, so the payment window offers the Mercado Pago media
+// against pagos-local, which takes a stored token of the test form ("TEST-..."). Only the token
+// and the user id of the row Demo stored are set: the tool's test values, no real account's.
+void DemoMercadoPago(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"Empresas\" SET mpaccess_token = ?, mpuser_id = ?"),
+              {QStringLiteral("TEST-demo-mostrova-mercadopago"), QStringLiteral("123456789")});
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
-                                              DemoPaneles, DemoClienteInscripto, DemoPagos};
+                                              DemoPaneles, DemoClienteInscripto, DemoPagos,
+                                              DemoMercadoPago};
 
 // The variant without tables and without delivery, over whatever the seed stored: the company's
 // two settings and no riders.

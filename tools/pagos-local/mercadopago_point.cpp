@@ -77,7 +77,9 @@ bool ConToken(const TPeticionPagos& p) {
   return a.startsWith("Bearer ") && !a.mid(7).trimmed().isEmpty();
 }
 
-TRespuestaPagos SinToken() { return Error(401, QStringLiteral("unauthorized"), QStringLiteral("invalid access token")); }
+TRespuestaPagos SinToken() {
+  return Error(401, QStringLiteral("unauthorized"), QStringLiteral("invalid access token"));
+}
 
 // "/v1/orders/<id>[/...]" -> the id, percent-decoded.
 QString IdDe(const TPeticionPagos& p) {
@@ -147,7 +149,8 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
 
   rutas.Agregar("GET", "/terminals/v1/list", [estado](const TPeticionPagos& p) {
     if (!ConToken(p)) return SinToken();
-    const int limite = p.Parametro(QStringLiteral("limit")).isEmpty() ? 50 : p.Parametro(QStringLiteral("limit")).toInt();
+    const int limite =
+        p.Parametro(QStringLiteral("limit")).isEmpty() ? 50 : p.Parametro(QStringLiteral("limit")).toInt();
     const int desde = p.Parametro(QStringLiteral("offset")).toInt();
     if (limite <= 0 || limite > 50 || desde < 0)
       return Error(400, QStringLiteral("bad_request"), QStringLiteral("limit or offset out of range"));
@@ -200,11 +203,13 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
     std::lock_guard<std::mutex> g(estado->Cerrojo);
     return UnaVezPorClave(*estado, p, [&] {
       TJsonDocumento doc;
-      if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject() || JsonTexto(doc, QStringLiteral("type")) != QLatin1String("point"))
+      if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject() ||
+          JsonTexto(doc, QStringLiteral("type")) != QLatin1String("point"))
         return Errores(400, QStringLiteral("bad_request"), QStringLiteral("Cuerpo inválido"));
       const TJsonValor* pagos = JsonMiembro(doc, "transactions");
       pagos = pagos ? JsonMiembro(*pagos, "payments") : nullptr;
-      const TJsonValor* monto = pagos && pagos->IsArray() && !pagos->Empty() ? JsonMiembro((*pagos)[0], "amount") : nullptr;
+      const TJsonValor* monto =
+          pagos && pagos->IsArray() && !pagos->Empty() ? JsonMiembro((*pagos)[0], "amount") : nullptr;
       const TJsonValor* config = JsonMiembro(doc, "config");
       const TJsonValor* punto = config ? JsonMiembro(*config, "point") : nullptr;
       const QString terminal = punto ? JsonTexto(*punto, QStringLiteral("terminal_id")) : QString();
@@ -214,7 +219,8 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
         return Errores(400, QStringLiteral("invalid_amount"), QStringLiteral("amount must be a positive string"));
       bool conocido = false;
       for (const TTerminalPoint& t : estado->Terminales) conocido = conocido || t.Id == terminal;
-      if (!conocido) return Errores(404, QStringLiteral("terminal_not_found"), QStringLiteral("Terminal no encontrado"));
+      if (!conocido)
+        return Errores(404, QStringLiteral("terminal_not_found"), QStringLiteral("Terminal no encontrado"));
       for (const auto& [id, o] : estado->Ordenes)
         if (o.Terminal == terminal && EnCurso(EstadoDe(o, demora)))
           return Errores(409, QStringLiteral("already_queued_order_on_terminal"),
@@ -236,7 +242,8 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
     std::lock_guard<std::mutex> g(estado->Cerrojo);
     const auto it = estado->Ordenes.find(IdDe(p));
     if (it == estado->Ordenes.end())
-      return Error(404, QStringLiteral("not_found"), QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
+      return Error(404, QStringLiteral("not_found"),
+                   QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
     return Json(200, OrdenJson(it->second, EstadoDe(it->second, demora)));
   });
 
@@ -246,12 +253,14 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
     return UnaVezPorClave(*estado, p, [&] {
       const auto it = estado->Ordenes.find(IdDe(p));
       if (it == estado->Ordenes.end())
-        return Error(404, QStringLiteral("not_found"), QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
+        return Error(404, QStringLiteral("not_found"),
+                     QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
       TOrdenPoint& o = it->second;
       const QString actual = EstadoDe(o, demora);
       if (actual == QLatin1String("canceled")) return Json(200, OrdenJson(o, actual));
       if (!EnCurso(actual))
-        return Error(409, QStringLiteral("cannot_cancel_order"), QStringLiteral("The order is ") + actual + QStringLiteral(" and cannot be canceled"));
+        return Error(409, QStringLiteral("cannot_cancel_order"),
+                     QStringLiteral("The order is ") + actual + QStringLiteral(" and cannot be canceled"));
       o.Final = QStringLiteral("canceled");
       return Json(200, OrdenJson(o, o.Final));
     });
@@ -263,11 +272,13 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas) {
     return UnaVezPorClave(*estado, p, [&] {
       const auto it = estado->Ordenes.find(IdDe(p));
       if (it == estado->Ordenes.end())
-        return Error(404, QStringLiteral("not_found"), QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
+        return Error(404, QStringLiteral("not_found"),
+                     QStringLiteral("Order ") + IdDe(p) + QStringLiteral(" doesn't exist!"));
       TOrdenPoint& o = it->second;
       const QString actual = EstadoDe(o, demora);
       if (actual != QLatin1String("processed"))
-        return Error(409, QStringLiteral("cannot_refund_order"), QStringLiteral("The order is ") + actual + QStringLiteral(" and cannot be refunded"));
+        return Error(409, QStringLiteral("cannot_refund_order"),
+                     QStringLiteral("The order is ") + actual + QStringLiteral(" and cannot be refunded"));
       o.Final = QStringLiteral("refunded");
       return Json(201, OrdenJson(o, o.Final));
     });

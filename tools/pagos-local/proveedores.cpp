@@ -6,7 +6,9 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"payway", "UrlApiPayway", RutasPayway},
       {"yappy", "UrlApiYappy", RutasYappy},
       {"unicobros", "UrlApiUnicobros", RutasUnicobros},
-      {"mppoint", "UrlPointMercadoPago", RutasMercadoPagoPoint},
+      {"mercadopago", "UrlApiMercadoPago", RutasMercadoPago},
+      // The Point Plus/Smart orders API lives on the same host as the Point intents.
+      {"mercadopago", "UrlPointMercadoPago", RutasMercadoPagoPoint},
   };
   return proveedores;
 }

@@ -22,11 +22,16 @@ struct TProveedorLocal {
   void (*Rutas)(TRutasProveedor& rutas);  // nullptr: no routes of its own yet
 };
 
-// Every provider, in the order --apuntar-config writes them.
+// Every provider, in the order --apuntar-config writes them. Two lines may share a name: the
+// second adds its routes under the same prefix and points another setting at it (Mercado Pago's
+// Point orders API, on the host of its Point intents).
 const std::vector<TProveedorLocal>& ProveedoresLocales();
 
 // The routes of each provider file.
 void RutasYappy(TRutasProveedor& rutas);
 void RutasPayway(TRutasProveedor& rutas);
 void RutasUnicobros(TRutasProveedor& rutas);
+// The Mercado Pago REST API, with the Point terminal's payment intents under the same prefix.
+void RutasMercadoPago(TRutasProveedor& rutas);
+// The Point Plus/Smart orders API, under the same prefix.
 void RutasMercadoPagoPoint(TRutasProveedor& rutas);
