@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QThread>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <mutex>
@@ -433,11 +432,9 @@ TEST_F(ConfirmarMPPointPlus, UnaLecturaDeLaOrdenSinRespuestaCuentaMalaPausaYSigu
   EXPECT_EQ(Peticiones("GET").size(), 3);
   // Bad, then the two good reads; the slots no payment has reached are still -1.
   EXPECT_EQ(TMP::Calidad().ResultadosConexion(), (std::array<int, 5>{0, 1, 1, -1, -1}));
-  const std::vector<TPausa> pausas = Pausas();
-  ASSERT_FALSE(pausas.empty());
-  EXPECT_EQ(pausas.front(), (TPausa{kEsperaInicioMs, true}));
-  // The failed read pauses before the next one.
-  EXPECT_GE(std::count(pausas.begin(), pausas.end(), TPausa{kPausaEstadoMs, false}), 1);
+  // The wait before the worker; the client's pause after the failed read; the loop's pause
+  // before it reads again (none after the charged read, which goes straight to the verification).
+  EXPECT_EQ(Pausas(), (std::vector<TPausa>{{kEsperaInicioMs, true}, {1000, false}, {kPausaEstadoMs, false}}));
 }
 
 TEST_F(ConfirmarMPPointPlus, LaCancelacionSegunLoQueContestaElTerminal) {
