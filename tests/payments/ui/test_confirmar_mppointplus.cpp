@@ -6,6 +6,7 @@
 // confirming it or not.
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 
+#include "kit/ureproductorcuadros.h"
 #include "payments/mercadopago/uconfirmarmppointplus.h"
 #include "payments/mercadopago/umercadopagopointplus.h"
 #include "payments/ui/uventanaspagos.h"
@@ -24,8 +25,8 @@
 #include <QTest>
 #include <QThread>
 #include <chrono>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,8 +39,8 @@ const QString kOtraTerminal = QStringLiteral("NEWLAND_N950__N950NCB801293324");
 const char kOrdenes[] = "/v1/orders";
 const char kOrden[] = "/v1/orders/[^/]+";
 const char kCancelar[] = "/v1/orders/[^/]+/cancel";
-const QString kCobroEnCurso =
-    QStringLiteral("Error: Hay un cobro en curso, cancelelo manualmente en el Point presionando la tecla ROJA/INICIO. (");
+const QString kCobroEnCurso = QStringLiteral(
+    "Error: Hay un cobro en curso, cancelelo manualmente en el Point presionando la tecla ROJA/INICIO. (");
 const QString kNoCancelable = QStringLiteral(
     "El pago enviado no puede ser cancelado. Cancelelo manualmente en el Point presionando la tecla ROJA/INICIO.");
 
@@ -64,7 +65,7 @@ protected:
     TMP::Calidad().Reiniciar(0);
     reloj = std::make_unique<TRelojProveedores>();
     pagos = std::make_unique<TPagosPrueba>(reloj.get());
-    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mppoint"));
+    UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mercadopago"));
     // Every pause moves the test clock and is recorded; while a test holds the worker, its pause
     // between two reads of the order waits for the test's step, or until the attempt is stopped.
     EstablecerPausa([this](int ms) {
@@ -174,7 +175,7 @@ protected:
     return m_pausas;
   }
   QList<TPeticionPagos> Peticiones(const QByteArray& metodo = {}, const QString& patron = {}) {
-    return pagos->Pagos().Peticiones(QStringLiteral("mppoint"), metodo, patron);
+    return pagos->Pagos().Peticiones(QStringLiteral("mercadopago"), metodo, patron);
   }
   // The requests as "METHOD path".
   QStringList Rutas() {
@@ -183,7 +184,7 @@ protected:
     return r;
   }
   void Encolar(const QByteArray& metodo, const char* patron, const TRespuestaPagos& r, int veces = 1) {
-    pagos->Pagos().Encolar(QStringLiteral("mppoint"), metodo, QString::fromLatin1(patron), r, veces);
+    pagos->Pagos().Encolar(QStringLiteral("mercadopago"), metodo, QString::fromLatin1(patron), r, veces);
   }
   static QString Texto(const QByteArray& cuerpo, const char* clave) {
     TJsonDocumento doc;
@@ -396,7 +397,7 @@ TEST_F(ConfirmarMPPointPlus, F10TrasElErrorDeCreacionCancelaLaOrdenAnteriorYEnvi
 }
 
 TEST_F(ConfirmarMPPointPlus, UnaRespuestaPerdidaNoReenviaYElReintentoEncuentraElTerminalOcupado) {
-  pagos->Pagos().PerderRespuesta(QStringLiteral("mppoint"), "POST", QString::fromLatin1(kOrdenes));
+  pagos->Pagos().PerderRespuesta(QStringLiteral("mercadopago"), "POST", QString::fromLatin1(kOrdenes));
   const auto r = Mostrar([&](TfrmConfirmarMPPointPlus& v) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.EstadoPago == QLatin1String("ALREADY"); }, 5000));
     EXPECT_TRUE(v.lblEstado->text().startsWith(kCobroEnCurso)) << v.lblEstado->text().toStdString();
@@ -421,8 +422,25 @@ TEST_F(ConfirmarMPPointPlus, UnaRespuestaPerdidaNoReenviaYElReintentoEncuentraEl
   EXPECT_TRUE(Peticiones("GET").isEmpty());
 }
 
+TEST_F(ConfirmarMPPointPlus, UnNombreSinResolverMuestraLaPantallaSinConexion) {
+  PruebasHttp::ArmarFalloPeticion("POST", ".*", 1, TTipoFallo::NombreNoResuelto, TMomentoFallo::AntesDeEnviar);
+  const auto r = Mostrar([&](TfrmConfirmarMPPointPlus& v) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.EstadoPago == QLatin1String("ALREADY"); }, 5000));
+    EXPECT_TRUE(v.SinConexion);
+    EXPECT_EQ(v.lblEstado->text(), QStringLiteral("Sin conexión a internet. Por favor reintente."));
+    EXPECT_FALSE(v.imgWifiGrande->isHidden());
+    EXPECT_TRUE(v.imgMP1->isHidden());
+    EXPECT_EQ(v.lblConexion->text(), QStringLiteral("Sin conexión"));
+    EXPECT_TRUE(v.IdPago.isEmpty());
+    QTest::keyClick(&v, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(r.has_value());
+  EXPECT_EQ(PruebasHttp::FallosProvocados(), 1);
+  EXPECT_TRUE(Peticiones().isEmpty()) << "the request never left, and there is nothing to cancel";
+}
+
 TEST_F(ConfirmarMPPointPlus, UnaLecturaDeLaOrdenSinRespuestaCuentaMalaPausaYSigue) {
-  PruebasHttp::ArmarFalloPeticion("GET", "/mppoint/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
+  PruebasHttp::ArmarFalloPeticion("GET", "/mercadopago/v1/orders/.*", 1, TTipoFallo::TiempoAgotadoLectura,
                                   TMomentoFallo::TrasLaRespuesta);
   Encolar("GET", kOrden, {.Cuerpo = Orden("at_terminal")});  // the one the seam discards
   Encolar("GET", kOrden, {.Cuerpo = Orden("processed")}, 2);
@@ -464,7 +482,8 @@ TEST_F(ConfirmarMPPointPlus, LaCancelacionSegunLoQueContestaElTerminal) {
     orden = v.IdPago;
     ASSERT_FALSE(orden.isEmpty());
     Encolar("POST", kCancelar,
-            {.Estado = 409, .Cuerpo = R"({"error":"cannot_cancel_order","message":"The order is processing","status":409})"},
+            {.Estado = 409,
+             .Cuerpo = R"({"error":"cannot_cancel_order","message":"The order is processing","status":409})"},
             3);
     QTest::keyClick(&v, Qt::Key_Escape);
     EXPECT_TRUE(v.isVisible());
