@@ -91,8 +91,8 @@ public:
   // Whether a synchronised call may act on this window.
   bool Activa() const;
 
-  // The cashier's commands.
-  void actCancelarExecute();
+  // The cashier's commands; a member whose cancel differs gives its own.
+  virtual void actCancelarExecute();
   void actReintentarExecute();
 
   // Stops the worker and waits for it in a local event loop (so its pending synchronised calls
