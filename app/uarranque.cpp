@@ -26,6 +26,7 @@
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
 #include "payments/ui/ufrmconfirmarmp.h"
+#include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
@@ -183,6 +184,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaYappy();
   InstalarVentanaUnicobros();
   InstalarVentanaMercadoPagoQR();
+  InstalarVentanaMPPointPlus();
   InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
