@@ -66,6 +66,9 @@ protected:
     reloj = std::make_unique<TRelojProveedores>();
     pagos = std::make_unique<TPagosPrueba>(reloj.get());
     UrlPointMercadoPago = pagos->Pagos().Url(QStringLiteral("mercadopago"));
+    // The Mercado Pago media are offered only once the account's API has its address too.
+    m_urlApiGuardada = UrlApiMercadoPago;
+    UrlApiMercadoPago = UrlPointMercadoPago;
     // Every pause moves the test clock and is recorded; while a test holds the worker, its pause
     // between two reads of the order waits for the test's step, or until the attempt is stopped.
     EstablecerPausa([this](int ms) {
@@ -105,6 +108,7 @@ protected:
     pagos.reset();
     reloj.reset();  // puts the clock and the pacing back
     UrlPointMercadoPago = m_urlGuardada;
+    UrlApiMercadoPago = m_urlApiGuardada;
     mpAccess_token.clear();
     mpPointPlusDevice.clear();
     paymentIntentId.clear();
@@ -202,7 +206,7 @@ protected:
   Currency importeRecibido;
 
 private:
-  QString m_urlGuardada;
+  QString m_urlGuardada, m_urlApiGuardada;
   std::mutex m_cerrojo;
   bool m_retener = false;
   int m_pasos = 0;
