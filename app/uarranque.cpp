@@ -30,7 +30,6 @@
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
-#include "printing/ui/uinstalar_printing_ui.h"
 #include "accounts/ucierrecaja.h"
 #include "accounts/uinstalar_accounts.h"
 #include "checkout/uinstalar_checkout.h"
@@ -181,7 +180,6 @@ void InstalarGanchosPrograma() {
   InstalarVentanaPayway();
   InstalarVentanaYappy();
   InstalarVentanaUnicobros();
-  InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
