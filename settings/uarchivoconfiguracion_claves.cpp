@@ -292,6 +292,13 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("IPImpresora", &TAjustes::IPImpresora));
   c.push_back(Ajuste("CantidadFavoritos", &TAjustes::CantidadFavoritos));
   c.push_back(Ajuste("mpDevice_Name", &TAjustes::mpDevice_Name));
+  c.push_back(Ajuste("MercadoPagoCalleNumero", &TAjustes::MercadoPagoCalleNumero));
+  c.push_back(Ajuste("MercadoPagoCalle", &TAjustes::MercadoPagoCalle));
+  c.push_back(Ajuste("MercadoPagoCiudad", &TAjustes::MercadoPagoCiudad));
+  c.push_back(Ajuste("MercadoPagoProvincia", &TAjustes::MercadoPagoProvincia));
+  c.push_back(Ajuste("MercadoPagoLatitud", &TAjustes::MercadoPagoLatitud));
+  c.push_back(Ajuste("MercadoPagoLongitud", &TAjustes::MercadoPagoLongitud));
+  c.push_back(Ajuste("MercadoPagoReferencia", &TAjustes::MercadoPagoReferencia));
   c.push_back(Ajuste("ImprimirCuponPago", &TAjustes::ImprimirCuponPago));
   c.push_back(Ajuste("ImprimirComprobanteDelivery", &TAjustes::ImprimirComprobanteDelivery));
   c.push_back(Ajuste("HostEnlaceWhatsApp", &TAjustes::HostEnlaceWhatsApp));
@@ -459,6 +466,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlApiPayway", &TAjustes::UrlApiPayway, kClaveInstalacion));
   c.push_back(Ajuste("UrlApiYappy", &TAjustes::UrlApiYappy, kClaveInstalacion));
   c.push_back(Ajuste("UrlApiUnicobros", &TAjustes::UrlApiUnicobros, kClaveInstalacion));
+  c.push_back(Ajuste("UrlApiMercadoPago", &TAjustes::UrlApiMercadoPago, kClaveInstalacion));
+  c.push_back(Ajuste("UrlPointMercadoPago", &TAjustes::UrlPointMercadoPago, kClaveInstalacion));
+  c.push_back(Ajuste("MercadoPagoPlatformId", &TAjustes::MercadoPagoPlatformId, kClaveInstalacion));
+  c.push_back(Ajuste("UrlConfiguracionEmpresa", &TAjustes::UrlConfiguracionEmpresa, kClaveInstalacion));
   // The Payway credentials belong to the installation too, and are secrets.
   c.push_back(Ajuste("PaywayClientId", &TAjustes::PaywayClientId, kClaveInstalacion | kClaveSecreta));
   c.push_back(Ajuste("PaywayClientSecret", &TAjustes::PaywayClientSecret, kClaveInstalacion | kClaveSecreta));

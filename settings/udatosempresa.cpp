@@ -6,6 +6,8 @@
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
+#include <QMutexLocker>
+
 QString sRazonSocial;
 QString sNombreFantasia;
 QString sRazonSocialEmpresa;
@@ -102,6 +104,17 @@ QString ValorDocumento(const QString& local, const QString& sincronizado) {
 }
 
 }  // namespace
+
+TCredencialesMercadoPago CopiaCredencialesMercadoPago() {
+  QMutexLocker bloqueo(&CriticalSectionDatosEmpresa);
+  return {mpAccess_token, mpUser_id, mpClient_id, mpClient_secret};
+}
+
+void AsignarTokenMercadoPago(const QString& AccessToken, const QString& UserId) {
+  QMutexLocker bloqueo(&CriticalSectionDatosEmpresa);
+  mpAccess_token = AccessToken;
+  mpUser_id = UserId;
+}
 
 void AsignarDatosEmpresa() {
   sRazonSocial = ValorDocumento(RazonSocial, sRazonSocialEmpresa);

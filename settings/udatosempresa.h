@@ -56,6 +56,9 @@ extern QString sPie3;
 extern int iCantidadListasDePrecios;
 extern bool bUsarDelivery;
 extern bool bUsarFidelizacion;
+// The Mercado Pago credentials: written only on the main thread, and then only under
+// CriticalSectionDatosEmpresa, the lock the company loader holds while it copies the row; a worker
+// never reads them directly but takes one copy of the four (CopiaCredencialesMercadoPago).
 extern QString mpAccess_token;
 extern QString mpUser_id;
 extern QString mpClient_id;
@@ -84,6 +87,18 @@ extern bool UsarCUITGenerico;
 extern bool UsarWSMTXCA;
 // The company tax id as XX-XXXXXXXX-X, as the card acquirer's client sends it.
 extern QString CUITPayway;
+
+struct TCredencialesMercadoPago {
+  QString Access_token;
+  QString User_id;
+  QString Client_id;
+  QString Client_secret;
+};
+// The four values as one copy, taken under the lock: safe from any thread.
+TCredencialesMercadoPago CopiaCredencialesMercadoPago();
+// Stores a token and its user id (the token thread and the Point worker hand them over once
+// obtained; an empty pair forgets the token). Main thread only; takes the lock.
+void AsignarTokenMercadoPago(const QString& AccessToken, const QString& UserId);
 
 // --- Branch row (Sucursales) -------------------------------------------------------------------
 

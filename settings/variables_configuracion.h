@@ -110,6 +110,14 @@ struct TAjustes {
   QString IPImpresora = QStringLiteral("192.168.1.1"); // address of the network receipt printer
   int CantidadFavoritos = 50;                      // best-selling products shown in the quick panel
   QString mpDevice_Name;                           // name of the Mercado Pago Point terminal
+  // Where the account's Mercado Pago store stands, sent when the store is created.
+  QString MercadoPagoCalleNumero;                  // street number
+  QString MercadoPagoCalle;                        // street name
+  QString MercadoPagoCiudad;                       // city name
+  QString MercadoPagoProvincia;                    // state name
+  double MercadoPagoLatitud = 0;                   // latitude (decimal degrees)
+  double MercadoPagoLongitud = 0;                  // longitude (decimal degrees)
+  QString MercadoPagoReferencia;                   // a reference text for the address
   bool ImprimirCuponPago = false;                  // print the Mercado Pago payment voucher
   bool ImprimirComprobanteDelivery = false;        // print a voucher when a delivery is sent
   QString HostEnlaceWhatsApp = QStringLiteral("api.whatsapp.com"); // host of the chat service's send link (order view)
@@ -280,6 +288,13 @@ struct TAjustes {
   QString UrlApiPayway;
   QString UrlApiYappy;
   QString UrlApiUnicobros;
+  // Mercado Pago: its REST API and the host of its Point card terminals' intents and orders.
+  // While UrlApiMercadoPago is empty the Mercado Pago media are not offered and nothing is sent.
+  QString UrlApiMercadoPago;
+  QString UrlPointMercadoPago;
+  QString MercadoPagoPlatformId;                   // the integrator's platform id sent to Mercado Pago; empty: none
+  // The maker's account page the company links of the payment windows open; empty: no link shown.
+  QString UrlConfiguracionEmpresa;
   // The Payway API's client credentials, which the token request sends as its Basic
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
@@ -388,6 +403,13 @@ inline bool& ListaDeMesasSiempreVisible = Ajustes().ListaDeMesasSiempreVisible;
 inline QString& IPImpresora = Ajustes().IPImpresora;
 inline int& CantidadFavoritos = Ajustes().CantidadFavoritos;
 inline QString& mpDevice_Name = Ajustes().mpDevice_Name;
+inline QString& MercadoPagoCalleNumero = Ajustes().MercadoPagoCalleNumero;
+inline QString& MercadoPagoCalle = Ajustes().MercadoPagoCalle;
+inline QString& MercadoPagoCiudad = Ajustes().MercadoPagoCiudad;
+inline QString& MercadoPagoProvincia = Ajustes().MercadoPagoProvincia;
+inline double& MercadoPagoLatitud = Ajustes().MercadoPagoLatitud;
+inline double& MercadoPagoLongitud = Ajustes().MercadoPagoLongitud;
+inline QString& MercadoPagoReferencia = Ajustes().MercadoPagoReferencia;
 inline bool& ImprimirCuponPago = Ajustes().ImprimirCuponPago;
 inline bool& ImprimirComprobanteDelivery = Ajustes().ImprimirComprobanteDelivery;
 inline QString& HostEnlaceWhatsApp = Ajustes().HostEnlaceWhatsApp;
@@ -539,5 +561,9 @@ inline QString& HostConsultaFEPanama = Ajustes().HostConsultaFEPanama;
 inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
 inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
 inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;
+inline QString& UrlApiMercadoPago = Ajustes().UrlApiMercadoPago;
+inline QString& UrlPointMercadoPago = Ajustes().UrlPointMercadoPago;
+inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
+inline QString& UrlConfiguracionEmpresa = Ajustes().UrlConfiguracionEmpresa;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;

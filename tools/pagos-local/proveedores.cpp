@@ -6,6 +6,7 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"payway", "UrlApiPayway", RutasPayway},
       {"yappy", "UrlApiYappy", RutasYappy},
       {"unicobros", "UrlApiUnicobros", RutasUnicobros},
+      {"mercadopago", "UrlApiMercadoPago", RutasMercadoPago},
   };
   return proveedores;
 }

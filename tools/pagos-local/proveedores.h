@@ -29,3 +29,5 @@ const std::vector<TProveedorLocal>& ProveedoresLocales();
 void RutasYappy(TRutasProveedor& rutas);
 void RutasPayway(TRutasProveedor& rutas);
 void RutasUnicobros(TRutasProveedor& rutas);
+// The Mercado Pago REST API, with the Point terminal's payment intents under the same prefix.
+void RutasMercadoPago(TRutasProveedor& rutas);
