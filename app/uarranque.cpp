@@ -32,13 +32,13 @@
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
-#include "printing/ui/uinstalar_printing_ui.h"
 #include "accounts/ucierrecaja.h"
 #include "accounts/uinstalar_accounts.h"
 #include "checkout/uinstalar_checkout.h"
 #include "httpapi/uinstalar_httpapi.h"
 #include "orders/uinstalar_orders.h"
 #include "payments/core/uinstalarpagos.h"
+#include "payments/mercadopago/upagosqrpendientes.h"
 #include "sale/uinstalar_sale.h"
 #include "settings/uinstalar_settings.h"
 #include "settings/ui/uinstalar_settings_ui.h"
@@ -91,6 +91,29 @@ void InstalarSpooler() {
   s.Activo = [spooler] { return *spooler && (*spooler)->isRunning(); };
   InstalarServicio(NombreServicio::Spooler, std::move(s));
 }
+
+// The thread that checks the HTTP server's pending QR payments, from the login on; started once
+// while it runs. Its stop ends the pause at once, or the one request in flight.
+void InstalarHiloPagosQR() {
+  auto hilo = std::make_shared<std::unique_ptr<TMercadoPagoThread>>();
+  TServicio s;
+  s.Iniciar = [hilo](const QVariantMap&, const TAvisosServicio&) {
+    if (*hilo && (*hilo)->isRunning()) return 0;
+    *hilo = std::make_unique<TMercadoPagoThread>();
+    (*hilo)->start();
+    return 0;
+  };
+  s.Detener = [hilo] {
+    if (*hilo) (*hilo)->Detener();
+  };
+  s.Esperar = [hilo](int Milisegundos) {
+    if (*hilo && !(*hilo)->wait(QDeadlineTimer(Milisegundos))) return false;
+    hilo->reset();
+    return true;
+  };
+  s.Activo = [hilo] { return *hilo && (*hilo)->isRunning(); };
+  InstalarServicio(NombreServicio::MercadoPago, std::move(s));
+}
 }  // namespace
 
 TGanchosReinicio GanchosReinicioPrograma() {
@@ -117,6 +140,7 @@ void InstalarApp() {
   InstalarVentanasDelivery();
   InstalarVentanasImpresion();
   InstalarSpooler();
+  InstalarHiloPagosQR();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
@@ -185,7 +209,6 @@ void InstalarGanchosPrograma() {
   InstalarVentanaUnicobros();
   InstalarVentanaMercadoPagoQR();
   InstalarVentanaMPPointPlus();
-  InstalarPrintingUI();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

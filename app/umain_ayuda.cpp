@@ -10,7 +10,6 @@
 #include "data/ui/globales_ui.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
@@ -100,7 +99,7 @@ void AbrirWebApp(TfrmMain& v, QWidget* Boton) {
   AsignarTag(Boton, int(proceso));
   if (proceso != 0) return;
   // Without the program's own browser the shop's web app still opens, in the desktop's browser.
-  if (!QDesktopServices::openUrl(QUrl(direccion)))
+  if (!AbrirDireccion(QUrl(direccion)))
     EscribirLogError(QStringLiteral("No se pudo abrir la aplicación web: ") + direccion);
 }
 

@@ -107,8 +107,9 @@ std::optional<TServicio> ServicioInstalado(const QString& Nombre) {
 }
 
 namespace {
-// The start-up installs the network spooler and the HTTP server: without them no job leaves for a
-// network printer and no terminal, waiter or kitchen screen reaches this point of sale. The
+// The start-up installs the network spooler, the HTTP server and the pending QR payments' thread:
+// without them no job leaves for a network printer, no terminal, waiter or kitchen screen reaches
+// this point of sale, and no table's QR payment is ever seen approved. The
 // registry's name is read when asked, not while the program loads, when it may not be made yet.
 bool DeclararServicio(const char* Nombre, const QString* Registrado) {
   return DeclararGancho(QStringLiteral("Servicio.") + QLatin1String(Nombre), TNecesidadGancho::Requerido,
@@ -776,4 +777,5 @@ QStringList TServiciosPrincipal::DetenerTodo(int msMaximo) {
 void DeclararServiciosPrincipal() {
   DeclararServicio("Spooler", &NombreServicio::Spooler);
   DeclararServicio("ServidorHTTP", &NombreServicio::ServidorHTTP);
+  DeclararServicio("MercadoPago", &NombreServicio::MercadoPago);
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QMutex>
 #include <QPalette>
 #include <QScreen>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@ QMutex g_mutexGanchosUI;
 TGanchoAplicarTemaFormulario g_aplicarTema;
 TVentanaSeleccionaOpcion g_seleccionaOpcion;
 TGanchosComboLite g_comboLite;
+TAbrirDireccion g_abrirDireccion;
 
 template <class T>
 T Leer(const T& gancho) {
@@ -289,6 +292,19 @@ void AplicarEsquemaColores(const QString& Nombre) {
   ColorAcentoClaro = AclararColor(ColorAcento, 20);
 }
 
+// --- Web browser ------------------------------------------------------------------------------
+
+void InstalarAbrirDireccion(TAbrirDireccion Abrir) {
+  QMutexLocker l(&g_mutexGanchosUI);
+  g_abrirDireccion = std::move(Abrir);
+}
+
+bool AbrirDireccion(const QUrl& Direccion) {
+  const TAbrirDireccion abrir = Leer(g_abrirDireccion);
+  if (abrir) return abrir(Direccion);
+  return QDesktopServices::openUrl(Direccion);
+}
+
 // --- Companion browser ------------------------------------------------------------------------
 
 qint64 AbrirNavegador(const QString& Url, int Reserva, bool PantallaCompleta, bool SegundoMonitor) {
@@ -305,4 +321,9 @@ void DeclararGanchosUI() {
   DeclararRequerido("VentanaSeleccionaOpcion", g_seleccionaOpcion);
   DeclararRequerido("GanchosComboLite.AgregarItem", g_comboLite.AgregarItem);
   DeclararRequerido("GanchosComboLite.EstablecerIndice", g_comboLite.EstablecerIndice);
+  // The platform's browser answers while nothing is installed.
+  DeclararGancho(QStringLiteral("AbrirDireccion"), TNecesidadGancho::Opcional, [] {
+    QMutexLocker l(&g_mutexGanchosUI);
+    return static_cast<bool>(g_abrirDireccion);
+  });
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QLineEdit;
+class QUrl;
 class QWidget;
 
 // --- Zoom -----------------------------------------------------------------------------------
@@ -89,6 +90,15 @@ QColor ColorFuenteContraste(const QColor& Fondo);
 // Sets both accent colours from a scheme name (compared in lower case); an unknown name gives
 // the scheme "naranja".
 void AplicarEsquemaColores(const QString& Nombre);
+
+// --- Web browser ----------------------------------------------------------------------------
+
+// Opens an address in the system's web browser; true when it could. Every window that opens a
+// link goes through here. By default QDesktopServices::openUrl; tests install a recorder (an
+// empty function restores the default).
+using TAbrirDireccion = std::function<bool(const QUrl& Direccion)>;
+void InstalarAbrirDireccion(TAbrirDireccion Abrir);
+bool AbrirDireccion(const QUrl& Direccion);
 
 // --- Companion browser ----------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include "orders/ui/ucambiodemesa.h"
 
 void InstalarVentanasPedidos() {
-  DeclararGanchosVerDelivery();
   InstalarFabricaVentana(QStringLiteral("TfrmCambioDeMesa"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmCambioDeMesa(Padre); });
 }

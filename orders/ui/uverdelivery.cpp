@@ -4,15 +4,14 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ugrillaconpie.h"
-#include "data/ganchos_declarados.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
+#include "data/ui/globales_ui.h"
 #include "orders/udelivery_datos.h"
 #include "orders/uverdelivery_datos.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TAbrirDireccion& Abridor() {
-  static TAbrirDireccion a;
-  return a;
-}
 
 TColumnaGrilla Columna(const char* Campo, const char* Titulo, const QString& Mascara = {}) {
   TColumnaGrilla c;
@@ -49,13 +43,6 @@ QString Importe(TMemTable& t, const char* Campo) {
 }
 
 }  // namespace
-
-void InstalarAbrirDireccion(TAbrirDireccion Abrir) { Abridor() = std::move(Abrir); }
-
-bool AbrirDireccion(const QUrl& Direccion) {
-  if (Abridor()) return Abridor()(Direccion);
-  return QDesktopServices::openUrl(Direccion);
-}
 
 TfrmVerDelivery::TfrmVerDelivery(QWidget* parent) : TfrmBase(parent) {
   setObjectName(QStringLiteral("frmVerDelivery"));
@@ -185,9 +172,4 @@ void TfrmVerDelivery::CargarItems() {
 void TfrmVerDelivery::sbEnviarWAClick() {
   const QUrl enlace = EnlaceWhatsApp(edtTelefono->text());
   if (!AbrirDireccion(enlace)) EscribirLog(QStringLiteral("No se pudo abrir el enlace del chat: ") + enlace.host());
-}
-
-void DeclararGanchosVerDelivery() {
-  DeclararGancho(QStringLiteral("AbrirDireccion"), TNecesidadGancho::Opcional,
-                 [] { return static_cast<bool>(Abridor()); });
 }

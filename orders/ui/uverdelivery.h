@@ -19,12 +19,6 @@ class QToolButton;
 class TGrillaConPie;
 class TMostrovaLiteFormFooter;
 
-// Opens an address in the system's web browser; true when it could. By default
-// QDesktopServices::openUrl; tests install a recorder (an empty function restores the default).
-using TAbrirDireccion = std::function<bool(const QUrl& Direccion)>;
-void InstalarAbrirDireccion(TAbrirDireccion Abrir);
-bool AbrirDireccion(const QUrl& Direccion);
-
 class TfrmVerDelivery : public TfrmBase {
   Q_OBJECT
   Q_PROPERTY(QString idPedido MEMBER idPedido)

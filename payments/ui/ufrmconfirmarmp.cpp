@@ -5,6 +5,7 @@
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
+#include "data/ui/globales_ui.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/uinputquery.h"
@@ -17,7 +18,6 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -49,10 +49,6 @@ void RegistrarTiempo(const QString& Paso) {
   } catch (...) {}
 }
 
-TAbrirPaginaEmpresa& AbrirPagina() {
-  static TAbrirPaginaEmpresa abrir;
-  return abrir;
-}
 
 // The code on white inside the label's square: a reader needs the quiet zone around the symbol,
 // on a dark theme too. Scaled without smoothing, so its modules keep sharp edges.
@@ -71,8 +67,6 @@ bool HayToken() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().
 QString TextoImporte(double Valor) { return FormatearImporte(Valor); }
 
 }  // namespace
-
-void InstalarAbrirPaginaEmpresaMP(TAbrirPaginaEmpresa Abrir) { AbrirPagina() = std::move(Abrir); }
 
 // --- The provider's side -----------------------------------------------------------------------
 
@@ -205,8 +199,7 @@ void TfrmConfirmarMP::lblEmpresaClick() {
   if (direccion.isEmpty()) return;
   const QUrl url(direccion);
   if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
-  if (AbrirPagina()) AbrirPagina()(url);
-  else QDesktopServices::openUrl(url);
+  (void)AbrirDireccion(url);
 }
 
 void TfrmConfirmarMP::BorrarOrden() { (void)Proveedor().CancelarPago(IdPago); }

@@ -149,10 +149,6 @@ private:
   int m_caja = 0;
 };
 
-// How the window opens the company-settings page of the maker's cloud service (UrlConfiguracionEmpresa);
-// empty: the desktop's browser. Tests replace it.
-using TAbrirPaginaEmpresa = std::function<bool(const QUrl& Direccion)>;
-void InstalarAbrirPaginaEmpresaMP(TAbrirPaginaEmpresa Abrir);
 
 // Registers the Mercado Pago QR window among the payment windows the checkout opens.
 void InstalarVentanaMercadoPagoQR();

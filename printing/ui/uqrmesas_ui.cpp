@@ -1,8 +1,7 @@
 #include "printing/ui/uqrmesas_ui.h"
-#include "printing/ui/uinstalar_printing_ui.h"
 
-#include "data/ganchos_declarados.h"
 #include "data/globales_utilidades.h"
+#include "data/ui/globales_ui.h"
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 #include "platform/uqr.h"
@@ -11,22 +10,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QUrl>
-
-namespace {
-TAbrirEnlace& Abridor() {
-  static TAbrirEnlace a;
-  return a;
-}
-}  // namespace
-
-void InstalarAbrirEnlace(TAbrirEnlace Abrir) { Abridor() = std::move(Abrir); }
 
 TBarcodeQR::TBarcodeQR(QWidget* parent) : QWidget(parent) { setMinimumSize(200, 200); }
 
@@ -101,8 +90,8 @@ void TfrmQRMesas::seMesaChange() {
 }
 
 void TfrmQRMesas::Label1Click() {
-  if (Abridor()) Abridor()(Label1->text());
-  else QDesktopServices::openUrl(QUrl(Label1->text()));
+  if (!AbrirDireccion(QUrl(Label1->text())))
+    EscribirLog(QStringLiteral("No se pudo abrir el enlace de la mesa: ") + Label1->text());
 }
 
 bool TfrmQRMesas::CargarReporte() {
@@ -146,9 +135,4 @@ bool TfrmQRMesas::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   return TfrmBase::eventFilter(o, e);
-}
-
-void DeclararGanchosQRMesas() {
-  DeclararGancho(QStringLiteral("AbrirEnlace"), TNecesidadGancho::Opcional,
-                 [] { return static_cast<bool>(Abridor()); });
 }

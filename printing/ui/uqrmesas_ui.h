@@ -30,10 +30,6 @@ private:
   QString m_texto;
 };
 
-// Opens a link with the platform (the default browser); tests replace it.
-using TAbrirEnlace = std::function<void(const QString& Enlace)>;
-void InstalarAbrirEnlace(TAbrirEnlace Abrir);
-
 class TfrmQRMesas : public TfrmBase {
   Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "kit/ugrillaconpie.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
+#include "data/ui/globales_ui.h"
 #include "orders/uestadospedido.h"
 #include "orders/upedidos_estados.h"
 #include "orders/uverdelivery_datos.h"

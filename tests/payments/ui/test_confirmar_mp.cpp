@@ -7,6 +7,7 @@
 #include "data/currency.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
+#include "data/ui/globales_ui.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "payments/ui/ufrmconfirmarmp.h"
@@ -59,7 +60,7 @@ protected:
     pedido.BroadcastCustomerDisplay = [this](const QString& l) { avisos << l; };
   }
   void TearDown() override {
-    InstalarAbrirPaginaEmpresaMP({});
+    InstalarAbrirDireccion({});
     UrlConfiguracionEmpresa = m_pagina;
     PermitirPagoManualMP = m_manual;
     EntornoMercadoPago::TearDown();
@@ -432,7 +433,7 @@ TEST_F(ConfirmarMP, SinTokenNadaSeBorraYSinCredencialesNadaEmpieza) {
   mpClient_secret.clear();
   UrlConfiguracionEmpresa = QStringLiteral("https://cuenta.example/empresa");
   QList<QUrl> abiertas;
-  InstalarAbrirPaginaEmpresaMP([&](const QUrl& u) {
+  InstalarAbrirDireccion([&](const QUrl& u) {
     abiertas << u;
     return true;
   });

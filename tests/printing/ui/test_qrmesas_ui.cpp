@@ -4,6 +4,7 @@
 #include "data/globales_esquema.h"
 #include "data/globales_sistema.h"
 #include "data/globales_utilidades.h"
+#include "data/ui/globales_ui.h"
 #include "platform/ui/ureporte_ui.h"
 #include "printing/uescpos.h"
 #include "printing/ui/uqrmesas_ui.h"
@@ -31,7 +32,7 @@ protected:
     iCantidadDeMesas = 12;
   }
   void TearDown() override {
-    InstalarAbrirEnlace({});
+    InstalarAbrirDireccion({});
     InstalarEjecutorVistaPrevia({});
     EntornoDatos::TearDown();
   }
@@ -54,7 +55,10 @@ TEST_F(QRMesas, ElEnlaceCambiaConLaMesaYElSelectorSeDetieneEnLaCantidad) {
   EXPECT_EQ(ElegirIPLocal({QStringLiteral("127.0.0.1")}), QStringLiteral("127.0.0.1"));
   // A click on the link opens it with the platform.
   QString abierto;
-  InstalarAbrirEnlace([&](const QString& e) { abierto = e; });
+  InstalarAbrirDireccion([&](const QUrl& u) {
+    abierto = u.toString();
+    return true;
+  });
   v.show();
   QTest::mouseClick(v.Label1, Qt::LeftButton);
   EXPECT_EQ(abierto, v.Label1->text());

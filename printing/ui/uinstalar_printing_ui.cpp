@@ -1,3 +1,0 @@
-#include "printing/ui/uinstalar_printing_ui.h"
-
-void InstalarPrintingUI() { DeclararGanchosQRMesas(); }
