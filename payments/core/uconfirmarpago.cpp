@@ -43,3 +43,11 @@ bool TDecisionPago::Decidir(int Resultado) {
   int esperado = 0;
   return Resultado != 0 && m_resultado.compare_exchange_strong(esperado, Resultado);
 }
+
+bool VentanaSigueVisible(const std::function<bool()>& Visible) {
+  try {
+    return !Visible || Visible();
+  } catch (...) {
+    return false;
+  }
+}

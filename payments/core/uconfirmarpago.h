@@ -132,3 +132,7 @@ public:
 private:
   std::atomic<int> m_resultado{0};
 };
+
+// Whether the window a status query fills is still shown, by the test the worker handed over (an
+// empty test: shown). A test that fails counts as not shown, so nothing more is read into it.
+bool VentanaSigueVisible(const std::function<bool()>& Visible);

@@ -4,6 +4,7 @@
 #include "data/globales_redaccion.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
+#include "payments/core/uconfirmarpago.h"
 #include "payments/core/uconsultaestado.h"
 #include "payments/core/udireccionapi.h"
 #include "payments/core/uregistro.h"
@@ -314,13 +315,7 @@ bool TMercadoPagoPointPlusReal::ConsultarOrden(QString& IdOrden, Currency& Recib
                                                QString& Estado, const std::function<bool()>& VentanaVisible) {
   Recibido = Currency();
   Estado.clear();
-  const auto visible = [&] {
-    try {
-      return !VentanaVisible || VentanaVisible();
-    } catch (...) {
-      return false;
-    }
-  };
+  const auto visible = [&] { return VentanaSigueVisible(VentanaVisible); };
   try {
     if (IdOrden.trimmed().isEmpty() || !HayApi()) return false;
     const TLecturaOrden lectura = LeerOrden(IdOrden, TLimiteTasa::CuentaMalo, true);

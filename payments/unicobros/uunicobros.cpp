@@ -3,6 +3,7 @@
 #include "data/globales.h"
 #include "data/globales_redaccion.h"
 #include "data/reloj.h"
+#include "payments/core/uconfirmarpago.h"
 #include "payments/core/uconsultaestado.h"
 #include "payments/core/udireccionapi.h"
 #include "payments/core/uregistro.h"
@@ -220,13 +221,7 @@ bool TUnicobrosReal::CancelarPago(const QString& Terminal) {
 
 TCuponUnicobros TUnicobrosReal::ConsultarCupon(const QString& Referencia, const std::function<bool()>& VentanaVisible) {
   TCuponUnicobros cupon;
-  const auto visible = [&] {
-    try {
-      return !VentanaVisible || VentanaVisible();
-    } catch (...) {
-      return false;
-    }
-  };
+  const auto visible = [&] { return VentanaSigueVisible(VentanaVisible); };
   try {
     if (!HayApi()) return cupon;
     TPeticionHttp p = Peticion("GET", QStringLiteral("/2.0/transactions/coupons/") + Segmento(Referencia));
