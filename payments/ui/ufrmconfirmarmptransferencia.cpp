@@ -382,8 +382,7 @@ bool TConfirmarMPTransferenciaThread::ObtenerToken(tMercadoPago& Cliente) {
 void TConfirmarMPTransferenciaThread::ObtenerEmpresa() {
   const QString nombre = NombreEmpresaMercadoPago();
   RegistrarTiempo(QStringLiteral("ObtenerEmpresaFinish in"));
-  (void)SincronizarMP("ObtenerEmpresaFinish",
-                      [&](TfrmConfirmarMPTransferencia& v) { v.ObtenerEmpresaFinish(nombre); });
+  (void)SincronizarMP("ObtenerEmpresaFinish", [&](TfrmConfirmarMPTransferencia& v) { v.ObtenerEmpresaFinish(nombre); });
   RegistrarTiempo(QStringLiteral("ObtenerEmpresaFinish out"));
   Pausar(kPausaPasoMs);
 }
@@ -395,9 +394,8 @@ void TConfirmarMPTransferenciaThread::RecibirPago(tMercadoPago& Cliente) {
     if (Detenido()) return;
     if (respuesta != kSinCandidatos) {
       int listadas = 0;
-      const bool corrio = SincronizarMP("MostrarOpciones", [&](TfrmConfirmarMPTransferencia& v) {
-        listadas = v.MostrarOpciones(respuesta);
-      });
+      const bool corrio = SincronizarMP(
+          "MostrarOpciones", [&](TfrmConfirmarMPTransferencia& v) { listadas = v.MostrarOpciones(respuesta); });
       // A window gone or decided ends the wait; a list built ends the search. A candidate that a
       // sale used between the search and the list leaves nothing to show: the search goes on.
       if (!corrio || listadas > 0) return;

@@ -62,7 +62,8 @@ protected:
 
   // The window as the checkout opens it, run by a runner that shows it, runs Guion on it and
   // waits until it closes (closing it with Cancel after 10 s). Counts the windows destroyed.
-  std::optional<TRespuestaVentanaProveedor> Mostrar(const std::function<void(TfrmConfirmarMPTransferencia&)>& Guion = {}) {
+  std::optional<TRespuestaVentanaProveedor> Mostrar(
+      const std::function<void(TfrmConfirmarMPTransferencia&)>& Guion = {}) {
     destruidas = 0;
     TVentanasPagos ventanas([&](QDialog& d) {
       d.show();
@@ -143,8 +144,8 @@ TEST_F(ConfirmarMPTransferencia, LasTransferenciasCercanasSeListanYLaElegidaDaSu
             QStringLiteral("Por favor confirme uno de los siguientes pagos. Verifique que coincidan los totales."));
   EXPECT_FALSE(actividad);
   // 1200 is more than ten per cent off 1000: never offered.
-  EXPECT_EQ(referencias, (QStringList{QStringLiteral("ana@correo.example DNI 20111222"),
-                                      QStringLiteral("CUIT 30712345678")}));
+  EXPECT_EQ(referencias,
+            (QStringList{QStringLiteral("ana@correo.example DNI 20111222"), QStringLiteral("CUIT 30712345678")}));
   EXPECT_EQ(montos, (QStringList{FormatearImporte(1000), FormatearImporte(1050)}));
   EXPECT_EQ(busquedasAlListar, 1);
   EXPECT_EQ(busquedasDespues, busquedasAlListar);
@@ -243,9 +244,11 @@ TEST_F(ConfirmarMPTransferencia, CancelarEscYCerrarCierranConCancelYUnaSolaVez) 
     std::function<void(TfrmConfirmarMPTransferencia&)> Accion;
     QStringList Avisos;
   } casos[] = {
-      {"Cancelar", [](TfrmConfirmarMPTransferencia& v) { QTest::mouseClick(v.Footer->Cancelar, Qt::LeftButton); },
+      {"Cancelar",
+       [](TfrmConfirmarMPTransferencia& v) { QTest::mouseClick(v.Footer->Cancelar, Qt::LeftButton); },
        {QStringLiteral("MP Cancelar")}},
-      {"Esc", [](TfrmConfirmarMPTransferencia& v) { QTest::keyClick(&v, Qt::Key_Escape); },
+      {"Esc",
+       [](TfrmConfirmarMPTransferencia& v) { QTest::keyClick(&v, Qt::Key_Escape); },
        {QStringLiteral("MP Cancelar")}},
       {"cerrar", [](TfrmConfirmarMPTransferencia& v) { v.close(); }, {}},
   };
@@ -278,8 +281,8 @@ TEST_F(ConfirmarMPTransferencia, SinTokenSeExplicaYSinCredencialesNadaEmpieza) {
   const QString sinAutorizacion = QStringLiteral(
       "No se puede obtener la autorización de Mercado Pago. Verifique si tiene Internet o sus credenciales de acceso.");
   Mostrar([&](TfrmConfirmarMPTransferencia& v) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.lblEstado->text() == sinAutorizacion; }, 5000)) <<
-        v.lblEstado->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.lblEstado->text() == sinAutorizacion; }, 5000))
+        << v.lblEstado->text().toStdString();
     QTest::keyClick(&v, Qt::Key_Escape);
   });
   EXPECT_EQ(Busquedas(), 0);
