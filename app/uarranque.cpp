@@ -27,6 +27,7 @@
 #include "orders/uestadospedido.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
+#include "payments/ui/ufrmconfirmarmptransferencia.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
@@ -209,6 +210,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaUnicobros();
   InstalarVentanaMercadoPagoQR();
   InstalarVentanaMPPointPlus();
+  InstalarVentanaMPTransferencia();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
