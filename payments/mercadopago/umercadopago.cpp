@@ -564,10 +564,11 @@ bool tMercadoPago::MontoAproximado(double Candidato, double Esperado) {
 
 bool tMercadoPago::EsTransferenciaCandidata(double ImporteTransferencia, const QString& Referencia, double Esperado) {
   if (!MontoAproximado(ImporteTransferencia, Esperado)) return false;
-  QString usada;
-  ObtenerValorTablaDesdeFS(QStringLiteral("sRefPago"), QStringLiteral("MovCaja"),
-                           QStringLiteral("sRefPago = ") + QuotedStr(Referencia), usada);
-  return usada.isEmpty();
+  if (Referencia.isEmpty()) return true;
+  // A lookup that fails proves nothing: the transfer may already pay a sale, so it is not offered.
+  const qint64 usos = ObtenerValorTablaIntDesdeFS(QStringLiteral("count(*)"), QStringLiteral("MovCaja"),
+                                                  QStringLiteral("sRefPago = ") + QuotedStr(Referencia));
+  return usos == 0;
 }
 
 QString tMercadoPago::BuscarTransferenciaReciente(double ImporteEsperado) {

@@ -497,6 +497,14 @@ TEST_F(MercadoPagoCliente, UnaTransferenciaYaCobradaNuncaEsCandidata) {
   EXPECT_EQ(Peticiones("GET", kBusqueda).size(), 1);
 }
 
+TEST_F(MercadoPagoCliente, SinPoderLeerLosMovimientosNingunaTransferenciaEsCandidata) {
+  AbrirBaseGlobal();  // no MovCaja table: the lookup fails
+  const QByteArray libre = R"({"results":[{"id":2,"transaction_amount":1000,"external_reference":"TRF-9"}]})";
+  tMercadoPago mp = Cliente();
+  Encolar("GET", kBusqueda, Json(libre));
+  EXPECT_EQ(mp.BuscarTransferenciaReciente(1000), QStringLiteral("-1"));
+}
+
 // --- Settings and the credentials -------------------------------------------------------------
 
 TEST_F(MercadoPagoCliente, LasDireccionesSonDeLaInstalacionYLaUbicacionDeLaCuenta) {
