@@ -303,6 +303,20 @@ TEST_F(ConfirmarMPPoint, UnaReferenciaVaciaSeVuelveUnGUID) {
     EXPECT_EQ(p.Parametro(QStringLiteral("external_reference")), referenciaFinal);
 }
 
+// The close button ends the wait with Cancel but leaves the intent: the next payment's worker
+// clears the terminal before it sends its own.
+TEST_F(ConfirmarMPPoint, ElBotonCerrarCancelaSinBorrarElIntento) {
+  SinPagoTodavia();
+  const auto r = Mostrar([&](TfrmConfirmarMPPoint& v) {
+    ASSERT_TRUE(EsperarTarjeta(v));
+    v.close();
+  });
+  EXPECT_FALSE(r.has_value());
+  EXPECT_EQ(Peticiones("DELETE", kRutaDispositivo).size(), 1) << "only the worker's clearing before its intent";
+  ASSERT_FALSE(modos.empty());
+  EXPECT_EQ(modos.back(), 7);
+}
+
 TEST_F(ConfirmarMPPoint, SinCredencialesNoSeEnviaNada) {
   AsignarTokenMercadoPago(QString(), QString());
   const auto r = Mostrar([&](TfrmConfirmarMPPoint& v) {
