@@ -26,6 +26,7 @@
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
 #include "payments/ui/ufrmconfirmarmp.h"
+#include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
@@ -211,6 +212,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMercadoPagoQR();
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
+  InstalarVentanaMPPoint();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
