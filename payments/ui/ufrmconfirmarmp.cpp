@@ -70,16 +70,6 @@ QString TextoImporte(double Valor) { return FormatearImporte(Valor); }
 
 // --- The provider's side -----------------------------------------------------------------------
 
-bool TConfirmacionMercadoPagoQR::Configurado() const {
-  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-  return (!c.Client_id.trimmed().isEmpty() && !c.Client_secret.trimmed().isEmpty()) ||
-         !c.Access_token.trimmed().isEmpty();
-}
-
-TCreacionPago TConfirmacionMercadoPagoQR::CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) { return {}; }
-
-TConsultaPago TConfirmacionMercadoPagoQR::ConsultarPago(const QString&, const TDatosConfirmacion&) { return {}; }
-
 bool TConfirmacionMercadoPagoQR::CancelarPago(const QString&) {
   // Without a token no order was ever made at Mercado Pago.
   if (!HayToken()) return true;
@@ -89,19 +79,8 @@ bool TConfirmacionMercadoPagoQR::CancelarPago(const QString&) {
   return true;
 }
 
-TCalidadConexion& TConfirmacionMercadoPagoQR::Calidad() { return tMercadoPago::Calidad(); }
-
 QString TConfirmacionMercadoPagoQR::TituloEspera() const {
   return QStringLiteral("Escaneá y pagá\r\ndesde tu celular");
-}
-
-QString TConfirmacionMercadoPagoQR::TextoSinConfigurar() const {
-  return QStringLiteral(
-      "Verifique esten configurados los parametros de Mercado Pago en la página de configuración de su Empresa.");
-}
-
-QString TConfirmacionMercadoPagoQR::TextoInicializando() const {
-  return QStringLiteral("Solicitando autorización en Mercado Pago");
 }
 
 // --- The window --------------------------------------------------------------------------------
@@ -411,11 +390,7 @@ void TConfirmarMPThread::Procesar() {
 
 bool TConfirmarMPThread::ObtenerToken(tMercadoPago& Cliente) {
   // The token thread keeps the stored token fresh; the wait only takes it.
-  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-  Cliente.Client_id = c.Client_id;
-  Cliente.Client_secret = c.Client_secret;
-  Cliente.Access_token = c.Access_token;
-  Cliente.User_id = c.User_id;
+  const TCredencialesMercadoPago c = CargarCredencialesMercadoPago(Cliente);
   if (c.User_id.trimmed().isEmpty() || c.Access_token.trimmed().isEmpty()) {
     const QString texto = QStringLiteral(
         "No se puede obtener la autorización de Mercado Pago. Verifique si tiene Internet o sus credenciales de acceso.");

@@ -15,6 +15,7 @@
 // On OK, IdPago is CodigoOperacion and Resultado is ResultadoPago (what TVentanasPagos hands the
 // payment window). Main thread only; the worker reaches the window only through synchronised calls.
 
+#include "payments/mercadopago/uconfirmacionmercadopago.h"
 #include "payments/ui/uconfirmarpago.h"
 
 #include <QByteArray>
@@ -27,20 +28,12 @@ class tMercadoPago;
 
 // The confirmation's side of the client, for the shared window: configured with a client id and
 // secret or a stored token; its cancel deletes the till's order and never refuses.
-class TConfirmacionMercadoPagoQR : public IConfirmacionProveedor {
+class TConfirmacionMercadoPagoQR : public TConfirmacionMercadoPago {
 public:
   QString Nombre() const override { return QStringLiteral("MP QR"); }
-  bool Configurado() const override;
-  // The QR worker runs its own steps; these two are never reached through the shared worker.
-  TCreacionPago CrearPago(const TDatosConfirmacion& Datos, IContextoConfirmacion& Contexto) override;
-  TConsultaPago ConsultarPago(const QString& IdPago, const TDatosConfirmacion& Datos) override;
   // Deletes the till's pending order when a token is stored; always true (the window closes).
   bool CancelarPago(const QString& IdPago) override;
-  TCalidadConexion& Calidad() override;
-
   QString TituloEspera() const override;
-  QString TextoSinConfigurar() const override;
-  QString TextoInicializando() const override;
 };
 
 class TfrmConfirmarMP : public TfrmConfirmarPago {

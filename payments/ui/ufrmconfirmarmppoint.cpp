@@ -38,16 +38,6 @@ bool HayToken() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().
 
 // --- The provider's side -----------------------------------------------------------------------
 
-bool TConfirmacionMercadoPagoPoint::Configurado() const {
-  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-  return (!c.Client_id.trimmed().isEmpty() && !c.Client_secret.trimmed().isEmpty()) ||
-         !c.Access_token.trimmed().isEmpty();
-}
-
-TCreacionPago TConfirmacionMercadoPagoPoint::CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) { return {}; }
-
-TConsultaPago TConfirmacionMercadoPagoPoint::ConsultarPago(const QString&, const TDatosConfirmacion&) { return {}; }
-
 bool TConfirmacionMercadoPagoPoint::CancelarPago(const QString&) {
   // Without a token no intent was ever sent.
   if (!HayToken()) return true;
@@ -60,19 +50,8 @@ bool TConfirmacionMercadoPagoPoint::CancelarPago(const QString&) {
   return true;
 }
 
-TCalidadConexion& TConfirmacionMercadoPagoPoint::Calidad() { return tMercadoPago::Calidad(); }
-
 QString TConfirmacionMercadoPagoPoint::TituloEspera() const {
   return QStringLiteral("Esperando confirmación de Mercado Pago Point");
-}
-
-QString TConfirmacionMercadoPagoPoint::TextoSinConfigurar() const {
-  return QStringLiteral(
-      "Verifique esten configurados los parametros de Mercado Pago en la página de configuración de su Empresa.");
-}
-
-QString TConfirmacionMercadoPagoPoint::TextoInicializando() const {
-  return QStringLiteral("Solicitando autorización en Mercado Pago");
 }
 
 // --- The window --------------------------------------------------------------------------------

@@ -15,24 +15,17 @@
 // On OK, IdPago is Mercado Pago's payment id and EstadoPago "approved". Main thread only; the
 // worker reaches the window only through synchronised calls.
 
+#include "payments/mercadopago/uconfirmacionmercadopago.h"
 #include "payments/ui/uconfirmarpago.h"
 
 // The confirmation's side of the client, for the shared window: configured with a client id and
 // secret or a stored token; its cancel removes the terminal's waiting intent and never refuses.
-class TConfirmacionMercadoPagoPoint : public IConfirmacionProveedor {
+class TConfirmacionMercadoPagoPoint : public TConfirmacionMercadoPago {
 public:
   QString Nombre() const override { return QStringLiteral("MP Point"); }
-  bool Configurado() const override;
-  // The Point worker runs its own steps; these two are never reached through the shared worker.
-  TCreacionPago CrearPago(const TDatosConfirmacion& Datos, IContextoConfirmacion& Contexto) override;
-  TConsultaPago ConsultarPago(const QString& IdPago, const TDatosConfirmacion& Datos) override;
   // Removes the intent waiting on mpDevice_Name when a token is stored; always true.
   bool CancelarPago(const QString& IdPago) override;
-  TCalidadConexion& Calidad() override;
-
   QString TituloEspera() const override;
-  QString TextoSinConfigurar() const override;
-  QString TextoInicializando() const override;
 };
 
 class TfrmConfirmarMPPoint : public TfrmConfirmarPago {

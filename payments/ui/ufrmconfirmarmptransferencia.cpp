@@ -76,30 +76,9 @@ QString ReferenciaDelPagador(const TJsonValor& Pago) {
 
 // --- The provider's side -----------------------------------------------------------------------
 
-bool TConfirmacionMercadoPagoTransferencia::Configurado() const {
-  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-  return (!c.Client_id.trimmed().isEmpty() && !c.Client_secret.trimmed().isEmpty()) ||
-         !c.Access_token.trimmed().isEmpty();
-}
-
-TCreacionPago TConfirmacionMercadoPagoTransferencia::CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) {
-  return {};
-}
-
-TConsultaPago TConfirmacionMercadoPagoTransferencia::ConsultarPago(const QString&, const TDatosConfirmacion&) {
-  return {};
-}
-
 bool TConfirmacionMercadoPagoTransferencia::CancelarPago(const QString&) { return true; }
 
-TCalidadConexion& TConfirmacionMercadoPagoTransferencia::Calidad() { return tMercadoPago::Calidad(); }
-
 QString TConfirmacionMercadoPagoTransferencia::TituloEspera() const { return QStringLiteral("Transferencia MP"); }
-
-QString TConfirmacionMercadoPagoTransferencia::TextoSinConfigurar() const {
-  return QStringLiteral(
-      "Verifique esten configurados los parametros de Mercado Pago en la página de configuración de su Empresa.");
-}
 
 QString TConfirmacionMercadoPagoTransferencia::TextoInicializando() const {
   return QStringLiteral("Esperando la Transferencia");
@@ -364,11 +343,7 @@ void TConfirmarMPTransferenciaThread::Procesar() {
 
 bool TConfirmarMPTransferenciaThread::ObtenerToken(tMercadoPago& Cliente) {
   // The token thread keeps the stored token fresh; the wait only takes it.
-  const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
-  Cliente.Client_id = c.Client_id;
-  Cliente.Client_secret = c.Client_secret;
-  Cliente.Access_token = c.Access_token;
-  Cliente.User_id = c.User_id;
+  const TCredencialesMercadoPago c = CargarCredencialesMercadoPago(Cliente);
   if (c.User_id.trimmed().isEmpty() || c.Access_token.trimmed().isEmpty()) {
     RegistrarTiempo(QStringLiteral("ObtenerTokenFinish in"));
     (void)SincronizarMP("ObtenerTokenFinish", [](TfrmConfirmarMPTransferencia& v) { v.ObtenerTokenFinish(); });

@@ -15,6 +15,7 @@
 // the window after reading them. Main thread only; the worker reaches the window only through
 // synchronised calls.
 
+#include "payments/mercadopago/uconfirmacionmercadopago.h"
 #include "payments/ui/uconfirmarpago.h"
 
 #include <QFrame>
@@ -29,18 +30,11 @@ class tMercadoPago;
 
 // The confirmation's side of the client for the shared window: configured with a client id and
 // secret or a stored token. Nothing is created at Mercado Pago, so nothing is cancelled there.
-class TConfirmacionMercadoPagoTransferencia : public IConfirmacionProveedor {
+class TConfirmacionMercadoPagoTransferencia : public TConfirmacionMercadoPago {
 public:
   QString Nombre() const override { return QStringLiteral("MP Transferencia"); }
-  bool Configurado() const override;
-  // The transfer worker runs its own steps; these two are never reached through the shared worker.
-  TCreacionPago CrearPago(const TDatosConfirmacion& Datos, IContextoConfirmacion& Contexto) override;
-  TConsultaPago ConsultarPago(const QString& IdPago, const TDatosConfirmacion& Datos) override;
   bool CancelarPago(const QString& IdPago) override;
-  TCalidadConexion& Calidad() override;
-
   QString TituloEspera() const override;
-  QString TextoSinConfigurar() const override;
   QString TextoInicializando() const override;
 };
 
