@@ -7,3 +7,9 @@ void RegistrarProveedor(const QString& Texto) {
     EscribirLog(Texto);
   } catch (...) {}
 }
+
+void RegistrarTiempoProveedor(const QString& Texto) {
+  try {
+    EscribirLogTiempo(Texto);
+  } catch (...) {}
+}

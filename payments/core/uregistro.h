@@ -5,3 +5,5 @@
 #include <QString>
 
 void RegistrarProveedor(const QString& Texto);
+// The same for the elapsed-time log (a wait's steps, "in" and "out").
+void RegistrarTiempoProveedor(const QString& Texto);

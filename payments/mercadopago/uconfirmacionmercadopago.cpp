@@ -23,6 +23,8 @@ QString TConfirmacionMercadoPago::TextoInicializando() const {
   return QStringLiteral("Solicitando autorización en Mercado Pago");
 }
 
+bool HayTokenMercadoPago() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().isEmpty(); }
+
 TCredencialesMercadoPago CargarCredencialesMercadoPago(tMercadoPago& Cliente) {
   const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
   Cliente.Client_id = c.Client_id;

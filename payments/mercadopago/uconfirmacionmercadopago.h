@@ -20,5 +20,8 @@ public:
   QString TextoInicializando() const override;
 };
 
+// Whether a token is stored (without one nothing was ever created at Mercado Pago to cancel).
+bool HayTokenMercadoPago();
+
 // The stored credentials, one copy under the company lock, put into the client; returned too.
 TCredencialesMercadoPago CargarCredencialesMercadoPago(tMercadoPago& Cliente);

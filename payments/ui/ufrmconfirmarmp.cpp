@@ -1,7 +1,7 @@
 #include "payments/ui/ufrmconfirmarmp.h"
 
 #include "data/currency.h"
-#include "data/globales.h"  // EscribirLog, EscribirLogTiempo
+#include "data/globales.h"  // EscribirLog
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
 #include "data/reloj.h"
@@ -11,6 +11,7 @@
 #include "kit/uinputquery.h"
 #include "kit/umessagedlg.h"
 #include "kit/ureproductorcuadros.h"
+#include "payments/core/uregistro.h"
 #include "payments/mercadopago/umercadopago.h"
 #include "payments/ui/uventanaspagos.h"
 #include "settings/udatosempresa.h"
@@ -43,11 +44,7 @@ constexpr double kToleranciaImporte = 1.0;
 const QString kCerrada = QStringLiteral("closed");
 const QString kEnProceso = QStringLiteral("in_process");
 
-void RegistrarTiempo(const QString& Paso) {
-  try {
-    EscribirLogTiempo(QStringLiteral("MP ") + Paso);
-  } catch (...) {}
-}
+void RegistrarTiempo(const QString& Paso) { RegistrarTiempoProveedor(QStringLiteral("MP ") + Paso); }
 
 
 // The code on white inside the label's square: a reader needs the quiet zone around the symbol,
@@ -62,8 +59,6 @@ QPixmap ConZonaBlanca(const QPixmap& Codigo) {
   return imagen;
 }
 
-bool HayToken() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().isEmpty(); }
-
 QString TextoImporte(double Valor) { return FormatearImporte(Valor); }
 
 }  // namespace
@@ -72,7 +67,7 @@ QString TextoImporte(double Valor) { return FormatearImporte(Valor); }
 
 bool TConfirmacionMercadoPagoQR::CancelarPago(const QString&) {
   // Without a token no order was ever made at Mercado Pago.
-  if (!HayToken()) return true;
+  if (!HayTokenMercadoPago()) return true;
   tMercadoPago cliente;
   const QString estado = cliente.BorrarOrdenQR(idPV);
   EscribirLog(QStringLiteral("MP QR: orden de la caja %1 borrada: ").arg(idPV) + estado);

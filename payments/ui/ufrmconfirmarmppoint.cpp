@@ -32,15 +32,13 @@ constexpr double kToleranciaImporte = 1.0;
 
 const QString kAprobado = QStringLiteral("approved");
 
-bool HayToken() { return !CopiaCredencialesMercadoPago().Access_token.trimmed().isEmpty(); }
-
 }  // namespace
 
 // --- The provider's side -----------------------------------------------------------------------
 
 bool TConfirmacionMercadoPagoPoint::CancelarPago(const QString&) {
   // Without a token no intent was ever sent.
-  if (!HayToken()) return true;
+  if (!HayTokenMercadoPago()) return true;
   const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
   tMercadoPago cliente;
   cliente.Access_token = c.Access_token;

@@ -1,7 +1,7 @@
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
 
 #include "data/currency.h"
-#include "data/globales.h"  // EscribirLog, EscribirLogTiempo
+#include "data/globales.h"  // EscribirLog
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
@@ -9,6 +9,7 @@
 #include "kit/ThemeButton.h"
 #include "kit/uinputquery.h"
 #include "kit/ureproductorcuadros.h"
+#include "payments/core/uregistro.h"
 #include "payments/mercadopago/umercadopago.h"
 #include "payments/ui/uventanaspagos.h"
 #include "platform/json.h"
@@ -34,11 +35,7 @@ constexpr int kAltoPanel = 130;
 
 const QString kSinCandidatos = QStringLiteral("-1");
 
-void RegistrarTiempo(const QString& Paso) {
-  try {
-    EscribirLogTiempo(QStringLiteral("MP Transferencia ") + Paso);
-  } catch (...) {}
-}
+void RegistrarTiempo(const QString& Paso) { RegistrarTiempoProveedor(QStringLiteral("MP Transferencia ") + Paso); }
 
 // A member reached through a dotted path; nullptr when a step is missing or null.
 const TJsonValor* Ruta(const TJsonValor& Raiz, const char* RutaMiembro) {
