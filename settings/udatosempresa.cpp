@@ -6,7 +6,9 @@
 #include "data/globales.h"
 #include "settings/variables_configuracion.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 
 QString sRazonSocial;
 QString sNombreFantasia;
@@ -111,6 +113,13 @@ TCredencialesMercadoPago CopiaCredencialesMercadoPago() {
 }
 
 void AsignarTokenMercadoPago(const QString& AccessToken, const QString& UserId) {
+  // The main thread reads these values without the lock; a worker that wrote them would race
+  // with it, so a call off the main thread changes nothing and says so.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread()) {
+    EscribirLog(QStringLiteral("Mercado Pago: el token se guarda solo desde el hilo principal"));
+    return;
+  }
   QMutexLocker bloqueo(&CriticalSectionDatosEmpresa);
   mpAccess_token = AccessToken;
   mpUser_id = UserId;

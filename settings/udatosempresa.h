@@ -97,7 +97,8 @@ struct TCredencialesMercadoPago {
 // The four values as one copy, taken under the lock: safe from any thread.
 TCredencialesMercadoPago CopiaCredencialesMercadoPago();
 // Stores a token and its user id (the token thread and the Point worker hand them over once
-// obtained; an empty pair forgets the token). Main thread only; takes the lock.
+// obtained; an empty pair forgets the token). Main thread only: a call from another thread is
+// logged and changes nothing. Takes the lock.
 void AsignarTokenMercadoPago(const QString& AccessToken, const QString& UserId);
 
 // --- Branch row (Sucursales) -------------------------------------------------------------------

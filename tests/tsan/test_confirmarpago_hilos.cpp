@@ -15,6 +15,7 @@
 #include "tests/payments/ui/proveedor_guion.h"
 #include "tests/support/entorno.h"
 #include "tests/support/pagos_local_prueba.h"
+#include "tests/tsan/vigilante.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -37,33 +38,6 @@ const char kRutaPagos[] = "/v1/paystore_terminals/terminal_payments/payments";
 const char kRutaPago[] = "/v1/paystore_terminals/terminal_payments/payments/[^/]+";
 const char kRutaCancelar[] = "/v1/paystore_terminals/terminal_payments/payments/[^/]+/cancellations";
 const char kSecreto[] = "secreto-del-cliente";
-
-// Ends the run when a case has not finished in time, so a deadlock fails instead of hanging.
-class TVigilante {
-public:
-  explicit TVigilante(int Segundos)
-      : m_hilo([this, Segundos] {
-          std::unique_lock<std::mutex> l(m_mutex);
-          if (!m_fin.wait_for(l, std::chrono::seconds(Segundos), [this] { return m_listo; })) {
-            std::fprintf(stderr, "ConfirmarPagoHilos: el caso no terminó en %d s (bloqueo)\n", Segundos);
-            std::abort();
-          }
-        }) {}
-  ~TVigilante() {
-    {
-      std::lock_guard<std::mutex> l(m_mutex);
-      m_listo = true;
-    }
-    m_fin.notify_all();
-    m_hilo.join();
-  }
-
-private:
-  std::mutex m_mutex;
-  std::condition_variable m_fin;
-  bool m_listo = false;
-  std::thread m_hilo;  // last: it starts once the rest exists
-};
 
 // One step the worker had the window take.
 struct TPaso {
