@@ -170,20 +170,40 @@ protected:
   }
 
   // The payment window as the cashier uses it: the medium chosen from the list (and the plan),
-  // the amount typed and Enter, which opens the wait window or makes the refund; then F10 on a
-  // sale, or the window closed on a refund (the refund line is what is looked at).
+  // the amount typed and Enter, which opens the wait window or makes the refund (and, when that
+  // added nothing, the next medium the same way); then F10 on a sale, or the window closed on a
+  // refund (the refund line is what is looked at).
   int Pagar(TfrmCobrar& v) {
     v.show();
     v.activateWindow();
     (void)QTest::qWaitForWindowActive(&v);
     Procesar();
-    const int medio = v.cbMediosDePago->findText(nombreMedio);
-    EXPECT_GE(medio, 0) << nombreMedio.toStdString() << " is offered";
+    Agregar(v, nombreMedio, plan);
+    if (Tarjetas.Count() == 0 && !medioSiguiente.isEmpty()) Agregar(v, medioSiguiente, QString());
+    lineas.clear();
+    for (const auto& l : Tarjetas) lineas.push_back(*l);
+    if (lineas.empty() || TipoOperacion != 0) {
+      v.reject();
+      return int(mrCancel);
+    }
+    if (v.isVisible()) {
+      // A covering electronic payment has confirmed the window already; otherwise the cashier
+      // comes back to it from the wait window and confirms.
+      v.activateWindow();
+      (void)QTest::qWaitForWindowActive(&v);
+      QTest::keyClick(&v, Qt::Key_F10);
+      Procesar();
+    }
+    return v.result();
+  }
+  void Agregar(TfrmCobrar& v, const QString& Medio, const QString& Plan) {
+    const int medio = v.cbMediosDePago->findText(Medio);
+    EXPECT_GE(medio, 0) << Medio.toStdString() << " is offered";
     v.cbMediosDePago->setCurrentIndex(medio);
     emit v.cbMediosDePago->activated(medio);
     Procesar();
-    if (!plan.isEmpty()) {
-      const int i = v.cbCuotasMercadoPago->findText(plan);
+    if (!Plan.isEmpty()) {
+      const int i = v.cbCuotasMercadoPago->findText(Plan);
       EXPECT_GE(i, 0) << "the Mercado Pago plans are listed";
       v.cbCuotasMercadoPago->setCurrentIndex(i);
       emit v.cbCuotasMercadoPago->activated(i);
@@ -194,15 +214,6 @@ protected:
     QTest::keyClicks(v.edtTotal, QStringLiteral("1000"));
     QTest::keyClick(v.edtTotal, Qt::Key_Return);
     Procesar();
-    lineas.clear();
-    for (const auto& l : Tarjetas) lineas.push_back(*l);
-    if (lineas.empty() || TipoOperacion != 0) {
-      v.reject();
-      return int(mrCancel);
-    }
-    QTest::keyClick(&v, Qt::Key_F10);
-    Procesar();
-    return v.result();
   }
   // The cash-out keypad: the amount typed and Enter, or cancelled when none is set.
   int Teclear(TfrmInputNumberDecimal& v) {
@@ -225,6 +236,10 @@ protected:
     ++esperas;
     importeEspera = v.Importe;
     v.show();
+    if (auto* qr = qobject_cast<TfrmConfirmarMP*>(&v); qr && cancelarEspera) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return qr->CodigoALaVista(); }, 5000)) << v.lblEstado->text().toStdString();
+      QTest::keyClick(&v, Qt::Key_Escape);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !v.isVisible(); }, 10000)) << v.lblEstado->text().toStdString();
     if (v.isVisible()) v.Decidir(mrCancel);
     idPagoEspera = v.IdPago;
@@ -250,7 +265,9 @@ protected:
   std::unique_ptr<TPagosPrueba> pagos;
   QString nombreMedio = kMedioQR;
   QString plan;    // the Mercado Pago plan chosen, by its text
-  QString retiro;  // the cash-out typed on the keypad; empty cancels it
+  QString medioSiguiente;  // the medium tried when the first one added nothing
+  QString retiro;          // the cash-out typed on the keypad; empty cancels it
+  bool cancelarEspera = false;  // Esc on the QR wait once its code is shown
   TBoton respuestaError = TBoton::No;
   std::vector<TTarjetas> lineas;  // the lines as the payment window held them
   QString tituloTeclado;
@@ -324,6 +341,35 @@ TEST_F(CobroMercadoPago, ConCashOutLos200TecleadosVanEnLaOrdenYEnLaLinea) {
   EXPECT_EQ(Movimientos(),
             (QList<QVariantMap>{{{"scondpago", "MERCADO PAGO"}, {"rimporte", 1000.0}, {"srefpago", codigoEspera}},
                                 {{"scondpago", "MERCADO PAGO CASH OUT"}, {"rimporte", 200.0}, {"srefpago", codigoEspera}}}));
+}
+
+// A QR wait the cashier abandons takes its withdrawal with it: the till's order is deleted, no
+// line is added, and the sale then paid in cash carries no cash-out.
+TEST_F(CobroMercadoPago, UnaEsperaQRAbandonadaNoDejaCashOutEnLaVentaPagadaEnEfectivo) {
+  // A demo that never pays while the wait is open.
+  pagos.reset();
+  pagos = std::make_unique<TPagosPrueba>(relojMP.get(), TTransportePagos::Http,
+                                         TOpcionesDemoPagos{.DemoraPagoMs = 3600000});
+  UrlApiMercadoPago = pagos->Pagos().Url(kProveedor);
+  UrlPointMercadoPago = pagos->Pagos().Url(kProveedor);
+  AsignarURLQRMercadoPago(pagos->Pagos().Url(kProveedor) + QStringLiteral("/qr/pv12.png"));
+  UsarCashOutMP = true;
+  retiro = QStringLiteral("200");
+  cancelarEspera = true;
+  medioSiguiente = QStringLiteral("Efectivo");
+  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
+
+  ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
+
+  ASSERT_EQ(esperas, 1);
+  EXPECT_DOUBLE_EQ(cashOutEspera, 200);
+  EXPECT_EQ(Peticiones("PUT", kRutaOrdenQR).size(), 1);
+  EXPECT_EQ(Peticiones("DELETE", QStringLiteral("/mpmobile/instore/qr/.*")).size(), 1) << "the till's order deleted";
+  ASSERT_EQ(lineas.size(), 1u);
+  EXPECT_EQ(lineas[0].Tipo, QStringLiteral("efectivo"));
+  EXPECT_DOUBLE_EQ(lineas[0].CashOut, 0);
+  EXPECT_EQ(Filas(QStringLiteral("SELECT scondpago, rimporte FROM Movcaja")),
+            (QList<QVariantMap>{{{"scondpago", "EFECTIVO"}, {"rimporte", 1000.0}}}));
 }
 
 // A returned sale paid by QR: the refund is asked once of Mercado Pago; when it is refused the
@@ -417,6 +463,58 @@ TEST_F(CobroMercadoPago, ElPointPlusCobraConElPlanYSuLineaLlevaElResultadoDelTer
   ASSERT_EQ(movimientos.size(), 1);
   EXPECT_EQ(movimientos[0].value(QStringLiteral("scondpago")), QStringLiteral("MERCADO PAGO"));
   EXPECT_DOUBLE_EQ(movimientos[0].value(QStringLiteral("rimporte")).toDouble(), 1300);
+}
+
+// A returned sale paid on the Point Plus: its order is refunded once on the terminal's service
+// and the refund line names it; an order the service will not refund adds nothing.
+TEST_F(CobroMercadoPago, UnReembolsoPointPlusSeHaceUnaVezYSoloAprobadoAgregaLaLinea) {
+  TMercadoPagoPointPlus::AccessToken = kToken;
+  const TOrdenPointPlus cobrada =
+      TMercadoPagoPointPlusReal::CrearOrden(kPointPlus, QStringLiteral("VENTA-58"), 1000, QStringLiteral("T-58"));
+  ASSERT_TRUE(cobrada.Creada) << cobrada.Error.toStdString();
+  relojMP->Avanzar(3600000);  // the demo terminal has charged it
+  TipoOperacion = 1;
+  nombreMedio = kMedioPointPlus;
+  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
+  const struct {
+    const char* Caso;
+    QString Orden;
+    bool Linea;
+  } casos[] = {
+      {"cobrada", cobrada.IdOrden, true},
+      {"ya reembolsada", cobrada.IdOrden, false},
+      {"desconocida", QStringLiteral("ORD-NO-EXISTE"), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Ejecutar(QStringLiteral("DELETE FROM Movcaja"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO Movcaja (id, idempresa, idventa, idtipomovcaja, fmovimiento, rimporte, scondpago, "
+                       "srefpago) SELECT '%1', '%2', '%3', id, '2026-03-05T15:00:00.000Z', 1000, 'MERCADO PAGO', '%4' "
+                       "FROM Tiposmovcaja LIMIT 1")
+            .arg(CrearGUID(), kIdEmpresa, kIdDevuelta, c.Orden));
+    pagos->Pagos().OlvidarPeticiones();
+    mensajes.clear();
+    Tarjetas.Clear();
+
+    (void)Cobrar();
+
+    EXPECT_EQ(esperas, 0) << "a refund opens no wait window";
+    const auto reembolsos = Peticiones("POST", QStringLiteral("/v1/orders/[^/]+/refund"));
+    ASSERT_EQ(reembolsos.size(), 1) << "asked once, never repeated";
+    EXPECT_EQ(reembolsos[0].Ruta, QStringLiteral("/v1/orders/") + c.Orden + QStringLiteral("/refund"));
+    ASSERT_EQ(lineas.size(), c.Linea ? 1u : 0u);
+    if (c.Linea) {
+      EXPECT_EQ(lineas[0].Nombre, kMedioPointPlus);
+      EXPECT_EQ(lineas[0].Tipo, QStringLiteral("mercadopago"));
+      EXPECT_EQ(lineas[0].Referencia, c.Orden);
+      continue;
+    }
+    const bool avisado = std::any_of(mensajes.begin(), mensajes.end(), [](const TSolicitudMensaje& m) {
+      return m.Texto.startsWith(QStringLiteral("Error al hacer la devolucion del pago.\r\n Si recibe varias veces"));
+    });
+    EXPECT_TRUE(avisado) << Textos().join(" | ").toStdString();
+  }
 }
 
 TEST_F(CobroMercadoPago, ElPointCobraYSuLineaLlevaElIdDelPago) {
