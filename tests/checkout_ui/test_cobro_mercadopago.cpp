@@ -1,9 +1,11 @@
 // Mercado Pago charges through the real payment window, offscreen, with the program's wait windows
 // and providers installed as the start-up installs them, against pagos-local's Mercado Pago hosts:
 // the QR payment (with and without a cash-out typed on the real keypad) adds its line with the
-// payment's code and result, a QR refund Mercado Pago refuses asks before its line is added, the
-// Point Plus and Point terminals add theirs, and after a paid sale the payment coupon reaches a
-// network printer on loopback. The clock and the pacing are the tests' own: no wait is real.
+// payment's code and result; an abandoned QR wait deletes the till's order and leaves no cash-out;
+// a QR refund Mercado Pago refuses asks before its line is added; the Point Plus and Point
+// terminals add theirs and a Point Plus refund is made once; after a paid sale the payment coupon
+// reaches a network printer on loopback. The clock and the pacing are the tests' own: no wait is
+// real.
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
 #include "checkout/uventanasproveedor.h"
