@@ -190,8 +190,9 @@ void TCobrarVenta::AgregarMovimientosDeCaja(bool PrimerComprobante) {
           AgregarMovCaja(m, QStringLiteral("Yappy"));
         }
       }
-      // The cash withdrawn with a Mercado Pago payment: a row of its own, with no details.
-      filaPorTotal(CashOut, QStringLiteral("MERCADO PAGO CASH OUT"), QStringLiteral("Mercadopago"), true, nullptr,
+      // The cash withdrawn with a Mercado Pago payment: a row of its own, with no details. It is
+      // the same payment as the "MERCADO PAGO" row, whose coupon is already counted.
+      filaPorTotal(CashOut, QStringLiteral("MERCADO PAGO CASH OUT"), QStringLiteral("Mercadopago"), false, nullptr,
                    TDetallesFila::Ninguno);
 
       // Cash: what the other media leave uncovered.

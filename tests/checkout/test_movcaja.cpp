@@ -151,7 +151,7 @@ TEST_F(MovimientosCaja, LaGiftCardLlevaElCodigoDelClienteDeLaUltimaLineaDeEfecti
   EXPECT_EQ(Movimiento(QStringLiteral("EFECTIVO")).value("srefpago").toString(), QStringLiteral("AF-2"));
 }
 
-TEST_F(MovimientosCaja, MercadoPagoConRetiroEscribeDosFilasConLosDatosDeSuLineaYSusCuponesDespuesDelCommit) {
+TEST_F(MovimientosCaja, MercadoPagoConRetiroEscribeDosFilasConLosDatosDeSuLineaYUnCuponDespuesDelCommit) {
   TTarjetas& mp = AgregarPago(MedioPago::MercadoPago, 1000, QStringLiteral("Mercado Pago (QR)"), QStringLiteral("CRE"));
   mp.CashOut = 200;
   mp.Resultado.Estado = QStringLiteral("approved");
@@ -175,7 +175,8 @@ TEST_F(MovimientosCaja, MercadoPagoConRetiroEscribeDosFilasConLosDatosDeSuLineaY
   EXPECT_DOUBLE_EQ(fila.value("rcomision").toDouble(), 12.5);
   EXPECT_EQ(fila.value("srefpago").toString(), QStringLiteral("pago-55"));
   EXPECT_TRUE(Movimiento(QStringLiteral("MERCADO PAGO CASH OUT")).value("sestado").isNull());
-  EXPECT_EQ(cupones, (QStringList{QStringLiteral("pago-55@<Ninguna>"), QStringLiteral("pago-55@<Ninguna>")}));
+  // The withdrawal is part of the same payment: one coupon.
+  EXPECT_EQ(cupones, (QStringList{QStringLiteral("pago-55@<Ninguna>")}));
   EXPECT_EQ(movimientosAlImprimir, 2);
 }
 

@@ -545,36 +545,47 @@ TEST_F(CobroMercadoPago, ElPointCobraYSuLineaLlevaElIdDelPago) {
 // With /ImprimirCuponPago the charge prints the payment's coupon on the ticket printer once the
 // sale is stored: the printing hook and the coupon text the payments work installs, the ticket
 // text read from Mercado Pago for the payment the QR wait window confirmed.
-TEST_F(CobroMercadoPago, TrasUnaVentaPorQRElCuponLlegaALaImpresora) {
-  TImpresoraRedPrueba red;
-  Impresoras = {red.Host()};
-  Impresora = red.Host();
-  ImprimirCuponPago = true;
-  InstalarImprimirCuponMercadoPago([](const QString& Referencia, const QString& Destino, IEtiquetaEstado* Etiqueta,
-                                      bool MostrarEstado) {
-    ::ImprimirCuponMercadoPago(Referencia, Destino, Etiqueta, MostrarEstado);
-  });
-  AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
+class CobroMercadoPagoCupon : public CobroMercadoPago {
+protected:
+  void CobrarYLeerCupon(bool conCashOut) {
+    TImpresoraRedPrueba red;
+    Impresoras = {red.Host()};
+    Impresora = red.Host();
+    ImprimirCuponPago = true;
+    UsarCashOutMP = conCashOut;
+    retiro = conCashOut ? QStringLiteral("200") : QString();
+    InstalarImprimirCuponMercadoPago([](const QString& Referencia, const QString& Destino, IEtiquetaEstado* Etiqueta,
+                                        bool MostrarEstado) {
+      ::ImprimirCuponMercadoPago(Referencia, Destino, Etiqueta, MostrarEstado);
+    });
+    AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
 
-  ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
-  ASSERT_FALSE(codigoEspera.isEmpty());
+    ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
+    ASSERT_FALSE(codigoEspera.isEmpty());
 
-  // The network job the charge left is delivered by one pass of the spooler.
-  ASSERT_TRUE(TTCPPrinter::EsperarTodos(5000));
-  TSpooler spooler({}, [] { return qint64(1) << 40; });
-  spooler.Pasada();
-  const QList<QByteArray> recibidos = red.EsperarRecibidos(1);
-  ASSERT_EQ(recibidos.size(), 1);
-  const QByteArray& cupon = recibidos[0];
-  EXPECT_TRUE(cupon.contains("CUPON DE PAGO\r\n")) << cupon.toStdString();
-  EXPECT_TRUE(cupon.contains("MERCADO PAGO\r\n"));
-  EXPECT_TRUE(cupon.contains("Ref.: " + referenciaEspera.toUtf8() + "\r\n")) << cupon.toStdString();
-  EXPECT_TRUE(cupon.contains("Monto: $" + FormatearImporte(1000).toUtf8() + "\r\n")) << cupon.toStdString();
-  EXPECT_TRUE(cupon.contains("NUMERO DE OPERACION: " + codigoEspera.toUtf8() + "\r\n")) << cupon.toStdString();
-  // The ticket was read with the stored token: no new token asked for.
-  const auto tickets = Peticiones("GET", QStringLiteral("/v1/payments/") + codigoEspera);
-  EXPECT_EQ(tickets.size(), 1);
-  EXPECT_TRUE(Peticiones("POST", QStringLiteral("/oauth/token")).isEmpty());
-}
+    // The network jobs the charge left are delivered by one pass of the spooler.
+    ASSERT_TRUE(TTCPPrinter::EsperarTodos(5000));
+    TSpooler spooler({}, [] { return qint64(1) << 40; });
+    spooler.Pasada();
+    const QList<QByteArray> recibidos = red.EsperarRecibidos(2, 1500);
+    ASSERT_EQ(recibidos.size(), 1) << "one coupon for the one payment";
+    const QByteArray& cupon = recibidos[0];
+    EXPECT_TRUE(cupon.contains("CUPON DE PAGO\r\n")) << cupon.toStdString();
+    EXPECT_TRUE(cupon.contains("MERCADO PAGO\r\n"));
+    EXPECT_TRUE(cupon.contains("Ref.: " + referenciaEspera.toUtf8() + "\r\n")) << cupon.toStdString();
+    EXPECT_TRUE(cupon.contains("NUMERO DE OPERACION: " + codigoEspera.toUtf8() + "\r\n")) << cupon.toStdString();
+    if (!conCashOut)
+      EXPECT_TRUE(cupon.contains("Monto: $" + FormatearImporte(1000).toUtf8() + "\r\n")) << cupon.toStdString();
+    // The ticket was read with the stored token: no new token asked for.
+    const auto tickets = Peticiones("GET", QStringLiteral("/v1/payments/") + codigoEspera);
+    EXPECT_EQ(tickets.size(), 1);
+    EXPECT_TRUE(Peticiones("POST", QStringLiteral("/oauth/token")).isEmpty());
+  }
+};
+
+TEST_F(CobroMercadoPagoCupon, TrasUnaVentaPorQRElCuponLlegaALaImpresora) { CobrarYLeerCupon(false); }
+
+// A payment with a cash-out is still one payment: its two movements print one coupon.
+TEST_F(CobroMercadoPagoCupon, ConCashOutElCuponSeImprimeUnaVez) { CobrarYLeerCupon(true); }
 
 }  // namespace
