@@ -7,10 +7,11 @@
 # product codes, F10, F8 in the payment window to pick "Mercado Pago (Point Plus/Smart)", Return to
 # add the amount: the wait window follows the demo terminal's order until it is paid and the
 # payment window confirms itself on the paid total. Checked from outside: the order and its reads
-# in pagos-local's log, the sale's Ventas row and its "MERCADO PAGO" cash-box movement with the
-# order as its reference and no cash row, read back from the account's encrypted database file,
-# and the chosen terminal in config.json after the ordered close (screenshots of the loaded device
-# list, e2e_mp_dispositivos.png, and of the wait window, e2e_mp_pointplus.png, for a reviewer).
+# in pagos-local's log, the sale's Ventas row and its "MERCADO PAGO" cash-box movement (the order
+# as its reference, the chosen terminal, the card) with no cash row, read back from the account's
+# encrypted database file, and the chosen terminal in config.json after the ordered close
+# (screenshots of the loaded device list, e2e_mp_dispositivos.png, and of the wait window,
+# e2e_mp_pointplus.png, for a reviewer).
 #   test_pago_mercadopago.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -125,8 +126,9 @@ id="$(consulta 'SELECT id FROM Ventas')"
 # The seed's prices: coffee 6,200 and tea 1,400.
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"
 [ "$total" = "7600.00" ] || e2e_falla "el total de la venta es $total, no 7600.00"
-movimiento="$(e2e_esperar_consulta "SELECT printf('%.2f', rimporte) || '|' || srefpago FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'MERCADO PAGO'" "7600.00|$orden" 20)" ||
-  e2e_falla "MovCaja no tiene el movimiento MERCADO PAGO de 7600.00 con la orden $orden: '$movimiento'"
+# The movement names the order, the terminal chosen above and the card the demo charged.
+movimiento="$(e2e_esperar_consulta "SELECT printf('%.2f', rimporte) || '|' || srefpago || '|' || sterminal || '|' || starjeta FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'MERCADO PAGO'" "7600.00|$orden|$TERMINAL|Visa" 20)" ||
+  e2e_falla "MovCaja no tiene el movimiento MERCADO PAGO de 7600.00 con la orden $orden en $TERMINAL con Visa: '$movimiento'"
 efectivo="$(consulta "SELECT count(*) FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'EFECTIVO'")"
 [ "$efectivo" = 0 ] || e2e_falla "una venta pagada en el Point dejó $efectivo movimientos de efectivo"
 
