@@ -11,8 +11,9 @@
 #   MOSTROVA_PUERTO_PAGOS                             a fixed port for the payment providers' APIs
 #   MOSTROVA_SIN_PAGOS_LOCAL=1                        use the providers' addresses already in
 #                                                     config.json (no pagos-local)
-#   MOSTROVA_DEMORA_PAGO=MS                           how long after a Yappy code is shown the demo
-#                                                     pays it (pagos-local's --demora-pago, 4000)
+#   MOSTROVA_DEMORA_PAGO=MS                           how long after a payment is asked (a Yappy code
+#                                                     shown, a Mercado Pago order) the demo pays it
+#                                                     (pagos-local's --demora-pago, 4000)
 #   MOSTROVA_DEMO_FISCAL=MARCA                        a stand-in fiscal printer for the demo account
 #     (epson, epson2g-serial, hasar, bematech, bixolon, fiscat on a pseudo-terminal; hasar2g, epson2g
 #     on the network), with the demo's point of sale 1 a fiscal-printer one
@@ -127,9 +128,11 @@ if [ -n "$fiscal" ]; then
   echo "$(grep -m1 '^impresora-fiscal-local: ' "$impresora/impresora.log") (journal: $impresora/diario.jsonl)"
 fi
 
-# The payment providers' APIs (Yappy, Payway, Unicobros), after the cloud's stand-in for the same
-# reason. With the demo account's Yappy wallet the payment window offers "Yappy", and a code shown
-# is paid a few seconds later (tools/pagos-local/README.md).
+# The payment providers' APIs (Yappy, Payway, Unicobros, Mercado Pago and its Point terminals),
+# after the cloud's stand-in for the same reason. With the demo account's Yappy wallet the payment
+# window offers "Yappy", and a code shown is paid a few seconds later; with its Mercado Pago token
+# the Mercado Pago media are offered, the Point Plus/Smart one once a terminal is chosen in the
+# settings window (tools/pagos-local/README.md).
 if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   mkdir -p "$pagos"
   "$build/tools/pagos-local/pagos-local" --puerto "${MOSTROVA_PUERTO_PAGOS:-0}" \
