@@ -280,7 +280,8 @@ int TCliSiTefConnectorReal::Dialogo() {
 
 void TCliSiTefConnectorReal::FinalizaFuncaoSiTefInterativo(int Confirma, const QString& Cupon, const QString& Fecha,
                                                            const QString& Hora, const QString& Parametros) {
-  ImprimePOS(QStringLiteral("Aprobado"), QString());
+  // The printer is told "Aprobado" only for a payment that is confirmed, never for one undone.
+  if (Confirma == 1) ImprimePOS(QStringLiteral("Aprobado"), QString());
   Funcion(QStringLiteral("FinalizaFuncaoSiTefInterativo"))
       .FinalizaFuncaoSiTefInterativo(Confirma, Cupon, Fecha, Hora, Parametros);
 }

@@ -126,8 +126,8 @@ public:
   // result. Raises "Evento OnCliSiTef NO implementado" without a handler.
   int IniciaFuncaoSiTefInterativo(int Funcion, const QString& Importe, const QString& Cupon, const QString& Fecha,
                                   const QString& Hora, const QString& Operador, const QString& Parametros);
-  // Confirms (1) or undoes (0) the transaction of that coupon, after telling the printer
-  // "Aprobado".
+  // Confirms (1) or undoes (0) the transaction of that coupon; a confirmation tells the printer
+  // "Aprobado" first.
   void FinalizaFuncaoSiTefInterativo(int Confirma, const QString& Cupon, const QString& Fecha, const QString& Hora,
                                      const QString& Parametros);
   int ImprimePOS(const QString& Texto, const QString& Texto2);

@@ -59,6 +59,7 @@ void EsperarNoDisponibles(TCliSiTefConnectorReal& c) {
       {"ConfiguraIntSiTefInterativoEx", [&] { c.ConfiguraIntSiTefInterativoEx("s", "c", "t", "p"); }},
       {"IniciaFuncaoSiTefInterativo", [&] { c.IniciaFuncaoSiTefInterativo(2, "1,00", "", "", "", "", ""); }},
       {"ImprimePOS", [&] { c.FinalizaFuncaoSiTefInterativo(1, "", "", "", ""); }},
+      {"FinalizaFuncaoSiTefInterativo", [&] { c.FinalizaFuncaoSiTefInterativo(0, "", "", "", ""); }},
       {"ImprimePOS", [&] { c.ImprimePOS("x", ""); }},
       {"EnviaInformacoesSiTef", [&] { c.EnviaInformacoesSiTef("x", ""); }},
       {"VerificaPresencaPinPad", [&] { c.PinPadReal().VerificarPresencia(); }},
@@ -115,7 +116,8 @@ TEST_F(CliSiTef, LasFuncionesQueLaLibreriaNoExportaQuedanFaltantesYOrdenadas) {
   EXPECT_EQ(QSet<QString>(FuncionesCliSiTef().begin(), FuncionesCliSiTef().end()).size(), 44) << "no name twice";
   EXPECT_EQ(Error([&] { c.ImprimePOS("x", ""); }), QStringLiteral("ImprimePOS no dispobible en ") + c.RutaLibreria);
   // Confirming prints "Aprobado" first: without the printer function nothing is confirmed.
-  EXPECT_FALSE(Error([&] { c.FinalizaFuncaoSiTefInterativo(1, "c", "f", "h", ""); }).isEmpty());
+  EXPECT_EQ(Error([&] { c.FinalizaFuncaoSiTefInterativo(1, "c", "f", "h", ""); }),
+            QStringLiteral("ImprimePOS no dispobible en ") + c.RutaLibreria);
   EXPECT_TRUE(guion.Guion->LlamadasDe(QStringLiteral("Finaliza")).isEmpty());
   EXPECT_EQ(c.ConfiguraIntSiTefInterativoEx("10.0.0.1", "00000000", "SE000001", "[CUIT=1;]"), 0);
   EXPECT_EQ(guion.Guion->Llamadas.last(), QStringLiteral("Configura 10.0.0.1|00000000|SE000001|0|[CUIT=1;]"));
@@ -208,11 +210,14 @@ TEST_F(CliSiTef, ElDialogoDevuelveCadaRespuestaYElIndicadorAlPasoSiguiente) {
   EXPECT_EQ(guion.Guion->Respuestas[1].Continua, -1);
 }
 
-TEST_F(CliSiTef, ConfirmarImprimeAprobadoAntesDeFinalizar) {
+TEST_F(CliSiTef, ConfirmarImprimeAprobadoAntesDeFinalizarYDeshacerNo) {
   TInstalacionGuionCliSiTef guion(Carpeta());
   TCliSiTefConnectorReal c(Carpeta());
-  c.FinalizaFuncaoSiTefInterativo(0, "C1", "20260101", "120000", "");
-  EXPECT_EQ(guion.Guion->Llamadas, (QStringList{"ImprimePOS Aprobado|", "Finaliza 0|C1|20260101|120000|"}));
+  c.FinalizaFuncaoSiTefInterativo(1, "C1", "20260101", "120000", "");
+  c.FinalizaFuncaoSiTefInterativo(0, "C0", "20251231", "235959", "");
+  EXPECT_EQ(guion.Guion->Llamadas, (QStringList{"ImprimePOS Aprobado|", "Finaliza 1|C1|20260101|120000|",
+                                                "Finaliza 0|C0|20251231|235959|"}))
+      << "an undone transaction prints no approval";
   EXPECT_EQ(c.EnviaInformacoesSiTef(QStringLiteral("{\"v\":1}")), 0);
   EXPECT_EQ(guion.Guion->Llamadas.last(), QStringLiteral("Informa {\"v\":1}|"));
 }
