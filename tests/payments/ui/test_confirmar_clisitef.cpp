@@ -359,12 +359,16 @@ TEST_F(ConfirmarCliSiTef, SinPinPadOSinConectorLaVentanaEsperaConectandoYNoInici
     Publicar();
     if (!conConector) AsignarConectorCliSiTef(nullptr);
     const auto r = Mostrar([&](TfrmConfirmarCliSiTef& v) {
-      QTest::qWait(20);
+      // The payment call queued at show time has run and gone back to waiting.
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
       EXPECT_EQ(v.CaptionTitulo->text(), QStringLiteral("Conectando..."));
       v.actCancelarExecute();
     });
     EXPECT_FALSE(r.has_value());
     EXPECT_TRUE(G().LlamadasDe(QStringLiteral("Inicia")).isEmpty());
+    EXPECT_EQ(Log().filter(QStringLiteral("CliSiTef: sin PinPad presente")).size(), conConector ? 1 : 0);
+    m_canal[0]->Limpiar();
   }
 }
 
