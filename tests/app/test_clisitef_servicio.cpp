@@ -6,6 +6,7 @@
 #include "app/uarranque.h"
 #include "app/uprincipal_cobro.h"
 #include "app/uservicios_principal.h"
+#include "kit/iconos.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
