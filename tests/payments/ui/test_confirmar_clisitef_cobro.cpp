@@ -2,7 +2,7 @@
 // medium is offered once the connector is published and its PIN pad answers, a credit payment on
 // the three-instalment plan reaches the library with the plan's amount and the sale's coupon, and
 // the line added is the PIN pad's credit line with the library's reference; a PIN pad that does
-// not answer keeps the medium out of the list.
+// not answer, or no connector at all, keeps the medium out of the list.
 #include "checkout/ui/ucobrar.h"
 #include "data/ganchos.h"
 #include "data/reloj.h"
@@ -158,12 +158,18 @@ TEST_F(ConfirmarCliSiTefCobro, UnCreditoDelPinPadAgregaSuLineaConLaReferenciaDeL
   EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
 }
 
-TEST_F(ConfirmarCliSiTefCobro, UnPinPadQueNoRespondeNoSeOfrece) {
-  guion->Guion->Presencia = 0;
+TEST_F(ConfirmarCliSiTefCobro, SinConectorOConUnPinPadQueNoRespondeNoSeOfrece) {
   AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
+  for (const bool conConector : {false, true}) {
+    SCOPED_TRACE(conConector);
+    guion->Guion->Presencia = 0;
+    AsignarConectorCliSiTef(conConector ? conector : nullptr);
+    ofrecido = true;
 
-  EXPECT_FALSE(Cobrar());
+    EXPECT_FALSE(Cobrar());
 
-  EXPECT_FALSE(ofrecido);
-  EXPECT_TRUE(guion->Guion->LlamadasDe(QStringLiteral("Inicia")).isEmpty());
+    EXPECT_FALSE(ofrecido);
+    EXPECT_TRUE(guion->Guion->LlamadasDe(QStringLiteral("Inicia")).isEmpty());
+    EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
+  }
 }
