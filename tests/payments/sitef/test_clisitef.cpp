@@ -9,6 +9,7 @@
 #include "tests/payments/sitef/libreria_guion.h"
 #include "tests/support/candado_programa.h"
 #include "tests/support/entorno.h"
+#include "tests/support/textos_gtest.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -270,4 +271,34 @@ TEST_F(CliSiTef, ElServicioPublicaElConectorSoloConfigurado) {
     EXPECT_FALSE(ServicioCliSiTefActivo());
     EXPECT_FALSE(ServicioCliSiTefListo());
   }
+}
+
+TEST_F(CliSiTef, ElCargadorDelProgramaAbreUnaLibreriaNativaConLosMismosPuntosDeEntrada) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MOSTROVA_CLISITEF_NATIVA), Carpeta() + kLibreriaCliSiTef));
+  TCliSiTefConnectorReal c(Carpeta());
+  ASSERT_TRUE(c.Cargada()) << c.ErrorCarga.toStdString();
+  EXPECT_EQ(c.Disponibles, (QStringList{"ConfiguraIntSiTefInterativoEx", "ContinuaFuncaoSiTefInterativo",
+                                        "EnviaInformacoesSiTef", "EscreveMensagemPermanentePinPad",
+                                        "FinalizaFuncaoSiTefInterativo", "ImprimePOS", "IniciaFuncaoSiTefInterativo",
+                                        "VerificaPresencaPinPad"}));
+  EXPECT_EQ(c.Faltantes.size(), FuncionesCliSiTef().size() - 8);
+  EXPECT_EQ(c.ConfiguraIntSiTefInterativoEx("127.0.0.1", "00000000", "SE000001", "[]"), 0);
+  EXPECT_EQ(c.ConfiguraIntSiTefInterativoEx("10.0.0.1", "00000000", "SE000001", "[]"), 7);
+  EXPECT_TRUE(c.PinPad()->IsPresent());
+  EXPECT_EQ(c.PinPadReal().EscribirMensaje(QStringLiteral("ALMACÉN"), true), 7) << "one byte per character";
+  EXPECT_EQ(Error([&] { c.PinPadReal().EscribirMensaje(QStringLiteral("x"), false); }),
+            QStringLiteral("EscreveMensagemPinPad no dispobible en ") + c.RutaLibreria);
+
+  QStringList mensajes;
+  c.OnCliSiTef = [&](int Comando, int Campo, short, short, const QString& Mensaje, QString& Respuesta, int&) {
+    mensajes << Mensaje;
+    if (Comando == 21) Respuesta = QStringLiteral("2");
+    if (Comando == 34 && Campo == 146) Respuesta = QStringLiteral("1234,50");
+  };
+  EXPECT_EQ(c.IniciaFuncaoSiTefInterativo(3, "1234,50", "C", "20261229", "101500", "ana", ""), 0)
+      << "both answers reached the library as given";
+  EXPECT_EQ(mensajes, (QStringList{QStringLiteral("1:Crédito;2:Débito"), QStringLiteral("Importe")}));
+  EXPECT_EQ(c.IniciaFuncaoSiTefInterativo(2, "1,00", "", "", "", "", ""), 31);
+  c.FinalizaFuncaoSiTefInterativo(1, "C", "20261229", "101500", "");
+  EXPECT_EQ(c.EnviaInformacoesSiTef(QStringLiteral("abc")), 1003) << "the confirmation reached the library";
 }
