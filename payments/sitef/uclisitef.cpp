@@ -62,8 +62,8 @@ public:
     std::vector<char> buffer(static_cast<size_t>(std::max(Tamano, 1)), '\0');
     const QByteArray entrada = Buffer.toLatin1();
     std::copy_n(entrada.constData(), std::min<qsizetype>(entrada.size(), qsizetype(buffer.size()) - 1), buffer.data());
-    const int r = F<TContinua>("ContinuaFuncaoSiTefInterativo")(&Comando, &TipoCampo, &Minimo, &Maximo,
-                                                                buffer.data(), Tamano, Continua);
+    const int r = F<TContinua>("ContinuaFuncaoSiTefInterativo")(&Comando, &TipoCampo, &Minimo, &Maximo, buffer.data(),
+                                                                Tamano, Continua);
     buffer.back() = '\0';
     Buffer = QString::fromLatin1(buffer.data());
     return r;
@@ -170,7 +170,8 @@ const QStringList& FuncionesCliSiTef() {
 
 bool TPinPadReal::VerificarPresencia() {
   const int r = m_conector.Funcion(QStringLiteral("VerificaPresencaPinPad")).VerificaPresencaPinPad();
-  if (r != 0 && r != 1) throw Excepcion(QStringLiteral("PinPad.IsPresent err[") + QString::number(r) + QStringLiteral("]"));
+  if (r != 0 && r != 1)
+    throw Excepcion(QStringLiteral("PinPad.IsPresent err[") + QString::number(r) + QStringLiteral("]"));
   m_conector.PinPadPresente = r == 1;
   return m_conector.PinPadPresente;
 }

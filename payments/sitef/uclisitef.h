@@ -41,8 +41,8 @@ public:
                                           const QString& Fecha, const QString& Hora, const QString& Operador,
                                           const QString& Parametros) = 0;
   // Buffer: in, the answer to the previous step; out, the step's message.
-  virtual int ContinuaFuncaoSiTefInterativo(int& Comando, int& TipoCampo, short& Minimo, short& Maximo,
-                                            QString& Buffer, int Tamano, int Continua) = 0;
+  virtual int ContinuaFuncaoSiTefInterativo(int& Comando, int& TipoCampo, short& Minimo, short& Maximo, QString& Buffer,
+                                            int Tamano, int Continua) = 0;
   virtual void FinalizaFuncaoSiTefInterativo(int Confirma, const QString& Cupon, const QString& Fecha,
                                              const QString& Hora, const QString& Parametros) = 0;
   virtual int ImprimePOS(const QString& Texto, const QString& Texto2) = 0;

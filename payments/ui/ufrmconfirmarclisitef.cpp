@@ -5,8 +5,8 @@
 #include "data/ui/globales_ui.h"  // SeleccionarOpcion
 #include "kit/MostrovaLite.h"
 #include "kit/uinputquery.h"
-#include "kit/ureproductorcuadros.h"
 #include "kit/umessagedlg.h"
+#include "kit/ureproductorcuadros.h"
 #include "payments/ui/uventanaspagos.h"
 #include "settings/variables_configuracion.h"
 
@@ -169,9 +169,10 @@ void TfrmConfirmarCliSiTef::LimpiarPendientes(TCliSiTefConnectorReal& C) {
       C.FinalizaFuncaoSiTefInterativo(kDeshacer, p.Cupon, p.FechaFiscal, p.HoraFiscal, {});
     }
   } catch (const std::exception& e) {
-    MostrarMensaje(kTituloError,
-                   QStringLiteral("Al anular transacciones pendientes ocurrio el error: ") + QString::fromUtf8(e.what()),
-                   TTipoDialogo::Error, TBotonDialogo::Ok);
+    MostrarMensaje(
+        kTituloError,
+        QStringLiteral("Al anular transacciones pendientes ocurrio el error: ") + QString::fromUtf8(e.what()),
+        TTipoDialogo::Error, TBotonDialogo::Ok);
   }
 }
 
@@ -196,17 +197,17 @@ void TfrmConfirmarCliSiTef::ProcesarPago() {
   bool iniciado = false;
   if (!m_cancelado) {
     try {
-      resultado = conector->IniciaFuncaoSiTefInterativo(funcion, TextoImporte(Importe.ADouble()), CuponFiscal, fecha,
-                                                        hora, operador,
-                                                        ParametrosAdicionales(TipoTarjeta, CantidadCuotas));
+      resultado =
+          conector->IniciaFuncaoSiTefInterativo(funcion, TextoImporte(Importe.ADouble()), CuponFiscal, fecha, hora,
+                                                operador, ParametrosAdicionales(TipoTarjeta, CantidadCuotas));
       iniciado = true;
     } catch (const std::exception& e) {
       gsResultPago = kCancelado;
       if (!m_cancelado)
-        MostrarMensaje(kTituloError,
-                       QStringLiteral("Reintente procesar el pago. Error al iniciar transaccion: ") +
-                           QString::fromUtf8(e.what()),
-                       TTipoDialogo::Error, TBotonDialogo::Ok);
+        MostrarMensaje(
+            kTituloError,
+            QStringLiteral("Reintente procesar el pago. Error al iniciar transaccion: ") + QString::fromUtf8(e.what()),
+            TTipoDialogo::Error, TBotonDialogo::Ok);
     }
   }
   m_enDialogo = false;
@@ -262,13 +263,15 @@ void TfrmConfirmarCliSiTef::Imprimir(const QString& Mensaje, bool AvisarCorte) {
   const QString texto = Mensaje + QStringLiteral("\r\n");
   if (m_conector->ImprimePOS(texto, {}) == 0) {
     if (AvisarCorte)
-      MostrarMensaje(QStringLiteral("PinPad"),
-                     QStringLiteral("Se realizo la impresion del comprobante para el cliente. Corte el papel del PinPad."),
-                     TTipoDialogo::Informacion, TBotonDialogo::Ok);
+      MostrarMensaje(
+          QStringLiteral("PinPad"),
+          QStringLiteral("Se realizo la impresion del comprobante para el cliente. Corte el papel del PinPad."),
+          TTipoDialogo::Informacion, TBotonDialogo::Ok);
     return;
   }
   const int r = MostrarMensaje(
-      kTituloError, QStringLiteral("Error al imprimir el comprobante. Revise que tenga papel.\r\nQuiere reimprimir el comprobante?"),
+      kTituloError,
+      QStringLiteral("Error al imprimir el comprobante. Revise que tenga papel.\r\nQuiere reimprimir el comprobante?"),
       TTipoDialogo::Confirmacion, TBotonDialogo::Si | TBotonDialogo::No);
   if (r == mrYes) (void)m_conector->ImprimePOS(texto, {});
 }
@@ -316,12 +319,13 @@ void TfrmConfirmarCliSiTef::Campo(int TipoCampo, const QString& Mensaje, QString
 void TfrmConfirmarCliSiTef::OnCliSiTef(int Comando, int TipoCampo, short Minimo, short Maximo, const QString& Mensaje,
                                        QString& Respuesta, int& Continua) {
   Respuesta.clear();
-  const QString recibido = QStringLiteral("[CLISITEF] Recibido Comando = [Cmd=%1; TipoDeCampo=%2;MinLength=%3;MaxLength=%4;InputData=%5]")
-                               .arg(Comando)
-                               .arg(TipoCampo)
-                               .arg(Minimo)
-                               .arg(Maximo)
-                               .arg(Mensaje);
+  const QString recibido =
+      QStringLiteral("[CLISITEF] Recibido Comando = [Cmd=%1; TipoDeCampo=%2;MinLength=%3;MaxLength=%4;InputData=%5]")
+          .arg(Comando)
+          .arg(TipoCampo)
+          .arg(Minimo)
+          .arg(Maximo)
+          .arg(Mensaje);
   EscribirLog(recibido);
   EscribirLogTiempo(recibido);
   if (m_cancelado || Decidida()) {

@@ -15,8 +15,8 @@
 //
 // On OK, IdPago is the library's reference (field 134), which the payment window keeps.
 
-#include "payments/ui/uconfirmarpago.h"
 #include "payments/sitef/uclisitef.h"
+#include "payments/ui/uconfirmarpago.h"
 
 #include <QList>
 #include <memory>
@@ -48,14 +48,14 @@ public:
 
   // --- Fields ---
   QString Descripcion;
-  QString CuponFiscal;       // the sale's GUID without hyphens
-  int TipoTarjeta = 0;       // 0 debit, 1 credit, 3 QR wallet
-  bool Devolucion = false;   // a refund of ReferenciaSiTef / DatoDevolucion
-  QString ReferenciaSiTef;   // refund: the refunded payment's reference; after OK: field 134
-  QString DatoDevolucion;    // refund: the refunded payment's date (DDMMYYYY)
-  QString MarcaTarjeta;      // field 132, named
+  QString CuponFiscal;      // the sale's GUID without hyphens
+  int TipoTarjeta = 0;      // 0 debit, 1 credit, 3 QR wallet
+  bool Devolucion = false;  // a refund of ReferenciaSiTef / DatoDevolucion
+  QString ReferenciaSiTef;  // refund: the refunded payment's reference; after OK: field 134
+  QString DatoDevolucion;   // refund: the refunded payment's date (DDMMYYYY)
+  QString MarcaTarjeta;     // field 132, named
   QString TituloMenu;
-  QString gsResultPago;      // "approved", "cancel" or empty
+  QString gsResultPago;               // "approved", "cancel" or empty
   QList<TTransactionRec> Pendientes;  // the incomplete transactions the library announced
 
   void AsignarPedido(const TPedidoVentanaProveedor& Pedido) override;
@@ -92,7 +92,7 @@ private:
   void Soltar();
 
   std::shared_ptr<TCliSiTefConnectorReal> m_conector;  // the one this window answers
-  int m_posicion = -1;  // the pending entry fields 163/164 fill
+  int m_posicion = -1;                                 // the pending entry fields 163/164 fill
   bool m_mostrada = false;
   bool m_enDialogo = false;
   bool m_cancelado = false;

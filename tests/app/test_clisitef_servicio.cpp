@@ -15,9 +15,9 @@
 #include "tests/support/cobro_completo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 

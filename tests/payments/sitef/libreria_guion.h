@@ -34,8 +34,8 @@ struct TRespuestaGuion {
 struct TDialogoGuion {
   int Inicio = 0;  // the start's result: 10000 runs the steps
   QList<TPasoGuion> Pasos;
-  int Final = 0;              // the dialogue's final code once the steps are answered
-  int FinalInterrumpido = -2; // the final code when the program answers continue -1
+  int Final = 0;               // the dialogue's final code once the steps are answered
+  int FinalInterrumpido = -2;  // the final code when the program answers continue -1
 };
 
 struct TGuionCliSiTef {
@@ -68,7 +68,8 @@ public:
   }
   int ConfiguraIntSiTefInterativoEx(const QString& Servidor, const QString& Comercio, const QString& Terminal,
                                     int Reservado, const QString& Parametros) override {
-    g->Llamadas << QStringLiteral("Configura %1|%2|%3|%4|%5").arg(Servidor, Comercio, Terminal).arg(Reservado).arg(Parametros);
+    g->Llamadas
+        << QStringLiteral("Configura %1|%2|%3|%4|%5").arg(Servidor, Comercio, Terminal).arg(Reservado).arg(Parametros);
     return g->RetornoConfigura;
   }
   int IniciaFuncaoSiTefInterativo(int Funcion, const QString& Importe, const QString& Cupon, const QString& Fecha,

@@ -132,7 +132,9 @@ TEST_F(CliSiTef, LaPresenciaDelPinPadEsUnoCeroOUnError) {
     int Respuesta;
     bool Presente;
     QString Error;
-  } casos[] = {{1, true, {}}, {0, false, {}}, {2, false, QStringLiteral("PinPad.IsPresent err[2]")},
+  } casos[] = {{1, true, {}},
+               {0, false, {}},
+               {2, false, QStringLiteral("PinPad.IsPresent err[2]")},
                {-1, false, QStringLiteral("PinPad.IsPresent err[-1]")}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.Respuesta);
@@ -216,8 +218,8 @@ TEST_F(CliSiTef, ConfirmarImprimeAprobadoAntesDeFinalizarYDeshacerNo) {
   TCliSiTefConnectorReal c(Carpeta());
   c.FinalizaFuncaoSiTefInterativo(1, "C1", "20260101", "120000", "");
   c.FinalizaFuncaoSiTefInterativo(0, "C0", "20251231", "235959", "");
-  EXPECT_EQ(guion.Guion->Llamadas, (QStringList{"ImprimePOS Aprobado|", "Finaliza 1|C1|20260101|120000|",
-                                                "Finaliza 0|C0|20251231|235959|"}))
+  EXPECT_EQ(guion.Guion->Llamadas,
+            (QStringList{"ImprimePOS Aprobado|", "Finaliza 1|C1|20260101|120000|", "Finaliza 0|C0|20251231|235959|"}))
       << "an undone transaction prints no approval";
   EXPECT_EQ(c.EnviaInformacoesSiTef(QStringLiteral("{\"v\":1}")), 0);
   EXPECT_EQ(guion.Guion->Llamadas.last(), QStringLiteral("Informa {\"v\":1}|"));
@@ -254,7 +256,8 @@ TEST_F(CliSiTef, ElServicioPublicaElConectorSoloConfigurado) {
     bool Publicado;
     bool Listo;
     bool Saludo;
-  } casos[] = {{5, 1, false, false, false}, {0, 1, true, true, true}, {0, 0, true, false, false}, {0, 2, true, false, false}};
+  } casos[] = {
+      {5, 1, false, false, false}, {0, 1, true, true, true}, {0, 0, true, false, false}, {0, 2, true, false, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << c.Configura << " " << c.Presencia);
     guion.Guion->Llamadas.clear();
@@ -277,10 +280,10 @@ TEST_F(CliSiTef, ElCargadorDelProgramaAbreUnaLibreriaNativaConLosMismosPuntosDeE
   ASSERT_TRUE(QFile::copy(QStringLiteral(MOSTROVA_CLISITEF_NATIVA), Carpeta() + kLibreriaCliSiTef));
   TCliSiTefConnectorReal c(Carpeta());
   ASSERT_TRUE(c.Cargada()) << c.ErrorCarga.toStdString();
-  EXPECT_EQ(c.Disponibles, (QStringList{"ConfiguraIntSiTefInterativoEx", "ContinuaFuncaoSiTefInterativo",
-                                        "EnviaInformacoesSiTef", "EscreveMensagemPermanentePinPad",
-                                        "FinalizaFuncaoSiTefInterativo", "ImprimePOS", "IniciaFuncaoSiTefInterativo",
-                                        "VerificaPresencaPinPad"}));
+  EXPECT_EQ(c.Disponibles,
+            (QStringList{"ConfiguraIntSiTefInterativoEx", "ContinuaFuncaoSiTefInterativo", "EnviaInformacoesSiTef",
+                         "EscreveMensagemPermanentePinPad", "FinalizaFuncaoSiTefInterativo", "ImprimePOS",
+                         "IniciaFuncaoSiTefInterativo", "VerificaPresencaPinPad"}));
   EXPECT_EQ(c.Faltantes.size(), FuncionesCliSiTef().size() - 8);
   EXPECT_EQ(c.ConfiguraIntSiTefInterativoEx("127.0.0.1", "00000000", "SE000001", "[]"), 0);
   EXPECT_EQ(c.ConfiguraIntSiTefInterativoEx("10.0.0.1", "00000000", "SE000001", "[]"), 7);

@@ -187,7 +187,12 @@ TEST_F(ConfirmarCliSiTef, UnCreditoEnTresCuotasDeshaceLasPendientesYConfirmaConL
   const QStringList log = Log();
   EXPECT_EQ(log.filter(QStringLiteral("CliSiTef: Rechazando transaccion de factura C-")).size(), 2);
   EXPECT_EQ(log.filter(QStringLiteral("CliSiTefConnector: Transaccion confirmada!")).size(), 1);
-  EXPECT_EQ(log.filter(QStringLiteral("[CLISITEF] Recibido Comando = [Cmd=30; TipoDeCampo=505;MinLength=0;MaxLength=0;InputData=Cuotas?]")).size(), 1);
+  EXPECT_EQ(
+      log
+          .filter(QStringLiteral(
+              "[CLISITEF] Recibido Comando = [Cmd=30; TipoDeCampo=505;MinLength=0;MaxLength=0;InputData=Cuotas?]"))
+          .size(),
+      1);
 }
 
 TEST_F(ConfirmarCliSiTef, ElImporteLaFuncionYLosParametrosDeCadaMedio) {
@@ -248,8 +253,10 @@ TEST_F(ConfirmarCliSiTef, CadaPasoDelDialogoSeContestaSegunSuComandoYCampo) {
     std::function<void()> Antes = {};
   };
   const TCaso casos[] = {
-      {"question Yes", 20, 0, "Confirma?", "0", 0, [&] { respuesta = [](const TSolicitudMensaje&) { return TBoton::Si; }; }},
-      {"question No", 20, 0, "Confirma?", "1", 0, [&] { respuesta = [](const TSolicitudMensaje&) { return TBoton::No; }; }},
+      {"question Yes", 20, 0, "Confirma?", "0", 0,
+       [&] { respuesta = [](const TSolicitudMensaje&) { return TBoton::Si; }; }},
+      {"question No", 20, 0, "Confirma?", "1", 0,
+       [&] { respuesta = [](const TSolicitudMensaje&) { return TBoton::No; }; }},
       {"question closed", 20, 0, "Confirma?", "", -1,
        [&] { respuesta = [](const TSolicitudMensaje&) { return TBoton::Cancelar; }; }},
       {"menu", 21, 0, "1:Credito;2:Debito", "2", 0, [&] { opcionElegida = QStringLiteral("2"); }},
@@ -330,7 +337,8 @@ TEST_F(ConfirmarCliSiTef, UnComprobanteQueNoSeImprimeOfreceReimprimirlo) {
     EXPECT_EQ(G().LlamadasDe(QStringLiteral("ImprimePOS TICKET\r\n|")).size(), c.Impresiones);
     ASSERT_EQ(mensajes.size(), 1);
     EXPECT_EQ(mensajes[0].Texto,
-              QStringLiteral("Error al imprimir el comprobante. Revise que tenga papel.\r\nQuiere reimprimir el comprobante?"));
+              QStringLiteral(
+                  "Error al imprimir el comprobante. Revise que tenga papel.\r\nQuiere reimprimir el comprobante?"));
     EXPECT_EQ(mensajes[0].Botones, TJuegoBotones::SiNo);
   }
 }

@@ -150,7 +150,8 @@ TEST_F(ConfirmarCliSiTefCobro, UnCreditoDelPinPadAgregaSuLineaConLaReferenciaDeL
   EXPECT_FALSE(cupon.contains(QLatin1Char('-')));
   const QStringList inicio = guion->Guion->LlamadasDe(QStringLiteral("Inicia 3|"));
   ASSERT_EQ(inicio.size(), 1);
-  EXPECT_TRUE(inicio[0].startsWith(QStringLiteral("Inicia 3|1100,00|") + cupon + QLatin1Char('|'))) << inicio[0].toStdString();
+  EXPECT_TRUE(inicio[0].startsWith(QStringLiteral("Inicia 3|1100,00|") + cupon + QLatin1Char('|')))
+      << inicio[0].toStdString();
   EXPECT_TRUE(inicio[0].endsWith(QStringLiteral("|[24;26;27;36;29;3031;4151]"))) << inicio[0].toStdString();
   ASSERT_FALSE(guion->Guion->Respuestas.isEmpty());
   EXPECT_EQ(guion->Guion->Respuestas[0].Respuesta, QStringLiteral("3")) << "the plan's instalments";

@@ -12,22 +12,22 @@ int g_finalizadas = 0;
 
 extern "C" {
 
-__attribute__((visibility("default"))) int ConfiguraIntSiTefInterativoEx(const char* Servidor, const char*,
-                                                                          const char*, int Reservado, const char*) {
+__attribute__((visibility("default"))) int ConfiguraIntSiTefInterativoEx(const char* Servidor, const char*, const char*,
+                                                                         int Reservado, const char*) {
   return std::strcmp(Servidor, "127.0.0.1") == 0 && Reservado == 0 ? 0 : 7;
 }
 
 __attribute__((visibility("default"))) int IniciaFuncaoSiTefInterativo(int Funcion, const char* Importe, const char*,
-                                                                        const char*, const char*, const char*,
-                                                                        const char*) {
+                                                                       const char*, const char*, const char*,
+                                                                       const char*) {
   std::strncpy(g_importe, Importe, sizeof g_importe - 1);
   g_paso = 0;
   return Funcion == 3 ? 10000 : 31;
 }
 
 __attribute__((visibility("default"))) int ContinuaFuncaoSiTefInterativo(int* Comando, int* TipoCampo, short* Minimo,
-                                                                          short* Maximo, char* Buffer, int Tamano,
-                                                                          int Continua) {
+                                                                         short* Maximo, char* Buffer, int Tamano,
+                                                                         int Continua) {
   if (Continua == -1) return -2;
   if (Tamano != 20001) return 98;
   switch (g_paso++) {
@@ -36,7 +36,10 @@ __attribute__((visibility("default"))) int ContinuaFuncaoSiTefInterativo(int* Co
       *TipoCampo = 0;
       *Minimo = 1;
       *Maximo = 1;
-      std::strcpy(Buffer, "1:Cr\xE9" "dito;2:D\xE9" "bito");
+      std::strcpy(Buffer,
+                  "1:Cr\xE9"
+                  "dito;2:D\xE9"
+                  "bito");
       return 10000;
     case 1:
       if (std::strcmp(Buffer, "2") != 0) return 97;
@@ -44,13 +47,12 @@ __attribute__((visibility("default"))) int ContinuaFuncaoSiTefInterativo(int* Co
       *TipoCampo = 146;
       std::strcpy(Buffer, "Importe");
       return 10000;
-    default:
-      return std::strcmp(Buffer, g_importe) == 0 ? 0 : 96;
+    default: return std::strcmp(Buffer, g_importe) == 0 ? 0 : 96;
   }
 }
 
 __attribute__((visibility("default"))) void FinalizaFuncaoSiTefInterativo(int, const char*, const char*, const char*,
-                                                                           const char*) {
+                                                                          const char*) {
   ++g_finalizadas;
 }
 
