@@ -41,6 +41,8 @@
 #include "orders/uinstalar_orders.h"
 #include "payments/core/uinstalarpagos.h"
 #include "payments/mercadopago/upagosqrpendientes.h"
+#include "payments/sitef/uclisitef.h"
+#include "payments/ui/ufrmconfirmarclisitef.h"
 #include "sale/uinstalar_sale.h"
 #include "settings/uinstalar_settings.h"
 #include "settings/ui/uinstalar_settings_ui.h"
@@ -116,6 +118,20 @@ void InstalarHiloPagosQR() {
   s.Activo = [hilo] { return *hilo && (*hilo)->isRunning(); };
   InstalarServicio(NombreServicio::MercadoPago, std::move(s));
 }
+
+// The SiTef PIN pad: the library's connector on the program's folder, published once configured.
+void InstalarServicioCliSiTef() {
+  TServicio s;
+  s.Iniciar = [](const QVariantMap& p, const TAvisosServicio&) {
+    const auto t = [&p](const char* Clave) { return p.value(QLatin1String(Clave)).toString(); };
+    return IniciarServicioCliSiTef(t("Servidor"), t("Comercio"), t("Terminal"), t("Parametros"),
+                                   t("MensajePermanente"));
+  };
+  s.Detener = &DetenerServicioCliSiTef;
+  s.Activo = &ServicioCliSiTefActivo;
+  s.Listo = &ServicioCliSiTefListo;
+  InstalarServicio(NombreServicio::CliSiTef, std::move(s));
+}
 }  // namespace
 
 TGanchosReinicio GanchosReinicioPrograma() {
@@ -143,6 +159,7 @@ void InstalarApp() {
   InstalarVentanasImpresion();
   InstalarSpooler();
   InstalarHiloPagosQR();
+  InstalarServicioCliSiTef();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
@@ -213,6 +230,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
+  InstalarVentanaCliSiTef();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -38,6 +38,8 @@
 #include "einvoice/uservicios_afip.h"
 #include "fiscal/ui/uvisorfiscal.h"
 #include "payments/payway/upayway.h"
+#include "payments/sitef/uclisitef.h"
+#include "kit/umessagedlg.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/upermisos.h"
@@ -366,6 +368,7 @@ void TfrmMain::ConstruirComponentes() {
   icono(imgLock, "imgLock");
   imgNoInternet->hide();
   imgCliSiTef->hide();
+  connect(imgCliSiTef, &TImagenSVG::Click, this, &TfrmMain::imgCliSiTefClick);
   lblReloj1 = etiqueta("lblReloj1", estado);
   lblFecha1 = etiqueta("lblFecha1", estado);
   lblReloj1->hide();
@@ -913,4 +916,22 @@ void DeclararEnlacesPrincipal() {
   DeclararEnlace("AplicarColoresPanelPersonalizable", O, &E::AplicarColoresPanelPersonalizable);
   DeclararEnlace("SetButtonSize", O, &E::SetButtonSize);
   DeclararEnlace("RecrearSelectorMesas", O, &E::RecrearSelectorMesas);
+}
+
+void TfrmMain::imgCliSiTefClick() {
+  const std::shared_ptr<TCliSiTefConnector> conector = ConectorCliSiTef();
+  if (!conector) {
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("No esta el conector de Posnet."), TTipoDialogo::Error,
+                   TBotonDialogo::Ok);
+    return;
+  }
+  // The answer of the last check: a click does not wait on the library.
+  const auto real = std::dynamic_pointer_cast<TCliSiTefConnectorReal>(conector);
+  const bool presente = real ? real->PinPadPresente : (conector->PinPad() && conector->PinPad()->IsPresent());
+  if (presente)
+    MostrarMensaje(QStringLiteral("Información"), QStringLiteral("Dispositivo Posnet conectado."),
+                   TTipoDialogo::Informacion, TBotonDialogo::Ok);
+  else
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("El equipo Posnet no esta listo."), TTipoDialogo::Informacion,
+                   TBotonDialogo::Ok);
 }

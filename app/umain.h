@@ -317,6 +317,9 @@ public:
   double TotalDeLaVenta() const;
   QString NombreVendedorActual();
 
+  // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
+  void imgCliSiTefClick();
+
 public slots:
   void ConfigurarInterfaz();
   // Shows, hides and recolours the header's notice.

@@ -376,6 +376,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("CliSiTefTerminal", &TAjustes::CliSiTefTerminal));
   c.push_back(Ajuste("ClisiTefidMuxi", &TAjustes::ClisiTefidMuxi));
   c.push_back(Ajuste("CliSiTefInformarVentas", &TAjustes::CliSiTefInformarVentas));
+  c.push_back(Ajuste("CliSiTefCodigoCampo500", &TAjustes::CliSiTefCodigoCampo500));
   c.push_back(Ajuste("ArchivoInformeCentroComercial", &TAjustes::ArchivoInformeCentroComercial));
   c.push_back(Ajuste("UsarMotivosEliminacionMostrador", &TAjustes::UsarMotivosEliminacionMostrador));
   c.push_back(Ajuste("UsarMotivosEliminacionMesas", &TAjustes::UsarMotivosEliminacionMesas));

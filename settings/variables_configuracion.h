@@ -191,6 +191,7 @@ struct TAjustes {
   QString CliSiTefTerminal;                        // SiTef terminal code
   QString ClisiTefidMuxi = QStringLiteral("00000001"); // SiTef multiplexer identifier
   bool CliSiTefInformarVentas = false;             // report sales to SiTef
+  QString CliSiTefCodigoCampo500 = QStringLiteral("0000"); // the code the PIN pad's dialogue asks in field 500
   // the file the mall sales report is written to; a relative name lies in the data folder
   QString ArchivoInformeCentroComercial = QStringLiteral("JSONKOVA.JSON");
   bool UsarMotivosEliminacionMostrador = false;    // ask a reason when lines are deleted at the counter
@@ -483,6 +484,7 @@ inline QString& CliSiTefComercio = Ajustes().CliSiTefComercio;
 inline QString& CliSiTefTerminal = Ajustes().CliSiTefTerminal;
 inline QString& ClisiTefidMuxi = Ajustes().ClisiTefidMuxi;
 inline bool& CliSiTefInformarVentas = Ajustes().CliSiTefInformarVentas;
+inline QString& CliSiTefCodigoCampo500 = Ajustes().CliSiTefCodigoCampo500;
 inline QString& ArchivoInformeCentroComercial = Ajustes().ArchivoInformeCentroComercial;
 inline bool& UsarMotivosEliminacionMostrador = Ajustes().UsarMotivosEliminacionMostrador;
 inline bool& UsarMotivosEliminacionMesas = Ajustes().UsarMotivosEliminacionMesas;
