@@ -297,7 +297,6 @@ TEST_F(ConfirmarSuperPos, CancelarYCerrarCancelanLaOperacionEnElDispositivo) {
     const auto r = Mostrar([&](TfrmConfirmarSuperPos& v) {
       ASSERT_TRUE(Muestra(v, QStringLiteral("Escanee el codigo QR en el dispositivo")));
       if (!cerrar) {
-        v.lblTotal->setText(QStringLiteral("$ 250,75"));
         guardada = GuardarCaptura(v, QStringLiteral("confirmar_superpos"));
         EXPECT_TRUE(guardada) << RutaCaptura(QStringLiteral("confirmar_superpos")).toStdString();
         v.actCancelar->trigger();
