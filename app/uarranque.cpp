@@ -30,6 +30,7 @@
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
+#include "payments/ui/ufrmconfirmarsuperpos.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
@@ -231,6 +232,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
   InstalarVentanaCliSiTef();
+  InstalarVentanaSuperPos();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -45,6 +45,8 @@ TEST(ProgramaPagos, ApuntarEscribeLasDireccionesEnLocal) {
   EXPECT_EQ(Valor(archivo, "local", "UrlApiYappy"), pagos.UrlBase() + "/yappy");
   EXPECT_EQ(Valor(archivo, "local", "UrlApiUnicobros"), pagos.UrlBase() + "/unicobros");
   EXPECT_EQ(Valor(archivo, "local", "UrlPointMercadoPago"), pagos.UrlBase() + "/mercadopago");
+  // The SuperPos device's host is the shop's setting, which the cashier types: left alone.
+  EXPECT_EQ(Valor(archivo, "local", "SuperPosHost"), "");
   EXPECT_EQ(Valor(archivo, "local", "UrlApiNube"), "http://127.0.0.1:9/api/");
   EXPECT_EQ(Valor(archivo, "demo", "Zoom"), "120");
   EXPECT_EQ(Valor(archivo, "demo", "UrlApiYappy"), "");

@@ -8,5 +8,5 @@
 void ApuntarConfiguracionAPagos(const QString& archivo, const TPagosLocal& pagos) {
   // The section is written once per provider: the helper takes a fixed list, the table grows.
   for (const TProveedorLocal& p : ProveedoresLocales())
-    JsonFijarTextosEnSeccion(archivo, "local", {{p.Clave, pagos.Url(QString::fromLatin1(p.Nombre))}});
+    if (p.Clave) JsonFijarTextosEnSeccion(archivo, "local", {{p.Clave, pagos.Url(QString::fromLatin1(p.Nombre))}});
 }

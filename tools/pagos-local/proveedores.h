@@ -18,7 +18,8 @@
 
 struct TProveedorLocal {
   const char* Nombre;                     // the path prefix ("/yappy") and the name tests script it by
-  const char* Clave;                      // the installation setting --apuntar-config points at it
+  const char* Clave;                      // the installation setting --apuntar-config points at it;
+                                          // nullptr: none (a device whose host the cashier types)
   void (*Rutas)(TRutasProveedor& rutas);  // nullptr: no routes of its own yet
 };
 
@@ -35,3 +36,5 @@ void RutasUnicobros(TRutasProveedor& rutas);
 void RutasMercadoPago(TRutasProveedor& rutas);
 // The Point Plus/Smart orders API, under the same prefix.
 void RutasMercadoPagoPoint(TRutasProveedor& rutas);
+// The SuperPos payment device (plain HTTP, reached by host and port).
+void RutasSuperPos(TRutasProveedor& rutas);
