@@ -73,7 +73,7 @@ QString Dispositivo(const TPeticionPagos& p) {
 
 bool DispositivoConocido(const TEstadoClover& e, const QString& id) {
   for (const TDispositivoClover& d : e.Dispositivos)
-    if (d.Id == id) return true;
+    if (d.Id == id || d.Serial == id) return true;
   return false;
 }
 
