@@ -114,6 +114,18 @@ TEST_F(CloverNube, InitializeQuedaListoSinPedirNadaYCloseLoDesconecta) {
   EXPECT_TRUE(conector->PairingCode().isEmpty());
   EXPECT_TRUE(conector->Model().isEmpty());
   EXPECT_EQ(conector->AuthToken(), kToken);
+
+  // The factory's mode 1 is this connector, on the address it is given.
+  const auto creado = TCloverConnectorFactory::CreateConnector(ModoClover::Nube, QStringLiteral("app"),
+                                                               QStringLiteral("Mostrova Desktop"), QStringLiteral("SERIE"),
+                                                               CloverUrlSandbox, QString(), kDispositivo, kToken);
+  auto* nube = dynamic_cast<TCloverCloudConnectorReal*>(creado.get());
+  ASSERT_NE(nube, nullptr);
+  EXPECT_EQ(nube->UrlBase(), CloverUrlSandbox);
+  EXPECT_EQ(nube->DeviceId(), kDispositivo);
+  creado->Initialize();
+  EXPECT_TRUE(creado->Ready());
+  EXPECT_TRUE(Peticiones().isEmpty());
 }
 
 TEST_F(CloverNube, ElCuerpoLlevaCentavosRedondeadosYLasCuotasSoloSiHay) {
