@@ -6,6 +6,7 @@
 #include "payments/core/ucalidadconexion.h"
 #include "kit/ureproductorcuadros.h"
 #include "payments/ui/uventanaspagos.h"
+#include "platform/excepcion.h"
 #include "platform/json.h"
 #include "settings/uproveedorespago.h"
 
@@ -125,7 +126,7 @@ void TfrmConfirmarClover::Iniciar() {
     try {
       m_conector->Sale(IdTransaccion, 0, Importe.ADouble());
     } catch (const std::exception& e) {
-      MensajeModal(QString(), QStringLiteral("Error al iniciar pago Clover: ") + QString::fromUtf8(e.what()),
+      MensajeModal(QString(), QStringLiteral("Error al iniciar pago Clover: ") + MensajeDe(e),
                    TTipoMensaje::Informacion);
       gsResultPago = QStringLiteral("error");
       CerrarEnCola(mrCancel);
@@ -247,7 +248,7 @@ void TfrmConfirmarClover::FormClose() {
       PedirCustomerDisplay(QString());
       gsResultPago = QStringLiteral("cancel");
     } catch (const std::exception& e) {
-      const QString mensaje = QString::fromUtf8(e.what());
+      const QString mensaje = MensajeDe(e);
       Log(QStringLiteral("CONFIRMAR CLOVER - Error en CancelCurrentPayment: ") + mensaje);
       MensajeModal(QString(), QStringLiteral("Error al cancelar el pago: ") + mensaje, TTipoMensaje::Informacion);
     }
