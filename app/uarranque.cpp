@@ -1,4 +1,5 @@
 #include "app/uarranque.h"
+#include "app/uservicio_clover.h"
 
 #include "dialogs/ucomentarios.h"
 #include "dialogs/uinstalardialogos.h"
@@ -145,6 +146,7 @@ void InstalarApp() {
   InstalarVentanasImpresion();
   InstalarSpooler();
   InstalarHiloPagosQR();
+  InstalarServicioClover();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();

@@ -357,6 +357,7 @@ void TfrmMain::ConstruirComponentes() {
   icono(imgPedidosLanNO, "imgPedidosLanNO");
   icono(imgNoInternet, "imgNoInternet");
   icono(imgClover, "imgClover");
+  connect(imgClover, &TImagenSVG::Click, this, &TfrmMain::imgCloverClick);
   icono(imgCliSiTef, "imgCliSiTef");
   icono(imgWifi, "imgWifi");
   icono(imgRedCableada, "imgRedCableada");
@@ -913,4 +914,20 @@ void DeclararEnlacesPrincipal() {
   DeclararEnlace("AplicarColoresPanelPersonalizable", O, &E::AplicarColoresPanelPersonalizable);
   DeclararEnlace("SetButtonSize", O, &E::SetButtonSize);
   DeclararEnlace("RecrearSelectorMesas", O, &E::RecrearSelectorMesas);
+}
+
+void TfrmMain::imgCloverClick() {
+  const auto c = ConectorClover();
+  if (!c) {
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("No hay conector Clover"), TTipoMensaje::Error);
+  } else if (c->Conectado() && c->Listo()) {
+    MensajeModal(QStringLiteral("Información"),
+                 QStringLiteral("Clover: ") + c->Modelo() + QLatin1Char('\n') + QStringLiteral("MerchantName: ") +
+                     c->MerchantName() + QLatin1Char('\n') + QStringLiteral("Serial: ") + c->Serial() +
+                     QLatin1Char('\n') + QStringLiteral("MerchantId: ") + c->MerchantId() + QLatin1Char('\n'),
+                 TTipoMensaje::Informacion);
+  } else {
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("El dispositivo Clover no esta listo."),
+                 TTipoMensaje::Informacion);
+  }
 }
