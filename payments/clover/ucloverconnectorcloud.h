@@ -8,7 +8,7 @@
 // HTTP: every call sends the device id, the POS name and "Bearer " + the token; one
 // Idempotency-Key per call, repeated on each of its three attempts, so a retried create whose
 // first answer was lost charges once. The service's base address is CloverUrlSandbox or
-// CloverUrlProduccion (installation settings). Nothing here raises to its caller; no log line
+// CloverUrlProduccion (installation settings). The terminal operations never raise; no log line
 // shows the token.
 
 #include "payments/clover/uclover.h"

@@ -36,8 +36,11 @@ protected:
     InstalarFuentePuertosSerie({});
     InstalarFuentePantalla({});
     for (const auto& c : m_canal)
-      if (c)
-        for (const QString& linea : c->Textos()) EXPECT_FALSE(linea.contains(kToken)) << linea.toStdString();
+      if (c) {
+        for (const QString& linea : c->Textos()) {
+          EXPECT_FALSE(linea.contains(kToken)) << linea.toStdString();
+        }
+      }
     EntornoConfig::TearDown();
   }
   TModalesPrueba Modales;

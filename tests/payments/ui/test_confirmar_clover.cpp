@@ -108,8 +108,11 @@ protected:
     AsignarConectorClover(nullptr);
     conector.reset();
     for (const auto& c : m_canal)
-      if (c)
-        for (const QString& linea : c->Textos()) EXPECT_FALSE(linea.contains(kToken)) << linea.toStdString();
+      if (c) {
+        for (const QString& linea : c->Textos()) {
+          EXPECT_FALSE(linea.contains(kToken)) << linea.toStdString();
+        }
+      }
     pagos.reset();
     reloj.reset();
     EntornoDatos::TearDown();
