@@ -160,6 +160,10 @@ void tCloverConnector::Conectar() {
 }
 
 void tCloverConnector::AlAbrir() {
+  if (Detenido_) {
+    Socket_->close();
+    return;
+  }
   Conectado_ = true;
   ReiniciarInactividad();
   Disparar(OnConnected);
@@ -195,7 +199,12 @@ void tCloverConnector::Close() {
   Detenido_ = true;
   Conectado_ = false;
   Inactividad_.stop();
-  if (Socket_ && Socket_->state() == QAbstractSocket::ConnectedState) Socket_->close();
+  // An open link says goodbye with a close frame; an attempt still connecting is dropped, so it
+  // cannot open after the close.
+  if (Socket_) {
+    if (Socket_->state() == QAbstractSocket::ConnectedState) Socket_->close();
+    else Socket_->abort();
+  }
   if (!yaDetenido) Disparar(OnDisconnected);
 }
 
