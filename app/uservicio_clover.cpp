@@ -32,17 +32,21 @@ void InstalarServicioClover() {
     Liberar(*estado);
     const bool nube = P.value(QStringLiteral("Nube")).toBool();
     auto texto = [&P](const char* Clave) { return P.value(QString::fromLatin1(Clave)).toString(); };
-    std::shared_ptr<ICloverTerminal> c = TCloverConnectorFactory::CreateConnector(
-        nube ? ModoClover::Nube : ModoClover::LAN, texto("IdAplicacion"), texto("NombrePOS"),
-        texto("IdAplicacionRemota"), texto("Direccion"), texto("AuthenticationToken"), texto("DeviceID"),
-        texto("BearerToken"));
+    std::shared_ptr<ICloverTerminal> c =
+        TCloverConnectorFactory::CreateConnector(nube ? ModoClover::Nube : ModoClover::LAN, texto("IdAplicacion"),
+                                                 texto("NombrePOS"), texto("IdAplicacionRemota"), texto("Direccion"),
+                                                 texto("AuthenticationToken"), texto("DeviceID"), texto("BearerToken"));
     if (!c) throw Excepcion(QStringLiteral("CLOVER - No hay conector para el modo ") + (nube ? "nube" : "LAN"));
 
     // The handlers hold the connector weakly: it owns them.
     std::weak_ptr<ICloverTerminal> debil = c;
+    // The code's box is modal: it opens once the message's handling is over, not inside it.
     c->SetOnPairingCode([debil, Dato = Avisos.Dato] {
-      if (auto t = debil.lock())
-        if (Dato) Dato(t->PairingCode());
+      const auto t = debil.lock();
+      if (!t || !Dato) return;
+      const QString codigo = t->PairingCode();
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [Dato, codigo] { Dato(codigo); }, Qt::QueuedConnection);
     });
     c->SetOnConnected([debil] {
       // Pairing starts once the connection's own handling is over.

@@ -43,9 +43,7 @@ void TCloverSNPDWrapper::SetAuthToken(const QString& Token) { Conector_->AuthTok
 void TCloverSNPDWrapper::StartPairing() { Conector_->StartPairing(); }
 void TCloverSNPDWrapper::SetOnDeviceReady(TCloverNotifyEvent Evento) { Conector_->OnDeviceReady = std::move(Evento); }
 void TCloverSNPDWrapper::SetOnConnected(TCloverNotifyEvent Evento) { Conector_->OnConnected = std::move(Evento); }
-void TCloverSNPDWrapper::SetOnDisconnected(TCloverNotifyEvent Evento) {
-  Conector_->OnDisconnected = std::move(Evento);
-}
+void TCloverSNPDWrapper::SetOnDisconnected(TCloverNotifyEvent Evento) { Conector_->OnDisconnected = std::move(Evento); }
 void TCloverSNPDWrapper::SetOnPaymentOK(TCloverPaymentEvent Evento) { Conector_->OnPaymentOK = std::move(Evento); }
 void TCloverSNPDWrapper::SetOnPaymentCancel(TCloverNotifyEvent Evento) {
   Conector_->OnPaymentCancel = std::move(Evento);
@@ -61,13 +59,9 @@ void TCloverSNPDWrapper::SetOnPairingCode(TCloverNotifyEvent Evento) { Conector_
 
 // --- TCloverConnectorFactory ----------------------------------------------------------------------
 
-std::shared_ptr<ICloverTerminal> TCloverConnectorFactory::CreateConnector(int Mode, const QString& ApplicationId,
-                                                                          const QString& PosName,
-                                                                          const QString& SerialNumber,
-                                                                          const QString& Address,
-                                                                          const QString& AuthToken,
-                                                                          const QString& DeviceId,
-                                                                          const QString& BearerToken) {
+std::shared_ptr<ICloverTerminal> TCloverConnectorFactory::CreateConnector(
+    int Mode, const QString& ApplicationId, const QString& PosName, const QString& SerialNumber, const QString& Address,
+    const QString& AuthToken, const QString& DeviceId, const QString& BearerToken) {
   if (Mode == ModoClover::LAN) {
     auto* conector = new tCloverConnector(ApplicationId, PosName, SerialNumber);
     conector->Host = Address;

@@ -100,9 +100,8 @@ tCloverConnector::tCloverConnector(const QString& ApplicationId, const QString& 
   });
   try {
     AuthToken = CloverAuthenticationToken;
-    RegistrarProveedor(AuthToken.isEmpty()
-                           ? QStringLiteral("CLOVER - No hay token guardado, se requerirá pairing")
-                           : QStringLiteral("CLOVER - Token cargado desde config: ..."));
+    RegistrarProveedor(AuthToken.isEmpty() ? QStringLiteral("CLOVER - No hay token guardado, se requerirá pairing")
+                                           : QStringLiteral("CLOVER - Token cargado desde config: ..."));
   } catch (...) {
     AuthToken.clear();
     RegistrarProveedor(QStringLiteral("CLOVER - Error cargando token"));
@@ -161,6 +160,10 @@ void tCloverConnector::Conectar() {
 }
 
 void tCloverConnector::AlAbrir() {
+  if (Detenido_) {
+    Socket_->close();
+    return;
+  }
   Conectado_ = true;
   ReiniciarInactividad();
   Disparar(OnConnected);
@@ -196,7 +199,12 @@ void tCloverConnector::Close() {
   Detenido_ = true;
   Conectado_ = false;
   Inactividad_.stop();
-  if (Socket_ && Socket_->state() == QAbstractSocket::ConnectedState) Socket_->close();
+  // An open link says goodbye with a close frame; an attempt still connecting is dropped, so it
+  // cannot open after the close.
+  if (Socket_) {
+    if (Socket_->state() == QAbstractSocket::ConnectedState) Socket_->close();
+    else Socket_->abort();
+  }
   if (!yaDetenido) Disparar(OnDisconnected);
 }
 
@@ -386,13 +394,23 @@ void tCloverConnector::InvokeInputOption(const QString& KeyCode) {
 
 void tCloverConnector::AlRecibir(const QString& Texto) {
   ReiniciarInactividad();
-  try {
-    ProcesarMensajeClover(Texto);
-  } catch (const std::exception& e) {
-    RegistrarProveedor(QStringLiteral("CLOVER - Error procesando mensaje: ") + QString::fromUtf8(e.what()));
-  } catch (...) {
-    RegistrarProveedor(QStringLiteral("CLOVER - Error procesando mensaje"));
+  // One text at a time, in order of arrival: a handler that opens a modal window pumps events,
+  // and a text arriving meanwhile waits for the one being processed.
+  Pendientes_ << Texto;
+  if (Procesando_) return;
+  Procesando_ = true;
+  QPointer<tCloverConnector> vivo(this);
+  while (vivo && !Pendientes_.isEmpty()) {
+    const QString siguiente = Pendientes_.takeFirst();
+    try {
+      ProcesarMensajeClover(siguiente);
+    } catch (const std::exception& e) {
+      RegistrarProveedor(QStringLiteral("CLOVER - Error procesando mensaje: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+      RegistrarProveedor(QStringLiteral("CLOVER - Error procesando mensaje"));
+    }
   }
+  if (vivo) Procesando_ = false;
 }
 
 void tCloverConnector::ProcesarMensajeClover(const QString& Texto) {
@@ -421,8 +439,7 @@ void tCloverConnector::ProcesarMensajeClover(const QString& Texto) {
       TJsonDocumento leido;
       if (JsonParsear(QByteArray(p->GetString(), int(p->GetStringLength())), leido, &error) && leido.IsObject())
         cargaTexto.Swap(leido);
-      else
-        RegistrarProveedor(QStringLiteral("CLOVER - payload no válido en ") + metodo + QStringLiteral(": ") + error);
+      else RegistrarProveedor(QStringLiteral("CLOVER - payload no válido en ") + metodo + QStringLiteral(": ") + error);
     }
   }
   const TJsonValor& P = *carga;
@@ -502,12 +519,19 @@ void tCloverConnector::ProcesarMensajeClover(const QString& Texto) {
     OpcionesEntrada_ = QStringLiteral("[]");
     if (TCloverUIStateEvent ui = OnUIState) ui(TextoUI_, OpcionesEntrada_);
   } else if (m == QLatin1String("UI_STATE")) {
-    static const QStringList kEstados = {
-        QStringLiteral("CONFIGURING"), QStringLiteral("PROCESSING"),  QStringLiteral("START"),
-        QStringLiteral("TIMED_OUT"),   QStringLiteral("FAILED"),      QStringLiteral("DECLINED"),
-        QStringLiteral("MANUAL_CARD_NUMBER"), QStringLiteral("VOIDED"), QStringLiteral("INPUT_ERROR"),
-        QStringLiteral("WAITING"),     QStringLiteral("READING_CARD"), QStringLiteral("REMOVE_CARD"),
-        QStringLiteral("PIN_PAD")};
+    static const QStringList kEstados = {QStringLiteral("CONFIGURING"),
+                                         QStringLiteral("PROCESSING"),
+                                         QStringLiteral("START"),
+                                         QStringLiteral("TIMED_OUT"),
+                                         QStringLiteral("FAILED"),
+                                         QStringLiteral("DECLINED"),
+                                         QStringLiteral("MANUAL_CARD_NUMBER"),
+                                         QStringLiteral("VOIDED"),
+                                         QStringLiteral("INPUT_ERROR"),
+                                         QStringLiteral("WAITING"),
+                                         QStringLiteral("READING_CARD"),
+                                         QStringLiteral("REMOVE_CARD"),
+                                         QStringLiteral("PIN_PAD")};
     if (!kEstados.contains(TextoEn(P, QStringLiteral("uiState")).toUpper())) return;
     if (Ruta(P, QStringLiteral("uiText"))) TextoUI_ = TextoEn(P, QStringLiteral("uiText"));
     const TJsonValor* opciones = Ruta(P, QStringLiteral("inputOptions"));
@@ -561,8 +585,8 @@ void tCloverConnector::LlenarResultado(const TJsonValor& P, const QString& Texto
                          QString::number(cuotas) + QStringLiteral("\n  Note: ") + nota);
     } else {
       const QString tipo = campo(QStringLiteral("cardTransaction.cardType"));
-      const QString cuotasTexto = TextoEn(P, pago + QStringLiteral("transactionInfo.installmentsQuantity"),
-                                          QStringLiteral("1"));
+      const QString cuotasTexto =
+          TextoEn(P, pago + QStringLiteral("transactionInfo.installmentsQuantity"), QStringLiteral("1"));
       Resultado_.Tarjeta = NombreMarcaTarjeta(tipo);
       Resultado_.Cuotas = EnteroDeTexto(cuotasTexto, 1);
       Resultado_.UltimosDigitos = campo(QStringLiteral("cardTransaction.last4"));
@@ -602,8 +626,7 @@ void tCloverConnector::GuardarToken() {
     TArchivoConfiguracion archivo;
     if (archivo.GuardarConfig())
       RegistrarProveedor(QStringLiteral("CLOVER - Token guardado exitosamente en config.json"));
-    else
-      RegistrarProveedor(QStringLiteral("CLOVER - ERROR: No se pudo guardar token en config.json"));
+    else RegistrarProveedor(QStringLiteral("CLOVER - ERROR: No se pudo guardar token en config.json"));
   } catch (const std::exception& e) {
     RegistrarProveedor(QStringLiteral("CLOVER - Error guardando token: ") + QString::fromUtf8(e.what()));
   } catch (...) {

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -138,10 +139,12 @@ private:
   QString NumeroSerie_;
   QWebSocket* Socket_ = nullptr;
   QTimer Inactividad_;
-  bool Detenido_ = true;    // Close (or never started): no reconnection
+  bool Detenido_ = true;  // Close (or never started): no reconnection
   bool Conectado_ = false;
   bool Listo_ = false;
   bool ReconexionPendiente_ = false;
+  bool Procesando_ = false;
+  QStringList Pendientes_;  // texts received while one is being processed
   int Contador_ = 0;
   QString UltimoTexto_;
   QString TextoSaliente_;

@@ -25,7 +25,8 @@
 class TCloverLANPrueba {
 public:
   explicit TCloverLANPrueba(const TOpcionesTerminalClover& Opciones = {})
-      : m_hostGuardado(CloverHost), m_terminal(std::make_unique<TTerminalCloverLocal>(Opciones)),
+      : m_hostGuardado(CloverHost),
+        m_terminal(std::make_unique<TTerminalCloverLocal>(Opciones)),
         m_demoras(std::make_shared<std::vector<TDemora>>()) {
     m_terminal->Iniciar(0);
     CloverHost = m_terminal->Direccion();

@@ -51,8 +51,7 @@ protected:
     for (const auto& canal : m_canal) {
       if (!canal) continue;
       for (const QString& linea : canal->Textos())
-        for (const QString& token : Tokens)
-          EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
+        for (const QString& token : Tokens) EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
     }
     EntornoDatos::TearDown();
   }

@@ -84,8 +84,9 @@ TEST_F(CloverLAN, LaOrdenLlegaConSusTextosIntactosTrasDosNivelesDeEscape) {
   // No lines and no discounts: the order has its total alone.
   c.ShowOrderScreen({}, {}, 0);
   ASSERT_TRUE(P().EsperarMetodo("SHOW_ORDER_SCREEN", 2));
-  const QJsonObject vacia = QJsonDocument::fromJson(
-      LeerComando(P().Ultimo("SHOW_ORDER_SCREEN")).Payload.value("order").toString().toUtf8()).object();
+  const QJsonObject vacia =
+      QJsonDocument::fromJson(LeerComando(P().Ultimo("SHOW_ORDER_SCREEN")).Payload.value("order").toString().toUtf8())
+          .object();
   EXPECT_EQ(vacia.keys(), QStringList{"total"});
 }
 
@@ -151,7 +152,8 @@ TEST_F(CloverLAN, ElResultadoDelPagoAprobadoSegunTarjetaOBilletera) {
     const QString id = QJsonDocument::fromJson(k.Payment).object().value("id").toString();
     EXPECT_EQ(eventos.Orden.last(), "ok:" + id);
     EXPECT_EQ(r.Extra, id);
-    const QString tipo = QJsonDocument::fromJson(k.Payment).object()["cardTransaction"].toObject()["cardType"].toString();
+    const QString tipo =
+        QJsonDocument::fromJson(k.Payment).object()["cardTransaction"].toObject()["cardType"].toString();
     EXPECT_EQ(r.Tarjeta, *k.Tarjeta ? QString::fromUtf8(k.Tarjeta) : NombreMarcaTarjeta(tipo)) << k.Payment;
     EXPECT_EQ(r.Cuotas, k.Cuotas) << k.Payment;
     EXPECT_EQ(r.UltimosDigitos, k.Ultimos) << k.Payment;

@@ -4,6 +4,8 @@
 #include "tests/payments/clover/clover_comun.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -186,6 +188,27 @@ TEST_F(CloverLAN, SinTerminalReintentaCadaDosSegundosSinAvisar) {
   EXPECT_TRUE(eventos.Orden.isEmpty());
   EXPECT_FALSE(c.Connected());
   EXPECT_EQ(host, CloverHost);
+}
+
+}  // namespace
+
+namespace {
+
+// Closed while the handshake is still pending: the attempt is dropped, nothing opens later and
+// nothing is retried.
+TEST_F(CloverLAN, CloseDuranteLaConexionLaDescartaSinReintentar) {
+  QTcpServer mudo;  // accepts and never answers the handshake
+  ASSERT_TRUE(mudo.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+  CloverHost = QStringLiteral("127.0.0.1:") + QString::number(mudo.serverPort());
+  ICloverTerminal& c = Crear();
+  c.Initialize();
+  ASSERT_TRUE(TCloverLANPrueba::Esperar([&] { return mudo.hasPendingConnections(); }));
+  QTcpSocket* entrante = mudo.nextPendingConnection();
+  c.Close();
+  ASSERT_TRUE(TCloverLANPrueba::Esperar([&] { return entrante->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_FALSE(c.Connected());
+  EXPECT_TRUE(P().Demoras().empty());
+  EXPECT_FALSE(eventos.Orden.contains("connected"));
 }
 
 }  // namespace
