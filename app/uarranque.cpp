@@ -1,4 +1,5 @@
 #include "app/uarranque.h"
+#include "app/uservicio_clover.h"
 
 #include "dialogs/ucomentarios.h"
 #include "dialogs/uinstalardialogos.h"
@@ -25,6 +26,8 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/clover/ucloverconnectorcloud.h"
+#include "payments/ui/ufrmconfirmarclover.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
@@ -161,6 +164,7 @@ void InstalarApp() {
   InstalarSpooler();
   InstalarHiloPagosQR();
   InstalarServicioCliSiTef();
+  InstalarServicioClover();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
@@ -233,6 +237,8 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPoint();
   InstalarVentanaCliSiTef();
   InstalarVentanaSuperPos();
+  InstalarVentanaClover();
+  InstalarCloverCloud();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -359,6 +359,7 @@ void TfrmMain::ConstruirComponentes() {
   icono(imgPedidosLanNO, "imgPedidosLanNO");
   icono(imgNoInternet, "imgNoInternet");
   icono(imgClover, "imgClover");
+  connect(imgClover, &TImagenSVG::Click, this, &TfrmMain::imgCloverClick);
   icono(imgCliSiTef, "imgCliSiTef");
   icono(imgWifi, "imgWifi");
   icono(imgRedCableada, "imgRedCableada");
@@ -934,4 +935,20 @@ void TfrmMain::imgCliSiTefClick() {
   else
     MostrarMensaje(QStringLiteral("Error"), QStringLiteral("El equipo Posnet no esta listo."), TTipoDialogo::Informacion,
                    TBotonDialogo::Ok);
+}
+
+void TfrmMain::imgCloverClick() {
+  const auto c = ConectorClover();
+  if (!c) {
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("No hay conector Clover"), TTipoMensaje::Error);
+  } else if (c->Conectado() && c->Listo()) {
+    MensajeModal(QStringLiteral("Información"),
+                 QStringLiteral("Clover: ") + c->Modelo() + QLatin1Char('\n') + QStringLiteral("MerchantName: ") +
+                     c->MerchantName() + QLatin1Char('\n') + QStringLiteral("Serial: ") + c->Serial() +
+                     QLatin1Char('\n') + QStringLiteral("MerchantId: ") + c->MerchantId() + QLatin1Char('\n'),
+                 TTipoMensaje::Informacion);
+  } else {
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("El dispositivo Clover no esta listo."),
+                 TTipoMensaje::Informacion);
+  }
 }

@@ -156,6 +156,8 @@ public:
   // two accessors from creation to closing; both report their progress in lblInfo.
   std::unique_ptr<TDriversFiscales> DriversFiscales;
   void actMainGrabarExecute();
+  // The Clover status icon: the terminal's identity when it is connected and ready, else why not.
+  void imgCloverClick();
   // The customisable panel's payment buttons (the card button's hint holds the plan's id).
   void PanelPersonalizable1ClickButtonPagoEfectivo(QWidget* Boton);
   void PanelPersonalizable1ClickButtonPagoTarjeta(QWidget* Boton);

@@ -473,13 +473,13 @@ void TServiciosPrincipal::IniciarVerificadorPrecios() {
 QVariantMap TServiciosPrincipal::ParametrosClover() const {
   const QString base = CloverUseSandbox ? CloverUrlSandbox : CloverUrlProduccion;
   const bool nube = CloverMode != 0;
-  return {{QStringLiteral("IdAplicacion"), kCloverIdAplicacion},
+  return {{QStringLiteral("IdAplicacion"), CloverIdAplicacion},
           {QStringLiteral("Nube"), nube},
           {QStringLiteral("BearerToken"), CloverBearerToken},
           {QStringLiteral("DeviceID"), CloverDeviceID},
           {QStringLiteral("AuthenticationToken"), CloverAuthenticationToken},
           {QStringLiteral("Direccion"), nube ? base : CloverHost.trimmed()},
-          {QStringLiteral("IdAplicacionRemota"), kCloverIdAplicacionRemota},
+          {QStringLiteral("IdAplicacionRemota"), CloverNumeroSerie},
           {QStringLiteral("NombrePOS"), kCloverNombrePOS}};
 }
 

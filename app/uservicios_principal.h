@@ -121,11 +121,9 @@ std::optional<TServicio> ServicioInstalado(const QString& Nombre);
 void QuitarTodosLosServicios();
 
 // The addresses the services need per installation (CloverUrlSandbox, CloverUrlProduccion,
-// CliSiTefServidorSSL1/2, CUITSoftwareHouse) are settings of config.json.
+// CliSiTefServidorSSL1/2, CUITSoftwareHouse) are settings of config.json, and so are the Clover
+// terminal's application id and serial number (CloverIdAplicacion, CloverNumeroSerie).
 
-
-inline const QString kCloverIdAplicacion = QStringLiteral("com.mostrova.desktop:3.0.2");
-inline const QString kCloverIdAplicacionRemota = QStringLiteral("KQ4RTW2MZB9HC");
 inline const QString kCloverNombrePOS = QStringLiteral("Mostrova Desktop");
 
 // --- Small computations ------------------------------------------------------------------------

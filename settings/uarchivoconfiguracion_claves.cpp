@@ -364,6 +364,8 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("CloverBearerToken", &TAjustes::CloverBearerToken, kClaveSecreta));
   c.push_back(Ajuste("CloverMerchantId", &TAjustes::CloverMerchantId));
   c.push_back(Ajuste("CloverUseSandbox", &TAjustes::CloverUseSandbox));
+  c.push_back(Ajuste("CloverIdAplicacion", &TAjustes::CloverIdAplicacion));
+  c.push_back(Ajuste("CloverNumeroSerie", &TAjustes::CloverNumeroSerie));
   c.push_back(Ajuste("AbrirAutomaticamenteCD", &TAjustes::AbrirAutomaticamenteCD));
   c.push_back(Ajuste("TipoPantallaSecundaria", &TAjustes::TipoPantallaSecundaria));
   c.push_back(Ajuste("LimpiarPedidosAlIniciar", &TAjustes::LimpiarPedidosAlIniciar));

@@ -179,6 +179,10 @@ struct TAjustes {
   QString CloverBearerToken;                       // access token of the cloud mode, encrypted
   QString CloverMerchantId;                        // merchant identifier
   bool CloverUseSandbox = true;                    // use the provider's test environment
+  // the application id the LAN terminal is told (reverse domain and version)
+  QString CloverIdAplicacion = QStringLiteral("com.mostrova.desktop:3.0.2");
+  // the point of sale's serial number in the terminal's pairing (13 upper-case letters and digits)
+  QString CloverNumeroSerie = QStringLiteral("KQ4RTW2MZB9HC");
   bool AbrirAutomaticamenteCD = false;             // open the web customer display on the second screen at start
   int TipoPantallaSecundaria = 0;                  // second screen: 0 "Pantalla al cliente", 1 "Pantalla de ventas"
   bool LimpiarPedidosAlIniciar = true;             // remove old orders and tables at start
@@ -472,6 +476,8 @@ inline QString& CloverDeviceID = Ajustes().CloverDeviceID;
 inline QString& CloverBearerToken = Ajustes().CloverBearerToken;
 inline QString& CloverMerchantId = Ajustes().CloverMerchantId;
 inline bool& CloverUseSandbox = Ajustes().CloverUseSandbox;
+inline QString& CloverIdAplicacion = Ajustes().CloverIdAplicacion;
+inline QString& CloverNumeroSerie = Ajustes().CloverNumeroSerie;
 inline bool& AbrirAutomaticamenteCD = Ajustes().AbrirAutomaticamenteCD;
 inline int& TipoPantallaSecundaria = Ajustes().TipoPantallaSecundaria;
 inline bool& LimpiarPedidosAlIniciar = Ajustes().LimpiarPedidosAlIniciar;

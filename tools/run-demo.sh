@@ -14,6 +14,8 @@
 #   MOSTROVA_DEMORA_PAGO=MS                           how long after a payment is asked (a Yappy code
 #                                                     shown, a Mercado Pago order) the demo pays it
 #                                                     (pagos-local's --demora-pago, 4000)
+#   MOSTROVA_PUERTO_CLOVER                            the demo Clover LAN terminal's port (12345 when
+#                                                     free, else a free one); its address is printed
 #   MOSTROVA_DEMO_FISCAL=MARCA                        a stand-in fiscal printer for the demo account
 #     (epson, epson2g-serial, hasar, bematech, bixolon, fiscat on a pseudo-terminal; hasar2g, epson2g
 #     on the network), with the demo's point of sale 1 a fiscal-printer one
@@ -135,11 +137,16 @@ fi
 # settings window (tools/pagos-local/README.md).
 if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   mkdir -p "$pagos"
-  "$build/tools/pagos-local/pagos-local" --puerto "${MOSTROVA_PUERTO_PAGOS:-0}" \
+  clover=()
+  [ -z "${MOSTROVA_PUERTO_CLOVER:-}" ] || clover=(--clover-puerto "$MOSTROVA_PUERTO_CLOVER")
+  "$build/tools/pagos-local/pagos-local" --puerto "${MOSTROVA_PUERTO_PAGOS:-0}" "${clover[@]}" \
     --demora-pago "${MOSTROVA_DEMORA_PAGO:-4000}" --apuntar-config "$datos/config.json" >"$pagos/pagos-local.log" 2>&1 &
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$pagos/pagos-local.log" "^pagos-local: http" pagos-local
   echo "$(grep -m1 '^pagos-local: http' "$pagos/pagos-local.log") (payment providers: see tools/pagos-local/README.md)"
+  # The demo Clover terminal on the LAN: its address is what the settings window's Clover host takes.
+  sed -n 's/^pagos-local: clover \(.*\)/pagos-local: Clover LAN terminal \1 (settings, Periféricos: "Usar Clover", host \1)/p' \
+    "$pagos/pagos-local.log" | head -1
 fi
 
 "$build/app/mostrova" "${@:2}"

@@ -68,7 +68,8 @@ TEST(ProgramaPagos, ArrancaApuntaYMuestraCadaPeticion) {
   QByteArray salida;
   while (!salida.contains('\n') && programa.waitForReadyRead(20000)) salida += programa.readAllStandardOutput();
   ASSERT_TRUE(salida.startsWith("pagos-local: http://127.0.0.1:")) << salida.toStdString();
-  const QString base = QString::fromLatin1(salida.mid(13).trimmed());
+  // The start line is the first; the Clover terminal's address may follow it.
+  const QString base = QString::fromLatin1(salida.left(salida.indexOf('\n')).mid(13).trimmed());
   EXPECT_EQ(Valor(archivo, "local", "UrlApiYappy"), base + "/yappy");
 
   TPeticionHttp p;
@@ -86,7 +87,8 @@ TEST(ProgramaPagos, ArrancaApuntaYMuestraCadaPeticion) {
 
 TEST(ProgramaPagos, RechazaOpcionesMalas) {
   for (const QStringList& args : {QStringList{"--puerto", "70000"}, QStringList{"--ip", "10.0.0.1"},
-                                  QStringList{"--certificado", "/no/existe.pem"}, QStringList{"--demora-pago", "x"}}) {
+                                  QStringList{"--certificado", "/no/existe.pem"}, QStringList{"--demora-pago", "x"},
+                                  QStringList{"--clover-puerto", "70000"}}) {
     QProcess programa;
     programa.start(QStringLiteral(PAGOS_LOCAL_EJECUTABLE), args);
     ASSERT_TRUE(programa.waitForFinished(10000)) << args.join(' ').toStdString();

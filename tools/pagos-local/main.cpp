@@ -1,21 +1,27 @@
 // pagos-local: the local stand-in of the payment providers' APIs (see README.md).
 //   pagos-local [--puerto N] [--ip 127.0.0.X] [--certificado ARCHIVO --clave ARCHIVO]
-//               [--demora-pago MS] [--apuntar-config ARCHIVO]
+//               [--demora-pago MS] [--apuntar-config ARCHIVO] [--clover-puerto N | --sin-clover]
 //   --puerto N                 0 (the default) takes a free port
 //   --ip 127.0.0.X             the loopback address to serve on (127.0.0.1 by default)
 //   --certificado, --clave     HTTPS with that certificate and key (PEM) instead of plain HTTP
 //   --demora-pago MS           how long after a payment is shown the demo pays it (4000)
 //   --apuntar-config ARCHIVO   once listening, points the providers' settings in the "local"
 //                              section of that settings file at this stand-in (other content kept)
+//   --clover-puerto N          the Clover LAN terminal's port (12345 when free, else a free one;
+//                              0 takes a free one); its address is printed as "pagos-local: clover
+//                              <ip>:<port>", what the settings window's Clover host takes
+//   --sin-clover               no Clover LAN terminal
 
 #include "platform/excepcion.h"
 #include "tools/pagos-local/apuntar.h"
+#include "tools/pagos-local/clover_lan.h"
 #include "tools/pagos-local/pagoslocal.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -52,7 +58,19 @@ int main(int argc, char** argv) {
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains(QStringLiteral("--apuntar-config")))
       ApuntarConfiguracionAPagos(valor("--apuntar-config", QString()), pagos);
+    // The Clover terminal is on before the start line, and its address goes out with it (one
+    // flush): whoever waits for the start line finds it.
+    std::unique_ptr<TTerminalCloverLocal> clover;
+    if (!args.contains(QStringLiteral("--sin-clover"))) {
+      TOpcionesTerminalClover oc;
+      oc.DemoraPagoMs = opciones.DemoraPagoMs;
+      clover = std::make_unique<TTerminalCloverLocal>(oc);
+      const QString pc = valor("--clover-puerto", QString());
+      clover->Iniciar(pc.isEmpty() ? TTerminalCloverLocal::kPuertoPreferido : Numero(pc, "--clover-puerto", 0, 65535),
+                      valor("--ip", QStringLiteral("127.0.0.1")));
+    }
     std::printf("pagos-local: %s\n", qPrintable(pagos.UrlBase()));
+    if (clover) std::printf("pagos-local: clover %s\n", qPrintable(clover->Direccion()));
     std::fflush(stdout);
     std::signal(SIGINT, AlSenal);
     std::signal(SIGTERM, AlSenal);
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
       for (; vistas < r.size(); ++vistas) std::printf("%s\n", qPrintable(r[vistas]));
       std::fflush(stdout);
     }
+    if (clover) clover->Detener();
     pagos.Detener();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pagos-local: %s\n", qPrintable(MensajeDe(e)));

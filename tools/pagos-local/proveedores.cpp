@@ -11,6 +11,9 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"mercadopago", "UrlPointMercadoPago", RutasMercadoPagoPoint},
       // SuperPos: a device on the shop's network, whose host and port the settings window takes.
       {"superpos", nullptr, RutasSuperPos},
+      // Clover's cloud service: the sandbox and the production address both point at it.
+      {"clover", "CloverUrlSandbox", RutasCloverNube},
+      {"clover", "CloverUrlProduccion", nullptr},
   };
   return proveedores;
 }

@@ -38,3 +38,5 @@ void RutasMercadoPago(TRutasProveedor& rutas);
 void RutasMercadoPagoPoint(TRutasProveedor& rutas);
 // The SuperPos payment device (plain HTTP, reached by host and port).
 void RutasSuperPos(TRutasProveedor& rutas);
+// Clover's cloud REST service (payments relayed to a terminal, its display and device list).
+void RutasCloverNube(TRutasProveedor& rutas);
