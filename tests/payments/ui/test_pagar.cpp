@@ -310,6 +310,29 @@ TEST_F(Pagar, LosPanelesSiguenALasCredencialesYAlDispositivo) {
   }
 }
 
+TEST_F(Pagar, EscYElCierreCancelanConElVisorEnModo7) {
+  const struct {
+    const char* Caso;
+    std::function<void(TfrmPagar&)> Cerrar;
+    const char* Lugar;
+  } casos[] = {
+      {"Esc", [](TfrmPagar& v) { QTest::keyClick(&v, Qt::Key_Escape); }, "Pagar, al Cancelar"},
+      {"Cancelar", [](TfrmPagar& v) { QTest::mouseClick(v.btnCancelar, Qt::LeftButton); }, "Pagar, al Cancelar"},
+      {"the close button", [](TfrmPagar& v) { v.close(); }, "Pagar, al Cerrar la Ventana"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    TfrmPagar& v = Mostrar(100);
+    lugares.clear();
+    c.Cerrar(v);
+    Procesar();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.result(), mrCancel);
+    EXPECT_EQ(modos.back(), 7);
+    EXPECT_TRUE(lugares.contains(QString::fromLatin1(c.Lugar))) << lugares.join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST_F(Pagar, SinTarjetasNoHayPanelDeTarjeta) {
   Ejecutar(QStringLiteral("UPDATE Tiposcondpago SET bactivo = 'F'"));
   TfrmPagar& v = Mostrar(100);
