@@ -51,10 +51,13 @@ TMedioElectronico MedioQR() {
   m.Lugar = QStringLiteral("Al Grabar");
   m.Crear = [](QWidget* Padre) -> TfrmConfirmarPago* { return new TfrmConfirmarMP(Padre); };
   m.IdPago = [](const TfrmConfirmarPago& v) { return static_cast<const TfrmConfirmarMP&>(v).CodigoOperacion; };
-  // A paid QR order ends "closed": that is its approval.
+  // A paid QR order ends "closed": that is its approval. One still "opened" was left by the
+  // cashier before the customer paid: nothing was refused, so it counts as no state.
   m.Estado = [](const TfrmConfirmarPago& v) {
     const QString estado = static_cast<const TfrmConfirmarMP&>(v).EstadoOrden;
-    return estado == QLatin1String("closed") ? QStringLiteral("approved") : estado;
+    if (estado == QLatin1String("closed")) return QStringLiteral("approved");
+    if (estado == QLatin1String("opened")) return QString();
+    return estado;
   };
   return m;
 }

@@ -514,6 +514,40 @@ private:
   int m_sucursal = 0, m_pv = 0;
 };
 
+TEST_F(PagarConMercadoPago, ElQRAbandonadoOVencidoSegunSuEstado) {
+  auto Orden = [](const char* Estado) {
+    return R"({"elements":[{"id":55,"status":")" + QByteArray(Estado) +
+           R"(","status_detail":"","paid_amount":0.00,"payments":[]}],"total":1})";
+  };
+  const struct {
+    const char* Estado;
+    bool Visible;  // whether the dialog stays open for another medium
+  } casos[] = {{"opened", true}, {"expired", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Estado);
+    pagos->Pagos().Limpiar();
+    pagos->Pagos().OlvidarPeticiones();
+    Encolar("GET", QStringLiteral("/merchant_orders.*"), Orden(c.Estado), 1000000);
+    Guion = [&](TfrmConfirmarPago& w) {
+      auto& qr = static_cast<TfrmConfirmarMP&>(w);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return qr.EstadoOrden == QLatin1String(c.Estado); }, 5000));
+      QTest::keyClick(&qr, Qt::Key_Escape);
+    };
+    TfrmPagar& v = Mostrar(300);
+    v.ReferenciaPago.clear();
+    QTest::keyClick(&v, Qt::Key_F7);
+    v.actGrabar->trigger();
+    Procesar();
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(v.isVisible(), c.Visible);
+    if (!c.Visible) {
+      EXPECT_EQ(v.result(), mrCancel);
+    }
+    EXPECT_TRUE(v.ReferenciaPago.isEmpty());
+    ventanas = 0;
+  }
+}
+
 TEST_F(PagarConMercadoPago, ElQRConfirmadoDaLaReferenciaYCierraConOK) {
   TfrmPagar& v = Mostrar(1000);
   Teclear(v.edtEfectivo, QStringLiteral("400"));
