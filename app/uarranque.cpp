@@ -25,6 +25,8 @@
 #include "fiscal/ucomprobantefiscal_hasar2g.h"
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
+#include "payments/clover/ucloverconnectorcloud.h"
+#include "payments/ui/ufrmconfirmarclover.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
@@ -214,6 +216,8 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
+  InstalarVentanaClover();
+  InstalarCloverCloud();
   InstalarVentanaPagar();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);

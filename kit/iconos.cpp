@@ -2,6 +2,7 @@
 
 #include "kit/MostrovaTheme.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -180,4 +181,16 @@ void TImagenSVG::paintEvent(QPaintEvent*) {
   pintor.setClipRect(area);
   pintor.setOpacity(Opacidad_);
   render.render(&pintor, destino);
+}
+
+void TImagenSVG::mousePressEvent(QMouseEvent* evento) {
+  Pulsado_ = evento->button() == Qt::LeftButton;
+  QWidget::mousePressEvent(evento);
+}
+
+void TImagenSVG::mouseReleaseEvent(QMouseEvent* evento) {
+  const bool Clic = Pulsado_ && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint());
+  Pulsado_ = false;
+  QWidget::mouseReleaseEvent(evento);
+  if (Clic) emit Click();
 }

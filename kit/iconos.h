@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QMouseEvent;
 class QPainter;
 
 // The SVG shapes, each with the one colour text that ColorearSVG replaces.
@@ -73,12 +74,19 @@ public:
   double Opacidad() const { return Opacidad_; }
   bool Cubre = false;
 
+signals:
+  // A left-button press and release both inside the image (status icons answer it).
+  void Click();
+
 protected:
   void paintEvent(QPaintEvent* evento) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
   QString Svg_;
   QColor Fondo_;
   QMargins Margenes_;
   double Opacidad_ = 1.0;
+  bool Pulsado_ = false;
 };

@@ -76,6 +76,7 @@ struct TNubeLocal::TEstado {
   std::map<QString, TSesion> Sesiones;
   int FallasSaldo = 0;
   std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
+  std::optional<TDatosCloverNube> Clover;         // the companies' Clover account, when set
   QStringList Peticiones, Correos, Notificaciones;
 
   void Responder(const httplib::Request& req, httplib::Response& res, const QByteArray& cuerpo, bool siempreGzip = false) {
@@ -453,6 +454,24 @@ void TNubeLocal::TEstado::Rutas() {
     if (!Autorizado(req, res)) return;
     Responder(req, res, R"({"token":"clima-nube-local"})");
   });
+  // The company's Clover cloud token: 404 unless the caller's own company has Clover data.
+  Api.Get("/api/Empresas/cloverGetToken", [this](const httplib::Request& req, httplib::Response& res) {
+    TSesion s;
+    if (!Autorizado(req, res, &s)) return;
+    std::optional<TDatosCloverNube> clover;
+    {
+      std::lock_guard<std::mutex> g(Cerrojo);
+      clover = Clover;
+    }
+    if (!clover || Q(req.get_param_value("idempresa")) != s.IdEmpresa) {
+      Fallar(res, 404, QStringLiteral("Clover no está configurado para la empresa"), QStringLiteral("NOT_FOUND"));
+      return;
+    }
+    TEscritorJson j;
+    j.IniciarObjeto().Clave("access_token").Texto(clover->AccessToken).Clave("merchant_id").Texto(clover->MerchantId);
+    j.Clave("environment").Texto(clover->Entorno).TerminarObjeto();
+    Responder(req, res, j.Resultado());
+  });
   Api.Post("/api/Empresas/obtenerBilletes", [this](const httplib::Request& req, httplib::Response& res) {
     if (!Autorizado(req, res)) return;
     TJsonDocumento doc;
@@ -594,6 +613,10 @@ QString TNubeLocal::UrlSitioWeb() const { return QStringLiteral("http://127.0.0.
 void TNubeLocal::VencerTokens() {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->Sesiones.clear();
+}
+void TNubeLocal::EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->Clover = Datos;
 }
 void TNubeLocal::FallarSaldoCliente(int veces) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);

@@ -28,6 +28,8 @@
 //
 // Test controls (thread-safe, callable while serving):
 //   VencerTokens()              every token issued so far answers 401 from now on
+//   EstablecerDatosClover(d)    the company's Clover cloud account, which
+//                               "Empresas/cloverGetToken" answers with (nullopt: none, 404)
 //   FallarSaldoCliente(n)       the next n "Clientes/obtenerSaldoCliente" answers are status 500
 //   VincularPuntoDeVenta(h, p)  binds point of sale p to hardware id h (it stops being free for
 //                               every other hardware id)
@@ -44,6 +46,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+// What "Empresas/cloverGetToken" answers for the company: test data of this tool.
+struct TDatosCloverNube {
+  QString AccessToken;
+  QString MerchantId;
+  QString Entorno = QStringLiteral("sandbox");  // "sandbox" or "production"
+};
 
 class TNubeLocal {
 public:
@@ -72,6 +82,7 @@ public:
   QString UrlSitioWeb() const;
 
   void VencerTokens();
+  void EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos);
   void FallarSaldoCliente(int veces);
   void VincularPuntoDeVenta(const QString& hardid, int idpv);
   void ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo);

@@ -9,6 +9,9 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"mercadopago", "UrlApiMercadoPago", RutasMercadoPago},
       // The Point Plus/Smart orders API lives on the same host as the Point intents.
       {"mercadopago", "UrlPointMercadoPago", RutasMercadoPagoPoint},
+      // Clover's cloud service: the sandbox and the production address both point at it.
+      {"clover", "CloverUrlSandbox", RutasCloverNube},
+      {"clover", "CloverUrlProduccion", nullptr},
   };
   return proveedores;
 }

@@ -35,3 +35,5 @@ void RutasUnicobros(TRutasProveedor& rutas);
 void RutasMercadoPago(TRutasProveedor& rutas);
 // The Point Plus/Smart orders API, under the same prefix.
 void RutasMercadoPagoPoint(TRutasProveedor& rutas);
+// Clover's cloud REST service (payments relayed to a terminal, its display and device list).
+void RutasCloverNube(TRutasProveedor& rutas);
