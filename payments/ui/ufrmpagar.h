@@ -38,7 +38,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TfrmConfirmarPago;
 
 class TfrmPagar : public TfrmBase {
   Q_OBJECT
@@ -158,16 +157,6 @@ private:
   bool m_recalculando = false;
   bool m_mostrada = false;
 };
-
-// The Clover wait window as this dialog runs it: a new window owned by Padre and, after its run,
-// the provider's payment id and the state it ended in ("approved" when paid). The Clover work
-// installs it; until then there is no Clover window and a Clover amount cannot be confirmed.
-struct TVentanaCloverPagar {
-  std::function<TfrmConfirmarPago*(QWidget* Padre)> Crear;
-  std::function<QString(const TfrmConfirmarPago& Ventana)> IdPago;
-  std::function<QString(const TfrmConfirmarPago& Ventana)> Estado;
-};
-void InstalarVentanaCloverPagar(TVentanaCloverPagar Ventana);
 
 // Installs the dialog as the window factory "TfrmPagar".
 void InstalarVentanaPagar();

@@ -9,6 +9,7 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/uventanas.h"
+#include "payments/ui/ufrmconfirmarclover.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 
@@ -25,16 +26,10 @@ const QString kNegativo =
 const QString kInsuficiente = QStringLiteral("La suma de los pagos no es suficiente para la venta, ¿el saldo es efectivo?");
 const QString kTituloInsuficiente = QStringLiteral("Monto Insuficiente");
 const QString kUnElectronico = QStringLiteral("Solo puede confirmarse un medio de pago electrónico por vez.");
-const QString kSinClover = QStringLiteral("Clover no está disponible en este equipo.");
 
 QString Dinero(Currency Valor) { return AgregarSimboloMoneda(CurrencyATextoConMiles(2, Valor)); }
 QString DosDecimales(Currency Valor) { return CurrencyATexto(2, Valor); }
 Currency Leer(const QLineEdit* Edit) { return TextoACurrency(Edit->text(), Currency()); }
-
-TVentanaCloverPagar& VentanaClover() {
-  static TVentanaCloverPagar ventana;
-  return ventana;
-}
 
 // One electronic medium as OK confirms it: its wait window, what that window hands back, and the
 // customer display's place once it is over.
@@ -75,15 +70,14 @@ TMedioElectronico MedioClover() {
   TMedioElectronico m;
   m.Lugar = QStringLiteral("Al Grabar Clover");
   m.ReferenciaSinGuiones = true;
-  m.Crear = VentanaClover().Crear;
-  m.IdPago = VentanaClover().IdPago ? VentanaClover().IdPago : [](const TfrmConfirmarPago& v) { return v.Resultado.Extra; };
-  m.Estado = VentanaClover().Estado ? VentanaClover().Estado : [](const TfrmConfirmarPago& v) { return v.EstadoPago; };
+  m.Crear = [](QWidget* Padre) -> TfrmConfirmarPago* { return new TfrmConfirmarClover(Padre); };
+  // The provider's payment id, which the window keeps in the result's free field.
+  m.IdPago = [](const TfrmConfirmarPago& v) { return v.Resultado.Extra; };
+  m.Estado = [](const TfrmConfirmarPago& v) { return static_cast<const TfrmConfirmarClover&>(v).gsResultPago; };
   return m;
 }
 
 }  // namespace
-
-void InstalarVentanaCloverPagar(TVentanaCloverPagar Ventana) { VentanaClover() = std::move(Ventana); }
 
 // --- The recalculation ---------------------------------------------------------------------------
 
@@ -272,10 +266,6 @@ bool TfrmPagar::ConfirmarElectronico() {
     importe = ImporteClover;
   } else {
     return false;
-  }
-  if (!medio.Crear) {
-    MensajeModal(QStringLiteral("Error"), kSinClover, TTipoMensaje::Error);
-    return true;
   }
   std::unique_ptr<TfrmConfirmarPago> ventana(medio.Crear(this));
   if (!ventana) return true;

@@ -4,8 +4,12 @@
 // the Mercado Pago wait windows it runs against pagos-local (approved, refused, left without a
 // state). Plus the window factory and a screenshot of cash and card with a plan.
 #include "data/globales_textos.h"
+#include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "kit/uventanas.h"
+#include "payments/clover/ucloverconnectorcloud.h"
 #include "payments/mercadopago/umercadopago.h"
+#include "payments/ui/ufrmconfirmarclover.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmpagar.h"
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -414,17 +419,6 @@ TEST_F(Pagar, UnImporteNegativoOMasDeUnMedioElectronicoNoSeConfirman) {
   EXPECT_TRUE(v.ReferenciaPago.isEmpty());
 }
 
-TEST_F(Pagar, CloverSinSuVentanaNoSeConfirma) {
-  AsignarConectorClover(std::make_shared<TCloverPrueba>(true, true));
-  InstalarVentanaCloverPagar({});
-  TfrmPagar& v = Mostrar(100);
-  QTest::keyClick(&v, Qt::Key_F9);
-  v.actGrabar->trigger();
-  ASSERT_EQ(mensajes.size(), 1u);
-  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("Clover no está disponible en este equipo."));
-  EXPECT_TRUE(v.isVisible());
-}
-
 TEST_F(Pagar, CapturaEfectivoYTarjetaConPlan) {
   mpClient_id = QStringLiteral("cliente-mp-4411");
   mpClient_secret = kSecreto;
@@ -609,6 +603,126 @@ TEST_F(PagarConMercadoPago, ElPointSegunComoTermina) {
     if (c.ConReferencia) {
       EXPECT_TRUE(lugares.contains(QStringLiteral("Al Grabar MPPoint")));
     }
+  }
+}
+
+// --- The Clover wait window, on the cloud connector against pagos-local --------------------------
+
+const QString kTokenClover = QStringLiteral("tok-clover-pagar-41c9");
+
+class PagarConClover : public Pagar {
+protected:
+  void SetUp() override {
+    Pagar::SetUp();
+    relojPagos = std::make_unique<TRelojProveedores>();
+    pagos = std::make_unique<TPagosPrueba>(relojPagos.get());
+    m_sandbox = CloverUrlSandbox;
+    m_produccion = CloverUrlProduccion;
+    CloverUrlSandbox = pagos->Pagos().Url(QStringLiteral("clover"));
+    CloverUrlProduccion = CloverUrlSandbox;
+    conector = std::make_shared<TCloverCloudConnectorReal>(QStringLiteral("d3m0-flex-0001"),
+                                                           QStringLiteral("Mostrova Desktop"), kTokenClover);
+    conector->EstablecerUrlBase(CloverUrlSandbox);
+    conector->Initialize();
+    AsignarConectorClover(conector);
+    modales = std::make_unique<TModalesPrueba>([this](QDialog& d) {
+      ++ventanas;
+      auto& v = static_cast<TfrmConfirmarClover&>(d);
+      d.setWindowModality(Qt::ApplicationModal);
+      d.show();
+      d.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      if (Guion) Guion(v);
+      if (!QTest::qWaitFor([&] { return !d.isVisible(); }, 10000)) {
+        ADD_FAILURE() << "the window did not close";
+        v.Decidir(mrCancel);
+      }
+      estado = v.gsResultPago;
+      return d.result();
+    });
+  }
+  void TearDown() override {
+    modales.reset();
+    AsignarConectorClover(nullptr);
+    conector.reset();
+    for (const QString& linea : Log().Textos()) EXPECT_FALSE(linea.contains(kTokenClover)) << linea.toStdString();
+    pagos.reset();
+    relojPagos.reset();
+    CloverUrlSandbox = m_sandbox;
+    CloverUrlProduccion = m_produccion;
+    Pagar::TearDown();
+  }
+  QList<TPeticionPagos> Peticiones(const QByteArray& Metodo, const QString& Patron) const {
+    return pagos->Pagos().Peticiones(QStringLiteral("clover"), Metodo, Patron);
+  }
+
+  std::unique_ptr<TRelojProveedores> relojPagos;
+  std::unique_ptr<TPagosPrueba> pagos;
+  std::shared_ptr<TCloverCloudConnectorReal> conector;
+  std::function<void(TfrmConfirmarClover&)> Guion;
+  int ventanas = 0;
+  QString estado;
+
+private:
+  QString m_sandbox, m_produccion;
+};
+
+TEST_F(PagarConClover, ElPagoAprobadoDaElIdDelProveedorYCierraConOK) {
+  TfrmPagar& v = Mostrar(800);
+  ASSERT_TRUE(v.pnlClover->isVisible()) << "a ready connector offers Clover";
+  Teclear(v.edtEfectivo, QStringLiteral("300"));
+  Teclear(v.edtClover, QStringLiteral("500"));
+  v.actGrabar->trigger();
+  Procesar();
+  ASSERT_EQ(ventanas, 1);
+  EXPECT_EQ(estado, QStringLiteral("approved"));
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(v.result(), mrOk);
+  EXPECT_EQ(v.ReferenciaPago, QStringLiteral("CLV00000001"));
+  EXPECT_EQ(v.ImporteClover, Currency(500));
+  EXPECT_TRUE(lugares.contains(QStringLiteral("Al Grabar Clover")));
+  // The sale went for the Clover amount, under a new reference without hyphens.
+  const QList<TPeticionPagos> creadas = Peticiones("POST", QStringLiteral("/connect/v1/payments"));
+  ASSERT_EQ(creadas.size(), 1);
+  EXPECT_TRUE(creadas[0].Cuerpo.contains(R"("amount":50000)")) << creadas[0].Cuerpo.toStdString();
+  const QRegularExpression referencia(QStringLiteral(R"("externalPaymentId":"[0-9a-fA-F]{32}")"));
+  EXPECT_TRUE(referencia.match(QString::fromUtf8(creadas[0].Cuerpo)).hasMatch()) << creadas[0].Cuerpo.toStdString();
+}
+
+TEST_F(PagarConClover, UnPagoCanceladoCierraElDialogoConCancel) {
+  const struct {
+    const char* Caso;
+    bool Cajero;  // the cashier cancels on the window; otherwise the terminal does
+  } casos[] = {{"the terminal cancels", false}, {"the cashier cancels before any answer", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    pagos->Pagos().Limpiar();
+    pagos->Pagos().OlvidarPeticiones();
+    TRespuestaPagos r;
+    if (c.Cajero) {
+      r.Cuerpo = R"({"id":"P1","status":"PENDING"})";
+      r.DemoraMs = 200;
+    } else {
+      r.Cuerpo = R"({"payment":{"id":"P2","result":"CANCEL"}})";
+    }
+    pagos->Pagos().Encolar(QStringLiteral("clover"), "POST", QStringLiteral("/connect/v1/payments"), r);
+    Guion = [&](TfrmConfirmarClover& w) {
+      if (!c.Cajero) return;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !Peticiones("POST", QStringLiteral("/connect/v1/payments")).isEmpty(); }, 10000));
+      w.Footer->Cancelar->click();
+    };
+    TfrmPagar& v = Mostrar(400);
+    v.ReferenciaPago.clear();
+    QTest::keyClick(&v, Qt::Key_F9);
+    v.actGrabar->trigger();
+    Procesar();
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_FALSE(estado.isEmpty());
+    EXPECT_NE(estado, QStringLiteral("approved"));
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(v.result(), mrCancel);
+    EXPECT_TRUE(v.ReferenciaPago.isEmpty());
+    ventanas = 0;
   }
 }
 
