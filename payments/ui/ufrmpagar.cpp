@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -293,6 +294,8 @@ bool TfrmPagar::HayPlanes() {
 
 void TfrmPagar::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
+  // A window restored from the task bar keeps what the cashier typed.
+  if (Evento->spontaneous()) return;
   // Without a window manager nothing gives the dialog the keyboard.
   raise();
   activateWindow();
