@@ -99,7 +99,8 @@ void TfrmPagar::CrearControles() {
 
   TituloPanel = Panel(this, "TituloPanel", kAltoTitulo);
   auto* titulo = new QHBoxLayout(TituloPanel);
-  CaptionTitulo = Etiqueta(TituloPanel, "CaptionTitulo", QStringLiteral("¿Confirma emitir el comprobante a Consumidor Final?"));
+  CaptionTitulo =
+      Etiqueta(TituloPanel, "CaptionTitulo", QStringLiteral("¿Confirma emitir el comprobante a Consumidor Final?"));
   QFont negrita = CaptionTitulo->font();
   negrita.setBold(true);
   CaptionTitulo->setFont(negrita);
@@ -128,7 +129,8 @@ void TfrmPagar::CrearControles() {
 
   // One row per medium: the box, what it is, and the button that gives it the whole amount.
   auto Fila = [&](QFrame*& Fila, const char* Nombre, QLineEdit*& Edit, const char* NombreEdit,
-                  std::initializer_list<QWidget*> Medio, QPushButton*& Btn, const char* NombreBoton, const char* Tecla) {
+                  std::initializer_list<QWidget*> Medio, QPushButton*& Btn, const char* NombreBoton,
+                  const char* Tecla) {
     Fila = Panel(this, Nombre, kAltoMedio);
     auto* l = new QHBoxLayout(Fila);
     l->setContentsMargins(0, 2, 0, 2);
@@ -243,13 +245,17 @@ void TfrmPagar::CrearAcciones() {
   actEfectivo = Accion("actEfectivo", QStringLiteral("Efectivo (F5)"), Qt::Key_F5, &TfrmPagar::actEfectivoExecute);
   actTarjeta = Accion("actTarjeta", QStringLiteral("Tarjeta (F6)"), Qt::Key_F6, &TfrmPagar::actTarjetaExecute);
   actMPQR = Accion("actMPQR", QStringLiteral("Mercado Pago (F7)"), Qt::Key_F7, &TfrmPagar::actMPQRExecute);
-  actMPPoint = Accion("actMPPoint", QStringLiteral("Mercado Pago Point (F8)"), Qt::Key_F8, &TfrmPagar::actMPPointExecute);
+  actMPPoint =
+      Accion("actMPPoint", QStringLiteral("Mercado Pago Point (F8)"), Qt::Key_F8, &TfrmPagar::actMPPointExecute);
   actClover = Accion("actClover", QStringLiteral("Clover (F9)"), Qt::Key_F9, &TfrmPagar::actCloverExecute);
   actGrabar->setEnabled(false);
   connect(btnAceptar, &QPushButton::clicked, actGrabar, &QAction::trigger);
   connect(btnCancelar, &QPushButton::clicked, actCancelar, &QAction::trigger);
-  const std::pair<QPushButton*, QAction*> botones[] = {
-      {btnEfectivo, actEfectivo}, {btnTarjeta, actTarjeta}, {btnMPQR, actMPQR}, {btnMPPoint, actMPPoint}, {btnClover, actClover}};
+  const std::pair<QPushButton*, QAction*> botones[] = {{btnEfectivo, actEfectivo},
+                                                       {btnTarjeta, actTarjeta},
+                                                       {btnMPQR, actMPQR},
+                                                       {btnMPPoint, actMPPoint},
+                                                       {btnClover, actClover}};
   for (const auto& [boton, accion] : botones) {
     boton->setToolTip(accion->text());
     connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
@@ -265,7 +271,8 @@ void TfrmPagar::CargarCondiciones() {
   try {
     (void)CreaEstructura(QStringLiteral("TiposCondPago"), TiposCondPago);
     if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM TiposCondPago WHERE (bActivo IS NULL OR bActivo<>") +
-                                QuotedStr(QStringLiteral("F")) + QStringLiteral(") AND DeletedOn IS NULL ORDER BY sDescripcion"),
+                                QuotedStr(QStringLiteral("F")) +
+                                QStringLiteral(") AND DeletedOn IS NULL ORDER BY sDescripcion"),
                             TiposCondPago))
       return;
     for (TiposCondPago.First(); !TiposCondPago.Eof(); TiposCondPago.Next()) {
@@ -276,7 +283,8 @@ void TfrmPagar::CargarCondiciones() {
       cbTarjetas->addItem(TiposCondPago.FieldByName(QStringLiteral("sDescripcion")).AsString());
     }
     if (VersionParametros >= 11)
-      (void)CargarQueryDesdeFS(QStringLiteral("SELECT *, CAST(iCuota AS TEXT) || ") + QuotedStr(QStringLiteral(" Cuota(s)")) +
+      (void)CargarQueryDesdeFS(QStringLiteral("SELECT *, CAST(iCuota AS TEXT) || ") +
+                                   QuotedStr(QStringLiteral(" Cuota(s)")) +
                                    QStringLiteral(" AS sDescripcion FROM CuotasXCondPago WHERE DeletedOn IS NULL "
                                                   "ORDER BY sCondPago, iCuota"),
                                CuotasXCondPago);
@@ -313,7 +321,8 @@ void TfrmPagar::FormShow() {
       EscribirLog(QStringLiteral("TfrmPagar: ") + QString::fromUtf8(e.what()));
     }
   }
-  static const char* const kMontos[3][4] = {{"10", "20", "50", "100"}, {"50", "100", "200", "500"}, {"100", "200", "500", "1000"}};
+  static const char* const kMontos[3][4] = {
+      {"10", "20", "50", "100"}, {"50", "100", "200", "500"}, {"100", "200", "500", "1000"}};
   const int escala = TotalAdeudado >= Currency(500) ? 2 : TotalAdeudado >= Currency(100) ? 1 : 0;
   for (int i = 0; i < 4; ++i) btnMonto[i]->setText(QString::fromLatin1(kMontos[escala][i]));
 
@@ -341,7 +350,9 @@ void TfrmPagar::FormShow() {
   for (bool mostrado : {mp, point, hayClover})
     if (mostrado) alto += kAltoMedio;
   if (pnlNumerico1->isVisibleTo(this)) alto += pnlNumerico1->sizeHint().height();
-  alto = std::max(kAltoMinimo, std::max(alto, pnlNumerico->isVisibleTo(this) ? pnlNumerico->sizeHint().height() + kAltoTitulo + kAltoPie : 0));
+  alto = std::max(
+      kAltoMinimo,
+      std::max(alto, pnlNumerico->isVisibleTo(this) ? pnlNumerico->sizeHint().height() + kAltoTitulo + kAltoPie : 0));
   // The hidden rows leave the layout's minimum first, so the height can shrink to theirs.
   layout()->activate();
   resize(kAncho, alto);

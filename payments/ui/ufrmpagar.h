@@ -48,8 +48,8 @@ public:
   // --- Controls ---
   QFrame* TituloPanel = nullptr;
   QLabel* CaptionTitulo = nullptr;
-  QFrame* pnlNumerico = nullptr;   // the keypad beside the amounts
-  QFrame* pnlNumerico1 = nullptr;  // the same keys in two rows under them, on a narrow screen
+  QFrame* pnlNumerico = nullptr;       // the keypad beside the amounts
+  QFrame* pnlNumerico1 = nullptr;      // the same keys in two rows under them, on a narrow screen
   QPushButton* SpeedButtons[24] = {};  // SpeedButton1 to SpeedButton24: two keypads of 12 keys
   QPushButton* btnMonto[4] = {};
   QFrame* pnlTotal = nullptr;
@@ -95,8 +95,8 @@ public:
   QAction* actClover = nullptr;    // F9
 
   // --- Data ---
-  TMemTable TiposCondPago;    // the active card types, by description
-  TMemTable CuotasXCondPago;  // their plans (data version 11 on), filtered to the chosen type
+  TMemTable TiposCondPago;            // the active card types, by description
+  TMemTable CuotasXCondPago;          // their plans (data version 11 on), filtered to the chosen type
   TListaTiposcondpago ListaCondPago;  // one per cbTarjetas entry, in order
   TListaCuotasxcondpago ListaCuotas;  // one per cbCuotas entry, in order
 

@@ -23,7 +23,8 @@ namespace {
 
 const QString kNegativo =
     QStringLiteral("El monto de efectivo y/o tarjeta no puede ser negativo.\n\rVerifique los datos");
-const QString kInsuficiente = QStringLiteral("La suma de los pagos no es suficiente para la venta, ¿el saldo es efectivo?");
+const QString kInsuficiente =
+    QStringLiteral("La suma de los pagos no es suficiente para la venta, ¿el saldo es efectivo?");
 const QString kTituloInsuficiente = QStringLiteral("Monto Insuficiente");
 const QString kUnElectronico = QStringLiteral("Solo puede confirmarse un medio de pago electrónico por vez.");
 
@@ -242,9 +243,11 @@ void TfrmPagar::actGrabarExecute() {
     return;
   }
   // What is still missing, against the total shown (a plan's interest is part of what is due).
-  const Currency falta = TotalAPagar() - (ImporteEfectivo + ImporteTarjeta + ImporteMPQR + ImporteMPPoint + ImporteClover);
+  const Currency falta =
+      TotalAPagar() - (ImporteEfectivo + ImporteTarjeta + ImporteMPQR + ImporteMPPoint + ImporteClover);
   if (!falta.EsCero() && falta <= Currency::DesdeDouble(0.5)) {
-    if (MensajeModal(kTituloInsuficiente, kInsuficiente, TTipoMensaje::Pregunta, TJuegoBotones::SiNo) != TBoton::Si) return;
+    if (MensajeModal(kTituloInsuficiente, kInsuficiente, TTipoMensaje::Pregunta, TJuegoBotones::SiNo) != TBoton::Si)
+      return;
     ImporteEfectivo = TotalAPagar() - (ImporteMPQR + ImporteTarjeta + ImporteMPPoint + ImporteClover);
   }
   if (ConfirmarElectronico()) return;

@@ -21,6 +21,7 @@
 #include "tests/support/pago_prueba.h"
 #include "tests/support/pagos_local_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -133,23 +133,25 @@ TEST_F(Pagar, LaFabricaDaElDialogoConSuFormaYSusAcciones) {
   EXPECT_EQ(v->windowTitle(), QStringLiteral("Medios de pago"));
   EXPECT_EQ(v->width(), 732);
   EXPECT_FALSE(v->actGrabar->isEnabled()) << "OK waits for the first show";
-  const std::pair<QAction*, Qt::Key> teclas[] = {{v->actGrabar, Qt::Key_F10}, {v->actCancelar, Qt::Key_Escape},
+  const std::pair<QAction*, Qt::Key> teclas[] = {{v->actGrabar, Qt::Key_F10},  {v->actCancelar, Qt::Key_Escape},
                                                  {v->actEfectivo, Qt::Key_F5}, {v->actTarjeta, Qt::Key_F6},
                                                  {v->actMPQR, Qt::Key_F7},     {v->actMPPoint, Qt::Key_F8},
                                                  {v->actClover, Qt::Key_F9}};
-  for (const auto& [accion, tecla] : teclas) EXPECT_EQ(accion->shortcut(), QKeySequence(tecla)) << accion->objectName().toStdString();
+  for (const auto& [accion, tecla] : teclas)
+    EXPECT_EQ(accion->shortcut(), QKeySequence(tecla)) << accion->objectName().toStdString();
   // The active card types by description, each with its record.
   EXPECT_EQ(v->cbTarjetas->count(), 5);
   EXPECT_EQ(v->cbTarjetas->itemText(0), QStringLiteral("MASTER CREDITO"));
   EXPECT_EQ(v->ListaCondPago[0].scondpago.ValorO({}), QStringLiteral("MCR"));
-  for (int i = 1; i <= 24; ++i) EXPECT_NE(v->findChild<QPushButton*>(QStringLiteral("SpeedButton%1").arg(i)), nullptr) << i;
+  for (int i = 1; i <= 24; ++i)
+    EXPECT_NE(v->findChild<QPushButton*>(QStringLiteral("SpeedButton%1").arg(i)), nullptr) << i;
 }
 
 TEST_F(Pagar, LosMontosRapidosSiguenAlTotalYSeSumanAlEfectivo) {
   const struct {
     double Total;
     QStringList Captions;
-  } casos[] = {{99.99, {"10", "20", "50", "100"}},   {100, {"50", "100", "200", "500"}},
+  } casos[] = {{99.99, {"10", "20", "50", "100"}},    {100, {"50", "100", "200", "500"}},
                {499.99, {"50", "100", "200", "500"}}, {500, {"100", "200", "500", "1000"}},
                {750, {"100", "200", "500", "1000"}},  {5000, {"100", "200", "500", "1000"}}};
   for (const auto& c : casos) {
@@ -175,9 +177,9 @@ TEST_F(Pagar, ElPlanDeLaTarjetaDaSuTotalSuCuotaYElTotalConEfectivo) {
   ElegirPlanDeTres(v);
   EXPECT_EQ(v.edtTarjeta->text(), Dos(1100));
   EXPECT_EQ(v.edtEfectivo->text(), Dos(0));
-  EXPECT_EQ(v.lblDescripcionPago->text(), QStringLiteral("Total: ") + Dinero(1100) + QStringLiteral(" en 3 Cuota(s) de ") +
-                                              CurrencyATextoConMiles(2, Currency::DesdeDouble(366.67)) +
-                                              QStringLiteral(" con MASTER CREDITO"));
+  EXPECT_EQ(v.lblDescripcionPago->text(),
+            QStringLiteral("Total: ") + Dinero(1100) + QStringLiteral(" en 3 Cuota(s) de ") +
+                CurrencyATextoConMiles(2, Currency::DesdeDouble(366.67)) + QStringLiteral(" con MASTER CREDITO"));
   EXPECT_EQ(v.lblTotal->text(), Dinero(1100));
   EXPECT_DOUBLE_EQ(v.Coeficiente, 1.1);
   EXPECT_EQ(modos.back(), 3);
@@ -241,7 +243,7 @@ TEST_F(Pagar, ElTecladoEscribeEnLaCajaConElFocoPorElMismoFiltro) {
     v.edtMPQR->setFocus();
     v.edtMPQR->clear();
     for (int tecla : {9, 0, 9, 1, 4, 11, 10})  // ".", "1", ".", "2", "5", "<-", "0"
-      v.SpeedButtons[base + tecla]->click();  // the second keypad is hidden on a wide screen
+      v.SpeedButtons[base + tecla]->click();   // the second keypad is hidden on a wide screen
     Procesar();
     EXPECT_EQ(v.edtMPQR->text(), QStringLiteral("01") + sep + QStringLiteral("20"));
     EXPECT_EQ(v.edtEfectivo->text(), Dos(100)) << "the box with the focus alone";
@@ -259,8 +261,10 @@ TEST_F(Pagar, CadaMedioRecibeElTotalYLosDemasCero) {
     QLineEdit* Edit;
     int Modo;
     const char* Lugar;
-  } casos[] = {{Qt::Key_F6, v.edtTarjeta, 3, "Pagar, Tarjeta"}, {Qt::Key_F7, v.edtMPQR, 7, "MPQR"},
-               {Qt::Key_F8, v.edtMPPoint, 7, "MPPoint"},       {Qt::Key_F9, v.edtClover, 7, "Clover"},
+  } casos[] = {{Qt::Key_F6, v.edtTarjeta, 3, "Pagar, Tarjeta"},
+               {Qt::Key_F7, v.edtMPQR, 7, "MPQR"},
+               {Qt::Key_F8, v.edtMPPoint, 7, "MPPoint"},
+               {Qt::Key_F9, v.edtClover, 7, "Clover"},
                {Qt::Key_F5, v.edtEfectivo, 2, "Pagar, Efectivo"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Lugar);
@@ -378,7 +382,8 @@ TEST_F(Pagar, ElSaldoCortoOSobranteSePreguntaComoEfectivo) {
     ASSERT_EQ(mensajes.size(), c.Pregunta ? 1u : 0u) << Mensajes().join(QLatin1Char('|')).toStdString();
     if (c.Pregunta) {
       EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Monto Insuficiente"));
-      EXPECT_EQ(mensajes[0].Texto, QStringLiteral("La suma de los pagos no es suficiente para la venta, ¿el saldo es efectivo?"));
+      EXPECT_EQ(mensajes[0].Texto,
+                QStringLiteral("La suma de los pagos no es suficiente para la venta, ¿el saldo es efectivo?"));
       EXPECT_EQ(mensajes[0].Botones, TJuegoBotones::SiNo);
     }
     EXPECT_EQ(v.isVisible(), !c.Cierra);
@@ -404,7 +409,8 @@ TEST_F(Pagar, UnImporteNegativoOMasDeUnMedioElectronicoNoSeConfirman) {
   v.edtMPQR->setText(Dos(-50));
   v.actGrabar->trigger();
   ASSERT_EQ(mensajes.size(), 1u);
-  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("El monto de efectivo y/o tarjeta no puede ser negativo.\n\rVerifique los datos"));
+  EXPECT_EQ(mensajes[0].Texto,
+            QStringLiteral("El monto de efectivo y/o tarjeta no puede ser negativo.\n\rVerifique los datos"));
   EXPECT_TRUE(v.isVisible());
 
   mensajes.clear();
@@ -560,7 +566,8 @@ TEST_F(PagarConMercadoPago, ElQRConfirmadoDaLaReferenciaYCierraConOK) {
 }
 
 TEST_F(PagarConMercadoPago, ElPointSegunComoTermina) {
-  const QByteArray rechazado = R"({"results":[{"id":7001,"status":"rejected","transaction_amount":500.00}],"paging":{"total":1}})";
+  const QByteArray rechazado =
+      R"({"results":[{"id":7001,"status":"rejected","transaction_amount":500.00}],"paging":{"total":1}})";
   const QByteArray sinPago = R"({"results":[],"paging":{"total":0}})";
   const struct {
     const char* Caso;
@@ -583,7 +590,9 @@ TEST_F(PagarConMercadoPago, ElPointSegunComoTermina) {
     Guion = [&](TfrmConfirmarPago& w) {
       if (!c.Cancela) return;
       auto& p = static_cast<TfrmConfirmarMPPoint&>(w);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return pagos->Pagos().Peticiones(QStringLiteral("mercadopago"), "GET", kRutaBusqueda).size() >= 2; }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return pagos->Pagos().Peticiones(QStringLiteral("mercadopago"), "GET", kRutaBusqueda).size() >= 2; },
+          5000));
       p.activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
       QTest::keyClick(&p, Qt::Key_Escape);
@@ -708,7 +717,8 @@ TEST_F(PagarConClover, UnPagoCanceladoCierraElDialogoConCancel) {
     pagos->Pagos().Encolar(QStringLiteral("clover"), "POST", QStringLiteral("/connect/v1/payments"), r);
     Guion = [&](TfrmConfirmarClover& w) {
       if (!c.Cajero) return;
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !Peticiones("POST", QStringLiteral("/connect/v1/payments")).isEmpty(); }, 10000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !Peticiones("POST", QStringLiteral("/connect/v1/payments")).isEmpty(); },
+                                  10000));
       w.Footer->Cancelar->click();
     };
     TfrmPagar& v = Mostrar(400);
