@@ -36,6 +36,7 @@
 #include "payments/ui/ufrmconfirmarsuperpos.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
+#include "payments/ui/ufrmpagar.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "accounts/ucierrecaja.h"
@@ -239,6 +240,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaSuperPos();
   InstalarVentanaClover();
   InstalarCloverCloud();
+  InstalarVentanaPagar();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
