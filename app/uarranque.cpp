@@ -30,6 +30,7 @@
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
+#include "payments/ui/ufrmconfirmarqrbind.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/uventanaspagos.h"
@@ -213,6 +214,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
+  InstalarVentanaQRBind();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
