@@ -127,9 +127,10 @@ if [ -n "$fiscal" ]; then
   echo "$(grep -m1 '^impresora-fiscal-local: ' "$impresora/impresora.log") (journal: $impresora/diario.jsonl)"
 fi
 
-# The payment providers' APIs (Yappy, Payway, Unicobros), after the cloud's stand-in for the same
-# reason. With the demo account's Yappy wallet the payment window offers "Yappy", and a code shown
-# is paid a few seconds later (tools/pagos-local/README.md).
+# The payment providers' APIs (Yappy, Payway, Unicobros, BIND QR), after the cloud's stand-in for the
+# same reason. With the demo account's Yappy wallet the payment window offers "Yappy", and a code
+# shown is paid a few seconds later; with its BIND till "Bind (QR)", credited at the first poll
+# (tools/pagos-local/README.md).
 if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   mkdir -p "$pagos"
   "$build/tools/pagos-local/pagos-local" --puerto "${MOSTROVA_PUERTO_PAGOS:-0}" \

@@ -39,9 +39,9 @@ TPeticionHttp Peticion(const QByteArray& metodo, const QString& ruta) {
                  {"x-aplicacion", BindAplicacion.toUtf8()},
                  {"Ocp-Apim-Subscription-Key", BindClaveSuscripcion.toUtf8()}};
   if (metodo == "POST") {
-    p.Cabeceras.append({"x-correlation-id", "MOSTROVA"});
-    p.Cabeceras.append({"Content-Type", "application/json"});
-    p.Cabeceras.append({"Accept", "application/json"});
+    p.Cabeceras.append(qMakePair(QByteArray("x-correlation-id"), QByteArray("MOSTROVA")));
+    p.Cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    p.Cabeceras.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
   }
   return p;
 }
@@ -291,8 +291,8 @@ QString TQRBindReal::consultarNotificacionesDeContracargo(const QString& IdPago)
     if (!Configurado()) return QString();
     TPeticionHttp p =
         Peticion("PATCH", kRutaNotificacionesContracargo + QStringLiteral("?IdentificadorOrdenVenta=") + Codificado(IdPago));
-    p.Cabeceras.append({"Tipo-Destino", "CAJA"});
-    p.Cabeceras.append({"Key-Destino", m_codigoCaja.toUtf8()});
+    p.Cabeceras.append(qMakePair(QByteArray("Tipo-Destino"), QByteArray("CAJA")));
+    p.Cabeceras.append(qMakePair(QByteArray("Key-Destino"), QByteArray(m_codigoCaja.toUtf8())));
     Registrar(QStringLiteral("Consulta Notificaciones; ") + p.Url + QStringLiteral("; CodigoCaja: ") + m_codigoCaja);
     const TRespuestaHttp r = THttpCliente().Enviar(p);
     if (r.Codigo != 200) return QString();

@@ -234,6 +234,7 @@ void TfrmConfirmarQRBind::EnviarPagoFinish(qint64 IdOrdenVenta, const QString& C
     pnlBarCode->show();
     CustomerDisplay(0);
     PedirCustomerDisplay(QStringLiteral("QR Bind Pagar"));
+    Registrar(QStringLiteral("código QR a la vista, orden ") + QString::number(IdOrdenVenta));
   } else {
     lblEsperandoPago->hide();
     pbGeneral->hide();
