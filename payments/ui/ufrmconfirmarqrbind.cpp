@@ -7,6 +7,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/umessagedlg.h"
+#include "kit/ureproductorcuadros.h"
 #include "payments/core/uregistro.h"
 #include "payments/ui/uventanaspagos.h"
 #include "platform/uqr.h"

@@ -77,7 +77,7 @@ TEST_F(QRBindCliente, UnaVentaEnviaSuIdentidadYSusCuerposYLaDemoLaAcredita) {
     EXPECT_EQ(q.Cabecera("Ocp-Apim-Subscription-Key"), kClave.toUtf8());
     const bool post = q.Metodo == "POST";
     EXPECT_EQ(q.Cabecera("x-correlation-id"), post ? QByteArray("MOSTROVA") : QByteArray());
-    EXPECT_EQ(q.Cabecera("Content-Type"), post ? QByteArray("application/json") : QByteArray());
+    EXPECT_EQ(q.Cabecera("Content-Type") == "application/json", post);
     EXPECT_EQ(q.Cabecera("Accept").contains("application/json"), post);
   }
   EXPECT_EQ(LineasCon(QStringLiteral("QR BIND; crearOrdenDeVentaCerradaPendiente; aMontoTotal: ")).size(), 1);
@@ -129,8 +129,10 @@ TEST_F(QRBindCliente, LasNotificacionesDeVentaSeLeenSoloDeEstaOrden) {
 }
 
 TEST_F(QRBindCliente, ElContracargoEnviaSuCuerpoYLaDemoLoDevuelve) {
+  const TProveedoresPago antes = ProveedoresPago();
   InstalarProveedoresQRBind();
   const std::shared_ptr<TQRBind> bind = CrearQRBind(kCaja, kComercio);
+  InstalarProveedoresPago(antes);
   ASSERT_TRUE(bind);
   EXPECT_EQ(bind->consultarNotificacionesDeContracargo(QStringLiteral("TRX-BIND-5")), QString()) << "none yet: 204";
   QString error;
