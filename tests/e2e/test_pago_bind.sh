@@ -64,10 +64,12 @@ xdotool search --onlyvisible --name '^Confirmando Pago$' >/dev/null 2>&1 ||
 # The demo credits the order at its first notification; the window closes by itself with OK.
 e2e_esperar_log "$marca" "Agregar Medio de Pago" 60 || e2e_falla "el pago de BIND no agregó su renglón"
 e2e_esperar_cierre '^Confirmando Pago$' 10 || e2e_falla "la ventana de espera no se cerró"
-grep -q "POST /bind/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente 200" "$pagos_log" ||
-  e2e_falla "pagos-local no recibió la orden de venta pendiente"
-grep -q "PATCH /bind/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos 200" "$pagos_log" ||
-  e2e_falla "pagos-local no respondió la notificación de la orden $orden"
+# pagos-local prints its requests a moment after it answers them.
+en_pagos() { grep -q "$1" "$pagos_log"; }
+e2e_hasta 10 en_pagos "POST /bind/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente 200" ||
+  e2e_falla "pagos-local no recibió la orden de venta pendiente: $(grep /bind/ "$pagos_log")"
+e2e_hasta 10 en_pagos "PATCH /bind/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos 200" ||
+  e2e_falla "pagos-local no respondió la notificación de la orden $orden: $(grep /bind/ "$pagos_log")"
 if grep -q "DELETE /bind/" "$pagos_log"; then e2e_falla "una orden acreditada fue dada de baja"; fi
 
 # An electronic medium that pays the whole total confirms the payment by itself.
