@@ -20,8 +20,7 @@ const QString kClaveUrl = QStringLiteral("UrlApiBind");
 const QString kRutaQREstatico = QStringLiteral("/bindentidad-qr/v1/api/v1.201/generacion-qr-estatico");
 const QString kRutaOrdenPendiente = QStringLiteral("/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente");
 const QString kRutaOrden = QStringLiteral("/bindentidad-transaction/v1/api/v1.201/orden-venta/");
-const QString kRutaNotificacionesPagos =
-    QStringLiteral("/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos");
+const QString kRutaNotificacionesPagos = QStringLiteral("/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos");
 const QString kRutaContracargo = QStringLiteral("/bindentidad-workflow/v1/api/v1.201/contracargo-qr-v31");
 const QString kRutaNotificacionesContracargo =
     QStringLiteral("/bindentidad-notificacion/v1/api/v1.201/notificaciones-contracargo");
@@ -133,8 +132,8 @@ QString TQRBindReal::TextoImporte(double Importe) {
 bool TQRBindReal::generacionQREstatico() {
   try {
     if (!Configurado()) throw Excepcion(QStringLiteral("BIND no configurado"));
-    const TRespuestaHttp r =
-        THttpCliente().Enviar(Peticion("GET", kRutaQREstatico + QStringLiteral("?CodigoCaja=") + Codificado(m_codigoCaja)));
+    const TRespuestaHttp r = THttpCliente().Enviar(
+        Peticion("GET", kRutaQREstatico + QStringLiteral("?CodigoCaja=") + Codificado(m_codigoCaja)));
     if (r.Codigo != 200) throw Excepcion(TextoEstadoInesperado(r.Codigo));
     Registrar(QStringLiteral("generacionQREstatico; response: ") + QString::fromUtf8(r.Cuerpo));
     TJsonDocumento doc;
@@ -172,7 +171,8 @@ bool TQRBindReal::crearOrdenDeVentaCerradaPendiente(double MontoTotal) {
     const TRespuestaHttp r = THttpCliente().Enviar(p);
     TJsonDocumento doc;
     std::optional<qint64> id;
-    if (r.Codigo >= 200 && r.Codigo < 300 && JsonParsear(r.Cuerpo, doc) && doc.IsObject()) id = IdDe(doc, "idOrdenVenta");
+    if (r.Codigo >= 200 && r.Codigo < 300 && JsonParsear(r.Cuerpo, doc) && doc.IsObject())
+      id = IdDe(doc, "idOrdenVenta");
     if (id) m_idOrdenVenta.store(*id);
     Registrar(QStringLiteral("crearOrdenDeVentaCerradaPendiente; aMontoTotal: ") + FormatearImporte(MontoTotal) +
               QStringLiteral("; idOrdenVenta: ") + QString::number(m_idOrdenVenta.load()));
@@ -180,8 +180,7 @@ bool TQRBindReal::crearOrdenDeVentaCerradaPendiente(double MontoTotal) {
     return id.has_value();
   } catch (const std::exception& e) {
     Registrar(QStringLiteral("crearOrdenDeVentaCerradaPendiente; Exception: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
   return false;
 }
 
@@ -191,8 +190,9 @@ bool TQRBindReal::consultarNotificacionesDeVenta() {
     const qint64 orden = m_idOrdenVenta.load();
     const QString ruta = kRutaNotificacionesPagos + QStringLiteral("?TipoDestino=CAJA&KeyDestino=") +
                          Codificado(m_codigoCaja) +
-                         QStringLiteral("&IdentificadorOrdenVenta=&IdentificadorTransaccion&IdentificadorProcesador"
-                                        "&CodigoComercio&CodigoCaja&IdOrdenVentaQr=") +
+                         QStringLiteral(
+                             "&IdentificadorOrdenVenta=&IdentificadorTransaccion&IdentificadorProcesador"
+                             "&CodigoComercio&CodigoCaja&IdOrdenVentaQr=") +
                          QString::number(orden) + QStringLiteral("&IdentificadorReferencia");
     TPeticionHttp p = Peticion("PATCH", ruta);
     Registrar(QStringLiteral("Consulta Notificaciones; ") + p.Url + QStringLiteral("; CodigoCaja: ") + m_codigoCaja);
@@ -213,7 +213,8 @@ bool TQRBindReal::consultarNotificacionesDeVenta() {
       const qint64 idQr = valor.trimmed().toLongLong(&numero);
       if ((numero ? idQr : 0) != orden) {
         Registrar(QStringLiteral("consultarNotificacionesDeVenta; Descartando mensaje porque los idOrdenVenta(") +
-                  QString::number(orden) + QStringLiteral(") y idOrdenVentaQr(") + valor + QStringLiteral(")no coinciden"));
+                  QString::number(orden) + QStringLiteral(") y idOrdenVentaQr(") + valor +
+                  QStringLiteral(")no coinciden"));
         return false;
       }
     }
@@ -228,8 +229,7 @@ bool TQRBindReal::consultarNotificacionesDeVenta() {
     return true;
   } catch (const std::exception& e) {
     Registrar(QStringLiteral("consultarNotificacionesDeVenta; Exception: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
   return false;
 }
 
@@ -243,8 +243,7 @@ bool TQRBindReal::darDeBajaOrdenDeVenta() {
     return r.Codigo == 204;
   } catch (const std::exception& e) {
     Registrar(QStringLiteral("darDeBajaOrdenDeVenta; Exception: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
   return false;
 }
 
@@ -289,8 +288,8 @@ bool TQRBindReal::crearContracargo(const QString& IdPago, double Importe, QStrin
 QString TQRBindReal::consultarNotificacionesDeContracargo(const QString& IdPago) {
   try {
     if (!Configurado()) return QString();
-    TPeticionHttp p =
-        Peticion("PATCH", kRutaNotificacionesContracargo + QStringLiteral("?IdentificadorOrdenVenta=") + Codificado(IdPago));
+    TPeticionHttp p = Peticion(
+        "PATCH", kRutaNotificacionesContracargo + QStringLiteral("?IdentificadorOrdenVenta=") + Codificado(IdPago));
     p.Cabeceras.append(qMakePair(QByteArray("Tipo-Destino"), QByteArray("CAJA")));
     p.Cabeceras.append(qMakePair(QByteArray("Key-Destino"), QByteArray(m_codigoCaja.toUtf8())));
     Registrar(QStringLiteral("Consulta Notificaciones; ") + p.Url + QStringLiteral("; CodigoCaja: ") + m_codigoCaja);
@@ -310,7 +309,6 @@ QString TQRBindReal::consultarNotificacionesDeContracargo(const QString& IdPago)
     return n.Estado;
   } catch (const std::exception& e) {
     Registrar(QStringLiteral("consultarNotificacionesDeContracargo; Exception: ") + MensajeDe(e));
-  } catch (...) {
-  }
+  } catch (...) {}
   return QString();
 }

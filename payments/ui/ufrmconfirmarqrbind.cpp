@@ -70,8 +70,7 @@ TCreacionPago TConfirmacionQRBind::CrearPago(const TDatosConfirmacion& Datos, IC
   TCreacionPago c;
   if (m_cliente->crearOrdenDeVentaCerradaPendiente(Datos.Importe.ADouble()))
     c.IdPago = QString::number(m_cliente->IdOrdenVenta());
-  else
-    c.UltimoError = QStringLiteral("Solicitud de pago rechazada");
+  else c.UltimoError = QStringLiteral("Solicitud de pago rechazada");
   return c;
 }
 
@@ -261,19 +260,19 @@ void TfrmConfirmarQRBind::ElPagoEstaAprobadoFinish(const QString& Estado, const 
     lblEsperandoPago->hide();
     const QString encabezado =
         QStringLiteral("Error con el Pago: el monto aprobado es diferente al monto que se solicito el pago.");
-    lblEstado->setText(encabezado +
-                       QStringLiteral("\r\nEl monto solicitado fué de $") + FormatearImporte(solicitado) +
+    lblEstado->setText(encabezado + QStringLiteral("\r\nEl monto solicitado fué de $") + FormatearImporte(solicitado) +
                        QStringLiteral(" y el monto aprobado fué de $") + FormatearImporte(Aprobado) +
                        QStringLiteral(".\r\nEl comprobante de venta no se confirmará como pagado."));
     lblEstado->show();
     Registrar(QStringLiteral("monto acreditado %1 distinto del solicitado %2")
                   .arg(FormatearImporte(Aprobado), FormatearImporte(solicitado)));
-    MostrarMensaje(QStringLiteral("Advertencia"),
-                   encabezado + QStringLiteral("\r\n") +
-                       QStringLiteral("El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\nEl comprobante "
-                                      "de venta no se confirmará como pagado.")
-                           .arg(FormatearImporte(solicitado), FormatearImporte(Aprobado)),
-                   TTipoDialogo::Advertencia, TBotonDialogo::Ok);
+    MostrarMensaje(
+        QStringLiteral("Advertencia"),
+        encabezado + QStringLiteral("\r\n") +
+            QStringLiteral("El monto solicitado fué de $%1 y el monto aprobado fué de $%2.\r\nEl comprobante "
+                           "de venta no se confirmará como pagado.")
+                .arg(FormatearImporte(solicitado), FormatearImporte(Aprobado)),
+        TTipoDialogo::Advertencia, TBotonDialogo::Ok);
     return;
   }
   // Rejected, or no notification in time: the customer may try again with another card.
@@ -321,9 +320,8 @@ void TQRBindThread::Procesar() {
     const QString estado = Estado;
     const QString transaccion = IdTransaccion;
     const double aprobado = ImporteAprobado;
-    if (!SincronizarBind("ElPagoEstaAprobadoFinish", [&](TfrmConfirmarQRBind& v) {
-          v.ElPagoEstaAprobadoFinish(estado, transaccion, aprobado);
-        }))
+    if (!SincronizarBind("ElPagoEstaAprobadoFinish",
+                         [&](TfrmConfirmarQRBind& v) { v.ElPagoEstaAprobadoFinish(estado, transaccion, aprobado); }))
       return;
     // Credited (accepted or not) ends the wait, and so does its whole length; any other state
     // waits for the customer's next attempt.

@@ -3,8 +3,8 @@
 // line carries the credited payment's transaction; a refund sends the chargeback, waits past two
 // empty notifications and adds its line once the chargeback is "DEVUELTA". The clock and the
 // pacing are the tests' own: no wait is real.
-#include "checkout/ucobrarventa.h"
 #include "checkout/ucobrar_logica.h"
+#include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
 #include "checkout/uventanasproveedor.h"
 #include "data/globales_utilidades.h"
@@ -194,7 +194,8 @@ TEST_F(CobroBind, ElReembolsoEsperaLaDevolucionYAgregaSuLinea) {
   for (const TSolicitudMensaje& m : mensajes)
     if (m.Botones == TJuegoBotones::SiNo) preguntas << m.Texto;
   ASSERT_FALSE(preguntas.isEmpty());
-  EXPECT_TRUE(preguntas[0].startsWith(QStringLiteral("Vamos a hacer el reembolso en Bind de "))) << preguntas[0].toStdString();
+  EXPECT_TRUE(preguntas[0].startsWith(QStringLiteral("Vamos a hacer el reembolso en Bind de ")))
+      << preguntas[0].toStdString();
   ASSERT_EQ(lineas.size(), 1u);
   EXPECT_EQ(lineas[0].Nombre, kMedio);
   EXPECT_EQ(lineas[0].Referencia, pagado);

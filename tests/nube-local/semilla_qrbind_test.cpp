@@ -43,7 +43,8 @@ TEST(SemillaQRBind, ElPrimerPuntoDeVentaYLaEmpresaTienenSusCodigosDeBind) {
   for (const TJsonValor& pv : puntos.GetArray()) {
     const qint64 id = JsonEntero(pv, QStringLiteral("idpv"));
     SCOPED_TRACE(id);
-    EXPECT_EQ(JsonTexto(pv, QStringLiteral("sqrbindcodigocaja")), id == 1 ? QStringLiteral("DEMO-CAJA-BIND-1") : QString());
+    EXPECT_EQ(JsonTexto(pv, QStringLiteral("sqrbindcodigocaja")),
+              id == 1 ? QStringLiteral("DEMO-CAJA-BIND-1") : QString());
     EXPECT_EQ(JsonTexto(pv, QStringLiteral("sdescripcion")), QStringLiteral("CAJA %1").arg(id));
   }
   TJsonDocumento empresas;

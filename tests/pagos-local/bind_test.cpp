@@ -2,9 +2,9 @@
 // identity is required, and --apuntar-config writes the BIND identity beside its address.
 #include "platform/httpcliente.h"
 #include "platform/json.h"
-#include "tools/pagos-local/apuntar.h"
 #include "tests/support/entorno.h"
 #include "tests/support/pagos_local_prueba.h"
+#include "tools/pagos-local/apuntar.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -42,7 +42,8 @@ protected:
 
 TEST_F(DemoBind, UnaOrdenDadaDeBajaNoSeAcreditaYLaIdentidadSeExige) {
   const QString orden = QStringLiteral("/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente");
-  const QByteArray cuerpo = R"({"codigoCaja":"C1","fechaNegocio":"2025-06-02T13:00:00.000Z","moneda":"ARS","montoTotal":50})";
+  const QByteArray cuerpo =
+      R"({"codigoCaja":"C1","fechaNegocio":"2025-06-02T13:00:00.000Z","moneda":"ARS","montoTotal":50})";
   EXPECT_EQ(Pedir("POST", orden, cuerpo, false).Codigo, 401);
   EXPECT_EQ(Pedir("POST", orden, R"({"codigoCaja":"C1","montoTotal":0})").Codigo, 400);
   const TRespuestaHttp alta = Pedir("POST", orden, cuerpo);
@@ -56,7 +57,8 @@ TEST_F(DemoBind, UnaOrdenDadaDeBajaNoSeAcreditaYLaIdentidadSeExige) {
   EXPECT_EQ(Pedir("DELETE", baja).Codigo, 404);
   EXPECT_EQ(Pedir("PATCH", Notificaciones("1001")).Codigo, 204);
   EXPECT_EQ(Pedir("PATCH", Notificaciones("7")).Codigo, 204);
-  EXPECT_EQ(Pedir("GET", QStringLiteral("/bindentidad-qr/v1/api/v1.201/generacion-qr-estatico?CodigoCaja=")).Codigo, 400);
+  EXPECT_EQ(Pedir("GET", QStringLiteral("/bindentidad-qr/v1/api/v1.201/generacion-qr-estatico?CodigoCaja=")).Codigo,
+            400);
 }
 
 TEST_F(DemoBind, ApuntarEscribeLaIdentidadDeBind) {

@@ -3,8 +3,8 @@
 // read and which are discarded, the chargeback, and nothing sent while BIND is not configured.
 #include "payments/bind/uqrbind.h"
 
-#include "settings/uproveedorespago.h"
 #include "payments/bind/uinstalarqrbind.h"
+#include "settings/uproveedorespago.h"
 #include "tests/payments/qrbind_prueba.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +20,8 @@ public:
     tzset();
   }
   ~TZonaHoraria() {
-    if (m_habia)
-      qputenv("TZ", m_anterior);
-    else
-      qunsetenv("TZ");
+    if (m_habia) qputenv("TZ", m_anterior);
+    else qunsetenv("TZ");
     tzset();
   }
 
@@ -64,10 +62,11 @@ TEST_F(QRBindCliente, UnaVentaEnviaSuIdentidadYSusCuerposYLaDemoLaAcredita) {
             R"({"codigoCaja":"CAJA-7","fechaNegocio":"2025-06-02T13:00:00.123Z","moneda":"ARS","montoTotal":1000.50})");
   EXPECT_EQ(p[2].Metodo, "PATCH");
   EXPECT_TRUE(p[2].Cuerpo.isEmpty());
-  EXPECT_EQ(p[2].Consulta, QStringLiteral("TipoDestino=CAJA&KeyDestino=CAJA-7&IdentificadorOrdenVenta=&IdentificadorTransaccion"
-                                          "&IdentificadorProcesador&CodigoComercio&CodigoCaja&IdOrdenVentaQr=%1"
-                                          "&IdentificadorReferencia")
-                               .arg(orden));
+  EXPECT_EQ(p[2].Consulta,
+            QStringLiteral("TipoDestino=CAJA&KeyDestino=CAJA-7&IdentificadorOrdenVenta=&IdentificadorTransaccion"
+                           "&IdentificadorProcesador&CodigoComercio&CodigoCaja&IdOrdenVentaQr=%1"
+                           "&IdentificadorReferencia")
+                .arg(orden));
   EXPECT_EQ(p[3].Metodo, "DELETE");
   EXPECT_EQ(p[3].Ruta, QStringLiteral("/bindentidad-transaction/v1/api/v1.201/orden-venta/%1").arg(orden));
   for (const TPeticionPagos& q : p) {
@@ -141,7 +140,8 @@ TEST_F(QRBindCliente, ElContracargoEnviaSuCuerpoYLaDemoLoDevuelve) {
 
   const QList<TPeticionPagos> alta = Peticiones("POST", kRutaContracargo);
   ASSERT_EQ(alta.size(), 1);
-  EXPECT_EQ(alta[0].Cuerpo, R"({"qrIdTrx":"TRX-BIND-5","codigoComercio":"COM-3","importe":250.75,"motivo":"Reembolso"})");
+  EXPECT_EQ(alta[0].Cuerpo,
+            R"({"qrIdTrx":"TRX-BIND-5","codigoComercio":"COM-3","importe":250.75,"motivo":"Reembolso"})");
   EXPECT_EQ(alta[0].Cabecera("x-correlation-id"), "MOSTROVA");
   const QList<TPeticionPagos> consultas = Peticiones("PATCH", kRutaNotificacionesContracargo);
   ASSERT_EQ(consultas.size(), 2);
@@ -153,7 +153,8 @@ TEST_F(QRBindCliente, ElContracargoEnviaSuCuerpoYLaDemoLoDevuelve) {
     EXPECT_TRUE(q.Cuerpo.isEmpty());
   }
   EXPECT_EQ(LineasCon(QStringLiteral("QR BIND; crearContracargo; id: TRX-BIND-5; aMontoTotal: ")).size(), 1);
-  EXPECT_EQ(LineasCon(QStringLiteral("QR BIND; consultarNotificacionesDeContracargo; idTransaccion: TRX-BIND-5")).size(), 1);
+  EXPECT_EQ(
+      LineasCon(QStringLiteral("QR BIND; consultarNotificacionesDeContracargo; idTransaccion: TRX-BIND-5")).size(), 1);
 
   // A refused chargeback gives its reason and no id.
   Encolar("POST", kRutaContracargo, 409, R"({"mensaje":"ya devuelto"})");

@@ -72,7 +72,8 @@ void RutasBind(TRutasProveedor& rutas) {
                 [estado](const TPeticionPagos& p) {
                   if (!ConIdentidad(p)) return Fallo(401, QStringLiteral("Identidad inválida"));
                   TJsonDocumento doc;
-                  if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject()) return Fallo(400, QStringLiteral("JSON inválido"));
+                  if (!JsonParsear(p.Cuerpo, doc) || !doc.IsObject())
+                    return Fallo(400, QStringLiteral("JSON inválido"));
                   const QString caja = JsonTexto(doc, QStringLiteral("codigoCaja")).trimmed();
                   const TJsonValor* monto = JsonMiembro(doc, "montoTotal");
                   if (caja.isEmpty() || !monto || !monto->IsNumber() || monto->GetDouble() <= 0 ||
@@ -90,39 +91,41 @@ void RutasBind(TRutasProveedor& rutas) {
                 });
 
   // The demo's customer pays at once: the order's first notification is its credit.
-  rutas.Agregar("PATCH", "/bindentidad-notificacion/v1/api/v1\\.201/notificaciones-pagos",
+  rutas.Agregar(
+      "PATCH", "/bindentidad-notificacion/v1/api/v1\\.201/notificaciones-pagos", [estado](const TPeticionPagos& p) {
+        if (!ConIdentidad(p)) return Fallo(401, QStringLiteral("Identidad inválida"));
+        bool numero = false;
+        const qint64 id = p.Parametro(QStringLiteral("IdOrdenVentaQr")).toLongLong(&numero);
+        TOrdenBind orden;
+        {
+          std::lock_guard<std::mutex> g(estado->Cerrojo);
+          const auto it = estado->Ordenes.find(id);
+          if (!numero || it == estado->Ordenes.end() || it->second.Baja ||
+              it->second.Caja != p.Parametro(QStringLiteral("KeyDestino")))
+            return SinContenido();
+          orden = it->second;
+        }
+        TEscritorJson j;
+        j.IniciarArreglo().IniciarObjeto().Clave("mensaje").IniciarObjeto().Clave("transaccion").IniciarObjeto();
+        j.Clave("identificadorOrdenVenta").Texto(TransaccionDe(id));
+        j.Clave("estadoTransaccion").Texto(QStringLiteral("acreditado"));
+        j.Clave("importeBruto").Double(orden.Monto);
+        j.Clave("idOrdenVentaQr").Texto(QString::number(id));
+        j.TerminarObjeto().TerminarObjeto().TerminarObjeto().TerminarArreglo();
+        return Json(200, j.Resultado());
+      });
+
+  rutas.Agregar("DELETE", "/bindentidad-transaction/v1/api/v1\\.201/orden-venta/[0-9]+",
                 [estado](const TPeticionPagos& p) {
                   if (!ConIdentidad(p)) return Fallo(401, QStringLiteral("Identidad inválida"));
-                  bool numero = false;
-                  const qint64 id = p.Parametro(QStringLiteral("IdOrdenVentaQr")).toLongLong(&numero);
-                  TOrdenBind orden;
-                  {
-                    std::lock_guard<std::mutex> g(estado->Cerrojo);
-                    const auto it = estado->Ordenes.find(id);
-                    if (!numero || it == estado->Ordenes.end() || it->second.Baja ||
-                        it->second.Caja != p.Parametro(QStringLiteral("KeyDestino")))
-                      return SinContenido();
-                    orden = it->second;
-                  }
-                  TEscritorJson j;
-                  j.IniciarArreglo().IniciarObjeto().Clave("mensaje").IniciarObjeto().Clave("transaccion").IniciarObjeto();
-                  j.Clave("identificadorOrdenVenta").Texto(TransaccionDe(id));
-                  j.Clave("estadoTransaccion").Texto(QStringLiteral("acreditado"));
-                  j.Clave("importeBruto").Double(orden.Monto);
-                  j.Clave("idOrdenVentaQr").Texto(QString::number(id));
-                  j.TerminarObjeto().TerminarObjeto().TerminarObjeto().TerminarArreglo();
-                  return Json(200, j.Resultado());
+                  const qint64 id = p.Ruta.section(QLatin1Char('/'), -1).toLongLong();
+                  std::lock_guard<std::mutex> g(estado->Cerrojo);
+                  const auto it = estado->Ordenes.find(id);
+                  if (it == estado->Ordenes.end() || it->second.Baja)
+                    return Fallo(404, QStringLiteral("Orden inexistente"));
+                  it->second.Baja = true;
+                  return SinContenido();
                 });
-
-  rutas.Agregar("DELETE", "/bindentidad-transaction/v1/api/v1\\.201/orden-venta/[0-9]+", [estado](const TPeticionPagos& p) {
-    if (!ConIdentidad(p)) return Fallo(401, QStringLiteral("Identidad inválida"));
-    const qint64 id = p.Ruta.section(QLatin1Char('/'), -1).toLongLong();
-    std::lock_guard<std::mutex> g(estado->Cerrojo);
-    const auto it = estado->Ordenes.find(id);
-    if (it == estado->Ordenes.end() || it->second.Baja) return Fallo(404, QStringLiteral("Orden inexistente"));
-    it->second.Baja = true;
-    return SinContenido();
-  });
 
   rutas.Agregar("POST", "/bindentidad-workflow/v1/api/v1\\.201/contracargo-qr-v31", [estado](const TPeticionPagos& p) {
     if (!ConIdentidad(p)) return Fallo(401, QStringLiteral("Identidad inválida"));

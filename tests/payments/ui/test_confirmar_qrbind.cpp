@@ -255,9 +255,10 @@ TEST_F(ConfirmarQRBind, CerrarLaVentanaDaDeBajaLaOrden) {
 TEST_F(ConfirmarQRBind, UnaCajaSinCodigoNoEnviaNada) {
   sQRBindCodigoCaja = QStringLiteral("  ");
   const auto r = Mostrar([&](TfrmConfirmarQRBind& v) {
-    EXPECT_EQ(v.lblEstado->text(),
-              QStringLiteral(
-                  "Verifique esten configurados los parametros de QR Bind en la página de configuración de su Empresa."));
+    EXPECT_EQ(
+        v.lblEstado->text(),
+        QStringLiteral(
+            "Verifique esten configurados los parametros de QR Bind en la página de configuración de su Empresa."));
     EXPECT_FALSE(v.Hilo);
     QTest::keyClick(&v, Qt::Key_Escape);
   });
