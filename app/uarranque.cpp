@@ -34,6 +34,7 @@
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarsuperpos.h"
+#include "payments/ui/ufrmconfirmarqrbind.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/ufrmpagar.h"
@@ -241,6 +242,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaClover();
   InstalarCloverCloud();
   InstalarVentanaPagar();
+  InstalarVentanaQRBind();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -476,6 +476,11 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   // The Payway credentials belong to the installation too, and are secrets.
   c.push_back(Ajuste("PaywayClientId", &TAjustes::PaywayClientId, kClaveInstalacion | kClaveSecreta));
   c.push_back(Ajuste("PaywayClientSecret", &TAjustes::PaywayClientSecret, kClaveInstalacion | kClaveSecreta));
+  // BIND QR: the integration's identity, of the installation like its address; the key is a secret.
+  c.push_back(Ajuste("UrlApiBind", &TAjustes::UrlApiBind, kClaveInstalacion));
+  c.push_back(Ajuste("BindEntidad", &TAjustes::BindEntidad, kClaveInstalacion));
+  c.push_back(Ajuste("BindAplicacion", &TAjustes::BindAplicacion, kClaveInstalacion));
+  c.push_back(Ajuste("BindClaveSuscripcion", &TAjustes::BindClaveSuscripcion, kClaveInstalacion | kClaveSecreta));
   AgregarReglas(c);
   return c;
 }

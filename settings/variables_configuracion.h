@@ -304,6 +304,13 @@ struct TAjustes {
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
   QString PaywayClientSecret;
+  // BIND QR: its API (scheme, host, optional port; empty: not configured, "Bind (QR)" not offered),
+  // the entity and application identifiers every request carries, and the subscription key (a
+  // secret: kept in the protected form, never logged).
+  QString UrlApiBind;
+  QString BindEntidad;
+  QString BindAplicacion = QStringLiteral("MOSTROVA");
+  QString BindClaveSuscripcion;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -575,3 +582,8 @@ inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
 inline QString& UrlConfiguracionEmpresa = Ajustes().UrlConfiguracionEmpresa;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;
+// BIND QR
+inline QString& UrlApiBind = Ajustes().UrlApiBind;
+inline QString& BindEntidad = Ajustes().BindEntidad;
+inline QString& BindAplicacion = Ajustes().BindAplicacion;
+inline QString& BindClaveSuscripcion = Ajustes().BindClaveSuscripcion;

@@ -130,11 +130,12 @@ if [ -n "$fiscal" ]; then
   echo "$(grep -m1 '^impresora-fiscal-local: ' "$impresora/impresora.log") (journal: $impresora/diario.jsonl)"
 fi
 
-# The payment providers' APIs (Yappy, Payway, Unicobros, Mercado Pago and its Point terminals),
-# after the cloud's stand-in for the same reason. With the demo account's Yappy wallet the payment
-# window offers "Yappy", and a code shown is paid a few seconds later; with its Mercado Pago token
-# the Mercado Pago media are offered, the Point Plus/Smart one once a terminal is chosen in the
-# settings window (tools/pagos-local/README.md).
+# The payment providers' APIs (Yappy, Payway, Unicobros, BIND QR, Mercado Pago and its Point
+# terminals), after the cloud's stand-in for the same reason. With the demo account's Yappy wallet
+# the payment window offers "Yappy", and a code shown is paid a few seconds later; with its BIND
+# till "Bind (QR)", credited at the first poll; with its Mercado Pago token the Mercado Pago media
+# are offered, the Point Plus/Smart one once a terminal is chosen in the settings window
+# (tools/pagos-local/README.md).
 if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   mkdir -p "$pagos"
   clover=()

@@ -2,6 +2,7 @@
 
 #include "data/globales.h"  // EscribirLog
 #include "kit/MostrovaHeader.h"
+#include "payments/bind/uqrbind.h"
 #include "payments/ui/uconfirmarpago.h"
 #include "settings/variables_configuracion.h"
 
@@ -27,6 +28,8 @@ bool EsDeMercadoPago(TVentanaProveedor Ventana) {
 
 bool TVentanasPagos::Instalada(TVentanaProveedor Ventana) const {
   if (EsDeMercadoPago(Ventana) && UrlApiMercadoPago.trimmed().isEmpty()) return false;
+  // BIND QR: without its API's address and entity there is no one to charge.
+  if (Ventana == TVentanaProveedor::QRBind && !TQRBindReal::Configurado()) return false;
   return m_fabricas.count(Ventana) > 0;
 }
 

@@ -35,7 +35,7 @@ for ruta in sorted(glob.glob("config*")):
                       "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
                       "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
                       "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros",
-                      "UrlApiMercadoPago", "UrlPointMercadoPago"):
+                      "UrlApiMercadoPago", "UrlPointMercadoPago", "UrlApiBind", "BindClaveSuscripcion"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY

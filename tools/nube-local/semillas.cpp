@@ -455,9 +455,18 @@ void DemoMercadoPago(TBaseNube& bd) {
               {QStringLiteral("TEST-demo-mostrova-mercadopago"), QStringLiteral("123456789")});
 }
 
+// BIND QR: the till code of the demo's first point of sale and the company's merchant code, so the
+// payment window offers "Bind (QR)" against pagos-local. Only those two columns of rows Demo stored
+// are set: the tool's test values, no real account's.
+void DemoQRBind(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET sqrbindcodigocaja = ? WHERE idpv = 1"),
+              {QStringLiteral("DEMO-CAJA-BIND-1")});
+  bd.Ejecutar(QStringLiteral("UPDATE \"Empresas\" SET sqrbindcomercio = ?"), {QStringLiteral("DEMO-COMERCIO-BIND")});
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
-                                              DemoMercadoPago};
+                                              DemoMercadoPago, DemoQRBind};
 
 // The variant without tables and without delivery, over whatever the seed stored: the company's
 // two settings and no riders.

@@ -14,6 +14,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       // Clover's cloud service: the sandbox and the production address both point at it.
       {"clover", "CloverUrlSandbox", RutasCloverNube},
       {"clover", "CloverUrlProduccion", nullptr},
+      // BIND QR
+      {"bind", "UrlApiBind", RutasBind},
   };
   return proveedores;
 }

@@ -40,3 +40,5 @@ void RutasMercadoPagoPoint(TRutasProveedor& rutas);
 void RutasSuperPos(TRutasProveedor& rutas);
 // Clover's cloud REST service (payments relayed to a terminal, its display and device list).
 void RutasCloverNube(TRutasProveedor& rutas);
+// The BIND QR API.
+void RutasBind(TRutasProveedor& rutas);
