@@ -1,21 +1,28 @@
 // pagos-local: the local stand-in of the payment providers' APIs (see README.md).
 //   pagos-local [--puerto N] [--ip 127.0.0.X] [--certificado ARCHIVO --clave ARCHIVO]
-//               [--demora-pago MS] [--apuntar-config ARCHIVO]
+//               [--demora-pago MS] [--apuntar-config ARCHIVO] [--cashlogy-puerto N | --sin-cashlogy]
 //   --puerto N                 0 (the default) takes a free port
 //   --ip 127.0.0.X             the loopback address to serve on (127.0.0.1 by default)
 //   --certificado, --clave     HTTPS with that certificate and key (PEM) instead of plain HTTP
 //   --demora-pago MS           how long after a payment is shown the demo pays it (4000)
 //   --apuntar-config ARCHIVO   once listening, points the providers' settings in the "local"
 //                              section of that settings file at this stand-in (other content kept)
+//   --cashlogy-puerto N        the cash machine's port (8092 when free, else a free one; 0 takes a
+//                              free one); printed as "pagos-local: cashlogy <ip>:<port>", and
+//                              --apuntar-config writes CashlogyIP and CashlogyPuerto (not Cashlogy)
+//   --sin-cashlogy             no cash machine
 
 #include "platform/excepcion.h"
+#include "platform/json.h"
 #include "tools/pagos-local/apuntar.h"
+#include "tools/pagos-local/cashlogy.h"
 #include "tools/pagos-local/pagoslocal.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -52,17 +59,35 @@ int main(int argc, char** argv) {
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains(QStringLiteral("--apuntar-config")))
       ApuntarConfiguracionAPagos(valor("--apuntar-config", QString()), pagos);
+    // The cash machine listens before the start line, which carries its address.
+    std::unique_ptr<TCashlogyLocal> cashlogy;
+    if (!args.contains(QStringLiteral("--sin-cashlogy"))) {
+      cashlogy = std::make_unique<TCashlogyLocal>();
+      const QString pc = valor("--cashlogy-puerto", QString());
+      cashlogy->Iniciar(pc.isEmpty() ? TCashlogyLocal::kPuertoPreferido : Numero(pc, "--cashlogy-puerto", 0, 65535),
+                        valor("--ip", QStringLiteral("127.0.0.1")));
+      if (args.contains(QStringLiteral("--apuntar-config")))
+        JsonFijarTextosEnSeccion(valor("--apuntar-config", QString()), "local",
+                                 {{"CashlogyIP", cashlogy->Ip()}, {"CashlogyPuerto", QString::number(cashlogy->Puerto())}});
+    }
     std::printf("pagos-local: %s\n", qPrintable(pagos.UrlBase()));
+    if (cashlogy) std::printf("pagos-local: cashlogy %s\n", qPrintable(cashlogy->Direccion()));
     std::fflush(stdout);
     std::signal(SIGINT, AlSenal);
     std::signal(SIGTERM, AlSenal);
     int vistas = 0;
+    int vistasCashlogy = 0;
     while (!g_salir) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const QStringList r = pagos.Registro();
       for (; vistas < r.size(); ++vistas) std::printf("%s\n", qPrintable(r[vistas]));
+      if (cashlogy) {
+        const QStringList m = cashlogy->Registro();
+        for (; vistasCashlogy < m.size(); ++vistasCashlogy) std::printf("%s\n", qPrintable(m[vistasCashlogy]));
+      }
       std::fflush(stdout);
     }
+    if (cashlogy) cashlogy->Detener();
     pagos.Detener();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pagos-local: %s\n", qPrintable(MensajeDe(e)));
