@@ -77,6 +77,7 @@ struct TCashlogyLocal::TEstado {
   mutable std::condition_variable Cambio;
   bool Deteniendo = false;
   int PausaPartesMs = 50;
+  bool PartirSiempre = false;
   std::deque<TRespuestaCashlogyLocal> Guion;
   QList<QByteArray> Comandos;
   int Respondidos = 0;
@@ -99,12 +100,13 @@ struct TCashlogyLocal::TEstado {
   TRespuestaCashlogyLocal Siguiente(const QByteArray& Comando) {
     std::lock_guard<std::mutex> g(Cerrojo);
     Comandos.append(Comando);
+    TRespuestaCashlogyLocal r{RespuestaDemo(Comando)};
     if (!Guion.empty()) {
-      TRespuestaCashlogyLocal r = Guion.front();
+      r = Guion.front();
       Guion.pop_front();
-      return r;
     }
-    return TRespuestaCashlogyLocal{RespuestaDemo(Comando)};
+    r.Partir = r.Partir || PartirSiempre;
+    return r;
   }
 
   void Anotar(const QByteArray& Comando, const QString& Hecho) {
@@ -230,6 +232,11 @@ QString TCashlogyLocal::Direccion() const { return m_estado->Ip + QStringLiteral
 void TCashlogyLocal::EstablecerPausaPartes(int Milisegundos) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->PausaPartesMs = Milisegundos < 0 ? 0 : Milisegundos;
+}
+
+void TCashlogyLocal::PartirSiempre(bool Partir) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->PartirSiempre = Partir;
 }
 
 void TCashlogyLocal::Encolar(const TRespuestaCashlogyLocal& respuesta, int veces) {

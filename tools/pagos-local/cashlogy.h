@@ -53,6 +53,8 @@ public:
 
   // The real milliseconds between the two pieces of a split answer (50).
   void EstablecerPausaPartes(int Milisegundos);
+  // Every answer from now on, the demo's too, in two pieces (as a slow machine sends them).
+  void PartirSiempre(bool Partir);
   // Queues answers for the next commands, in order, before the demo answers.
   void Encolar(const TRespuestaCashlogyLocal& respuesta, int veces = 1);
   void Limpiar();
