@@ -1,6 +1,7 @@
 // The cash machine as the start-up installs it, against pagos-local's cash machine: the main
 // window's start and end through the real service and their messages, and the cash-box closing's
 // level query filling the bill counts on the main thread.
+#include "accounts/ui/ucerrarcaja.h"
 #include "app/ucashlogy_principal.h"
 #include "app/uservicios_principal.h"
 #include "data/ganchos.h"
@@ -106,8 +107,9 @@ protected:
     RestablecerPausa();
     EntornoCierre::TearDown();
   }
-  QVariant Cantidad(double Valor) {
-    const TMemTable& t = cierre->sqlqyBilletesXMovCaja;
+  QVariant Cantidad(double Valor) { return Cantidad(*cierre, Valor); }
+  static QVariant Cantidad(TCierreCaja& Cierre, double Valor) {
+    const TMemTable& t = Cierre.sqlqyBilletesXMovCaja;
     for (int f = 0; f < t.RecordCount(); ++f)
       if (t.ValorEnFila(f, t.IndiceCampo(QStringLiteral("rValor"))).toDouble() == Valor)
         return t.ValorEnFila(f, t.IndiceCampo(QStringLiteral("iCantidad")));
@@ -135,6 +137,19 @@ TEST_F(CashlogyCierre, LosNivelesDeLaMaquinaLlenanElConteoDeBilletesEnElHiloPrin
   EXPECT_EQ(Cantidad(500).toInt(), 9);
   EXPECT_EQ(Cantidad(100).toInt(), 5);
   EXPECT_DOUBLE_EQ(cierre->TotalBilletes, 4000 + 4500 + 500);
+}
+
+TEST_F(CashlogyCierre, LaVentanaDeCierrePideLosNivelesAlMostrarseYLlenaLaGrilla) {
+  sPais = QStringLiteral("Chile");
+  ::Cashlogy = true;
+  TfrmCerrarCaja v;
+  v.setProperty("idCaja", kIdCaja);
+  v.Cierre.PuedeVerSobrante = true;
+  v.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Cantidad(v.Cierre, 1000).toInt() == 4; }, 10000));
+  EXPECT_EQ(Cantidad(v.Cierre, 500).toInt(), 9);
+  EXPECT_EQ(Cantidad(v.Cierre, 100).toInt(), 5);
+  EXPECT_EQ(maquina.Comandos(), QList<QByteArray>{"#Y2#"});
 }
 
 }  // namespace
