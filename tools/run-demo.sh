@@ -137,6 +137,8 @@ if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$pagos/pagos-local.log" "^pagos-local: http" pagos-local
   echo "$(grep -m1 '^pagos-local: http' "$pagos/pagos-local.log") (payment providers: see tools/pagos-local/README.md)"
+  # Cashlogy: its cash machine, used once "Usar Cashlogy" is on.
+  grep -m1 '^pagos-local: cashlogy' "$pagos/pagos-local.log" || true
 fi
 
 "$build/app/mostrova" "${@:2}"

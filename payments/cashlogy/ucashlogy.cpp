@@ -24,9 +24,11 @@ struct TConexionCashlogy {
   int Puerto = 0;
 };
 
+// Never destroyed: a charge the cashier stopped waiting for may still hold it while the program
+// ends.
 TConexionCashlogy& Conexion() {
-  static TConexionCashlogy c;
-  return c;
+  static TConexionCashlogy* c = new TConexionCashlogy;
+  return *c;
 }
 
 void Registrar(const QString& Texto) { EscribirLog(QStringLiteral("Cashlogy: ") + Texto); }

@@ -32,7 +32,7 @@ protected:
     CashlogyIP = maquina.Ip();
     CashlogyPuerto = maquina.Puerto();
     ::Cashlogy = true;
-    QuitarTodosLosServicios();
+    previo = ServicioInstalado(NombreServicio::Cashlogy);
     InstalarCashlogy();
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes << s.Titulo + QStringLiteral("|") + s.Texto;
@@ -42,7 +42,9 @@ protected:
   }
   void TearDown() override {
     S.reset();
-    QuitarTodosLosServicios();
+    // What other tests installed stays as they left it.
+    if (previo) InstalarServicio(NombreServicio::Cashlogy, *previo);
+    else QuitarServicio(NombreServicio::Cashlogy);
     InstalarConsultaNivelesCashlogy({});
     InstalarGanchoMensaje({});
     CerrarConexionCashlogy();
@@ -51,6 +53,7 @@ protected:
     EntornoDatos::TearDown();
   }
   std::unique_ptr<TServiciosPrincipal> S;
+  std::optional<TServicio> previo;
   TCashlogyLocal maquina;
   QStringList mensajes;
   std::vector<int> pausas;
@@ -98,10 +101,12 @@ protected:
     maquina.Iniciar(0);
     CashlogyIP = maquina.Ip();
     CashlogyPuerto = maquina.Puerto();
+    previo = ServicioInstalado(NombreServicio::Cashlogy);
     InstalarCashlogy();
   }
   void TearDown() override {
-    QuitarTodosLosServicios();
+    if (previo) InstalarServicio(NombreServicio::Cashlogy, *previo);
+    else QuitarServicio(NombreServicio::Cashlogy);
     CerrarConexionCashlogy();
     maquina.Detener();
     RestablecerPausa();
@@ -115,6 +120,7 @@ protected:
         return t.ValorEnFila(f, t.IndiceCampo(QStringLiteral("iCantidad")));
     return {};
   }
+  std::optional<TServicio> previo;
   TCashlogyLocal maquina;
 };
 
