@@ -11,7 +11,8 @@
 // the operation runs on, and its end finds the window gone and changes nothing. F10 does nothing
 // here: a second operation would charge twice.
 //
-// On OK the answer's Efectivo is the amount in for a charge and the amount out for a refund.
+// On OK the answer's Efectivo is the amount in for a charge and the amount out for a refund, and
+// IdPago the reference.
 // Main thread only.
 
 #include "payments/ui/uconfirmarpago.h"
