@@ -28,6 +28,8 @@
 #include "orders/uestadospedido.h"
 #include "payments/clover/ucloverconnectorcloud.h"
 #include "payments/ui/ufrmconfirmarclover.h"
+#include "app/ucashlogy_principal.h"
+#include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
@@ -167,6 +169,7 @@ void InstalarApp() {
   InstalarHiloPagosQR();
   InstalarServicioCliSiTef();
   InstalarServicioClover();
+  InstalarCashlogy();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
@@ -243,6 +246,7 @@ void InstalarGanchosPrograma() {
   InstalarCloverCloud();
   InstalarVentanaPagar();
   InstalarVentanaQRBind();
+  InstalarVentanaCashlogy();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -93,3 +93,34 @@ void TClienteTCP::Escribir(const QByteArray& Datos, int msTiempo) {
     throw Excepcion(TextoErrno(errno), TTipoFallo::Conexion);
   }
 }
+
+bool TClienteTCP::EsperarLectura(int msTiempo) {
+  if (m_socket < 0) return false;
+  pollfd p{m_socket, POLLIN, 0};
+  int r = 0;
+  do {
+    r = ::poll(&p, 1, msTiempo < 0 ? 0 : msTiempo);
+  } while (r < 0 && errno == EINTR);
+  return r == 1 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
+  if (m_socket < 0) throw Excepcion(QStringLiteral("No conectado"), TTipoFallo::Conexion);
+  if (Maximo <= 0) return {};
+  if (!EsperarLectura(msTiempo))
+    throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
+  QByteArray datos(Maximo, Qt::Uninitialized);
+  ssize_t n = 0;
+  do {
+    n = ::recv(m_socket, datos.data(), size_t(Maximo), 0);
+  } while (n < 0 && errno == EINTR);
+  if (n == 0) throw Excepcion(QStringLiteral("Conexión cerrada por el otro extremo"), TTipoFallo::Conexion);
+  if (n < 0) {
+    // Readable but nothing to take: a spurious wake-up counts as silence.
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+      throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
+    throw Excepcion(TextoErrno(errno), TTipoFallo::Conexion);
+  }
+  datos.truncate(n);
+  return datos;
+}

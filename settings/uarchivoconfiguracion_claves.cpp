@@ -418,6 +418,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("CantidadDeVentasSinPermisos", &TAjustes::CantidadDeVentasSinPermisos));
   c.push_back(Ajuste("Cashlogy", &TAjustes::Cashlogy));
   c.push_back(Ajuste("CashlogyIP", &TAjustes::CashlogyIP));
+  // Cashlogy
+  c.push_back(Ajuste("CashlogyPuerto", &TAjustes::CashlogyPuerto));
+  c.push_back(Ajuste("CashlogyEsperaMs", &TAjustes::CashlogyEsperaMs));
+  c.push_back(Ajuste("CashlogyEsperaCobroMs", &TAjustes::CashlogyEsperaCobroMs));
   c.push_back(Ajuste("PaywayTerminalID", &TAjustes::PaywayTerminalID));
   c.push_back(Ajuste("PedirCodigoDeSupervisorAlSalir", &TAjustes::PedirCodigoDeSupervisorAlSalir));
   c.push_back(Ajuste("LimpiarOperacionesPendientesPayway", &TAjustes::LimpiarOperacionesPendientesPayway));

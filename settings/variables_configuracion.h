@@ -232,6 +232,10 @@ struct TAjustes {
   int CantidadDeVentasSinPermisos = 10;            // sales shown to an operator without the right to see sales
   bool Cashlogy = false;                           // use the Cashlogy cash-handling machine
   QString CashlogyIP = QStringLiteral("127.0.0.1"); // its address
+  // Cashlogy: the machine's port and how long its answers may take.
+  int CashlogyPuerto = 8092;                       // its TCP port
+  int CashlogyEsperaMs = 30000;                    // longest wait for the answer of a start, an end or the levels
+  int CashlogyEsperaCobroMs = 300000;              // longest wait for a charge or a pay-out (the customer feeds it)
   QString PaywayTerminalID;                        // identifier of the Payway terminal
   bool PedirCodigoDeSupervisorAlSalir = false;     // ask the supervisor code when the program is closed
   bool LimpiarOperacionesPendientesPayway = true;  // show the message that offers to clear pending Payway operations
@@ -533,6 +537,10 @@ inline bool& ImprimirCantidadYCodigoDeArticulos = Ajustes().ImprimirCantidadYCod
 inline int& CantidadDeVentasSinPermisos = Ajustes().CantidadDeVentasSinPermisos;
 inline bool& Cashlogy = Ajustes().Cashlogy;
 inline QString& CashlogyIP = Ajustes().CashlogyIP;
+// Cashlogy
+inline int& CashlogyPuerto = Ajustes().CashlogyPuerto;
+inline int& CashlogyEsperaMs = Ajustes().CashlogyEsperaMs;
+inline int& CashlogyEsperaCobroMs = Ajustes().CashlogyEsperaCobroMs;
 inline QString& PaywayTerminalID = Ajustes().PaywayTerminalID;
 inline bool& PedirCodigoDeSupervisorAlSalir = Ajustes().PedirCodigoDeSupervisorAlSalir;
 inline bool& LimpiarOperacionesPendientesPayway = Ajustes().LimpiarOperacionesPendientesPayway;

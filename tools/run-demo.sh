@@ -148,6 +148,8 @@ if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   # The demo Clover terminal on the LAN: its address is what the settings window's Clover host takes.
   sed -n 's/^pagos-local: clover \(.*\)/pagos-local: Clover LAN terminal \1 (settings, Periféricos: "Usar Clover", host \1)/p' \
     "$pagos/pagos-local.log" | head -1
+  # Cashlogy: its cash machine, used once "Usar Cashlogy" is on.
+  grep -m1 '^pagos-local: cashlogy' "$pagos/pagos-local.log" || true
 fi
 
 "$build/app/mostrova" "${@:2}"

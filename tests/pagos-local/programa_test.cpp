@@ -1,6 +1,7 @@
 // The pagos-local program: its start line, the settings it points, what it prints per request.
 #include "platform/httpcliente.h"
 #include "platform/json.h"
+#include "platform/uclientetcp.h"
 #include "tools/pagos-local/apuntar.h"
 #include "tools/pagos-local/pagoslocal.h"
 
@@ -68,9 +69,23 @@ TEST(ProgramaPagos, ArrancaApuntaYMuestraCadaPeticion) {
   QByteArray salida;
   while (!salida.contains('\n') && programa.waitForReadyRead(20000)) salida += programa.readAllStandardOutput();
   ASSERT_TRUE(salida.startsWith("pagos-local: http://127.0.0.1:")) << salida.toStdString();
-  // The start line is the first; the Clover terminal's address may follow it.
+  // The start line is the first; the Clover terminal's and the cash machine's addresses follow it.
   const QString base = QString::fromLatin1(salida.left(salida.indexOf('\n')).mid(13).trimmed());
   EXPECT_EQ(Valor(archivo, "local", "UrlApiYappy"), base + "/yappy");
+  // The cash machine's line follows the start line, in the same write, and its address is pointed.
+  while (!salida.contains("pagos-local: cashlogy ") && programa.waitForReadyRead(5000))
+    salida += programa.readAllStandardOutput();
+  const qsizetype maquina = salida.indexOf("pagos-local: cashlogy 127.0.0.1:");
+  ASSERT_GE(maquina, 0) << salida.toStdString();
+  const int puertoMaquina = salida.mid(maquina + 32, salida.indexOf('\n', maquina) - maquina - 32).toInt();
+  EXPECT_EQ(Valor(archivo, "local", "CashlogyIP"), "127.0.0.1");
+  EXPECT_EQ(Valor(archivo, "local", "CashlogyPuerto"), QString::number(puertoMaquina));
+  {
+    TClienteTCP cliente;
+    cliente.Conectar(QStringLiteral("127.0.0.1"), puertoMaquina, 5000);
+    cliente.Escribir("#I#", 5000);
+    EXPECT_EQ(cliente.Leer(1023, 5000), QByteArray("#0#"));
+  }
 
   TPeticionHttp p;
   p.Url = base + "/yappy/v1/transaction/YPD1?token=SECRETO";
@@ -81,6 +96,7 @@ TEST(ProgramaPagos, ArrancaApuntaYMuestraCadaPeticion) {
   ASSERT_TRUE(programa.waitForFinished(10000));
   salida += programa.readAllStandardOutput();
   EXPECT_TRUE(salida.contains("\nGET /yappy/v1/transaction/YPD1 401\n")) << salida.toStdString();
+  EXPECT_TRUE(salida.contains("\ncashlogy #I# #0#\n")) << salida.toStdString();
   for (const char* secreto : {"SECRETO", "CLAVE-API", "TOKEN-SESION"}) EXPECT_FALSE(salida.contains(secreto));
   EXPECT_EQ(programa.exitCode(), 0);
 }

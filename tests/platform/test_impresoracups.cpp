@@ -2,11 +2,13 @@
 // TCP client against a loopback listener.
 #include "data/globales_utilidades.h"
 #include "platform/excepcion.h"
+#include "platform/servidortcp.h"
 #include "platform/uclientetcp.h"
 #include "platform/uimpresoracups.h"
 #include "tests/support/impresoras_prueba.h"
 
 #include <QElapsedTimer>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(ImpresoraCups, UnTrabajoCrudoLlegaConSusBytesYSuTitulo) {
@@ -72,4 +74,36 @@ TEST(ClienteTCP, ConectaEscribeYFallaConTiempoAgotadoOConexionRechazada) {
   red.Reanudar();
   cliente.Conectar(red.Host(), 9100, 1000);
   EXPECT_TRUE(cliente.Conectado());
+}
+
+// The bounded read: what one receive gives (at most the bound), silence as its own kind of
+// failure, and the peer's close as a broken connection; the client stays usable after silence.
+TEST(ClienteTCP, LeeLoQueLlegaHastaSuLimiteYDistingueSilencioDeCierre) {
+  TEscuchaTCP escucha;
+  ASSERT_TRUE(escucha.Escuchar(QStringLiteral("127.0.0.1"), 0));
+  TClienteTCP cliente;
+  cliente.Conectar(QStringLiteral("127.0.0.1"), escucha.Puerto(), 1000);
+  const int fd = escucha.Aceptar(5000);
+  ASSERT_GE(fd, 0);
+  auto par = std::make_unique<TConexionTCP>(fd);
+
+  EXPECT_FALSE(cliente.EsperarLectura(0));
+  const auto Falla = [&](int msTiempo) {
+    try {
+      (void)cliente.Leer(16, msTiempo);
+    } catch (const Excepcion& e) {
+      return e.Tipo();
+    }
+    return TTipoFallo::General;
+  };
+  EXPECT_EQ(Falla(20), TTipoFallo::TiempoAgotadoLectura);
+  ASSERT_TRUE(par->Enviar(QByteArrayLiteral("#0#123456789#")));
+  ASSERT_TRUE(cliente.EsperarLectura(5000));
+  EXPECT_EQ(cliente.Leer(4, 5000), QByteArrayLiteral("#0#1"));
+  EXPECT_EQ(cliente.Leer(1023, 5000), QByteArrayLiteral("23456789#"));
+  par.reset();  // the peer closes
+  EXPECT_EQ(Falla(5000), TTipoFallo::Conexion);
+  EXPECT_TRUE(cliente.Conectado());
+  cliente.Cerrar();
+  EXPECT_FALSE(cliente.EsperarLectura(0));
 }

@@ -1,6 +1,7 @@
 // pagos-local: the local stand-in of the payment providers' APIs (see README.md).
 //   pagos-local [--puerto N] [--ip 127.0.0.X] [--certificado ARCHIVO --clave ARCHIVO]
 //               [--demora-pago MS] [--apuntar-config ARCHIVO] [--clover-puerto N | --sin-clover]
+//               [--cashlogy-puerto N | --sin-cashlogy]
 //   --puerto N                 0 (the default) takes a free port
 //   --ip 127.0.0.X             the loopback address to serve on (127.0.0.1 by default)
 //   --certificado, --clave     HTTPS with that certificate and key (PEM) instead of plain HTTP
@@ -11,10 +12,16 @@
 //                              0 takes a free one); its address is printed as "pagos-local: clover
 //                              <ip>:<port>", what the settings window's Clover host takes
 //   --sin-clover               no Clover LAN terminal
+//   --cashlogy-puerto N        the cash machine's port (8092 when free, else a free one; 0 takes a
+//                              free one); printed as "pagos-local: cashlogy <ip>:<port>", and
+//                              --apuntar-config writes CashlogyIP and CashlogyPuerto (not Cashlogy)
+//   --sin-cashlogy             no cash machine
 
 #include "platform/excepcion.h"
+#include "platform/json.h"
 #include "tools/pagos-local/apuntar.h"
 #include "tools/pagos-local/clover_lan.h"
+#include "tools/pagos-local/cashlogy.h"
 #include "tools/pagos-local/pagoslocal.h"
 
 #include <QCoreApplication>
@@ -58,8 +65,8 @@ int main(int argc, char** argv) {
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains(QStringLiteral("--apuntar-config")))
       ApuntarConfiguracionAPagos(valor("--apuntar-config", QString()), pagos);
-    // The Clover terminal is on before the start line, and its address goes out with it (one
-    // flush): whoever waits for the start line finds it.
+    // The Clover terminal and the cash machine are on before the start line, and their addresses
+    // go out with it (one flush): whoever waits for the start line finds them.
     std::unique_ptr<TTerminalCloverLocal> clover;
     if (!args.contains(QStringLiteral("--sin-clover"))) {
       TOpcionesTerminalClover oc;
@@ -69,19 +76,36 @@ int main(int argc, char** argv) {
       clover->Iniciar(pc.isEmpty() ? TTerminalCloverLocal::kPuertoPreferido : Numero(pc, "--clover-puerto", 0, 65535),
                       valor("--ip", QStringLiteral("127.0.0.1")));
     }
+    std::unique_ptr<TCashlogyLocal> cashlogy;
+    if (!args.contains(QStringLiteral("--sin-cashlogy"))) {
+      cashlogy = std::make_unique<TCashlogyLocal>();
+      const QString pc = valor("--cashlogy-puerto", QString());
+      cashlogy->Iniciar(pc.isEmpty() ? TCashlogyLocal::kPuertoPreferido : Numero(pc, "--cashlogy-puerto", 0, 65535),
+                        valor("--ip", QStringLiteral("127.0.0.1")));
+      if (args.contains(QStringLiteral("--apuntar-config")))
+        JsonFijarTextosEnSeccion(valor("--apuntar-config", QString()), "local",
+                                 {{"CashlogyIP", cashlogy->Ip()}, {"CashlogyPuerto", QString::number(cashlogy->Puerto())}});
+    }
     std::printf("pagos-local: %s\n", qPrintable(pagos.UrlBase()));
     if (clover) std::printf("pagos-local: clover %s\n", qPrintable(clover->Direccion()));
+    if (cashlogy) std::printf("pagos-local: cashlogy %s\n", qPrintable(cashlogy->Direccion()));
     std::fflush(stdout);
     std::signal(SIGINT, AlSenal);
     std::signal(SIGTERM, AlSenal);
     int vistas = 0;
+    int vistasCashlogy = 0;
     while (!g_salir) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const QStringList r = pagos.Registro();
       for (; vistas < r.size(); ++vistas) std::printf("%s\n", qPrintable(r[vistas]));
+      if (cashlogy) {
+        const QStringList m = cashlogy->Registro();
+        for (; vistasCashlogy < m.size(); ++vistasCashlogy) std::printf("%s\n", qPrintable(m[vistasCashlogy]));
+      }
       std::fflush(stdout);
     }
     if (clover) clover->Detener();
+    if (cashlogy) cashlogy->Detener();
     pagos.Detener();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pagos-local: %s\n", qPrintable(MensajeDe(e)));
