@@ -26,6 +26,7 @@
 #include "fiscal/uinstalarimpresionfiscal.h"
 #include "orders/uestadospedido.h"
 #include "payments/ui/ufrmconfirmarmp.h"
+#include "payments/ui/ufrmconfirmarbac.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
@@ -213,6 +214,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
+  InstalarVentanaBAC();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

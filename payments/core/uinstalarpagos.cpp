@@ -1,5 +1,6 @@
 #include "payments/core/uinstalarpagos.h"
 
+#include "payments/bac/uemvinterop.h"
 #include "payments/core/uinstalarpagos_yappyunicobros.h"
 #include "payments/mercadopago/uinstalarmercadopago.h"
 #include "payments/mercadopago/uinstalarpointplus.h"
@@ -32,4 +33,5 @@ void InstalarProveedoresPagos() {
   InstalarProveedoresYappyUnicobros();
   InstalarProveedoresMercadoPago();
   InstalarPointPlus();
+  InstalarEMVInteropBAC();
 }

@@ -80,6 +80,9 @@ public:
   // the references and the main window's three callables.
   // A member that takes more of the request overrides it and calls this one.
   virtual void AsignarPedido(const TPedidoVentanaProveedor& Pedido);
+  // Adds to a confirmed window's answer what this kind hands back beyond IdPago, NombreTarjeta
+  // and Resultado (the cash machine's cash). Nothing by default.
+  virtual void CompletarRespuesta(TRespuestaVentanaProveedor& Respuesta) const { (void)Respuesta; }
 
   IConfirmacionProveedor& Proveedor() const { return *m_proveedor; }
   std::shared_ptr<IConfirmacionProveedor> ProveedorCompartido() const { return m_proveedor; }

@@ -47,6 +47,7 @@ std::optional<TRespuestaVentanaProveedor> TVentanasPagos::Mostrar(TVentanaProvee
       r.IdPago = ventana->IdPago;
       r.NombreTarjeta = ventana->NombreTarjeta;
       r.Resultado = ventana->Resultado;
+      ventana->CompletarRespuesta(r);
       respuesta = r;
     }
   } catch (const std::exception& e) {
