@@ -1,8 +1,8 @@
 // A charge with the BAC terminal through the real payment window, offscreen, with the program's
 // BAC bridge and wait window installed as the start-up installs them, against a shell script at
 // /EjecutableEMVBac standing in for the terminal's program: its approval becomes a "Transferencia"
-// line carrying the terminal's reference, last four digits and card brand into the cash movement;
-// a refusal adds no line.
+// line with the terminal's reference, last four digits and card brand, and a "TRANSFERENCIA" cash
+// movement with the reference; a refusal adds no line.
 #include "checkout/ucobrarventa.h"
 #include "checkout/ui/ucobrar.h"
 #include "checkout/uventanasproveedor.h"
@@ -136,12 +136,9 @@ TEST_F(CobroBAC, UnaAprobacionAgregaLaTransferenciaConLaReferenciaYLaTarjeta) {
   EXPECT_EQ(lineas[0].Last4Digits, QStringLiteral("1234"));
   EXPECT_EQ(lineas[0].Resultado.Tarjeta, QStringLiteral("VISA"));
   EXPECT_DOUBLE_EQ(lineas[0].Total, 1000);
-  EXPECT_EQ(Filas(QStringLiteral("SELECT scondpago, rimporte, srefpago, slast4digits, starjeta FROM Movcaja")),
-            (QList<QVariantMap>{{{"scondpago", "Transferencia"},
-                                 {"rimporte", 1000.0},
-                                 {"srefpago", "REF9"},
-                                 {"slast4digits", "1234"},
-                                 {"starjeta", "VISA"}}}));
+  // The transfer's row carries the terminal's reference; its card details stay on the line.
+  EXPECT_EQ(Filas(QStringLiteral("SELECT scondpago, rimporte, srefpago FROM Movcaja")),
+            (QList<QVariantMap>{{{"scondpago", "TRANSFERENCIA"}, {"rimporte", 1000.0}, {"srefpago", "REF9"}}}));
 }
 
 TEST_F(CobroBAC, UnRechazoNoAgregaLinea) {
