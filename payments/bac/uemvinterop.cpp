@@ -18,7 +18,8 @@ TEMVInteropReal::TEMVInteropReal(const QString& Ruta) : m_ruta(Ruta) {
 
 QString TEMVInteropReal::Argumento(const QString& Tipo, const QString& Terminal, const QString& Importe,
                                    const QString& Factura) {
-  return QStringLiteral("transactionType:%1;terminalId:%2;totalAmount:%3;invoice:%4").arg(Tipo, Terminal, Importe, Factura);
+  return QStringLiteral("transactionType:%1;terminalId:%2;totalAmount:%3;invoice:%4")
+      .arg(Tipo, Terminal, Importe, Factura);
 }
 
 QString TEMVInteropReal::Ejecutar(const QString& Argumento) const {
@@ -33,7 +34,8 @@ QString TEMVInteropReal::Ejecutar(const QString& Argumento) const {
   proceso.waitForFinished(-1);
   const QByteArray salida = proceso.readAll();
   if (proceso.exitStatus() != QProcess::NormalExit) throw Excepcion(QStringLiteral("Process crashed"));
-  if (proceso.exitCode() != 0) throw Excepcion(QStringLiteral("Process exited with status: %1").arg(proceso.exitCode()));
+  if (proceso.exitCode() != 0)
+    throw Excepcion(QStringLiteral("Process exited with status: %1").arg(proceso.exitCode()));
   return QString::fromUtf8(salida);
 }
 
@@ -56,7 +58,8 @@ TRespuestaEMV TEMVInteropReal::ProcesarRespuesta(const QString& Salida) {
   r.Crudo = Salida;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(Salida.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) throw Excepcion(QStringLiteral("Invalid JSON response"));
+  if (error.error != QJsonParseError::NoError || !doc.isObject())
+    throw Excepcion(QStringLiteral("Invalid JSON response"));
   const QJsonObject o = doc.object();
   r.CodigoRespuesta = Texto(o, "responseCode");
   r.Aprobada = r.CodigoRespuesta == QLatin1String("00");

@@ -113,8 +113,8 @@ void TfrmConfirmarBAC::MostrarRespuesta(const TRespuestaEMV& Respuesta) {
   lblEstado->show();
   pbGeneral->hide();
   if (!Respuesta.Aprobada) {
-    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error, no se encontró la transacción."), TTipoDialogo::Error,
-                   TBotonDialogo::Ok);
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error, no se encontró la transacción."),
+                   TTipoDialogo::Error, TBotonDialogo::Ok);
     Decidir(mrCancel);
     return;
   }

@@ -123,7 +123,8 @@ private:
 };
 
 TEST_F(CobroBAC, UnaAprobacionAgregaLaTransferenciaConLaReferenciaYLaTarjeta) {
-  Programa(R"({"responseCode":"00","referenceNumber":"REF9","cardBrand":"VISA","maskedCardNumber":"************1234"})");
+  Programa(
+      R"({"responseCode":"00","referenceNumber":"REF9","cardBrand":"VISA","maskedCardNumber":"************1234"})");
   AgregarRenglon(QStringLiteral("1003"), Currency(1), Currency(1000));
 
   ASSERT_TRUE(Cobrar()) << Textos().join(" | ").toStdString();
@@ -148,7 +149,8 @@ TEST_F(CobroBAC, UnRechazoNoAgregaLinea) {
   EXPECT_FALSE(Cobrar());
   EXPECT_EQ(esperas, 1);
   EXPECT_TRUE(lineas.empty());
-  EXPECT_TRUE(Textos().contains(QStringLiteral("Error, no se encontró la transacción."))) << Textos().join(" | ").toStdString();
+  EXPECT_TRUE(Textos().contains(QStringLiteral("Error, no se encontró la transacción.")))
+      << Textos().join(" | ").toStdString();
   EXPECT_TRUE(Filas(QStringLiteral("SELECT srefpago FROM Movcaja")).isEmpty());
 }
 

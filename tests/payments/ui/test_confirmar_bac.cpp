@@ -19,13 +19,13 @@
 #include "tests/support/entorno.h"
 #include "tests/support/impresoras_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,7 +35,8 @@ const QByteArray kVoucherImpreso = "BAC CREDOMATIC\r\nVISA ************1234\r\nT
 QByteArray Respuesta(const char* Codigo, const QByteArray& Extra = {}) {
   return QByteArray(R"({"responseCode":")") + Codigo +
          R"(","responseCodeDescription":"APROBADA","authorizationNumber":"A77","referenceNumber":" REF9 ",)"
-         R"("cardBrand":"VISA","invoice":"00140509","maskedCardNumber":"************1234")" + Extra + "}";
+         R"("cardBrand":"VISA","invoice":"00140509","maskedCardNumber":"************1234")" +
+         Extra + "}";
 }
 
 class ConfirmarBAC : public EntornoDatos {
@@ -76,8 +77,7 @@ protected:
     r.write(Salida);
     r.close();
     QByteArray guion = "#!/bin/sh\nprintf '%s' \"$1\" > '" + Archivo("argumento").toUtf8() + "'\n";
-    if (Esperar)
-      guion += "while [ ! -e '" + Archivo("seguir").toUtf8() + "' ]; do sleep 0.02; done\n";
+    if (Esperar) guion += "while [ ! -e '" + Archivo("seguir").toUtf8() + "' ]; do sleep 0.02; done\n";
     guion += "cat '" + Archivo("salida").toUtf8() + "'" + (PorError ? " >&2" : "") + "\n";
     guion += "exit " + QByteArray::number(Estado) + "\n";
     QFile f(EjecutableEMVBac);
@@ -198,7 +198,8 @@ TEST_F(ConfirmarBAC, ElPuenteLeeLaRespuestaYFallaConSusTextos) {
 TEST_F(ConfirmarBAC, ElImporteYLaFacturaDelArgumento) {
   const std::pair<double, const char*> importes[] = {
       {1500, "1500"}, {12.5, "12.5"}, {250.75, "250.75"}, {0.01, "0.01"}, {12345678.9, "12345678.9"}};
-  for (const auto& [importe, texto] : importes) EXPECT_EQ(TextoImporteEMV(importe), QString::fromLatin1(texto)) << texto;
+  for (const auto& [importe, texto] : importes)
+    EXPECT_EQ(TextoImporteEMV(importe), QString::fromLatin1(texto)) << texto;
   EXPECT_EQ(FacturaEMV(QDateTime(QDate(2026, 1, 2), QTime(9, 0, 7))), QStringLiteral("00090007"));
   // The program's default place is the program's folder.
   EXPECT_EQ(TAjustes().EjecutableEMVBac, CarpetaPrograma() + kProgramaEMVInterop);
@@ -271,7 +272,8 @@ TEST_F(ConfirmarBAC, SinVoucherOConLaCasillaDesmarcadaNoSeImprimeNada) {
   ASSERT_TRUE(TTCPPrinter::EsperarTodos(5000));
   EXPECT_TRUE(QDir(CarpetaSpooler()).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(ArmarVoucherBAC(QStringLiteral(" \n ")).isEmpty());
-  EXPECT_EQ(ArmarVoucherBAC(QStringLiteral("A\r\n\x1b" "B\n\nC")),
+  EXPECT_EQ(ArmarVoucherBAC(QStringLiteral("A\r\n\x1b"
+                                           "B\n\nC")),
             (TListaTrabajo{"A\r\n", "B\r\n", "\r\n", "C\r\n"}));
 }
 
@@ -288,7 +290,8 @@ TEST_F(ConfirmarBAC, UnRechazoUnProgramaAusenteYUnoQueFalla) {
   EXPECT_FALSE(Mostrar().has_value());
   EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error al inicializar EMVInterop")});
   EXPECT_EQ(textoFinal, QStringLiteral("Error al inicializar EMVInterop"));
-  EXPECT_TRUE(EnElLog(QStringLiteral("BAC: Error al inicializar EMVInterop: Executable not found: ") + Archivo("no-existe.exe")));
+  EXPECT_TRUE(EnElLog(QStringLiteral("BAC: Error al inicializar EMVInterop: Executable not found: ") +
+                      Archivo("no-existe.exe")));
 
   // A program that fails leaves the window open until the cashier cancels.
   EjecutableEMVBac = Archivo("emv.sh");
@@ -325,8 +328,9 @@ TEST_F(ConfirmarBAC, UnaAprobacionDespuesDeCancelarNoSePierde) {
 
   Seguir();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes.isEmpty(); }, 10000));
-  EXPECT_EQ(mensajes[0].Texto, QStringLiteral("El pago BAC fue aprobado después de cancelar la espera (referencia REF9, $") +
-                                   FormatearImporte(250.75) + QStringLiteral("). Regístrelo o anúlelo en la terminal."));
+  EXPECT_EQ(mensajes[0].Texto,
+            QStringLiteral("El pago BAC fue aprobado después de cancelar la espera (referencia REF9, $") +
+                FormatearImporte(250.75) + QStringLiteral("). Regístrelo o anúlelo en la terminal."));
   EXPECT_TRUE(QTest::qWaitFor([] { return TConfirmarBACThread::EnCurso() == 0; }, 10000));
   EXPECT_TRUE(EnElLog(QStringLiteral("BAC: respuesta después de cancelar la espera: ") +
                       QString::fromUtf8(Respuesta("00", ",\"voucher\":\"" + kVoucher + "\""))));
@@ -346,5 +350,6 @@ TEST_F(ConfirmarBAC, UnaAprobacionDespuesDeCancelarNoSePierde) {
   Seguir();
   EXPECT_TRUE(QTest::qWaitFor([] { return TConfirmarBACThread::EnCurso() == 0; }, 10000));
   EXPECT_TRUE(mensajes.isEmpty()) << Textos().join('|').toStdString();
-  EXPECT_TRUE(EnElLog(QStringLiteral("BAC: respuesta después de cancelar la espera: ") + QString::fromUtf8(Respuesta("05"))));
+  EXPECT_TRUE(
+      EnElLog(QStringLiteral("BAC: respuesta después de cancelar la espera: ") + QString::fromUtf8(Respuesta("05"))));
 }
