@@ -31,6 +31,7 @@
 #include "app/ucashlogy_principal.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
+#include "payments/ui/ufrmconfirmarbac.h"
 #include "payments/ui/ufrmconfirmarmppoint.h"
 #include "payments/ui/ufrmconfirmarmppointplus.h"
 #include "payments/ui/ufrmconfirmarmptransferencia.h"
@@ -247,6 +248,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaPagar();
   InstalarVentanaQRBind();
   InstalarVentanaCashlogy();
+  InstalarVentanaBAC();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

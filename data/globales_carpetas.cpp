@@ -49,7 +49,8 @@ void HacerPrivadoElContenido(const QString& carpeta, QStringList& fallidas, int 
 // --- Folders -------------------------------------------------------------------------------------
 
 QString CarpetaPrograma() {
-  QString carpeta = QCoreApplication::applicationDirPath();
+  // Asked without an application object (a setting's default built at start-up), Qt would warn.
+  QString carpeta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
   if (carpeta.isEmpty()) {
     // Before the application object exists: the executable's own link.
     carpeta = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();

@@ -411,6 +411,8 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("PreguntarAlImprimir", &TAjustes::PreguntarAlImprimir));
   c.push_back(Ajuste("TransferenciasMP", &TAjustes::TransferenciasMP));
   c.push_back(Ajuste("TerminalBacPOSID", &TAjustes::TerminalBacPOSID));
+  // BAC
+  c.push_back(Ajuste("EjecutableEMVBac", &TAjustes::EjecutableEMVBac, kClaveInstalacion));
   c.push_back(Ajuste("UsarScannerSerial", &TAjustes::UsarScannerSerial));
   c.push_back(Ajuste("PuertoScannerSerial", &TAjustes::PuertoScannerSerial));
   c.push_back(Ajuste("NuevoMovCajaImprimir", &TAjustes::NuevoMovCajaImprimir));

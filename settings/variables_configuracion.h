@@ -225,6 +225,8 @@ struct TAjustes {
   bool PreguntarAlImprimir = false;                // confirm before printing
   bool TransferenciasMP = false;                   // accept bank transfers through Mercado Pago
   QString TerminalBacPOSID;                        // identifier of the BAC card terminal
+  // BAC: the terminal's EMV program (kProgramaEMVInterop of settings/uproveedorespago.h).
+  QString EjecutableEMVBac = CarpetaPrograma() + QStringLiteral("CSP.EMV.InteropEXE.exe");
   bool UsarScannerSerial = false;                  // read barcodes from a serial scanner
   QString PuertoScannerSerial;                     // its serial port
   bool NuevoMovCajaImprimir = false;               // print new cash moves by default
@@ -530,6 +532,8 @@ inline QString& SuperPosHost = Ajustes().SuperPosHost;
 inline bool& PreguntarAlImprimir = Ajustes().PreguntarAlImprimir;
 inline bool& TransferenciasMP = Ajustes().TransferenciasMP;
 inline QString& TerminalBacPOSID = Ajustes().TerminalBacPOSID;
+// BAC
+inline QString& EjecutableEMVBac = Ajustes().EjecutableEMVBac;
 inline bool& UsarScannerSerial = Ajustes().UsarScannerSerial;
 inline QString& PuertoScannerSerial = Ajustes().PuertoScannerSerial;
 inline bool& NuevoMovCajaImprimir = Ajustes().NuevoMovCajaImprimir;

@@ -1,5 +1,6 @@
 #include "payments/core/uinstalarpagos.h"
 
+#include "payments/bac/uemvinterop.h"
 #include "payments/bind/uinstalarqrbind.h"
 #include "payments/core/uinstalarpagos_yappyunicobros.h"
 #include "payments/mercadopago/uinstalarmercadopago.h"
@@ -34,4 +35,5 @@ void InstalarProveedoresPagos() {
   InstalarProveedoresMercadoPago();
   InstalarPointPlus();
   InstalarProveedoresQRBind();
+  InstalarEMVInteropBAC();
 }

@@ -247,14 +247,23 @@ void TfrmConfig::cboCloverDeviceChange(int Indice) {
 
 void TfrmConfig::btnProbarPOSBacClick() {
   try {
-    EMVInterop = CrearEMVInterop(QDir(CarpetaPrograma()).filePath(kProgramaEMVInterop));
+    EMVInterop = CrearEMVInterop(EjecutableEMVBac);
   } catch (const std::exception& e) {
     MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error al inicializar EMVInterop: ") + MensajeDe(e),
                    TTipoDialogo::Error, TBotonDialogo::Ok);
     return;
   }
-  const TRespuestaEMV r = EMVInterop->EjecutarTransaccion(QStringLiteral("SALE"), edtTerminalPOSID->text(), QStringLiteral("0.01"),
-                                                          QStringLiteral("00") + Ahora().toString(QStringLiteral("hhmmss")));
+  TRespuestaEMV r;
+  try {
+    r = EMVInterop->EjecutarTransaccion(QStringLiteral("SALE"), edtTerminalPOSID->text(), QStringLiteral("0.01"),
+                                        QStringLiteral("00") + Ahora().toString(QStringLiteral("hhmmss")));
+  } catch (const std::exception& e) {
+    // The program ran and failed (another exit status, an answer that is no JSON object).
+    EscribirLog(QStringLiteral("Respuesta Test BAC: ") + MensajeDe(e));
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error al ejecutar EMVInterop: ") + MensajeDe(e),
+                   TTipoDialogo::Error, TBotonDialogo::Ok);
+    return;
+  }
   EscribirLog(QStringLiteral("Respuesta Test BAC: ") + r.Crudo);
   QString texto;
   if (r.Aprobada) {

@@ -8,7 +8,9 @@
 #include "kit/uonboarding.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
+#include "platform/excepcion.h"
 #include "settings/uarchivoconfiguracion.h"
+#include "settings/uproveedorespago.h"
 #include "tests/support/config_prueba.h"
 #include "tests/support/modales_prueba.h"
 
@@ -605,6 +607,38 @@ TEST_F(ConfigVentana, PruebasDeDispositivosDePago) {
   w->btnProbarPOSBacClick();
   EXPECT_TRUE(Modal.Mensajes.back().Texto.startsWith(
       QStringLiteral("Error al inicializar EMVInterop: Executable not found: ")));
+}
+
+// The test sale runs the program the EjecutableEMVBac setting names, and a program that fails
+// after it ran is an error message, not an escaping exception.
+TEST_F(ConfigVentana, LaVentaDePruebaBACUsaElEjecutableConfigurado) {
+  auto w = Abrir();
+  EjecutableEMVBac = QStringLiteral("/opt/terminal/emv-bac");
+  w->edtTerminalPOSID->setText(QStringLiteral("T9"));
+  QStringList rutas, argumentos;
+  class TEMVQueFalla : public TEMVInterop {
+  public:
+    explicit TEMVQueFalla(QStringList& a) : A(a) {}
+    TRespuestaEMV EjecutarTransaccion(const QString& Tipo, const QString& Terminal, const QString& Importe,
+                                      const QString&) override {
+      A << Tipo + QLatin1Char(' ') + Terminal + QLatin1Char(' ') + Importe;
+      throw Excepcion(QStringLiteral("Process exited with status: 3"));
+    }
+    QStringList& A;
+  };
+  TProveedoresPago p;
+  p.CrearEMVInterop = [&](const QString& Ruta) -> std::unique_ptr<TEMVInterop> {
+    rutas << Ruta;
+    return std::make_unique<TEMVQueFalla>(argumentos);
+  };
+  InstalarProveedoresPago(p);
+  Modal.Limpiar();
+  w->btnProbarPOSBacClick();
+  InstalarProveedoresPago({});
+  EXPECT_EQ(rutas, QStringList{QStringLiteral("/opt/terminal/emv-bac")});
+  EXPECT_EQ(argumentos, QStringList{QStringLiteral("SALE T9 0.01")});
+  ASSERT_EQ(Modal.Mensajes.size(), 1u);
+  EXPECT_EQ(Modal.Mensajes[0].Texto, QStringLiteral("Error al ejecutar EMVInterop: Process exited with status: 3"));
 }
 
 TEST_F(ConfigVentana, TourSinPantallaDelCliente) {
