@@ -32,6 +32,7 @@
 #include "payments/ui/ufrmconfirmarpayway.h"
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
+#include "payments/ui/ufrmpromocionafiliados.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "accounts/ucierrecaja.h"
@@ -213,6 +214,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaMPPointPlus();
   InstalarVentanaMPTransferencia();
   InstalarVentanaMPPoint();
+  InstalarVentanaAfiliados();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

@@ -38,6 +38,7 @@
 #include "einvoice/uservicios_afip.h"
 #include "fiscal/ui/uvisorfiscal.h"
 #include "payments/payway/upayway.h"
+#include "payments/ui/ufrmpromocionafiliados.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/upermisos.h"
@@ -752,6 +753,11 @@ void TfrmMain::CrearVenta() {
     if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido(*this);
   };
   e.IniciarScanner = [this] { Servicios->IniciarScanner(); };
+  // The affiliate identification of the sale, on the sale's customer table.
+  PantallaVenta->EstablecerPromocionAfiliados(
+      [this](TMemTable& Clientes, QString& DNI, QString& Nombre, QString& Codigo) {
+        return PromocionAfiliados(Clientes, DNI, Nombre, Codigo, this);
+      });
   e.EditorRenglon = [this] { return qobject_cast<TfrmEditarRenglon*>(Dialogo(QStringLiteral("TfrmEditarRenglon"))); };
   // The global discount on the keypad the start-up created, while it exists.
   e.PedirNumero = [this](const TSolicitudNumero& s) -> std::optional<TRespuestaNumero> {

@@ -473,6 +473,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   // The Payway credentials belong to the installation too, and are secrets.
   c.push_back(Ajuste("PaywayClientId", &TAjustes::PaywayClientId, kClaveInstalacion | kClaveSecreta));
   c.push_back(Ajuste("PaywayClientSecret", &TAjustes::PaywayClientSecret, kClaveInstalacion | kClaveSecreta));
+  // Affiliate credit: the service's address and its Authorization value, the latter a secret.
+  c.push_back(Ajuste("UrlCreditoAfiliados", &TAjustes::UrlCreditoAfiliados, kClaveInstalacion));
+  c.push_back(Ajuste("AutorizacionCreditoAfiliados", &TAjustes::AutorizacionCreditoAfiliados,
+                     kClaveInstalacion | kClaveSecreta));
   AgregarReglas(c);
   return c;
 }

@@ -299,6 +299,11 @@ struct TAjustes {
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
   QString PaywayClientSecret;
+  // Affiliate credit: the insurer's credit service on the shop's network (host or IP, plain
+  // HTTP; a scheme and port may be given) and the value of its Authorization header, a secret of
+  // the installation. Empty address: no lookup is sent.
+  QString UrlCreditoAfiliados;
+  QString AutorizacionCreditoAfiliados;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -567,3 +572,6 @@ inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
 inline QString& UrlConfiguracionEmpresa = Ajustes().UrlConfiguracionEmpresa;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;
+// Affiliate credit
+inline QString& UrlCreditoAfiliados = Ajustes().UrlCreditoAfiliados;
+inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfiliados;

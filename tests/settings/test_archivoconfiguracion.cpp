@@ -454,7 +454,8 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
   EXPECT_EQ(ClavesSecretas(),
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
-                         "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret"}));
+                         "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret",
+                         "AutorizacionCreditoAfiliados"}));
   AFIPTOKEN = "token-afip-123";
   PasswordPedidosYA = "p@ss palabra";
   CloverBearerToken = "QWxhZGRpbg==";  // a clear token that happens to be Base64

@@ -9,6 +9,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"mercadopago", "UrlApiMercadoPago", RutasMercadoPago},
       // The Point Plus/Smart orders API lives on the same host as the Point intents.
       {"mercadopago", "UrlPointMercadoPago", RutasMercadoPagoPoint},
+      // The affiliate credit service.
+      {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
   };
   return proveedores;
 }

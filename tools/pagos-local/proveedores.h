@@ -35,3 +35,5 @@ void RutasUnicobros(TRutasProveedor& rutas);
 void RutasMercadoPago(TRutasProveedor& rutas);
 // The Point Plus/Smart orders API, under the same prefix.
 void RutasMercadoPagoPoint(TRutasProveedor& rutas);
+// The insurer's affiliate credit service (plain HTTP on the shop's network).
+void RutasAfiliados(TRutasProveedor& rutas);
