@@ -29,7 +29,7 @@ namespace {
 const QString kAutorizacion = QStringLiteral("Clave-Afiliados-28-caracteres");
 const QString kEmpresa = QStringLiteral("33333333-0000-0000-0000-000000000001");
 
-class PromocionAfiliados_ : public EntornoVenta {
+class VentanaAfiliados : public EntornoVenta {
 protected:
   void SetUp() override {
     EntornoVenta::SetUp();
@@ -94,7 +94,7 @@ protected:
   QString m_realm;
 };
 
-TEST_F(PromocionAfiliados_, LasCuentasDelSeguroConsultanElServicio) {
+TEST_F(VentanaAfiliados, LasCuentasDelSeguroConsultanElServicio) {
   Servicio();
   pagos->Pagos().Encolar(QStringLiteral("afiliados"), "GET", QStringLiteral("/CreditoMostrova"),
                  {.Cuerpo = R"({"resultado":{"ayn":"LOPEZ, ANA","codafi":"  2002 "}})"});
@@ -118,7 +118,7 @@ TEST_F(PromocionAfiliados_, LasCuentasDelSeguroConsultanElServicio) {
   for (const auto& r : p) EXPECT_EQ(r.Cabecera("Authorization"), kAutorizacion.toUtf8());
 }
 
-TEST_F(PromocionAfiliados_, SinAfiliadoLaVentanaSigueAbiertaConSuMotivo) {
+TEST_F(VentanaAfiliados, SinAfiliadoLaVentanaSigueAbiertaConSuMotivo) {
   Servicio();
   RealmLogin = QStringLiteral("quirvenzadelsauce");
   TfrmPromocionAfiliados v;
@@ -143,7 +143,7 @@ TEST_F(PromocionAfiliados_, SinAfiliadoLaVentanaSigueAbiertaConSuMotivo) {
   EXPECT_EQ(Textos(), QStringList{QStringLiteral("No existe el DNI en el padrón.")});
 }
 
-TEST_F(PromocionAfiliados_, OtrasCuentasLeenElPadronDelTipoDeCliente) {
+TEST_F(VentanaAfiliados, OtrasCuentasLeenElPadronDelTipoDeCliente) {
   RealmLogin = QStringLiteral("almacen-sur");
   const QString carpeta = CarpetaCacheImagenes();
   Escribir(carpeta + QStringLiteral("Socios"), "20123456;PEREZ JUAN\r\n30111222;GOMEZ; ANA\nsin separador\n");
@@ -184,7 +184,7 @@ TEST_F(PromocionAfiliados_, OtrasCuentasLeenElPadronDelTipoDeCliente) {
   }
 }
 
-TEST_F(PromocionAfiliados_, ElDialogoDeLaVentaDevuelveLosTresValores) {
+TEST_F(VentanaAfiliados, ElDialogoDeLaVentaDevuelveLosTresValores) {
   RealmLogin = QStringLiteral("almacen-sur");
   Escribir(CarpetaCacheImagenes() + QStringLiteral("Socios"), "20123456;PEREZ JUAN\n");
   AsignarTipo(AgregarTipo(QStringLiteral("aaaaaaaa-0000-0000-0000-000000000001"), QStringLiteral("Socios")));
