@@ -41,6 +41,7 @@
 #include "payments/ui/ufrmconfirmarunicobros.h"
 #include "payments/ui/ufrmconfirmaryappy.h"
 #include "payments/ui/ufrmpagar.h"
+#include "payments/ui/ufrmpromocionafiliados.h"
 #include "payments/ui/uventanaspagos.h"
 #include "printing/uinstalarimpresion.h"
 #include "accounts/ucierrecaja.h"
@@ -249,6 +250,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaQRBind();
   InstalarVentanaCashlogy();
   InstalarVentanaBAC();
+  InstalarVentanaAfiliados();
   InstalarVentanasFE();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.

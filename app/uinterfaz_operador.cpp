@@ -7,6 +7,7 @@
 #include "settings/udefaults.h"
 #include "kit/upermisos_ui.h"
 #include "settings/upermisos.h"
+#include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 
 #include <QAbstractItemModel>
@@ -120,9 +121,7 @@ std::optional<bool> VisibilidadMesa(int CantidadDeMesas, bool UsaDelivery) {
 }
 
 bool VerClienteDNI(bool HayPromocionDNI, const QString& Realm) {
-  if (HayPromocionDNI) return true;
-  const QString r = Realm.toLower();
-  return r == QLatin1String("quirvenzadelsauce") || r == QLatin1String("boticadelsauce");
+  return HayPromocionDNI || EsRealmCreditoAfiliados(Realm);
 }
 
 TSupervisores CalcularSupervisores() {

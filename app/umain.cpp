@@ -40,6 +40,7 @@
 #include "payments/payway/upayway.h"
 #include "payments/sitef/uclisitef.h"
 #include "kit/umessagedlg.h"
+#include "payments/ui/ufrmpromocionafiliados.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/upermisos.h"
@@ -756,6 +757,11 @@ void TfrmMain::CrearVenta() {
     if (Enlaces.LimpiarBotonesAccesoRapido) Enlaces.LimpiarBotonesAccesoRapido(*this);
   };
   e.IniciarScanner = [this] { Servicios->IniciarScanner(); };
+  // The affiliate identification of the sale, on the sale's customer table.
+  PantallaVenta->EstablecerPromocionAfiliados(
+      [this](TMemTable& Clientes, QString& DNI, QString& Nombre, QString& Codigo) {
+        return PromocionAfiliados(Clientes, DNI, Nombre, Codigo, this);
+      });
   e.EditorRenglon = [this] { return qobject_cast<TfrmEditarRenglon*>(Dialogo(QStringLiteral("TfrmEditarRenglon"))); };
   // The global discount on the keypad the start-up created, while it exists.
   e.PedirNumero = [this](const TSolicitudNumero& s) -> std::optional<TRespuestaNumero> {

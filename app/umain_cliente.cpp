@@ -232,6 +232,16 @@ void TPantallaVenta::sbEditClientClick() {
   edtCliente->clear();
 }
 
+void TPantallaVenta::EstablecerPromocionAfiliados(decltype(TEnlacesVenta::PromocionAfiliados) Dialogo) {
+  Enlaces.PromocionAfiliados = std::move(Dialogo);
+  if (TComandosPrincipales* c = Marco.Comandos) {
+    if (Enlaces.PromocionAfiliados)
+      c->InstalarManejador(QStringLiteral("actClienteDNI"), [this] { actClienteDNIExecute(); });
+    else
+      c->InstalarManejador(QStringLiteral("actClienteDNI"), {});
+  }
+}
+
 void TPantallaVenta::actClienteDNIExecute() {
   if (!Enlaces.PromocionAfiliados) {
     EscribirLog(QStringLiteral("actClienteDNI: la identificación de afiliados no está disponible"));

@@ -196,6 +196,9 @@ public:
   void actMainNuevoClienteExecute();
   void sbEditClientClick();
   void actClienteDNIExecute();
+  // Sets the affiliate dialog (TEnlacesVenta::PromocionAfiliados) and, with one, enables
+  // actClienteDNI; empty disables it again.
+  void EstablecerPromocionAfiliados(decltype(TEnlacesVenta::PromocionAfiliados) Dialogo);
   void lblClienteRazonSocialClick();
   void lblClienteDireccionClick();
   // Runs on every change of the current row or data of Clientes, once initialised, in its order.

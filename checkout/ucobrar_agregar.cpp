@@ -115,8 +115,7 @@ void TCobrarLogica::btnAgregarClick() {
         Informar(QStringLiteral("Para agregar Cuenta Corriente por favor elimine los renglones de medios de pago anteriores."));
         return;
       }
-    const QString Realm = RealmLogin.toLower();
-    if (Realm == QStringLiteral("quirvenzadelsauce") || Realm == QStringLiteral("boticadelsauce")) {
+    if (EsRealmCreditoAfiliados(RealmLogin)) {
       if (!HayAfiliado()) {
         Informar(QStringLiteral("No identificó al afiliado."));
         return;

@@ -96,6 +96,15 @@ bool DescomprimirZip(const QString& Archivo, const QString& Carpeta);
 // absolute (no leading separator, no drive letter) and no ".." part ('\' counts as '/').
 bool EsNombreEntradaZipSeguro(const QString& Nombre);
 
+// Which field of a "first;second" line a key-value lookup compares.
+enum class TCampoClaveValor { Primero, Segundo };
+// The first line "first;second" of the text file whose field Campo (trimmed) equals Buscado
+// exactly: both fields trimmed, the second up to the line end (further ";" included). Lines
+// without ";" are skipped; a last line without a line feed counts. False when none matches or
+// the file cannot be read.
+bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo,
+                               TCampoClaveValor Campo = TCampoClaveValor::Segundo);
+
 // --- Program and computer -------------------------------------------------------------------
 
 QString ObtenerNombreEquipo();

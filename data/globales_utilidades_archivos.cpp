@@ -1,5 +1,6 @@
 // File, folder and zip chores of the general utilities.
 #include "data/globales.h"
+#include "data/globales_utilidades.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -227,4 +228,43 @@ bool DescomprimirZip(const QString& Archivo, const QString& Carpeta) {
   } catch (...) {
     return false;
   }
+}
+
+// --- Two-field text files ----------------------------------------------------------------------
+
+namespace {
+
+bool RevisarLineaClaveValor(QByteArray linea, const QString& buscado, TCampoClaveValor campo, QString& primero,
+                            QString& segundo) {
+  if (linea.endsWith('\r')) linea.chop(1);
+  const QString texto = QString::fromUtf8(linea);
+  const qsizetype pc = texto.indexOf(QLatin1Char(';'));
+  if (pc < 0) return false;
+  const QString primerCampo = texto.left(pc).trimmed();
+  const QString segundoCampo = texto.mid(pc + 1).trimmed();
+  if ((campo == TCampoClaveValor::Primero ? primerCampo : segundoCampo) != buscado) return false;
+  primero = primerCampo;
+  segundo = segundoCampo;
+  return true;
+}
+
+}  // namespace
+
+bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo,
+                               TCampoClaveValor Campo) {
+  QFile f(Archivo);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray pendiente;  // an incomplete last line, carried over to the next block
+  for (;;) {
+    const QByteArray bloque = f.read(4096);
+    if (bloque.isEmpty()) break;
+    pendiente += bloque;
+    qsizetype inicio = 0;
+    for (qsizetype nl = pendiente.indexOf('\n'); nl >= 0; nl = pendiente.indexOf('\n', inicio)) {
+      if (RevisarLineaClaveValor(pendiente.mid(inicio, nl - inicio), Buscado, Campo, Primero, Segundo)) return true;
+      inicio = nl + 1;
+    }
+    pendiente.remove(0, inicio);
+  }
+  return !pendiente.isEmpty() && RevisarLineaClaveValor(pendiente, Buscado, Campo, Primero, Segundo);
 }

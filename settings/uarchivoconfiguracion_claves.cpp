@@ -487,6 +487,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("BindEntidad", &TAjustes::BindEntidad, kClaveInstalacion));
   c.push_back(Ajuste("BindAplicacion", &TAjustes::BindAplicacion, kClaveInstalacion));
   c.push_back(Ajuste("BindClaveSuscripcion", &TAjustes::BindClaveSuscripcion, kClaveInstalacion | kClaveSecreta));
+  // Affiliate credit: the service's address and its Authorization value, the latter a secret.
+  c.push_back(Ajuste("UrlCreditoAfiliados", &TAjustes::UrlCreditoAfiliados, kClaveInstalacion));
+  c.push_back(Ajuste("AutorizacionCreditoAfiliados", &TAjustes::AutorizacionCreditoAfiliados,
+                     kClaveInstalacion | kClaveSecreta));
   AgregarReglas(c);
   return c;
 }

@@ -63,6 +63,11 @@ std::unique_ptr<TEMVInterop> CrearEMVInterop(const QString& Ruta) {
   return cliente;
 }
 
+bool EsRealmCreditoAfiliados(const QString& Realm) {
+  const QString r = Realm.trimmed().toLower();
+  return r == QLatin1String("quirvenzadelsauce") || r == QLatin1String("boticadelsauce");
+}
+
 double SaldoAfiliado(const QString& CodigoAfiliado) {
   const auto& f = Instalados().SaldoAfiliado;
   return f ? f(CodigoAfiliado) : 0.0;

@@ -147,6 +147,13 @@ public:
   virtual QString consultarNotificacionesDeContracargo(const QString& IdPago) = 0;
 };
 
+// --- Affiliate credit ----------------------------------------------------------------------------
+
+// The two accounts that sell to an insurer's affiliates on credit: their affiliates are looked up
+// in the insurer's credit service, and the current account pays only within the affiliate's
+// balance. Compared without regard to letter case.
+bool EsRealmCreditoAfiliados(const QString& Realm);
+
 // --- The installed providers ---------------------------------------------------------------------
 
 struct TProveedoresPago {

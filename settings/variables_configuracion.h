@@ -317,6 +317,11 @@ struct TAjustes {
   QString BindEntidad;
   QString BindAplicacion = QStringLiteral("MOSTROVA");
   QString BindClaveSuscripcion;
+  // Affiliate credit: the insurer's credit service on the shop's network (host or IP, plain
+  // HTTP; a scheme and port may be given) and the value of its Authorization header, a secret of
+  // the installation. Empty address: no lookup is sent.
+  QString UrlCreditoAfiliados;
+  QString AutorizacionCreditoAfiliados;
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -599,3 +604,6 @@ inline QString& UrlApiBind = Ajustes().UrlApiBind;
 inline QString& BindEntidad = Ajustes().BindEntidad;
 inline QString& BindAplicacion = Ajustes().BindAplicacion;
 inline QString& BindClaveSuscripcion = Ajustes().BindClaveSuscripcion;
+// Affiliate credit
+inline QString& UrlCreditoAfiliados = Ajustes().UrlCreditoAfiliados;
+inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfiliados;

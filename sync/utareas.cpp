@@ -11,40 +11,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-namespace {
-
-bool RevisarLinea(QByteArray linea, const QString& buscado, QString& primero, QString& segundo) {
-  if (linea.endsWith('\r')) linea.chop(1);
-  const QString texto = QString::fromUtf8(linea);
-  const qsizetype pc = texto.indexOf(QLatin1Char(';'));
-  if (pc < 0) return false;
-  const QString segundoCampo = texto.mid(pc + 1).trimmed();
-  if (segundoCampo != buscado) return false;
-  primero = texto.left(pc).trimmed();
-  segundo = segundoCampo;
-  return true;
-}
-
-}  // namespace
-
-bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo) {
-  QFile f(Archivo);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray pendiente;  // an incomplete last line, carried over to the next block
-  for (;;) {
-    const QByteArray bloque = f.read(4096);
-    if (bloque.isEmpty()) break;
-    pendiente += bloque;
-    qsizetype inicio = 0;
-    for (qsizetype nl = pendiente.indexOf('\n'); nl >= 0; nl = pendiente.indexOf('\n', inicio)) {
-      if (RevisarLinea(pendiente.mid(inicio, nl - inicio), Buscado, Primero, Segundo)) return true;
-      inicio = nl + 1;
-    }
-    pendiente.remove(0, inicio);
-  }
-  return !pendiente.isEmpty() && RevisarLinea(pendiente, Buscado, Primero, Segundo);
-}
-
 // --- Task threads ----------------------------------------------------------------------------
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-// Small shared routines that many windows call (a lookup in two-field text files; the card brand
-// names, NombreMarcaTarjeta, and the legend notation of order lines, ParsearLeyenda, are in
-// data/globales_textos.h) and two task threads: the background upload of one row and the
-// background stock recalculation.
+// Two task threads: the background upload of one row and the background stock recalculation.
+// (The lookup in two-field text files, BuscarEnArchivoClaveValor, is in data/globales_utilidades.h;
+// the card brand names, NombreMarcaTarjeta, and the legend notation of order lines,
+// ParsearLeyenda, in data/globales_textos.h.)
 
 #include "data/globales_stock.h"
 
@@ -13,10 +13,6 @@
 #include <memory>
 
 class TMemTable;
-
-// The first line "first;second" of the file whose second field (trimmed) equals Buscado.
-// Lines without ";" are skipped; false when none matches or the file cannot be read.
-bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo);
 
 // --- Task threads ----------------------------------------------------------------------------
 

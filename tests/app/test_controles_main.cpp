@@ -363,3 +363,14 @@ TEST_F(ControlesMain, LaInterfazRedibujaLaBarraDeMesas) {
   EXPECT_TRUE(barra->Pedidos().contains(4));
   EXPECT_GT(barra->Pedidos().value(4).TotBruto, 0);
 }
+
+// The affiliate command: the main window sets the affiliate dialog on the sale screen, so
+// actClienteDNI has its handler (the demo account shows it only with a document promotion) and
+// opens that dialog; cancelled, the sale keeps no affiliate.
+TEST_F(ControlesMain, ElComandoDNIAbreLaIdentificacionDeAfiliados) {
+  Responder([](QDialog&) { return int(mrCancel); });
+  ASSERT_TRUE(ventana->Comandos->Disponible(QStringLiteral("actClienteDNI")));
+  ASSERT_TRUE(ventana->Comandos->EjecutarManejador(QStringLiteral("actClienteDNI")));
+  EXPECT_EQ(abiertas, QStringList{QStringLiteral("TfrmPromocionAfiliados")});
+  EXPECT_TRUE(ventana->Venta->CodigoAfiliado.isEmpty());
+}

@@ -215,3 +215,53 @@ TEST_F(UtilidadesArchivos, ExisteArchivoEnCarpetaPrograma) {
   EXPECT_TRUE(ExisteArchivoEnCarpetaPrograma(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
   EXPECT_FALSE(ExisteArchivoEnCarpetaPrograma("no-existe-en-programa.xyz"));
 }
+
+// The two-field reader: blocks of 4,096 bytes with a line across their boundary, CR LF, a last
+// line without a line feed, and either field compared (both always given back).
+TEST_F(UtilidadesArchivos, ArchivoClaveValorEntreBloquesYSinSaltoFinal) {
+  const QString archivo = Ruta(QStringLiteral("cache.txt"));
+  QByteArray contenido;
+  contenido += "sin separador\r\n";
+  while (contenido.size() < 4090) contenido += "relleno ; x\n";
+  contenido += "  afiliado-borde ;  clave-borde  \r\n";  // crosses the 4,096-byte block boundary
+  for (int i = 0; i < 500; ++i) contenido += "a" + QByteArray::number(i) + ";v" + QByteArray::number(i) + "\n";
+  contenido += "20123456;PEREZ; JUAN\n";
+  contenido += "ultimo;Ñandú fin";
+  Escribir(archivo, contenido);
+  struct Caso {
+    TCampoClaveValor campo;
+    QString buscado;
+    bool ok;
+    QString primero;
+    QString segundo;
+  };
+  const auto S = TCampoClaveValor::Segundo;
+  const auto P = TCampoClaveValor::Primero;
+  const Caso casos[] = {
+      {S, QStringLiteral("clave-borde"), true, QStringLiteral("afiliado-borde"), QStringLiteral("clave-borde")},
+      {S, QStringLiteral("v499"), true, QStringLiteral("a499"), QStringLiteral("v499")},
+      {S, QStringLiteral("Ñandú fin"), true, QStringLiteral("ultimo"), QStringLiteral("Ñandú fin")},
+      {S, QStringLiteral("x"), true, QStringLiteral("relleno"), QStringLiteral("x")},
+      {S, QStringLiteral("V1"), false, {}, {}},
+      {S, QStringLiteral("sin separador"), false, {}, {}},
+      // A key is never found among the values, nor a value among the keys.
+      {S, QStringLiteral("a7"), false, {}, {}},
+      {P, QStringLiteral("v7"), false, {}, {}},
+      {P, QStringLiteral("a7"), true, QStringLiteral("a7"), QStringLiteral("v7")},
+      {P, QStringLiteral("afiliado-borde"), true, QStringLiteral("afiliado-borde"), QStringLiteral("clave-borde")},
+      {P, QStringLiteral("20123456"), true, QStringLiteral("20123456"), QStringLiteral("PEREZ; JUAN")},
+      {P, QStringLiteral("ultimo"), true, QStringLiteral("ultimo"), QStringLiteral("Ñandú fin")},
+      {P, QStringLiteral("2012345"), false, {}, {}},
+      {P, QString(), false, {}, {}},
+  };
+  for (const Caso& c : casos) {
+    QString primero, segundo;
+    EXPECT_EQ(BuscarEnArchivoClaveValor(archivo, c.buscado, primero, segundo, c.campo), c.ok) << c.buscado.toStdString();
+    if (c.ok) {
+      EXPECT_EQ(primero, c.primero) << c.buscado.toStdString();
+      EXPECT_EQ(segundo, c.segundo) << c.buscado.toStdString();
+    }
+  }
+  QString p, s;
+  EXPECT_FALSE(BuscarEnArchivoClaveValor(Ruta(QStringLiteral("no-existe.txt")), QStringLiteral("x"), p, s));
+}

@@ -29,7 +29,7 @@ TEST(TerminalCloverLocal, ElPuertoPreferidoOcupadoPasaAUnoLibre) {
 
 TEST(TerminalCloverLocal, ElProgramaImprimeLaDireccionYEmparejaEnEsePuerto) {
   QProcess programa;
-  programa.start(QStringLiteral(PAGOS_LOCAL_EJECUTABLE), {"--puerto", "0", "--clover-puerto", "0"});
+  programa.start(QStringLiteral(PAGOS_LOCAL_EJECUTABLE), {"--puerto", "0", "--clover-puerto", "0", "--sin-cashlogy"});
   ASSERT_TRUE(programa.waitForStarted(10000));
   QByteArray salida;
   while (!salida.contains("clover") && programa.waitForReadyRead(20000)) salida += programa.readAllStandardOutput();

@@ -455,7 +455,7 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
                          "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret",
-                         "BindClaveSuscripcion"}));
+                         "BindClaveSuscripcion", "AutorizacionCreditoAfiliados"}));
   AFIPTOKEN = "token-afip-123";
   PasswordPedidosYA = "p@ss palabra";
   CloverBearerToken = "QWxhZGRpbg==";  // a clear token that happens to be Base64

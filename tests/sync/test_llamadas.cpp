@@ -160,40 +160,6 @@ TEST(RutinasCompartidas, Leyenda) {
   }
 }
 
-TEST(RutinasCompartidas, ArchivoClaveValorEntreBloquesYSinSaltoFinal) {
-  QTemporaryDir dir;
-  const QString archivo = dir.filePath(QStringLiteral("cache.txt"));
-  QByteArray contenido;
-  contenido += "sin separador\r\n";
-  while (contenido.size() < 4090) contenido += "relleno ; x\n";
-  contenido += "  afiliado-borde ;  clave-borde  \r\n";  // crosses the 4,096-byte block boundary
-  for (int i = 0; i < 500; ++i) contenido += "a" + QByteArray::number(i) + ";v" + QByteArray::number(i) + "\n";
-  contenido += "ultimo;Ñandú fin";
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(contenido);
-  f.close();
-  struct Caso { QString buscado; bool ok; QString primero; };
-  const Caso casos[] = {
-      {QStringLiteral("clave-borde"), true, QStringLiteral("afiliado-borde")},
-      {QStringLiteral("v499"), true, QStringLiteral("a499")},
-      {QStringLiteral("Ñandú fin"), true, QStringLiteral("ultimo")},
-      {QStringLiteral("x"), true, QStringLiteral("relleno")},
-      {QStringLiteral("V1"), false, {}},
-      {QStringLiteral("sin separador"), false, {}},
-  };
-  for (const Caso& c : casos) {
-    QString primero, segundo;
-    EXPECT_EQ(BuscarEnArchivoClaveValor(archivo, c.buscado, primero, segundo), c.ok) << c.buscado.toStdString();
-    if (c.ok) {
-      EXPECT_EQ(primero, c.primero);
-      EXPECT_EQ(segundo, c.buscado);
-    }
-  }
-  QString p, s;
-  EXPECT_FALSE(BuscarEnArchivoClaveValor(dir.filePath(QStringLiteral("no-existe.txt")), QStringLiteral("x"), p, s));
-}
-
 TEST(RutinasCompartidas, HiloDeEnvio) {
   QString tablaRecibida;
   InstalarGanchoAgregarRegistroRemotoYLocal([&](const QString& tabla, const QString& clave, TMemTable&) {

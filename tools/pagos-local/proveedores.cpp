@@ -16,6 +16,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"clover", "CloverUrlProduccion", nullptr},
       // BIND QR
       {"bind", "UrlApiBind", RutasBind},
+      // The affiliate credit service.
+      {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
   };
   return proveedores;
 }

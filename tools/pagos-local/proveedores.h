@@ -42,3 +42,5 @@ void RutasSuperPos(TRutasProveedor& rutas);
 void RutasCloverNube(TRutasProveedor& rutas);
 // The BIND QR API.
 void RutasBind(TRutasProveedor& rutas);
+// The insurer's affiliate credit service (plain HTTP on the shop's network).
+void RutasAfiliados(TRutasProveedor& rutas);
