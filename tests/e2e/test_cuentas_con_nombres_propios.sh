@@ -35,7 +35,9 @@ for ruta in sorted(glob.glob("config*")):
                       "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
                       "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
                       "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros",
-                      "UrlApiMercadoPago", "UrlPointMercadoPago", "UrlApiBind", "BindClaveSuscripcion"):
+                      "UrlApiMercadoPago", "UrlPointMercadoPago", "UrlApiBind", "BindClaveSuscripcion",
+                      "CloverUrlSandbox", "CloverUrlProduccion", "UrlCreditoAfiliados", "CashlogyIP",
+                      "CashlogyPuerto"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY
