@@ -113,7 +113,7 @@ tCloverConnector::~tCloverConnector() {
   if (Socket_) {
     Socket_->disconnect(this);
     Socket_->abort();
-    delete Socket_;
+    Socket_->deleteLater();
     Socket_ = nullptr;
   }
 }
@@ -141,7 +141,9 @@ void tCloverConnector::Initialize() {
 
 void tCloverConnector::Conectar() {
   if (Detenido_ || Socket_) return;
-  auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  // Not a child of the connector: a handler may free the connector from inside one of the
+  // socket's signals, and the socket must outlive that signal (it goes with deleteLater).
+  auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, nullptr);
   socket->setOutgoingFrameSize(kTamanoMaximoTrama);
   Socket_ = socket;
   connect(socket, &QWebSocket::connected, this, [this, socket] {
@@ -177,7 +179,12 @@ void tCloverConnector::AlTerminar(QWebSocket* Socket) {
   Socket_ = nullptr;
   Socket->disconnect(this);
   Socket->deleteLater();
-  if (estaba && !Detenido_) Disparar(OnDisconnected);
+  if (estaba && !Detenido_) {
+    // The handler may release the connector's last holder.
+    QPointer<tCloverConnector> vivo(this);
+    Disparar(OnDisconnected);
+    if (!vivo) return;
+  }
   ProgramarReconexion();
 }
 

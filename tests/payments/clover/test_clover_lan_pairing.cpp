@@ -212,3 +212,24 @@ TEST_F(CloverLAN, CloseDuranteLaConexionLaDescartaSinReintentar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The holder may let the connector go from its own disconnection handler.
+TEST_F(CloverLAN, UnManejadorQueSueltaElConectorAlCaerNoLoDejaReconectar) {
+  ICloverTerminal& c = Conectar();
+  c.SetOnDisconnected([this] { conector.reset(); });
+  T().Desconectar();
+  ASSERT_TRUE(TCloverLANPrueba::Esperar([&] { return conector == nullptr; }));
+  EXPECT_TRUE(P().Demoras().empty());
+  EXPECT_TRUE(TCloverLANPrueba::Esperar([&] { return T().Abiertas() == 0; }));
+
+  // ... or from a payment's, with more texts behind it.
+  ConectarListo().SetOnPaymentOK([this](const QString&) { conector.reset(); });
+  T().EnviarMensaje(QStringLiteral("FINISH_OK"), QStringLiteral(R"({"payment":{"id":"P1"}})"));
+  T().EnviarMensaje(QStringLiteral("UI_STATE"), QStringLiteral(R"({"uiState":"START","uiText":"Hola"})"));
+  ASSERT_TRUE(TCloverLANPrueba::Esperar([&] { return conector == nullptr; }));
+  EXPECT_TRUE(TCloverLANPrueba::Esperar([&] { return T().Abiertas() == 0; }));
+}
+
+}  // namespace
