@@ -4,7 +4,7 @@
 # (pagos-local, whose Clover LAN terminal run-demo.sh names), the demo login, the settings window
 # by its shortcut (Alt+O), its "Integraciones" page scrolled down to the "Clover" group, the
 # terminal's address typed as its host, Clover switched on with its box and saved with F10. The
-# terminal pairs: the status icon shows it paired. Then two product codes, F10, F9 in the payment
+# terminal pairs: the status icon shows, and a click on it names the paired terminal. Then two product codes, F10, F9 in the payment
 # window to pick "Clover - Fiserv", Return to add the amount: the wait window follows the terminal
 # until the demo approves the sale and the payment window confirms itself on the paid total.
 # Checked from outside: the pairing and the sale in the program's log, the sale's Ventas row and its
@@ -33,6 +33,9 @@ PESTANA_INTEGRACIONES="293 70"
 CENTRO_PAGINA="500 400"
 CASILLA_CLOVER="516 459"
 HOST_CLOVER="737 512"
+# The main window's status bar (window coordinates), where the paired terminal's icon shows: the
+# first of the right-hand icons after the cloud's.
+ICONO_CLOVER="954 725"
 # The demo terminal's pairing token (pagos-local's own): never in the program's log.
 TOKEN_TERMINAL="clover-local-token-7f3a9c2e51d8"
 
@@ -81,6 +84,17 @@ e2e_esperar_log "$marca_config" "CLOVER - Nuevo token recibido: \.\.\." 60 ||
 e2e_activar "$principal"
 # The main window with the paired terminal's status icon, for a reviewer.
 e2e_captura_quieta e2e_clover_emparejado
+# The icon shows, and a click on it names the terminal it paired with.
+marca="$(e2e_marca)"
+# shellcheck disable=SC2086
+xdotool mousemove --window "$principal" $ICONO_CLOVER click 1
+e2e_esperar_log "$marca" "Mensaje mostrado: Información: Clover: Clover Flex / MerchantName: Comercio Demo / Serial: C043UQ12345678 / MerchantId: MLOCAL0001" 20 ||
+  e2e_falla "el icono de Clover no está a la vista o no muestra el terminal emparejado"
+caja="$(e2e_ventana '^Información$' 10)" || e2e_falla "no se ve la caja del terminal Clover"
+e2e_activar "$caja"
+xdotool key Return
+e2e_esperar_cierre '^Información$' 10 || e2e_falla "la caja del terminal Clover no se cerró"
+e2e_activar "$principal"
 
 # --- The sale paid on the terminal ---------------------------------------------------------------
 [ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
