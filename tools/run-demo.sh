@@ -146,7 +146,7 @@ if [ "${MOSTROVA_SIN_PAGOS_LOCAL:-0}" != "1" ]; then
   esperar_inicio "${pids[-1]}" "$pagos/pagos-local.log" "^pagos-local: http" pagos-local
   echo "$(grep -m1 '^pagos-local: http' "$pagos/pagos-local.log") (payment providers: see tools/pagos-local/README.md)"
   # The demo Clover terminal on the LAN: its address is what the settings window's Clover host takes.
-  sed -n 's/^pagos-local: clover \(.*\)/pagos-local: Clover LAN terminal \1 (settings, Periféricos: "Usar Clover", host \1)/p' \
+  sed -n 's/^pagos-local: clover \(.*\)/pagos-local: Clover LAN terminal \1 (settings window, Integraciones, Clover: host \1, its box ticked, F10)/p' \
     "$pagos/pagos-local.log" | head -1
   # Cashlogy: its cash machine, used once "Usar Cashlogy" is on.
   grep -m1 '^pagos-local: cashlogy' "$pagos/pagos-local.log" || true

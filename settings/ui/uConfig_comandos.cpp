@@ -10,6 +10,7 @@
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -212,7 +213,9 @@ void TfrmConfig::ActualizarPanelesCloverMode() {
   const bool lan = cboCloverMode->currentIndex() == 0;
   for (QWidget* w : FilasCloverLAN) w->setVisible(lan);
   for (QWidget* w : FilasCloverNube) w->setVisible(!lan);
-  gbOtros3->setMinimumHeight(lan ? 135 : 295);
+  // Never below what the shown rows need: a shorter group clips the host's field out of reach.
+  const int alto = gbOtros3->layout() ? gbOtros3->layout()->minimumSize().height() : 0;
+  gbOtros3->setMinimumHeight(std::max(lan ? 135 : 295, alto));
 }
 
 void TfrmConfig::chkUsarCloverChange() {

@@ -8,6 +8,7 @@
 #include "tests/support/config_prueba.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -147,6 +148,30 @@ TEST_F(ConfigComandos, CloverConHostEsperaSeisSegundosDelReloj) {
   EXPECT_TRUE(w->chkUsarClover->isChecked());
   EXPECT_TRUE(w->chkUsarClover->isEnabled());
   EXPECT_FALSE(UsarClover);  // only the save changes the setting
+}
+
+// The page's grid may give the Clover group no more than its minimum height: that minimum holds
+// every row of the chosen mode (a shorter one clipped the LAN host's field out of reach of a
+// click), and is never below the mode's own height.
+TEST_F(ConfigComandos, GrupoCloverContieneLasFilasDeCadaModo) {
+  auto w = Abrir();
+  w->resize(1000, 700);
+  w->pgOpciones->setCurrentWidget(w->tsIntegraciones);
+  w->show();
+  const struct {
+    int Modo;
+    QWidget* Ultima;
+    int AltoMinimo;
+  } casos[] = {{0, w->edtCloverHost, 135}, {1, w->edtCloverMerchantId, 295}};
+  for (const auto& c : casos) {
+    w->cboCloverMode->setCurrentIndex(c.Modo);
+    w->ActualizarPanelesCloverMode();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.Ultima->isVisibleTo(w->gbOtros3)) << "modo " << c.Modo;
+    const int filas = w->gbOtros3->layout()->minimumSize().height();
+    EXPECT_GE(w->gbOtros3->minimumHeight(), filas) << "modo " << c.Modo;
+    EXPECT_GE(w->gbOtros3->minimumHeight(), c.AltoMinimo) << "modo " << c.Modo;
+  }
 }
 
 TEST_F(ConfigComandos, PointPlusVincularDesvincularEInfo) {
