@@ -4,9 +4,11 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
+#include "data/ui/globales_ui.h"
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ureproductorcuadros.h"
+#include "settings/variables_configuracion.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QProgressBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +48,14 @@ std::shared_ptr<TUnidadConfirmacion> UnidadConfirmacion(const QString& Proveedor
   auto& unidad = unidades[Proveedor];
   if (!unidad) unidad = std::make_shared<TUnidadConfirmacion>();
   return unidad;
+}
+
+void AbrirConfiguracionEmpresa() {
+  const QString direccion = UrlConfiguracionEmpresa.trimmed();
+  if (direccion.isEmpty()) return;
+  const QUrl url(direccion);
+  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
+  (void)AbrirDireccion(url);
 }
 
 // --- The window ------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ struct TUnidadConfirmacion {
 // The provider's unit, by its name; lives as long as the program.
 std::shared_ptr<TUnidadConfirmacion> UnidadConfirmacion(const QString& Proveedor);
 
+// Opens the maker's account page (UrlConfiguracionEmpresa) in the browser, as the windows' company
+// link does; nothing while it is empty or not an http(s) address.
+void AbrirConfiguracionEmpresa();
+
 class TConfirmarPagoThread;
 
 class TfrmConfirmarPago : public TfrmBase {

@@ -168,13 +168,7 @@ bool TfrmConfirmarMP::eventFilter(QObject* Objeto, QEvent* Evento) {
   return TfrmConfirmarPago::eventFilter(Objeto, Evento);
 }
 
-void TfrmConfirmarMP::lblEmpresaClick() {
-  const QString direccion = UrlConfiguracionEmpresa.trimmed();
-  if (direccion.isEmpty()) return;
-  const QUrl url(direccion);
-  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
-  (void)AbrirDireccion(url);
-}
+void TfrmConfirmarMP::lblEmpresaClick() { AbrirConfiguracionEmpresa(); }
 
 void TfrmConfirmarMP::BorrarOrden() { (void)Proveedor().CancelarPago(IdPago); }
 

@@ -86,13 +86,7 @@ bool TfrmConfirmarMPPoint::eventFilter(QObject* Objeto, QEvent* Evento) {
   return TfrmConfirmarPago::eventFilter(Objeto, Evento);
 }
 
-void TfrmConfirmarMPPoint::lblEmpresaClick() {
-  const QString direccion = UrlConfiguracionEmpresa.trimmed();
-  if (direccion.isEmpty()) return;
-  const QUrl url(direccion);
-  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
-  (void)AbrirDireccion(url);
-}
+void TfrmConfirmarMPPoint::lblEmpresaClick() { AbrirConfiguracionEmpresa(); }
 
 void TfrmConfirmarMPPoint::actCancelarExecute() {
   if (Decidida()) return;

@@ -198,13 +198,7 @@ bool TfrmConfirmarMPTransferencia::eventFilter(QObject* Objeto, QEvent* Evento) 
   return TfrmConfirmarPago::eventFilter(Objeto, Evento);
 }
 
-void TfrmConfirmarMPTransferencia::lblEmpresaClick() {
-  const QString direccion = UrlConfiguracionEmpresa.trimmed();
-  if (direccion.isEmpty()) return;
-  const QUrl url(direccion);
-  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
-  (void)AbrirDireccion(url);
-}
+void TfrmConfirmarMPTransferencia::lblEmpresaClick() { AbrirConfiguracionEmpresa(); }
 
 void TfrmConfirmarMPTransferencia::actCancelarExecute() {
   if (Decidida()) return;

@@ -170,13 +170,7 @@ bool TfrmConfirmarQRBind::eventFilter(QObject* Objeto, QEvent* Evento) {
   return TfrmConfirmarPago::eventFilter(Objeto, Evento);
 }
 
-void TfrmConfirmarQRBind::lblEmpresaClick() {
-  const QString direccion = UrlConfiguracionEmpresa.trimmed();
-  if (direccion.isEmpty()) return;
-  const QUrl url(direccion);
-  if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
-  (void)AbrirDireccion(url);
-}
+void TfrmConfirmarQRBind::lblEmpresaClick() { AbrirConfiguracionEmpresa(); }
 
 void TfrmConfirmarQRBind::DarDeBaja() { (void)Proveedor().CancelarPago(IdPago); }
 
