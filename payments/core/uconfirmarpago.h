@@ -92,6 +92,17 @@ public:
   }
 };
 
+// The provider side of a window that drives its device itself (a card terminal, the cash machine,
+// an outside program): nothing is created, polled or cancelled through the shared worker, and its
+// cancel always succeeds, leaving the device as it is.
+class TConfirmacionPropia : public IConfirmacionProveedor {
+public:
+  bool Configurado() const override { return true; }
+  TCreacionPago CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) override { return {}; }
+  TConsultaPago ConsultarPago(const QString&, const TDatosConfirmacion&) override { return {}; }
+  bool CancelarPago(const QString&) override { return true; }
+};
+
 // --- The rules of the wait ------------------------------------------------------------------
 
 // The pause after a shown state and after a pending one, so that a pending payment is not asked

@@ -28,13 +28,9 @@ class QCheckBox;
 class TConfirmarBACThread;
 
 // The shared window needs a provider; BAC's has nothing to poll or cancel.
-class TConfirmacionBAC : public IConfirmacionProveedor {
+class TConfirmacionBAC : public TConfirmacionPropia {
 public:
   QString Nombre() const override { return QStringLiteral("BAC"); }
-  bool Configurado() const override { return true; }
-  TCreacionPago CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) override { return {}; }
-  TConsultaPago ConsultarPago(const QString&, const TDatosConfirmacion&) override { return {}; }
-  bool CancelarPago(const QString&) override { return true; }
   TCalidadConexion& Calidad() override { return m_calidad; }
   QString TituloEspera() const override { return QStringLiteral("Confirmar BAC"); }
 

@@ -21,13 +21,9 @@ class TCashlogyThread;
 
 // The provider's side for the shared window: nothing is created or polled through it (the
 // window runs the machine's own thread); its cancel always succeeds, leaving the machine as it is.
-class TConfirmacionCashlogy : public IConfirmacionProveedor {
+class TConfirmacionCashlogy : public TConfirmacionPropia {
 public:
   QString Nombre() const override { return QStringLiteral("Cashlogy"); }
-  bool Configurado() const override { return true; }
-  TCreacionPago CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) override { return {}; }
-  TConsultaPago ConsultarPago(const QString&, const TDatosConfirmacion&) override { return {}; }
-  bool CancelarPago(const QString&) override { return true; }
   TCalidadConexion& Calidad() override;
   QString TituloEspera() const override { return QStringLiteral("Carga los Billetes"); }
 };

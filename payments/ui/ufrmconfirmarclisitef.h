@@ -25,13 +25,10 @@ class QLabel;
 
 // The shared window's provider side for the PIN pad: the program-wide connector stands for the
 // client; nothing of it is polled or cancelled by a worker.
-class TConfirmacionCliSiTef : public IConfirmacionProveedor {
+class TConfirmacionCliSiTef : public TConfirmacionPropia {
 public:
   QString Nombre() const override { return QStringLiteral("CliSiTef"); }
   bool Configurado() const override;
-  TCreacionPago CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) override { return {}; }
-  TConsultaPago ConsultarPago(const QString&, const TDatosConfirmacion&) override { return {}; }
-  bool CancelarPago(const QString&) override { return true; }
   TCalidadConexion& Calidad() override;
   QString TituloEspera() const override { return QStringLiteral("Conectando..."); }
 };

@@ -22,13 +22,10 @@ class QPushButton;
 
 // The confirmation's side for the shared window: the connector does the work, so there is nothing
 // to create, query or cancel here.
-class TConfirmacionClover : public IConfirmacionProveedor {
+class TConfirmacionClover : public TConfirmacionPropia {
 public:
   QString Nombre() const override { return QStringLiteral("CLOVER"); }
   bool Configurado() const override;
-  TCreacionPago CrearPago(const TDatosConfirmacion&, IContextoConfirmacion&) override { return {}; }
-  TConsultaPago ConsultarPago(const QString&, const TDatosConfirmacion&) override { return {}; }
-  bool CancelarPago(const QString&) override { return true; }
   TCalidadConexion& Calidad() override;
   QString TituloEspera() const override { return QStringLiteral("Conectando..."); }
 };
