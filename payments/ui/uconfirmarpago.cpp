@@ -8,6 +8,7 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/ureproductorcuadros.h"
+#include "platform/uqr.h"
 #include "settings/variables_configuracion.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMutex>
+#include <QPainter>
 #include <QProgressBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,6 +58,26 @@ void AbrirConfiguracionEmpresa() {
   const QUrl url(direccion);
   if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return;
   (void)AbrirDireccion(url);
+}
+
+// The quiet zone's width on each side of a QR symbol.
+constexpr int kMargenCodigo = 16;
+
+QPixmap CodigoConZonaBlanca(const QImage& Simbolo, int Lado) {
+  const int lado = Lado - 2 * kMargenCodigo;
+  const QImage simbolo = Simbolo.scaled(lado, lado, Qt::KeepAspectRatio, Qt::FastTransformation);
+  QImage imagen(Lado, Lado, QImage::Format_RGB32);
+  imagen.fill(Qt::white);
+  QPainter pintor(&imagen);
+  pintor.drawImage((Lado - simbolo.width()) / 2, (Lado - simbolo.height()) / 2, simbolo);
+  pintor.end();
+  return QPixmap::fromImage(imagen);
+}
+
+QPixmap DibujarCodigoQR(const QString& Texto, int Lado) {
+  // Drawn at the symbol's own size, so it is placed as it is, not scaled.
+  const QImage simbolo = GenerarQRBitmap(Texto, Lado - 2 * kMargenCodigo);
+  return simbolo.isNull() ? QPixmap() : CodigoConZonaBlanca(simbolo, Lado);
 }
 
 // --- The window ------------------------------------------------------------------------------
@@ -218,6 +240,24 @@ void TfrmConfirmarPago::showEvent(QShowEvent* evento) {
 }
 
 TConfirmarPagoThread* TfrmConfirmarPago::CrearHilo() { return new TConfirmarPagoThread(*this); }
+
+QLabel* TfrmConfirmarPago::CrearPanelCodigo(QFrame*& Panel, int Lado) {
+  imgMP1->Detener();
+  imgMP1->CargarCuadros({});
+  imgMP1->hide();
+  Panel = new QFrame(pnlImage);
+  Panel->setObjectName(QStringLiteral("pnlBarCode"));
+  auto* capa = new QVBoxLayout(Panel);
+  capa->setContentsMargins(0, 0, 0, 0);
+  auto* codigo = new QLabel(Panel);
+  codigo->setObjectName(QStringLiteral("BarcodeQR"));
+  codigo->setFixedSize(Lado, Lado);
+  codigo->setAlignment(Qt::AlignCenter);
+  capa->addWidget(codigo, 0, Qt::AlignCenter);
+  pnlImage->layout()->addWidget(Panel);
+  pnlImage->layout()->setAlignment(Panel, Qt::AlignCenter);
+  return codigo;
+}
 
 void TfrmConfirmarPago::IniciarHilo() {
   if (Decidida()) return;

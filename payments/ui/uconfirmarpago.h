@@ -15,6 +15,7 @@
 #include "kit/uformbase.h"
 #include "payments/core/uconfirmarpago.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QThread>
 #include <atomic>
@@ -37,6 +38,12 @@ std::shared_ptr<TUnidadConfirmacion> UnidadConfirmacion(const QString& Proveedor
 // Opens the maker's account page (UrlConfiguracionEmpresa) in the browser, as the windows' company
 // link does; nothing while it is empty or not an http(s) address.
 void AbrirConfiguracionEmpresa();
+
+// A QR symbol on white inside a Lado × Lado square: the quiet zone a reader needs around it (on a
+// dark theme too), the symbol centred and scaled without smoothing so its modules keep sharp edges.
+QPixmap CodigoConZonaBlanca(const QImage& Simbolo, int Lado);
+// The QR code of a text drawn that way; null when the text makes no code.
+QPixmap DibujarCodigoQR(const QString& Texto, int Lado);
 
 class TConfirmarPagoThread;
 
@@ -128,6 +135,9 @@ protected:
   void reject() override;
   // The worker this window starts; a member with its own differences gives its own.
   virtual TConfirmarPagoThread* CrearHilo();
+  // A code's panel in the animation's place (the animation stopped and hidden): a frame centred
+  // in pnlImage holding a Lado × Lado label, which is returned.
+  QLabel* CrearPanelCodigo(QFrame*& Panel, int Lado);
 
 private:
   void IniciarHilo();

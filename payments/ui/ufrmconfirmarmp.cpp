@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
@@ -34,7 +33,6 @@
 namespace {
 
 constexpr int kLadoCodigo = 256;
-constexpr int kMargenCodigo = 16;
 constexpr int kPausaPasoMs = 250;
 constexpr int kEsperaCierreMs = 100;
 constexpr int kIntervaloConfirmarManualMs = 20000;
@@ -44,20 +42,11 @@ constexpr double kToleranciaImporte = 1.0;
 const QString kCerrada = QStringLiteral("closed");
 const QString kEnProceso = QStringLiteral("in_process");
 
-void RegistrarTiempo(const QString& Paso) { RegistrarTiempoProveedor(QStringLiteral("MP ") + Paso); }
-
-
-// The code on white inside the label's square: a reader needs the quiet zone around the symbol,
-// on a dark theme too. Scaled without smoothing, so its modules keep sharp edges.
-QPixmap ConZonaBlanca(const QPixmap& Codigo) {
-  const int lado = kLadoCodigo - 2 * kMargenCodigo;
-  const QPixmap simbolo = Codigo.scaled(lado, lado, Qt::KeepAspectRatio, Qt::FastTransformation);
-  QPixmap imagen(kLadoCodigo, kLadoCodigo);
-  imagen.fill(Qt::white);
-  QPainter pintor(&imagen);
-  pintor.drawPixmap((kLadoCodigo - simbolo.width()) / 2, (kLadoCodigo - simbolo.height()) / 2, simbolo);
-  return imagen;
+template <typename F>
+auto ConTiempo(const QString& Paso, F&& f) {
+  return PasoConTiempo(QStringLiteral("MP ") + Paso, std::forward<F>(f));
 }
+
 
 QString TextoImporte(double Valor) { return FormatearImporte(Valor); }
 
@@ -83,25 +72,12 @@ QString TConfirmacionMercadoPagoQR::TituloEspera() const {
 TfrmConfirmarMP::TfrmConfirmarMP(QWidget* parent)
     : TfrmConfirmarPago(std::make_shared<TConfirmacionMercadoPagoQR>(), parent) {
   setObjectName(QStringLiteral("frmConfirmarMP"));
-  // The till's code takes the animation's place.
-  imgMP1->Detener();
-  imgMP1->CargarCuadros({});
-  imgMP1->hide();
-
-  pnlBarCode = new QFrame(pnlImage);
-  pnlBarCode->setObjectName(QStringLiteral("pnlBarCode"));
-  auto* codigo = new QVBoxLayout(pnlBarCode);
-  codigo->setContentsMargins(0, 0, 0, 0);
-  BarcodeQR = new QLabel(pnlBarCode);
-  BarcodeQR->setObjectName(QStringLiteral("BarcodeQR"));
-  BarcodeQR->setFixedSize(kLadoCodigo, kLadoCodigo);
-  BarcodeQR->setAlignment(Qt::AlignCenter);
-  codigo->addWidget(BarcodeQR, 0, Qt::AlignCenter);
+  // The till's code takes the animation's place, the large connection picture beside it.
+  BarcodeQR = CrearPanelCodigo(pnlBarCode, kLadoCodigo);
   pnlImage->layout()->removeWidget(imgWifiGrande);
-  codigo->addWidget(imgWifiGrande, 0, Qt::AlignCenter);
+  pnlBarCode->layout()->addWidget(imgWifiGrande);
+  pnlBarCode->layout()->setAlignment(imgWifiGrande, Qt::AlignCenter);
   imgWifiGrande->hide();
-  pnlImage->layout()->addWidget(pnlBarCode);
-  pnlImage->layout()->setAlignment(pnlBarCode, Qt::AlignCenter);
 
   lblEsperandoPago->setText(QStringLiteral("Esperando Aprobación del Pago"));
   lblEmpresa = new QLabel(QStringLiteral("Ir a la configuración de su Empresa"), this);
@@ -264,7 +240,7 @@ void TfrmConfirmarMP::EnviarPagoFinish(bool OrdenCreada, bool HayDireccion, cons
     lblEsperandoPago->show();
     lblEstado->hide();
     pbGeneral->show();
-    BarcodeQR->setPixmap(ConZonaBlanca(codigo));
+    BarcodeQR->setPixmap(CodigoConZonaBlanca(codigo.toImage(), kLadoCodigo));
     BarcodeQR->show();
     imgWifiGrande->hide();
     pnlBarCode->show();
@@ -360,21 +336,12 @@ void TConfirmarMPThread::Procesar() {
   ReferenciaExterna = CrearGUID();
   EstadoOrden.clear();
   tMercadoPago cliente;
-  RegistrarTiempo(QStringLiteral("ObtenerTokenExecute in"));
-  const bool token = ObtenerToken(cliente);
-  RegistrarTiempo(QStringLiteral("ObtenerTokenExecute out"));
-  if (!token || Detenido()) return;
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaExecute in"));
-  ObtenerEmpresa();
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaExecute out"));
+  if (!ConTiempo(QStringLiteral("ObtenerTokenExecute"), [&] { return ObtenerToken(cliente); }) || Detenido()) return;
+  ConTiempo(QStringLiteral("ObtenerEmpresaExecute"), [&] { ObtenerEmpresa(); });
   if (Detenido()) return;
-  RegistrarTiempo(QStringLiteral("EnviarPagoExecute in"));
-  EnviarPago(cliente);
-  RegistrarTiempo(QStringLiteral("EnviarPagoExecute out"));
+  ConTiempo(QStringLiteral("EnviarPagoExecute"), [&] { EnviarPago(cliente); });
   if (Detenido()) return;
-  RegistrarTiempo(QStringLiteral("ElPagoEstaAprobadoExecute in"));
-  ElPagoEstaAprobado(cliente);
-  RegistrarTiempo(QStringLiteral("ElPagoEstaAprobadoExecute out"));
+  ConTiempo(QStringLiteral("ElPagoEstaAprobadoExecute"), [&] { ElPagoEstaAprobado(cliente); });
 }
 
 bool TConfirmarMPThread::ObtenerToken(tMercadoPago& Cliente) {

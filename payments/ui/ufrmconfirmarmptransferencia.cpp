@@ -35,7 +35,10 @@ constexpr int kAltoPanel = 130;
 
 const QString kSinCandidatos = QStringLiteral("-1");
 
-void RegistrarTiempo(const QString& Paso) { RegistrarTiempoProveedor(QStringLiteral("MP Transferencia ") + Paso); }
+template <typename F>
+auto ConTiempo(const QString& Paso, F&& f) {
+  return PasoConTiempo(QStringLiteral("MP Transferencia ") + Paso, std::forward<F>(f));
+}
 
 // A member reached through a dotted path; nullptr when a step is missing or null.
 const TJsonValor* Ruta(const TJsonValor& Raiz, const char* RutaMiembro) {
@@ -319,26 +322,19 @@ bool TConfirmarMPTransferenciaThread::SincronizarMP(const char* Nombre,
 
 void TConfirmarMPTransferenciaThread::Procesar() {
   tMercadoPago cliente;
-  RegistrarTiempo(QStringLiteral("ObtenerTokenExecute in"));
-  const bool token = ObtenerToken(cliente);
-  RegistrarTiempo(QStringLiteral("ObtenerTokenExecute out"));
-  if (!token || Detenido()) return;
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaExecute in"));
-  ObtenerEmpresa();
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaExecute out"));
+  if (!ConTiempo(QStringLiteral("ObtenerTokenExecute"), [&] { return ObtenerToken(cliente); }) || Detenido()) return;
+  ConTiempo(QStringLiteral("ObtenerEmpresaExecute"), [&] { ObtenerEmpresa(); });
   if (Detenido()) return;
-  RegistrarTiempo(QStringLiteral("RecibirPagoExecute in"));
-  RecibirPago(cliente);
-  RegistrarTiempo(QStringLiteral("RecibirPagoExecute out"));
+  ConTiempo(QStringLiteral("RecibirPagoExecute"), [&] { RecibirPago(cliente); });
 }
 
 bool TConfirmarMPTransferenciaThread::ObtenerToken(tMercadoPago& Cliente) {
   // The token thread keeps the stored token fresh; the wait only takes it.
   const TCredencialesMercadoPago c = CargarCredencialesMercadoPago(Cliente);
   if (c.User_id.trimmed().isEmpty() || c.Access_token.trimmed().isEmpty()) {
-    RegistrarTiempo(QStringLiteral("ObtenerTokenFinish in"));
-    (void)SincronizarMP("ObtenerTokenFinish", [](TfrmConfirmarMPTransferencia& v) { v.ObtenerTokenFinish(); });
-    RegistrarTiempo(QStringLiteral("ObtenerTokenFinish out"));
+    ConTiempo(QStringLiteral("ObtenerTokenFinish"), [&] {
+      (void)SincronizarMP("ObtenerTokenFinish", [](TfrmConfirmarMPTransferencia& v) { v.ObtenerTokenFinish(); });
+    });
     return false;
   }
   Pausar(kPausaPasoMs);
@@ -347,9 +343,9 @@ bool TConfirmarMPTransferenciaThread::ObtenerToken(tMercadoPago& Cliente) {
 
 void TConfirmarMPTransferenciaThread::ObtenerEmpresa() {
   const QString nombre = NombreEmpresaMercadoPago();
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaFinish in"));
-  (void)SincronizarMP("ObtenerEmpresaFinish", [&](TfrmConfirmarMPTransferencia& v) { v.ObtenerEmpresaFinish(nombre); });
-  RegistrarTiempo(QStringLiteral("ObtenerEmpresaFinish out"));
+  ConTiempo(QStringLiteral("ObtenerEmpresaFinish"), [&] {
+    (void)SincronizarMP("ObtenerEmpresaFinish", [&](TfrmConfirmarMPTransferencia& v) { v.ObtenerEmpresaFinish(nombre); });
+  });
   Pausar(kPausaPasoMs);
 }
 

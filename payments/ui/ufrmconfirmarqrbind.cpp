@@ -10,7 +10,6 @@
 #include "kit/ureproductorcuadros.h"
 #include "payments/core/uregistro.h"
 #include "payments/ui/uventanaspagos.h"
-#include "platform/uqr.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
@@ -18,7 +17,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
@@ -29,24 +27,12 @@
 namespace {
 
 constexpr int kLadoCodigo = 256;
-// The white quiet zone a reader needs around the symbol, on a dark theme too.
-constexpr int kMargenCodigo = 16;
 constexpr int kEsperaCierreMs = 100;
 constexpr int kIntervaloConfirmarManualMs = 20000;
 // A credited amount this close to the requested one is the same payment.
 constexpr double kToleranciaImporte = 1.0;
 
 void Registrar(const QString& Texto) { RegistrarProveedor(QStringLiteral("QR BIND; ") + Texto); }
-
-QImage DibujarCodigo(const QString& Codigo) {
-  const QImage simbolo = GenerarQRBitmap(Codigo, kLadoCodigo - 2 * kMargenCodigo);
-  if (simbolo.isNull()) return {};
-  QImage imagen(kLadoCodigo, kLadoCodigo, QImage::Format_RGB32);
-  imagen.fill(Qt::white);
-  QPainter pintor(&imagen);
-  pintor.drawImage((kLadoCodigo - simbolo.width()) / 2, (kLadoCodigo - simbolo.height()) / 2, simbolo);
-  return imagen;
-}
 
 bool ImporteAceptado(double Aprobado, double Solicitado) {
   // In money units, so that 0.99 off is not lost to binary fractions.
@@ -97,22 +83,8 @@ TfrmConfirmarQRBind::TfrmConfirmarQRBind(QWidget* parent)
     : TfrmConfirmarPago(std::make_shared<TConfirmacionQRBind>(), parent) {
   setObjectName(QStringLiteral("frmConfirmarQRBind"));
   // The till's code takes the animation's place; BIND shows no connection indicator.
-  imgMP1->Detener();
-  imgMP1->CargarCuadros({});
-  imgMP1->hide();
+  BarcodeQR = CrearPanelCodigo(pnlBarCode, kLadoCodigo);
   pnlConexion->hide();
-
-  pnlBarCode = new QFrame(pnlImage);
-  pnlBarCode->setObjectName(QStringLiteral("pnlBarCode"));
-  auto* codigo = new QVBoxLayout(pnlBarCode);
-  codigo->setContentsMargins(0, 0, 0, 0);
-  BarcodeQR = new QLabel(pnlBarCode);
-  BarcodeQR->setObjectName(QStringLiteral("BarcodeQR"));
-  BarcodeQR->setFixedSize(kLadoCodigo, kLadoCodigo);
-  BarcodeQR->setAlignment(Qt::AlignCenter);
-  codigo->addWidget(BarcodeQR, 0, Qt::AlignCenter);
-  pnlImage->layout()->addWidget(pnlBarCode);
-  pnlImage->layout()->setAlignment(pnlBarCode, Qt::AlignCenter);
   pnlBarCode->hide();
 
   lblEsperandoPago->setText(QStringLiteral("Esperando Aprobación del Pago"));
@@ -220,11 +192,11 @@ void TfrmConfirmarQRBind::MostrarEsperandoPago() { lblEsperandoPago->show(); }
 
 void TfrmConfirmarQRBind::EnviarPagoFinish(qint64 IdOrdenVenta, const QString& CodigoQR) {
   Registrar(QStringLiteral("EnviarPagoFinish in"));
-  const QImage imagen = IdOrdenVenta > -1 && !CodigoQR.isEmpty() ? DibujarCodigo(CodigoQR) : QImage();
+  const QPixmap imagen = IdOrdenVenta > -1 && !CodigoQR.isEmpty() ? DibujarCodigoQR(CodigoQR, kLadoCodigo) : QPixmap();
   if (!imagen.isNull()) {
     lblEstado->hide();
     pbGeneral->show();
-    BarcodeQR->setPixmap(QPixmap::fromImage(imagen));
+    BarcodeQR->setPixmap(imagen);
     pnlBarCode->show();
     CustomerDisplay(0);
     PedirCustomerDisplay(QStringLiteral("QR Bind Pagar"));

@@ -4,31 +4,16 @@
 #include "data/reloj.h"
 #include "kit/ureproductorcuadros.h"
 #include "payments/ui/uventanaspagos.h"
-#include "platform/uqr.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 
 namespace {
 
 constexpr int kLadoCodigo = 192;
-// The white quiet zone a reader needs around the symbol, on a dark theme too.
-constexpr int kMargenCodigo = 16;
-
-// The code on white, its quiet zone inside the label's square; null when the text makes no code.
-QImage DibujarCodigo(const QString& Codigo) {
-  const QImage simbolo = GenerarQRBitmap(Codigo, kLadoCodigo - 2 * kMargenCodigo);
-  if (simbolo.isNull()) return {};
-  QImage imagen(kLadoCodigo, kLadoCodigo, QImage::Format_RGB32);
-  imagen.fill(Qt::white);
-  QPainter pintor(&imagen);
-  pintor.drawImage(kMargenCodigo, kMargenCodigo, simbolo);
-  return imagen;
-}
 
 }  // namespace
 
@@ -65,14 +50,14 @@ void TfrmConfirmarYappy::MostrarMensaje(const QString& Mensaje, bool Fallo) {
 }
 
 bool TfrmConfirmarYappy::MostrarCodigo(const QString& Codigo, const QString& IdTransaccion) {
-  const QImage imagen = DibujarCodigo(Codigo);
+  const QPixmap imagen = DibujarCodigoQR(Codigo, kLadoCodigo);
   if (imagen.isNull()) {
     EscribirLog(QStringLiteral("Yappy: el código de la transacción ") + IdTransaccion +
                 QStringLiteral(" no cabe en un símbolo QR"));
     return false;
   }
   CodigoQR = Codigo;
-  BarcodeQR1->setPixmap(QPixmap::fromImage(imagen));
+  BarcodeQR1->setPixmap(imagen);
   BarcodeQR1->show();
   pbGeneral->show();
   EscribirLog(QStringLiteral("Yappy: código QR a la vista, transacción ") + IdTransaccion);
