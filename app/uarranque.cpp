@@ -1,5 +1,6 @@
 #include "app/uarranque.h"
 #include "app/uservicio_clover.h"
+#include "app/uservicios_fondo.h"
 
 #include "dialogs/ucomentarios.h"
 #include "dialogs/uinstalardialogos.h"
@@ -172,6 +173,7 @@ void InstalarApp() {
   InstalarServicioCliSiTef();
   InstalarServicioClover();
   InstalarCashlogy();
+  InstalarServiciosFondo();
   InstalarServidorHTTP();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();

@@ -26,6 +26,8 @@
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
 #include "orders/upedidos_venta.h"
+#include "orders/ui/uSeleccionaMesa_principal.h"
+#include "data/globales_balanza.h"
 #include "orders/umesa_actual.h"
 #include "kit/uinputquery.h"
 #include "app/ured.h"
@@ -667,8 +669,31 @@ void TfrmMain::CrearServicios() {
       // The spooler's one picture: the theme's icon colour for jobs, pure red for an error.
       if (nombre == NombreIcono::Spooler && e.Visible)
         i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenSpoolerError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
+      // The CAEA reporting's the same way: running in the theme's colour, failed in red.
+      if (nombre == NombreIcono::TimerTask && e.Visible)
+        i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenCAEAError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
     }
   });
+  connect(Servicios, &TServiciosPrincipal::MensajeWebRecibido, this, [this](const QString& t) {
+    if (Enlaces.AlRecibirMensajeWeb) Enlaces.AlRecibirMensajeWeb(*this, t);
+  });
+  auto pedidoWeb = [this](const std::function<void(TfrmMain&, const QString&)>& Gancho, const QString& Pedido) {
+    if (Gancho) Gancho(*this, Pedido);
+    else EscribirLog(QStringLiteral("Pedido web sin procesar: la recepción de pedidos web no está disponible"));
+  };
+  connect(Servicios, &TServiciosPrincipal::PedidoWebRecibido, this,
+          [this, pedidoWeb](const QString& p) { pedidoWeb(Enlaces.AlRecibirPedidoWeb, p); });
+  connect(Servicios, &TServiciosPrincipal::PedidoWebCambiado, this,
+          [this, pedidoWeb](const QString& p) { pedidoWeb(Enlaces.AlCambiarPedidoWeb, p); });
+  connect(Servicios, &TServiciosPrincipal::MensajeLANRecibido, this, &TfrmMain::RecibirPedidosLAN);
+}
+
+void TfrmMain::RecibirPedidosLAN(const QString& Texto) {
+  if (PedidosVenta) PedidosVenta->PedidosLANRecibidos = Texto;
+  int desde = 0, hasta = 0;
+  ObtenerRangoMesas(desde, hasta);
+  if (hasta > 0)
+    if (TSelectorMesasPrincipal* s = findChild<TSelectorMesasPrincipal*>()) s->PostearRepintadoMesas();
 }
 
 void TfrmMain::CrearReloj() {

@@ -306,6 +306,11 @@ public:
     std::function<void(TfrmMain&)> AplicarColoresPanelPersonalizable;
     std::function<void(TfrmMain&)> SetButtonSize;
     std::function<void(TfrmMain&)> RecrearSelectorMesas;
+    // The cloud connector's messages, for the online order intake: any message, a new order's
+    // payload, a changed order's payload. While the intake is not there, an order is only logged.
+    std::function<void(TfrmMain&, const QString& Texto)> AlRecibirMensajeWeb;
+    std::function<void(TfrmMain&, const QString& Pedido)> AlRecibirPedidoWeb;
+    std::function<void(TfrmMain&, const QString& Pedido)> AlCambiarPedidoWeb;
   };
   TEnlaces Enlaces;
   // The program-wide slot every new main window starts from (the program's start-up fills it).
@@ -318,6 +323,10 @@ public:
   // The sale total and the current seller's name, as the closing writes them.
   double TotalDeLaVenta() const;
   QString NombreVendedorActual();
+
+  // The LAN master's order list as the connector received it: kept as the orders' received list
+  // (PedidosVenta), and the table picker's repaint queued when the point of sale has tables.
+  void RecibirPedidosLAN(const QString& Texto);
 
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();

@@ -272,9 +272,19 @@ TAvisosServicio TServiciosPrincipal::AvisosPara(const QString& Nombre) {
   if (Nombre == NombreServicio::ConectorWeb) {
     a.Conectado = [enviar](const QStringList&) { enviar([](TServiciosPrincipal& p) { p.ConectorWebConectado(); }); };
     a.Desconectado = [enviar] { enviar([](TServiciosPrincipal& p) { p.ConectorWebDesconectado(); }); };
+    a.Mensaje = [enviar](const QString& t) { enviar([t](TServiciosPrincipal& p) { emit p.MensajeWebRecibido(t); }); };
+    a.PedidoNuevo = [enviar](const QString& t) { enviar([t](TServiciosPrincipal& p) { emit p.PedidoWebRecibido(t); }); };
+    a.PedidoCambiado = [enviar](const QString& t) {
+      enviar([t](TServiciosPrincipal& p) { emit p.PedidoWebCambiado(t); });
+    };
   } else if (Nombre == NombreServicio::ConectorLAN) {
     a.Conectado = [enviar](const QStringList&) { enviar([](TServiciosPrincipal& p) { p.ConectorLANConectado(); }); };
     a.Desconectado = [enviar] { enviar([](TServiciosPrincipal& p) { p.ConectorLANDesconectado(); }); };
+    a.Mensaje = [enviar](const QString& t) { enviar([t](TServiciosPrincipal& p) { emit p.MensajeLANRecibido(t); }); };
+  } else if (Nombre == NombreServicio::DescubrimientoLAN) {
+    a.Dato = [enviar](const QString& d) { enviar([d](TServiciosPrincipal& p) { p.MaestroLANDescubierto(d); }); };
+  } else if (Nombre == NombreServicio::InformarCAEA) {
+    a.Estado = [enviar](int e) { enviar([e](TServiciosPrincipal& p) { p.EstadoInformarCAEA(e); }); };
   } else if (Nombre == NombreServicio::Clover) {
     a.Conectado = [enviar](const QStringList& d) { enviar([d](TServiciosPrincipal& p) { p.CloverConectado(d); }); };
     a.Desconectado = [enviar] {
@@ -666,6 +676,23 @@ void TServiciosPrincipal::DetenerInformarCAEA() {
   EscribirLog(QStringLiteral("DETENER Informar CAEA de Fondo ") + Ahora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
   if (!Detener(NombreServicio::InformarCAEA, kEsperaDetener))
     EscribirLog(QStringLiteral("El informe de CAEA de fondo no se detuvo a tiempo"));
+}
+
+// The discovery's new master: the one place the address is written, on the main thread.
+void TServiciosPrincipal::MaestroLANDescubierto(const QString& Direccion) {
+  if (Direccion == IPMostrova) return;
+  EscribirLog(QStringLiteral("Maestro LAN: ") + IPMostrova + QStringLiteral(" -> ") + Direccion);
+  IPMostrova = Direccion;
+}
+
+void TServiciosPrincipal::EstadoInformarCAEA(int Estado) {
+  if (Estado == 1)
+    FijarIcono(NombreIcono::TimerTask, true, QStringLiteral("Informando CAEA..."), kImagenCAEAInformando);
+  else if (Estado == 2)
+    FijarIcono(NombreIcono::TimerTask, true,
+               QStringLiteral("Error al informar CAEA... mire el registro para mas información."), kImagenCAEAError);
+  else
+    FijarIcono(NombreIcono::TimerTask, false);
 }
 
 // --- Background threads of the login and the spooler ---

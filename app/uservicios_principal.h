@@ -73,6 +73,9 @@ inline constexpr int kImagenScannerError = 1;
 // The spooler's icon: jobs in the theme's icon colour, an error in pure red.
 inline constexpr int kImagenSpoolerTrabajos = 0;
 inline constexpr int kImagenSpoolerError = 1;
+// The CAEA reporting's icon, the same two colours: running, failed.
+inline constexpr int kImagenCAEAInformando = 0;
+inline constexpr int kImagenCAEAError = 1;
 
 // --- The registry -------------------------------------------------------------------------------
 
@@ -93,6 +96,11 @@ struct TAvisosServicio {
   std::function<void(bool Exito)> Terminado;
   // Websocket server: a page connected (it is sent the whole customer-display state).
   std::function<void()> ClienteConectado;
+  // Connectors: every received message (the LAN master's order list; any text of the cloud).
+  std::function<void(const QString& Texto)> Mensaje;
+  // Cloud connector: the payload of a new order and of a changed order, as compact JSON.
+  std::function<void(const QString& Pedido)> PedidoNuevo;
+  std::function<void(const QString& Pedido)> PedidoCambiado;
 };
 
 // One service as its subsystem installs it.
@@ -225,6 +233,12 @@ signals:
   // A code read by the serial scanner, for the product search box.
   void CodigoEscaneado(const QString& Codigo);
   void ServicioAbandonado(const QString& Nombre);
+  // The cloud connector's messages (any text, a new order's and a changed order's payload).
+  void MensajeWebRecibido(const QString& Texto);
+  void PedidoWebRecibido(const QString& Pedido);
+  void PedidoWebCambiado(const QString& Pedido);
+  // The LAN master's order list.
+  void MensajeLANRecibido(const QString& Texto);
 
 private:
   enum class TArranque { Iniciado, NoDisponible, Fallo };
@@ -245,6 +259,8 @@ private:
   void ConectorLANConectado();
   void ConectorLANDesconectado();
   void CloverConectado(const QStringList& Datos);
+  void MaestroLANDescubierto(const QString& Direccion);
+  void EstadoInformarCAEA(int Estado);
   void CashlogyTerminado(int Operacion, bool Exito);
   void EjecutarCashlogy(int Operacion);
 

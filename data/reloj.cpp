@@ -88,6 +88,11 @@ void EstablecerPausa(std::function<void(int)> pausa) {
 
 void RestablecerPausa() { EstablecerPausa({}); }
 
+bool PausaReemplazada() {
+  QReadLocker l(&g_lockReloj);
+  return static_cast<bool>(g_pausa);
+}
+
 void FijarZonaHorariaDelProceso() {
   if (qEnvironmentVariableIsSet("TZ")) return;
   qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));

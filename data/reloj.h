@@ -27,6 +27,9 @@ void Pausar(int Milisegundos);
 // processed once after it.
 void EsperarProcesando(int Milisegundos);
 void EstablecerPausa(std::function<void(int Milisegundos)> pausa);
+// Whether a test replaced the pause: a wait that a stop request must cut short (a service's
+// sleep on a condition) then calls Pausar instead of sleeping, so the test sees the milliseconds.
+bool PausaReemplazada();
 void RestablecerPausa();
 
 // With TZ unset, the C library checks the zone file's status on every local-time conversion: one

@@ -1,0 +1,30 @@
+#pragma once
+// The background services of the point of sale as services of the main window: the cloud and
+// LAN order connectors, the LAN discovery, the price-checker server, the token keeper and the
+// CAEA reporting. Each runs in a thread of its own (sync/servicios) that the frame starts, asks
+// to stop and joins through the registry of app/uservicios_principal.h.
+
+#include "app/uservicios_principal.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class THiloServicio;
+
+// Installs the six services; the program's start-up calls it once (InstalarGanchosPrograma).
+void InstalarServiciosFondo();
+
+// A service that is one thread per start: Iniciar creates it from the parameters and starts it,
+// Detener asks it to stop, Esperar joins and frees it, Activo is "its thread runs". A thread
+// still running when a new start comes is asked to stop and left to end on its own.
+using TCrearHiloServicio =
+    std::function<std::unique_ptr<THiloServicio>(const QVariantMap& Parametros, const TAvisosServicio& Avisos)>;
+TServicio ServicioDeHilo(TCrearHiloServicio Crear);
+
+// Each installs its services under their names (NombreServicio).
+void InstalarConectoresPedidos();  // ConectorWeb, ConectorLAN
+void InstalarDescubrimientoLAN();  // DescubrimientoLAN
+void InstalarVerificadorPrecios(); // VerificadorPrecios
+void InstalarTokenThread();        // Token
+void InstalarInformarCAEA();       // InformarCAEA
