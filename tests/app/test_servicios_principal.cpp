@@ -420,6 +420,77 @@ TEST_F(ServiciosPrincipal, UnAvisoDesdeOtroHiloSeAplicaEnElHiloPrincipal) {
   EXPECT_EQ(S->Icono(NI::ScannerSerial).Hint, "Error en el scanner");
 }
 
+// The connectors' messages reach the window's signals on the main thread, each with its text.
+TEST_F(ServiciosPrincipal, LosMensajesDeLosConectoresLleganALasSenalesEnElHiloPrincipal) {
+  UsarCarritoWEB = bUsarDeliveryWeb = true;
+  HacerPedidosEnLAN = true;
+  IPMostrova = "127.0.0.1";
+  S->IniciarConectorWeb();
+  S->IniciarServiciosLAN();
+  QSignalSpy mensajes(S.get(), &TServiciosPrincipal::MensajeWebRecibido);
+  QSignalSpy nuevos(S.get(), &TServiciosPrincipal::PedidoWebRecibido);
+  QSignalSpy cambiados(S.get(), &TServiciosPrincipal::PedidoWebCambiado);
+  QSignalSpy lan(S.get(), &TServiciosPrincipal::MensajeLANRecibido);
+  const TAvisosServicio web = F[NS::ConectorWeb]->Avisos, enLan = F[NS::ConectorLAN]->Avisos;
+  std::thread hilo([web, enLan] {
+    web.Mensaje("{\"type\":\"NEW_ORDER\"}");
+    web.PedidoNuevo("{\"id\":1}");
+    web.PedidoCambiado("{\"id\":2}");
+    enLan.Mensaje("{\"pedidos\":[]}");
+  });
+  hilo.join();
+  EXPECT_EQ(nuevos.count(), 0);  // queued, not run on the connector's thread
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(mensajes.count(), 1);
+  EXPECT_EQ(mensajes.at(0).at(0).toString(), "{\"type\":\"NEW_ORDER\"}");
+  ASSERT_EQ(nuevos.count(), 1);
+  EXPECT_EQ(nuevos.at(0).at(0).toString(), "{\"id\":1}");
+  ASSERT_EQ(cambiados.count(), 1);
+  EXPECT_EQ(cambiados.at(0).at(0).toString(), "{\"id\":2}");
+  ASSERT_EQ(lan.count(), 1);
+  EXPECT_EQ(lan.at(0).at(0).toString(), "{\"pedidos\":[]}");
+}
+
+TEST_F(ServiciosPrincipal, ElMaestroDescubiertoSeEscribeEnElHiloPrincipal) {
+  HacerPedidosEnLAN = true;
+  IPMostrova = "127.0.0.5";
+  S->IniciarServiciosLAN();
+  ASSERT_TRUE(F[NS::DescubrimientoLAN]->Corriendo);
+  const TAvisosServicio a = F[NS::DescubrimientoLAN]->Avisos;
+  std::thread hilo([a] { a.Dato("127.0.0.9"); });
+  hilo.join();
+  EXPECT_EQ(IPMostrova, "127.0.0.5");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(IPMostrova, "127.0.0.9");
+  a.Dato(QString());  // a failing discovery clears it
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(IPMostrova, "");
+}
+
+TEST_F(ServiciosPrincipal, IconoDelInformeDeCAEAPorEstado) {
+  S->IniciarInformarCAEA();
+  const TAvisosServicio a = F[NS::InformarCAEA]->Avisos;
+  struct Caso {
+    int Estado;
+    bool Visible;
+    QString Hint;
+    int Imagen;
+  };
+  const Caso casos[] = {
+      {1, true, "Informando CAEA...", kImagenCAEAInformando},
+      {2, true, "Error al informar CAEA... mire el registro para mas información.", kImagenCAEAError},
+      {0, false, "", -1},
+  };
+  for (const Caso& c : casos) {
+    a.Estado(c.Estado);
+    QCoreApplication::sendPostedEvents();
+    const TEstadoIcono i = S->Icono(NI::TimerTask);
+    EXPECT_EQ(i.Visible, c.Visible) << c.Estado;
+    EXPECT_EQ(i.Hint, c.Hint) << c.Estado;
+    if (c.Visible) EXPECT_EQ(i.Imagen, c.Imagen) << c.Estado;
+  }
+}
+
 TEST_F(ServiciosPrincipal, CloverDireccionesIconosYCodigoDeEmparejamiento) {
   struct Caso {
     int Modo;
