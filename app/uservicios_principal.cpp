@@ -401,11 +401,13 @@ void TServiciosPrincipal::DetenerConectorWeb() {
 }
 
 void TServiciosPrincipal::ConectorWebConectado() {
+  EscribirLog(QStringLiteral("Carrito WEB conectado"));
   FijarIcono(NombreIcono::PedidosWeb, true, QStringLiteral("Carrito WEB conectado"));
   MostrarIcono(NombreIcono::PedidosWebNO, false);
 }
 
 void TServiciosPrincipal::ConectorWebDesconectado() {
+  if (!Icono(NombreIcono::PedidosWebNO).Visible) EscribirLog(QStringLiteral("Carrito WEB desconectado"));
   MostrarIcono(NombreIcono::PedidosWeb, false);
   MostrarIcono(NombreIcono::PedidosWebNO, true);
 }
@@ -440,11 +442,13 @@ void TServiciosPrincipal::DetenerConectorLAN() {
 }
 
 void TServiciosPrincipal::ConectorLANConectado() {
+  EscribirLog(QStringLiteral("Pedidos en LAN conectado"));
   FijarIcono(NombreIcono::PedidosLan, true, QStringLiteral("Pedidos en LAN conectado"));
   MostrarIcono(NombreIcono::PedidosLanNO, false);
 }
 
 void TServiciosPrincipal::ConectorLANDesconectado() {
+  if (!Icono(NombreIcono::PedidosLanNO).Visible) EscribirLog(QStringLiteral("Pedidos en LAN desconectado"));
   MostrarIcono(NombreIcono::PedidosLan, false);
   MostrarIcono(NombreIcono::PedidosLanNO, true);
 }
