@@ -8,6 +8,7 @@
 #include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebSocket>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -66,7 +66,9 @@ public:
     m_ws.open(QUrl(Url));
   }
   bool Abierto() const { return m_ws.state() == QAbstractSocket::ConnectedState; }
-  bool EsperarApertura() { return EsperarHasta([this] { return Abierto(); }); }
+  bool EsperarApertura() {
+    return EsperarHasta([this] { return Abierto(); });
+  }
   void Enviar(const QString& Texto) { m_ws.sendTextMessage(Texto); }
   // The next message received, parsed; false when none came in time.
   bool Siguiente(TJsonDocumento& Doc) {
@@ -186,8 +188,8 @@ TEST_F(WebSocketNube, PedidosAlClienteListoYAcusesRegistrados) {
   auto listo = ClienteListo();
   TClienteWs sinLogin(nube->UrlWebSocket());
   ASSERT_TRUE(sinLogin.EsperarApertura());
-  const QString pedido =
-      QStringLiteral(R"({"idorder":"P-1","cliente":"Peña \"la esquina\"","url":"a/b","items":[{"sopcionales":"[{\"id\":1}]"}]})");
+  const QString pedido = QStringLiteral(
+      R"({"idorder":"P-1","cliente":"Peña \"la esquina\"","url":"a/b","items":[{"sopcionales":"[{\"id\":1}]"}]})");
   const struct {
     bool cambio;
     const char* metodo;
@@ -208,14 +210,14 @@ TEST_F(WebSocketNube, PedidosAlClienteListoYAcusesRegistrados) {
   sinLogin.Enviar(Envoltorio(QStringLiteral("ORDER_RECEIVED"), pedido.toUtf8()));
   // The point of sale escapes every byte of a character on its own ("ñ" as \u00C3\u00B1) and the
   // solidus too: the record holds the order text those bytes spell.
-  QString aMano = QStringLiteral(R"({"method":"order_received","payload":"{\"cliente\":\"Pe\u00C3\u00B1a\",\"url\":\"a\/b\"}"})");
+  QString aMano =
+      QStringLiteral(R"({"method":"order_received","payload":"{\"cliente\":\"Pe\u00C3\u00B1a\",\"url\":\"a\/b\"}"})");
   listo->Enviar(Envoltorio(QStringLiteral("ORDER_RECEIVED"), pedido.toUtf8()));
   listo->Enviar(aMano);
   ASSERT_TRUE(EsperarHasta([&] { return nube->PedidosRecibidosWeb().size() >= 2; }));
   // The refused one came first on its own connection: by now it has been read and dropped.
   ASSERT_TRUE(EsperarHasta([&] { return nube->EventosWeb().join('\n').contains(QStringLiteral("sin login")); }));
-  EXPECT_EQ(nube->PedidosRecibidosWeb(),
-            QStringList({pedido, QStringLiteral(R"({"cliente":"Peña","url":"a/b"})")}));
+  EXPECT_EQ(nube->PedidosRecibidosWeb(), QStringList({pedido, QStringLiteral(R"({"cliente":"Peña","url":"a/b"})")}));
 
   // Closed by the stand-in: the client sees its connection end, and no one is left logged in.
   nube->CerrarConexionesWeb();

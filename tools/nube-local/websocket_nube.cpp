@@ -22,7 +22,9 @@ constexpr qint64 kMensajeMaximo = 1 << 20;
 // A connection that has not finished its opening request by then is dropped.
 constexpr int kEsperaApertura = 10000;
 
-bool RutaDelWebSocket(const QUrl& Url) { return Url.path() == QLatin1String("/ws/") || Url.path() == QLatin1String("/ws"); }
+bool RutaDelWebSocket(const QUrl& Url) {
+  return Url.path() == QLatin1String("/ws/") || Url.path() == QLatin1String("/ws");
+}
 
 // The point of sale escapes its payload byte by byte: each byte of a UTF-8 character travels as
 // its own "\u00XX", which a JSON reader takes for a character of its own. A text made only of
@@ -174,7 +176,8 @@ struct TWebSocketNube::TEstado {
       {
         std::lock_guard<std::mutex> g(Cerrojo);
         Logins.push_back(login);
-        Eventos << QStringLiteral("WS /ws/ LOGIN_REQUEST %1").arg(login.Listo ? QStringLiteral("listo") : QStringLiteral("rechazado"));
+        Eventos << QStringLiteral("WS /ws/ LOGIN_REQUEST %1")
+                       .arg(login.Listo ? QStringLiteral("listo") : QStringLiteral("rechazado"));
       }
       Responder(s, login.Listo);
     } else if (metodo == QLatin1String("ORDER_RECEIVED")) {
@@ -207,12 +210,17 @@ struct TWebSocketNube::TEstado {
     return enviados;
   }
 
-  // Runs F on the websocket's thread and gives its result; R{} when the thread does not run.
+  // Runs F on the websocket's thread and gives its result; R{} when it does not serve. A stop
+  // takes the same lock before it ends the event loop, so no call waits on a loop that is gone.
+  mutable std::mutex CerrojoControl;
+  bool Atendiendo = false;  // under CerrojoControl
   template <typename R, typename F>
   R EnElHilo(F f) const {
-    if (!Hilo || !Hilo->isRunning() || !Servidor) return R{};
+    std::lock_guard<std::mutex> g(CerrojoControl);
+    if (!Atendiendo) return R{};
     R r{};
-    QMetaObject::invokeMethod(Servidor, [&] { r = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        Servidor, [&] { r = f(); }, Qt::BlockingQueuedConnection);
     return r;
   }
 };
@@ -238,12 +246,18 @@ int TWebSocketNube::Iniciar(int Puerto) {
     throw Excepcion(QStringLiteral("No se puede abrir el puerto %1 del websocket en 127.0.0.1").arg(Puerto));
   }
   e.Puerto = p;
+  std::lock_guard<std::mutex> g(e.CerrojoControl);
+  e.Atendiendo = true;
   return p;
 }
 
 void TWebSocketNube::Detener() {
   TEstado& e = *m_estado;
   if (!e.Hilo) return;
+  {
+    std::lock_guard<std::mutex> g(e.CerrojoControl);
+    e.Atendiendo = false;
+  }
   e.Hilo->quit();
   e.Hilo->wait();
   e.Hilo.reset();
@@ -269,7 +283,8 @@ void TWebSocketNube::CerrarConexiones() {
     // The close handler of each takes it off the list.
     std::vector<QWebSocket*> abiertos;
     for (const auto& [s, c] : m_estado->Clientes) abiertos.push_back(s);
-    for (QWebSocket* s : abiertos) s->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Cierre de la nube"));
+    for (QWebSocket* s : abiertos)
+      s->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Cierre de la nube"));
     return 0;
   });
 }

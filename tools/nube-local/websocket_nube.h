@@ -9,7 +9,9 @@
 //       idEmpresa (when given) is the token's company. A refused login keeps the connection: the
 //       client may try again on it.
 //   {"method": "ORDER_RECEIVED", "payload": "<the order text>", ...}
-//       from a logged-in client: the payload text is recorded as it came (PedidosRecibidos).
+//       from a logged-in client: the payload text is recorded as it came (PedidosRecibidos); a
+//       text whose UTF-8 bytes were escaped one by one ("ñ" as \u00C3\u00B1) is read back as
+//       the text those bytes spell.
 // The method is compared without regard to case; a payload may also come as an object. Anything
 // else is ignored. What it pushes to the logged-in clients:
 //   {"method":"NEW_ORDER","payload":"<the order text as a JSON string>"} (CHANGE_ORDER for a change),
@@ -46,7 +48,8 @@ public:
   // Listens on 127.0.0.1 (puerto 0: a free port) and returns the port bound; raises an Excepcion
   // when it cannot.
   int Iniciar(int Puerto = 0);
-  // Closes every connection and ends the thread. Safe to call twice.
+  // Closes every connection and ends the thread. Safe to call twice. The controls below may be
+  // called from any thread but the websocket's own; after a stop they do nothing.
   void Detener();
 
   int Puerto() const;
