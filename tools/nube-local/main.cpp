@@ -1,6 +1,6 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
-//   nube-local [--puerto N] [--puerto-web N] [--puerto-ws N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas] [--tipo-pv N]
-//              [--factura-electronica CARPETA [--fe-produccion]]
+//   nube-local [--puerto N] [--puerto-web N] [--puerto-ws N] [--datos CARPETA] [--semilla NOMBRE]
+//              [--sin-mesas] [--tipo-pv N] [--factura-electronica CARPETA [--fe-produccion]]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
