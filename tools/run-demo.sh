@@ -21,6 +21,8 @@
 #     on the network), with the demo's point of sale 1 a fiscal-printer one
 #   MOSTROVA_DEMO_FE=homologacion|produccion          the demo's point of sale 1 an e-invoicing one,
 #     with afip-local's certificate, against its homologation or its production services
+#   MOSTROVA_DEMO_SERVICIOS=1                         the cloud's "demo-servicios" seed: the demo's
+#     point of sale serves price-checker terminals on port 9101 (tools/nube-local/README.md)
 set -euo pipefail
 build="${1:-build}"
 fiscal="${MOSTROVA_DEMO_FISCAL:-}"
@@ -64,6 +66,13 @@ if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
   elif [ -n "$fe" ]; then
     export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-fe-$fe"
   fi
+fi
+# The price checkers' demo keeps a data folder of its own too, for the same reason.
+semilla=demo
+if [ "${MOSTROVA_DEMO_SERVICIOS:-0}" = "1" ]; then
+  semilla=demo-servicios
+  [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" = "1" ] ||
+    export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-servicios"
 fi
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/Mostrova"
 nube="$datos/nube-local"
@@ -112,7 +121,7 @@ if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
     [ "$fe" = homologacion ] || tipo_pv+=(--fe-produccion)
   fi
   "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
-    --datos "$nube" --semilla demo "${tipo_pv[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
+    --datos "$nube" --semilla "$semilla" "${tipo_pv[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$nube/nube-local.log" "nube-local: API" nube-local
   sed -n 's/^nube-local: API \([^ ]*\).*/nube-local: \1 (demo account: see tools\/nube-local\/README.md)/p' "$nube/nube-local.log" | head -1

@@ -31,7 +31,7 @@ for ruta in sorted(glob.glob("config*")):
         print(ruta, "no es JSON:", e)
         continue
     if isinstance(d, dict) and isinstance(d.get("local"), dict):
-        for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo", "ArchivoCAAfip",
+        for clave in ("UrlApiNube", "UrlModelosNube", "ServidorCorreo", "UrlWebSocketNube", "ArchivoCAAfip",
                       "ServidorWSAAProduccion", "ServidorWSAAHomologacion", "ServidorWSFEv1Produccion",
                       "ServidorWSFEv1Homologacion", "ServidorPadronA5", "ServidorWSMTXCAProduccion",
                       "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros",

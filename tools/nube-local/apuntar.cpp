@@ -8,5 +8,6 @@ void ApuntarConfiguracionANube(const QString& archivo, const TNubeLocal& nube) {
   JsonFijarTextosEnSeccion(archivo, "local",
                            {{"UrlApiNube", nube.UrlBase()},
                             {"UrlModelosNube", nube.UrlModelo()},
-                            {"ServidorCorreo", nube.UrlSitioWeb()}});
+                            {"ServidorCorreo", nube.UrlSitioWeb()},
+                            {"UrlWebSocketNube", nube.UrlWebSocket()}});
 }

@@ -1,11 +1,12 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
-//   nube-local [--puerto N] [--puerto-web N] [--datos CARPETA] [--semilla NOMBRE] [--sin-mesas] [--tipo-pv N]
-//              [--factura-electronica CARPETA [--fe-produccion]]
+//   nube-local [--puerto N] [--puerto-web N] [--puerto-ws N] [--datos CARPETA] [--semilla NOMBRE]
+//              [--sin-mesas] [--tipo-pv N] [--factura-electronica CARPETA [--fe-produccion]]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
 //   --respuesta-tabla RECURSO=ARCHIVO         every row listing of RECURSO answers with the bytes
 //                                             of ARCHIVO as they are (for runs against a bad cloud)
+//   --puerto-ws N                             the order websocket's port (0, the default: a free one)
 //   --sin-mesas                               the seed's company without tables and without delivery
 //   --tipo-pv N                               point of sale 1 of kind N (1 ticket, 2 fiscal printer,
 //                                             3 electronic invoice)
@@ -65,19 +66,25 @@ int main(int argc, char** argv) {
         throw Excepcion("--respuesta-tabla quiere RECURSO=ARCHIVO legible: " + par);
       nube.ResponderTablaCon(par.section('=', 0, 0), f.readAll());
     }
-    nube.Iniciar(valor("--puerto", "3000").toInt(), valor("--puerto-web", "3001").toInt());
+    bool puertoWsValido = false;
+    const int puertoWs = valor("--puerto-ws", "0").toInt(&puertoWsValido);
+    if (!puertoWsValido || puertoWs < 0 || puertoWs > 65535)
+      throw Excepcion("--puerto-ws quiere un número de puerto: " + valor("--puerto-ws", QString()));
+    nube.Iniciar(valor("--puerto", "3000").toInt(), valor("--puerto-web", "3001").toInt(), puertoWs);
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains("--apuntar-config")) ApuntarConfiguracionANube(valor("--apuntar-config", QString()), nube);
-    std::printf("nube-local: API %s  modelos %s  sitio %s\n", qPrintable(nube.UrlBase()), qPrintable(nube.UrlModelo()),
-                qPrintable(nube.UrlSitioWeb()));
+    std::printf("nube-local: API %s  modelos %s  sitio %s  websocket %s\n", qPrintable(nube.UrlBase()),
+                qPrintable(nube.UrlModelo()), qPrintable(nube.UrlSitioWeb()), qPrintable(nube.UrlWebSocket()));
     std::fflush(stdout);
     std::signal(SIGINT, AlSenal);
     std::signal(SIGTERM, AlSenal);
-    int vistas = 0;
+    int vistas = 0, vistosWs = 0;
     while (!g_salir) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const QStringList p = nube.Peticiones();
       for (; vistas < p.size(); ++vistas) std::printf("%s\n", qPrintable(p[vistas]));
+      const QStringList w = nube.EventosWeb();
+      for (; vistosWs < w.size(); ++vistosWs) std::printf("%s\n", qPrintable(w[vistosWs]));
       std::fflush(stdout);
     }
     nube.Detener();

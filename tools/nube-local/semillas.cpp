@@ -394,7 +394,8 @@ void DemoPaneles(TBaseNube& bd) {
 }  // namespace
 
 QStringList SemillasConocidas() {
-  return {"demo", "varios-pv", "ninguno-libre", "usuarios", "productos-25000", "productos-100000", "modelo-cambiado"};
+  return {"demo",           "varios-pv",        "ninguno-libre",   "usuarios",
+          "productos-25000", "productos-100000", "modelo-cambiado", "demo-servicios"};
 }
 
 namespace {
@@ -464,14 +465,29 @@ void DemoQRBind(TBaseNube& bd) {
   bd.Ejecutar(QStringLiteral("UPDATE \"Empresas\" SET sqrbindcomercio = ?"), {QStringLiteral("DEMO-COMERCIO-BIND")});
 }
 
+// Web orders: the demo branch takes delivery orders from the web shop, so the point of sale opens
+// the cloud's order websocket once "Recibir pedidos en este dispositivo" (UsarCarritoWEB, a setting
+// of the device, off by default) is switched on; until then the flag changes nothing.
+void DemoServicios(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"Sucursales\" SET busardeliveryweb = 'T' WHERE idsucursal = 1"));
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
-                                              DemoMercadoPago, DemoQRBind};
+                                              DemoMercadoPago, DemoQRBind,        DemoServicios};
+
+// The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
+// listens on the price checkers' port (9101, every address) only on this seed, never on the plain
+// demo.
+void VerificadorDePrecios(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET busarverificadordeprecios = 'T' WHERE idpv = 1"));
+}
 
 // The variant without tables and without delivery, over whatever the seed stored: the company's
-// two settings and no riders.
+// two settings, no riders, and no delivery orders from the web shop either.
 void SinMesasNiDelivery(TBaseNube& bd) {
   bd.Ejecutar(QStringLiteral("UPDATE \"Empresas\" SET icantidaddemesas = 0, busardelivery = 'F'"));
+  bd.Ejecutar(QStringLiteral("UPDATE \"Sucursales\" SET busardeliveryweb = 'F'"));
   if (bd.Recurso(QStringLiteral("Delivery"))) bd.Ejecutar(QStringLiteral("DELETE FROM \"Delivery\""));
 }
 
@@ -623,6 +639,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   if (semilla == "productos-25000") MuchosProductos(bd, 25000);
   if (semilla == "productos-100000") MuchosProductos(bd, 100000);
   if (semilla == "modelo-cambiado") ModeloCambiado(bd);
+  if (semilla == "demo-servicios") VerificadorDePrecios(bd);
   if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
   if (opciones.TipoPuntoDeVenta != 0) TipoDelPuntoDeVenta(bd, opciones.TipoPuntoDeVenta);
   if (!opciones.FacturaElectronica.isEmpty()) {

@@ -78,6 +78,8 @@ struct TNubeLocal::TEstado {
   std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
   std::optional<TDatosCloverNube> Clover;         // the companies' Clover account, when set
   QStringList Peticiones, Correos, Notificaciones;
+  // The order websocket: it asks the sessions above whether a token is one of this login's.
+  std::unique_ptr<TWebSocketNube> Ws;
 
   void Responder(const httplib::Request& req, httplib::Response& res, const QByteArray& cuerpo, bool siempreGzip = false) {
     const bool gzip = siempreGzip || QByteArray::fromStdString(req.get_header_value("Accept-Encoding")).contains("gzip");
@@ -562,7 +564,7 @@ void TNubeLocal::EstablecerLimites(const TLimitesConexion& limites) {
   m_estado->Web.EstablecerLimites(limites);
 }
 
-int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
+int TNubeLocal::Iniciar(int puerto, int puertoWeb, int puertoWebSocket) {
   TEstado& e = *m_estado;
   if (!SemillasConocidas().contains(e.Semilla)) throw Excepcion(QStringLiteral("Semilla desconocida: ") + e.Semilla);
   // Refused at every start, an existing data file too: a run never goes on with options it ignores.
@@ -584,6 +586,13 @@ int TNubeLocal::Iniciar(int puerto, int puertoWeb) {
   };
   e.Puerto = ligar(e.Api, puerto);
   e.PuertoWeb = ligar(e.Web, puertoWeb);
+  e.Ws = std::make_unique<TWebSocketNube>([&e](const QString& token) -> std::optional<QString> {
+    std::lock_guard<std::mutex> g(e.Cerrojo);
+    auto it = e.Sesiones.find(token);
+    if (it == e.Sesiones.end() || it->second.Vence < QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+    return it->second.IdEmpresa;
+  });
+  e.Ws->Iniciar(puertoWebSocket);
   e.HiloApi = std::thread([&e] { e.Api.listen_after_bind(); });
   e.HiloWeb = std::thread([&e] { e.Web.listen_after_bind(); });
   // A stop asked before the servers run would be lost and their threads would never end.
@@ -602,6 +611,7 @@ void TNubeLocal::Detener() {
   e.Web.stop();
   if (e.HiloApi.joinable()) e.HiloApi.join();
   if (e.HiloWeb.joinable()) e.HiloWeb.join();
+  if (e.Ws) e.Ws->Detener();
 }
 
 int TNubeLocal::Puerto() const { return m_estado->Puerto; }
@@ -641,3 +651,19 @@ QStringList TNubeLocal::NotificacionesPedidos() const {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   return m_estado->Notificaciones;
 }
+
+// The order websocket's controls.
+int TNubeLocal::PuertoWebSocket() const { return m_estado->Ws ? m_estado->Ws->Puerto() : 0; }
+QString TNubeLocal::UrlWebSocket() const { return m_estado->Ws ? m_estado->Ws->Url() : QString(); }
+int TNubeLocal::EnviarPedidoWeb(const QString& texto, bool cambio) {
+  return m_estado->Ws ? m_estado->Ws->EnviarPedidoWeb(texto, cambio) : 0;
+}
+int TNubeLocal::ClientesWebListos() const { return m_estado->Ws ? m_estado->Ws->ClientesListos() : 0; }
+void TNubeLocal::CerrarConexionesWeb() {
+  if (m_estado->Ws) m_estado->Ws->CerrarConexiones();
+}
+QStringList TNubeLocal::PedidosRecibidosWeb() const { return m_estado->Ws ? m_estado->Ws->PedidosRecibidos() : QStringList(); }
+std::vector<TLoginWebSocketNube> TNubeLocal::LoginsWeb() const {
+  return m_estado->Ws ? m_estado->Ws->Logins() : std::vector<TLoginWebSocketNube>();
+}
+QStringList TNubeLocal::EventosWeb() const { return m_estado->Ws ? m_estado->Ws->Eventos() : QStringList(); }

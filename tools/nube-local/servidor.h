@@ -23,6 +23,7 @@
 //   "productos-100000"  demo with 100,000 products
 //   "modelo-cambiado"   demo whose Productos model has an extra column and an advanced
 //                       structure stamp
+//   "demo-servicios"    demo whose point of sale serves price-checker terminals
 //
 // Demo login: "admin@demo" with the password in README.md (MD5 of it is the operator's sclave).
 //
@@ -39,9 +40,20 @@
 //                               only: query values, tokens and passwords are never recorded
 //   CorreosEnviados()           e-mails accepted by the mail call (recipient addresses)
 //   NotificacionesPedidos()     bodies accepted by "Orders/notificarCambioDeEstado"
+//
+// The order websocket (websocket_nube.h), "ws://127.0.0.1:<websocket port>/ws/":
+//   UrlWebSocket()              its address (PuertoWebSocket() its port)
+//   EnviarPedidoWeb(t, cambio)  pushes NEW_ORDER (CHANGE_ORDER when cambio) with the order text t
+//                               to every logged-in client; returns how many it reached
+//   ClientesWebListos()         how many clients are logged in on it now
+//   CerrarConexionesWeb()       closes every connection (the listener goes on)
+//   PedidosRecibidosWeb()       the ORDER_RECEIVED payload texts, as they came
+//   LoginsWeb()                 the LOGIN_REQUESTs answered (user, company, branch, ready; no token)
+//   EventosWeb()                lines of what it did, printed by the program (no token, no order)
 
 #include "tools/nube-local/limites.h"
 #include "tools/nube-local/semillas.h"
+#include "tools/nube-local/websocket_nube.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,7 +78,8 @@ public:
   // 127.0.0.1, each on its own thread. puerto 0 and puertoWeb 0 take free ports. Returns the
   // API port; raises an Excepcion when a port cannot be bound, the seed is unknown or its options
   // are refused (ComprobarOpcionesSemilla, checked even when the data file already exists).
-  int Iniciar(int puerto = 0, int puertoWeb = 0);
+  // The order websocket listens on puertoWebSocket (0: a free one) in a thread of its own.
+  int Iniciar(int puerto = 0, int puertoWeb = 0, int puertoWebSocket = 0);
   // What each connection is allowed (see limites.h); before Iniciar only. Without a call the
   // defaults of TLimitesConexion apply.
   void EstablecerLimites(const TLimitesConexion& limites);
@@ -80,6 +93,8 @@ public:
   QString UrlBase() const;
   QString UrlModelo() const;
   QString UrlSitioWeb() const;
+  int PuertoWebSocket() const;
+  QString UrlWebSocket() const;
 
   void VencerTokens();
   void EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos);
@@ -90,6 +105,13 @@ public:
   QStringList Peticiones() const;
   QStringList CorreosEnviados() const;
   QStringList NotificacionesPedidos() const;
+
+  int EnviarPedidoWeb(const QString& texto, bool cambio);
+  int ClientesWebListos() const;
+  void CerrarConexionesWeb();
+  QStringList PedidosRecibidosWeb() const;
+  std::vector<TLoginWebSocketNube> LoginsWeb() const;
+  QStringList EventosWeb() const;
 
   struct TEstado;
 
