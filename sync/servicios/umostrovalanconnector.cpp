@@ -10,22 +10,29 @@ namespace {
 constexpr qsizetype kLargoEmpaquetado = 10;  // at most this many bytes are no packed message
 }
 
+namespace {
+// Only a gzip stream is inflated: its checksum and length tell a whole message from damaged data,
+// which raw deflate data could not.
+std::optional<QString> Inflar(const QByteArray& Datos) {
+  // The magic and the deflate method, then at least a header and a trailer.
+  if (Datos.size() < 18 || uchar(Datos[0]) != 0x1F || uchar(Datos[1]) != 0x8B || Datos[2] != 8) return std::nullopt;
+  QByteArray claro;
+  if (!DescomprimirGZip(Datos, claro)) return std::nullopt;
+  return QString::fromUtf8(claro);
+}
+}  // namespace
+
 std::optional<QString> DesempaquetarTextoLAN(const QString& Texto) {
   const QByteArray datos = QByteArray::fromBase64(Texto.toLatin1());
   if (datos.size() <= kLargoEmpaquetado) return Texto;
-  QByteArray claro;
-  if (!DescomprimirGZip(datos, claro)) return std::nullopt;
-  return QString::fromUtf8(claro);
+  return Inflar(datos);
 }
 
 std::optional<QString> DesempaquetarBinarioLAN(const QByteArray& Datos) {
+  // Counted with the terminating zero byte the master's frames were sized for; the stream itself
+  // is inflated as it came, since a byte after the gzip trailer would fail its own check.
   if (Datos.size() + 1 <= kLargoEmpaquetado) return std::nullopt;
-  QByteArray claro;
-  // A gzip stream read with a byte after its trailer fails its own check, so the frame is tried
-  // as it came first, then as a sender that counts on the terminating zero wrote it.
-  if (DescomprimirGZip(Datos, claro)) return QString::fromUtf8(claro);
-  if (DescomprimirGZip(Datos + QByteArray(1, '\0'), claro)) return QString::fromUtf8(claro);
-  return std::nullopt;
+  return Inflar(Datos);
 }
 
 TMostrovaLanConnector::TMostrovaLanConnector(const QString& IP)

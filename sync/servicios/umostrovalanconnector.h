@@ -15,11 +15,11 @@
 #include <optional>
 
 // A text frame: its Base64 decoded leniently (characters outside the alphabet skipped); more
-// than 10 bytes are inflated by the gzip codec and read as UTF-8, fewer are handed on as the text
-// came. Empty when the inflate fails (the message is dropped).
+// than 10 bytes are inflated as gzip by the codec and read as UTF-8, fewer are handed on as the
+// text came. Empty when the data is no whole gzip stream (the message is dropped).
 std::optional<QString> DesempaquetarTextoLAN(const QString& Texto);
-// A binary frame: counted with one trailing zero byte, more than 10 bytes are inflated (as they
-// came, else with the zero byte appended). Empty when it fails or is too short to hold a message.
+// A binary frame: counted with one trailing zero byte, more than 10 bytes are inflated as gzip.
+// Empty when that fails or the frame is too short to hold a message.
 std::optional<QString> DesempaquetarBinarioLAN(const QByteArray& Datos);
 
 class TMostrovaLanConnector : public TConectorWebSocket {
