@@ -81,6 +81,8 @@ std::unique_ptr<THiloServicio> CrearConectorWeb(const QVariantMap& P, const TAvi
 
 std::unique_ptr<THiloServicio> CrearConectorLAN(const QVariantMap& P, const TAvisosServicio& Avisos) {
   auto c = std::make_unique<TMostrovaLanConnector>(P.value(QStringLiteral("IP")).toString());
+  // The frame passes the address only; a test may point the connector at another port.
+  c->Puerto = P.value(QStringLiteral("Puerto"), c->Puerto).toInt();
   c->onConnectorConnected = [Avisos] {
     if (Avisos.Conectado) Avisos.Conectado({});
   };
