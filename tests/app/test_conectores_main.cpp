@@ -1,5 +1,6 @@
-// A restart of the program with the cloud order connector running on the real main window: the
-// connection is closed, and a second let pass, before the new instance is started.
+// The order connectors on the real main window: a restart closes the cloud connection, and lets a
+// second pass, before the new instance is started; the LAN master's pushed order list reaches the
+// window's order store.
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/nube_ws_prueba.h"
 
@@ -7,14 +8,16 @@
 #include "app/uservicios_fondo.h"
 #include "app/uservicios_principal.h"
 #include "data/globales_utilidades.h"
+#include "orders/upedidos_venta.h"
+#include "sync/ucodec.h"
 
 #include <mutex>
 
 namespace {
 
-class ReinicioConConector : public EntornoMainDemo {};
+class ConectoresEnLaVentana : public EntornoMainDemo {};
 
-TEST_F(ReinicioConConector, CierraLaConexionAntesDeIniciarLaNuevaInstancia) {
+TEST_F(ConectoresEnLaVentana, CierraLaConexionAntesDeIniciarLaNuevaInstancia) {
   CapturarLog();
   TNubeWSPrueba nubeWS;
   ASSERT_GT(nubeWS.Iniciar(), 0);
@@ -56,6 +59,33 @@ TEST_F(ReinicioConConector, CierraLaConexionAntesDeIniciarLaNuevaInstancia) {
   }
   EXPECT_TRUE(QTest::qWaitFor([&] { return nubeWS.Servidor().Clientes() == 0; }, 5000));
   EXPECT_TRUE(ventana->Servicios->Icono(NombreIcono::PedidosWebNO).Visible);
+  QuitarTodosLosServicios();
+}
+
+TEST_F(ConectoresEnLaVentana, LaListaDelMaestroLANLlegaALaVentana) {
+  CapturarLog();
+  TServidorWSPrueba maestro;
+  ASSERT_GT(maestro.Iniciar(), 0);
+  InstalarConectoresPedidos();
+  const auto servicio = ServicioInstalado(NombreServicio::ConectorLAN);
+  ASSERT_TRUE(servicio.has_value());
+  // What the window's services do with the connector's message: carried to the main thread.
+  TAvisosServicio avisos;
+  TServiciosPrincipal* servicios = ventana->Servicios;
+  avisos.Mensaje = [servicios](const QString& t) {
+    QMetaObject::invokeMethod(servicios, [servicios, t] { emit servicios->MensajeLANRecibido(t); }, Qt::QueuedConnection);
+  };
+  servicio->Iniciar({{QStringLiteral("IP"), QStringLiteral("127.0.0.1")}, {QStringLiteral("Puerto"), maestro.Puerto()}},
+                    avisos);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return maestro.Clientes() == 1; }, 10000));
+  const QString lista = QStringLiteral(R"({"pedidos": [{"id":"p-9","imesa":4.0000,"iestado":4.0000,"items":[]}]})");
+  QByteArray gz;
+  ASSERT_TRUE(ComprimirGZip(lista.toUtf8(), gz));
+  maestro.EnviarTexto(QString::fromLatin1(gz.toBase64()));
+  ASSERT_NE(ventana->PedidosVenta, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->PedidosVenta->PedidosLANRecibidos == lista; }, 10000));
+  servicio->Detener();
+  EXPECT_TRUE(servicio->Esperar(10000));
   QuitarTodosLosServicios();
 }
 
