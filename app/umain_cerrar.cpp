@@ -14,6 +14,7 @@
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
 #include "data/globales.h"
+#include "data/reloj.h"
 #include "sale/upedidositemseliminados.h"
 #include "settings/ui/utimer.h"
 #include "settings/uarchivoconfiguracion.h"
@@ -191,6 +192,18 @@ void TfrmMain::DetenerTodosLosHilos(const std::function<void(const char*, const 
 
 void TfrmMain::DetenerHilosParaReiniciar() {
   EscribirLog(QStringLiteral("Reinicio: deteniendo los hilos de la ventana principal"));
+  // The cloud order connector first: its connection is closed before the new instance opens its
+  // own, and the second lets the close reach the cloud.
+  if (Servicios) {
+    try {
+      Servicios->DetenerConectorWeb();
+    } catch (const std::exception& e) {
+      EscribirLogError(QStringLiteral("Reinicio conector web: ") + MensajeDe(e));
+    } catch (...) {
+      EscribirLogError(QStringLiteral("Reinicio conector web"));
+    }
+    Pausar(1000);
+  }
   DetenerTodosLosHilos([](const char* nombre, const std::function<void()>& f) {
     try {
       f();

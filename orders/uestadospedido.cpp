@@ -7,12 +7,24 @@
 #include "orders/upedidos_interno.h"
 #include "platform/excepcion.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
 
 TNotificarCambioDeEstado& Notificador() {
   static TNotificarCambioDeEstado gancho;
+  return gancho;
+}
+
+// The acknowledgement hook is installed and removed from the connector's service while the intake
+// may call it, so it is held under a lock of its own and called outside it.
+std::mutex& MutexPedidoRecibido() {
+  static std::mutex m;
+  return m;
+}
+TEnviarPedidoRecibido& GanchoPedidoRecibido() {
+  static TEnviarPedidoRecibido gancho;
   return gancho;
 }
 
@@ -85,6 +97,32 @@ bool NotificarCambioDeEstadoPedido(const QString& IdOrder, int Estado, QString& 
   return false;
 }
 
+void InstalarEnviarPedidoRecibido(TEnviarPedidoRecibido Gancho) {
+  std::lock_guard<std::mutex> l(MutexPedidoRecibido());
+  GanchoPedidoRecibido() = std::move(Gancho);
+}
+
+bool EnviarPedidoRecibido(const QString& Texto) {
+  TEnviarPedidoRecibido gancho;
+  {
+    std::lock_guard<std::mutex> l(MutexPedidoRecibido());
+    gancho = GanchoPedidoRecibido();
+  }
+  if (!gancho) {
+    EscribirLog(QStringLiteral("EnviarPedidoRecibido: el conector de pedidos web no está en marcha; el pedido no se "
+                               "confirmó a la nube"));
+    return false;
+  }
+  try {
+    return gancho(Texto);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("EnviarPedidoRecibido: ") + MensajeDe(e));
+  } catch (...) {
+    EscribirLogError(QStringLiteral("EnviarPedidoRecibido: error desconocido"));
+  }
+  return false;
+}
+
 TResultadoNotificacion NotificacionViaMail(const QString& IdPedido, int Origen, int Estado) {
   TResultadoNotificacion r;
   try {
@@ -105,4 +143,9 @@ QString TextoErrorNotificacion(const QString& Mensaje) {
 void DeclararGanchosEstadosPedido() {
   DeclararGancho(QStringLiteral("NotificarCambioDeEstado"), TNecesidadGancho::Requerido,
                  [] { return static_cast<bool>(Notificador()); });
+  // Installed only while the cloud connector runs.
+  DeclararGancho(QStringLiteral("EnviarPedidoRecibido"), TNecesidadGancho::Opcional, [] {
+    std::lock_guard<std::mutex> l(MutexPedidoRecibido());
+    return static_cast<bool>(GanchoPedidoRecibido());
+  });
 }

@@ -36,6 +36,18 @@ void InstalarNotificarCambioDeEstado(TNotificarCambioDeEstado Gancho);
 // "La notificación a la nube no está disponible.", logged.
 [[nodiscard]] bool NotificarCambioDeEstadoPedido(const QString& IdOrder, int Estado, QString& Mensaje);
 
+// --- The web order acknowledgement ---
+// Tells the cloud, through its order connector, that the web order whose payload text is Texto
+// (exactly as the connector handed it on) is stored, so the cloud stops offering it. The intake
+// calls it once the order's rows are committed, never before. True when the acknowledgement was
+// queued on an open connection.
+using TEnviarPedidoRecibido = std::function<bool(const QString& Texto)>;
+// Installed by the cloud connector's service while it runs; an empty function uninstalls it.
+void InstalarEnviarPedidoRecibido(TEnviarPedidoRecibido Gancho);
+// Calls the installed hook; any thread. Never raises. While none is installed (the connector
+// does not run): false, logged.
+[[nodiscard]] bool EnviarPedidoRecibido(const QString& Texto);
+
 // What NotificacionViaMail did.
 struct TResultadoNotificacion {
   bool Enviada = false;   // the order qualified, so the notice was attempted

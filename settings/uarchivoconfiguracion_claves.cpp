@@ -464,6 +464,9 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorWSMTXCAHomologacion", &TAjustes::ServidorWSMTXCAHomologacion, kClaveInstalacion));
   c.push_back(Ajuste("HostQRAfip", &TAjustes::HostQRAfip, kClaveInstalacion));
   c.push_back(Ajuste("ArchivoCAAfip", &TAjustes::ArchivoCAAfip, kClaveInstalacion));
+  // --- Cloud order connector: installation values ---
+  c.push_back(Ajuste("UrlWebSocketNube", &TAjustes::UrlWebSocketNube, kClaveInstalacion));
+  c.push_back(Ajuste("IdAplicacionEscritorio", &TAjustes::IdAplicacionEscritorio, kClaveInstalacion));
   c.push_back(Ajuste("AfipTiempoConexionMs", &TAjustes::AfipTiempoConexionMs));
   c.push_back(Ajuste("AfipTiempoRespuestaMs", &TAjustes::AfipTiempoRespuestaMs));
   c.push_back(Ajuste("LeyendaProveedorFEPanama", &TAjustes::LeyendaProveedorFEPanama));

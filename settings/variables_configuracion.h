@@ -322,6 +322,12 @@ struct TAjustes {
   // the installation. Empty address: no lookup is sent.
   QString UrlCreditoAfiliados;
   QString AutorizacionCreditoAfiliados;
+  // --- Cloud order connector ---
+  // The cloud's order websocket; empty: derived from UrlApiNube ("wss://" + host + "/ws/" for
+  // https, "ws://" + host + ":80/ws/" for plain http). The desktop application's identifier the
+  // connector sends as its SourceName.
+  QString UrlWebSocketNube;
+  QString IdAplicacionEscritorio = QStringLiteral("com.mostrova.desktop");
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -584,6 +590,9 @@ inline QString& ServidorWSMTXCAProduccion = Ajustes().ServidorWSMTXCAProduccion;
 inline QString& ServidorWSMTXCAHomologacion = Ajustes().ServidorWSMTXCAHomologacion;
 inline QString& HostQRAfip = Ajustes().HostQRAfip;
 inline QString& ArchivoCAAfip = Ajustes().ArchivoCAAfip;
+// --- Cloud order connector ---
+inline QString& UrlWebSocketNube = Ajustes().UrlWebSocketNube;
+inline QString& IdAplicacionEscritorio = Ajustes().IdAplicacionEscritorio;
 inline int& AfipTiempoConexionMs = Ajustes().AfipTiempoConexionMs;
 inline int& AfipTiempoRespuestaMs = Ajustes().AfipTiempoRespuestaMs;
 inline QString& LeyendaProveedorFEPanama = Ajustes().LeyendaProveedorFEPanama;

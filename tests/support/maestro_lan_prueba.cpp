@@ -1,6 +1,7 @@
 #include "tests/support/maestro_lan_prueba.h"
 
 #include "platform/json.h"
+#include "sync/ucodec.h"
 
 namespace {
 void Numero(TEscritorJson& j, double v, bool cuatro) {
@@ -68,4 +69,21 @@ QString TMaestroLANPrueba::Url(const QString& Ruta) const { return m_servidor.Ur
 int TMaestroLANPrueba::Pedidos() const {
   std::lock_guard<std::mutex> l(m_mutex);
   return m_pedidos;
+}
+
+void TMaestroLANPrueba::EnviarEmpaquetado(const QString& Texto) {
+  QByteArray gz;
+  ComprimirGZip(Texto.toUtf8(), gz);
+  m_ws.EnviarTexto(QString::fromLatin1(gz.toBase64()));
+}
+
+void TMaestroLANPrueba::EnviarBinarioEmpaquetado(const QString& Texto) {
+  QByteArray gz;
+  ComprimirGZip(Texto.toUtf8(), gz);
+  m_ws.EnviarBinario(gz);
+}
+
+QString TMaestroLANPrueba::ConsultaApertura() const {
+  const QStringList c = m_ws.Consultas();
+  return c.isEmpty() ? QString() : c.last();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A fake LAN master terminal on 127.0.0.1: its table snapshot route GET "api/mesas-websocket"
-// answers the document the test gives it. The order lists it serves are built from the orders a
+// answers the document the test gives it, and its websocket (started on demand) pushes the order
+// list as the master does, gzip in Base64 text frames or raw in binary frames, recording each
+// opening request's query. The order lists it serves are built from the orders a
 // test describes, in the master's snapshot shape (integers) or in the shape the master's
 // websocket pushes (every number with four decimals).
 
 #include "tests/support/servidor_http.h"
+#include "tests/support/servidor_ws_prueba.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,8 +44,19 @@ public:
   QString Url(const QString& Ruta = QStringLiteral("/")) const;
   int Pedidos() const;  // the GETs answered
 
+  // The websocket on a free port of 127.0.0.1; its port.
+  int IniciarWebSocket() { return m_ws.Iniciar(); }
+  TServidorWSPrueba& WebSocket() { return m_ws; }
+  // A text frame of the Base64 of Texto gzipped by the program's codec, and a binary frame of the
+  // gzip stream itself.
+  void EnviarEmpaquetado(const QString& Texto);
+  void EnviarBinarioEmpaquetado(const QString& Texto);
+  // The query of the last opening request ("" before any).
+  QString ConsultaApertura() const;
+
 private:
   TServidorHttpPrueba m_servidor;
+  TServidorWSPrueba m_ws;
   mutable std::mutex m_mutex;
   QByteArray m_documento = "{\"pedidos\": []}";
   int m_pedidos = 0;
