@@ -254,9 +254,13 @@ void TVerificadorPrecioTCP::run() {
       falloAvisado = false;
       m_puertoReal.store(escucha.Puerto());
     }
+    const auto antes = TRelojTCP::now();
     const int fd = escucha.Aceptar(m_limites.DespertarMs);
     if (fd < 0) {
       RecogerTerminadas();
+      // An accept that fails at once (no descriptors left) would fail again at once: the loop
+      // gives it a moment instead of spinning.
+      if (TRelojTCP::now() - antes < std::chrono::milliseconds(2) && !Esperar(50)) break;
       continue;
     }
     Admitir(fd);
