@@ -107,7 +107,7 @@ QByteArray AtenderLineaVerificador(const QByteArray& Linea, const TBuscarPrecio&
   }
   const QString enLog = VisibleEnLog(respuesta);
   EscribirLogTiempo(kPrefijo + QStringLiteral("Enviado ") + enLog);
-  EscribirLog(QStringLiteral("CONSULTA DE PRECIOS TCP: ") + (precio.Encontrado ? precio.Nombre : QString()) +
+  EscribirLog(QStringLiteral("CONSULTA DE PRECIOS TCP: ") + (precio.Encontrado ? VisibleEnLog(precio.Nombre.toUtf8()) : QString()) +
               QStringLiteral("(") + VisibleEnLog(Linea) + QStringLiteral(") $") +
               FormatearMonto(precio.Encontrado ? precio.Precio : 0) + QStringLiteral(" --- ") + enLog);
   return respuesta;

@@ -40,6 +40,8 @@ public:
   TRespondedorUDP& operator=(const TRespondedorUDP&) = delete;
 
   int Puerto() const { return m_puerto; }
+  // How many received datagrams have had every answer sent (each is in the asker's queue by then).
+  int Respondidos() const { return m_respondidos.load(); }
   std::vector<QByteArray> Recibidos() const {
     std::lock_guard<std::mutex> l(m_mutex);
     return m_recibidos;
@@ -93,6 +95,7 @@ private:
                          sizeof origen);
         if (fd >= 0) ::close(fd);
       }
+      ++m_respondidos;
     }
   }
 
@@ -100,6 +103,7 @@ private:
   int m_fd = -1;
   int m_puerto = 0;
   std::atomic<bool> m_fin{false};
+  std::atomic<int> m_respondidos{0};
   mutable std::mutex m_mutex;
   std::vector<QByteArray> m_recibidos;
   std::thread m_hilo;

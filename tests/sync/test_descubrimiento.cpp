@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -87,7 +88,8 @@ protected:
 
   // Runs the discovery for Pasadas passes (the pauses replaced and recorded) and joins it;
   // the masters it reported, in order.
-  QStringList Correr(TParametrosDescubrimiento p, int Pasadas) {
+  // EntrePasadas runs on the thread at the end of each pass.
+  QStringList Correr(TParametrosDescubrimiento p, int Pasadas, std::function<void(int Hechas)> EntrePasadas = {}) {
     auto maestros = std::make_shared<QStringList>();
     auto mutex = std::make_shared<QMutex>();
     TZeroConfig hilo(p, [maestros, mutex](const QString& d) {
@@ -98,7 +100,10 @@ protected:
     Pausas.clear();
     EstablecerPausa([&](int ms) {
       Pausas.append(ms);
-      if (ms == p.CadaMs && ++hechas >= Pasadas) hilo.Detener();
+      if (ms != p.CadaMs) return;
+      ++hechas;
+      if (EntrePasadas) EntrePasadas(hechas);
+      if (hechas >= Pasadas) hilo.Detener();
     });
     hilo.start();
     EXPECT_TRUE(hilo.wait(10000));
@@ -154,7 +159,12 @@ TEST_F(Descubrimiento, OtraEmpresaOElMismoMaestroNoCambianNada) {
 // Two answers: the first is taken, and the second, read late, never replaces it in a later pass.
 TEST_F(Descubrimiento, DosRespuestasLaPrimera) {
   TRespondedorUDP r({{QStringLiteral("127.0.0.2"), "emp-1"}, {QStringLiteral("127.0.0.3"), "emp-1"}});
-  EXPECT_EQ(Correr(Parametros(r), 3), QStringList{QStringLiteral("127.0.0.2")});
+  // Each pass ends once both answers are in its queue: the second is read late, before the next
+  // broadcast, never as that pass's answer.
+  const auto ambas = [&r](int hechas) {
+    for (int i = 0; i < 5000 && r.Respondidos() < hechas; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  EXPECT_EQ(Correr(Parametros(r), 3, ambas), QStringList{QStringLiteral("127.0.0.2")});
 }
 
 // A master entered by hand: no datagram is ever sent, and nothing is reported.

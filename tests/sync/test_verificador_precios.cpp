@@ -137,6 +137,9 @@ TEST_F(VerificadorPrecios, NombreConEscapeSinControles) {
   ASSERT_TRUE(t->Enviar("7790003\r\n"));
   const QByteArray esperada = Encontrado("7790003", "Pan[2JLactal", "100.00");
   EXPECT_EQ(t->LeerBytes(int(esperada.size())), esperada);
+  // The log shows the name's control bytes, escaped, and holds none of them.
+  EXPECT_EQ(Lineas(QStringLiteral("CONSULTA DE PRECIOS TCP: Pan\\x1B[2J\\x07Lactal(7790003) $")).size(), 1);
+  for (const QString& l : Lineas(QStringLiteral("7790003"))) EXPECT_FALSE(l.contains(QChar(27))) << l.toStdString();
 }
 
 // Two terminals connected at once, each answered its own code while the other stays connected
