@@ -139,6 +139,10 @@ void TZeroConfig::run() {
 }
 
 bool TZeroConfig::Pasada(int Socket, const QSet<QString>& Propias, int PuertoPropio, QString& Error) {
+  if (m_p.Puerto < 0 || m_p.Puerto > 65535) {
+    Error = QStringLiteral("puerto no válido: ") + QString::number(m_p.Puerto);
+    return false;
+  }
   sockaddr_in destino{};
   destino.sin_family = AF_INET;
   destino.sin_port = htons(quint16(m_p.Puerto));

@@ -192,9 +192,13 @@ TEST_F(Descubrimiento, FalloDeSocketBorraElMaestro) {
     if (l.contains(QStringLiteral("Descubrimiento LAN: sendto"))) ++lineas;
   EXPECT_EQ(lineas, 1);
 
+  p.Puerto = 70000;  // no port: never truncated to another one
+  EXPECT_EQ(Correr(p, 2), QStringList{QString()});
   p.Puerto = r.Puerto();
   p.Direccion = QStringLiteral("no-es-una-direccion");
   EXPECT_EQ(Correr(p, 2), QStringList{QString()});
+  ASSERT_TRUE(r.Marcar("fin"));
+  EXPECT_EQ(r.Recibidos().size(), 1u);
   p.MaestroActual.clear();
   EXPECT_EQ(Correr(p, 2), QStringList());
 }
