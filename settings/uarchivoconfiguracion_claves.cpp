@@ -494,6 +494,9 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlCreditoAfiliados", &TAjustes::UrlCreditoAfiliados, kClaveInstalacion));
   c.push_back(Ajuste("AutorizacionCreditoAfiliados", &TAjustes::AutorizacionCreditoAfiliados,
                      kClaveInstalacion | kClaveSecreta));
+  // LAN discovery: the broadcast address and the master's port, of the installation's network.
+  c.push_back(Ajuste("DireccionDescubrimientoLAN", &TAjustes::DireccionDescubrimientoLAN, kClaveInstalacion));
+  c.push_back(Ajuste("PuertoDescubrimientoLAN", &TAjustes::PuertoDescubrimientoLAN, kClaveInstalacion));
   AgregarReglas(c);
   return c;
 }

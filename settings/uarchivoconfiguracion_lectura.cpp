@@ -168,7 +168,11 @@ void TArchivoConfiguracion::LeerConfiguracion() {
                                                            : LeerTexto(k.Nombre, std::get<QString>(k.Defecto));
       **v = (k.Marcas & kClaveSecreta) ? RevelarValor(leido) : leido;
     } else if (auto v = std::get_if<int*>(&k.Variable)) {
-      **v = LeerEntero(k.Nombre, std::get<int>(k.Defecto));
+      // A number of the installation (the LAN discovery's port) is read as its texts are.
+      const int defecto = std::get<int>(k.Defecto);
+      **v = (k.Marcas & kClaveInstalacion) && Config && !TieneClave(k.Nombre)
+                ? Config->GetValue(Ruta(QStringLiteral("local"), k.Nombre), defecto)
+                : LeerEntero(k.Nombre, defecto);
     } else if (auto v = std::get_if<double*>(&k.Variable)) {
       **v = LeerDecimal(k.Nombre, std::get<double>(k.Defecto));
     } else if (auto v = std::get_if<TFechaHora*>(&k.Variable)) {
@@ -193,6 +197,7 @@ void TArchivoConfiguracion::EscribirConfiguracion() {
       else EscribirValor(k.Nombre, texto);
     } else if (auto v = std::get_if<int*>(&k.Variable)) {
       if (k.Marcas & kClaveEscritaComoNumero) EscribirNumero(k.Nombre, **v);
+      else if (k.Marcas & kClaveInstalacion) EscribirValorInstalacion(k.Nombre, QString::number(**v));
       else EscribirValor(k.Nombre, QString::number(**v));
     } else if (auto v = std::get_if<double*>(&k.Variable)) {
       EscribirNumero(k.Nombre, **v);

@@ -329,6 +329,11 @@ struct TAjustes {
   QString UrlWebSocketNube;
   QString IdAplicacionEscritorio = QStringLiteral("com.mostrova.desktop");
 
+  // LAN discovery: where the company id is broadcast to find the master point of sale (numeric
+  // IPv4, the local network's broadcast by default) and the master's UDP port.
+  QString DireccionDescubrimientoLAN = QStringLiteral("255.255.255.255");
+  int PuertoDescubrimientoLAN = 8000;
+
   bool operator==(const TAjustes&) const = default;
 };
 
@@ -616,3 +621,6 @@ inline QString& BindClaveSuscripcion = Ajustes().BindClaveSuscripcion;
 // Affiliate credit
 inline QString& UrlCreditoAfiliados = Ajustes().UrlCreditoAfiliados;
 inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfiliados;
+// LAN discovery
+inline QString& DireccionDescubrimientoLAN = Ajustes().DireccionDescubrimientoLAN;
+inline int& PuertoDescubrimientoLAN = Ajustes().PuertoDescubrimientoLAN;

@@ -323,6 +323,31 @@ TEST_F(ArchivoConfiguracionAlmacen, DireccionesDeServiciosSonDeLaInstalacion) {
   }
 }
 
+// LAN discovery: a number of the installation (its port) is read from "local" by an account that
+// names none and saved there, as the addresses are; an account's own value wins.
+TEST_F(ArchivoConfiguracionAlmacen, PuertoDeDescubrimientoEsDeLaInstalacion) {
+  const struct {
+    const char* nombre;
+    QByteArray cuenta;
+    int leido;
+  } casos[] = {{"sin puerto propio", "", 8123}, {"con puerto propio", "\"PuertoDescubrimientoLAN\": \"8200\"", 8200}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EscribirArchivo(Principal(), "{\"local\": {\"PuertoDescubrimientoLAN\": \"8123\", "
+                                 "\"DireccionDescubrimientoLAN\": \"192.168.7.255\"}, \"prueba\": {" + c.cuenta + "}}");
+    for (int i = 1; i <= 5; ++i) QFile::remove(ArchivoConfiguracionCopia(i));
+    QFile::remove(ArchivoConfiguracionRespaldoSimple());
+    PuertoDescubrimientoLAN = 0;
+    Cargar();
+    EXPECT_EQ(PuertoDescubrimientoLAN, c.leido);
+    EXPECT_EQ(DireccionDescubrimientoLAN, QStringLiteral("192.168.7.255"));
+    ASSERT_TRUE(Guardar());
+    const TJsonDocumento doc = LeerJSONEstricto(Principal());
+    EXPECT_EQ(Valor(doc, "local", "PuertoDescubrimientoLAN"), QString::number(c.leido));
+    EXPECT_EQ(JsonMiembro(*JsonMiembro(doc, "prueba"), "PuertoDescubrimientoLAN") != nullptr, !c.cuenta.isEmpty());
+  }
+}
+
 // --- The keys -------------------------------------------------------------------------------------
 
 class ArchivoConfiguracionClaves : public EntornoConfiguracion {
