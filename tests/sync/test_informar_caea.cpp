@@ -5,6 +5,7 @@
 
 #include "data/reloj.h"
 #include "sync/servicios/uinformarcaea.h"
+#include "tests/support/textos_gtest.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,8 +28,9 @@ protected:
     const QStringList secretos = {TokenFE(), SignFE(), LlaveAFIP()};
     for (const auto& canal : m_canal)
       for (const QString& linea : canal->Textos())
-        for (const QString& s : secretos)
+        for (const QString& s : secretos) {
           if (s.size() > 8) EXPECT_FALSE(linea.contains(s)) << linea.toStdString();
+        }
     EntornoConversion::TearDown();
   }
 
@@ -78,7 +80,7 @@ protected:
     QStringList r;
     for (const QString& l : m_canal[0]->Textos())
       if (l.startsWith(QLatin1String("Informando CAEA ")) || l.startsWith(QLatin1String("Informado: ")) ||
-          l.startsWith(QLatin1String("Error al informar: ")) || l.startsWith(QLatin1String("Último error: ")))
+          l.startsWith(QLatin1String("Error al informar: ")) || l.startsWith(QStringLiteral("Último error: ")))
         r << l;
     return r;
   }
@@ -149,20 +151,20 @@ TEST_F(InformarCAEAFondo, TresVentasPorFechaDelDocumentoDosSegundosEntreSi) {
   FechaDocumento(segunda, QStringLiteral("2026-03-10T10:05:00.000Z"));
   FechaDocumento(tercera, QStringLiteral("2026-03-10T10:07:00.000Z"));
 
+  const QDateTime inicio = Ahora();
   Correr();
   EXPECT_FALSE(fallo) << ultimoError.toStdString();
   EXPECT_EQ(Estados(), (QList<int>{1, 0}));
   EXPECT_EQ(Informados(), 3);
+  // Each one a pause after the previous one.
   QStringList esperadas;
   int numero = 1;
   for (const QString& id : {primera, segunda, tercera}) {
     esperadas << QStringLiteral("Informando CAEA ") + id + QStringLiteral(" - ") +
-                     QDateTime::fromString(Informado(id), Qt::ISODateWithMs)
-                         .toLocalTime()
-                         .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                     inicio.addMSecs(2000 * (numero - 1)).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     esperadas << Linea("Informado: ", QStringLiteral("7 - ") + QString::number(numero++), Total(id));
   }
-  EXPECT_EQ(LineasDelHilo(), esperadas);
+  EXPECT_EQ(LineasDelHilo().join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
   // Each is reported one pause after the previous one; the run pauses once more before it finds
   // none left.
   EXPECT_EQ(PausasEntreVentas(), 3);
