@@ -4,6 +4,7 @@
 // supervisor-code check, the system-health histories and the companion kiosk browser.
 // The routines that take a widget live in data/ui/globales_ui.h.
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -104,6 +105,11 @@ enum class TCampoClaveValor { Primero, Segundo };
 // the file cannot be read.
 bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, QString& Primero, QString& Segundo,
                                TCampoClaveValor Campo = TCampoClaveValor::Segundo);
+
+// The 32-bit ELF (PJW) hash that names the files of the image cache (the company logo, the
+// cached pictures and the page icons): each byte shifted in four bits at a time, the top nibble
+// folded back; a result of 0 becomes 4294967295, so no name is "0".
+quint32 HashELF(const QByteArray& Datos);
 
 // --- Program and computer -------------------------------------------------------------------
 

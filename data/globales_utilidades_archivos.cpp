@@ -268,3 +268,13 @@ bool BuscarEnArchivoClaveValor(const QString& Archivo, const QString& Buscado, Q
   }
   return !pendiente.isEmpty() && RevisarLineaClaveValor(pendiente, Buscado, Campo, Primero, Segundo);
 }
+
+quint32 HashELF(const QByteArray& Datos) {
+  quint32 h = 0;
+  for (const char c : Datos) {
+    h = (h << 4) + quint32(uchar(c));
+    const quint32 g = h & 0xF0000000u;
+    if (g != 0) h = h ^ (g >> 24) ^ g;
+  }
+  return h == 0 ? 4294967295u : h;
+}

@@ -127,22 +127,9 @@ bool CargarImagenDesdeArchivo(const QString& Archivo, TImagenLogo& Imagen) {
   return true;
 }
 
-quint32 HashDireccionImagen(const QByteArray& Direccion) {
-  quint32 h = 0;
-  for (char c : Direccion) {
-    h = (h << 4) + quint8(c);
-    const quint32 g = h & 0xF0000000u;
-    if (g != 0) {
-      h ^= g >> 24;
-      h ^= g;
-    }
-  }
-  return h == 0 ? 0xFFFFFFFFu : h;
-}
-
 
 QString ArchivoCacheImagen(const QString& Direccion) {
-  return CarpetaCacheImagenes() + QString::number(HashDireccionImagen(Direccion.toUtf8())) + QStringLiteral(".png");
+  return CarpetaCacheImagenes() + QString::number(HashELF(Direccion.toUtf8())) + QStringLiteral(".png");
 }
 
 void DescargarImagenACache() {

@@ -33,10 +33,7 @@ bool CargarImagenDesdeArchivo(const QString& Archivo, TImagenLogo& Imagen);
 // containing it is retried through its "&url=" part when the proxy refuses it.
 extern QString PrefijoProxyImagenes;
 
-// The 32-bit hash that names a cached image: bytes shifted in four bits at a time, the top
-// nibble folded back; 0 becomes 0xFFFFFFFF.
-quint32 HashDireccionImagen(const QByteArray& Direccion);
-// The cache file of an image address: the cache folder + the decimal hash + ".png".
+// The cache file of an image address: the cache folder + its HashELF in decimal + ".png".
 QString ArchivoCacheImagen(const QString& Direccion);
 
 // Brings the company's web logo (sLogoWeb) into LogoEmpresa, from the cache or by download.

@@ -185,8 +185,6 @@ QString DominioFavicon(const QString& Url);
 // The icon service address for a page: DireccionServicio(ServidorFavicon) + "/s2/favicons?domain="
 // + DominioFavicon(Url), unencoded.
 QString UrlIconoFavicon(const QString& Url);
-// The 32-bit ELF (PJW) hash of the bytes; 0 becomes 4294967295.
-quint32 HashELF(const QByteArray& datos);
 // The cache file of a page's icon: CarpetaCacheImagenes() + HashELF(icon address) + ".ico".
 QString ArchivoCacheFavicon(const QString& Url);
 

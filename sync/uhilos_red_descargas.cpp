@@ -124,16 +124,6 @@ QString UrlIconoFavicon(const QString& Url) {
   return DireccionServicio(ServidorFavicon) + QStringLiteral("/s2/favicons?domain=") + DominioFavicon(Url);
 }
 
-quint32 HashELF(const QByteArray& datos) {
-  quint32 h = 0;
-  for (const char c : datos) {
-    h = (h << 4) + quint32(uchar(c));
-    const quint32 g = h & 0xF0000000u;
-    if (g != 0) h = h ^ (g >> 24) ^ g;
-  }
-  return h == 0 ? 4294967295u : h;
-}
-
 QString ArchivoCacheFavicon(const QString& Url) {
   return CarpetaCacheImagenes() + QString::number(HashELF(UrlIconoFavicon(Url).toUtf8())) + QStringLiteral(".ico");
 }

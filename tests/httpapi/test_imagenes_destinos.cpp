@@ -236,11 +236,11 @@ TEST_F(ImagenesDestinos, DosDireccionesNoCompartenArchivo) {
   const QString base = Publico.Url(QStringLiteral("/p.png?v="));
   const QString primera = base + QStringLiteral("ab");
   QString segunda;
-  const quint32 buscado = HashDireccionImagen((primera + QStringLiteral("\r\n")).toUtf8());
+  const quint32 buscado = HashELF((primera + QStringLiteral("\r\n")).toUtf8());
   for (char x = '0'; x <= 'z' && segunda.isEmpty(); ++x)
     for (char y = '0'; y <= 'z' && segunda.isEmpty(); ++y) {
       const QString candidata = base + QLatin1Char(x) + QLatin1Char(y);
-      if (candidata != primera && HashDireccionImagen((candidata + QStringLiteral("\r\n")).toUtf8()) == buscado)
+      if (candidata != primera && HashELF((candidata + QStringLiteral("\r\n")).toUtf8()) == buscado)
         segunda = candidata;
     }
   ASSERT_FALSE(segunda.isEmpty());

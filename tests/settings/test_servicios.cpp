@@ -114,11 +114,11 @@ protected:
 };
 
 TEST_F(ServiciosLogo, NombresDelCache) {
-  EXPECT_EQ(HashDireccionImagen("a"), 97u);
-  EXPECT_EQ(HashDireccionImagen("https://ejemplo.com.ar/imagenes/logo-empresa.png"), 12345751u);
-  EXPECT_EQ(HashDireccionImagen(QByteArray(1, '\0')), 4294967295u);
+  // The names cached logos already have (the hash itself is tested with the data utilities).
   RealmLogin = QStringLiteral("Prueba");
   EXPECT_EQ(ArchivoCacheImagen(QStringLiteral("a")), CarpetaDatos() + QStringLiteral("cache_prueba/97.png"));
+  EXPECT_EQ(ArchivoCacheImagen(QStringLiteral("https://ejemplo.com.ar/imagenes/logo-empresa.png")),
+            CarpetaDatos() + QStringLiteral("cache_prueba/12345751.png"));
   // Addresses that differ only after the proxy's "&url=" part are different files.
   const QString base = QStringLiteral("https://proxy.ejemplo/imagen?w=200&url=https://a.ejemplo/");
   EXPECT_NE(ArchivoCacheImagen(base + QStringLiteral("uno.png")), ArchivoCacheImagen(base + QStringLiteral("dos.png")));

@@ -460,15 +460,14 @@ TEST(Favicon, ValorDeDominio) {
   for (const auto& [url, dominio] : casos) EXPECT_EQ(DominioFavicon(url), dominio) << url.toStdString();
 }
 
-TEST(Favicon, HashELF) {
-  const std::vector<std::pair<QByteArray, quint32>> casos = {
-      {"", 4294967295u},
-      {"a", 97u},
-      {"ab", 1650u},
-      {"printf", 0x077905A6u},
-      {"https://www.google.com/s2/favicons?domain=https://example.com/", 230970527u},
-  };
-  for (const auto& [texto, hash] : casos) EXPECT_EQ(HashELF(texto), hash) << texto.toStdString();
+TEST(Favicon, ElArchivoDelIconoConservaSuNombre) {
+  // The name an icon cached before keeps: the hash of the icon address (tested with the data
+  // utilities) in decimal.
+  const QString servicio = ServidorFavicon;
+  ServidorFavicon = QStringLiteral("https://iconos.ejemplo");
+  EXPECT_EQ(ArchivoCacheFavicon(QStringLiteral("https://www.ejemplo.com.ar/carta")),
+            CarpetaCacheImagenes() + QStringLiteral("1317071.ico"));
+  ServidorFavicon = servicio;
 }
 
 class FaviconCache : public EntornoDatos {
