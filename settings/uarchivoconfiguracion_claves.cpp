@@ -491,6 +491,9 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlCreditoAfiliados", &TAjustes::UrlCreditoAfiliados, kClaveInstalacion));
   c.push_back(Ajuste("AutorizacionCreditoAfiliados", &TAjustes::AutorizacionCreditoAfiliados,
                      kClaveInstalacion | kClaveSecreta));
+  // Token keeper: the PedidosYa API's address and the login's client secret, of the installation.
+  c.push_back(Ajuste("UrlApiPedidosYa", &TAjustes::UrlApiPedidosYa, kClaveInstalacion));
+  c.push_back(Ajuste("ClientSecretPedidosYA", &TAjustes::ClientSecretPedidosYA, kClaveInstalacion | kClaveSecreta));
   AgregarReglas(c);
   return c;
 }

@@ -322,6 +322,10 @@ struct TAjustes {
   // the installation. Empty address: no lookup is sent.
   QString UrlCreditoAfiliados;
   QString AutorizacionCreditoAfiliados;
+  // Token keeper: the PedidosYa orders API (scheme, host, optional port; empty: no login is sent)
+  // and the desktop application's client secret of its login, a secret of the installation.
+  QString UrlApiPedidosYa;
+  QString ClientSecretPedidosYA = QStringLiteral("q7mwzh2abn9vcx");
 
   bool operator==(const TAjustes&) const = default;
 };
@@ -607,3 +611,6 @@ inline QString& BindClaveSuscripcion = Ajustes().BindClaveSuscripcion;
 // Affiliate credit
 inline QString& UrlCreditoAfiliados = Ajustes().UrlCreditoAfiliados;
 inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfiliados;
+// Token keeper: PedidosYa login
+inline QString& UrlApiPedidosYa = Ajustes().UrlApiPedidosYa;
+inline QString& ClientSecretPedidosYA = Ajustes().ClientSecretPedidosYA;
