@@ -140,6 +140,7 @@ void TTokenThread::Comenzar() {
   if (CopiarDatos(d)) m_puntoDeVenta = d.PuntoDeVenta;
   m_sesionFE = false;
   m_tokenMPVerificado = false;
+  m_qrBindRespondido = -1;
   // Each keeps its result for the day and logs its own failures.
   Guardado(QStringLiteral("Token: "), [] {
     ObtenerTokenClima();
@@ -342,6 +343,9 @@ QByteArray TTokenThread::CuerpoQRBind(int PuntoDeVenta, int Sucursal) {
 void TTokenThread::PasoQRBind(const TDatosPasadaToken& d) {
   if (d.QRBindComercio.trimmed().isEmpty()) return;
   if (!d.QRBindSucursal.trimmed().isEmpty() && !d.QRBindCodigoCaja.trimmed().isEmpty()) return;
+  // The cloud answered for this point of sale in this run: it has nothing more to give until the
+  // next login or a change of point of sale.
+  if (m_qrBindRespondido == d.PuntoDeVenta) return;
   const QByteArray respuesta =
       EnviarANube(QStringLiteral("PuntosVenta/verificarQRBindCaja"), CuerpoQRBind(d.PuntoDeVenta, d.Sucursal));
   TJsonDocumento doc;
@@ -355,6 +359,7 @@ void TTokenThread::PasoQRBind(const TDatosPasadaToken& d) {
     return JsonValorComoTexto(*v);
   };
   const auto caja = valor("sQRBindCodigoCaja"), comercio = valor("sQRBindComercio"), sucursal = valor("sQRBindSucursal");
+  m_qrBindRespondido = d.PuntoDeVenta;
   EnPrincipal([caja, comercio, sucursal] {
     QMutexLocker l(&CriticalSectionDatosEmpresa);
     if (caja) sQRBindCodigoCaja = *caja;

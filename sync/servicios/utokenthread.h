@@ -9,6 +9,12 @@
 // health figures) are handed to the main thread and written there; the values this thread needs
 // from the main thread's side (the point of sale, settings) are copied there at the start of each
 // pass. Nothing is written to the local Empresas or PuntosVenta rows: the cloud owns them.
+//
+// Left to this program: a token past its expiry is renewed like one about to expire (the distance
+// to the expiry is signed); a Mercado Pago token of the application's own credentials is renewed
+// within ten minutes of its expiry, not only when missing; the cloud's QR Bind answer is asked for
+// once per point of sale and run (a failure is tried again on the next pass); the company's Mercado
+// Pago token is asked of the cloud with the cloud token, as the other calls of the company's data.
 
 #include "sync/servicios/uhiloservicio.h"
 
@@ -71,4 +77,5 @@ private:
   bool m_sesionFE = false;
   bool m_tokenMPVerificado = false;
   bool m_avisoSinPedidosYa = false;
+  int m_qrBindRespondido = -1;  // the point of sale the cloud's QR Bind answer was for
 };

@@ -139,7 +139,7 @@ protected:
   // The stand-in's requests of a route ("POST /api/Users/login").
   int VecesNube(const QString& peticion) const {
     int n = 0;
-    for (const QString& p : nube->Peticiones()) n += p.startsWith(peticion + QLatin1Char(' '));
+    for (const QString& p : nube->Peticiones()) n += p == peticion || p.startsWith(peticion + QLatin1Char(' '));
     return n;
   }
   int VecesMP(const QByteArray& metodo, const QString& patron) const {
@@ -400,6 +400,38 @@ TEST_F(HiloToken, ElHiloHaceUnaPasadaEsperaUnMinutoYLosIdentificadoresQRBindLleg
   EXPECT_TRUE(sQRBindSucursal.isEmpty());
   // The day's weather token was fetched at the start.
   EXPECT_EQ(VecesNube(QStringLiteral("GET /api/Empresas/obtenerTokenClima")), 1);
+  TokenNubeVisto(TokenApi());
+}
+
+TEST_F(HiloToken, QRBindSePideMientrasFaltaUnIdentificadorYUnaVezPorPuntoDeVentaRespondido) {
+  struct Caso {
+    const char* nombre;
+    QString comercio, sucursal, caja;
+    int pedidos;
+  };
+  const Caso casos[] = {
+      {"sin comercio", QString(), QString(), QString(), 0},
+      {"completo", QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("K"), 0},
+      {"falta la sucursal", QStringLiteral("C"), QString(), QStringLiteral("K"), 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    hilo.reset();
+    const int antes = VecesNube(QStringLiteral("POST /api/PuntosVenta/verificarQRBindCaja"));
+    sQRBindComercio = c.comercio;
+    sQRBindSucursal = c.sucursal;
+    sQRBindCodigoCaja = c.caja;
+    Pasadas(2);
+    EXPECT_EQ(VecesNube(QStringLiteral("POST /api/PuntosVenta/verificarQRBindCaja")) - antes, c.pedidos);
+  }
+  // The seed's branch has no QR Bind code: another point of sale asks again.
+  EXPECT_EQ(sQRBindCodigoCaja, QStringLiteral("DEMO-CAJA-BIND-1"));
+  idPV = 2;
+  Pasadas(1);
+  // Three attempts, as every cloud call makes.
+  EXPECT_EQ(VecesNube(QStringLiteral("POST /api/PuntosVenta/verificarQRBindCaja 404")), 3);
+  EXPECT_EQ(VecesEnLog(QStringLiteral("Exception QR Bind: ")), 1);
+  EXPECT_EQ(sQRBindCodigoCaja, QStringLiteral("DEMO-CAJA-BIND-1"));
   TokenNubeVisto(TokenApi());
 }
 
