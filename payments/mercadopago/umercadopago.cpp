@@ -183,7 +183,6 @@ void OlvidarTokenGuardado() {
   } catch (...) {}
 }
 
-
 // The till's QR image address, asked for only while none is kept.
 void ObtenerQRMercadoPago(tMercadoPago& Cliente) {
   try {
