@@ -13,6 +13,7 @@
 #include "data/globales_sistema.h"
 #include "data/globales_utilidades.h"
 #include "payments/mercadopago/umercadopago.h"
+#include "platform/httpcliente.h"
 #include "platform/json.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
@@ -433,6 +434,37 @@ TEST_F(HiloToken, QRBindSePideMientrasFaltaUnIdentificadorYUnaVezPorPuntoDeVenta
   EXPECT_EQ(VecesEnLog(QStringLiteral("Exception QR Bind: ")), 1);
   EXPECT_EQ(sQRBindCodigoCaja, QStringLiteral("DEMO-CAJA-BIND-1"));
   TokenNubeVisto(TokenApi());
+}
+
+TEST_F(HiloToken, ElSustitutoDeLaNubePideTokenNumerosYLaEmpresaDeLaSesion) {
+  QString error;
+  EstablecerTokenApi(ObtenerToken(UsuarioNube(), ClaveNube(), error));
+  TokenNubeVisto(TokenApi());
+  const auto enviar = [](const char* ruta, const QByteArray& cuerpo, const QString& token) {
+    TPeticionHttp p;
+    p.Metodo = "POST";
+    p.Url = UrlBaseApi() + QString::fromLatin1(ruta);
+    p.Cabeceras = {{"Content-Type", "application/json"}, {"Authorization", token.toUtf8()}};
+    p.Cuerpo = cuerpo;
+    return THttpCliente().Enviar(p).Codigo;
+  };
+  const QString empresa = QString::fromLatin1(IdEmpresaDemo);
+  struct Caso {
+    const char* ruta;
+    QByteArray cuerpo;
+    bool conToken;
+    int estado;
+  };
+  const Caso casos[] = {
+      {"PuntosVenta/verificarQRBindCaja", R"({"idPV":1,"idSucursal":1})", true, 200},
+      {"PuntosVenta/verificarQRBindCaja", R"({"idPV":"1","idSucursal":1})", true, 400},
+      {"PuntosVenta/verificarQRBindCaja", R"({"idPV":1,"idSucursal":1})", false, 401},
+      {"Empresas/ObtenermpAccessToken", R"({"idempresa":")" + empresa.toUtf8() + R"("})", true, 200},
+      {"Empresas/ObtenermpAccessToken", R"({"idempresa":"otra-empresa"})", true, 403},
+      {"Empresas/ObtenermpAccessToken", R"({"idempresa":")" + empresa.toUtf8() + R"("})", false, 401},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(enviar(c.ruta, c.cuerpo, c.conToken ? TokenApi() : QString()), c.estado) << c.ruta << " " << c.cuerpo.constData();
 }
 
 // --- Failures ----------------------------------------------------------------------------
