@@ -19,6 +19,8 @@
 #include "sync/servicios/uhiloservicio.h"
 
 #include <QByteArray>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QString>
 #include <functional>
 
@@ -38,9 +40,14 @@ class TTokenThread : public THiloServicio {
 public:
   static constexpr int kPeriodoMs = 60000;
   static constexpr int kMinutosRenovacion = 10;
+  // Real milliseconds between passes while a test's pacing seam makes the minute's wait return
+  // at once: a thread left running by a window test then neither takes a core nor floods the
+  // main thread's queue with its copies.
+  static constexpr int kRespiroMs = 100;
 
   // IniciarSesionFE: the e-invoicing login (empty: the program's own).
   explicit TTokenThread(std::function<bool()> IniciarSesionFE = {}, QObject* parent = nullptr);
+  void Detener() override;
 
   // The start of a run: the point of sale, the e-invoicing login and the Mercado Pago token check
   // forgotten, the day's weather token and banknote list fetched. run() calls it once; a test may
@@ -78,4 +85,6 @@ private:
   bool m_tokenMPVerificado = false;
   bool m_avisoSinPedidosYa = false;
   int m_qrBindRespondido = -1;  // the point of sale the cloud's QR Bind answer was for
+  QMutex m_respiroMutex;
+  QWaitCondition m_respiro;
 };
