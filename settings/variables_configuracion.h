@@ -334,6 +334,11 @@ struct TAjustes {
   QString DireccionDescubrimientoLAN = QStringLiteral("255.255.255.255");
   int PuertoDescubrimientoLAN = 8000;
 
+  // Token keeper: the PedidosYa orders API (scheme, host, optional port; empty: no login is sent)
+  // and the desktop application's client secret of its login, a secret of the installation.
+  QString UrlApiPedidosYa;
+  QString ClientSecretPedidosYA = QStringLiteral("q7mwzh2abn9vcx");
+
   bool operator==(const TAjustes&) const = default;
 };
 
@@ -624,3 +629,7 @@ inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfil
 // LAN discovery
 inline QString& DireccionDescubrimientoLAN = Ajustes().DireccionDescubrimientoLAN;
 inline int& PuertoDescubrimientoLAN = Ajustes().PuertoDescubrimientoLAN;
+
+// Token keeper: PedidosYa login
+inline QString& UrlApiPedidosYa = Ajustes().UrlApiPedidosYa;
+inline QString& ClientSecretPedidosYA = Ajustes().ClientSecretPedidosYA;

@@ -2,6 +2,7 @@
 
 #include "data/currency.h"
 #include "data/globales.h"
+#include "data/globales_enlace.h"
 #include "data/globales_esquema.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
@@ -182,14 +183,50 @@ void OlvidarTokenGuardado() {
   } catch (...) {}
 }
 
-// Each step of the set-up is logged apart so that one failing does not stop the next.
-template <typename F>
-void Paso(const QString& nombre, F&& f) {
+// The till's QR image address, asked for only while none is kept.
+void ObtenerQRMercadoPago(tMercadoPago& Cliente) {
   try {
-    f();
+    if (!URLQRMercadoPago().isEmpty()) return;
+    const QString url = Cliente.ObtenerQRCodigo(idPV);
+    AsignarURLQRMercadoPago(url);
+    Registrar(QStringLiteral("Obtener QR: ") + RutaParaLog(url));
   } catch (const std::exception& e) {
-    Registrar(nombre + QStringLiteral(": ") + MensajeDe(e));
+    Registrar(QStringLiteral("Exception de QR: ") + MensajeDe(e));
   } catch (...) {}
+}
+
+// A till for every point of sale of the company. The read of the points of sale is tried again
+// while the database is locked, up to the data layer's bound; any other failure raises.
+void VerificarPOSMercadoPago(tMercadoPago& Cliente) {
+  RegistrarTiempo(QStringLiteral("Iniciando VerificarPOSMercadoPago"));
+  QList<int> cajas;
+  {
+    TQuerySQL q;
+    TEnlace enlace(q);
+    q.SQL = QStringLiteral("SELECT DISTINCT idPV FROM PuntosVenta ORDER BY idPV");
+    try {
+      AbrirConReintento(q);
+      for (q.First(); !q.Eof(); q.Next()) cajas << int(q.Fields(0).AsInteger());
+      q.Close();
+    } catch (const std::exception& e) {
+      q.Close();
+      throw Excepcion(QStringLiteral("Error al consultar PVs: ") + MensajeDe(e));
+    }
+  }
+  for (int caja : cajas) {
+    Registrar(QStringLiteral("Verificando PV %1").arg(caja));
+    if (Cliente.ObtenerPOS(caja) == kSinRespuesta) {
+      Registrar(QStringLiteral("POS MP %1 no encontrado: Creando POS.").arg(caja));
+      if (Cliente.CrearPOS(caja))
+        Registrar(QStringLiteral("POS MP %1 creado.").arg(caja));
+      else
+        Registrar(QStringLiteral("Error al crear POS MP %1.").arg(caja));
+    } else {
+      Registrar(QStringLiteral("POS MP %1 ya existe.").arg(caja));
+    }
+  }
+  ObtenerQRMercadoPago(Cliente);
+  RegistrarTiempo(QStringLiteral("Finalizado VerificarPOSMercadoPago"));
 }
 
 }  // namespace
@@ -705,9 +742,10 @@ QString tMercadoPago::ObtenerQRCodigo(int Caja) {
   AsignarEstadoHTTPQRMercadoPago(0);
   try {
     if (!ApiConfigurada()) return url;
-    const TCredencialesMercadoPago c = CopiaCredencialesMercadoPago();
+    // The object's token: the token thread may hold a new one the stored values do not show yet.
+    const QString token = Access_token.isEmpty() ? CopiaCredencialesMercadoPago().Access_token : Access_token;
     const TPeticionHttp p = Peticion(
-        "GET", UrlApi(QStringLiteral("pos?external_id=pv%1&access_token=").arg(Caja) + Codificar(c.Access_token)));
+        "GET", UrlApi(QStringLiteral("pos?external_id=pv%1&access_token=").arg(Caja) + Codificar(token)));
     TRespuestaHttp r;
     int estado = 0;
     try {
@@ -805,26 +843,29 @@ QString tMercadoPago::CancelarPagoPoint(const QString& Dispositivo) {
 void PrepararCuentaMercadoPago(tMercadoPago& Cliente) {
   try {
     if (!ApiConfigurada()) return;
-    Paso(QStringLiteral("Sucursal"), [&] {
+    const auto fallo = [](const QString& prefijo, const std::exception& e) { Registrar(prefijo + MensajeDe(e)); };
+    try {
       if (Cliente.BuscarSucursal() == kSinRespuesta) Cliente.CrearSucursal();
-    });
-    Paso(QStringLiteral("Cajas"), [&] {
-      TMemTable q;
-      QString error;
-      if (!CargarQueryDesdeFS(QStringLiteral("SELECT DISTINCT idPV FROM PuntosVenta ORDER BY idPV"), q, &error))
-        throw Excepcion(error);
-      QList<int> cajas;
-      for (q.First(); !q.Eof(); q.Next()) cajas << int(q.Fields(0).AsInteger());
-      for (int caja : cajas)
-        if (Cliente.ObtenerPOS(caja) == kSinRespuesta) Cliente.CrearPOS(caja);
-    });
-    Paso(QStringLiteral("QR"), [&] {
-      if (URLQRMercadoPago().isEmpty()) AsignarURLQRMercadoPago(Cliente.ObtenerQRCodigo(idPV));
-    });
-    Paso(QStringLiteral("Nombre"), [&] {
-      if (!NombreEmpresaMercadoPago().isEmpty()) return;
-      const QString nombre = Cliente.ObtenerNombreEmpresa();
-      if (nombre != kSinOrden) AsignarNombreEmpresaMercadoPago(nombre);
-    });
+    } catch (const std::exception& e) {
+      fallo(QStringLiteral("Exception al Verificar Store MP: "), e);
+    }
+    try {
+      VerificarPOSMercadoPago(Cliente);
+    } catch (const std::exception& e) {
+      fallo(QString(), e);
+    }
+    // The QR may still be missing when the till read failed: it is asked for on its own too.
+    ObtenerQRMercadoPago(Cliente);
+    try {
+      if (NombreEmpresaMercadoPago().isEmpty()) {
+        const QString nombre = Cliente.ObtenerNombreEmpresa();
+        if (nombre != kSinOrden) {
+          AsignarNombreEmpresaMercadoPago(nombre);
+          Registrar(QStringLiteral("Obtener empresa MP: ") + nombre);
+        }
+      }
+    } catch (const std::exception& e) {
+      fallo(QStringLiteral("Exception obtener empresa MP: "), e);
+    }
   } catch (...) {}
 }

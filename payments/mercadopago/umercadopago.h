@@ -98,7 +98,8 @@ public:
   QString ObtenerPOS(int Caja);
   // Creates the till in this branch's store; true when the request completed.
   bool CrearPOS(int Caja);
-  // The URL of the till's QR image; empty on failure. Records the answer's HTTP status in
+  // The URL of the till's QR image, asked with the object's token (the stored one while it has
+  // none); empty on failure. Records the answer's HTTP status in
   // EstadoHTTPQRMercadoPago (0 without an answer).
   QString ObtenerQRCodigo(int Caja);
   // GET of any address into the stream; true on status 200.
@@ -125,8 +126,11 @@ bool OrdenQRCreada(const QString& IdOrden);
 
 // The account's store and tills made ready for QR payments, run by the token thread once a
 // token is known: the store when missing, a till for every point of sale of the PuntosVenta table
-// that has none, URLQRMercadoPago when empty, NombreEmpresaMercadoPago when not known yet. The
-// object carries the token (Access_token / User_id as ObtenerAccessToken left them).
+// that has none (each logged: "Verificando PV n", "POS MP n ya existe." ...), URLQRMercadoPago when
+// empty, NombreEmpresaMercadoPago when not known yet. Each of the four goes on when another fails;
+// the read of the points of sale is tried again on a locked database up to the data layer's bound
+// (iLimiteReintentosBloqueoMs), then logged as "Error al consultar PVs: ". The object carries the
+// token (Access_token / User_id as ObtenerAccessToken left them, or as the caller set them).
 void PrepararCuentaMercadoPago(tMercadoPago& Cliente);
 
 // --- Program-wide values, safe from any thread --------------------------------------------

@@ -480,7 +480,9 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
                          "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret",
-                         "BindClaveSuscripcion", "AutorizacionCreditoAfiliados"}));
+                         "BindClaveSuscripcion", "AutorizacionCreditoAfiliados",
+                         // Token keeper
+                         "ClientSecretPedidosYA"}));
   AFIPTOKEN = "token-afip-123";
   PasswordPedidosYA = "p@ss palabra";
   CloverBearerToken = "QWxhZGRpbg==";  // a clear token that happens to be Base64

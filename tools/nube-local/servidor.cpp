@@ -1,4 +1,5 @@
 #include "tools/nube-local/rutas_cuentas.h"
+#include "tools/nube-local/rutas_token.h"
 #include "tools/nube-local/servidor.h"
 
 #include "platform/excepcion.h"
@@ -499,6 +500,12 @@ void TNubeLocal::TEstado::Rutas() {
   };
   cuentas.Responder = [this](const httplib::Request& req, httplib::Response& res, const QByteArray& c) { Responder(req, res, c); };
   RegistrarRutasCuentas(Api, cuentas);
+  // The token keeper's calls, from the same rows.
+  TContextoRutasToken token;
+  token.Bd = Bd.get();
+  token.Autorizado = cuentas.Autorizado;
+  token.Responder = cuentas.Responder;
+  RegistrarRutasToken(Api, token);
   Api.Put("/api/Operadores/updatePassword", [this](const httplib::Request& req, httplib::Response& res) { CambiarClave(req, res); });
   Api.Get(R"(/api/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
     if (!Autorizado(req, res)) return;
