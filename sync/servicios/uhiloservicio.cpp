@@ -2,7 +2,7 @@
 
 #include "data/reloj.h"
 
-#include <QMutexLocker>
+#include <chrono>
 
 THiloServicio::THiloServicio(QObject* parent) : QThread(parent) { setStackSize(kPila); }
 
@@ -13,10 +13,10 @@ THiloServicio::~THiloServicio() {
 
 void THiloServicio::Detener() {
   {
-    QMutexLocker l(&m_mutex);
+    std::lock_guard<std::mutex> l(m_mutex);
     m_detener.store(true);
-    m_despertar.wakeAll();
   }
+  m_despertar.notify_all();
   quit();
 }
 
@@ -26,7 +26,8 @@ bool THiloServicio::Esperar(int Milisegundos) {
     Pausar(Milisegundos);
     return !m_detener.load();
   }
-  QMutexLocker l(&m_mutex);
-  if (!m_detener.load() && Milisegundos > 0) m_despertar.wait(&m_mutex, static_cast<unsigned long>(Milisegundos));
+  std::unique_lock<std::mutex> l(m_mutex);
+  if (Milisegundos > 0)
+    m_despertar.wait_for(l, std::chrono::milliseconds(Milisegundos), [this] { return m_detener.load(); });
   return !m_detener.load();
 }

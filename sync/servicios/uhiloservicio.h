@@ -4,10 +4,10 @@
 // database connection (TConexionDelHilo, opened inside run()) and reports through the
 // TAvisosServicio-like callables its owner gave it.
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class THiloServicio : public QThread {
   Q_OBJECT
@@ -28,6 +28,8 @@ protected:
 
 private:
   std::atomic<bool> m_detener{false};
-  QMutex m_mutex;
-  QWaitCondition m_despertar;
+  // The standard pair rather than Qt's: a wait inside Qt's uninstrumented code hides its unlock
+  // from the thread sanitizer, which then reports the stop request's lock as a double lock.
+  std::mutex m_mutex;
+  std::condition_variable m_despertar;
 };

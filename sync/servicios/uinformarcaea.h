@@ -10,6 +10,7 @@
 
 #include "sync/servicios/uhiloservicio.h"
 
+#include <QMutex>
 #include <QString>
 #include <cstdint>
 #include <functional>

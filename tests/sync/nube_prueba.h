@@ -17,6 +17,7 @@
 inline void ApuntarClienteANube(const TNubeLocal& nube) {
   UrlApiNube = nube.UrlBase();
   UrlModelosNube = nube.UrlModelo();
+  UrlWebSocketNube = nube.UrlWebSocket();
   EstablecerIntentarLoginOnline(true);
   EstablecerTokenApi(QString());
   UsuarioLogin = "admin@demo";
@@ -29,6 +30,7 @@ inline void DesapuntarCliente() {
   EstablecerCredencialesNube(QString(), QString());
   UrlApiNube.clear();
   UrlModelosNube.clear();
+  UrlWebSocketNube.clear();
 }
 
 // A test with the stand-in of the cloud running for it, the client pointed at it.
