@@ -5,8 +5,10 @@
 // asked, on the program's clock.
 #include "data/reloj.h"
 #include "platform/json.h"
+#include "platform/uqr.h"
 #include "tools/pagos-local/proveedores.h"
 
+#include <QBuffer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <map>
@@ -247,12 +249,17 @@ void RutasMercadoPago(TRutasProveedor& rutas) {
     return Json(201, j.Resultado());
   });
 
-  // The fixed QR image of a till: a 1 x 1 PNG is enough for the window to show something.
-  rutas.Agregar("GET", "/qr/[^/]+\\.png", [](const TPeticionPagos&) {
+  // A till's QR image: a real code of the till's payment address, as a phone would scan it.
+  rutas.Agregar("GET", "/qr/[^/]+\\.png", [](const TPeticionPagos& p) {
+    const QString caja = p.Ruta.section(QLatin1Char('/'), -1).chopped(4);
+    const QImage imagen =
+        GenerarQRBitmap(QStringLiteral("https://pagos-local.invalid/mercadopago/qr/") + caja, 300);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    imagen.save(&png, "PNG");
     TRespuestaPagos r;
     r.TipoContenido = "image/png";
-    r.Cuerpo = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+    r.Cuerpo = png.data();
     return r;
   });
 
