@@ -13,10 +13,14 @@
 //   --factura-electronica CARPETA             with --tipo-pv 3: point of sale 1 invoices
 //                                             electronically with CARPETA's pv.crt and pv.key, in
 //                                             homologation (in production with --fe-produccion)
+//   --smtp URL [--remitente ADDRESS]          the mail call also sends the voucher through the SMTP
+//                                             server at URL (smtp://[user:pass@]host:port); the
+//                                             credentials are never printed
 
 #include "platform/excepcion.h"
 #include "platform/json.h"
 #include "tools/nube-local/apuntar.h"
+#include "tools/nube-local/correo_smtp.h"
 #include "tools/nube-local/modelo.h"
 #include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
@@ -65,6 +69,19 @@ int main(int argc, char** argv) {
       if (par.section('=', 0, 0).isEmpty() || !f.open(QIODevice::ReadOnly))
         throw Excepcion("--respuesta-tabla quiere RECURSO=ARCHIVO legible: " + par);
       nube.ResponderTablaCon(par.section('=', 0, 0), f.readAll());
+    }
+    if (args.contains("--smtp")) {
+      const QString url = valor("--smtp", QString());
+      const QString problema = url.startsWith(QLatin1String("--")) ? ProblemaUrlSmtp(QString()) : ProblemaUrlSmtp(url);
+      if (!problema.isEmpty()) throw Excepcion(problema);
+      const QString remitente = valor("--remitente", QString());
+      if (args.contains("--remitente") &&
+          (remitente.isEmpty() || remitente.startsWith(QLatin1String("--")) || !remitente.contains('@') || !DireccionCorreoSegura(remitente)))
+        throw Excepcion(QStringLiteral("--remitente quiere una dirección de correo sin saltos de línea ni < >"));
+      nube.EstablecerCorreoSmtp(url, remitente);
+      std::printf("nube-local: correo por %s\n", qPrintable(UrlSmtpSinCredenciales(url)));
+    } else if (args.contains("--remitente")) {
+      throw Excepcion(QStringLiteral("--remitente sin --smtp: no hay por dónde enviar el correo"));
     }
     bool puertoWsValido = false;
     const int puertoWs = valor("--puerto-ws", "0").toInt(&puertoWsValido);

@@ -5,6 +5,7 @@
 #include "platform/excepcion.h"
 #include "tools/nube-local/basenube.h"
 #include "tools/nube-local/conexion.h"
+#include "tools/nube-local/correo_smtp.h"
 #include "tools/nube-local/modelo.h"
 #include "tools/nube-local/semillas.h"
 
@@ -79,6 +80,7 @@ struct TNubeLocal::TEstado {
   std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
   std::optional<TDatosCloverNube> Clover;         // the companies' Clover account, when set
   QStringList Peticiones, Correos, Notificaciones;
+  QString SmtpUrl, Remitente;  // the mail call sends through SmtpUrl when it is set
   // The order websocket: it asks the sessions above whether a token is one of this login's.
   std::unique_ptr<TWebSocketNube> Ws;
 
@@ -547,6 +549,24 @@ void TNubeLocal::TEstado::Rutas() {
       Fallar(res, 400, QStringLiteral("Faltan el archivo o la dirección de correo"), QStringLiteral("DATOS_FALTANTES"));
       return;
     }
+    // Refused whether or not it is sent: such an address would add header lines or commands.
+    if (!DireccionCorreoSegura(correo)) {
+      Fallar(res, 400, QStringLiteral("La dirección de correo no es válida"), QStringLiteral("EMAIL_INVALIDO"));
+      return;
+    }
+    QString smtp, remitente;
+    {
+      std::lock_guard<std::mutex> g(Cerrojo);
+      smtp = SmtpUrl;
+      remitente = Remitente;
+    }
+    if (!smtp.isEmpty()) {
+      const QString problema = EnviarComprobanteSmtp(smtp, TComprobantePorCorreo{remitente, correo, *pdf});
+      if (!problema.isEmpty()) {
+        Fallar(res, 502, problema, QStringLiteral("EMAIL_NO_ENVIADO"));
+        return;
+      }
+    }
     {
       std::lock_guard<std::mutex> g(Cerrojo);
       Correos << correo;
@@ -634,6 +654,11 @@ void TNubeLocal::VencerTokens() {
 void TNubeLocal::EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->Clover = Datos;
+}
+void TNubeLocal::EstablecerCorreoSmtp(const QString& url, const QString& remitente) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->SmtpUrl = url;
+  m_estado->Remitente = remitente.isEmpty() ? QString::fromLatin1(RemitentePorDefectoNube) : remitente;
 }
 void TNubeLocal::FallarSaldoCliente(int veces) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);

@@ -39,6 +39,10 @@
 //   Peticiones()                the request lines served so far ("GET /api/Productos"), paths
 //                               only: query values, tokens and passwords are never recorded
 //   CorreosEnviados()           e-mails accepted by the mail call (recipient addresses)
+//   EstablecerCorreoSmtp(u, r)  the mail call also sends the voucher through the SMTP URL u
+//                               (correo_smtp.h) from r ("" = RemitentePorDefectoNube); u "" = only
+//                               record. 200 once the server accepts it, 502 when it is refused or
+//                               unreachable
 //   NotificacionesPedidos()     bodies accepted by "Orders/notificarCambioDeEstado"
 //
 // The order websocket (websocket_nube.h), "ws://127.0.0.1:<websocket port>/ws/":
@@ -59,6 +63,9 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+
+// The sender of the mail call's messages when none is given.
+inline constexpr const char* RemitentePorDefectoNube = "comprobantes@nube-local.invalid";
 
 // What "Empresas/cloverGetToken" answers for the company: test data of this tool.
 struct TDatosCloverNube {
@@ -98,6 +105,7 @@ public:
 
   void VencerTokens();
   void EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos);
+  void EstablecerCorreoSmtp(const QString& url, const QString& remitente = QString());
   void FallarSaldoCliente(int veces);
   void VincularPuntoDeVenta(const QString& hardid, int idpv);
   void ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo);
