@@ -4,14 +4,15 @@
 #include "platform/json.h"
 #include "tests/support/entorno.h"
 #include "tests/support/smtp_prueba.h"
+#include "tools/nube-local/correo_smtp.h"
 #include "tools/nube-local/semillas.h"
 #include "tools/nube-local/servidor.h"
 
+#include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -142,9 +143,10 @@ TEST_F(CorreoNube, RechazadoOInalcanzableDa502ConElCuerpoDeError) {
     const char* nombre;
     QString url;
     const char* fragmento;
-  } casos[] = {{"rechazado", UrlConClave(), "rechazó"},
-               {"inalcanzable", QStringLiteral("smtp://cajero:%1@127.0.0.1:%2").arg(QLatin1String(kClave)).arg(PuertoCerrado()),
-                "No se pudo conectar"}};
+  } casos[] = {
+      {"rechazado", UrlConClave(), "rechazó"},
+      {"inalcanzable", QStringLiteral("smtp://cajero:%1@127.0.0.1:%2").arg(QLatin1String(kClave)).arg(PuertoCerrado()),
+       "No se pudo conectar"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     nube->EstablecerCorreoSmtp(c.url);
@@ -166,9 +168,12 @@ TEST_F(CorreoNube, RechazadoOInalcanzableDa502ConElCuerpoDeError) {
 // An address that could add header lines or envelope commands is refused before any connection,
 // with or without an SMTP server.
 TEST_F(CorreoNube, DireccionConSaltosOAngulosDa400SinEnviar) {
-  const char* const direcciones[] = {"cliente@ejemplo.com\r\nBcc: otro@ejemplo.com", "cliente@ejemplo.com\n",
-                                     "cliente@ejemplo.com\rRCPT TO:<otro@ejemplo.com>", "<cliente@ejemplo.com>",
-                                     "cliente@ejemplo.com>", "Cliente <cliente@ejemplo.com"};
+  const char* const direcciones[] = {"cliente@ejemplo.com\r\nBcc: otro@ejemplo.com",
+                                     "cliente@ejemplo.com\n",
+                                     "cliente@ejemplo.com\rRCPT TO:<otro@ejemplo.com>",
+                                     "<cliente@ejemplo.com>",
+                                     "cliente@ejemplo.com>",
+                                     "Cliente <cliente@ejemplo.com"};
   for (const bool conSmtp : {true, false}) {
     nube->EstablecerCorreoSmtp(conSmtp ? smtp.Url() : QString());
     for (const char* d : direcciones) {
@@ -188,7 +193,8 @@ TEST_F(CorreoNube, SinSmtpSoloRegistra) {
   nube->EstablecerCorreoSmtp(smtp.Url());
   nube->EstablecerCorreoSmtp(QString());
   EXPECT_EQ(Enviar(QStringLiteral("otro@ejemplo.com.ar")).Codigo, 200);
-  EXPECT_EQ(nube->CorreosEnviados(), (QStringList{QStringLiteral("cliente@ejemplo.com.ar"), QStringLiteral("otro@ejemplo.com.ar")}));
+  EXPECT_EQ(nube->CorreosEnviados(),
+            (QStringList{QStringLiteral("cliente@ejemplo.com.ar"), QStringLiteral("otro@ejemplo.com.ar")}));
   EXPECT_TRUE(smtp.Comandos().isEmpty());
 }
 
@@ -198,19 +204,22 @@ TEST_F(CorreoNube, ElProgramaEnviaConSmtpYRemitenteSinMostrarLaClave) {
   QProcess programa;
   programa.start(QStringLiteral(NUBE_LOCAL_EJECUTABLE),
                  {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--puerto-web"), QStringLiteral("0"),
-                  QStringLiteral("--datos"), Carpeta() + QStringLiteral("/programa"), QStringLiteral("--smtp"), UrlConClave(),
-                  QStringLiteral("--remitente"), QStringLiteral("caja@comercio.com.ar")});
+                  QStringLiteral("--datos"), Carpeta() + QStringLiteral("/programa"), QStringLiteral("--smtp"),
+                  UrlConClave(), QStringLiteral("--remitente"), QStringLiteral("caja@comercio.com.ar")});
   ASSERT_TRUE(programa.waitForStarted(20000));
-  static const QRegularExpression kInicio(QStringLiteral("API (http://127\\.0\\.0\\.1:[0-9]+/api/) .* sitio (http://127\\.0\\.0\\.1:[0-9]+/) "));
+  static const QRegularExpression kInicio(
+      QStringLiteral("API (http://127\\.0\\.0\\.1:[0-9]+/api/) .* sitio (http://127\\.0\\.0\\.1:[0-9]+/) "));
   QByteArray salida;
   QRegularExpressionMatch m;
   while (!(m = kInicio.match(QString::fromUtf8(salida))).hasMatch() && programa.waitForReadyRead(60000))
     salida += programa.readAllStandardOutput();
   ASSERT_TRUE(m.hasMatch()) << salida.toStdString() << programa.readAllStandardError().toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("correo por smtp://127.0.0.1:%1").arg(smtp.Puerto()).toUtf8())) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("correo por smtp://127.0.0.1:%1").arg(smtp.Puerto()).toUtf8()))
+      << salida.toStdString();
 
   const QString tokenPrograma = TokenDe(m.captured(1));
-  const TRespuestaHttp r = EnviarMail(m.captured(2), tokenPrograma, QStringLiteral("cliente@ejemplo.com.ar"), PdfDePrueba());
+  const TRespuestaHttp r =
+      EnviarMail(m.captured(2), tokenPrograma, QStringLiteral("cliente@ejemplo.com.ar"), PdfDePrueba());
   EXPECT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
   const auto recibidos = smtp.Recibidos();
   ASSERT_EQ(recibidos.size(), 1);
@@ -228,28 +237,56 @@ TEST_F(CorreoNube, ElProgramaEnviaConSmtpYRemitenteSinMostrarLaClave) {
     QStringList args;
     const char* mensaje;
   } malos[] = {
-      {{QStringLiteral("--smtp"), QStringLiteral("http://cajero:%1@127.0.0.1:25").arg(QLatin1String(kClave))}, "--smtp quiere"},
+      {{QStringLiteral("--smtp"), QStringLiteral("http://cajero:%1@127.0.0.1:25").arg(QLatin1String(kClave))},
+       "--smtp quiere"},
       {{QStringLiteral("--smtp")}, "--smtp quiere"},
       {{QStringLiteral("--smtp"), QStringLiteral("--remitente"), QStringLiteral("a@b.com")}, "--smtp quiere"},
-      {{QStringLiteral("--smtp"), UrlConClave(), QStringLiteral("--remitente"), QStringLiteral("a@b.com\r\nBcc: x@y.com")},
+      {{QStringLiteral("--smtp"), UrlConClave(), QStringLiteral("--remitente"),
+        QStringLiteral("a@b.com\r\nBcc: x@y.com")},
        "--remitente quiere"},
-      {{QStringLiteral("--smtp"), UrlConClave(), QStringLiteral("--remitente"), QStringLiteral("<a@b.com>")}, "--remitente quiere"},
+      {{QStringLiteral("--smtp"), UrlConClave(), QStringLiteral("--remitente"), QStringLiteral("<a@b.com>")},
+       "--remitente quiere"},
       {{QStringLiteral("--smtp"), UrlConClave(), QStringLiteral("--remitente")}, "--remitente quiere"},
       {{QStringLiteral("--remitente"), QStringLiteral("a@b.com")}, "--remitente sin --smtp"},
   };
   for (const auto& c : malos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     QProcess p;
-    p.start(QStringLiteral(NUBE_LOCAL_EJECUTABLE), QStringList{QStringLiteral("--puerto"), QStringLiteral("0"),
-                                                               QStringLiteral("--puerto-web"), QStringLiteral("0"),
-                                                               QStringLiteral("--datos"), Carpeta() + QStringLiteral("/malo")} +
-                                                       c.args);
+    p.start(QStringLiteral(NUBE_LOCAL_EJECUTABLE),
+            QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--puerto-web"),
+                        QStringLiteral("0"), QStringLiteral("--datos"), Carpeta() + QStringLiteral("/malo")} +
+                c.args);
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
     const QByteArray todo = p.readAllStandardOutput() + p.readAllStandardError();
     EXPECT_TRUE(todo.contains(c.mensaje)) << todo.toStdString();
     EXPECT_FALSE(todo.contains(kClave)) << todo.toStdString();
     EXPECT_FALSE(todo.contains("nube-local: API")) << todo.toStdString();
+  }
+}
+
+// What is shown of a server address: never its user, password or login options; only smtp(s).
+TEST(CorreoSmtpUrl, SinCredencialesYSoloSmtp) {
+  const struct {
+    const char* url;
+    const char* mostrada;  // "" = refused
+  } casos[] = {{"smtp://cajero:Secreto-Smtp-91@127.0.0.1:2525", "smtp://127.0.0.1:2525/"},
+               {"smtps://cajero:Secreto%40Smtp@127.0.0.1:465/", "smtps://127.0.0.1:465/"},
+               {"smtp://cajero;AUTH=PLAIN:Secreto-Smtp-91@127.0.0.1", "smtp://127.0.0.1/"},
+               {"smtp://127.0.0.1:25", "smtp://127.0.0.1:25/"},
+               {"http://cajero:Secreto-Smtp-91@127.0.0.1:25", ""},
+               {"imap://127.0.0.1", ""},
+               {"", ""},
+               {"smtp://", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.url);
+    const QString url = QString::fromLatin1(c.url);
+    const QString problema = ProblemaUrlSmtp(url);
+    EXPECT_EQ(problema.isEmpty(), *c.mostrada != 0) << problema.toStdString();
+    EXPECT_FALSE(problema.contains(QLatin1String("Secreto")));
+    if (*c.mostrada) {
+      EXPECT_EQ(UrlSmtpSinCredenciales(url), QString::fromLatin1(c.mostrada));
+    }
   }
 }
 

@@ -12,9 +12,9 @@
 #include <thread>
 
 struct TCorreoRecibidoPrueba {
-  QString Remitente;         // MAIL FROM, without the angle brackets
+  QString Remitente;          // MAIL FROM, without the angle brackets
   QStringList Destinatarios;  // RCPT TO accepted, without the angle brackets
-  QByteArray Mensaje;        // the DATA bytes, dot-unstuffed, without the final "."
+  QByteArray Mensaje;         // the DATA bytes, dot-unstuffed, without the final "."
 };
 
 class TServidorSmtpPrueba {

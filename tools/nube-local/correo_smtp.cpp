@@ -18,16 +18,17 @@ void IniciarCurl() {
 
 struct TPartes {
   QString Esquema, Usuario, Clave, Host;
+  QString UsuarioDecodificado, ClaveDecodificada;  // "p%40ss" also as "p@ss"
 };
 
 bool Partir(const QString& url, TPartes& p) {
   IniciarCurl();
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
   if (!u || curl_url_set(u.get(), CURLUPART_URL, url.toUtf8().constData(), 0) != CURLUE_OK) return false;
-  auto parte = [&](CURLUPart cual) {
+  auto parte = [&](CURLUPart cual, unsigned int marcas = 0) {
     char* t = nullptr;
     QString r;
-    if (curl_url_get(u.get(), cual, &t, 0) == CURLUE_OK && t) r = QString::fromUtf8(t);
+    if (curl_url_get(u.get(), cual, &t, marcas) == CURLUE_OK && t) r = QString::fromUtf8(t);
     curl_free(t);
     return r;
   };
@@ -35,13 +36,15 @@ bool Partir(const QString& url, TPartes& p) {
   p.Usuario = parte(CURLUPART_USER);
   p.Clave = parte(CURLUPART_PASSWORD);
   p.Host = parte(CURLUPART_HOST);
+  p.UsuarioDecodificado = parte(CURLUPART_USER, CURLU_URLDECODE);
+  p.ClaveDecodificada = parte(CURLUPART_PASSWORD, CURLU_URLDECODE);
   return true;
 }
 
 // libcurl's texts name the host at most; the credentials are taken out all the same, in case a
 // server echoes them in its answer.
 QString SinSecretos(QString texto, const TPartes& p) {
-  for (const QString& s : {p.Clave, p.Usuario})
+  for (const QString& s : {p.Clave, p.ClaveDecodificada, p.Usuario, p.UsuarioDecodificado})
     if (!s.isEmpty()) texto.replace(s, QStringLiteral("***"));
   return texto;
 }
@@ -79,7 +82,8 @@ QString ProblemaUrlSmtp(const QString& url) {
 
 QString EnviarComprobanteSmtp(const QString& url, const TComprobantePorCorreo& m) {
   TPartes partes;
-  if (!ProblemaUrlSmtp(url).isEmpty() || !Partir(url, partes)) return QStringLiteral("La dirección del servidor de correo no es válida");
+  if (!ProblemaUrlSmtp(url).isEmpty() || !Partir(url, partes))
+    return QStringLiteral("La dirección del servidor de correo no es válida");
   if (!DireccionCorreoSegura(m.Remitente) || !DireccionCorreoSegura(m.Destinatario))
     return QStringLiteral("La dirección de correo no es válida");
 
@@ -91,7 +95,7 @@ QString EnviarComprobanteSmtp(const QString& url, const TComprobantePorCorreo& m
   const QByteArray para = "<" + m.Destinatario.toUtf8() + ">";
 
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> destinos(curl_slist_append(nullptr, para.constData()),
-                                                                        curl_slist_free_all);
+                                                                       curl_slist_free_all);
   curl_slist* cab = nullptr;
   cab = curl_slist_append(cab, ("From: " + m.Remitente.toUtf8()).constData());
   cab = curl_slist_append(cab, ("To: " + m.Destinatario.toUtf8()).constData());
@@ -130,7 +134,6 @@ QString EnviarComprobanteSmtp(const QString& url, const TComprobantePorCorreo& m
     aviso = QStringLiteral("No se pudo conectar con el servidor de correo: ") + motivo;
   else if (respuesta >= 400)
     aviso = QStringLiteral("El servidor de correo rechazó el mensaje (%1): ").arg(respuesta) + motivo;
-  else
-    aviso = QStringLiteral("No se pudo enviar el correo: ") + motivo;
+  else aviso = QStringLiteral("No se pudo enviar el correo: ") + motivo;
   return SinSecretos(aviso, partes);
 }

@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
       const QString problema = url.startsWith(QLatin1String("--")) ? ProblemaUrlSmtp(QString()) : ProblemaUrlSmtp(url);
       if (!problema.isEmpty()) throw Excepcion(problema);
       const QString remitente = valor("--remitente", QString());
-      if (args.contains("--remitente") &&
-          (remitente.isEmpty() || remitente.startsWith(QLatin1String("--")) || !remitente.contains('@') || !DireccionCorreoSegura(remitente)))
+      if (args.contains("--remitente") && (remitente.isEmpty() || remitente.startsWith(QLatin1String("--")) ||
+                                           !remitente.contains('@') || !DireccionCorreoSegura(remitente)))
         throw Excepcion(QStringLiteral("--remitente quiere una dirección de correo sin saltos de línea ni < >"));
       nube.EstablecerCorreoSmtp(url, remitente);
       std::printf("nube-local: correo por %s\n", qPrintable(UrlSmtpSinCredenciales(url)));
