@@ -266,7 +266,21 @@ TEST_F(CorreoNube, ElProgramaEnviaConSmtpYRemitenteSinMostrarLaClave) {
 }
 
 // What is shown of a server address: never its user, password or login options; only smtp(s).
-TEST(CorreoSmtpUrl, SinCredencialesYSoloSmtp) {
+class CorreoSmtpUrl : public EntornoDatos {
+protected:
+  void SetUp() override {
+    EntornoDatos::SetUp();
+    CapturarLog();
+  }
+  void TearDown() override {
+    for (const auto& canal : m_canal)
+      if (canal)
+        for (const QString& l : canal->Textos()) EXPECT_FALSE(l.contains(QLatin1String("Secreto"))) << l.toStdString();
+    EntornoDatos::TearDown();
+  }
+};
+
+TEST_F(CorreoSmtpUrl, SinCredencialesYSoloSmtp) {
   const struct {
     const char* url;
     const char* mostrada;  // "" = refused
