@@ -273,9 +273,10 @@ protected:
     CapturarLog();
   }
   void TearDown() override {
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const QString& l : canal->Textos()) EXPECT_FALSE(l.contains(QLatin1String("Secreto"))) << l.toStdString();
+    for (const auto& canal : m_canal) {
+      if (!canal) continue;
+      for (const QString& l : canal->Textos()) EXPECT_FALSE(l.contains(QLatin1String("Secreto"))) << l.toStdString();
+    }
     EntornoDatos::TearDown();
   }
 };
