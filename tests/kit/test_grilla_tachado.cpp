@@ -24,11 +24,19 @@ public:
     textos[{i.row(), i.column()}] = o.text;
     QStyledItemDelegate::paint(p, opcion, i);
   }
+  QFont Fuente(int Fila, int Columna) const { return fuentes.value({Fila, Columna}); }
+  QString Texto(int Fila, int Columna) const { return textos.value({Fila, Columna}); }
   mutable QMap<std::pair<int, int>, QFont> fuentes;
   mutable QMap<std::pair<int, int>, QString> textos;
 };
 
 const QColor kFondoTipo(253, 217, 215);
+
+TColumnaGrilla Col(const char* Campo) {
+  TColumnaGrilla c;
+  c.Campo = c.Titulo = QLatin1String(Campo);
+  return c;
+}
 
 class GrillaTachado : public EntornoDatos {
 protected:
@@ -42,9 +50,9 @@ protected:
     // The same text on both rows, with gaps a strike-out line crosses.
     t.AgregarFila({QStringLiteral("FCB"), QStringLiteral("i i i i i i i i")});
     t.AgregarFila({QStringLiteral("NCB"), QStringLiteral("i i i i i i i i")});
-    TColumnaGrilla tipo{QStringLiteral("Tipo"), QStringLiteral("T")};
+    TColumnaGrilla tipo = Col("Tipo");
     tipo.SinTexto = true;
-    g.AsignarDatos(&t, {tipo, TColumnaGrilla{QStringLiteral("Cliente"), QStringLiteral("Cliente")}});
+    g.AsignarDatos(&t, {tipo, Col("Cliente")});
     g.setItemDelegate(&testigo);
     g.AsignarEstiloCelda([](int, const QString& Campo, QColor& Fondo, QColor&) {
       if (Campo == QLatin1String("Tipo")) Fondo = kFondoTipo;
@@ -97,10 +105,10 @@ TEST_F(GrillaTachado, LaFilaTachadaSePintaTachadaYLaNegritaSigueComoAntes) {
     e.Tachado = Fila == 1;
   });
   QImage imagen = Pintar();
-  ASSERT_TRUE(testigo.fuentes.contains({1, 1}));
-  EXPECT_TRUE(testigo.fuentes[{1, 1}].strikeOut());
-  EXPECT_FALSE(testigo.fuentes[{1, 1}].bold());
-  EXPECT_FALSE(testigo.fuentes[{0, 1}].strikeOut());
+  ASSERT_TRUE(testigo.fuentes.contains(std::make_pair(1, 1)));
+  EXPECT_TRUE(testigo.Fuente(1, 1).strikeOut());
+  EXPECT_FALSE(testigo.Fuente(1, 1).bold());
+  EXPECT_FALSE(testigo.Fuente(0, 1).strikeOut());
   // The line runs across the gaps: far longer than any letter's own stroke.
   const int plana = TiradaOscuraMasLarga(imagen, 0, 1);
   const int tachada = TiradaOscuraMasLarga(imagen, 1, 1);
@@ -112,13 +120,13 @@ TEST_F(GrillaTachado, LaFilaTachadaSePintaTachadaYLaNegritaSigueComoAntes) {
     Negrita = Fila == 1;
   });
   imagen = Pintar();
-  EXPECT_TRUE(testigo.fuentes[{1, 1}].bold());
-  EXPECT_FALSE(testigo.fuentes[{1, 1}].strikeOut());
+  EXPECT_TRUE(testigo.Fuente(1, 1).bold());
+  EXPECT_FALSE(testigo.Fuente(1, 1).strikeOut());
   EXPECT_LT(TiradaOscuraMasLarga(imagen, 1, 1), tachada);
   g.AsignarEstiloFila({});
   Pintar();
-  EXPECT_FALSE(testigo.fuentes[{1, 1}].bold());
-  EXPECT_FALSE(testigo.fuentes[{1, 1}].strikeOut());
+  EXPECT_FALSE(testigo.Fuente(1, 1).bold());
+  EXPECT_FALSE(testigo.Fuente(1, 1).strikeOut());
 }
 
 TEST_F(GrillaTachado, LaColumnaSinTextoPintaSoloSuColor) {
@@ -126,7 +134,7 @@ TEST_F(GrillaTachado, LaColumnaSinTextoPintaSoloSuColor) {
   for (int fila : {0, 1}) {
     SCOPED_TRACE(fila);
     EXPECT_TRUE(g.model()->index(fila, 0).data().toString().isEmpty());
-    EXPECT_TRUE(testigo.textos[{fila, 0}].isEmpty());
+    EXPECT_TRUE(testigo.Texto(fila, 0).isEmpty());
     EXPECT_EQ(g.model()->index(fila, 0).data(Qt::BackgroundRole).value<QColor>(), kFondoTipo);
     EXPECT_EQ(TiradaOscuraMasLarga(imagen, fila, 0), 0);
     const QPoint centro = g.visualRect(g.model()->index(fila, 0)).center() * imagen.devicePixelRatio();
