@@ -212,6 +212,11 @@ double TGrillaConPie::SumaPie(const QString& Campo) const {
 }
 
 void TGrillaConPie::AsignarEstiloFila(TEstiloFila Estilo) {
+  if (!Estilo) return AsignarEstiloFilaTexto({});
+  AsignarEstiloFilaTexto([Estilo = std::move(Estilo)](int Fila, TEstiloTextoFila& e) { Estilo(Fila, e.Color, e.Negrita); });
+}
+
+void TGrillaConPie::AsignarEstiloFilaTexto(TEstiloFilaTexto Estilo) {
   estilo_ = std::move(Estilo);
   viewport()->update();
 }

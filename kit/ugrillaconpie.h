@@ -13,6 +13,7 @@
 
 #include "data/fechahora.h"
 
+#include <QColor>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -40,6 +41,16 @@ struct TColumnaGrilla {
   bool TituloNegrita = false;
   bool PieNegrita = false;
   bool Casilla = false;  // a 'T'/'F' field drawn as a check box (checked for 'T'), without text
+  // The cell shows no text, only its colours (a colour column over a code); searches, filters
+  // and widths see it empty too.
+  bool SinTexto = false;
+};
+
+// How a row's text is drawn: an invalid colour keeps the theme's.
+struct TEstiloTextoFila {
+  QColor Color;
+  bool Negrita = false;
+  bool Tachado = false;
 };
 
 // A number in a mask of the "#,##0.00" family: the digits after the point give the decimals, a ','
@@ -132,6 +143,9 @@ public:
   // theme's. Selected rows always take the palette's highlighted text colour.
   using TEstiloFila = std::function<void(int Fila, QColor& Color, bool& Negrita)>;
   void AsignarEstiloFila(TEstiloFila Estilo);
+  // The same with strike-out as well; either call replaces the other's.
+  using TEstiloFilaTexto = std::function<void(int Fila, TEstiloTextoFila& Estilo)>;
+  void AsignarEstiloFilaTexto(TEstiloFilaTexto Estilo);
   // Background and text colour of one cell (the dataset's 0-based row, the column's field); an
   // invalid colour keeps the row's. Selected cells always take the palette's highlight.
   using TEstiloCelda = std::function<void(int Fila, const QString& Campo, QColor& Fondo, QColor& Texto)>;
@@ -181,7 +195,7 @@ private:
   std::vector<double> sumas_;
   std::vector<QLabel*> pies_;
   QWidget* pie_ = nullptr;
-  TEstiloFila estilo_;
+  TEstiloFilaTexto estilo_;
   TEstiloCelda estiloCelda_;
   bool ajustandoMargenes_ = false;
   bool anchosAjustados_ = false;

@@ -52,7 +52,7 @@ QString TGrillaConPie::TextoCelda(int FilaDatos, int Columna) const {
   if (c.Casilla)
     return v.toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QStringLiteral("T")
                                                                                        : QStringLiteral("F");
-  if (v.isNull()) return {};
+  if (v.isNull() || c.SinTexto) return {};
   if (c.Mascara.isEmpty()) return v.toString();
   if (EsMascaraFecha(c.Mascara)) {
     const TFechaHora f = FechaDeValorGrilla(v);

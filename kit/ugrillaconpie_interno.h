@@ -27,7 +27,7 @@ public:
     const int fila = g_->FilaDatos(i.row());
     if (fila < 0) return {};
     if (rol == Qt::DisplayRole) {
-      if (c.Casilla) return {};
+      if (c.Casilla || c.SinTexto) return {};
       const QVariant v = o_->data(o_->index(fila, g_->campos_[i.column()]));
       if (c.Mascara.isEmpty() || v.isNull()) return v;
       return g_->TextoCelda(fila, i.column());
@@ -45,13 +45,13 @@ public:
       if (texto.isValid()) return texto;
     }
     if ((rol == Qt::ForegroundRole || rol == Qt::FontRole) && g_->estilo_) {
-      QColor color;
-      bool negrita = false;
-      g_->estilo_(fila, color, negrita);
-      if (rol == Qt::ForegroundRole) return color.isValid() ? QVariant(color) : QVariant();
-      if (!negrita) return {};
+      TEstiloTextoFila e;
+      g_->estilo_(fila, e);
+      if (rol == Qt::ForegroundRole) return e.Color.isValid() ? QVariant(e.Color) : QVariant();
+      if (!e.Negrita && !e.Tachado) return {};
       QFont f = g_->font();
-      f.setBold(true);
+      f.setBold(e.Negrita);
+      f.setStrikeOut(e.Tachado);
       return f;
     }
     return {};
