@@ -1,7 +1,8 @@
 # The tree reads top-down: a folder includes only folders beneath it.
 #
 #   platform/ data/ records/ settings/                base (widgets only in data/ui/, platform/ui/)
-#   sync/ sale/ orders/ checkout/ printing/ payments/ einvoice/ fiscal/ accounts/ httpapi/    the headless cores
+#   sync/ sale/ orders/ checkout/ printing/ payments/ einvoice/ fiscal/ accounts/ backoffice/ httpapi/
+#                                                     the headless cores
 #   kit/         the widget kit, window factories and the modal runner
 #   dialogs/     the common dialogs
 #   <folder>/ui/ each feature's windows
@@ -17,8 +18,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(MOSTROVA_CAPAS_NUCLEOS platform data records settings sync sale orders checkout printing payments einvoice fiscal accounts
-    httpapi)
-set(MOSTROVA_CAPAS_FUNCIONES sync sale orders checkout printing payments einvoice fiscal accounts httpapi)
+    backoffice httpapi)
+set(MOSTROVA_CAPAS_FUNCIONES sync sale orders checkout printing payments einvoice fiscal accounts backoffice httpapi)
 
 function(mostrova_comprobar_capas raiz)
   set(faltas "")
