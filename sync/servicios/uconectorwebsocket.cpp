@@ -9,6 +9,16 @@
 #include <QTimer>
 #include <QWebSocket>
 
+QString TConectorWebSocket::LastMessage() const {
+  QMutexLocker l(&m_mutexMensaje);
+  return m_lastMessage;
+}
+
+void TConectorWebSocket::RecordarMensaje(const QString& Texto) {
+  QMutexLocker l(&m_mutexMensaje);
+  m_lastMessage = Texto;
+}
+
 TConectorWebSocket::TConectorWebSocket(QString Nombre) : m_nombre(std::move(Nombre)) {}
 
 TConectorWebSocket::~TConectorWebSocket() {

@@ -31,6 +31,8 @@ public:
   int EsperaReintentoMs = 10000;
 
   bool Active() const { return m_activo.load(); }
+  // The last message received (as the connector read it); any thread.
+  QString LastMessage() const;
   // The address as a log may show it (secrets of the query blanked).
   virtual QString RutaParaLog() const = 0;
 
@@ -52,6 +54,8 @@ protected:
   bool EnviarTexto(const QString& Texto);
 
   const QString& Nombre() const { return m_nombre; }
+  // Keeps the message LastMessage gives.
+  void RecordarMensaje(const QString& Texto);
   void run() override;
 
 private:
@@ -60,6 +64,8 @@ private:
   const QString m_nombre;
   std::atomic<bool> m_activo{false};
   bool m_falloAvisado = false;  // a failed attempt is logged once until the next connection
+  mutable QMutex m_mutexMensaje;
+  QString m_lastMessage;
   QMutex m_mutexSesion;
   QObject* m_sesion = nullptr;   // lives on the connector's thread while a connection is open
   QWebSocket* m_socket = nullptr;

@@ -26,6 +26,11 @@ bool THiloServicio::Esperar(int Milisegundos) {
     Pausar(Milisegundos);
     return !m_detener.load();
   }
+  return EsperarReal(Milisegundos);
+}
+
+bool THiloServicio::EsperarReal(int Milisegundos) {
+  if (m_detener.load()) return false;
   std::unique_lock<std::mutex> l(m_mutex);
   if (Milisegundos > 0)
     m_despertar.wait_for(l, std::chrono::milliseconds(Milisegundos), [this] { return m_detener.load(); });

@@ -25,6 +25,9 @@ protected:
   // Waits Milisegundos or until Detener; false when asked to stop. A replaced pause (tests) is
   // called with the milliseconds instead of sleeping.
   bool Esperar(int Milisegundos);
+  // The same wait, always real (the pacing seam is not asked): a thread's breath between passes
+  // that must pass even while a test shortens its deliberate waits.
+  bool EsperarReal(int Milisegundos);
 
 private:
   std::atomic<bool> m_detener{false};

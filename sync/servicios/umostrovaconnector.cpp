@@ -167,11 +167,6 @@ tMostrovaConnector::~tMostrovaConnector() {
   wait();
 }
 
-QString tMostrovaConnector::LastMessage() const {
-  QMutexLocker l(&m_mutexMensaje);
-  return m_lastMessage;
-}
-
 QUrl tMostrovaConnector::Direccion() const { return QUrl(m_direccion, QUrl::StrictMode); }
 
 void tMostrovaConnector::Preparar(QWebSocket& Socket) {
@@ -208,10 +203,7 @@ void tMostrovaConnector::Detener() {
 void tMostrovaConnector::AlTerminarIntento() { m_ready.store(false); }
 
 void tMostrovaConnector::AlRecibirTexto(const QString& Texto) {
-  {
-    QMutexLocker l(&m_mutexMensaje);
-    m_lastMessage = Texto;
-  }
+  RecordarMensaje(Texto);
   if (OnMessage) OnMessage(Texto);
   if (Texto.isEmpty()) return;
   TMensajeNube m;

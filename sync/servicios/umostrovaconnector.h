@@ -67,7 +67,6 @@ public:
   std::function<void(const QString& Pedido)> OnNewOrder;
   std::function<void(const QString& Pedido)> OnChangeOrder;
 
-  QString LastMessage() const;
   bool Ready() const { return m_ready.load(); }
 
   void Iniciar() { start(); }
@@ -93,6 +92,4 @@ private:
   const QString m_sourceName;
   const QString m_archivoCA;
   std::atomic<bool> m_ready{false};
-  mutable QMutex m_mutexMensaje;
-  QString m_lastMessage;
 };

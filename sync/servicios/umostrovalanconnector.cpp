@@ -46,11 +46,6 @@ TMostrovaLanConnector::~TMostrovaLanConnector() {
   wait();
 }
 
-QString TMostrovaLanConnector::LastMessage() const {
-  QMutexLocker l(&m_mutexMensaje);
-  return m_lastMessage;
-}
-
 QString TMostrovaLanConnector::Armar(const QString& Codigo) const {
   return QStringLiteral("ws://") + m_ip + QLatin1Char(':') + QString::number(Puerto) +
          QStringLiteral("/?param_idvendedor=") + QString::fromLatin1(QUrl::toPercentEncoding(m_id)) +
@@ -67,10 +62,7 @@ QUrl TMostrovaLanConnector::Direccion() const {
 }
 
 void TMostrovaLanConnector::Entregar(const QString& Texto) {
-  {
-    QMutexLocker l(&m_mutexMensaje);
-    m_lastMessage = Texto;
-  }
+  RecordarMensaje(Texto);
   if (OnMessage) OnMessage(Texto);
 }
 

@@ -31,7 +31,6 @@ public:
   ~TMostrovaLanConnector() override;
 
   std::function<void(const QString& Texto)> OnMessage;
-  QString LastMessage() const;
 
   // The master's websocket port; a test points it elsewhere before the thread starts.
   int Puerto = 8080;
@@ -54,6 +53,4 @@ private:
   const QString m_ip;
   const QString m_id;
   const QString m_codigo;
-  mutable QMutex m_mutexMensaje;
-  QString m_lastMessage;
 };

@@ -100,12 +100,6 @@ TTokenThread::TTokenThread(std::function<bool()> IniciarSesionFE, QObject* paren
   if (!m_iniciarSesionFE) m_iniciarSesionFE = [] { return ::IniciarSesionFE(); };
 }
 
-void TTokenThread::Detener() {
-  THiloServicio::Detener();
-  QMutexLocker l(&m_respiroMutex);
-  m_respiro.wakeAll();
-}
-
 void TTokenThread::run() {
   try {
     TConexionDelHilo conexion;
@@ -113,10 +107,7 @@ void TTokenThread::run() {
     while (!Detenido()) {
       Pasada();
       if (!Esperar(kPeriodoMs)) break;
-      if (PausaReemplazada()) {
-        QMutexLocker l(&m_respiroMutex);
-        if (!Detenido()) m_respiro.wait(&m_respiroMutex, kRespiroMs);
-      }
+      if (PausaReemplazada() && !EsperarReal(kRespiroMs)) break;
     }
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("Token: el hilo terminó por un fallo: ") + MensajeDe(e));

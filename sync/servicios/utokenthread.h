@@ -47,7 +47,6 @@ public:
 
   // IniciarSesionFE: the e-invoicing login (empty: the program's own).
   explicit TTokenThread(std::function<bool()> IniciarSesionFE = {}, QObject* parent = nullptr);
-  void Detener() override;
 
   // The start of a run: the point of sale, the e-invoicing login and the Mercado Pago token check
   // forgotten, the day's weather token and banknote list fetched. run() calls it once; a test may
@@ -85,6 +84,4 @@ private:
   bool m_tokenMPVerificado = false;
   bool m_avisoSinPedidosYa = false;
   int m_qrBindRespondido = -1;  // the point of sale the cloud's QR Bind answer was for
-  QMutex m_respiroMutex;
-  QWaitCondition m_respiro;
 };

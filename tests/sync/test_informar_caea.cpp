@@ -29,7 +29,9 @@ protected:
     for (const auto& canal : m_canal)
       for (const QString& linea : canal->Textos())
         for (const QString& s : secretos) {
-          if (s.size() > 8) EXPECT_FALSE(linea.contains(s)) << linea.toStdString();
+          if (s.size() > 8) {
+            EXPECT_FALSE(linea.contains(s)) << linea.toStdString();
+          }
         }
     EntornoConversion::TearDown();
   }
