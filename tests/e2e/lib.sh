@@ -320,6 +320,11 @@ e2e_esperar_log() {
   done
 }
 
+# The stand-ins print the requests they answered a moment after answering them (pagos-local every
+# 200 ms), so what the program already got may not be in their log yet: wait for the line.
+e2e_en_archivo() { grep -q -- "$2" "$1"; }
+e2e_esperar_en_archivo() { e2e_hasta "${3:-10}" e2e_en_archivo "$1" "$2"; }
+
 # Waits until the log written after the mark shows the promotions pass that follows every change of
 # a counter sale's lines (a timer runs it a moment after the change): the lines and totals on the
 # screen are then the ones the next step works on.

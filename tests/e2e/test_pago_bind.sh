@@ -65,10 +65,9 @@ xdotool search --onlyvisible --name '^Confirmando Pago$' >/dev/null 2>&1 ||
 e2e_esperar_log "$marca" "Agregar Medio de Pago" 60 || e2e_falla "el pago de BIND no agregó su renglón"
 e2e_esperar_cierre '^Confirmando Pago$' 10 || e2e_falla "la ventana de espera no se cerró"
 # pagos-local prints its requests a moment after it answers them.
-en_pagos() { grep -q "$1" "$pagos_log"; }
-e2e_hasta 10 en_pagos "POST /bind/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente 200" ||
+e2e_esperar_en_archivo "$pagos_log" "POST /bind/bindentidad-transaction/v1/api/v1.201/orden-venta-pendiente 200" 10 ||
   e2e_falla "pagos-local no recibió la orden de venta pendiente: $(grep /bind/ "$pagos_log")"
-e2e_hasta 10 en_pagos "PATCH /bind/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos 200" ||
+e2e_esperar_en_archivo "$pagos_log" "PATCH /bind/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos 200" 10 ||
   e2e_falla "pagos-local no respondió la notificación de la orden $orden: $(grep /bind/ "$pagos_log")"
 if grep -q "DELETE /bind/" "$pagos_log"; then e2e_falla "una orden acreditada fue dada de baja"; fi
 

@@ -67,7 +67,7 @@ marca="$(e2e_marca)"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$config" $BOTON_CARGAR_POINT_PLUS click 1
 cerrar_mensaje "$marca" "Cargados 2 dispositivo\(s\), seleccione el indicado de la lista\." Mostrova
-grep -q "GET /mercadopago/terminals/v1/list[^ ]* 200" "$pagos_log" ||
+e2e_esperar_en_archivo "$pagos_log" "GET /mercadopago/terminals/v1/list[^ ]* 200" ||
   e2e_falla "pagos-local no recibió la lista de terminales"
 # The keyboard is back on "Cargar"; the device list stands before it, the terminal's buttons are
 # hidden while it shows "<Ninguna>". Down picks the first terminal.
@@ -81,7 +81,7 @@ xdotool key --clearmodifiers F10
 cerrar_mensaje "$marca" "Mercado Pago Point Plus asociado\. Reinicie el Point Plus/Smart para que se apliquen los cambios\." \
   Información
 e2e_esperar_cierre '^Configuraciones$' 10 || e2e_falla "F10 no cerró la configuración"
-grep -q "PATCH /mercadopago/terminals/v1/setup 200" "$pagos_log" ||
+e2e_esperar_en_archivo "$pagos_log" "PATCH /mercadopago/terminals/v1/setup 200" ||
   e2e_falla "pagos-local no recibió el paso del terminal a modo PDV"
 
 # --- The sale paid on the terminal ---------------------------------------------------------------
@@ -107,8 +107,7 @@ e2e_ventana '^Confirmando Pago$' 30 >/dev/null || e2e_falla "Return no abrió la
 e2e_esperar_log "$marca" "Mercado Pago Point Plus/Smart \[Enviar Pago OK\]: \(paymentIntentId: ORD[0-9]+\)" 30 ||
   e2e_falla "la ventana de espera no envió la orden al terminal"
 orden="$(e2e_log_desde "$marca" | sed -n 's/.*\[Enviar Pago OK\]: (paymentIntentId: \(ORD[0-9]*\)).*/\1/p' | head -1)"
-orden_leida() { grep -q "GET /mercadopago/v1/orders/$orden 200" "$pagos_log"; }
-e2e_hasta 30 orden_leida || e2e_falla "la ventana de espera no siguió la orden $orden en el terminal"
+e2e_esperar_en_archivo "$pagos_log" "GET /mercadopago/v1/orders/$orden 200" 30 || e2e_falla "la ventana de espera no siguió la orden $orden en el terminal"
 e2e_pantalla_quieta 1 || true
 e2e_captura e2e_mp_pointplus
 xdotool search --onlyvisible --name '^Confirmando Pago$' >/dev/null 2>&1 ||

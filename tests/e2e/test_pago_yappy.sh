@@ -61,7 +61,7 @@ xdotool search --onlyvisible --name '^Confirmando Pago$' >/dev/null 2>&1 ||
 # The demo pays the code; the window closes by itself with OK and the line is added.
 e2e_esperar_log "$marca" "Agregar Medio de Pago" 60 || e2e_falla "el pago de Yappy no agregó su renglón"
 e2e_esperar_cierre '^Confirmando Pago$' 10 || e2e_falla "la ventana de espera no se cerró"
-grep -q "GET /yappy/v1/transaction/$transaccion 200" "$pagos_log" ||
+e2e_esperar_en_archivo "$pagos_log" "GET /yappy/v1/transaction/$transaccion 200" ||
   e2e_falla "pagos-local no recibió la consulta del estado de $transaccion"
 
 # An electronic medium that pays the whole total confirms the payment by itself.

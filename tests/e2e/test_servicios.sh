@@ -41,8 +41,7 @@ e2e_esperar_log "$E2E_MARCA_ARRANQUE" "MP POS MP 1 creado\." 120 ||
   e2e_falla "el guardián de tokens no creó la caja de Mercado Pago del punto de venta"
 e2e_esperar_log "$E2E_MARCA_ARRANQUE" "MP Obtener QR: http://127\.0\.0\.1:[0-9]*/mercadopago/qr/pv1\.png" 30 ||
   e2e_falla "el guardián de tokens no obtuvo el QR de la caja"
-en_pagos() { grep -q "$1" "$pagos_log"; }
-e2e_hasta 10 en_pagos "POST /mercadopago/pos 201" || e2e_falla "pagos-local no recibió la creación de la caja"
+e2e_esperar_en_archivo "$pagos_log" "POST /mercadopago/pos 201" 10 || e2e_falla "pagos-local no recibió la creación de la caja"
 
 # --- The sale paid by QR -------------------------------------------------------------------------
 [ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
