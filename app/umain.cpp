@@ -644,7 +644,8 @@ void TfrmMain::CrearPiezas() {
   // which only fill in their hooks here; the sale and its screen; the charge over the sale and
   // the screen; the order store over both; the right-hand panels, which take the screen's
   // promotions into their tab; the kitchen orders over the charge and the counter; the current
-  // table over the orders, the charge, the panels and the screen; the printing over the charge.
+  // table over the orders, the charge, the panels and the screen; the printing over the charge;
+  // the sales tab in the panels, over the printing and the charge.
   CrearServicios();
   CrearReloj();
   CrearVenta();
@@ -654,6 +655,7 @@ void TfrmMain::CrearPiezas() {
   CrearComandas();
   CrearMesas();
   CrearImpresion();
+  CrearVentas();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

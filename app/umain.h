@@ -49,6 +49,7 @@ class TArchivosThread;
 class TMostradorVenta;
 class TMotorPromociones;
 class TPantallaVenta;
+class TPestanaVentas;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
@@ -184,8 +185,8 @@ public:
   void RepintarMesas();
   void RepintarMesa(int Mesa);
   // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
-  // The sales list and its items as in-memory tables (the sales list fills them; empty until then).
-  TMemTable sqlqyVentas, sqlqyVentasItems;
+  // The sales list, the chosen sale's items and its payments (the sales tab fills them).
+  TMemTable sqlqyVentas, sqlqyVentasItems, sqlqyDetallePagos;
   // The charge's kitchen-order step, the line deletion's cancelled-line ticket and the reprint command.
   void CrearComandas();
   // The last counter sale of the kitchen order: the charge's document and typed name, its order.
@@ -202,6 +203,8 @@ public:
   // --- The print commands and report documents (app/umain_imprimir.cpp) ---
   std::unique_ptr<TImpresionPrincipal> Impresion;
   void CrearImpresion();
+  void CrearVentas();             // the sales tab, its hooks and its list's commands
+  void InstalarComandosVentas();  // the commands on the chosen sale
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -327,6 +330,24 @@ public:
   // The LAN master's order list as the connector received it: kept as the orders' received list
   // (PedidosVenta), and the table picker's repaint queued when the point of sale has tables.
   void RecibirPedidosLAN(const QString& Texto);
+
+  // --- The sales tab: the list (app/umain_ventas.cpp) ---
+  TPestanaVentas* PestanaVentas = nullptr;
+  QString CampoBuscarVenta;  // the column a title click chose for the search
+  void MostrarVentas(const QString& IdVenta = QString());
+  void btnMostrarVentasClick();
+  void dssqlqyVentasDataChange();
+  void actExportarVentasExecute();
+  void actExportarVentasItemsExecute();
+  // --- The sales tab: the commands on the chosen sale (app/umain_ventas_comandos.cpp) ---
+  void actAnularVentaExecute();
+  void actGenerarNCExecute();
+  void actGenerarNCVentaExecute();
+  void GenerarNCDesdeCambio();
+  void actPagarVentaACreditoExecute();
+  void actConvertirPSPaFVExecute();
+  void actInformarCAEAExecute();
+  void actVentasEnviarPorCorreoExecute();
 
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();

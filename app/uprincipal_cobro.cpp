@@ -154,6 +154,7 @@ void TPrincipalCobro::CargarCobro(TCobrarVenta& M) {
   M.Comensales = m_venta.CantidadComensales;
   M.ListaDePrecios = iListaDePreciosActual;
   M.EsCredito = m_venta.VentaACredito;
+  M.IdVentaAsociada = ComprobanteAsociadoNC.VentaAsociadaId;
   M.TipoComprobanteAsociado = ComprobanteAsociadoNC.TipoComprobante;
   M.PuntoVentaAsociado = ComprobanteAsociadoNC.PuntoVenta;
   M.NumeroAsociado = static_cast<int>(ComprobanteAsociadoNC.Numero);

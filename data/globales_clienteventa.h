@@ -19,5 +19,6 @@ struct TComprobanteAsociadoNC {
   QString TipoComprobante;
   int PuntoVenta = 0;
   qint64 Numero = 0;
+  QString VentaAsociadaId;  // the listed sale's id (its GUID); the checkout links the return to it
 };
 inline TComprobanteAsociadoNC ComprobanteAsociadoNC;

@@ -4,6 +4,7 @@
 
 #include "data/globales.h"
 #include "data/globales_balanza.h"
+#include "data/globales_clienteventa.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
 #include "records/giftcards.h"
@@ -286,4 +287,5 @@ void TVentaEnCurso::Reiniciar() {
   UltimoBroadcast = TFechaHora();
   BroadcastLibre = true;
   TipoOperacion = 0;
+  ComprobanteAsociadoNC = TComprobanteAsociadoNC();
 }

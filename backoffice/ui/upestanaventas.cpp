@@ -1,0 +1,3 @@
+#include "backoffice/ui/upestanaventas.h"
+
+TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("tsPanelVentas")); }
