@@ -75,6 +75,9 @@ protected:
       AgregarRenglon(QString::fromLatin1(codigo), Currency::DesdeDouble(cantidad));
     auto m = NuevoMotor();
     m->CondicionVenta = Cond;
+    // What the payment window hands the engine.
+    m->TotalTarjeta = Currency::DesdeDouble(Tarjetas.TotalTarjeta());
+    m->TotalEfectivoEntregado = Currency::DesdeDouble(Tarjetas.TotalEfectivoEntregado());
     Guardar(*m);
     const QString id = m->IdVenta;
     Tarjetas.Clear();
