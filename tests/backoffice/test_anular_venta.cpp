@@ -73,6 +73,21 @@ TEST_F(AnularVenta, LaVentaDevuelveElStockDeSusRenglonesYLaNotaDeCreditoLoVuelve
   EXPECT_TRUE(Reversos(nota).isEmpty());
 }
 
+TEST_F(AnularVenta, UnProductoQueYaNoEstaEnMemoriaOEnElArchivoSeSaltea) {
+  AgregarPago(MedioPago::Efectivo, 30).TotalBilletes = 30;
+  const QString venta = Cobrar({{"1003", 1}, {"1002", 1}, {"1001", 1}});
+  const double pan = StockEnArchivo(QStringLiteral("1003"));
+  const double b = StockEnArchivo(QStringLiteral("1002"));
+  ASSERT_TRUE(Productos.Locate(QStringLiteral("id"), IdProducto(QStringLiteral("1002"))));
+  Productos.Delete();
+  Ejecutar(QStringLiteral("DELETE FROM Productos WHERE id=") + QuotedStr(IdProducto(QStringLiteral("1001"))));
+  const TResultadoAnulacion r = Anular(venta);
+  ASSERT_TRUE(r.Anulada) << r.Error.toStdString();
+  EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1003")), pan + 1);
+  EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("1003")), pan + 1);
+  EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1002")), b + 1);
+}
+
 TEST_F(AnularVenta, CadaMovimientoSeRevierteEnLaCajaAbiertaDeEstePVAunqueElOriginalEsteEnOtraCerrada) {
   AgregarPago(MedioPago::Tarjeta, 50, QStringLiteral("VISA DEBITO"), QStringLiteral("VISA"));
   AgregarPago(MedioPago::Efectivo, 100).TotalBilletes = 100;
