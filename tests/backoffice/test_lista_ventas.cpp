@@ -111,6 +111,14 @@ TEST_F(ListaVentas, EstadoCondicionPuntoDeVentaYBusqueda) {
   r.Cliente.clear();
   r.PV = 4;
   const QString otroPV = Registrar(r);
+  // Written by an older version: no cancellation mark, no condition.
+  r.Numero = 17;
+  r.PV = kPuntoVenta;
+  r.Anulado.reset();
+  r.Cond.clear();
+  const QString sinMarcas = Registrar(r);
+  r.Anulado = QStringLiteral("F");
+  r.Cond = QStringLiteral("CDO");
   r.PV = 2;
   r.PVCAEA = 7;
   r.Numero = 16;
@@ -125,12 +133,13 @@ TEST_F(ListaVentas, EstadoCondicionPuntoDeVentaYBusqueda) {
     std::function<void(TFiltroVentas&)> ajuste;
     QStringList esperadas;
   } casos[] = {
-      {"todas de este PV", [](TFiltroVentas&) {}, {contado, credito, anulada, obrien}},
+      {"todas de este PV", [](TFiltroVentas&) {}, {contado, credito, anulada, obrien, sinMarcas}},
       {"anuladas", [](TFiltroVentas& f) { f.Estado = 0; }, {anulada}},
-      {"no anuladas", [](TFiltroVentas& f) { f.Estado = 1; }, {contado, credito, obrien}},
+      {"no anuladas", [](TFiltroVentas& f) { f.Estado = 1; }, {contado, credito, obrien, sinMarcas}},
       {"contado", [](TFiltroVentas& f) { f.Condicion = 0; }, {contado, anulada, obrien}},
-      {"crédito", [](TFiltroVentas& f) { f.Condicion = 1; }, {credito}},
-      {"todos los PV", [](TFiltroVentas& f) { f.SoloEstePV = false; }, {contado, credito, anulada, obrien, otroPV, caea}},
+      {"crédito", [](TFiltroVentas& f) { f.Condicion = 1; }, {credito, sinMarcas}},
+      {"todos los PV", [](TFiltroVentas& f) { f.SoloEstePV = false; },
+       {contado, credito, anulada, obrien, otroPV, caea, sinMarcas}},
       // Before any title click the search goes on the customer's name; the quote is a quote.
       {"O'Brien", [](TFiltroVentas& f) { f.TextoBuscar = QStringLiteral("o'bri"); }, {obrien}},
       {"O'Brien en Cliente",
@@ -159,7 +168,7 @@ TEST_F(ListaVentas, EstadoCondicionPuntoDeVentaYBusqueda) {
          f.CampoBuscar = QStringLiteral("fCarga");
          f.TextoBuscar = AhoraFH().Fecha().toString(QStringLiteral("dd/MM/yyyy"));
        },
-       {contado, credito, anulada, obrien}},
+       {contado, credito, anulada, obrien, sinMarcas}},
       // A column name that is no column of the list does not reach the statement.
       {"columna ajena",
        [](TFiltroVentas& f) {

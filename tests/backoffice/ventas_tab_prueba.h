@@ -41,10 +41,10 @@ protected:
     int PV = kPuntoVenta;
     int PVCAEA = 0;
     qint64 Numero = 1;
-    QString Cond = QStringLiteral("CDO");
+    QString Cond = QStringLiteral("CDO");  // empty: NULL
     double Bruto = 100;
     std::optional<double> Saldo;
-    QString Anulado = QStringLiteral("F");
+    std::optional<QString> Anulado = QStringLiteral("F");  // empty: NULL
     QString Cliente;                 // empty: customer "1"
     std::optional<TFechaHora> Fecha;  // document and load time (local); empty: now
     bool Borrada = false;
@@ -60,9 +60,9 @@ protected:
                             "%9, %10, %11, 0, 0, %12, %13, %14, %15, %16, %17)")
                  .arg(QuotedStr(id), QuotedStr(kIdEmpresa), QuotedStr(R.Tipo), QString::number(R.PV), QString::number(R.PVCAEA),
                       QString::number(R.Numero), QuotedStr(R.Cliente.isEmpty() ? IdCliente(QStringLiteral("1")) : R.Cliente),
-                      FechaAISOUTCSQL(fecha), QuotedStr(R.Cond))
+                      FechaAISOUTCSQL(fecha), R.Cond.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.Cond))
                  .arg(FormatearNumeroSQL(R.Bruto / 1.21), FormatearNumeroSQL(R.Bruto - R.Bruto / 1.21), FormatearNumeroSQL(R.Bruto),
-                      R.Saldo ? FormatearNumeroSQL(*R.Saldo) : QStringLiteral("NULL"), QuotedStr(R.Anulado), QString::number(aplic),
+                      R.Saldo ? FormatearNumeroSQL(*R.Saldo) : QStringLiteral("NULL"), R.Anulado ? QuotedStr(*R.Anulado) : QStringLiteral("NULL"), QString::number(aplic),
                       R.CAE.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.CAE),
                       R.Borrada ? FechaAISOUTCSQL(fecha) : QStringLiteral("NULL")));
     return id;
