@@ -71,7 +71,8 @@ struct TResultadoAnulacion {
   bool Anulada = false;
   QString Error;  // the reason, without the operator's prefix; "El comprobante ya está anulado."
 };
-// Cancels the stored sale in one transaction (the sale, the stock of its products, one reversing
+// Cancels the stored sale in one transaction (the sale, the stock the charge took from its products
+// and from their recipe components and options, one reversing
 // movement per movement of the sale not annulled, in this point of sale's open box, which is
 // taken first and opened at 0 when there is none). After the commit the in-memory Productos (when
 // given) takes back the same stock as the file: the stored lines count, not the listed Items, so
