@@ -1,0 +1,187 @@
+// "Cargar un Pago" on a listed credit sale of the demo main window, through the real payment
+// window the start-up creates: what it opens with, the balance and the cash rows a payment
+// leaves, a cancelled window, sales with nothing to pay, and the receipt on the receipt printer
+// in its two languages.
+#include "tests/app/ventas/comandos_ventas_prueba.h"
+#include "tests/support/impresoras_prueba.h"
+
+#include "data/globales_textos.h"
+#include "printing/utcpprinter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class PagoVentaMain : public EntornoComandosVentas {
+protected:
+  void SetUp() override {
+    EntornoComandosVentas::SetUp();
+    if (HasFatalFailure()) return;
+    ajustes.emplace();
+    UsarImpresoraPOS = false;
+  }
+  void TearDown() override {
+    ajustes.reset();
+    EntornoComandosVentas::TearDown();
+  }
+  static QString Dos(double Valor) { return CurrencyATexto(2, Currency::DesdeDouble(Valor)); }
+
+  struct TPagoEnVentana {
+    double Efectivo = 0, Tarjeta = 0;
+    QString NombreTarjeta;
+    bool Aceptar = true;
+  };
+  // The payment window answered as the cashier fills it; what it showed when it opened.
+  void Pagar(const TPagoEnVentana& Pago) {
+    abierta = false;
+    InstalarEjecutorModal([this, Pago](QDialog& d) {
+      auto* v = qobject_cast<TfrmPagar*>(&d);
+      if (!v) return int(mrCancel);
+      abierta = true;
+      d.show();
+      QCoreApplication::processEvents();
+      titulo = v->CaptionTitulo->text();
+      saldo = v->lblVueltoText->text();
+      total = v->TotalAdeudado;
+      if (!Pago.Aceptar) return int(mrCancel);
+      if (!Pago.NombreTarjeta.isEmpty()) {
+        v->cbTarjetas->setCurrentIndex(v->cbTarjetas->findText(Pago.NombreTarjeta));
+        v->cbTarjetasSelect();
+      }
+      for (const auto& [edit, importe] : {std::pair{v->edtEfectivo, Pago.Efectivo}, std::pair{v->edtTarjeta, Pago.Tarjeta}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, Dos(importe));
+      }
+      QCoreApplication::processEvents();
+      v->actGrabar->trigger();
+      QCoreApplication::processEvents();
+      const int r = d.result();
+      d.hide();
+      return r;
+    });
+    Comando("actPagarVentaACredito");
+  }
+  QString DeVenta(const QString& Columna, const QString& Id) {
+    return Valor(QStringLiteral("SELECT %1 FROM Ventas WHERE id = ").arg(Columna) + QuotedStr(Id));
+  }
+  QStringList Movimientos(const QString& Id) {
+    TMemTable t;
+    EXPECT_TRUE(CargarQueryDesdeFS(QStringLiteral("SELECT sCondPago, rImporte, sObservacion FROM MovCaja WHERE idVenta = ") +
+                                       QuotedStr(Id) + QStringLiteral(" ORDER BY rowid"),
+                                   t));
+    QStringList r;
+    for (t.First(); !t.Eof(); t.Next())
+      r << t.FieldByName(QStringLiteral("sCondPago")).AsString() + QLatin1Char(' ') +
+               QString::number(t.FieldByName(QStringLiteral("rImporte")).AsFloat()) + QLatin1Char(' ') +
+               t.FieldByName(QStringLiteral("sObservacion")).AsString();
+    return r;
+  }
+
+  std::optional<TAjustesImpresionGuardados> ajustes;
+  bool abierta = false;
+  QString titulo, saldo;
+  Currency total;
+};
+
+TEST_F(PagoVentaMain, UnPagoEnEfectivoYDespuesConTarjetaCancelanLaVenta) {
+  const QString id = VentaACredito();
+  CargarVentaEnLaLista(id);
+  const int enMemoria = ventana->Tablas.tblMovCaja.RecordCount();
+  mensajes.clear();
+  Pagar({400, 0, {}, true});
+  ASSERT_TRUE(abierta);
+  EXPECT_EQ(titulo, QStringLiteral("¿Confirma realizar pago al comprobante a CLIENTE CUENTA CORRIENTE?"));
+  EXPECT_EQ(saldo, QStringLiteral("Saldo"));
+  EXPECT_EQ(total, Currency(1000));
+  EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|El pago se aplico correctamente.")});
+  EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 600);
+  EXPECT_TRUE(DeVenta(QStringLiteral("fCancelacion"), id).isEmpty());
+  EXPECT_EQ(Movimientos(id), QStringList{QStringLiteral("EFECTIVO 400 Pago de CLIENTE CUENTA CORRIENTE")});
+  EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 1);
+
+  // The rest by card and cash: the card's row first, under the card chosen.
+  CargarVentaEnLaLista(id);
+  mensajes.clear();
+  Pagar({200, 400, QStringLiteral("TARJETA DE DEBITO"), true});
+  EXPECT_EQ(total, Currency(600));
+  EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|El pago se aplico correctamente.")});
+  EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 0);
+  EXPECT_FALSE(DeVenta(QStringLiteral("fCancelacion"), id).isEmpty());
+  EXPECT_EQ(Movimientos(id).mid(1), (QStringList{QStringLiteral("TARJETA DE DEBITO 400 Pago de CLIENTE CUENTA CORRIENTE"),
+                                                 QStringLiteral("EFECTIVO 200 Pago de CLIENTE CUENTA CORRIENTE")}));
+  EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 3);
+}
+
+TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
+  const struct {
+    const char* caso;
+    const char* cond;
+    const char* saldo;
+    bool abre;
+  } casos[] = {
+      {"de contado", "CDO", "NULL", false},
+      {"saldo cero", "CRE", "0", false},
+      {"ventana cancelada", "CRE", "40", true},
+  };
+  qint64 numero = 5000;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 10}}, QStringLiteral("2"),
+                                     QString::fromLatin1(c.cond), QString::fromLatin1(c.saldo), ++numero);
+    CargarVentaEnLaLista(id);
+    mensajes.clear();
+    Pagar({40, 0, {}, false});
+    EXPECT_EQ(abierta, c.abre);
+    if (c.abre) {
+      EXPECT_EQ(total, Currency(40));
+    }
+    EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+    EXPECT_TRUE(Movimientos(id).isEmpty());
+    EXPECT_EQ(DeVenta(QStringLiteral("IFNULL(rTotSaldo,'nulo')"), id),
+              QString::fromLatin1(c.saldo) == QLatin1String("NULL") ? QStringLiteral("nulo") : QString::fromLatin1(c.saldo));
+  }
+}
+
+TEST_F(PagoVentaMain, ElReciboSaleEnLaImpresoraDeTicketsSegunSuLenguaje) {
+  // ESC/POS at a network receipt printer.
+  TImpresoraRedPrueba red;
+  Impresoras = {red.Host()};
+  Impresora = red.Host();
+  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+  UsarImpresoraPOS = true;
+  const QString id = VentaACredito();
+  CargarVentaEnLaLista(id);
+  Pagar({100, 0, {}, true});
+  ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  const QList<QByteArray> recibidos = red.EsperarRecibidos(1);
+  ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();
+  EXPECT_TRUE(recibidos[0].contains("Pago de CLIENTE CUENTA CORRIENTE")) << recibidos[0].toStdString();
+
+  // TSPL on an installed label printer.
+  TImpresoraIPPPrueba ipp(QStringLiteral("Recibos"));
+  Impresora = ipp.Nombre();
+  ProtocoloImpresoraPOS = QStringLiteral("TSPL");
+  CargarVentaEnLaLista(id);
+  Pagar({100, 0, {}, true});
+  const QStringList trabajos = ipp.EsperarTrabajos(1);
+  ASSERT_EQ(trabajos.size(), 1) << Textos().toStdString();
+  const QByteArray tspl = ipp.Contenido(trabajos[0]);
+  EXPECT_TRUE(tspl.contains("SIZE 80 mm,69 mm")) << tspl.toStdString();
+  EXPECT_TRUE(tspl.contains("Pago de CLIENTE CUENTA CORRIENTE")) << tspl.toStdString();
+
+  // Off: no receipt at all.
+  UsarImpresoraPOS = false;
+  Impresora = red.Host();
+  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+  CargarVentaEnLaLista(id);
+  Pagar({100, 0, {}, true});
+  ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  EXPECT_EQ(red.Recibidos().size(), 1);
+  EXPECT_EQ(ipp.Trabajos().size(), 1);
+  EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 700);
+}
+
+}  // namespace
