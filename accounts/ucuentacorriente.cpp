@@ -85,9 +85,10 @@ TTotalesPagoCuenta TotalesPagoCuenta(const TListaTarjetas& Pagos) {
   return t;
 }
 
-TTipoMovCuenta TipoMovCajaCuenta(const QString& Defecto) {
+TTipoMovCuenta TipoMovCajaCuenta(const QString& Defecto, int Tipo) {
   TTipoMovCuenta t;
-  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("TiposMovCaja"), QStringLiteral("iTipo=7 ORDER BY id LIMIT 1"), t.Id);
+  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("TiposMovCaja"),
+                           QStringLiteral("iTipo=") + QString::number(Tipo) + QStringLiteral(" ORDER BY id LIMIT 1"), t.Id);
   if (!t.Id.isEmpty())
     ObtenerValorTablaDesdeFS(QStringLiteral("sTipoMovCaja"), QStringLiteral("TiposMovCaja"),
                              QStringLiteral("id=") + QuotedStr(t.Id), t.Nombre);
@@ -95,18 +96,63 @@ TTipoMovCuenta TipoMovCajaCuenta(const QString& Defecto) {
   return t;
 }
 
-TResultadoPagoCuenta AplicarPagoCuenta(const TVentaCuenta& Venta, const QString& IdCliente, const TListaTarjetas& Pagos,
-                                       const QString& RefMercadoPago, TMemTable* TblMovCaja) {
+namespace {
+
+QVariant ValorRegistro(TTabla& Registro, const TDescColumna& Columna) {
+  void* campo = Columna.Campo(Registro);
+  switch (Columna.Tipo) {
+    case TTipoColumna::Texto: {
+      auto* c = static_cast<TNulable<QString>*>(campo);
+      return c->Asignado() ? QVariant(c->Valor()) : QVariant();
+    }
+    case TTipoColumna::Entero: {
+      auto* c = static_cast<TNulable<int32_t>*>(campo);
+      return c->Asignado() ? QVariant(c->Valor()) : QVariant();
+    }
+    case TTipoColumna::EnteroLargo: {
+      auto* c = static_cast<TNulable<int64_t>*>(campo);
+      return c->Asignado() ? QVariant(qint64(c->Valor())) : QVariant();
+    }
+    default: {
+      auto* c = static_cast<TNulable<Currency>*>(campo);
+      return c->Asignado() ? QVariant(c->Valor().ADouble()) : QVariant();
+    }
+  }
+}
+
+// The stored movements join the window's in-memory ones; the file is what counts, so a row the
+// table refuses is only logged.
+void AgregarAMemoria(TMemTable& Tabla, std::vector<TMovcaja>& Movimientos) {
+  if (!Tabla.Active()) return;
+  for (TMovcaja& m : Movimientos) {
+    try {
+      Tabla.Append();
+      for (int i = 0; i < Tabla.FieldCount(); ++i) {
+        const TDescColumna* c = m.Descripcion().Columna(Tabla.DefCampo(i).Nombre.toLower());
+        if (!c) continue;
+        const QVariant v = ValorRegistro(m, *c);
+        if (v.isValid()) Tabla.Fields(i).SetValue(v);
+      }
+      Tabla.Post();
+    } catch (const std::exception& e) {
+      if (Tabla.State() != TEstadoDataSet::Navegando) Tabla.Cancel();
+      EscribirLogError(QStringLiteral("Error al agregar el movimiento en memoria: ") + MensajeDe(e));
+    }
+  }
+}
+
+}  // namespace
+
+TResultadoPagoCuenta AplicarPagoVenta(const TArgumentosPagoCuenta& A) {
   TResultadoPagoCuenta r;
   try {
-    const double adeudado = AdeudadoVenta(Venta);
-    const TTotalesPagoCuenta t = TotalesPagoCuenta(Pagos);
-    if (adeudado - t.Pagado() < -0.25) {
+    const double adeudado = AdeudadoVenta(A.Venta);
+    if (adeudado - A.Pagado < -0.25) {
       r.Error = QStringLiteral("El Pago no puede ser mayor al monto adeudado.");
       return r;
     }
-    if (!t.HayPago()) return r;
-    double saldo = Dinero(adeudado - t.Pagado());
+    if (!A.HayPago) return r;
+    double saldo = Dinero(adeudado - A.Pagado);
     const TFechaHora ahora = AhoraFH();
     QString cancelacion = QStringLiteral("NULL");
     if (saldo <= 0) {
@@ -119,19 +165,19 @@ TResultadoPagoCuenta AplicarPagoCuenta(const TVentaCuenta& Venta, const QString&
     sqls << QStringLiteral("UPDATE VENTAS SET rTotSaldo=") + FormatearNumeroSQL(saldo) + QStringLiteral(", fCancelacion=") +
                 cancelacion + QStringLiteral(", sOperadorModificacion=") + QuotedStr(Operador()) +
                 QStringLiteral(", fModificacion=") + FechaAISOUTCSQL(ahora) + QStringLiteral(", updatedon=NULL WHERE id=") +
-                QuotedStr(Venta.Id);
+                QuotedStr(A.Venta.Id);
     filas << 1;
-    errores << QStringLiteral("No se Puede aplicar pago al comprobante. Error\r\n");
+    errores << A.ErrorVenta;
 
     const QString idCaja = ObtenerIdCajaAbierta();
-    const TTipoMovCuenta tipo = TipoMovCajaCuenta(QStringLiteral("Pago Contado"));
+    const TTipoMovCuenta tipo = TipoMovCajaCuenta(A.NombreTipoMovCaja, A.TipoMovCaja);
     const QString iso = FechaAISOUTC(ahora);
     QStringList usados;
-    auto movimiento = [&](const QString& CondPago, double Importe, const QString& Ref, const QString& IdCuotas,
-                          const QString& TextoError) {
+    std::vector<TMovcaja> registros;
+    for (const TMovimientoPagoCuenta& p : A.Movimientos) {
       TMovcaja m;
-      QString id = NuevoIdMovimiento(TblMovCaja);
-      while (usados.contains(id)) id = NuevoIdMovimiento(TblMovCaja);
+      QString id = NuevoIdMovimiento(A.TblMovCaja);
+      while (usados.contains(id)) id = NuevoIdMovimiento(A.TblMovCaja);
       usados << id;
       m.id = id;
       m.idempresa = idEmpresa;
@@ -140,59 +186,74 @@ TResultadoPagoCuenta AplicarPagoCuenta(const TVentaCuenta& Venta, const QString&
       m.fmovimiento = iso;
       m.fcreacion = iso;
       m.insertedon = iso;
-      m.rimporte = Currency::DesdeDouble(Importe, TRedondeo::MitadLejosDeCero);
+      m.rimporte = Currency::DesdeDouble(p.Importe, TRedondeo::MitadLejosDeCero);
       m.stipomovcaja = tipo.Nombre;
       if (!tipo.Id.isEmpty()) m.idtipomovcaja = tipo.Id;
-      m.idventa = Venta.Id;
-      m.idcliente = IdCliente;
+      m.idventa = A.Venta.Id;
+      if (!A.IdCliente.isEmpty()) m.idcliente = A.IdCliente;
       m.bmovimientoauto = QStringLiteral("T");
       m.banulado = QStringLiteral("F");
-      m.sobservacion = QStringLiteral("Pago de ") + Venta.RazonSocial;
-      m.scondpago = CondPago;
-      if (!Ref.isEmpty()) m.srefpago = Ref;
-      if (!IdCuotas.isEmpty()) m.idcuotasxcondpago = IdCuotas;
+      m.sobservacion = QStringLiteral("Pago de ") + A.Venta.RazonSocial;
+      m.scondpago = p.CondPago;
+      if (!p.RefPago.isEmpty()) m.srefpago = p.RefPago;
+      if (!p.IdCuotas.isEmpty()) m.idcuotasxcondpago = p.IdCuotas;
       m.soperadorcreacion = Operador();
       sqls << m.GenerarSQL(false);
       filas << 1;
-      errores << TextoError;
+      errores << p.TextoError;
       TDatosRecibo d;
       d.fMovimiento = iso;
       d.id = id;
       d.sTipoMovCaja = tipo.Nombre;
       d.sObservacion = m.sobservacion.Valor();
-      d.sCondPago = CondPago;
+      d.sCondPago = p.CondPago;
       d.rImporte = m.rimporte.Valor().ADouble();
       r.Recibos.push_back(d);
-    };
-    const QString errorMovCaja = QStringLiteral("No se puede Agregar MovCaja: ");
-    if (t.Efectivo > 0)
-      movimiento(QStringLiteral("EFECTIVO"), t.Efectivo, {}, {}, QStringLiteral("Error al GuardarMovimientoDeCajaMain efectivo: "));
-    for (const auto& linea : Pagos) {
-      if (linea->Tipo == MedioPago::Tarjeta)
-        movimiento(linea->Codigo, linea->TotalConCoeficiente, linea->Referencia, linea->idCuotas, errorMovCaja);
-      else if (linea->Tipo == MedioPago::Cheque)
-        movimiento(QStringLiteral("CHEQUE"), linea->TotalConCoeficiente, linea->Referencia, {}, errorMovCaja);
-      else if (linea->Tipo == MedioPago::Transferencia)
-        movimiento(QStringLiteral("TRANSFERENCIA"), linea->TotalConCoeficiente, linea->Referencia, {}, errorMovCaja);
+      registros.push_back(std::move(m));
     }
-    if (t.MercadoPago > 0)
-      movimiento(QStringLiteral("MERCADO PAGO"), t.MercadoPago, RefMercadoPago, {},
-                 QStringLiteral("Error al GuardarMovimientoDeCajaMain Mercadopago: "));
 
     QString error;
     int indice = -1;
     if (!EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sqls, error, &indice, &filas)) {
       r.Recibos.clear();
       r.Error = (indice >= 0 && indice < errores.size() ? errores[indice] : errores.first()) + error;
-      EscribirLogError(UsuarioLogin + QStringLiteral(": AplicarPagoCuenta/") + Venta.Id + QStringLiteral(" ERROR ") + error);
+      EscribirLogError(UsuarioLogin + QStringLiteral(": AplicarPagoCuenta/") + A.Venta.Id + QStringLiteral(" ERROR ") + error);
       return r;
     }
     r.Aplicado = true;
+    if (A.AgregarATabla && A.TblMovCaja) AgregarAMemoria(*A.TblMovCaja, registros);
   } catch (const std::exception& e) {
     r.Recibos.clear();
-    r.Error = QStringLiteral("No se Puede aplicar pago al comprobante. Error\r\n") + MensajeDe(e);
+    r.Error = A.ErrorVenta + MensajeDe(e);
   }
   return r;
+}
+
+TResultadoPagoCuenta AplicarPagoCuenta(const TVentaCuenta& Venta, const QString& IdCliente, const TListaTarjetas& Pagos,
+                                       const QString& RefMercadoPago, TMemTable* TblMovCaja) {
+  const TTotalesPagoCuenta t = TotalesPagoCuenta(Pagos);
+  TArgumentosPagoCuenta a;
+  a.Venta = Venta;
+  a.Pagado = t.Pagado();
+  a.HayPago = t.HayPago();
+  a.IdCliente = IdCliente;
+  a.TblMovCaja = TblMovCaja;
+  const QString errorMovCaja = QStringLiteral("No se puede Agregar MovCaja: ");
+  if (t.Efectivo > 0)
+    a.Movimientos.push_back(
+        {QStringLiteral("EFECTIVO"), t.Efectivo, {}, {}, QStringLiteral("Error al GuardarMovimientoDeCajaMain efectivo: ")});
+  for (const auto& linea : Pagos) {
+    if (linea->Tipo == MedioPago::Tarjeta)
+      a.Movimientos.push_back({linea->Codigo, linea->TotalConCoeficiente, linea->Referencia, linea->idCuotas, errorMovCaja});
+    else if (linea->Tipo == MedioPago::Cheque)
+      a.Movimientos.push_back({QStringLiteral("CHEQUE"), linea->TotalConCoeficiente, linea->Referencia, {}, errorMovCaja});
+    else if (linea->Tipo == MedioPago::Transferencia)
+      a.Movimientos.push_back({QStringLiteral("TRANSFERENCIA"), linea->TotalConCoeficiente, linea->Referencia, {}, errorMovCaja});
+  }
+  if (t.MercadoPago > 0)
+    a.Movimientos.push_back({QStringLiteral("MERCADO PAGO"), t.MercadoPago, RefMercadoPago, {},
+                             QStringLiteral("Error al GuardarMovimientoDeCajaMain Mercadopago: ")});
+  return AplicarPagoVenta(a);
 }
 
 QStringList MediosCobranza() {

@@ -65,6 +65,34 @@ struct TResultadoPagoCuenta {
   QString Error;                      // the operator's text of the refusal or failure
   std::vector<TDatosRecibo> Recibos;  // one per movement written, in order
 };
+// One movement of a payment, in the order it is written.
+struct TMovimientoPagoCuenta {
+  QString CondPago;
+  double Importe = 0;
+  QString RefPago;      // sRefPago (written only when MovCaja has it)
+  QString IdCuotas;     // the instalment plan of a card line
+  QString TextoError;   // what precedes the database's error when this movement is refused
+};
+// A payment against a sale, as each window fills it.
+struct TArgumentosPagoCuenta {
+  TVentaCuenta Venta;
+  double Pagado = 0;             // what lowers the balance (and is checked against it)
+  bool HayPago = false;          // without it nothing is written and nothing is refused
+  QString IdCliente;             // empty: the movements carry no customer
+  int TipoMovCaja = 7;           // TiposMovCaja.iTipo of the movements' kind (the smallest id)
+  QString NombreTipoMovCaja = QStringLiteral("Pago Contado");  // when that kind has no name
+  std::vector<TMovimientoPagoCuenta> Movimientos;
+  QString ErrorVenta = QStringLiteral("No se Puede aplicar pago al comprobante. Error\r\n");
+  TMemTable* TblMovCaja = nullptr;  // new ids are unique against it
+  bool AgregarATabla = false;       // after the commit the movements join TblMovCaja too
+};
+// Checks the overpayment (Pagado more than 0.25 over the owed amount is refused: "El Pago no
+// puede ser mayor al monto adeudado."), then stores in one transaction the sale's new balance (0
+// and fCancelacion now when it is covered) and the movements, in the open box, each with its own
+// GUID. A failure stores nothing and gives the failing statement's text and the database's error.
+// Never raises.
+TResultadoPagoCuenta AplicarPagoVenta(const TArgumentosPagoCuenta& Argumentos);
+
 // Checks the overpayment (more than 0.25 over the owed amount is refused), then stores in one
 // transaction the sale's new balance (0 and fCancelacion now when it is covered) and one movement
 // per paid part: cash, each "tarjeta", "cheque" and "transferencia" line in list order, and
@@ -102,8 +130,9 @@ TResultadoCobranza RegistrarCobranza(const QString& IdCliente, const QString& Ra
 // el saldo a la venta: " + error. Never raises.
 bool AnularMovimientoCuenta(const QString& IdMovimiento, QString& Error);
 
-// The TiposMovCaja row of kind 7 with the smallest id, and its name (Defecto when empty).
 struct TTipoMovCuenta {
   QString Id, Nombre;
 };
-TTipoMovCuenta TipoMovCajaCuenta(const QString& Defecto);
+// The TiposMovCaja row of that kind (7: the account's) with the smallest id, and its name
+// (Defecto when empty).
+TTipoMovCuenta TipoMovCajaCuenta(const QString& Defecto, int Tipo = 7);

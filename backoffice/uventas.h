@@ -25,9 +25,12 @@ struct TFiltroVentas {
   int PuntoVenta = 0;           // this point of sale's number
   QString CampoBuscar;          // the column a title click chose; empty: the customer's name
   QString TextoBuscar;
-  int LimiteSinPermiso = 10;    // CantidadDeVentasSinPermisos
+  int LimiteSinPermiso = 10;    // CantidadDeVentasSinPermisos (kept within 1..10)
+  bool ClientesConProvincia = false;  // the main window's Clientes has sProvincia
 };
-// The whole statement of the sales list.
+// The whole statement of the sales list. Deleted sales are never listed; an id lists that one sale
+// whatever the right to see sales. The search goes on the listed value of CampoBuscar (one of the
+// list's columns; anything else, or empty, searches the customer's name).
 QString SentenciaListaVentas(const TFiltroVentas& Filtro);
 
 // The values of the listed sale the tab's commands read (as listed: amounts of a credit note are
@@ -69,9 +72,12 @@ struct TResultadoAnulacion {
   QString Error;  // the reason, without the operator's prefix; "El comprobante ya está anulado."
 };
 // Cancels the stored sale in one transaction (the sale, the stock of its products, one reversing
-// movement per movement of the sale in this point of sale's open box). After the commit the
-// in-memory Productos (when given) takes back the stock of Items (the sale's listed lines).
-// Nothing is written when it fails. Never raises.
+// movement per movement of the sale not annulled, in this point of sale's open box, which is
+// taken first and opened at 0 when there is none). After the commit the in-memory Productos (when
+// given) takes back the same stock as the file: the stored lines count, not the listed Items, so
+// the two cannot part. Refused: a fiscal document at a point of sale of kind 2 or 3 (iTipo), and
+// a sale already cancelled ("El comprobante ya está anulado."). Nothing is written when it fails.
+// Never raises.
 TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable& Items, const QString& Login,
                                         TMemTable* Productos);
 
@@ -83,6 +89,8 @@ struct TPagoVentaCredito {
   QString NombreTarjeta;   // the chosen card when the card amount is above 0
   QString ReferenciaPago;  // the Mercado Pago reference
 };
-// The account payment (AplicarPagoCuenta) with the sales tab's arguments: the kind of iTipo 2,
-// no customer, the media in the order Mercado Pago, Clover, card, cash. Never raises.
+// The account payment (AplicarPagoVenta) with the sales tab's arguments: the kind of iTipo 2 ("Pago
+// Contado" when unnamed), no customer, the media in the order Mercado Pago (its reference in
+// sRefPago), Clover, card, cash; after the commit the movements join TblMovCaja. A sale owing
+// nothing does nothing. Never raises.
 TResultadoPagoCuenta PagarVentaACredito(const TFilaVenta& Venta, const TPagoVentaCredito& Pago, TMemTable* TblMovCaja);
