@@ -203,9 +203,9 @@ void TfrmMain::MostrarVentas(const QString& IdVenta) {
                    TTipoDialogo::Error, TBotonDialogo::Ok);
     return;
   }
+  if (TablaConFilas(sqlqyVentas)) sqlqyVentas.First();
   if (TablaConFilas(sqlqyVentas) && Paneles && Paneles->pcDerecha && Paneles->pcDerecha->currentWidget() == p) {
     p->dbgVentas->AjustarColumnas();
-    sqlqyVentas.First();
     QSignalBlocker bloqueo(p->dbgVentas->selectionModel());
     p->dbgVentas->selectRow(0);
   }
