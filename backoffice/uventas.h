@@ -25,9 +25,12 @@ struct TFiltroVentas {
   int PuntoVenta = 0;           // this point of sale's number
   QString CampoBuscar;          // the column a title click chose; empty: the customer's name
   QString TextoBuscar;
-  int LimiteSinPermiso = 10;    // CantidadDeVentasSinPermisos
+  int LimiteSinPermiso = 10;    // CantidadDeVentasSinPermisos (kept within 1..10)
+  bool ClientesConProvincia = false;  // the main window's Clientes has sProvincia
 };
-// The whole statement of the sales list.
+// The whole statement of the sales list. Deleted sales are never listed; an id lists that one sale
+// whatever the right to see sales. The search goes on the listed value of CampoBuscar (one of the
+// list's columns; anything else, or empty, searches the customer's name).
 QString SentenciaListaVentas(const TFiltroVentas& Filtro);
 
 // The values of the listed sale the tab's commands read (as listed: amounts of a credit note are
