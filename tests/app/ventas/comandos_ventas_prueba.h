@@ -3,6 +3,8 @@
 // "Cargar un Pago", the message and text seams answered by the test (a question is answered Yes
 // unless the test says otherwise, a text is cancelled), the log captured and checked for the
 // cloud's secrets, and small helpers that store, charge and list sales as the tab lists them.
+// Commands run through their actions, which the listed row shows or hides (a hidden action does
+// not run); what the list never offers is called on the handler itself.
 
 #include "tests/support/main_demo_prueba.h"
 
@@ -106,6 +108,13 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor([&] { return int(ventana->Venta->Renglones().size()) == Codigos.size(); }, 5000));
     EXPECT_TRUE(CobrarVentaEnEfectivo("100000")) << Textos().toStdString();
     return UltimaVenta();
+  }
+
+  // The sale listed alone, as the tab lists a sale by its id: the row's commands shown or hidden
+  // by its state.
+  void Listar(const QString& Id) {
+    ventana->MostrarVentas(Id);
+    ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1) << Textos().toStdString();
   }
 
   // The in-memory stock of the product of that code.

@@ -3,6 +3,7 @@
 // file and in the window's products, the reversing cash rows, a stale list and a failing write.
 #include "tests/app/ventas/comandos_ventas_prueba.h"
 
+#include "backoffice/uventas.h"
 #include "platform/sqlbd_pruebas.h"
 
 namespace {
@@ -19,11 +20,12 @@ protected:
 
 TEST_F(AnularVentaMain, SoloUnSiAnulaYLosComprobantesFiscalesSeRechazanSegunElPuntoDeVenta) {
   // An empty list asks nothing.
-  Comando("actAnularVenta");
+  ventana->sqlqyVentas.EmptyTable();
+  ventana->actAnularVentaExecute();
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
 
   const QString psp = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}});
-  CargarVentaEnLaLista(psp);
+  Listar(psp);
   for (TBoton b : {TBoton::No, TBoton::Cancelar}) {
     mensajes.clear();
     Responder = [b](const TSolicitudMensaje&) { return b; };
@@ -57,8 +59,8 @@ TEST_F(AnularVentaMain, SoloUnSiAnulaYLosComprobantesFiscalesSeRechazanSegunElPu
     SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.tipoPV));
     const QString id = VentaGuardada(QString::fromLatin1(c.tipo), {{QStringLiteral("5"), 1}}, QStringLiteral("1"),
                                      QStringLiteral("CDO"), QStringLiteral("NULL"), ++numero);
-    CargarVentaEnLaLista(id);
     iTipo = c.tipoPV;
+    Listar(id);
     mensajes.clear();
     Comando("actAnularVenta");
     if (c.texto) {
@@ -94,7 +96,7 @@ TEST_F(AnularVentaMain, LaPuertaDelSupervisor) {
     SCOPED_TRACE(c.caso);
     const QString id = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}}, QStringLiteral("1"),
                                      QStringLiteral("CDO"), QStringLiteral("NULL"), ++numero);
-    CargarVentaEnLaLista(id);
+    Listar(id);
     ConSupervisor(c.codigo);
     HayOperadoresConCodigoSupervisor = c.hay;
     OperadorEsSupervisor = c.es;
@@ -127,7 +129,7 @@ TEST_F(AnularVentaMain, UnaVentaCobradaDevuelveStockYCaja) {
   EXPECT_DOUBLE_EQ(StockGuardado(QStringLiteral("5")), archivo - 1);
   const double cobrado = Valor(QStringLiteral("SELECT sum(rImporte) FROM MovCaja WHERE idVenta = ") + QuotedStr(id)).toDouble();
   const QString condicion = Valor(QStringLiteral("SELECT sCondPago FROM MovCaja WHERE idVenta = ") + QuotedStr(id));
-  CargarVentaEnLaLista(id);
+  Listar(id);
   mensajes.clear();
   Comando("actAnularVenta");
   EXPECT_EQ(mensajes.size(), 1u) << Textos().toStdString();
@@ -141,19 +143,22 @@ TEST_F(AnularVentaMain, UnaVentaCobradaDevuelveStockYCaja) {
   EXPECT_EQ(Valor(reverso.arg(QStringLiteral("sCondPago"))), condicion);
   EXPECT_EQ(Valor(reverso.arg(QStringLiteral("idCaja"))), ObtenerIdCajaAbierta());
 
-  // A list that still shows it as it was (another terminal cancelled it meanwhile) is refused
+  // A list that still shows a sale as it was, cancelled meanwhile at another terminal: refused,
   // and nothing is reversed twice.
-  CargarVentaEnLaLista(id);
-  ventana->sqlqyVentas.Edit();
-  ventana->sqlqyVentas.FieldByName(QStringLiteral("bAnulado")).SetValue(QStringLiteral("F"));
-  ventana->sqlqyVentas.Post();
+  const QString otra = VentaCobrada({QStringLiteral("5")});
+  Listar(otra);
+  const TResultadoAnulacion enOtraTerminal =
+      AnularVentaGuardada(FilaVentaActual(ventana->sqlqyVentas), ventana->sqlqyVentasItems, UsuarioLogin, nullptr);
+  ASSERT_TRUE(enOtraTerminal.Anulada) << enOtraTerminal.Error.toStdString();
+  const double despues = StockEnMemoria(QStringLiteral("5"));
   mensajes.clear();
   Comando("actAnularVenta");
   ASSERT_EQ(mensajes.size(), 2u) << Textos().toStdString();
   EXPECT_EQ(mensajes[1].Titulo, QStringLiteral("Error"));
   EXPECT_TRUE(mensajes[1].Texto.endsWith(QStringLiteral("El comprobante ya está anulado."))) << Textos().toStdString();
-  EXPECT_EQ(Movimientos(id), 2);
-  EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("5")), memoria);
+  EXPECT_EQ(Movimientos(otra), 2);
+  EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("5")), despues);
+  EXPECT_DOUBLE_EQ(StockGuardado(QStringLiteral("5")), archivo);
 }
 
 // Three units in lines of 1 and 2 come back as three; a write that fails part-way stores
@@ -161,7 +166,7 @@ TEST_F(AnularVentaMain, UnaVentaCobradaDevuelveStockYCaja) {
 TEST_F(AnularVentaMain, UnaEscrituraQueFallaNoDejaNadaAMedias) {
   const double archivo = StockGuardado(QStringLiteral("1")), memoria = StockEnMemoria(QStringLiteral("1"));
   const QString id = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("1"), 1}, {QStringLiteral("1"), 2}});
-  CargarVentaEnLaLista(id);
+  Listar(id);
   PruebasSQL::ArmarFalloEscritura(2);
   mensajes.clear();
   Comando("actAnularVenta");
@@ -174,6 +179,7 @@ TEST_F(AnularVentaMain, UnaEscrituraQueFallaNoDejaNadaAMedias) {
   EXPECT_DOUBLE_EQ(StockGuardado(QStringLiteral("1")), archivo);
   EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("1")), memoria);
 
+  Listar(id);
   mensajes.clear();
   Comando("actAnularVenta");
   EXPECT_EQ(mensajes.size(), 1u) << Textos().toStdString();

@@ -25,7 +25,7 @@ protected:
     Ejecutar(QStringLiteral("UPDATE Clientes SET sEmail = 'cuenta@cliente.com.ar' WHERE sCodCliente = '2'"));
     id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 2}}, QStringLiteral("2"));
     Ejecutar(QStringLiteral("UPDATE Ventas SET CAE = '75123456789012', CAEFchVto = '20991231' WHERE id = ") + QuotedStr(id));
-    CargarVentaEnLaLista(id);
+    Listar(id);
   }
   void TearDown() override {
     if (m_tmpAntes.isNull()) qunsetenv("TMPDIR");

@@ -28,7 +28,7 @@ TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
   const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 1}, {QStringLiteral("5"), 2}},
                                    QStringLiteral("2"));
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpv = 3 WHERE id = ") + QuotedStr(id));
-  CargarVentaEnLaLista(id);
+  Listar(id);
   mensajes.clear();
   Comando("actGenerarNC");
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
@@ -45,6 +45,7 @@ TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
   EXPECT_EQ(ventana->Venta->Renglones().size(), 2u);
 
   // The exchange: the same return, then what is added is the new sale.
+  Listar(id);
   Comando("actGenerarNCVenta");
   EXPECT_EQ(TipoOperacion, 2);
   EXPECT_EQ(ventana->Venta->Renglones().size(), 2u) << "cleared before the lines came back";
@@ -52,7 +53,7 @@ TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
 
   // A CAEA sale refers to its CAEA point of sale.
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 5 WHERE id = ") + QuotedStr(id));
-  CargarVentaEnLaLista(id);
+  Listar(id);
   Comando("actGenerarNC");
   EXPECT_EQ(Leyenda(), QStringLiteral("Emitir Nota de Crédito (FCB: 0005-00001234) a:"));
   EXPECT_EQ(ComprobanteAsociadoNC.PuntoVenta, 5);
@@ -61,7 +62,7 @@ TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
 
 TEST_F(DevolucionVentaMain, LaPuertaVaAntesDeLimpiarYUnaListaVaciaSoloLimpia) {
   const QString id = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}});
-  CargarVentaEnLaLista(id);
+  Listar(id);
   Teclear("1");
   ASSERT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().size() == 1u; }, 5000));
   const QString antes = Leyenda();
@@ -88,7 +89,7 @@ TEST_F(DevolucionVentaMain, LaPuertaVaAntesDeLimpiarYUnaListaVaciaSoloLimpia) {
   HayOperadoresConCodigoSupervisor = false;
   ventana->sqlqyVentas.EmptyTable();
   mensajes.clear();
-  Comando("actGenerarNCVenta");
+  ventana->actGenerarNCVentaExecute();
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
   EXPECT_TRUE(ventana->Venta->Renglones().empty());
   EXPECT_EQ(TipoOperacion, 0);
@@ -97,7 +98,7 @@ TEST_F(DevolucionVentaMain, LaPuertaVaAntesDeLimpiarYUnaListaVaciaSoloLimpia) {
 
 TEST_F(DevolucionVentaMain, UnClienteQueNoEstaSoloSeInforma) {
   const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("5"), 1}}, QStringLiteral("2"));
-  CargarVentaEnLaLista(id);
+  Listar(id);
   // The customer was stored but is not among the window's customers.
   TMemTable& clientes = ventana->Tablas.Clientes;
   ASSERT_TRUE(clientes.Locate(QStringLiteral("sCodCliente"), QStringLiteral("2")));
@@ -118,7 +119,7 @@ TEST_F(DevolucionVentaMain, LaNotaDeCreditoCobradaGuardaElComprobanteAsociado) {
   ASSERT_FALSE(venta.isEmpty());
   const QString tipo = Valor(QStringLiteral("SELECT idTipoDoc FROM Ventas WHERE id = ") + QuotedStr(venta));
   const QString numero = Valor(QStringLiteral("SELECT idNumDoc FROM Ventas WHERE id = ") + QuotedStr(venta));
-  CargarVentaEnLaLista(venta);
+  Listar(venta);
   Comando("actGenerarNC");
   ASSERT_EQ(ventana->Venta->Renglones().size(), 1u);
   bool cobrado = false;
@@ -146,7 +147,7 @@ TEST_F(DevolucionVentaMain, LaNotaDeCreditoCobradaGuardaElComprobanteAsociado) {
   EXPECT_EQ(Valor(columnas.arg(QStringLiteral("idNCPV"))), QString::number(idPV));
   EXPECT_EQ(Valor(columnas.arg(QStringLiteral("idNCNumDoc"))), numero);
   // The list's "Venta Asociada" column reads the link.
-  CargarVentaEnLaLista(nota);
+  Listar(nota);
   EXPECT_EQ(ventana->sqlqyVentas.FieldByName(QStringLiteral("sNotaDeCredito")).AsString(),
             tipo + QStringLiteral(" PV: ") + QString::number(idPV) + QStringLiteral(" Num: ") + numero);
   // The charge took the return mode away with the sale.

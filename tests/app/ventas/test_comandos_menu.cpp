@@ -26,9 +26,10 @@ protected:
 
 TEST_F(MenuVentasMain, CadaEntradaCorreSuComando) {
   const QString credito = VentaACredito();
+  Ejecutar(QStringLiteral("UPDATE Ventas SET CAE = '75123456789012' WHERE id = ") + QuotedStr(credito));
   const QString anulada = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}}, QStringLiteral("1"),
                                         QStringLiteral("CDO"), QStringLiteral("NULL"), 77);
-  Ejecutar(QStringLiteral("UPDATE Ventas SET bAnulado = 'T' WHERE id = ") + QuotedStr(anulada));
+  Ejecutar(QStringLiteral("UPDATE Ventas SET bAnulado = 'T', idpvcaea = 7 WHERE id = ") + QuotedStr(anulada));
   Responder = [](const TSolicitudMensaje&) { return TBoton::No; };
   QStringList ventanas;
   InstalarEjecutorModal([&](QDialog& d) {
@@ -54,7 +55,7 @@ TEST_F(MenuVentasMain, CadaEntradaCorreSuComando) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.comando);
-    CargarVentaEnLaLista(c.enAnulada ? anulada : credito);
+    Listar(c.enAnulada ? anulada : credito);
     TipoOperacion = 0;
     ComprobanteAsociadoNC = TComprobanteAsociadoNC();
     mensajes.clear();

@@ -6,9 +6,11 @@
 #include "tests/support/impresoras_prueba.h"
 
 #include "data/globales_textos.h"
+#include "printing/uspooler.h"
 #include "printing/utcpprinter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -34,7 +36,7 @@ protected:
     bool Aceptar = true;
   };
   // The payment window answered as the cashier fills it; what it showed when it opened.
-  void Pagar(const TPagoEnVentana& Pago) {
+  void Pagar(const TPagoEnVentana& Pago, bool PorElMenu = true) {
     abierta = false;
     InstalarEjecutorModal([this, Pago](QDialog& d) {
       auto* v = qobject_cast<TfrmPagar*>(&d);
@@ -62,7 +64,8 @@ protected:
       d.hide();
       return r;
     });
-    Comando("actPagarVentaACredito");
+    if (PorElMenu) Comando("actPagarVentaACredito");
+    else ventana->actPagarVentaACreditoExecute();
   }
   QString DeVenta(const QString& Columna, const QString& Id) {
     return Valor(QStringLiteral("SELECT %1 FROM Ventas WHERE id = ").arg(Columna) + QuotedStr(Id));
@@ -88,7 +91,7 @@ protected:
 
 TEST_F(PagoVentaMain, UnPagoEnEfectivoYDespuesConTarjetaCancelanLaVenta) {
   const QString id = VentaACredito();
-  CargarVentaEnLaLista(id);
+  Listar(id);
   const int enMemoria = ventana->Tablas.tblMovCaja.RecordCount();
   mensajes.clear();
   Pagar({400, 0, {}, true});
@@ -103,7 +106,7 @@ TEST_F(PagoVentaMain, UnPagoEnEfectivoYDespuesConTarjetaCancelanLaVenta) {
   EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 1);
 
   // The rest by card and cash: the card's row first, under the card chosen.
-  CargarVentaEnLaLista(id);
+  Listar(id);
   mensajes.clear();
   Pagar({200, 400, QStringLiteral("TARJETA DE DEBITO"), true});
   EXPECT_EQ(total, Currency(600));
@@ -131,9 +134,10 @@ TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
     SCOPED_TRACE(c.caso);
     const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 10}}, QStringLiteral("2"),
                                      QString::fromLatin1(c.cond), QString::fromLatin1(c.saldo), ++numero);
-    CargarVentaEnLaLista(id);
+    Listar(id);
     mensajes.clear();
-    Pagar({40, 0, {}, false});
+    // The list offers no payment on a sale that owes nothing; run anyway, it does nothing.
+    Pagar({40, 0, {}, false}, c.abre);
     EXPECT_EQ(abierta, c.abre);
     if (c.abre) {
       EXPECT_EQ(total, Currency(40));
@@ -153,9 +157,14 @@ TEST_F(PagoVentaMain, ElReciboSaleEnLaImpresoraDeTicketsSegunSuLenguaje) {
   ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
   UsarImpresoraPOS = true;
   const QString id = VentaACredito();
-  CargarVentaEnLaLista(id);
+  Listar(id);
   Pagar({100, 0, {}, true});
+  // A network job waits in the spooler's folder; the spooler hands it to the printer.
   ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  const QStringList trabajosRed = QDir(CarpetaSpooler()).entryList({QStringLiteral("*.tmp")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(trabajosRed.size(), 1) << Textos().toStdString();
+  TSpooler spooler(TAvisosSpooler{}, [] { return qint64(1) << 40; });
+  spooler.Print(CarpetaSpooler() + trabajosRed[0]);
   const QList<QByteArray> recibidos = red.EsperarRecibidos(1);
   ASSERT_EQ(recibidos.size(), 1) << Textos().toStdString();
   EXPECT_TRUE(recibidos[0].contains("Pago de CLIENTE CUENTA CORRIENTE")) << recibidos[0].toStdString();
@@ -164,7 +173,7 @@ TEST_F(PagoVentaMain, ElReciboSaleEnLaImpresoraDeTicketsSegunSuLenguaje) {
   TImpresoraIPPPrueba ipp(QStringLiteral("Recibos"));
   Impresora = ipp.Nombre();
   ProtocoloImpresoraPOS = QStringLiteral("TSPL");
-  CargarVentaEnLaLista(id);
+  Listar(id);
   Pagar({100, 0, {}, true});
   const QStringList trabajos = ipp.EsperarTrabajos(1);
   ASSERT_EQ(trabajos.size(), 1) << Textos().toStdString();
@@ -176,9 +185,10 @@ TEST_F(PagoVentaMain, ElReciboSaleEnLaImpresoraDeTicketsSegunSuLenguaje) {
   UsarImpresoraPOS = false;
   Impresora = red.Host();
   ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
-  CargarVentaEnLaLista(id);
+  Listar(id);
   Pagar({100, 0, {}, true});
   ASSERT_TRUE(TTCPPrinter::EsperarTodos(10000));
+  EXPECT_TRUE(QDir(CarpetaSpooler()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
   EXPECT_EQ(red.Recibidos().size(), 1);
   EXPECT_EQ(ipp.Trabajos().size(), 1);
   EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 700);

@@ -43,11 +43,12 @@ protected:
 
 TEST_F(PSPyCAEAMain, LaConversionPreguntaElClienteYDevuelveLaEleccion) {
   const QString id = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}});
-  CargarVentaEnLaLista(id);
+  Listar(id);
   ConLineaEnPantalla();
   for (bool antes : {false, true}) {
     SCOPED_TRACE(antes);
     PreguntarCliente = antes;
+    Listar(id);
     selectores.clear();
     mensajes.clear();
     Comando("actConvertirPSPaFV");
@@ -63,6 +64,8 @@ TEST_F(PSPyCAEAMain, LaConversionPreguntaElClienteYDevuelveLaEleccion) {
 
   // A conversion that raises: the operator sees why, and the choice still comes back.
   falloSelector = QStringLiteral("El selector de clientes falló");
+  PreguntarCliente = false;
+  Listar(id);
   mensajes.clear();
   Comando("actConvertirPSPaFV");
   EXPECT_EQ(PreguntarCliente.load(), false);
@@ -73,7 +76,7 @@ TEST_F(PSPyCAEAMain, LaConversionPreguntaElClienteYDevuelveLaEleccion) {
 TEST_F(PSPyCAEAMain, LasVentasAnuladasNoSeConviertenNiSeInforman) {
   const QString id = VentaGuardada(QStringLiteral("PSP"), {{QStringLiteral("5"), 1}});
   Ejecutar(QStringLiteral("UPDATE Ventas SET bAnulado = 'T', idpvcaea = 7 WHERE id = ") + QuotedStr(id));
-  CargarVentaEnLaLista(id);
+  Listar(id);
   ConLineaEnPantalla();
   for (const char* comando : {"actConvertirPSPaFV", "actInformarCAEA"}) {
     SCOPED_TRACE(comando);
@@ -91,10 +94,10 @@ TEST_F(PSPyCAEAMain, LasVentasAnuladasNoSeConviertenNiSeInforman) {
 TEST_F(PSPyCAEAMain, ElInformeDeCAEALimpiaLaVentaYSusRechazosSeMuestran) {
   // A sale without CAEA: nothing to report, nothing shown, the screen cleared all the same.
   const QString comun = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("5"), 1}});
-  CargarVentaEnLaLista(comun);
+  Listar(comun);
   ConLineaEnPantalla();
   mensajes.clear();
-  Comando("actInformarCAEA");
+  ventana->actInformarCAEAExecute();
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
   EXPECT_TRUE(ventana->Venta->Renglones().empty());
 
@@ -109,7 +112,7 @@ TEST_F(PSPyCAEAMain, ElInformeDeCAEALimpiaLaVentaYSusRechazosSeMuestran) {
                           "'2026-01-01T10:00:00.000Z' WHERE id = ") +
            QuotedStr(antigua));
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 7, idpv = 2, fcaeainformado = NULL WHERE id = ") + QuotedStr(nueva));
-  CargarVentaEnLaLista(nueva);
+  Listar(nueva);
   mensajes.clear();
   Comando("actInformarCAEA");
   EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|") + rshaycaeasininformardefechasanteriores});
