@@ -34,6 +34,10 @@ protected:
     double Efectivo = 0, Tarjeta = 0;
     QString NombreTarjeta;
     bool Aceptar = true;
+    // What the electronic wait windows give back (they reach the providers, which are not here):
+    // set on the window as it closes with OK.
+    double MPQR = 0, MPPoint = 0, Clover = 0;
+    QString Referencia;
   };
   // The payment window answered as the cashier fills it; what it showed when it opened.
   void Pagar(const TPagoEnVentana& Pago, bool PorElMenu = true) {
@@ -58,7 +62,16 @@ protected:
         QTest::keyClicks(edit, Dos(importe));
       }
       QCoreApplication::processEvents();
-      v->actGrabar->trigger();
+      if (Pago.MPQR > 0 || Pago.MPPoint > 0 || Pago.Clover > 0) {
+        v->ImporteEfectivo = Currency::DesdeDouble(Pago.Efectivo);
+        v->ImporteMPQR = Currency::DesdeDouble(Pago.MPQR);
+        v->ImporteMPPoint = Currency::DesdeDouble(Pago.MPPoint);
+        v->ImporteClover = Currency::DesdeDouble(Pago.Clover);
+        v->ReferenciaPago = Pago.Referencia;
+        v->done(mrOk);
+      } else {
+        v->actGrabar->trigger();
+      }
       QCoreApplication::processEvents();
       const int r = d.result();
       d.hide();
@@ -116,6 +129,25 @@ TEST_F(PagoVentaMain, UnPagoEnEfectivoYDespuesConTarjetaCancelanLaVenta) {
   EXPECT_EQ(Movimientos(id).mid(1), (QStringList{QStringLiteral("TARJETA DE DEBITO 400 Pago de CLIENTE CUENTA CORRIENTE"),
                                                  QStringLiteral("EFECTIVO 200 Pago de CLIENTE CUENTA CORRIENTE")}));
   EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 3);
+}
+
+// Mercado Pago (QR and Point together) with its reference, Clover and cash: one row each, in the
+// order Mercado Pago, Clover, cash; the reference only on the Mercado Pago row.
+TEST_F(PagoVentaMain, LosMediosElectronicosDejanSuFilaYLaReferencia) {
+  const QString id = VentaACredito(QStringLiteral("900"));
+  Listar(id);
+  mensajes.clear();
+  Pagar({100, 0, {}, true, 250, 50, 200, QStringLiteral("MP-5566")});
+  EXPECT_EQ(total, Currency(900));
+  EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|El pago se aplico correctamente.")});
+  EXPECT_EQ(Movimientos(id), (QStringList{QStringLiteral("MERCADO PAGO 300 Pago de CLIENTE CUENTA CORRIENTE"),
+                                          QStringLiteral("CLOVER 200 Pago de CLIENTE CUENTA CORRIENTE"),
+                                          QStringLiteral("EFECTIVO 100 Pago de CLIENTE CUENTA CORRIENTE")}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT group_concat(IFNULL(sRefPago,'-'), ' ') FROM (SELECT sRefPago FROM MovCaja "
+                                 "WHERE idVenta = ") +
+                  QuotedStr(id) + QStringLiteral(" ORDER BY rowid)")),
+            QStringLiteral("MP-5566 - -"));
+  EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 300);
 }
 
 TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
