@@ -95,6 +95,7 @@ TEST_F(CorreoVentaMain, DireccionesInvalidasOCanceladasNoEnvianNada) {
       {"sin punto en el dominio", QStringLiteral("compras@empresa"), true},
       {"con un blanco", QStringLiteral("compras @empresa.com.ar"), true},
       {"vacía", QString(), true},
+      {"con un salto de línea", QStringLiteral("compras@empresa.com.ar\r\nBcc: otro@empresa.com.ar"), true},
       {"cancelada", std::nullopt, false},
   };
   for (const auto& c : casos) {

@@ -150,6 +150,33 @@ TEST_F(PagoVentaMain, LosMediosElectronicosDejanSuFilaYLaReferencia) {
   EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 300);
 }
 
+// Up to 0.25 over what is owed is taken as paying it off; more is refused and nothing is stored.
+TEST_F(PagoVentaMain, UnExcesoDeHastaVeinticincoCentavosCancelaYMasSeRechaza) {
+  const struct {
+    double clover;
+    bool aceptado;
+  } casos[] = {{1000.30, false}, {1000.20, true}};
+  qint64 numero = 6000;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.clover);
+    const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 10}}, QStringLiteral("2"),
+                                     QStringLiteral("CRE"), QStringLiteral("NULL"), ++numero);
+    Listar(id);
+    mensajes.clear();
+    Pagar({0, 0, {}, true, 0, 0, c.clover, {}});
+    if (c.aceptado) {
+      EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|El pago se aplico correctamente.")});
+      EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 0);
+      EXPECT_FALSE(DeVenta(QStringLiteral("fCancelacion"), id).isEmpty());
+      EXPECT_EQ(Movimientos(id).size(), 1);
+    } else {
+      EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|El Pago no puede ser mayor al monto adeudado.")});
+      EXPECT_EQ(DeVenta(QStringLiteral("IFNULL(rTotSaldo,'nulo')"), id), QStringLiteral("nulo"));
+      EXPECT_TRUE(Movimientos(id).isEmpty());
+    }
+  }
+}
+
 TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
   const struct {
     const char* caso;

@@ -5,8 +5,12 @@
 #include "tests/app/ventas/comandos_ventas_prueba.h"
 
 #include "accounts/ui/useleccionarcliente.h"
+#include "backoffice/ui/upestanaventas.h"
 #include "einvoice/uconvertirpsp.h"
 #include "platform/excepcion.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
 
 namespace {
 
@@ -31,6 +35,12 @@ protected:
     EntornoComandosVentas::TearDown();
   }
   QString Tipo(const QString& Id) { return Valor(QStringLiteral("SELECT idTipoDoc FROM Ventas WHERE id = ") + QuotedStr(Id)); }
+  // The tab's filter on the test's sales' month, every point of sale: a refresh lists them all.
+  void FiltroDelMes() {
+    ventana->PestanaVentas->deVentasDesde->setDate(QDate(2026, 1, 1));
+    ventana->PestanaVentas->deVentasHasta->setDate(QDate(2026, 1, 31));
+    ventana->PestanaVentas->chkSoloEstePV->setChecked(false);
+  }
   void ConLineaEnPantalla() {
     Teclear("1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ventana->Venta->Renglones().empty(); }, 5000));
@@ -62,12 +72,17 @@ TEST_F(PSPyCAEAMain, LaConversionPreguntaElClienteYDevuelveLaEleccion) {
     EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
   }
 
-  // A conversion that raises: the operator sees why, and the choice still comes back.
+  // A conversion that raises: the operator sees why, the choice still comes back and the list is
+  // refreshed (the month's two sales, where only the converted one was listed).
+  (void)VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 1}}, QStringLiteral("1"), QStringLiteral("CDO"),
+                      QStringLiteral("NULL"), 99);
+  FiltroDelMes();
   falloSelector = QStringLiteral("El selector de clientes falló");
   PreguntarCliente = false;
   Listar(id);
   mensajes.clear();
   Comando("actConvertirPSPaFV");
+  EXPECT_EQ(ventana->sqlqyVentas.RecordCount(), 2);
   EXPECT_EQ(PreguntarCliente.load(), false);
   EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|El selector de clientes falló")});
   EXPECT_EQ(Tipo(id), QStringLiteral("PSP"));
@@ -112,10 +127,12 @@ TEST_F(PSPyCAEAMain, ElInformeDeCAEALimpiaLaVentaYSusRechazosSeMuestran) {
                           "'2026-01-01T10:00:00.000Z' WHERE id = ") +
            QuotedStr(antigua));
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 7, idpv = 2, fcaeainformado = NULL WHERE id = ") + QuotedStr(nueva));
+  FiltroDelMes();
   Listar(nueva);
   mensajes.clear();
   Comando("actInformarCAEA");
   EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|") + rshaycaeasininformardefechasanteriores});
+  EXPECT_EQ(ventana->sqlqyVentas.RecordCount(), 3) << "refreshed after the refusal";
   EXPECT_TRUE(Valor(QStringLiteral("SELECT fCAEAInformado FROM Ventas WHERE id = ") + QuotedStr(nueva)).isEmpty());
 }
 
