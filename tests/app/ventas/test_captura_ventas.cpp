@@ -20,17 +20,16 @@ protected:
 };
 
 TEST_F(CapturaVentas, LaPestanaDeVentasEnPNG) {
-  const QString a = Insertar({.Numero = 1201, .Total = 3200, .Hora = QTime(9, 15)});
+  const QString a = Insertar(TVentaPrueba(1201, 3200).ALas(QTime(9, 15)));
   InsertarItem(a, 1, 1, 3200);
   InsertarPago(a, "EFECTIVO", 3200);
-  const QString credito = Insertar({.Numero = 1202, .Total = 5400, .Saldo = 2400, .Condicion = "CRE", .Hora = QTime(10, 40)});
+  const QString credito = Insertar(TVentaPrueba(1202, 5400).ACredito(2400).ALas(QTime(10, 40)));
   InsertarItem(credito, 1, 2, 1500);
   InsertarItem(credito, 2, 1, 2400);
   InsertarPago(credito, "EFECTIVO", 3000);
-  Insertar({.Numero = 1203, .Total = 1800, .Anulado = "T", .Hora = QTime(11, 5)});
-  Insertar({.Tipo = "NCB", .Numero = 1204, .Total = 3200, .AplicStock = 1, .Hora = QTime(12, 30),
-            .NotaDeCredito = QStringLiteral("FCB %1 1201").arg(idPV)});
-  Insertar({.Numero = 1205, .Total = 950, .Hora = QTime(13, 10)});
+  Insertar(TVentaPrueba(1203, 1800).Anulada().ALas(QTime(11, 5)));
+  Insertar(TVentaPrueba(1204, 3200).DeTipo("NCB").ALas(QTime(12, 30)).DeVenta(QStringLiteral("FCB"), idPV, 1201));
+  Insertar(TVentaPrueba(1205, 950).ALas(QTime(13, 10)));
 
   ventana->resize(1366, 768);
   ventana->show();
