@@ -1,7 +1,7 @@
 // Renders the sales tab of the demo main window at the common counter screen's size to
 // build/capturas/ventas.<locale>.png, so that a reviewer can see it: a part-paid credit sale with
 // its payment, a credit note referring to a sale, a cancelled sale and two cash sales, with the
-// credit sale chosen and its "Detalle" open.
+// first cash sale chosen and its "Detalle" open.
 #include "tests/app/ventas/pestana_ventas_prueba.h"
 #include "tests/support/capturas_prueba.h"
 
@@ -21,7 +21,8 @@ protected:
 
 TEST_F(CapturaVentas, LaPestanaDeVentasEnPNG) {
   const QString a = Insertar(TVentaPrueba(1201, 3200).ALas(QTime(9, 15)));
-  InsertarItem(a, 1, 1, 3200);
+  InsertarItem(a, 1, 2, 1000);
+  InsertarItem(a, 2, 1, 1200);
   InsertarPago(a, "EFECTIVO", 3200);
   const QString credito = Insertar(TVentaPrueba(1202, 5400).ACredito(2400).ALas(QTime(10, 40)));
   InsertarItem(credito, 1, 2, 1500);
@@ -36,7 +37,8 @@ TEST_F(CapturaVentas, LaPestanaDeVentasEnPNG) {
   QCoreApplication::processEvents();
   Mostrar();
   ASSERT_EQ(Filas(), 5) << Textos().toStdString();
-  Elegir(1202);
+  // A cash sale chosen, so the credit sale's colour and bold show as on any other row.
+  Elegir(1201);
   Pestana().pcDetalleVenta->setCurrentWidget(Pestana().tsDetalleVenta);
   QCoreApplication::processEvents();
   EXPECT_EQ(Pestana().dbgVentasItems->FilasMostradas(), 2);
