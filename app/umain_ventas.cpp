@@ -7,6 +7,7 @@
 #include "app/ucomandos.h"
 #include "app/umain_paneles.h"
 #include "app/uprincipal_cobro.h"
+#include "app/utablas_principales.h"
 #include "backoffice/ucoloresventas.h"
 #include "backoffice/ui/upestanaventas.h"
 #include "backoffice/uventas.h"
@@ -187,6 +188,7 @@ void TfrmMain::MostrarVentas(const QString& IdVenta) {
   f.CampoBuscar = CampoBuscarVenta;
   f.TextoBuscar = p->edtBuscarVenta->text();
   f.LimiteSinPermiso = CantidadDeVentasSinPermisos;
+  f.ClientesConProvincia = Tablas.Clientes.IndiceCampo(QStringLiteral("sProvincia")) >= 0;
   const QString sentencia = SentenciaListaVentas(f);
 
   QString error;

@@ -135,6 +135,8 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   auto* division = Nombrado(new QSplitter(Qt::Vertical, this), "splVentas");
   dbgVentas = Nombrado(new TGrillaConPie(division), "dbgVentas");
   dbgVentas->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The colour column is a 10-pixel mark, narrower than a header section's usual least width.
+  dbgVentas->horizontalHeader()->setMinimumSectionSize(10);
   pcDetalleVenta = Nombrado(new QTabWidget(division), "pcDetalleVenta");
   tsDetalleVenta = Nombrado(new QWidget(pcDetalleVenta), "tsDetalleVenta");
   tsDetallePagos = Nombrado(new QWidget(pcDetalleVenta), "tsDetallePagos");

@@ -21,21 +21,65 @@
 
 #include <optional>
 
-// A stored sale of the test: what the list and its painting read.
+// A stored sale of the test: what the list and its painting read. A cash sale of this point of
+// sale, never paid into, at noon of the fixture's day, unless said.
 struct TVentaPrueba {
-  const char* Tipo = "FCB";
-  qint64 Numero = 1;
-  double Total = 100;
-  std::optional<double> Saldo;  // none: never paid
-  const char* Condicion = "CDO";
-  const char* Anulado = "F";
-  int AplicStock = -1;  // +1 for a credit note
-  int PV = 0;           // 0: this point of sale
-  QString IdCliente;    // empty: the fixture's customer
+  explicit TVentaPrueba(qint64 N, double T = 100) : Numero(N), Total(T) {}
+  // A credit note ("NC...") counts in stock the other way.
+  TVentaPrueba& DeTipo(const char* T) {
+    Tipo = QLatin1String(T);
+    AplicStock = Tipo.startsWith(QLatin1String("NC")) ? 1 : -1;
+    return *this;
+  }
+  TVentaPrueba& ACredito(std::optional<double> S = std::nullopt) {
+    Condicion = QStringLiteral("CRE");
+    Saldo = S;
+    return *this;
+  }
+  TVentaPrueba& Anulada() {
+    Anulado = QStringLiteral("T");
+    return *this;
+  }
+  TVentaPrueba& EnPV(int P) {
+    PV = P;
+    return *this;
+  }
+  TVentaPrueba& DeCliente(const QString& Id) {
+    IdCliente = Id;
+    return *this;
+  }
+  TVentaPrueba& ALas(QTime H, int Antes = 0) {
+    Hora = H;
+    DiasAntes = Antes;
+    return *this;
+  }
+  TVentaPrueba& DiasAntesDelDia(int Antes) {
+    DiasAntes = Antes;
+    return *this;
+  }
+  TVentaPrueba& EnMesa(const QString& Mesa) {
+    Concepto = Mesa;
+    return *this;
+  }
+  // The sale a credit note refers to: its type, point of sale and number.
+  TVentaPrueba& DeVenta(const QString& Tipo, int PVAsociado, qint64 NumeroAsociado) {
+    NotaDeCredito = {Tipo, QString::number(PVAsociado), QString::number(NumeroAsociado)};
+    return *this;
+  }
+
+  QString Tipo = QStringLiteral("FCB");
+  qint64 Numero;
+  double Total;
+  std::optional<double> Saldo;
+  QString Condicion = QStringLiteral("CDO");
+  QString Anulado = QStringLiteral("F");
+  int AplicStock = -1;
+  int PV = 0;  // 0: this point of sale
+  QString IdCliente;  // empty: the fixture's customer
   QTime Hora = QTime(12, 0);
-  int DiasAntes = 0;     // stored that many days before the fixture's day
-  QString Concepto;     // the table ("Mesa")
-  QString NotaDeCredito;  // "NCB" with PV and number: the sale a credit note refers to
+  int DiasAntes = 0;
+  QString Concepto;
+  QStringList NotaDeCredito;
 };
 
 class EntornoPestanaVentas : public EntornoMainDemo {
@@ -84,11 +128,10 @@ protected:
     const QString fecha = momento.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     const double neto = v.Total / 1.21;
     QString ncTipo = QStringLiteral("NULL"), ncPV = QStringLiteral("NULL"), ncNum = QStringLiteral("NULL");
-    if (!v.NotaDeCredito.isEmpty()) {
-      const QStringList partes = v.NotaDeCredito.split(QLatin1Char(' '));
-      ncTipo = QuotedStr(partes.value(0));
-      ncPV = partes.value(1);
-      ncNum = partes.value(2);
+    if (v.NotaDeCredito.size() == 3) {
+      ncTipo = QuotedStr(v.NotaDeCredito[0]);
+      ncPV = v.NotaDeCredito[1];
+      ncNum = v.NotaDeCredito[2];
     }
     QString error;
     EXPECT_TRUE(EjecutarQuery(
@@ -98,10 +141,10 @@ protected:
                        "soperadorcreacion, idcliente, sconcepto, idnctipodoc, idncpv, idncnumdoc) VALUES (%1, %2, %3, %4, %4, %5, "
                        "%6, %7, %8, %9, %10, %11, 0, 0, %12, %13, 'cajero', %14, %15, %16, %17, %18)")
             .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(v.PV ? v.PV : idPV), QuotedStr(fecha),
-                 QuotedStr(QLatin1String(v.Tipo)), QString::number(v.Numero), QuotedStr(QLatin1String(v.Condicion)),
+                 QuotedStr(v.Tipo), QString::number(v.Numero), QuotedStr(v.Condicion),
                  QString::number(neto, 'f', 4), QString::number(v.Total - neto, 'f', 4))
             .arg(QString::number(v.Total, 'f', 2), v.Saldo ? QString::number(*v.Saldo, 'f', 2) : QStringLiteral("NULL"),
-                 QString::number(v.AplicStock), QuotedStr(QLatin1String(v.Anulado)),
+                 QString::number(v.AplicStock), QuotedStr(v.Anulado),
                  QuotedStr(v.IdCliente.isEmpty() ? idCliente : v.IdCliente),
                  v.Concepto.isEmpty() ? QStringLiteral("NULL") : QuotedStr(v.Concepto), ncTipo, ncPV, ncNum),
         error))

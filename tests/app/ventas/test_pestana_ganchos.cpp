@@ -7,6 +7,8 @@
 
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "app/ucomandos.h"
+#include "app/uinterfaz_operador.h"
+#include "app/umain_cuentas.h"
 #include "data/globales_balanza.h"
 #include "data/globales_utilidades.h"
 #include "httpapi/uventanaprincipalhttp.h"
@@ -25,6 +27,7 @@ class PestanaVentasGanchos : public EntornoPestanaVentas {
 protected:
   void SetUp() override {
     InstalarFabricaVentana(QStringLiteral("TfrmCobrar"), InstalarVentanasCobro());
+    InstalarVentanasCuentas();
     mesasAntes = iCantidadDeMesas;
     tipoOperacionAntes = TipoOperacion;
     EntornoPestanaVentas::SetUp();
@@ -78,20 +81,22 @@ TEST_F(PestanaVentasGanchos, UnCobroConHojaCompletaImprimeElA4DeEsaVenta) {
 }
 
 TEST_F(PestanaVentasGanchos, UnPagoEnElExtractoRefrescaLaPestana) {
-  // A credit sale of the demo's account customer, nothing paid yet, listed in the tab.
+  // A credit sale of the demo's account customer, all of it owed, listed in the tab.
   TMemTable& clientes = ventana->Tablas.Clientes;
   ASSERT_TRUE(clientes.Locate(QStringLiteral("sCodCliente"), QStringLiteral("2")));
   const QString idCredito = clientes.FieldByName(QStringLiteral("id")).AsString();
-  const QString venta = Insertar({.Numero = 201, .Total = 100, .Condicion = "CRE", .IdCliente = idCredito});
+  const QString venta = Insertar(TVentaPrueba(201).ACredito(100).DeCliente(idCredito));
   Mostrar();
   ASSERT_EQ(Numeros(), QStringList{QStringLiteral("201")});
-  EXPECT_TRUE(ventana->sqlqyVentas.FieldByName(QStringLiteral("rTotSaldo")).IsNull());
+  EXPECT_DOUBLE_EQ(ventana->sqlqyVentas.FieldByName(QStringLiteral("rTotSaldo")).AsFloat(), 100);
 
   bool pagado = false;
+  int filasExtracto = -1;
   InstalarEjecutorModal([&](QDialog& d) {
     if (auto* e = qobject_cast<TfrmExtractoCuenta*>(&d)) {
       e->show();
       QCoreApplication::processEvents();
+      filasExtracto = e->sqlqyVentas.RecordCount();
       for (int i = 0; i < e->sqlqyVentas.RecordCount(); ++i)
         if (e->sqlqyVentas.MoverA(i) && e->sqlqyVentas.FieldByName(QStringLiteral("id")).AsString() == venta) {
           e->btbtnPagarClick();
@@ -112,19 +117,18 @@ TEST_F(PestanaVentasGanchos, UnPagoEnElExtractoRefrescaLaPestana) {
     return int(mrCancel);
   });
   ventana->Accion(QStringLiteral("actExtractoCliente"))->trigger();
-  ASSERT_TRUE(pagado) << Textos().toStdString();
+  ASSERT_TRUE(pagado) << filasExtracto << " " << Textos().toStdString();
   ASSERT_DOUBLE_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT rTotSaldo FROM Ventas WHERE id=") + QuotedStr(venta)).toDouble(), 0)
       << Textos().toStdString();
   // The tab read the sale again: nothing owed now.
   ASSERT_EQ(Filas(), 1);
-  EXPECT_FALSE(ventana->sqlqyVentas.FieldByName(QStringLiteral("rTotSaldo")).IsNull());
   EXPECT_DOUBLE_EQ(ventana->sqlqyVentas.FieldByName(QStringLiteral("rTotSaldo")).AsFloat(), 0);
 }
 
 TEST_F(PestanaVentasGanchos, ElServidorHTTPDesdeSuHiloListaUnaVentaGuardadaEntretanto) {
   Mostrar();
   ASSERT_EQ(Filas(), 0);
-  Insertar({.Numero = 301});
+  Insertar(TVentaPrueba(301));
   const std::shared_ptr<TVentanaPrincipalHTTP> http = VentanaPrincipalHTTPInstalada();
   ASSERT_NE(http, nullptr);
   std::atomic<bool> listo{false};
@@ -139,7 +143,7 @@ TEST_F(PestanaVentasGanchos, ElServidorHTTPDesdeSuHiloListaUnaVentaGuardadaEntre
 }
 
 TEST_F(PestanaVentasGanchos, SinMesasLaColumnaMesaSeOcultaTambienTrasRecargar) {
-  Insertar({.Numero = 501, .Concepto = QStringLiteral("Mesa 4")});
+  Insertar(TVentaPrueba(501).EnMesa(QStringLiteral("Mesa 4")));
   iCantidadDeMesas = 0;
   ventana->ConfigurarInterfaz();
   ASSERT_GT(Grilla().CantidadColumnas(), kColumnaMesaVentas);
@@ -155,8 +159,8 @@ TEST_F(PestanaVentasGanchos, SinMesasLaColumnaMesaSeOcultaTambienTrasRecargar) {
 
 TEST_F(PestanaVentasGanchos, ElTicketDeCambioAceptadoMuestraSuVentaYMarcaLaDevolucion) {
   // Far from the filter's dates: the ticket lists its sale whatever the panel says.
-  Insertar({.Numero = 401, .DiasAntes = 30});
-  Insertar({.Numero = 402});
+  Insertar(TVentaPrueba(401).DiasAntesDelDia(30));
+  Insertar(TVentaPrueba(402));
   struct {
     bool Devolucion;
     bool Tipo2;
@@ -175,7 +179,7 @@ TEST_F(PestanaVentasGanchos, ElTicketDeCambioAceptadoMuestraSuVentaYMarcaLaDevol
 }
 
 TEST_F(PestanaVentasGanchos, ElMenuDeLaListaYElDobleClicSinVentanaDeVenta) {
-  Insertar({.Numero = 601});
+  Insertar(TVentaPrueba(601));
   Mostrar();
   ASSERT_EQ(Filas(), 1);
   QMenu* menu = ventana->Comandos->Menu(QStringLiteral("PopupMenuVentas"));

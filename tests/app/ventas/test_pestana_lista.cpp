@@ -3,6 +3,7 @@
 #include "tests/app/ventas/pestana_ventas_prueba.h"
 #include "tests/support/planillas_prueba.h"
 
+#include "app/ucomandos.h"
 #include "backoffice/ucoloresventas.h"
 #include "backoffice/uventas.h"
 #include "data/ui/globales_ui.h"
@@ -31,18 +32,18 @@ protected:
                                   .arg(QuotedStr(idOBrien), QuotedStr(idEmpresa)),
                               error))
         << error.toStdString();
-    contado = Insertar({.Numero = 101, .Total = 100});
+    contado = Insertar(TVentaPrueba(101));
     InsertarItem(contado, 1, 1, 40);
     InsertarItem(contado, 2, 2, 30);
     InsertarPago(contado, "EFECTIVO", 100);
-    Insertar({.Numero = 102, .Total = 80, .Anulado = "T"});
-    Insertar({.Numero = 103, .Total = 100, .Saldo = 40, .Condicion = "CRE"});
-    Insertar({.Tipo = "NCB", .Numero = 104, .Total = 50, .AplicStock = 1, .NotaDeCredito = "FCB 1 101"});
-    Insertar({.Numero = 105, .Total = 70, .PV = idPV + 10});
-    Insertar({.Numero = 106, .Total = 60, .DiasAntes = 1});
-    Insertar({.Numero = 107, .Total = 30, .IdCliente = idOBrien});
-    Insertar({.Numero = 108, .Total = 100, .Condicion = "CRE"});
-    Insertar({.Numero = 109, .Total = 100, .Saldo = 0, .Condicion = "CRE"});
+    Insertar(TVentaPrueba(102, 80).Anulada());
+    Insertar(TVentaPrueba(103).ACredito(40));
+    Insertar(TVentaPrueba(104, 50).DeTipo("NCB").DeVenta(QStringLiteral("FCB"), idPV, 101));
+    Insertar(TVentaPrueba(105, 70).EnPV(idPV + 10));
+    Insertar(TVentaPrueba(106, 60).DiasAntesDelDia(1));
+    Insertar(TVentaPrueba(107, 30).DeCliente(idOBrien));
+    Insertar(TVentaPrueba(108).ACredito());
+    Insertar(TVentaPrueba(109).ACredito(0));
     InstalarElegirArchivo([this](QWidget*, const TPedidoArchivo& p) {
       pedidos.push_back(p);
       return archivo;
@@ -216,7 +217,9 @@ TEST_F(PestanaVentasLista, LasFilasSePintanPorDocumentoSaldoYAnulacion) {
   };
   for (const auto& c : casos) {
     const QStyleOptionViewItem o = celda(c.Numero, false);
-    if (c.Fuente.isValid()) EXPECT_EQ(o.palette.color(QPalette::Text), c.Fuente) << c.Numero;
+    if (c.Fuente.isValid()) {
+      EXPECT_EQ(o.palette.color(QPalette::Text), c.Fuente) << c.Numero;
+    }
     EXPECT_EQ(o.font.bold(), c.Negrita) << c.Numero;
     EXPECT_EQ(o.font.strikeOut(), c.Tachado) << c.Numero;
     // The grid's own font roles agree, so a plain repaint shows the same.
