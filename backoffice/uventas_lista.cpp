@@ -99,10 +99,12 @@ QString SentenciaListaVentas(const TFiltroVentas& Filtro) {
     const TFechaHora hasta = TFechaHora::Desde(Filtro.Hasta).SumarDias(0.999999);
     where += QStringLiteral(" AND V.fDocumento>=") + FechaAISOUTCSQL(desde) + QStringLiteral(" AND V.fDocumento<=") +
              FechaAISOUTCSQL(hasta);
+    // A sale with no mark is not cancelled, and one with no condition is not a cash sale, as the
+    // row's commands and colours read them.
     if (Filtro.Estado == 0) where += QStringLiteral(" AND V.bAnulado='T'");
-    else if (Filtro.Estado == 1) where += QStringLiteral(" AND V.bAnulado<>'T'");
+    else if (Filtro.Estado == 1) where += QStringLiteral(" AND COALESCE(V.bAnulado,'F')<>'T'");
     if (Filtro.Condicion == 0) where += QStringLiteral(" AND V.sCondVenta='CDO'");
-    else if (Filtro.Condicion == 1) where += QStringLiteral(" AND V.sCondVenta<>'CDO'");
+    else if (Filtro.Condicion == 1) where += QStringLiteral(" AND COALESCE(V.sCondVenta,'')<>'CDO'");
     if (Filtro.SoloEstePV) where += estePV;
     if (!Filtro.TextoBuscar.isEmpty())
       where += QStringLiteral(" AND ") + ExpresionBusqueda(Filtro.CampoBuscar) + QStringLiteral(" LIKE ") +
