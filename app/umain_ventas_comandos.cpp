@@ -29,7 +29,6 @@
 #include "settings/variables_configuracion.h"
 #include "sync/ullamadas.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,14 +173,8 @@ void TfrmMain::InstalarComandosVentas() {
       {"actInformarCAEA", &TfrmMain::actInformarCAEAExecute},
       {"actVentasEnviarPorCorreo", &TfrmMain::actVentasEnviarPorCorreoExecute},
   };
-  for (const auto& [nombre, metodo] : manejadores) {
-    const QString n = QString::fromLatin1(nombre);
-    Comandos->InstalarManejador(n, [this, metodo = metodo] { (this->*metodo)(); });
-    // Hidden until a sale is chosen, they were switched off while they had no handler without
-    // being noted for switching on again (a hidden action reads as disabled): on here, before the
-    // role's permissions are applied; the chosen row shows or hides them from now on.
-    if (QAction* a = Accion(n); a && Comandos->Disponible(n)) a->setEnabled(true);
-  }
+  for (const auto& [nombre, metodo] : manejadores)
+    Comandos->InstalarManejador(QString::fromLatin1(nombre), [this, metodo = metodo] { (this->*metodo)(); });
 }
 
 // --- Cancelling ---------------------------------------------------------------------------------
