@@ -106,7 +106,8 @@ TPagoVentaCredito PagoDeVentana(const TfrmPagar& Pagar) {
   p.Tarjeta = Pagar.ImporteTarjeta.ADouble();
   p.MercadoPago = (Pagar.ImporteMPQR + Pagar.ImporteMPPoint).ADouble();
   p.Clover = Pagar.ImporteClover.ADouble();
-  if (p.Tarjeta > 0 && Pagar.cbTarjetas && Pagar.cbTarjetas->count() > 0) p.NombreTarjeta = Pagar.cbTarjetas->currentText();
+  if (p.Tarjeta > 0 && Pagar.cbTarjetas && Pagar.cbTarjetas->count() > 0)
+    p.NombreTarjeta = Pagar.cbTarjetas->currentText();
   p.ReferenciaPago = Pagar.ReferenciaPago;
   return p;
 }
@@ -116,7 +117,8 @@ void ImprimirRecibo(const TDatosRecibo& r) {
   if (ProtocoloImpresoraPOS == QLatin1String("TSPL"))
     ImprimirReciboPorTSPL(r.fMovimiento, r.id, r.sTipoMovCaja, r.sObservacion, r.sCondPago, r.rImporte, Impresora);
   else
-    ImprimirReciboPorPOS(r.fMovimiento, r.id, r.sTipoMovCaja, r.sObservacion, r.sCondPago, r.rImporte, Impresora, false);
+    ImprimirReciboPorPOS(r.fMovimiento, r.id, r.sTipoMovCaja, r.sObservacion, r.sCondPago, r.rImporte, Impresora,
+                         false);
 }
 
 // The sale screen cleared as its own command clears it.
@@ -200,7 +202,8 @@ void TfrmMain::actAnularVentaExecute() {
     if (r.Anulada) btnMostrarVentasClick();
   }
   if (r.Anulada) return;
-  EscribirLogError(UsuarioLogin + QStringLiteral(": actAnularVentaExecute/") + fila.Id + QStringLiteral(" ERROR ") + r.Error);
+  EscribirLogError(UsuarioLogin + QStringLiteral(": actAnularVentaExecute/") + fila.Id + QStringLiteral(" ERROR ") +
+                   r.Error);
   if (r.Error == kYaAnulado) {
     // A list older than the sale (another terminal cancelled it): shown as it is now.
     MostrarError(r.Error);
@@ -242,8 +245,8 @@ void TfrmMain::actPagarVentaACreditoExecute() {
   if (EjecutarModal(*pagar) != mrOk) return;
   const TResultadoPagoCuenta r = PagarVentaACredito(fila, PagoDeVentana(*pagar), &Tablas.tblMovCaja);
   if (!r.Error.isEmpty()) {
-    EscribirLogError(UsuarioLogin + QStringLiteral(": actPagarVentaACreditoExecute/") + fila.Id + QStringLiteral(" ERROR ") +
-                     r.Error);
+    EscribirLogError(UsuarioLogin + QStringLiteral(": actPagarVentaACreditoExecute/") + fila.Id +
+                     QStringLiteral(" ERROR ") + r.Error);
     MostrarError(r.Error);
     return;
   }
@@ -302,7 +305,8 @@ void TfrmMain::actVentasEnviarPorCorreoExecute() {
   } catch (const std::exception&) {
     email.clear();
   }
-  if (!IngresarTexto(QStringLiteral("Correo Electronico"), QStringLiteral("Ingresa el Correo Electronico"), email)) return;
+  if (!IngresarTexto(QStringLiteral("Correo Electronico"), QStringLiteral("Ingresa el Correo Electronico"), email))
+    return;
   email = email.trimmed();
   if (!EsEmailValido(email)) {
     MostrarError(QStringLiteral("El correo electronico no parece ser valido"));

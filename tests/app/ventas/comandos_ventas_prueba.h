@@ -79,20 +79,23 @@ protected:
     const int signo = Tipo.startsWith(QLatin1String("NC")) ? 1 : -1;
     double total = 0;
     for (const auto& l : Lineas) total += 100 * l.second;
-    Ejecutar(QStringLiteral("INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, scondventa, "
-                            "rtotneto, rtotbruto, rtotsaldo, iaplicstock, banulado, soperadorcreacion, idcliente) SELECT %1, "
-                            "%2, %3, '2026-01-10T12:00:00.000Z', '2026-01-10T12:00:00.000Z', %4, %5, %6, %7, %7, %8, %9, "
-                            "'F', 'cajero', id FROM Clientes WHERE sCodCliente = %10")
-                 .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(idPV), QuotedStr(Tipo), QString::number(Numero),
-                      QuotedStr(CondVenta), QString::number(total), Saldo, QString::number(signo))
+    Ejecutar(QStringLiteral(
+                 "INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, scondventa, "
+                 "rtotneto, rtotbruto, rtotsaldo, iaplicstock, banulado, soperadorcreacion, idcliente) SELECT %1, "
+                 "%2, %3, '2026-01-10T12:00:00.000Z', '2026-01-10T12:00:00.000Z', %4, %5, %6, %7, %7, %8, %9, "
+                 "'F', 'cajero', id FROM Clientes WHERE sCodCliente = %10")
+                 .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(idPV), QuotedStr(Tipo),
+                      QString::number(Numero), QuotedStr(CondVenta), QString::number(total), Saldo,
+                      QString::number(signo))
                  .arg(QuotedStr(Cliente)));
     int n = 0;
     for (const auto& l : Lineas)
-      Ejecutar(QStringLiteral("INSERT INTO VentasItems (id, idventa, idnumlinea, idproducto, rcantidad, rpreciou, rtotal, "
-                              "rneto, rporciva, rdescuentos, rpromociones) SELECT %1, %2, %3, id, %4, 100, %5, %5, 21, 0, 0 "
-                              "FROM Productos WHERE sCodProducto = %6")
-                   .arg(QuotedStr(CrearGUID()), QuotedStr(id), QString::number(++n), QString::number(l.second),
-                        QString::number(100 * l.second), QuotedStr(l.first)));
+      Ejecutar(
+          QStringLiteral("INSERT INTO VentasItems (id, idventa, idnumlinea, idproducto, rcantidad, rpreciou, rtotal, "
+                         "rneto, rporciva, rdescuentos, rpromociones) SELECT %1, %2, %3, id, %4, 100, %5, %5, 21, 0, 0 "
+                         "FROM Productos WHERE sCodProducto = %6")
+              .arg(QuotedStr(CrearGUID()), QuotedStr(id), QString::number(++n), QString::number(l.second),
+                   QString::number(100 * l.second), QuotedStr(l.first)));
     return id;
   }
   // The demo's credit customer's sale of 1000 on credit with that open amount (SQL text).

@@ -127,7 +127,8 @@ TEST_F(AnularVentaMain, UnaVentaCobradaDevuelveStockYCaja) {
   ASSERT_FALSE(id.isEmpty());
   ASSERT_EQ(Movimientos(id), 1) << Textos().toStdString();
   EXPECT_DOUBLE_EQ(StockGuardado(QStringLiteral("5")), archivo - 1);
-  const double cobrado = Valor(QStringLiteral("SELECT sum(rImporte) FROM MovCaja WHERE idVenta = ") + QuotedStr(id)).toDouble();
+  const double cobrado =
+      Valor(QStringLiteral("SELECT sum(rImporte) FROM MovCaja WHERE idVenta = ") + QuotedStr(id)).toDouble();
   const QString condicion = Valor(QStringLiteral("SELECT sCondPago FROM MovCaja WHERE idVenta = ") + QuotedStr(id));
   Listar(id);
   mensajes.clear();
@@ -173,8 +174,10 @@ TEST_F(AnularVentaMain, UnaEscrituraQueFallaNoDejaNadaAMedias) {
   PruebasSQL::DesarmarFalloEscritura();
   ASSERT_EQ(mensajes.size(), 2u) << Textos().toStdString();
   EXPECT_EQ(mensajes[1].Titulo, QStringLiteral("Error"));
-  EXPECT_TRUE(mensajes[1].Texto.startsWith(QStringLiteral("Error Anulando el comprobante: \r\n"))) << Textos().toStdString();
-  EXPECT_TRUE(mensajes[1].Texto.contains(QString::fromLatin1(PruebasSQL::kFalloEscrituraProvocado))) << Textos().toStdString();
+  EXPECT_TRUE(mensajes[1].Texto.startsWith(QStringLiteral("Error Anulando el comprobante: \r\n")))
+      << Textos().toStdString();
+  EXPECT_TRUE(mensajes[1].Texto.contains(QString::fromLatin1(PruebasSQL::kFalloEscrituraProvocado)))
+      << Textos().toStdString();
   EXPECT_EQ(Anulado(id), QStringLiteral("F"));
   EXPECT_DOUBLE_EQ(StockGuardado(QStringLiteral("1")), archivo);
   EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("1")), memoria);

@@ -24,7 +24,8 @@ protected:
     nube->EstablecerCorreoSmtp(smtp.Url(), QStringLiteral("ventas@comercio.com.ar"));
     Ejecutar(QStringLiteral("UPDATE Clientes SET sEmail = 'cuenta@cliente.com.ar' WHERE sCodCliente = '2'"));
     id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 2}}, QStringLiteral("2"));
-    Ejecutar(QStringLiteral("UPDATE Ventas SET CAE = '75123456789012', CAEFchVto = '20991231' WHERE id = ") + QuotedStr(id));
+    Ejecutar(QStringLiteral("UPDATE Ventas SET CAE = '75123456789012', CAEFchVto = '20991231' WHERE id = ") +
+             QuotedStr(id));
     Listar(id);
   }
   void TearDown() override {
@@ -80,7 +81,8 @@ TEST_F(CorreoVentaMain, ElComprobanteLlegaComoPDFA4) {
 TEST_F(CorreoVentaMain, UnDestinatarioRechazadoSeInformaYNoQuedaNada) {
   smtp.RechazarDestinatario(QStringLiteral("nadie@empresa.com.ar"));
   Enviar(QStringLiteral("nadie@empresa.com.ar"));
-  EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|No se pudo realizar el envio del correo electronico.")});
+  EXPECT_EQ(TextosMostrados(),
+            QStringList{QStringLiteral("Error|No se pudo realizar el envio del correo electronico.")});
   EXPECT_TRUE(smtp.Recibidos().isEmpty());
   EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   EXPECT_TRUE(PDFsTemporales().isEmpty());
@@ -103,8 +105,7 @@ TEST_F(CorreoVentaMain, DireccionesInvalidasOCanceladasNoEnvianNada) {
     Enviar(c.direccion);
     if (c.error)
       EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error|El correo electronico no parece ser valido")});
-    else
-      EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+    else EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
     EXPECT_TRUE(PDFsTemporales().isEmpty());
     EXPECT_TRUE(ventana->lblInfo->text().isEmpty());
   }

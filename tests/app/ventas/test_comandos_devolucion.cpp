@@ -21,12 +21,14 @@ protected:
   }
   QString Leyenda() const { return ventana->PantallaVenta->lblFactura->text(); }
   QColor ColorFacturador() const { return ventana->PantallaVenta->pnlFacturador->palette().color(QPalette::Window); }
-  QString ClienteActual() const { return ventana->Tablas.Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString(); }
+  QString ClienteActual() const {
+    return ventana->Tablas.Clientes.FieldByName(QStringLiteral("sCodCliente")).AsString();
+  }
 };
 
 TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
-  const QString id = VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 1}, {QStringLiteral("5"), 2}},
-                                   QStringLiteral("2"));
+  const QString id =
+      VentaGuardada(QStringLiteral("FCB"), {{QStringLiteral("1"), 1}, {QStringLiteral("5"), 2}}, QStringLiteral("2"));
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpv = 3 WHERE id = ") + QuotedStr(id));
   Listar(id);
   mensajes.clear();
@@ -40,7 +42,8 @@ TEST_F(DevolucionVentaMain, LaVentaListadaPasaALaPantallaComoDevolucion) {
   EXPECT_EQ(ComprobanteAsociadoNC.Numero, 1234);
   EXPECT_EQ(ComprobanteAsociadoNC.VentaAsociadaId, id);
   EXPECT_EQ(ClienteActual(), QStringLiteral("2"));
-  EXPECT_EQ(ventana->PantallaVenta->lblClienteRazonSocial->text().contains(QStringLiteral("CLIENTE CUENTA CORRIENTE")), true)
+  EXPECT_EQ(ventana->PantallaVenta->lblClienteRazonSocial->text().contains(QStringLiteral("CLIENTE CUENTA CORRIENTE")),
+            true)
       << ventana->PantallaVenta->lblClienteRazonSocial->text().toStdString();
   EXPECT_EQ(ventana->Venta->Renglones().size(), 2u);
 

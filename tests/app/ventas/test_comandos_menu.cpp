@@ -45,13 +45,20 @@ TEST_F(MenuVentasMain, CadaEntradaCorreSuComando) {
        [&] { return mensajes.size() == 1 && mensajes[0].Texto == QStringLiteral("¿Confirma Anular el comprobante?"); }},
       {"actPagarVentaACredito", false, [&] { return ventanas == QStringList{QStringLiteral("TfrmPagar")}; }},
       {"actGenerarNC", false, [&] { return TipoOperacion == 1 && ComprobanteAsociadoNC.VentaAsociadaId == credito; }},
-      {"actGenerarNCVenta", false, [&] { return TipoOperacion == 2 && ComprobanteAsociadoNC.VentaAsociadaId == credito; }},
+      {"actGenerarNCVenta", false,
+       [&] { return TipoOperacion == 2 && ComprobanteAsociadoNC.VentaAsociadaId == credito; }},
       {"actVentasEnviarPorCorreo", false,
        [&] { return pedidos.size() == 1 && pedidos[0].Texto == QStringLiteral("Ingresa el Correo Electronico"); }},
       {"actConvertirPSPaFV", true,
-       [&] { return mensajes.size() == 1 && mensajes[0].Texto == QStringLiteral("No se pueden convertir las ventas anuladas."); }},
+       [&] {
+         return mensajes.size() == 1 &&
+                mensajes[0].Texto == QStringLiteral("No se pueden convertir las ventas anuladas.");
+       }},
       {"actInformarCAEA", true,
-       [&] { return mensajes.size() == 1 && mensajes[0].Texto == QStringLiteral("No se pueden convertir las ventas anuladas."); }},
+       [&] {
+         return mensajes.size() == 1 &&
+                mensajes[0].Texto == QStringLiteral("No se pueden convertir las ventas anuladas.");
+       }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.comando);

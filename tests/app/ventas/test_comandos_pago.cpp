@@ -56,7 +56,8 @@ protected:
         v->cbTarjetas->setCurrentIndex(v->cbTarjetas->findText(Pago.NombreTarjeta));
         v->cbTarjetasSelect();
       }
-      for (const auto& [edit, importe] : {std::pair{v->edtEfectivo, Pago.Efectivo}, std::pair{v->edtTarjeta, Pago.Tarjeta}}) {
+      for (const auto& [edit, importe] :
+           {std::pair{v->edtEfectivo, Pago.Efectivo}, std::pair{v->edtTarjeta, Pago.Tarjeta}}) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, Dos(importe));
@@ -85,9 +86,10 @@ protected:
   }
   QStringList Movimientos(const QString& Id) {
     TMemTable t;
-    EXPECT_TRUE(CargarQueryDesdeFS(QStringLiteral("SELECT sCondPago, rImporte, sObservacion FROM MovCaja WHERE idVenta = ") +
-                                       QuotedStr(Id) + QStringLiteral(" ORDER BY rowid"),
-                                   t));
+    EXPECT_TRUE(
+        CargarQueryDesdeFS(QStringLiteral("SELECT sCondPago, rImporte, sObservacion FROM MovCaja WHERE idVenta = ") +
+                               QuotedStr(Id) + QStringLiteral(" ORDER BY rowid"),
+                           t));
     QStringList r;
     for (t.First(); !t.Eof(); t.Next())
       r << t.FieldByName(QStringLiteral("sCondPago")).AsString() + QLatin1Char(' ') +
@@ -126,8 +128,9 @@ TEST_F(PagoVentaMain, UnPagoEnEfectivoYDespuesConTarjetaCancelanLaVenta) {
   EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|El pago se aplico correctamente.")});
   EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 0);
   EXPECT_FALSE(DeVenta(QStringLiteral("fCancelacion"), id).isEmpty());
-  EXPECT_EQ(Movimientos(id).mid(1), (QStringList{QStringLiteral("TARJETA DE DEBITO 400 Pago de CLIENTE CUENTA CORRIENTE"),
-                                                 QStringLiteral("EFECTIVO 200 Pago de CLIENTE CUENTA CORRIENTE")}));
+  EXPECT_EQ(Movimientos(id).mid(1),
+            (QStringList{QStringLiteral("TARJETA DE DEBITO 400 Pago de CLIENTE CUENTA CORRIENTE"),
+                         QStringLiteral("EFECTIVO 200 Pago de CLIENTE CUENTA CORRIENTE")}));
   EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 3);
 }
 
@@ -203,8 +206,9 @@ TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
     }
     EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
     EXPECT_TRUE(Movimientos(id).isEmpty());
-    EXPECT_EQ(DeVenta(QStringLiteral("IFNULL(rTotSaldo,'nulo')"), id),
-              QString::fromLatin1(c.saldo) == QLatin1String("NULL") ? QStringLiteral("nulo") : QString::fromLatin1(c.saldo));
+    EXPECT_EQ(
+        DeVenta(QStringLiteral("IFNULL(rTotSaldo,'nulo')"), id),
+        QString::fromLatin1(c.saldo) == QLatin1String("NULL") ? QStringLiteral("nulo") : QString::fromLatin1(c.saldo));
   }
 }
 

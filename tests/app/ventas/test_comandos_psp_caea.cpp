@@ -34,7 +34,9 @@ protected:
     PreguntarCliente = false;
     EntornoComandosVentas::TearDown();
   }
-  QString Tipo(const QString& Id) { return Valor(QStringLiteral("SELECT idTipoDoc FROM Ventas WHERE id = ") + QuotedStr(Id)); }
+  QString Tipo(const QString& Id) {
+    return Valor(QStringLiteral("SELECT idTipoDoc FROM Ventas WHERE id = ") + QuotedStr(Id));
+  }
   // The tab's filter on the test's sales' month, every point of sale: a refresh lists them all.
   void FiltroDelMes() {
     ventana->PestanaVentas->deVentasDesde->setDate(QDate(2026, 1, 1));
@@ -98,7 +100,8 @@ TEST_F(PSPyCAEAMain, LasVentasAnuladasNoSeConviertenNiSeInforman) {
     mensajes.clear();
     selectores.clear();
     Comando(comando);
-    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Información|No se pueden convertir las ventas anuladas.")});
+    EXPECT_EQ(TextosMostrados(),
+              QStringList{QStringLiteral("Información|No se pueden convertir las ventas anuladas.")});
     EXPECT_EQ(mensajes.at(0).Tipo, TTipoMensaje::Informacion);
     EXPECT_TRUE(selectores.isEmpty());
     EXPECT_FALSE(ventana->Venta->Renglones().empty()) << "nothing was cleared";
@@ -126,7 +129,8 @@ TEST_F(PSPyCAEAMain, ElInformeDeCAEALimpiaLaVentaYSusRechazosSeMuestran) {
   Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 7, idpv = 2, fcaeainformado = NULL, fdocumento = "
                           "'2026-01-01T10:00:00.000Z' WHERE id = ") +
            QuotedStr(antigua));
-  Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 7, idpv = 2, fcaeainformado = NULL WHERE id = ") + QuotedStr(nueva));
+  Ejecutar(QStringLiteral("UPDATE Ventas SET idpvcaea = 7, idpv = 2, fcaeainformado = NULL WHERE id = ") +
+           QuotedStr(nueva));
   FiltroDelMes();
   Listar(nueva);
   mensajes.clear();
