@@ -6,6 +6,7 @@
 #include "tests/support/impresoras_prueba.h"
 
 #include "data/globales_textos.h"
+#include "platform/sqlbd_pruebas.h"
 #include "printing/uspooler.h"
 #include "printing/utcpprinter.h"
 
@@ -178,6 +179,38 @@ TEST_F(PagoVentaMain, UnExcesoDeHastaVeinticincoCentavosCancelaYMasSeRechaza) {
       EXPECT_TRUE(Movimientos(id).isEmpty());
     }
   }
+}
+
+// A write that fails anywhere in the payment stores nothing, joins nothing to the window's
+// movements and says why; the next attempt goes through.
+TEST_F(PagoVentaMain, UnaEscrituraQueFallaNoDejaElPagoAMedias) {
+  const QString id = VentaACredito();
+  const int enMemoria = ventana->Tablas.tblMovCaja.RecordCount();
+  bool aplicado = false;
+  int fallidos = 0;
+  for (int n = 1; n <= 6 && !aplicado; ++n) {
+    SCOPED_TRACE(n);
+    Listar(id);
+    mensajes.clear();
+    PruebasSQL::ArmarFalloEscritura(n);
+    Pagar({300, 200, QStringLiteral("TARJETA DE CREDITO"), true});
+    PruebasSQL::DesarmarFalloEscritura();
+    ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
+    aplicado = mensajes[0].Titulo == QStringLiteral("Información");
+    if (aplicado) break;
+    ++fallidos;
+    EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Error"));
+    EXPECT_TRUE(mensajes[0].Texto.contains(QString::fromLatin1(PruebasSQL::kFalloEscrituraProvocado)))
+        << Textos().toStdString();
+    EXPECT_EQ(DeVenta(QStringLiteral("IFNULL(rTotSaldo,'nulo')"), id), QStringLiteral("nulo"));
+    EXPECT_TRUE(Movimientos(id).isEmpty());
+    EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria);
+  }
+  ASSERT_TRUE(aplicado);
+  EXPECT_GT(fallidos, 2) << "the balance and both movements each failed once";
+  EXPECT_DOUBLE_EQ(DeVenta(QStringLiteral("rTotSaldo"), id).toDouble(), 500);
+  EXPECT_EQ(Movimientos(id).size(), 2);
+  EXPECT_EQ(ventana->Tablas.tblMovCaja.RecordCount(), enMemoria + 2);
 }
 
 TEST_F(PagoVentaMain, NadaQuePagarOUnaVentanaCanceladaNoCambianNada) {
