@@ -71,13 +71,13 @@ struct TResultadoAnulacion {
   bool Anulada = false;
   QString Error;  // the reason, without the operator's prefix; "El comprobante ya está anulado."
 };
-// Cancels the stored sale in one transaction (the sale, the stock of its products, one reversing
-// movement per movement of the sale not annulled, in this point of sale's open box, which is
-// taken first and opened at 0 when there is none). After the commit the in-memory Productos (when
-// given) takes back the same stock as the file: the stored lines count, not the listed Items, so
-// the two cannot part. Refused: a fiscal document at a point of sale of kind 2 or 3 (iTipo), and
-// a sale already cancelled ("El comprobante ya está anulado."). Nothing is written when it fails.
-// Never raises.
+// Cancels the stored sale in one transaction: the sale, the stock the charge took from its
+// products and from their recipe components and options, and one reversing movement per movement
+// of the sale not annulled, in this point of sale's open box (taken first, opened at 0 when there
+// is none). After the commit the in-memory Productos (when given) takes back the same stock as the
+// file: the stored lines count, not the listed Items, so the two cannot part. Refused: a fiscal
+// document at a point of sale of kind 2 or 3 (iTipo), and a sale already cancelled ("El
+// comprobante ya está anulado."). Nothing is written when it fails. Never raises.
 TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable& Items, const QString& Login,
                                         TMemTable* Productos);
 

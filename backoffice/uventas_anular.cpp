@@ -38,15 +38,21 @@ const char* kGuidSQL =
     "lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-' || lower(hex(randomblob(2))) || '-' || "
     "lower(hex(randomblob(2))) || '-' || lower(hex(randomblob(6)))";
 
-// What the stored lines take back, per product: minus the quantity times iAplicStock (a sale,
-// -1, gives the sold units back; a credit note, +1, takes the returned ones away again).
+// What the sale's stock effect was, per product, with the sign that undoes it: its lines (their
+// quantities counted positive, as the charge moved them; a return inside an exchange holds negative
+// ones) and the rows of recipe components and options the charge moved with them, each times
+// minus iAplicStock (a sale, -1, gives its units back; a credit note, +1, takes them away again).
 QMap<QString, Currency> StockADevolver(const QString& IdVenta) {
   QMap<QString, Currency> r;
+  const QString venta = QuotedStr(IdVenta);
   TQuerySQL q;
-  if (!CargarQueryDesdeFS(QStringLiteral("SELECT VI.idProducto, SUM(VI.rCantidad * V.iAplicStock * -1) AS rDevolver "
-                                         "FROM VentasItems VI JOIN Ventas V ON V.id = VI.idVenta WHERE VI.idVenta = ") +
-                              QuotedStr(IdVenta) +
-                              QStringLiteral(" AND VI.idProducto IS NOT NULL AND VI.idProducto <> '' GROUP BY VI.idProducto"),
+  if (!CargarQueryDesdeFS(QStringLiteral("SELECT M.idProducto, SUM(M.rCantidad) * (SELECT V.iAplicStock * -1 FROM Ventas V WHERE V.id = ") +
+                              venta +
+                              QStringLiteral(") AS rDevolver FROM (SELECT idProducto, ABS(rCantidad) AS rCantidad FROM VentasItems "
+                                             "WHERE idVenta = ") +
+                              venta + QStringLiteral(" UNION ALL SELECT idProducto, rCantidad FROM Ventasstock WHERE idVenta = ") + venta +
+                              QStringLiteral(") M WHERE M.idProducto IS NOT NULL AND M.idProducto <> '' AND M.rCantidad IS NOT NULL "
+                                             "GROUP BY M.idProducto"),
                           q))
     throw Excepcion(QStringLiteral("Error al leer los renglones del comprobante"));
   for (q.First(); !q.Eof(); q.Next()) {

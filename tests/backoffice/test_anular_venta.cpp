@@ -73,6 +73,22 @@ TEST_F(AnularVenta, LaVentaDevuelveElStockDeSusRenglonesYLaNotaDeCreditoLoVuelve
   EXPECT_TRUE(Reversos(nota).isEmpty());
 }
 
+TEST_F(AnularVenta, UnaRecetaDevuelveTambienLoQueElCobroSacoDeSusComponentes) {
+  const QStringList productos = {QStringLiteral("1000"), QStringLiteral("1001"), QStringLiteral("1002")};
+  QMap<QString, double> antes;
+  for (const QString& p : productos) antes[p] = StockEnArchivo(p);
+  AgregarPago(MedioPago::Efectivo, 20).TotalBilletes = 20;
+  const QString venta = Cobrar({{"1000", 2}});
+  ASSERT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1002")), antes[QStringLiteral("1002")] - 6);
+  const TResultadoAnulacion r = Anular(venta);
+  ASSERT_TRUE(r.Anulada) << r.Error.toStdString();
+  for (const QString& p : productos) {
+    SCOPED_TRACE(p.toStdString());
+    EXPECT_DOUBLE_EQ(StockEnArchivo(p), antes[p]);
+    EXPECT_DOUBLE_EQ(StockEnMemoria(p), antes[p]);
+  }
+}
+
 TEST_F(AnularVenta, UnProductoQueYaNoEstaEnMemoriaOEnElArchivoSeSaltea) {
   AgregarPago(MedioPago::Efectivo, 30).TotalBilletes = 30;
   const QString venta = Cobrar({{"1003", 1}, {"1002", 1}, {"1001", 1}});
