@@ -131,7 +131,8 @@ void TfrmMain::CrearVentas() {
   p->dbgVentasItems->setItemDelegate(new TDelegadoPrepareCanvas(
       p->dbgVentasItems, [this](const QModelIndex& i, QStyleOptionViewItem& o) { dbgVentasItemsPrepareCanvas(i, o); }));
   p->dbgDetallePagos->setItemDelegate(new TDelegadoPrepareCanvas(
-      p->dbgDetallePagos, [this](const QModelIndex& i, QStyleOptionViewItem& o) { dbgDetallePagosPrepareCanvas(i, o); }));
+      p->dbgDetallePagos,
+      [this](const QModelIndex& i, QStyleOptionViewItem& o) { dbgDetallePagosPrepareCanvas(i, o); }));
 
   connect(p->btnMostrarVentas, &QPushButton::clicked, this, [this] { btnMostrarVentasClick(); });
   connect(p->btnMostrarVentasMore, &QPushButton::clicked, this, [this] { btnMostrarVentasMoreClick(); });
@@ -282,7 +283,8 @@ void TfrmMain::dssqlqyVentasDataChange() {
   const QString id = sqlqyVentas.FieldByName(QStringLiteral("id")).AsString();
   QString error;
   if (!CargarQueryDesdeFS(SentenciaItemsVenta(id), sqlqyVentasItems, &error))
-    EscribirLogError(UsuarioLogin + QStringLiteral(": Ventas: no se pueden leer los items de ") + id + QStringLiteral(": ") + error);
+    EscribirLogError(UsuarioLogin + QStringLiteral(": Ventas: no se pueden leer los items de ") + id +
+                     QStringLiteral(": ") + error);
   p->dbgVentasItems->AsignarDatos(&sqlqyVentasItems, TPestanaVentas::ColumnasVentasItems());
   // A short breath for the items' grid to settle before it is fitted.
   Pausar(50);
@@ -291,7 +293,8 @@ void TfrmMain::dssqlqyVentasDataChange() {
   Accion(QStringLiteral("actExportarVentasItems"))->setVisible(conItems);
 
   if (!CargarQueryDesdeFS(SentenciaPagosVenta(id), sqlqyDetallePagos, &error))
-    EscribirLogError(UsuarioLogin + QStringLiteral(": Ventas: no se pueden leer los pagos de ") + id + QStringLiteral(": ") + error);
+    EscribirLogError(UsuarioLogin + QStringLiteral(": Ventas: no se pueden leer los pagos de ") + id +
+                     QStringLiteral(": ") + error);
   p->dbgDetallePagos->AsignarDatos(&sqlqyDetallePagos, TPestanaVentas::ColumnasDetallePagos());
 }
 
@@ -301,8 +304,8 @@ void TfrmMain::dbgVentasPrepareCanvas(const QModelIndex& Indice, QStyleOptionVie
   if (fila < 0) return;
   const bool seleccionada = Opcion.state & QStyle::State_Selected;
   const bool columnaColor = Indice.column() == 0;
-  const TEstiloCeldaVenta e =
-      EstiloCeldaVenta(FilaColores(*PestanaVentas->dbgVentas, fila), columnaColor, seleccionada, FuenteSobreSeleccion());
+  const TEstiloCeldaVenta e = EstiloCeldaVenta(FilaColores(*PestanaVentas->dbgVentas, fila), columnaColor, seleccionada,
+                                               FuenteSobreSeleccion());
   ColorearSeleccion(Opcion);
   if (e.Fondo.isValid()) {
     Opcion.backgroundBrush = e.Fondo;
@@ -317,9 +320,13 @@ void TfrmMain::dbgVentasPrepareCanvas(const QModelIndex& Indice, QStyleOptionVie
   Opcion.font.setStrikeOut(e.Tachado);
 }
 
-void TfrmMain::dbgVentasItemsPrepareCanvas(const QModelIndex&, QStyleOptionViewItem& Opcion) { ColorearSeleccion(Opcion); }
+void TfrmMain::dbgVentasItemsPrepareCanvas(const QModelIndex&, QStyleOptionViewItem& Opcion) {
+  ColorearSeleccion(Opcion);
+}
 
-void TfrmMain::dbgDetallePagosPrepareCanvas(const QModelIndex&, QStyleOptionViewItem& Opcion) { ColorearSeleccion(Opcion); }
+void TfrmMain::dbgDetallePagosPrepareCanvas(const QModelIndex&, QStyleOptionViewItem& Opcion) {
+  ColorearSeleccion(Opcion);
+}
 
 void TfrmMain::actExportarVentasExecute() {
   if (!TablaConFilas(sqlqyVentas)) return;
@@ -335,8 +342,8 @@ void TfrmMain::actExportarVentasExecute() {
   try {
     ExportarDataSetAPlanilla(sqlqyVentas, archivo, CamposExportarVentas());
   } catch (const std::exception& e) {
-    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error exportando las ventas:\n") + MensajeDe(e), TTipoDialogo::Error,
-                   TBotonDialogo::Ok);
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error exportando las ventas:\n") + MensajeDe(e),
+                   TTipoDialogo::Error, TBotonDialogo::Ok);
   }
 }
 
@@ -347,7 +354,7 @@ void TfrmMain::actExportarVentasItemsExecute() {
   try {
     ExportarDataSetAPlanilla(sqlqyVentasItems, archivo, CamposExportarVentasItems());
   } catch (const std::exception& e) {
-    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error exportando el detalle:\n") + MensajeDe(e), TTipoDialogo::Error,
-                   TBotonDialogo::Ok);
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error exportando el detalle:\n") + MensajeDe(e),
+                   TTipoDialogo::Error, TBotonDialogo::Ok);
   }
 }

@@ -18,7 +18,8 @@
 
 namespace {
 
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const char* Mascara = "", TPieColumna Pie = TPieColumna::Ninguno) {
+TColumnaGrilla Columna(const char* Campo, const char* Titulo, const char* Mascara = "",
+                       TPieColumna Pie = TPieColumna::Ninguno) {
   TColumnaGrilla c;
   c.Campo = QLatin1String(Campo);
   c.Titulo = QString::fromUtf8(Titulo);
@@ -64,9 +65,9 @@ std::vector<TColumnaGrilla> TPestanaVentas::ColumnasVentasItems() {
 }
 
 std::vector<TColumnaGrilla> TPestanaVentas::ColumnasDetallePagos() {
-  return {Columna("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad), Columna("sCondPago", "Condicion"),
-          Columna("rImporte", "Importe", "#,##0.00", TPieColumna::Suma), Columna("sOperadorCreacion", "Operador"),
-          Columna("sRefPago", "Referencia")};
+  return {Columna("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          Columna("sCondPago", "Condicion"), Columna("rImporte", "Importe", "#,##0.00", TPieColumna::Suma),
+          Columna("sOperadorCreacion", "Operador"), Columna("sRefPago", "Referencia")};
 }
 
 TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
@@ -121,7 +122,8 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   cbVentasCondicion->addItems({QStringLiteral("Contado"), QStringLiteral("Credito")});
   chkSoloEstePV = Nombrado(new QCheckBox(QStringLiteral("Solo este PV"), pnlFiltroMas), "chkSoloEstePV");
   chkSoloEstePV->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkVentasEstado, cbVentasEstado, chkVentasCondicion, cbVentasCondicion})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{chkVentasEstado, cbVentasEstado, chkVentasCondicion, cbVentasCondicion})
     fila2->addWidget(w);
   fila2->addSpacing(8);
   fila2->addWidget(chkSoloEstePV);
@@ -143,7 +145,8 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   dbgVentasItems = Nombrado(new TGrillaConPie(tsDetalleVenta), "dbgVentasItems");
   dbgDetallePagos = Nombrado(new TGrillaConPie(tsDetallePagos), "dbgDetallePagos");
   dbgDetallePagos->setContextMenuPolicy(Qt::CustomContextMenu);
-  for (auto [pagina, grilla] : {std::pair{tsDetalleVenta, dbgVentasItems}, std::pair{tsDetallePagos, dbgDetallePagos}}) {
+  for (auto [pagina, grilla] :
+       {std::pair{tsDetalleVenta, dbgVentasItems}, std::pair{tsDetallePagos, dbgDetallePagos}}) {
     auto* capa = new QVBoxLayout(pagina);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(grilla);

@@ -71,7 +71,8 @@ void AsignarDatosConservandoOcultas(TGrillaConPie* Grilla, TDataSet* Datos, std:
 class TDelegadoPrepareCanvas : public QStyledItemDelegate {
 public:
   using TPreparar = std::function<void(const QModelIndex& Indice, QStyleOptionViewItem& Opcion)>;
-  TDelegadoPrepareCanvas(QObject* Padre, TPreparar Preparar) : QStyledItemDelegate(Padre), preparar_(std::move(Preparar)) {}
+  TDelegadoPrepareCanvas(QObject* Padre, TPreparar Preparar)
+      : QStyledItemDelegate(Padre), preparar_(std::move(Preparar)) {}
 
 protected:
   void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override;

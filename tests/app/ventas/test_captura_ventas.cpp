@@ -2,8 +2,8 @@
 // build/capturas/ventas.<locale>.png, so that a reviewer can see it: a part-paid credit sale with
 // its payment, a credit note referring to a sale, a cancelled sale and two cash sales, with the
 // first cash sale chosen and its "Detalle" open.
-#include "tests/app/ventas/pestana_ventas_prueba.h"
 #include "tests/support/capturas_prueba.h"
+#include "tests/support/pestana_ventas_prueba.h"
 
 #include "kit/fuentes.h"
 

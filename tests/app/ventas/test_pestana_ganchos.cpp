@@ -1,9 +1,9 @@
 // The pieces that list a sale in the tab of the demo main window: the charge's full-page
 // document, the account statement's payment, the HTTP server's hand-over from its own thread,
 // the exchange ticket, and the screen's adaptation to a shop without tables.
-#include "tests/app/ventas/pestana_ventas_prueba.h"
 #include "tests/support/impresoras_prueba.h"
 #include "tests/support/pdf_prueba.h"
+#include "tests/support/pestana_ventas_prueba.h"
 
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "app/ucomandos.h"
@@ -118,7 +118,9 @@ TEST_F(PestanaVentasGanchos, UnPagoEnElExtractoRefrescaLaPestana) {
   });
   ventana->Accion(QStringLiteral("actExtractoCliente"))->trigger();
   ASSERT_TRUE(pagado) << filasExtracto << " " << Textos().toStdString();
-  ASSERT_DOUBLE_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT rTotSaldo FROM Ventas WHERE id=") + QuotedStr(venta)).toDouble(), 0)
+  ASSERT_DOUBLE_EQ(
+      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT rTotSaldo FROM Ventas WHERE id=") + QuotedStr(venta)).toDouble(),
+      0)
       << Textos().toStdString();
   // The tab read the sale again: nothing owed now.
   ASSERT_EQ(Filas(), 1);
@@ -191,7 +193,8 @@ TEST_F(PestanaVentasGanchos, ElMenuDeLaListaYElDobleClicSinVentanaDeVenta) {
   // Until the sale's window exists the double click only says so in the log.
   ASSERT_FALSE(HayFabricaVentana(QStringLiteral("TfrmVerVentas")));
   ventana->dbgVentasDblClick();
-  EXPECT_TRUE(m_canal[0]->Textos().join(QLatin1Char('\n')).contains(QStringLiteral("no hay ventana para ver la venta")));
+  EXPECT_TRUE(
+      m_canal[0]->Textos().join(QLatin1Char('\n')).contains(QStringLiteral("no hay ventana para ver la venta")));
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
 }
 

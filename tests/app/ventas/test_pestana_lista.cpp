@@ -1,6 +1,6 @@
 // The sales tab on the demo main window: the list as its filter panel asks for it, the commands
 // a chosen row shows, the rows as they are painted and the two spreadsheet exports.
-#include "tests/app/ventas/pestana_ventas_prueba.h"
+#include "tests/support/pestana_ventas_prueba.h"
 #include "tests/support/planillas_prueba.h"
 
 #include "app/ucomandos.h"
@@ -26,11 +26,12 @@ protected:
     if (HasFatalFailure()) return;
     QString error;
     idOBrien = CrearGUID();
-    ASSERT_TRUE(EjecutarQuery(QStringLiteral("Clientes"),
-                              QStringLiteral("INSERT INTO Clientes (id, idempresa, scodcliente, srazonsocial) VALUES (%1, %2, "
-                                             "'OB-1', 'O''BRIEN SRL')")
-                                  .arg(QuotedStr(idOBrien), QuotedStr(idEmpresa)),
-                              error))
+    ASSERT_TRUE(
+        EjecutarQuery(QStringLiteral("Clientes"),
+                      QStringLiteral("INSERT INTO Clientes (id, idempresa, scodcliente, srazonsocial) VALUES (%1, %2, "
+                                     "'OB-1', 'O''BRIEN SRL')")
+                          .arg(QuotedStr(idOBrien), QuotedStr(idEmpresa)),
+                      error))
         << error.toStdString();
     contado = Insertar(TVentaPrueba(101));
     InsertarItem(contado, 1, 1, 40);
@@ -56,7 +57,8 @@ protected:
   // A click on the title of the list's column at that position.
   void ClicEnTitulo(int Columna) {
     QHeaderView* h = Grilla().horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(Columna) + 4, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(Columna) + 4, h->height() / 2));
     QCoreApplication::processEvents();
   }
   void Buscar(const QString& Texto) {

@@ -74,7 +74,7 @@ struct TVentaPrueba {
   QString Condicion = QStringLiteral("CDO");
   QString Anulado = QStringLiteral("F");
   int AplicStock = -1;
-  int PV = 0;  // 0: this point of sale
+  int PV = 0;         // 0: this point of sale
   QString IdCliente;  // empty: the fixture's customer
   QTime Hora = QTime(12, 0);
   int DiasAntes = 0;
@@ -136,13 +136,14 @@ protected:
     QString error;
     EXPECT_TRUE(EjecutarQuery(
         QStringLiteral("Ventas"),
-        QStringLiteral("INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, scondventa, rtotneto, "
-                       "rtotimpuestos, rtotbruto, rtotsaldo, rtotdescuento, rtotpromociones, iaplicstock, banulado, "
-                       "soperadorcreacion, idcliente, sconcepto, idnctipodoc, idncpv, idncnumdoc) VALUES (%1, %2, %3, %4, %4, %5, "
-                       "%6, %7, %8, %9, %10, %11, 0, 0, %12, %13, 'cajero', %14, %15, %16, %17, %18)")
+        QStringLiteral(
+            "INSERT INTO Ventas (id, idempresa, idpv, fcarga, fdocumento, idtipodoc, idnumdoc, scondventa, rtotneto, "
+            "rtotimpuestos, rtotbruto, rtotsaldo, rtotdescuento, rtotpromociones, iaplicstock, banulado, "
+            "soperadorcreacion, idcliente, sconcepto, idnctipodoc, idncpv, idncnumdoc) VALUES (%1, %2, %3, %4, %4, %5, "
+            "%6, %7, %8, %9, %10, %11, 0, 0, %12, %13, 'cajero', %14, %15, %16, %17, %18)")
             .arg(QuotedStr(id), QuotedStr(idEmpresa), QString::number(v.PV ? v.PV : idPV), QuotedStr(fecha),
-                 QuotedStr(v.Tipo), QString::number(v.Numero), QuotedStr(v.Condicion),
-                 QString::number(neto, 'f', 4), QString::number(v.Total - neto, 'f', 4))
+                 QuotedStr(v.Tipo), QString::number(v.Numero), QuotedStr(v.Condicion), QString::number(neto, 'f', 4),
+                 QString::number(v.Total - neto, 'f', 4))
             .arg(QString::number(v.Total, 'f', 2), v.Saldo ? QString::number(*v.Saldo, 'f', 2) : QStringLiteral("NULL"),
                  QString::number(v.AplicStock), QuotedStr(v.Anulado),
                  QuotedStr(v.IdCliente.isEmpty() ? idCliente : v.IdCliente),
@@ -156,26 +157,27 @@ protected:
     ventana->Tablas.Productos.First();
     const QString idProducto = ventana->Tablas.Productos.FieldByName(QStringLiteral("id")).AsString();
     QString error;
-    EXPECT_TRUE(EjecutarQuery(QStringLiteral("VentasItems"),
-                              QStringLiteral("INSERT INTO VentasItems (id, idventa, idnumlinea, idproducto, sconcepto, rcantidad, "
-                                             "rpreciou, rtotal, rneto, rporciva, rdescuentos, rpromociones) VALUES (%1, %2, %3, "
-                                             "%4, 'PRODUCTO DE PRUEBA', %5, %6, %7, %7, 21, 0, 0)")
-                                  .arg(QuotedStr(CrearGUID()), QuotedStr(IdVenta), QString::number(Linea), QuotedStr(idProducto),
-                                       QString::number(Cantidad), QString::number(Precio), QString::number(Cantidad * Precio)),
-                              error))
+    EXPECT_TRUE(EjecutarQuery(
+        QStringLiteral("VentasItems"),
+        QStringLiteral("INSERT INTO VentasItems (id, idventa, idnumlinea, idproducto, sconcepto, rcantidad, "
+                       "rpreciou, rtotal, rneto, rporciva, rdescuentos, rpromociones) VALUES (%1, %2, %3, "
+                       "%4, 'PRODUCTO DE PRUEBA', %5, %6, %7, %7, 21, 0, 0)")
+            .arg(QuotedStr(CrearGUID()), QuotedStr(IdVenta), QString::number(Linea), QuotedStr(idProducto),
+                 QString::number(Cantidad), QString::number(Precio), QString::number(Cantidad * Precio)),
+        error))
         << error.toStdString();
   }
   // A payment of a stored sale.
   void InsertarPago(const QString& IdVenta, const char* Condicion, double Importe, const char* Referencia = "") {
     const QString fecha = QDateTime(Dia(), QTime(12, 5)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     QString error;
-    EXPECT_TRUE(EjecutarQuery(QStringLiteral("MovCaja"),
-                              QStringLiteral("INSERT INTO MovCaja (id, idpv, idventa, fmovimiento, scondpago, rimporte, "
-                                             "soperadorcreacion, srefpago) VALUES (%1, %2, %3, %4, %5, %6, 'cajero', %7)")
-                                  .arg(QuotedStr(CrearGUID()), QString::number(idPV), QuotedStr(IdVenta), QuotedStr(fecha),
-                                       QuotedStr(QLatin1String(Condicion)), QString::number(Importe),
-                                       QuotedStr(QLatin1String(Referencia))),
-                              error))
+    EXPECT_TRUE(EjecutarQuery(
+        QStringLiteral("MovCaja"),
+        QStringLiteral("INSERT INTO MovCaja (id, idpv, idventa, fmovimiento, scondpago, rimporte, "
+                       "soperadorcreacion, srefpago) VALUES (%1, %2, %3, %4, %5, %6, 'cajero', %7)")
+            .arg(QuotedStr(CrearGUID()), QString::number(idPV), QuotedStr(IdVenta), QuotedStr(fecha),
+                 QuotedStr(QLatin1String(Condicion)), QString::number(Importe), QuotedStr(QLatin1String(Referencia))),
+        error))
         << error.toStdString();
   }
 
