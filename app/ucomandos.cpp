@@ -525,7 +525,9 @@ void TComandosPrincipales::RefrescarDisponibilidad() {
   for (auto it = m_acciones.cbegin(); it != m_acciones.cend(); ++it) {
     QAction* a = it.value();
     if (!Disponible(it.key())) {
-      if (a->isEnabled()) m_sinManejador.insert(it.key());
+      // A hidden action reads as disabled whatever its own enabling (the commands of a chosen sale
+      // start hidden): it too gets its enabling back once its handler arrives.
+      if (a->isEnabled() || !a->isVisible()) m_sinManejador.insert(it.key());
       a->setEnabled(false);
     } else if (m_sinManejador.remove(it.key())) {
       const TDefinicionComando* d = BuscarComando(it.key());

@@ -23,8 +23,9 @@ class TComandosPrincipales;
 // Program-wide flags set here and read elsewhere.
 // ModoDesarrollo and SinPermisoStock are program-wide values of the shared utilities.
 
-// The table column of the sales grid and the stock column of the product grid.
-inline constexpr int kColumnaMesaVentas = 12;
+// The table column of the sales grid ("Mesa", counted with the colour column) and the stock
+// column of the product grid.
+inline constexpr int kColumnaMesaVentas = 13;
 inline constexpr int kColumnaStockProductos = 4;
 
 struct TControlesVentaPrincipal {

@@ -6,8 +6,10 @@
 #include "app/umain_config.h"
 #include "app/umain_ayuda.h"
 
+#include "backoffice/ui/upestanaventas.h"
 #include "dialogs/ulogin.h"
 #include "kit/MostrovaHeader.h"
+#include "kit/ugrillaconpie.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -418,6 +420,7 @@ void TfrmMain::ConfigurarInterfaz() {
   c.lblEmpresa = lblEmpresa;
   if (PantallaVenta) PantallaVenta->LlenarControles(c);
   if (Paneles) Paneles->LlenarControles(c);
+  if (PestanaVentas) c.dbgVentas = PestanaVentas->dbgVentas;
   TomarAcciones(c, this);
   c.RepintarBarraMesas = [this] {
     try {

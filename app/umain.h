@@ -27,6 +27,8 @@
 
 class QAction;
 class QLabel;
+class QModelIndex;
+class QStyleOptionViewItem;
 class QProgressBar;
 class QSplitter;
 class QThread;
@@ -339,6 +341,14 @@ public:
   void dssqlqyVentasDataChange();
   void actExportarVentasExecute();
   void actExportarVentasItemsExecute();
+  void edtBuscarVentaChange();
+  void dbgVentasTitleClick(int Columna);  // the column's position as given to the grid
+  void dbgVentasDblClick();
+  void btnMostrarVentasMoreClick();
+  // The cells of the list and of its two detail grids, just before they are drawn.
+  void dbgVentasPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  void dbgVentasItemsPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  void dbgDetallePagosPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
   // --- The sales tab: the commands on the chosen sale (app/umain_ventas_comandos.cpp) ---
   void actAnularVentaExecute();
   void actGenerarNCExecute();

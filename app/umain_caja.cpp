@@ -37,6 +37,10 @@ public:
   void EjecutarNuevoMovCaja() override {
     if (NuevoMovCajaDisponible()) m_v->Comandos->EjecutarManejador(QStringLiteral("actNuevoMovCaja"));
   }
+  // A payment or a collection in the statement changed sales the tab may list.
+  void MostrarVentas() override {
+    if (m_v) m_v->MostrarVentas();
+  }
   TfrmCobrar* FormCobrar() override {
     if (!m_v) return nullptr;
     for (const TDialogoPrincipal& d : m_v->Dialogos)

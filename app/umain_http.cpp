@@ -1,7 +1,7 @@
 // The main window as TVentanaPrincipalHTTP: the hand-over calls of the HTTP server reach the
 // window's tables, the order store, the current table's routines, kitchen printing, the window's
 // documents and the kit's message box. What the window does not have yet (pieces built later:
-// the sales tab, the delivery board's lists) is logged by name, once, and does nothing.
+// the delivery board's lists) is logged by name, once, and does nothing.
 #include "app/umain_http.h"
 
 #include "kit/uaviso.h"
@@ -9,6 +9,7 @@
 #include "app/umain.h"
 #include "app/umain_imprimir.h"
 #include "data/globales.h"
+#include "data/globales_utilidades.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "orders/umesa_actual.h"
 #include "orders/upedidos_venta.h"
@@ -77,7 +78,14 @@ public:
     if (m_v && m_v->Mesas) m_v->Mesas->AvisarNuevoDelivery();
   }
   void CargarListasDelivery() override { SinVentana("CargarListas"); }
-  void btnMostrarVentasClick() override { SinVentana("btnMostrarVentasClick"); }
+  // A route may call it from its connection thread: the list is the window's, so the main thread
+  // runs it while the route waits.
+  void btnMostrarVentasClick() override {
+    QPointer<TfrmMain> v = m_v;
+    EnHiloPrincipal([v] {
+      if (v) v->btnMostrarVentasClick();
+    });
+  }
   // The documents: the window's report objects. The A4 document and the roll share frComprobante,
   // loaded by the call just before, as the window's own print commands use it.
   bool CargarReporte(bool Flag) override { return Reportes() && Reportes()->CargarReporte(Flag); }
