@@ -76,11 +76,13 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
     } else if (auto* s = qobject_cast<TfrmEstadoDeCuenta*>(&d)) {
       s->show();
       s->CargarEstadoDeCuenta();
-      EXPECT_EQ(Filas(s->dbgVentas), 1);  // the one credit customer
+      EXPECT_EQ(Filas(s->dbgVentas), 2);  // the credit customer and the one of the day's account sale
       if (GuardarCaptura(*s, "estado_cuenta", kTamano)) capturas << "estado_cuenta";
     } else if (auto* c = qobject_cast<TfrmListClientes*>(&d)) {
       const bool guardada = GuardarCaptura(*c, "lista_clientes", kTamano);
-      EXPECT_EQ(Filas(c->dbgClientes), 3);  // the final consumer, the credit customer and the registered one
+      // The final consumer, the credit customer, the registered one and the one of the day's
+      // account sale.
+      EXPECT_EQ(Filas(c->dbgClientes), 4);
       if (guardada) capturas << "lista_clientes";
     } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
       const bool guardada = GuardarCaptura(*l, "vendedores", kTamano);

@@ -118,8 +118,10 @@ TEST_F(CobroEfectivoMain, LosBilletesEntregadosDanSuVueltoEnPantallaEnLaCajaYEnE
                                QLatin1Char(')')});
   EXPECT_EQ(vuelto, QStringLiteral("Vuelto ") + Dinero(7120));
 
-  // In the till: one cash row of what stays there.
-  const QString idVenta = ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas")).toString();
+  // In the till: one cash row of what stays there (the sale stored last: the demo's own sales of
+  // the day came with the account).
+  const QString idVenta =
+      ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas order by rowid desc limit 1")).toString();
   ASSERT_FALSE(idVenta.isEmpty());
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select count(*) from MovCaja where idVenta=") + QuotedStr(idVenta)).toInt(), 1);
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("select sCondPago from MovCaja where idVenta=") + QuotedStr(idVenta)).toString(),

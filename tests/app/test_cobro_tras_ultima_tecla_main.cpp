@@ -68,9 +68,11 @@ TEST_F(CobroTrasUltimaTeclaMain, LaPromocionPendienteNoBorraLaBonificacionDeLaVe
 
   EXPECT_DOUBLE_EQ(totales.ConElEfectivo, 2880);
   EXPECT_DOUBLE_EQ(totales.AlConfirmar, 2880);
-  // Stored with the bonus: the item's price and the till's cash row.
-  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select rPrecioU from VentasItems")), 2880);
-  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select rImporte from MovCaja where idVenta=(select id from Ventas)")), 2880);
+  // Stored with the bonus: the item's price and the till's cash row (the sale stored last: the
+  // demo's own sales of the day came with the account).
+  const QString venta = QStringLiteral("(select id from Ventas order by rowid desc limit 1)");
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select rPrecioU from VentasItems where idVenta=") + venta), 2880);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select rImporte from MovCaja where idVenta=") + venta), 2880);
 }
 
 }  // namespace

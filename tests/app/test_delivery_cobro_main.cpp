@@ -37,7 +37,9 @@ TEST_F(DeliveryCobroMain, ElPedidoCobradoQuedaDeTipoTresConSuVenta) {
   ASSERT_TRUE(cobrado);
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
 
-  const QString venta = ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas")).toString();
+  // The sale stored last: the demo's own sales of the day came with the account.
+  const QString venta =
+      ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas order by rowid desc limit 1")).toString();
   ASSERT_FALSE(venta.isEmpty());
   auto columna = [&](const char* c) {
     return ObtenerValorQueryDesdeFS(QStringLiteral("select ") + QLatin1String(c) + QStringLiteral(" from Pedidos where id=") +
@@ -74,7 +76,9 @@ TEST_F(DeliveryCobroMain, ElTableroYLaVistaDelPedidoMuestranElTotalDeLaVenta) {
   ASSERT_TRUE(CobrarVentaEnEfectivo("20000"));
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
   const std::string total = "12659.6300";
-  EXPECT_EQ(Importe(ObtenerValorQueryDesdeFS(QStringLiteral("select rTotBruto from Ventas"))), total);
+  EXPECT_EQ(
+      Importe(ObtenerValorQueryDesdeFS(QStringLiteral("select rTotBruto from Ventas order by rowid desc limit 1"))),
+      total);
 
   TMemTable lista;
   ASSERT_TRUE(CargarQueryDesdeFS(ConsultaListaDelivery(TListaDelivery::Preparacion, kPeriodoDeliveryPredeterminado, {}),

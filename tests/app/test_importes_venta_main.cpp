@@ -126,17 +126,20 @@ TEST_F(ImportesVentaMain, LaPantallaLasFilasGuardadasYLaCajaSonUnaMismaCifra) {
   ASSERT_TRUE(cobrado);
   ASSERT_TRUE(ventana->Venta->Renglones().empty()) << Textos().toStdString();
 
-  const QString venta = ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas")).toString();
+  // The sale stored last: the demo's own sales of the day came with the account.
+  const QString venta =
+      ObtenerValorQueryDesdeFS(QStringLiteral("select id from Ventas order by rowid desc limit 1")).toString();
   ASSERT_FALSE(venta.isEmpty());
   const QString deLaVenta = QStringLiteral(" where idVenta=") + QuotedStr(venta);
-  EXPECT_EQ(Suma(QStringLiteral("select rTotBruto from Ventas")), M("6957.90"));
+  const QString laVenta = QStringLiteral(" where id=") + QuotedStr(venta);
+  EXPECT_EQ(Suma(QStringLiteral("select rTotBruto from Ventas") + laVenta), M("6957.90"));
   EXPECT_EQ(Suma(QStringLiteral("select sum(rTotal) from VentasItems") + deLaVenta), M("6957.90"));
   EXPECT_EQ(Suma(QStringLiteral("select sum(rImporte) from MovCaja where sCondPago='EFECTIVO' and idVenta=") +
                  QuotedStr(venta)),
             M("6957.90"));
   // The header's net and taxes are those of the lines after the bonus.
-  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")), M("6619.84"));
-  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas")),
+  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas") + laVenta), M("6619.84"));
+  EXPECT_EQ(Suma(QStringLiteral("select rTotNeto from Ventas") + laVenta),
             Suma(QStringLiteral("select sum(rNeto) from VentasItems") + deLaVenta));
   // No stored amount carries more than the company's two decimals.
   for (const char* consulta :

@@ -103,10 +103,14 @@ TEST_F(SemillaDemoMain, ElClienteDeCuentaCorrienteCompraACreditoDentroDeSuLimite
     return s.Titulo == QStringLiteral("Confirmación") ? TBoton::Ok : BotonPorDefecto(s.Botones);
   });
 
+  // The demo's own sales of the day came with the account: the new one is counted beside them.
+  const int antes = Valor(QStringLiteral("select count(*) from Ventas")).toInt();
   ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().empty(); }, 10000)) << Textos().toStdString();
-  EXPECT_EQ(Valor(QStringLiteral("select group_concat(sCondVenta) from Ventas")), QStringLiteral("CRE"));
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from Ventas")).toInt(), antes + 1);
+  EXPECT_EQ(Valor(QStringLiteral("select sCondVenta || ' ' || idCliente from Ventas order by rowid desc limit 1")),
+            QStringLiteral("CRE ") + Valor(QStringLiteral("select id from Clientes where sCodCliente='2'")));
   EXPECT_FALSE(Textos().contains(QStringLiteral("Limite de Credito"))) << Textos().toStdString();
   bool consultada = false;
   for (const auto& canal : m_canal) consultada = consultada || canal->Contiene(QStringLiteral("[Saldo] OK API - Cliente: "));

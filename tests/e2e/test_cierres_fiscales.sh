@@ -130,7 +130,8 @@ ejecutados_son 0 CerrarJornadaFiscal "$REPORTE_Z" || e2e_falla "Cierre X hizo ta
 # A printer that did what it was asked leaves the operator nothing to read.
 if e2e_log_desde "$marca" | grep "Mensaje mostrado"; then e2e_falla "Cierre X mostró un mensaje"; fi
 
-[ "$(consulta 'SELECT count(*) FROM Cajas WHERE fcierre IS NOT NULL')" = 0 ] || e2e_falla "la cuenta nueva ya tiene cajas cerradas"
+# The demo account comes with a shift of its own already closed: the closing adds one to those.
+cerradas_antes="$(consulta 'SELECT count(*) FROM Cajas WHERE fcierre IS NOT NULL')"
 e2e_activar "$E2E_PRINCIPAL"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$E2E_PRINCIPAL" $BOTON_CERRAR_CAJA click 1
@@ -147,8 +148,8 @@ e2e_activar "$pregunta"
 xdotool key Return
 e2e_esperar_log "$marca" "Mensaje mostrado: Cerrar Caja: La caja quedó cerrada" 30 ||
   e2e_falla "el cierre de la caja no avisó que quedó cerrada"
-cerradas="$(esperar_consulta 'SELECT count(*) FROM Cajas WHERE fcierre IS NOT NULL' 1 20)" ||
-  e2e_falla "la base tiene $cerradas cajas cerradas, no 1"
+cerradas="$(esperar_consulta 'SELECT count(*) FROM Cajas WHERE fcierre IS NOT NULL' $((cerradas_antes + 1)) 20)" ||
+  e2e_falla "la base tiene $cerradas cajas cerradas, no $((cerradas_antes + 1))"
 e2e_hasta 20 ejecutados_son 1 CerrarJornadaFiscal "$REPORTE_Z" ||
   e2e_falla "el cierre de la caja hizo $(ejecutados CerrarJornadaFiscal "$REPORTE_Z") cierres Z, no 1"
 if e2e_log_desde "$marca" | grep "Mensaje mostrado: Mostrova"; then e2e_falla "el cierre Z mostró un error"; fi

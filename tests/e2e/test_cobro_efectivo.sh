@@ -26,7 +26,8 @@ e2e_ingresar "admin@demo" "demo1234"
 e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 # Three lines: coffee, tea and the seed's pizza, which opens the line editor on its options.
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50" "2001:PIZZA MUZZARELLA"; do
   marca="$(e2e_marca)"
@@ -48,8 +49,9 @@ e2e_activar "$principal"
 
 e2e_cobrar_en_efectivo 50000
 marca="$E2E_MARCA_CONFIRMACION"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 # A "Responsable Inscripto" shop selling to the final consumer issues a B invoice.
 tipo="$(consulta "SELECT idtipodoc FROM Ventas WHERE id = '$id'")"
 [ "$tipo" = FCB ] || e2e_falla "la venta al consumidor final es $tipo, no FCB"

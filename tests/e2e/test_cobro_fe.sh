@@ -68,17 +68,18 @@ principal="$E2E_PRINCIPAL"
 
 [ "$(consulta "SELECT iTipo || '|' || bFEEnProduccion || '|' || idPVCAEA FROM PuntosVenta WHERE idPV = 1")" = "3|F|5" ] ||
   e2e_falla "el punto de venta no es de factura electrónica en homologación: $(consulta 'SELECT * FROM PuntosVenta')"
-# The account comes with its two pending sales ("PSP"), which the charges below leave alone.
-[ "$(consulta "SELECT count(*) FROM Ventas WHERE idtipodoc <> 'PSP'")" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The account comes with its two pending sales ("PSP"), which the charges below leave alone, and
+# with the demo's sales of the day; the charges are the sales stored after those.
 [ "$(consulta "SELECT count(*) FROM Ventas WHERE idtipodoc = 'PSP'")" = 2 ] ||
   e2e_falla "la cuenta nueva no trae sus dos ventas pendientes: $(consulta 'SELECT idtipodoc, idnumdoc FROM Ventas')"
-cobradas="SELECT count(*) FROM Ventas WHERE idtipodoc <> 'PSP'"
+ultima="$(consulta 'SELECT IFNULL(MAX(rowid), 0) FROM Ventas')"
+cobradas="SELECT count(*) FROM Ventas WHERE rowid > $ultima"
 
 # --- The first sale: the fake authorises it ---
 vender "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"
 marca="$E2E_MARCA_CONFIRMACION"
 ventas="$(esperar_consulta "$cobradas" 1 60)" || e2e_falla "Ventas tiene $ventas ventas cobradas, no 1"
-id="$(consulta "SELECT id FROM Ventas WHERE idtipodoc <> 'PSP'")"
+id="$(consulta "SELECT id FROM Ventas WHERE rowid > $ultima")"
 fila="$(consulta "SELECT idtipodoc || '|' || idnumdoc || '|' || cae || '|' || caefchvto || '|' || idpvcaea FROM Ventas WHERE id = '$id'")"
 IFS='|' read -r tipo numero cae vencimiento pvcaea <<<"$fila"
 [ "$tipo" = FCB ] || e2e_falla "la venta al consumidor final es $tipo, no FCB ($fila)"
@@ -109,7 +110,7 @@ e2e_activar "$principal"
 vender "7:CAFE MOLIDO 500 G"
 marca="$E2E_MARCA_CONFIRMACION"
 ventas="$(esperar_consulta "$cobradas" 2 90)" || e2e_falla "Ventas tiene $ventas ventas cobradas, no 2"
-fila="$(consulta "SELECT idtipodoc || '|' || idnumdoc || '|' || cae || '|' || idpvcaea FROM Ventas WHERE id <> '$id' AND idtipodoc <> 'PSP'")"
+fila="$(consulta "SELECT idtipodoc || '|' || idnumdoc || '|' || cae || '|' || idpvcaea FROM Ventas WHERE id <> '$id' AND rowid > $ultima")"
 IFS='|' read -r tipo numero cae pvcaea <<<"$fila"
 [ "$tipo|$pvcaea|$cae" = "FCB|5|$caea" ] || e2e_falla "la venta sin ARCA no quedó bajo el CAEA $caea del punto 5: $fila"
 [ "$numero" -ge 1 ] || e2e_falla "la venta bajo el CAEA no tiene número: $fila"

@@ -66,7 +66,8 @@ e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 [ "$(consulta 'SELECT group_concat(itipo) FROM PuntosVenta')" = 2 ] ||
   e2e_falla "el punto de venta de la cuenta no es de impresora fiscal"
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 # Logging in asks the printer nothing of a document: whatever the journal holds by now comes before
 # the sale.
 antes="$(ejecutados | wc -l)"
@@ -82,7 +83,8 @@ e2e_activar "$principal"
 e2e_cobrar_en_efectivo 10000
 marca="$E2E_MARCA_CONFIRMACION"
 e2e_hasta 30 tique_cerrado || e2e_falla "la impresora no cerró un tique: $(ejecutados | tail -n +$((antes + 1)) | tr '\n' ' ')"
-ventas="$(esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
+ventas="$(esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
 e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada no limpió la pantalla"
 e2e_captura_quieta e2e_cobro_fiscal
 
@@ -96,7 +98,7 @@ documento="$(grep -E '^(abrir-|cerrar-|cancelar|item|pago)' <<<"$venta" | tr '\n
 # The number the driver read back once the ticket was open (the printer numbers it as it opens it).
 numero="$(sed -n '/^abrir-tique$/,$ s/^contadores \([0-9]*\)$/\1/p' <<<"$venta" | tail -1)"
 [ -n "$numero" ] || e2e_falla "el diario no muestra la lectura del número después del tique: $(tr '\n' ' ' <<<"$venta")"
-id="$(consulta 'SELECT id FROM Ventas')"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 guardado="$(consulta "SELECT idnumdoc FROM Ventas WHERE id = '$id'")"
 [ "$guardado" = "$numero" ] || e2e_falla "la venta se guardó con el número $guardado, no el $numero de la impresora"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"

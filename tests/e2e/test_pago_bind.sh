@@ -31,7 +31,8 @@ principal="$E2E_PRINCIPAL"
 pagos_log="$E2E_DATOS/pagos-local/pagos-local.log"
 grep -q '^pagos-local: http://127\.0\.0\.1:' "$pagos_log" || e2e_falla "run-demo.sh no arrancó pagos-local: $(cat "$pagos_log")"
 
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 [ "$(consulta "SELECT sqrbindcodigocaja FROM PuntosVenta WHERE idpv = 1")" = "DEMO-CAJA-BIND-1" ] ||
   e2e_falla "la semilla demo no dio el código de caja de BIND al punto de venta"
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
@@ -73,8 +74,9 @@ if grep -q "DELETE /bind/" "$pagos_log"; then e2e_falla "una orden acreditada fu
 
 # An electronic medium that pays the whole total confirms the payment by itself.
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado por BIND"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"
 movimiento="$(e2e_esperar_consulta "SELECT printf('%.2f', rimporte) || '|' || srefpago FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'QR BIND'" "$total|TRX-BIND-$orden" 20)" ||

@@ -97,7 +97,8 @@ e2e_esperar_cierre '^Información$' 10 || e2e_falla "la caja del terminal Clover
 e2e_activar "$principal"
 
 # --- The sale paid on the terminal ---------------------------------------------------------------
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
   marca="$(e2e_marca)"
   teclear "${par%%:*}"
@@ -125,8 +126,9 @@ pago_id="$(e2e_log_desde "$marca" | sed -n 's/.*PaymentID: \(CLVLOCAL[0-9]*\).*/
 
 # An electronic medium that pays the whole total confirms the payment by itself.
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado en el Clover"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"
 # The seed's prices: coffee 6,200 and tea 1,400.
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"

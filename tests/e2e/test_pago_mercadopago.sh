@@ -85,7 +85,8 @@ e2e_esperar_en_archivo "$pagos_log" "PATCH /mercadopago/terminals/v1/setup 200" 
   e2e_falla "pagos-local no recibió el paso del terminal a modo PDV"
 
 # --- The sale paid on the terminal ---------------------------------------------------------------
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 e2e_activar "$principal"
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
   marca="$(e2e_marca)"
@@ -119,8 +120,9 @@ e2e_esperar_cierre '^Confirmando Pago$' 10 || e2e_falla "la ventana de espera no
 
 # An electronic medium that pays the whole total confirms the payment by itself.
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado en el Point"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"
 # The seed's prices: coffee 6,200 and tea 1,400.
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"

@@ -31,7 +31,8 @@ principal="$E2E_PRINCIPAL"
 pagos_log="$E2E_DATOS/pagos-local/pagos-local.log"
 grep -q '^pagos-local: http://127\.0\.0\.1:' "$pagos_log" || e2e_falla "run-demo.sh no arrancó pagos-local: $(cat "$pagos_log")"
 
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
   marca="$(e2e_marca)"
   teclear "${par%%:*}"
@@ -66,8 +67,9 @@ e2e_esperar_en_archivo "$pagos_log" "GET /yappy/v1/transaction/$transaccion 200"
 
 # An electronic medium that pays the whole total confirms the payment by itself.
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado por Yappy"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id'")" = 2 ] || e2e_falla "VentasItems no tiene los dos renglones"
 # The seed's prices: coffee 6,200 and tea 1,400; no promotion for the medium.
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"

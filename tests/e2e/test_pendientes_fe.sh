@@ -95,7 +95,8 @@ IFS='|' read -r tipo numero cae vencimiento <<<"$fila"
   e2e_falla "la venta convertida ($fila) no tiene el CAE, el vencimiento y el número que emitió afip-local ($(e2e_documento_afip "$numero"))"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idventa = '$id' AND idnumdoc = $numero")" = 2 ] ||
   e2e_falla "los renglones de la venta convertida no llevan el número $numero: $(consulta "SELECT idnumdoc FROM VentasItems WHERE idventa = '$id'")"
-[ "$(consulta "SELECT idtipodoc || '|' || idnumdoc FROM Ventas WHERE id <> '$id'")" = "PSP|1" ] ||
+# The account's other documents (the demo's sales of the day beside them) are not pending ones.
+[ "$(consulta "SELECT idtipodoc || '|' || idnumdoc FROM Ventas WHERE id <> '$id' AND idtipodoc IN ('PSP', 'NCP')")" = "PSP|1" ] ||
   e2e_falla "la otra venta pendiente cambió: $(consulta "SELECT idtipodoc, idnumdoc FROM Ventas WHERE id <> '$id'")"
 e2e_esperar_log "$marca" "Facturacion pendientes: PSP por facturar, 1 ventas" 30 ||
   e2e_falla "la ventana no volvió a listar la venta que queda: $(e2e_log_desde "$marca" | tail -5)"

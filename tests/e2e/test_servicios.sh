@@ -44,7 +44,8 @@ e2e_esperar_log "$E2E_MARCA_ARRANQUE" "MP Obtener QR: http://127\.0\.0\.1:[0-9]*
 e2e_esperar_en_archivo "$pagos_log" "POST /mercadopago/pos 201" 10 || e2e_falla "pagos-local no recibió la creación de la caja"
 
 # --- The sale paid by QR -------------------------------------------------------------------------
-[ "$(consulta 'SELECT count(*) FROM Ventas')" = 0 ] || e2e_falla "la cuenta nueva ya tiene ventas"
+# The demo account comes with sales of its own: the charge adds one to those.
+previas="$(consulta 'SELECT count(*) FROM Ventas')"
 e2e_activar "$principal"
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
   marca="$(e2e_marca)"
@@ -73,8 +74,9 @@ xdotool search --onlyvisible --name '^Esperando pago para ' >/dev/null 2>&1 ||
 e2e_esperar_log "$marca" "Agregar Medio de Pago" 90 || e2e_falla "el pago QR no agregó su renglón"
 e2e_esperar_cierre '^Esperando pago para ' 10 || e2e_falla "la ventana de espera no se cerró"
 e2e_esperar_cierre '^Pagar$' 20 || e2e_falla "la ventana de pago no se confirmó sola con el total pagado por QR"
-ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' 1 20)" || e2e_falla "Ventas tiene $ventas filas, no 1"
-id="$(consulta 'SELECT id FROM Ventas')"
+ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
+  e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
+id="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 total="$(consulta "SELECT printf('%.2f', rtotbruto) FROM Ventas WHERE id = '$id'")"
 [ "$total" = "7600.00" ] || e2e_falla "el total de la venta es $total, no 7600.00"
 movimiento="$(e2e_esperar_consulta "SELECT printf('%.2f', rimporte) FROM MovCaja WHERE idventa = '$id' AND upper(scondpago) = 'MERCADO PAGO'" "7600.00" 20)" ||

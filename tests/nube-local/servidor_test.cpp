@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -221,6 +222,11 @@ TEST(NubeLocal, PutGuardaYAvanzaLosSellos) {
     return JsonTexto(m[0], QStringLiteral("ultimamodificaciondml"));
   };
   const QString antes = selloTabla("Ventas");
+  // The latest stamp of the rows already stored (the demo's own sales carry their seeding's).
+  QString ultimoSello = antes;
+  const TJsonDocumento previas = n.Filas(QStringLiteral("Ventas"));
+  for (const TJsonValor& f : previas.GetArray())
+    for (const char* c : {"insertedon", "updatedon"}) ultimoSello = std::max(ultimoSello, JsonTexto(f, QLatin1String(c)));
   const TRespuestaHttp r =
       n.Pedir("PUT", QStringLiteral("Ventas"), R"({"id":"v-1","idpv":1,"rtotbruto":1500.5,"banulado":false,"insertedon":null})");
   ASSERT_EQ(r.Codigo, 200) << r.Cuerpo.toStdString();
@@ -248,7 +254,7 @@ TEST(NubeLocal, PutGuardaYAvanzaLosSellos) {
   // The incremental condition finds the row.
   const TJsonDocumento nuevas = n.Filas(
       "Ventas?filter=" + Codificar(QStringLiteral(R"({"where":{"or": [{"insertedon": {"gt":"%1"}}, {"updatedon": {"gt":"%1"}}]}})")
-                                       .arg(antes).toUtf8()));
+                                       .arg(ultimoSello).toUtf8()));
   EXPECT_EQ(nuevas.Size(), 1u);
   EXPECT_EQ(n.Pedir("PUT", QStringLiteral("Ventas/no-existe"), R"({"rtotbruto":1})").Codigo, 404);
 }

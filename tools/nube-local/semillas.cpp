@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 const char* const ClaveDemo = "demo1234";
 
@@ -107,9 +108,14 @@ void PuntoDeVenta(TBaseNube& bd, int idpv, int idsucursal) {
 // would read 0 whatever its own column says. The count is stamped with the day the account is
 // seeded: the point of sale downloads only the counts of its last months of stock, and a count
 // stamped with the model's old date would never reach it.
-void StockInicial(TBaseNube& bd, const QString& producto, double stock) {
+const QString& SelloDeLosConteos() {
   static const QString cuando =
       QDateTime::currentDateTimeUtc().addDays(-1).toString(QStringLiteral("yyyy-MM-dd'T'00:00:00.000'Z'"));
+  return cuando;
+}
+
+void StockInicial(TBaseNube& bd, const QString& producto, double stock) {
+  const QString& cuando = SelloDeLosConteos();
   Fila(bd, "Stockenfecha", producto,
        {{"iddeposito", qint64(1)}, {"idproducto", Id("Productos", producto)}, {"fstock", cuando}, {"rstock", stock}},
        cuando);
@@ -472,9 +478,141 @@ void DemoServicios(TBaseNube& bd) {
   bd.Ejecutar(QStringLiteral("UPDATE \"Sucursales\" SET busardeliveryweb = 'T' WHERE idsucursal = 1"));
 }
 
+// The day's sales of point of sale 1, as the sales tab lists them: a cash invoice, a credit note
+// returning part of it, an invoice on account of a customer of this function's own (the account
+// customer "2" keeps the account DemoCuentas gave it) partly paid afterwards, and a cash invoice
+// cancelled, each with its items and cash movements, in a shift of their own already closed. They
+// are numbered as a shop that has been selling for a while: a ticket point of sale goes on from
+// them, and a fiscal printer's or the authority's own numbers, which start at 1, meet none of them.
+// The documents are dated a few minutes before the seeding, on the seeding day, since the list
+// shows today's sales by default. The rows carry the stamp of the stock counts: the first
+// synchronisation downloads the movements stamped within the last months of stock, and the stock
+// recalculation adds only the lines stamped after the latest count, so these sales leave the
+// counted stock as it is. Prices carry VAT, as the catalogue's: the net is the price without it.
+void DemoVentas(TBaseNube& bd) {
+  const QString& sello = SelloDeLosConteos();
+  // Eight minutes back, not before the local midnight: the shift and its sales stay on the day.
+  const QDateTime ahora = QDateTime::currentDateTime();
+  QDateTime inicio = ahora.addSecs(-8 * 60);
+  if (inicio.date() != ahora.date()) inicio = ahora.date().startOfDay();
+  auto en = [&](int minuto) {
+    return inicio.addSecs(60 * minuto).toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+  };
+  auto redondear = [](double v) { return std::round(v * 100.0) / 100.0; };
+  const QString caja = Id("Cajas", "VENTAS-DEMO");
+
+  Fila(bd, "Clientes", "4",
+       {{"scodcliente", "4"}, {"srazonsocial", "LAURA MARTINEZ"}, {"scondicioniva", "Consumidor Final"},
+        {"sdocumento", "27333444"}, {"sdomicilio", "Calle 50 1020"}, {"slocalidad", "La Plata"},
+        {"sprovincia", "Buenos Aires"}, {"semail", "laura.martinez@127.0.0.1"}, {"bcredito", "T"},
+        {"rlimitecredito", 30000.0}, {"bfavorito", "F"}, {"ilistadeprecios", qint64(1)},
+        {"idtipocliente", Id("TiposCliente", "CONSUMIDOR FINAL")}, {"bfidelizar", "F"}, {"rtopedescuento", 100.0}});
+
+  struct Item { const char* producto; double cantidad; double precio; double iva; };
+  struct Venta {
+    const char* nombre;
+    const char* tipo;
+    int numero;
+    int minuto;
+    const char* cliente;       // the customer's code
+    const char* razonSocial;
+    bool credito;
+    double pagado;             // paid on account a minute after an account sale
+    bool anulada;              // cancelled a minute after it was made
+    int numeroAsociado;        // the invoice a credit note returns (0: none)
+    std::vector<Item> items;
+  };
+  const Venta ventas[] = {
+      {"VENTA-CONTADO", "FCB", 121, 1, "1", "CONSUMIDOR FINAL", false, 0, false, 0,
+       {{"18", 2, 1250, 10.5}, {"25", 1, 2400, 10.5}}},
+      {"NOTA-DE-CREDITO", "NCB", 15, 2, "1", "CONSUMIDOR FINAL", false, 0, false, 121, {{"18", 1, 1250, 10.5}}},
+      {"VENTA-A-CUENTA", "FCB", 122, 3, "4", "LAURA MARTINEZ", true, 3000, false, 0,
+       {{"5", 2, 3200, 21}, {"3", 1, 1600, 21}}},
+      {"VENTA-ANULADA", "FCB", 123, 5, "1", "CONSUMIDOR FINAL", false, 0, true, 0, {{"13", 3, 1100, 21}}}};
+
+  double efectivo = 0, aCredito = 0;
+  // A reversing movement keeps the kind of the one it reverses, its text behind "ANULACION VENTA".
+  auto movimiento = [&](const QString& nombre, const QString& idVenta, int minuto, double importe, const char* tipo,
+                        bool reversion, const QString& observacion) {
+    const QString texto = (reversion ? QStringLiteral("ANULACION VENTA") : QString()) + QString::fromLatin1(tipo);
+    Fila(bd, "MovCaja", nombre,
+         {{"idcaja", caja}, {"idpv", qint64(1)}, {"fmovimiento", en(minuto)}, {"rimporte", importe},
+          {"stipomovcaja", texto}, {"idtipomovcaja", Id("TiposMovCaja", QString::fromLatin1(tipo))},
+          {"idventa", idVenta}, {"bmovimientoauto", "T"}, {"sobservacion", observacion}, {"scondpago", "EFECTIVO"},
+          {"banulado", "F"}, {"soperadorcreacion", "admin"}, {"fcreacion", en(minuto)}},
+         sello);
+    efectivo += importe;
+  };
+  for (const Venta& v : ventas) {
+    const QString nombre = QString::fromLatin1(v.nombre);
+    const QString idVenta = Id("Ventas", nombre);
+    const int aplicStock = QByteArray(v.tipo).startsWith("NC") ? 1 : -1;
+    double neto = 0, impuestos = 0, bruto = 0;
+    int linea = 0;
+    for (const Item& i : v.items) {
+      const double total = redondear(i.cantidad * i.precio);
+      const double netoLinea = redondear(total / (1 + i.iva / 100));
+      const double iva = redondear(total - netoLinea);
+      neto += netoLinea;
+      impuestos += iva;
+      bruto += total;
+      ++linea;
+      Fila(bd, "VentasItems", QStringLiteral("%1/%2").arg(nombre).arg(linea),
+           {{"idventa", idVenta}, {"idnumlinea", qint64(linea)}, {"idtipodoc", v.tipo}, {"idpv", qint64(1)},
+            {"idnumdoc", qint64(v.numero)}, {"idproducto", Id("Productos", QString::fromLatin1(i.producto))},
+            {"rcantidad", i.cantidad}, {"rpreciou", i.precio}, {"rneto", netoLinea}, {"rdescuentos", 0.0},
+            {"rpromociones", 0.0}, {"rimpuestos", iva}, {"rporciva", i.iva}, {"rporcdgr", 0.0},
+            {"rvalorimpinterno", 0.0}, {"rporcotrosimpuestos", 0.0}, {"rtotal", total},
+            {"rcostou", i.precio * 0.6}, {"rvalorpercepiva", 0.0}, {"rvalordgr", 0.0}, {"rvaloriva", iva},
+            {"soperadorcreacion", "admin"}, {"fcreacion", en(v.minuto)}},
+           sello);
+    }
+    bruto = redondear(bruto);
+    // A cancelled document keeps its items and its balance, with its totals at zero.
+    const double cero = v.anulada ? 0.0 : 1.0;
+    const QVariant nada;
+    Fila(bd, "Ventas", nombre,
+         {{"idtipodoc", v.tipo}, {"idpv", qint64(1)}, {"idpvcaea", qint64(0)}, {"idnumdoc", qint64(v.numero)},
+          {"idcliente", Id("Clientes", QString::fromLatin1(v.cliente))}, {"fdocumento", en(v.minuto)},
+          {"fcarga", en(v.minuto)}, {"rtotneto", cero * redondear(neto)}, {"rtotdescuento", 0.0},
+          {"rtotpromociones", 0.0}, {"rtotimpuestos", cero * redondear(impuestos)}, {"rtotbruto", cero * bruto},
+          {"rtotsaldo", v.credito ? redondear(bruto - v.pagado) : 0.0}, {"scodvendedor", "1"},
+          {"scondventa", v.credito ? "CRE" : "CDO"}, {"scondpago", "EFE"}, {"banulado", v.anulada ? "T" : "F"},
+          {"fanulacion", v.anulada ? QVariant(en(v.minuto + 1)) : nada},
+          {"soperadoranulacion", v.anulada ? QVariant(QStringLiteral("admin")) : nada},
+          {"idnctipodoc", v.numeroAsociado ? QVariant(QStringLiteral("FCB")) : nada},
+          {"idncpv", v.numeroAsociado ? QVariant(qint64(1)) : nada},
+          {"idncnumdoc", v.numeroAsociado ? QVariant(qint64(v.numeroAsociado)) : nada}, {"cae", ""},
+          {"caefchvto", ""}, {"sconcepto", "0"}, {"idsucursal", qint64(1)}, {"iddeposito", qint64(1)},
+          {"iaplicstock", qint64(aplicStock)}, {"soperadorcreacion", "admin"}, {"fcreacion", en(v.minuto)}},
+         sello);
+    if (v.credito) {
+      // An account sale moves no cash when it is made; its payment from the sales list does.
+      aCredito += bruto;
+      movimiento(nombre + QStringLiteral("/PAGO"), idVenta, v.minuto + 1, v.pagado, "PAGO CONTADO", false,
+                 QStringLiteral("Pago de ") + QString::fromLatin1(v.razonSocial));
+      continue;
+    }
+    const QString venta = QStringLiteral("Venta a ") + QString::fromLatin1(v.razonSocial);
+    // Cash comes in with a sale and goes out with a credit note.
+    movimiento(nombre, idVenta, v.minuto, -aplicStock * bruto, "VENTA CONTADO", false, venta);
+    if (v.anulada)
+      movimiento(nombre + QStringLiteral("/ANULACION"), idVenta, v.minuto + 1, aplicStock * bruto,
+                 "VENTA CONTADO", true, venta);
+  }
+  Fila(bd, "Cajas", "VENTAS-DEMO",
+       {{"idpv", qint64(1)}, {"finicio", en(0)}, {"fcierre", en(7)}, {"rsaldoinicial", 0.0}, {"rentradas", 0.0},
+        {"rsalidas", 0.0}, {"rtotefectivo", redondear(efectivo)}, {"rtottarjetas", 0.0},
+        {"rtotacredito", redondear(aCredito)}, {"rtotmovcaja", 0.0}, {"rdiferencia", 0.0},
+        {"rsaldofinal", redondear(efectivo)}, {"soperadorapertura", "admin"}, {"soperadorcierre", "admin"},
+        {"fcreacion", en(0)}},
+       sello);
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
-                                              DemoMercadoPago, DemoQRBind,        DemoServicios};
+                                              DemoMercadoPago, DemoQRBind,        DemoServicios,
+                                              DemoVentas};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain
