@@ -72,6 +72,9 @@ std::vector<TColumnaGrilla> TPestanaVentas::ColumnasDetallePagos() {
 
 TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tsPanelVentas"));
+  // The right-hand tabs share one width, which the quick-access panel sets: the list must not
+  // widen the window for its filter row; a narrow panel clips it (the splitter gives it room).
+  setMinimumWidth(1);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
