@@ -68,6 +68,9 @@ void TPanelesPrincipal::ConstruirPestanias() {
   pcDerecha = new QTabWidget(derecha);
   pcDerecha->setObjectName(QStringLiteral("pcDerecha"));
   pcDerecha->setDocumentMode(true);
+  // Every tab in sight on a narrow panel: long captions are cut short rather than scrolled away.
+  pcDerecha->setUsesScrollButtons(false);
+  pcDerecha->setElideMode(Qt::ElideRight);
   tabAccesosRapidos = new QWidget;
   tabAccesosRapidos->setObjectName(QStringLiteral("tabAccesosRapidos"));
   tabPanelPersonalizable = new QWidget;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,13 +75,19 @@ std::vector<TColumnaGrilla> TPestanaVentas::ColumnasDetallePagos() {
 TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tsPanelVentas"));
   // The right-hand tabs share one width, which the quick-access panel sets: the list must not
-  // widen the window for its filter row; a narrow panel clips it (the splitter gives it room).
+  // widen the window for its filter row; on a narrow panel the row scrolls sideways (the
+  // splitter gives it room).
   setMinimumWidth(1);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
 
-  // --- The filter: dates, search and the buttons on the first row; the rest below ---
+  // --- The filter: the dates and the buttons on the first row; the rest below ---
+  sbFiltroVentas = Nombrado(new QScrollArea(this), "sbFiltroVentas");
+  sbFiltroVentas->setFrameShape(QFrame::NoFrame);
+  sbFiltroVentas->setWidgetResizable(true);
+  sbFiltroVentas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbFiltroVentas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   gbFiltroVentas = Nombrado(new QGroupBox(this), "gbFiltroVentas");
   gbFiltroVentas->setFixedHeight(kAltoFiltroCerrado);
   auto* filtro = new QVBoxLayout(gbFiltroVentas);
@@ -87,18 +95,17 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   filtro->setSpacing(4);
   filtro->setAlignment(Qt::AlignTop);
   auto* fila1 = new QHBoxLayout;
-  fila1->setSpacing(6);
+  fila1->setSpacing(4);
   deVentasDesde = Nombrado(new QDateEdit(gbFiltroVentas), "deVentasDesde");
   deVentasHasta = Nombrado(new QDateEdit(gbFiltroVentas), "deVentasHasta");
   for (QDateEdit* d : {deVentasDesde, deVentasHasta}) {
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
     d->setDate(QDate::currentDate());
   }
-  lblBuscarVenta = Nombrado(new QLabel(QStringLiteral("Cliente"), gbFiltroVentas), "lblBuscarVenta");
-  edtBuscarVenta = Nombrado(new QLineEdit(gbFiltroVentas), "edtBuscarVenta");
+  lblBuscarVenta = Nombrado(new QLabel(QStringLiteral("Cliente"), this), "lblBuscarVenta");
+  edtBuscarVenta = Nombrado(new QLineEdit(this), "edtBuscarVenta");
   edtBuscarVenta->setClearButtonEnabled(true);
-  edtBuscarVenta->setMinimumWidth(120);
   btnMostrarVentas = Nombrado(new QPushButton(QStringLiteral("Mostrar"), gbFiltroVentas), "btnMostrarVentas");
   btnMostrarVentasMore = Nombrado(new QPushButton(QStringLiteral("…"), gbFiltroVentas), "btnMostrarVentasMore");
   btnMostrarVentasMore->setToolTip(QStringLiteral("Más filtros"));
@@ -106,11 +113,9 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   fila1->addWidget(deVentasDesde);
   fila1->addWidget(Nombrado(new QLabel(QStringLiteral("-"), gbFiltroVentas), "lblGuionVentas"));
   fila1->addWidget(deVentasHasta);
-  fila1->addSpacing(8);
-  fila1->addWidget(lblBuscarVenta);
-  fila1->addWidget(edtBuscarVenta, 1);
   fila1->addWidget(btnMostrarVentas);
   fila1->addWidget(btnMostrarVentasMore);
+  fila1->addStretch(1);
   filtro->addLayout(fila1);
 
   pnlFiltroMas = Nombrado(new QWidget(gbFiltroVentas), "pnlFiltroMas");
@@ -134,7 +139,18 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   filtro->addWidget(pnlFiltroMas);
   pnlFiltroMas->setVisible(false);
   gbFiltroVentas->installEventFilter(this);
-  raiz->addWidget(gbFiltroVentas);
+  sbFiltroVentas->setWidget(gbFiltroVentas);
+  connect(sbFiltroVentas->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { AjustarAltoFiltro(); });
+  AjustarAltoFiltro();
+  raiz->addWidget(sbFiltroVentas);
+  // The search on a line of its own under the filter, always in sight: the right-hand panel of a
+  // counter screen is too narrow for the dates, the buttons and a usable search field on one row.
+  auto* filaBuscar = new QHBoxLayout;
+  filaBuscar->setContentsMargins(6, 0, 6, 0);
+  filaBuscar->setSpacing(6);
+  filaBuscar->addWidget(lblBuscarVenta);
+  filaBuscar->addWidget(edtBuscarVenta, 1);
+  raiz->addLayout(filaBuscar);
 
   // --- The list above, its items and payments below, split so the operator can give either room ---
   auto* division = Nombrado(new QSplitter(Qt::Vertical, this), "splVentas");
@@ -165,9 +181,18 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
 
 bool TPestanaVentas::eventFilter(QObject* Objeto, QEvent* Evento) {
   // The second row shows only while the panel is open: a collapsed panel would squeeze it.
-  if (Objeto == gbFiltroVentas && Evento->type() == QEvent::Resize)
+  if (Objeto == gbFiltroVentas && Evento->type() == QEvent::Resize) {
     pnlFiltroMas->setVisible(gbFiltroVentas->height() > kAltoFiltroCerrado);
+    AjustarAltoFiltro();
+  }
   return QWidget::eventFilter(Objeto, Evento);
+}
+
+void TPestanaVentas::AjustarAltoFiltro() {
+  // The panel's own height, and the sideways bar's below it while the row does not fit.
+  const QScrollBar* barra = sbFiltroVentas->horizontalScrollBar();
+  const int alto = gbFiltroVentas->maximumHeight() + (barra->maximum() > 0 ? barra->sizeHint().height() : 0);
+  if (sbFiltroVentas->height() != alto) sbFiltroVentas->setFixedHeight(alto);
 }
 
 void AlternarAlturaFiltro(QWidget* Panel) {

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class TDataSet;
 class TGrillaConPie;
@@ -45,6 +46,7 @@ public:
   // The filter's second row (state, condition, point of sale): shown while the panel is tall
   // enough to hold it.
   QWidget* pnlFiltroMas = nullptr;
+  QScrollArea* sbFiltroVentas = nullptr;  // holds gbFiltroVentas: a narrow panel scrolls it sideways
 
   // The columns of the three grids, in order; the first of the list is the colour column.
   static std::vector<TColumnaGrilla> ColumnasVentas();
@@ -53,6 +55,7 @@ public:
 
 protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+  void AjustarAltoFiltro();
 };
 
 // The filter panels' heights: collapsed and open.

@@ -15,11 +15,11 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-# Places in the main window at 1366 x 768 (window coordinates): the right-hand panel's third tab,
-# the sales tab's "Mostrar" button and the list's first row.
-PESTANA_VENTAS="954 95"
-BOTON_MOSTRAR="1101 135"
-PRIMERA_FILA="760 198"
+# Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
+# right-hand panel's third tab, the sales tab's "Mostrar" button and the list's first row.
+PESTANA_VENTAS="975 95"
+BOTON_MOSTRAR="912 135"
+PRIMERA_FILA="780 229"
 
 # A click that changes the screen: the window, then the point, then a wait until the screen differs
 # from before the click and has settled (what the click drew is on it).

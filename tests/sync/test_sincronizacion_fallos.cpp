@@ -86,12 +86,15 @@ TEST_F(SincronizacionFallos, ReconstruirConLaEscrituraNFallidaNoPierdeFilasLocal
 namespace {
 
 // The sales table of the fixture with two rows the cloud already took, rebuilt by the next run.
+// The demo account's own sales, which the first run brings, are left out of what is compared.
 class ReconstruccionVentas : public SincronizacionFallos {
 protected:
   void SetUp() override {
     SincronizacionFallos::SetUp();
     ASSERT_TRUE(InicializarModelo());
     Correr();
+    Sembradas().clear();
+    Sembradas() = Ids("Ventas");
     for (const char* id : {"fila-1", "fila-2"})
       Ejecutar(QString("INSERT INTO Ventas (id, InsertedOn, UpdatedOn) VALUES ('%1', '2024-01-01T00:00:00.000Z', "
                        "'2024-01-01T00:00:00.000Z')")
@@ -100,12 +103,17 @@ protected:
   static void Envejecer() {
     Ejecutar("UPDATE Modelos SET UltimaModificacionDDL = " + QuotedStr(kSelloViejo) + " WHERE idTabla = 'Ventas'");
   }
+  static QStringList& Sembradas() {
+    static QStringList s;
+    return s;
+  }
   static QStringList Ids(const QString& tabla) {
     QStringList r;
     if (!ExisteTabla(tabla)) return r;
     TQuerySQL q;
     if (!CargarQueryDesdeFS("SELECT id FROM \"" + tabla + "\" ORDER BY id", q)) return {"<error>"};
-    for (int i = 0; i < q.RecordCount(); ++i) r << q.ValorEnFila(i, 0).toString();
+    for (int i = 0; i < q.RecordCount(); ++i)
+      if (const QString id = q.ValorEnFila(i, 0).toString(); !Sembradas().contains(id)) r << id;
     return r;
   }
   static QString Registradas() {
