@@ -37,7 +37,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,14 +329,7 @@ void TfrmMain::dbgDetallePagosPrepareCanvas(const QModelIndex&, QStyleOptionView
 
 void TfrmMain::actExportarVentasExecute() {
   if (!TablaConFilas(sqlqyVentas)) return;
-  QString carpeta;
-  try {
-    carpeta = ObtenerUnidadExterna();
-  } catch (const std::exception&) {
-    carpeta.clear();  // a drive that cannot be read is no drive
-  }
-  if (!carpeta.isEmpty() && !QDir(carpeta).exists()) carpeta.clear();
-  const QString archivo = ElegirArchivo(this, PedidoPlanilla(carpeta));
+  const QString archivo = ElegirArchivo(this, PedidoPlanilla(CarpetaUnidadExterna()));
   if (archivo.isEmpty()) return;
   try {
     ExportarDataSetAPlanilla(sqlqyVentas, archivo, CamposExportarVentas());

@@ -143,6 +143,16 @@ void ListarUnidades(QStringList& Unidades) {
   Unidades = ListarUnidadesDesde(montajes, sys);
 }
 
+QString CarpetaUnidadExterna() {
+  QString carpeta;
+  try {
+    carpeta = ObtenerUnidadExterna();
+  } catch (const std::exception&) {
+    carpeta.clear();
+  }
+  return !carpeta.isEmpty() && QDir(carpeta).exists() ? carpeta : QString();
+}
+
 QString ObtenerUnidadExterna() {
   QStringList unidades;
   ListarUnidades(unidades);

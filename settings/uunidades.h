@@ -13,6 +13,9 @@
 void ListarUnidades(QStringList& Unidades);
 // The mount path (with trailing "/") of the last removable drive listed; empty when there is none.
 QString ObtenerUnidadExterna();
+// Where an export's save dialog starts: that drive's folder when it exists, else empty (a drive
+// that cannot be read counts as none).
+QString CarpetaUnidadExterna();
 
 // The drive lines read from a given mount table (the format of /proc/self/mountinfo) and a given
 // device tree (the format of /sys), for the two routines above and for tests.

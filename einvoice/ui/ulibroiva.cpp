@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,15 +164,7 @@ void TfrmLibroIVA::btnMostrarVentasClick() {
 
 void TfrmLibroIVA::bbtnExportarClick() {
   if (!Libro.Active() || Libro.IsEmpty()) return;
-  QString carpeta;
-  if (definicion_.UnidadExterna) {
-    try {
-      carpeta = ObtenerUnidadExterna();
-    } catch (const std::exception&) {
-      carpeta.clear();  // a drive that cannot be read is no drive
-    }
-    if (!carpeta.isEmpty() && !QDir(carpeta).exists()) carpeta.clear();
-  }
+  const QString carpeta = definicion_.UnidadExterna ? CarpetaUnidadExterna() : QString();
   const QString archivo = ElegirArchivo(this, PedidoPlanilla(carpeta));
   if (archivo.isEmpty()) return;
   try {
