@@ -8,12 +8,16 @@
 #include "app/umain_fiscal.h"
 #include "data/ganchos.h"
 #include "platform/excepcion.h"
+#include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
 #include "data/globales.h"
 #include "platform/ui/ureporte_ui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <memory>
 #include "checkout/ui/ucobrar.h"
 
 #include <QPointer>
@@ -40,6 +44,19 @@ public:
   // A payment or a collection in the statement changed sales the tab may list.
   void MostrarVentas() override {
     if (m_v) m_v->MostrarVentas();
+  }
+  // The sale viewer opens over the window that asks for it (the account statement), themed.
+  bool VerVentaDisponible() override { return HayFabricaVentana(QStringLiteral("TfrmVerVenta")); }
+  bool VerVenta(const QString& IdVenta) override {
+    if (!m_v || !VerVentaDisponible()) return false;
+    QWidget* dueno = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_v.data();
+    std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmVerVenta"), dueno));
+    auto* d = qobject_cast<QDialog*>(w.get());
+    if (!d) return false;
+    d->setProperty("IdVenta", IdVenta);
+    AplicarTemaFormulario(d);
+    (void)EjecutarModal(*d);
+    return true;
   }
   TfrmCobrar* FormCobrar() override {
     if (!m_v) return nullptr;
