@@ -61,8 +61,8 @@ TEST_F(VerVenta, TotalesConSimboloYDescuentosMasPromociones) {
       << t.Fecha.toStdString();
   EXPECT_TRUE(t.Numero.startsWith(QStringLiteral("0003-"))) << t.Numero.toStdString();
   EXPECT_EQ(t.Numero.size(), 13);
-  EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("100"), QStringLiteral("200")}));
   EXPECT_EQ(items.RecNo(), 0);
+  EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("100"), QStringLiteral("200")}));
 }
 
 // A credit note's totals are stored with their sign; the viewer shows them unsigned. A CAEA

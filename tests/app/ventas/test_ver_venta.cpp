@@ -34,6 +34,8 @@ protected:
     EXPECT_TRUE(clientes.Locate(QStringLiteral("sCodCliente"), Codigo));
     auto v = std::make_unique<TfrmExtractoCuenta>(ventana.get());
     v->Clientes = &clientes;
+    // As the customers window runs it: modal.
+    v->setWindowModality(Qt::ApplicationModal);
     v->show();
     QCoreApplication::processEvents();
     for (int i = 0; i < v->sqlqyVentas.RecordCount(); ++i) {
@@ -49,7 +51,9 @@ protected:
 };
 
 TEST_F(VerVentaUI, VerDetalleDelExtractoAbreLaVenta) {
-  const QString id = VentaACredito();
+  const QString id = VentaACredito(QStringLiteral("1000"));
+  // A charge stamps its creation time, which the viewer shows (the stored helper leaves it out).
+  Ejecutar(QStringLiteral("UPDATE Ventas SET fCreacion = fDocumento WHERE id = ") + QuotedStr(id));
   {
     // Without the viewer the button stays off.
     auto v = Extracto(QStringLiteral("2"), kTipoVentaCuentaCorriente);
@@ -74,7 +78,9 @@ TEST_F(VerVentaUI, VerDetalleDelExtractoAbreLaVenta) {
     EXPECT_EQ(w->lbVendedor->text(), QStringLiteral("Mostrador, Principal"));
     EXPECT_EQ(w->lbNumero->text(), QStringLiteral("%1-00001234").arg(idPV, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(w->lbTotBruto->text(), AgregarSimboloMoneda(FormatearImporte(1000)));
+    EXPECT_EQ(w->lbCliente->text(), w->sqlqyVentas.FieldByName(QStringLiteral("Cliente")).AsString());
     EXPECT_FALSE(w->lbCliente->text().isEmpty());
+    EXPECT_TRUE(w->lbFecha->text().startsWith(QStringLiteral("10/01/2026 "))) << w->lbFecha->text().toStdString();
     // One line: product "1", ten at 100, the name and total bold, the amounts in the company mask.
     EXPECT_EQ(w->dbgProductos->FilasMostradas(), 1);
     QAbstractItemModel* m = w->dbgProductos->model();
@@ -88,7 +94,8 @@ TEST_F(VerVentaUI, VerDetalleDelExtractoAbreLaVenta) {
       QStyleOptionViewItem o;
       o.initFrom(w->dbgProductos);
       auto* del = w->dbgProductos->itemDelegateForColumn(c);
-      ASSERT_NE(del, nullptr) << c;
+      EXPECT_NE(del, nullptr) << c;
+      if (!del) continue;
       // The delegate is what paints: its option carries the bold font.
       const QSize normal = w->dbgProductos->itemDelegate()->sizeHint(o, m->index(0, c));
       EXPECT_GT(del->sizeHint(o, m->index(0, c)).width(), normal.width()) << c;
