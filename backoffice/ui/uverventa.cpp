@@ -1,6 +1,7 @@
 #include "backoffice/ui/uverventa.h"
 
 #include "backoffice/uverventa.h"
+#include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
 #include "kit/MostrovaHeader.h"
@@ -154,8 +155,10 @@ void TfrmVerVenta::showEvent(QShowEvent* Evento) {
 
 void TfrmVerVenta::FormShow() {
   QString error;
-  if (!CargarVerVenta(IdVenta, sqlqyVentas, sqlqyVentasItems, &error))
+  if (!CargarVerVenta(IdVenta, sqlqyVentas, sqlqyVentasItems, &error)) {
     EscribirLogError(QStringLiteral("Ver Venta ") + IdVenta + QStringLiteral(": ") + error);
+    MensajeModal(windowTitle(), QStringLiteral("No se puede leer la venta: ") + error, TTipoMensaje::Error);
+  }
   const TTextosVerVenta t = TextosVerVenta(sqlqyVentas);
   lbFecha->setText(t.Fecha);
   lbVendedor->setText(t.Vendedor);
