@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/globales_balanza.h"
 #include "data/globales_busqueda.h"
+#include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "platform/excepcion.h"
@@ -70,8 +71,6 @@ QString CodigoConsultaDePrecio(const QString& Texto) {
   return Texto;
 }
 
-QString ColumnaPrecioPredeterminada() { return ColumnaDeLista(iListaDePreciosPredeterminada); }
-
 void TConsultaDePrecios::Buscar(const QString& Texto) {
   if (!Productos || !Productos->Active()) return;
   TMemTable& P = *Productos;
@@ -80,7 +79,8 @@ void TConsultaDePrecios::Buscar(const QString& Texto) {
     if (!EsperarDataSetListo(P)) return;
     QString codigo = CodigoConsultaDePrecio(Texto);
     bool ubicado = false;
-    if (!codigo.isEmpty()) {
+    // Blanks alone ask for nothing: like an empty field they show the whole table again.
+    if (!codigo.trimmed().isEmpty()) {
       // A scale label is looked up by the product code it carries; its weight or amount is not shown.
       Currency cantidad, importe;
       QString decodificado;

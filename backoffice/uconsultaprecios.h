@@ -15,10 +15,6 @@ class TMemTable;
 // used by a price check.
 QString CodigoConsultaDePrecio(const QString& Texto);
 
-// The price column of the branch's default list: "rPrecioU" for list 1 or lower, else "rPrecioU"
-// followed by the list's number.
-QString ColumnaPrecioPredeterminada();
-
 class TConsultaDePrecios {
 public:
   explicit TConsultaDePrecios(TMemTable* Productos = nullptr) : Productos(Productos) {}
@@ -29,8 +25,8 @@ public:
   // sCodigo, a scale label by the product code it carries; otherwise the table is filtered (without
   // regard to case) with the product search for the code, never supplies (type 'I'), and the
   // first row that remains is current (the one whose sCodProducto is the code, when there is one).
-  // A lookup on a column the table lacks counts as not found. An empty code only removes the
-  // filter. The table's bound controls are held back during the search and released however it
+  // A lookup on a column the table lacks counts as not found. An empty (or blank) code only
+  // removes the filter. The table's bound controls are held back during the search and released however it
   // ends. Never raises: a failure is logged and leaves what was found so far.
   void Buscar(const QString& Texto);
 

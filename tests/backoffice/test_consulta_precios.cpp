@@ -62,12 +62,13 @@ protected:
     CodeBarFormato = 1;
     CodeBarContiene = 0;
 
-    const QString modelo = QString::fromUtf8(DocumentoModelo(QStringLiteral("Productos")));
-    QString error;
-    ASSERT_TRUE(EjecutarQuery(QStringLiteral("Productos"),
-                              Modelo::SentenciaCrearTablaDesdeModelo(QStringLiteral("Productos"), modelo), error))
-        << error.toStdString();
-    Modelo::CreaIndices(QStringLiteral("Productos"));
+    // Created as the synchronisation creates them; the products load reads their extension too.
+    for (const QString& tabla : {QStringLiteral("Productos"), QStringLiteral("Productosextendido")}) {
+      const QString modelo = QString::fromUtf8(DocumentoModelo(tabla));
+      QString error;
+      ASSERT_TRUE(EjecutarQuery(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, modelo), error)) << error.toStdString();
+      Modelo::CreaIndices(tabla);
+    }
     int n = 0;
     for (const TProducto& p : kProductos) {
       auto nulo = [](const char* t) { return *t ? QuotedStr(QString::fromUtf8(t)) : QStringLiteral("NULL"); };
@@ -91,11 +92,12 @@ protected:
     CodeBarIncio = m_inicio;
     CodeBarFormato = m_formato;
     CodeBarContiene = m_contiene;
-    for (int c = 0; c < 3; ++c)
-      if (m_canal[c])
-        for (const QString& t : m_canal[c]->Textos())
-          for (const char* secreto : {"clave", "token", "password", "secret"})
-            EXPECT_FALSE(t.contains(QLatin1String(secreto), Qt::CaseInsensitive)) << t.toStdString();
+    for (int c = 0; c < 3; ++c) {
+      if (!m_canal[c]) continue;
+      for (const QString& t : m_canal[c]->Textos())
+        for (const char* secreto : {"clave", "token", "password", "secret"})
+          EXPECT_FALSE(t.contains(QLatin1String(secreto), Qt::CaseInsensitive)) << t.toStdString();
+    }
     EntornoDatos::TearDown();
   }
 
@@ -200,11 +202,13 @@ TEST_F(ConsultaPrecios, SinCoincidenciaOVacioNoSeEncuentraYVaciarQuitaElFiltro) 
   ASSERT_TRUE(Productos.Filtered());
   for (const char* vacio : {"", "   "}) {
     SCOPED_TRACE(vacio);
+    (void)consulta.Consultar(QStringLiteral("cola"));
+    ASSERT_TRUE(Productos.Filtered());
     EXPECT_EQ(consulta.Consultar(QString::fromLatin1(vacio)), rsProductoNoEncontrado);
     EXPECT_FALSE(Productos.ControlsDisabled());
+    EXPECT_FALSE(Productos.Filtered());
+    EXPECT_EQ(Productos.RecordCount(), int(std::size(kProductos)));
   }
-  EXPECT_FALSE(Productos.Filtered());
-  EXPECT_EQ(Productos.RecordCount(), int(std::size(kProductos)));
 }
 
 TEST_F(ConsultaPrecios, LosControlesDeLaTablaSeAvisanUnaSolaVezPorBusqueda) {

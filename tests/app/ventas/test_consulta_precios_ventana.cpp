@@ -20,6 +20,8 @@ class VentanaConsultaPrecios : public EntornoMainDemo {
 protected:
   void SetUp() override {
     ::CargarFuentes();
+    // The factories as the program's start-up installs them.
+    InstalarGanchosPrograma();
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     CapturarLog();
@@ -30,10 +32,12 @@ protected:
   void TearDown() override {
     iCantidadListasDePrecios = m_listas;
     iListaDePreciosPredeterminada = m_lista;
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const QString& t : canal->Textos()) EXPECT_FALSE(t.contains(QStringLiteral("demo1234"))) << t.toStdString();
+    for (const auto& canal : m_canal) {
+      if (!canal) continue;
+      for (const QString& t : canal->Textos()) EXPECT_FALSE(t.contains(QStringLiteral("demo1234"))) << t.toStdString();
+    }
     EntornoMainDemo::TearDown();
+    InstalarFabricaVentana(QStringLiteral("TfrmConsultaDePrecios"), {});
   }
 
   // The window as the opener gets it from the factory, owned by the main window.
