@@ -65,6 +65,7 @@
 #include "app/ulimitedescuento_http.h"
 #include "app/umain_imprimir.h"
 #include "app/umain_delivery.h"
+#include "app/uventanas_consultaprecios.h"
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "orders/ui/uinstalarventanaspedidos.h"
@@ -170,6 +171,7 @@ void InstalarApp() {
   InstalarVentanasPedidosBoard();
   InstalarVentanasDelivery();
   InstalarVentanasImpresion();
+  InstalarVentanasConsultaPrecios();
   InstalarSpooler();
   InstalarHiloPagosQR();
   InstalarServicioCliSiTef();
