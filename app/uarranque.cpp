@@ -30,6 +30,7 @@
 #include "payments/clover/ucloverconnectorcloud.h"
 #include "payments/ui/ufrmconfirmarclover.h"
 #include "app/ucashlogy_principal.h"
+#include "app/uventanas_buscarventa.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarbac.h"
@@ -163,6 +164,7 @@ void InstalarApp() {
   DeclararServiciosPrincipal();
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
+  InstalarVentanasBuscarVenta();
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
