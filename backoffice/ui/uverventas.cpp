@@ -130,6 +130,7 @@ void TfrmVerVentas::MostrarVenta() {
   } catch (const std::exception&) {
   }
   dbgVentasItems->AsignarDatos(&sqlqyVentasItems, TPestanaVentas::ColumnasVentasItems());
+  if (sqlqyVentasItems.Active() && !sqlqyVentasItems.IsEmpty()) dbgVentasItems->AjustarColumnas();
   for (QLabel* l : {lbCliente, lbFecha, lbNumero, lbTotNeto, lbTotDescuentos, lbTotImpuestos, lbTotBruto}) l->clear();
   try {
     if (!sqlqyVentas.Active() || sqlqyVentas.IsEmpty()) return;
