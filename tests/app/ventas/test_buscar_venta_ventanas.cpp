@@ -6,6 +6,7 @@
 
 #include "app/ucomandos.h"
 #include "app/uventanas_buscarventa.h"
+#include "sync/usubida.h"
 #include "backoffice/ui/ucambio.h"
 #include "backoffice/ui/uverventas.h"
 #include "data/globales_clienteventa.h"
@@ -168,6 +169,51 @@ TEST_F(BuscarVentaVentanas, ElBuscadorDesdeLaGrillaYDesdeElMenu) {
   EXPECT_EQ(abiertas, 2);
   ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
   EXPECT_EQ(ventana->sqlqyVentas.FieldByName(QStringLiteral("id")).AsString(), segunda);
+}
+
+TEST_F(BuscarVentaVentanas, LaVentaDeOtraTerminalSeTraeDeLaNubeYSeLista) {
+  // Charged on another terminal: in the cloud, not here.
+  const QString id = CrearGUID();
+  auto subir = [](const char* Tabla, const QString& Json) {
+    QString error;
+    EXPECT_TRUE(AgregarRegistroRemotoJSONToolsApi(QString::fromLatin1(Tabla), Json, error)) << error.toStdString();
+  };
+  subir("Ventas", QStringLiteral(R"({"id":"%1","idempresa":"%2","idtipodoc":"FCB","idpv":%3,"idnumdoc":4321,)"
+                                 R"("idcliente":"%4","fcarga":"2026-01-10T12:00:00.000Z","fdocumento":"2026-01-10T12:00:00.000Z",)"
+                                 R"("scondventa":"CDO","rtotneto":300,"rtotbruto":300,"banulado":"F","iaplicstock":-1})")
+                      .arg(id, idEmpresa, QString::number(idPV),
+                           Valor(QStringLiteral("SELECT id FROM Clientes WHERE sCodCliente = '1'"))));
+  int linea = 0;
+  for (const char* codigo : {"1", "5"})
+    subir("VentasItems",
+          QStringLiteral(R"({"id":"%1","idventa":"%2","idnumlinea":%3,"idproducto":"%4","rcantidad":1,"rpreciou":150,)"
+                         R"("rtotal":150,"rneto":150,"rporciva":21,"rdescuentos":0,"rpromociones":0})")
+              .arg(CrearGUID(), id, QString::number(++linea),
+                   Valor(QStringLiteral("SELECT id FROM Productos WHERE sCodProducto = ") + QuotedStr(QLatin1String(codigo)))));
+  ASSERT_EQ(Valor(QStringLiteral("SELECT count(*) FROM Ventas WHERE id = ") + QuotedStr(id)), QStringLiteral("0"));
+
+  int abiertas = 0;
+  TModalesPrueba modales([&](QDialog& d) {
+    auto* v = qobject_cast<TfrmVerVentas*>(&d);
+    if (!v) return int(QDialog::Rejected);
+    ++abiertas;
+    v->show();
+    mensajes.clear();
+    v->edtTipo->setText(QStringLiteral("FCB"));
+    v->edtPV->setText(QString::number(idPV));
+    v->edtNumDoc->setText(QStringLiteral("4321"));
+    v->sbListaPrecios->click();
+    EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+    EXPECT_EQ(v->sqlqyVentas.FieldByName(QStringLiteral("id")).AsString(), id);
+    EXPECT_EQ(v->sqlqyVentasItems.RecordCount(), 2);
+    return int(QDialog::Rejected);
+  });
+  ventana->Comandos->RefrescarDisponibilidad();
+  Comando("miBuscarVentaEnLinea");
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM VentasItems WHERE idventa = ") + QuotedStr(id)), QStringLiteral("2"));
+  ASSERT_EQ(ventana->sqlqyVentas.RecordCount(), 1);
+  EXPECT_EQ(ventana->sqlqyVentas.FieldByName(QStringLiteral("id")).AsString(), id);
 }
 
 }  // namespace
