@@ -30,6 +30,7 @@
 #include "payments/clover/ucloverconnectorcloud.h"
 #include "payments/ui/ufrmconfirmarclover.h"
 #include "app/ucashlogy_principal.h"
+#include "app/uventanas_buscarventa.h"
 #include "app/uventanas_verventa.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
@@ -166,6 +167,7 @@ void InstalarApp() {
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
   InstalarVentanasVerVenta();
+  InstalarVentanasBuscarVenta();
   InstalarSelectorMesas();
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
