@@ -14,6 +14,7 @@
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -38,7 +39,10 @@ void GuardarAutorizacion(TVentaEnCurso* Venta, const TVentaEnCurso::TAutorizacio
 }
 
 // Pumps the main thread's events until the flag is set; a thread that ended without its
-// completion having run ends the wait too (its events are let through once more first).
+// completion having run ends the wait too (its events are let through once more first). The
+// completion is queued to the thread's object before the thread reads as finished, so it is
+// delivered directly then: one pass of the event loop may dispatch other sources first and leave
+// it queued, and the request would read as unanswered.
 void EsperarTerminacion(const bool& Terminado, QThread& Hilo) {
   QEventLoop bucle;
   QTimer vigilia;
@@ -46,6 +50,7 @@ void EsperarTerminacion(const bool& Terminado, QThread& Hilo) {
   vigilia.start();
   while (!Terminado) {
     if (Hilo.isFinished()) {
+      QCoreApplication::sendPostedEvents(&Hilo, QEvent::MetaCall);
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       break;
     }
