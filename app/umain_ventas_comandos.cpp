@@ -15,8 +15,10 @@
 #include "data/globales_balanza.h"
 #include "data/globales_clienteventa.h"
 #include "data/globales_utilidades.h"
+#include "data/ualsalir.h"
 #include "einvoice/uconvertirpsp.h"
 #include "kit/MostrovaTheme.h"
+#include "kit/ucursorocupado.h"
 #include "kit/uinputquery.h"
 #include "kit/umessagedlg.h"
 #include "kit/uventanas.h"
@@ -48,36 +50,6 @@ void MostrarInformacion(const QString& Texto) {
 }
 
 bool HayVentaElegida(const TMemTable& Ventas) { return Ventas.Active() && !Ventas.IsEmpty() && Ventas.RecNo() >= 0; }
-
-// The hourglass while it lives.
-class TCursorEspera {
-public:
-  TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-  TCursorEspera(const TCursorEspera&) = delete;
-  TCursorEspera& operator=(const TCursorEspera&) = delete;
-};
-
-// Runs its function when it goes, also while an exception leaves the handler; what the function
-// raises then is only logged, so the first failure is the one the operator sees.
-class TAlSalir {
-public:
-  explicit TAlSalir(std::function<void()> Funcion) : m_funcion(std::move(Funcion)) {}
-  ~TAlSalir() {
-    try {
-      m_funcion();
-    } catch (const std::exception& e) {
-      EscribirLog(QStringLiteral("Ventas: ") + MensajeDe(e));
-    } catch (...) {
-      EscribirLog(QStringLiteral("Ventas: error desconocido"));
-    }
-  }
-  TAlSalir(const TAlSalir&) = delete;
-  TAlSalir& operator=(const TAlSalir&) = delete;
-
-private:
-  std::function<void()> m_funcion;
-};
 
 const QString kYaAnulado = QStringLiteral("El comprobante ya está anulado.");
 
@@ -197,7 +169,7 @@ void TfrmMain::actAnularVentaExecute() {
     return;
   TResultadoAnulacion r;
   {
-    TCursorEspera espera;
+    TCursorOcupado espera;
     r = AnularVentaGuardada(fila, sqlqyVentasItems, UsuarioLogin, &Tablas.Productos);
     if (r.Anulada) btnMostrarVentasClick();
   }
@@ -272,9 +244,9 @@ void TfrmMain::actConvertirPSPaFVExecute() {
   }
   // From the list the customer is always asked; the pending-invoicing window's choice comes back
   // afterwards, and the list is refreshed, also when the conversion raises (the dispatcher shows it).
-  TAlSalir refrescar([this] { btnMostrarVentasClick(); });
+  TAlSalir refrescar(QStringLiteral("Ventas"), [this] { btnMostrarVentasClick(); });
   const bool preguntar = PreguntarCliente.exchange(true);
-  TAlSalir restaurar([preguntar] { PreguntarCliente = preguntar; });
+  TAlSalir restaurar(QStringLiteral("Ventas"), [preguntar] { PreguntarCliente = preguntar; });
   ConvertirPSPaFactura(fila.Id);
 }
 
@@ -285,7 +257,7 @@ void TfrmMain::actInformarCAEAExecute() {
     MostrarInformacion(QStringLiteral("No se pueden convertir las ventas anuladas."));
     return;
   }
-  TAlSalir refrescar([this] { btnMostrarVentasClick(); });
+  TAlSalir refrescar(QStringLiteral("Ventas"), [this] { btnMostrarVentasClick(); });
   LimpiarVentaEnPantalla(*this);
   const bool soloEstePV = PestanaVentas && PestanaVentas->chkSoloEstePV && PestanaVentas->chkSoloEstePV->isChecked();
   QString mensaje;
@@ -318,7 +290,7 @@ void TfrmMain::actVentasEnviarPorCorreoExecute() {
     else if (lblInfo) lblInfo->setText(Texto);
   };
   QString archivo;
-  TAlSalir limpiar([&] {
+  TAlSalir limpiar(QStringLiteral("Ventas"), [&] {
     if (!archivo.isEmpty()) QFile::remove(archivo);
     info(QString());
   });

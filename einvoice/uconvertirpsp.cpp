@@ -15,6 +15,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_retencion.h"
 #include "data/globales_textos.h"
+#include "data/ualsalir.h"
 #include "einvoice/ucaea.h"
 #include "einvoice/uventanaprincipalfe.h"
 #include "platform/excepcion.h"
@@ -81,23 +82,6 @@ private:
   std::shared_ptr<TVentanaPrincipalFE> m_ventana;
 };
 
-// Runs its work when the scope ends, whatever ended it.
-class TAlSalir {
-public:
-  explicit TAlSalir(std::function<void()> Trabajo) : m_trabajo(std::move(Trabajo)) {}
-  ~TAlSalir() {
-    try {
-      m_trabajo();
-    } catch (const std::exception& e) {
-      EscribirLogError(QStringLiteral("ConvertirPSPaFactura: ") + MensajeDe(e));
-    }
-  }
-  TAlSalir(const TAlSalir&) = delete;
-  TAlSalir& operator=(const TAlSalir&) = delete;
-
-private:
-  std::function<void()> m_trabajo;
-};
 
 bool EsDocumentoPendiente(const QString& Tipo) {
   return Tipo == QLatin1String("PSP") || Tipo == QLatin1String("NCP");
@@ -228,7 +212,7 @@ void ConvertirPSPaFactura(const QString& IdVenta) {
   TEtiquetaVentanaFE etiqueta(ventana);
   auto motor = std::make_unique<TCobrarVenta>();
   bool etiquetaMostrada = false;
-  TAlSalir alSalir([&] {
+  TAlSalir alSalir(QStringLiteral("ConvertirPSPaFactura"), [&] {
     RetenerAutorizacion(IdVenta, conversion.Venta.AutorizacionSinGuardar);
     if (etiquetaMostrada) ventana->MostrarInformacion(QString());
     ventana->LimpiarVenta();

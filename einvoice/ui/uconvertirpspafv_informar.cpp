@@ -7,13 +7,13 @@
 #include "data/globales_backup.h"
 #include "einvoice/uconvertirpsp.h"
 #include "kit/MostrovaLite.h"
+#include "kit/ucursorocupado.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "settings/udatosempresa.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QProgressBar>
 
 namespace {
@@ -29,14 +29,6 @@ bool EsPendienteDeConversion(const QString& TipoDoc) {
   return TipoDoc == QLatin1String("PSP") || TipoDoc == QLatin1String("NCP");
 }
 
-// The hourglass for as long as it lives.
-class TCursorOcupado {
-public:
-  TCursorOcupado() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
-  TCursorOcupado(const TCursorOcupado&) = delete;
-  TCursorOcupado& operator=(const TCursorOcupado&) = delete;
-};
 
 }  // namespace
 
