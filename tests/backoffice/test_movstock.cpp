@@ -2,11 +2,13 @@
 // numbering and kinds by data version, the list and its rows' commands and painting, applying,
 // cancelling and receiving once and whole, and the information lines.
 #include "backoffice/umovstock.h"
+#include "backoffice/umovstock_items.h"
 #include "tests/backoffice/ventas_tab_prueba.h"
 
 #include "data/globales_esquema.h"
 #include "platform/sqlbd_pruebas.h"
 #include "sync/umodelo.h"
+#include "sync/usubida.h"
 #include "tools/nube-local/modelo.h"
 
 #include <functional>
@@ -451,6 +453,173 @@ TEST_F(MovStockTab, LaInformacionSegunElDocumentoYLaVersion) {
   VersionParametros = 6;
   Listada(reposicion, t);
   EXPECT_EQ(LineasInfoMovStock(t, 6).size(), 8);
+}
+
+}  // namespace
+
+// --- Entering lines -------------------------------------------------------------------------------
+
+namespace {
+
+class MovStockLineas : public MovStockTab {
+protected:
+  void SetUp() override {
+    MovStockTab::SetUp();
+    if (HasFatalFailure()) return;
+    InstalarGanchosSubida();
+    // The lines are stored locally, by their table's sync kind.
+    Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS Modelos (idTabla TEXT(50), iTipoSincro INTEGER)"));
+    Ejecutar(QStringLiteral("INSERT INTO Modelos VALUES ('MovStock', 3), ('MovStockItems', 3)"));
+  }
+  // The document as the tab lists it, and its lines at this deposit.
+  TDocMovStock Documento(const QString& Id) {
+    TMemTable t;
+    Listada(Id, t);
+    return DocMovStockActual(t, idDeposito);
+  }
+  void CargarLineas(const QString& Id, TMemTable& Lineas) {
+    QString error;
+    ASSERT_TRUE(CargarQueryDesdeFS(SentenciaItemsMovStock(Id, idDeposito), Lineas, &error)) << error.toStdString();
+  }
+  // Enters the product as the tab does: the lines as loaded, the entry, the lines reloaded.
+  TResultadoMovStock Entrar(const QString& Id, const char* Codigo, double Cantidad) {
+    TMemTable lineas;
+    CargarLineas(Id, lineas);
+    return CrearLineaMovStock(Documento(Id), idDeposito, IdProducto(QLatin1String(Codigo)),
+                              Currency::DesdeDouble(Cantidad), lineas, m_trabajo);
+  }
+  TMemTable m_trabajo;
+};
+
+TEST_F(MovStockLineas, ElPrefijoDeCantidadYLaEtiquetaDeBalanza) {
+  struct TCaso {
+    const char* texto;
+    double cantidad;
+    const char* buscado;
+  };
+  const TCaso casos[] = {
+      {"1001", 1, "1001"},     {"3*1001", 3, "1001"},   {"2.5*1001", 2.5, "1001"}, {"-1*1001", -1, "1001"},
+      {"0*1001", 1, "0*1001"}, {"x*1001", 1, "x*1001"}, {"*1001", 1, "*1001"},     {"1.23456*a", 1.2346, "a"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const TPrefijoCantidad p = LeerPrefijoCantidad(QLatin1String(c.texto));
+    EXPECT_DOUBLE_EQ(p.Cantidad.ADouble(), c.cantidad);
+    EXPECT_EQ(p.Texto, QLatin1String(c.buscado));
+  }
+  EXPECT_EQ(LeerPrefijoCantidad(QStringLiteral("2*") + QString(120, QLatin1Char('a'))).Texto.size(), 99);
+  EXPECT_DOUBLE_EQ(CantidadDeEtiqueta(Currency::DesdeDouble(1.25), false).ADouble(), 1250);
+  EXPECT_DOUBLE_EQ(CantidadDeEtiqueta(Currency::DesdeDouble(1.25), true).ADouble(), 1.25);
+}
+
+TEST_F(MovStockLineas, ElMismoProductoDosVecesEsUnaLineaAunTrasRecargarOEditar) {
+  const QString doc = Registrar({});
+  ASSERT_TRUE(Entrar(doc, "1001", 2).Hecho);
+  const QString creada = Lineas(doc).value(0).value("fcreacion").toString();
+  ASSERT_FALSE(creada.isEmpty());
+  // A fresh working table, as after reopening the tab.
+  m_trabajo.Close();
+  const TResultadoMovStock r = Entrar(doc, "1001", 3);
+  ASSERT_TRUE(r.Hecho) << r.Error.toStdString();
+  QList<QVariantMap> l = Lineas(doc);
+  ASSERT_EQ(l.size(), 1);
+  EXPECT_DOUBLE_EQ(l[0].value("rcantidad").toDouble(), 5);
+  EXPECT_EQ(l[0].value("isumaresta").toInt(), 1);
+  EXPECT_EQ(l[0].value("iddeposito").toInt(), 1);
+  EXPECT_EQ(l[0].value("idnumdoc").toInt(), 1);
+
+  // The grid's edit writes the quantity back and keeps the rest of the stored line.
+  TMemTable lineas;
+  CargarLineas(doc, lineas);
+  lineas.First();
+  lineas.Edit();
+  lineas.FieldByName(QStringLiteral("rCantidad")).SetValue(QVariant());
+  lineas.Post();
+  ASSERT_TRUE(GuardarCantidadLineaMovStock(lineas, m_trabajo).Hecho);
+  l = Lineas(doc);
+  EXPECT_DOUBLE_EQ(l[0].value("rcantidad").toDouble(), 0);
+  EXPECT_EQ(l[0].value("fcreacion").toString(), creada);
+  ASSERT_TRUE(Entrar(doc, "1001", 4).Hecho);
+  ASSERT_TRUE(Entrar(doc, "1002", 1).Hecho);
+  l = Lineas(doc);
+  ASSERT_EQ(l.size(), 2);
+  EXPECT_DOUBLE_EQ(l[0].value("rcantidad").toDouble(), 4);
+}
+
+TEST_F(MovStockLineas, ElSignoDeLaLineaSegunLaClaseYSoloEnDocumentosEditables) {
+  struct TCaso {
+    const char* nombre;
+    TDoc doc;
+    bool guarda;
+    int signo;
+  };
+  const std::vector<TCaso> casos = {
+      {"entrada", Con([](TDoc& d) { d.Tipo = kTipoEntrada; }), true, 1},
+      {"salida", Con([](TDoc& d) { d.Tipo = kTipoSalida; }), true, -1},
+      {"transferencia", Con([](TDoc& d) {
+         d.Tipo = kTipoEntrada;  // the kind's sign does not matter: the lines leave this deposit
+         d.Destino = 2;
+       }),
+       true, -1},
+      {"aplicado", Con([](TDoc& d) { d.Aplicado = QStringLiteral("T"); }), false, 0},
+      {"anulado", Con([](TDoc& d) { d.Anulado = QStringLiteral("T"); }), false, 0},
+      {"de otro depósito", Con([](TDoc& d) { d.Origen = d.Destino = 2; }), false, 0},
+  };
+  qint64 numero = 0;
+  for (TCaso c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.doc.Numero = ++numero;
+    const QString doc = Registrar(c.doc);
+    const TResultadoMovStock r = Entrar(doc, "1003", 2);
+    EXPECT_EQ(r.Hecho, c.guarda);
+    EXPECT_TRUE(r.Error.isEmpty()) << r.Error.toStdString();
+    const QList<QVariantMap> l = Lineas(doc);
+    ASSERT_EQ(l.size(), c.guarda ? 1 : 0);
+    if (c.guarda) {
+      EXPECT_EQ(l[0].value("isumaresta").toInt(), c.signo);
+      EXPECT_EQ(l[0].value("iddeposito").toInt(), 1);
+    }
+  }
+}
+
+TEST_F(MovStockLineas, LosPedidosSugeridos) {
+  struct TCaso {
+    int dias;
+    double promedio, stock, esperada;
+  };
+  for (const TCaso& c : {TCaso{10, 2.35, 7, 17}, TCaso{10, 0.75, 7, 1}, TCaso{3, 1, 0, 4}}) {
+    SCOPED_TRACE(c.esperada);
+    EXPECT_DOUBLE_EQ(CantidadSugeridaDiasDeStock(c.dias, c.promedio, c.stock).ADouble(), c.esperada);
+  }
+  EXPECT_DOUBLE_EQ(CantidadSugeridaStockMinimo(10, 4).ADouble(), 6);
+  EXPECT_DOUBLE_EQ(CantidadSugeridaStockMinimo(2.5, 1.25).ADouble(), 1.25);
+
+  // Sales of the last 30 days on the program's clock count, older ones do not.
+  Ejecutar(QStringLiteral("UPDATE Productos SET idiasdestock=10, rstock=7 WHERE scodproducto='1003'"));
+  Ejecutar(QStringLiteral("UPDATE Productos SET idiasdestock=0 WHERE scodproducto<>'1003'"));
+  const auto vender = [this](double Dias, double Cantidad) {
+    const QString v = CrearGUID();
+    Ejecutar(
+        QStringLiteral("INSERT INTO Ventas (id, idempresa, idtipodoc, idpv, idnumdoc, fdocumento, iaplicstock) VALUES "
+                       "(%1, %2, 'FCB', 3, 1, %3, -1)")
+            .arg(QuotedStr(v), QuotedStr(kIdEmpresa), FechaAISOUTCSQL(AhoraFH().SumarDias(-Dias))));
+    Ejecutar(QStringLiteral("INSERT INTO Ventasitems (id, idventa, idproducto, rcantidad) VALUES (%1, %2, %3, %4)")
+                 .arg(QuotedStr(CrearGUID()), QuotedStr(v), QuotedStr(IdProducto(QStringLiteral("1003"))),
+                      FormatearNumeroSQL(Cantidad)));
+  };
+  vender(29, 70.5);  // 2.35 a day
+  vender(31, 300);
+  const QList<QVariantMap> f = Filas(SentenciaSugeridoDiasDeStock(AhoraFH()));
+  ASSERT_EQ(f.size(), 1);
+  EXPECT_NEAR(f[0].value("rpromedio").toDouble(), 2.35, 1e-9);
+  EXPECT_DOUBLE_EQ(CantidadSugeridaDiasDeStock(f[0].value("idiasdestock").toInt(), f[0].value("rpromedio").toDouble(),
+                                               f[0].value("rstock").toDouble())
+                       .ADouble(),
+                   17);
+  Ejecutar(QStringLiteral("UPDATE Productos SET rstockminimo=10, rstock=4 WHERE scodproducto='1002'"));
+  const QList<QVariantMap> m = Filas(SentenciaSugeridoStockMinimo());
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_EQ(m[0].value("id").toString(), IdProducto(QStringLiteral("1002")));
 }
 
 }  // namespace
