@@ -152,13 +152,13 @@ TResultadoCompra AnularCompraGuardada(const QString& IdCompra, const QString& Lo
       return r;
     }
     if (compra.bAnulado == QLatin1String("T")) {
-      r.Error = QLatin1String(kCompraYaAnulada);
+      r.Error = QString::fromUtf8(kCompraYaAnulada);
       return r;
     }
     // The credit note gave the stock and the cash back already: cancelling the purchase under it
     // would give them back a second time.
     if (compra.iAplicStock != -1 && TieneNotaCreditoViva(IdCompra, compra)) {
-      r.Error = QLatin1String(kCompraConNotaCredito);
+      r.Error = QString::fromUtf8(kCompraConNotaCredito);
       return r;
     }
     const QString operador = QuotedStr(Login);
@@ -186,7 +186,7 @@ TResultadoCompra AnularCompraGuardada(const QString& IdCompra, const QString& Lo
     int indice = -1;
     if (!lote.Ejecutar(QStringLiteral("Compras"), error, &indice)) {
       if (indice == 0 && EsErrorFilasAfectadas(error)) {
-        r.Error = QLatin1String(kCompraYaAnulada);
+        r.Error = QString::fromUtf8(kCompraYaAnulada);
       } else {
         r.Error = error;
         EscribirLogError(Login + QStringLiteral(": AnularCompraGuardada/") + IdCompra + QStringLiteral(" ERROR ") +
@@ -215,15 +215,15 @@ TResultadoCompra GenerarNotaCreditoCompra(const QString& IdCompra, const QString
       return r;
     }
     if (compra.bAnulado == QLatin1String("T")) {
-      r.Error = QLatin1String(kNotaCreditoCompraAnulada);
+      r.Error = QString::fromUtf8(kNotaCreditoCompraAnulada);
       return r;
     }
     if (compra.iAplicStock == -1) {
-      r.Error = QLatin1String(kCompraEsNotaCredito);
+      r.Error = QString::fromUtf8(kCompraEsNotaCredito);
       return r;
     }
     if (TieneNotaCreditoViva(IdCompra, compra)) {
-      r.Error = QLatin1String(kCompraYaAcreditada);
+      r.Error = QString::fromUtf8(kCompraYaAcreditada);
       return r;
     }
 

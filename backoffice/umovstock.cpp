@@ -73,7 +73,7 @@ TResultadoMovStock CambiarEstado(const QString& Id, const QString& Sql, const ch
   TResultadoMovStock r;
   try {
     if (Id.isEmpty() || !ExisteMovStock(Id)) {
-      r.Error = QLatin1String(kMovStockNoEncontrado);
+      r.Error = QString::fromUtf8(kMovStockNoEncontrado);
       return r;
     }
     QString error;
@@ -81,7 +81,7 @@ TResultadoMovStock CambiarEstado(const QString& Id, const QString& Sql, const ch
     const QList<qint64> filas = {1};
     if (!EjecutarQueriesEnTransaccion(QStringLiteral("MovStock"), {Sql}, error, &indice, &filas)) {
       if (EsErrorFilasAfectadas(error)) {
-        r.Error = QLatin1String(Rechazo);
+        r.Error = QString::fromUtf8(Rechazo);
       } else {
         r.Error = error;
         EscribirLogError(Login + QStringLiteral(": ") + QLatin1String(Rutina) + QLatin1Char('/') + Id +
@@ -257,7 +257,7 @@ TResultadoMovStock AplicarMovStock(const QString& Id, const QString& Login) {
   try {
     int origen = 0, destino = 0;
     if (Id.isEmpty() || !LeerDepositos(Id, origen, destino)) {
-      r.Error = QLatin1String(kMovStockNoEncontrado);
+      r.Error = QString::fromUtf8(kMovStockNoEncontrado);
       return r;
     }
     const QString id = QuotedStr(Id);
@@ -288,7 +288,7 @@ TResultadoMovStock AplicarMovStock(const QString& Id, const QString& Login) {
     int indice = -1;
     if (!EjecutarQueriesEnTransaccion(QStringLiteral("Movstock"), sqls, error, &indice, &filas)) {
       if (indice == 0 && EsErrorFilasAfectadas(error)) {
-        r.Error = QLatin1String(kMovStockYaAplicado);
+        r.Error = QString::fromUtf8(kMovStockYaAplicado);
       } else {
         r.Error = error;
         EscribirLogError(Login + QStringLiteral(": AplicarMovStock/") + Id + QStringLiteral(" ERROR ") + error);

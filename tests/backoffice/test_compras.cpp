@@ -312,7 +312,8 @@ TEST_F(ComprasTab, AnularDevuelveElStockTraidoYRevierteCadaPagoEnLaCajaAbierta) 
 
   // A stale list asks again: refused, nothing more written.
   const QString huella = Huella();
-  EXPECT_EQ(AnularCompraGuardada(compra, kLogin, &Productos).Error, QLatin1String(kCompraYaAnulada));
+  // The refusal reads as written, accents and all.
+  EXPECT_EQ(AnularCompraGuardada(compra, kLogin, &Productos).Error, QStringLiteral("El comprobante ya está anulado."));
   EXPECT_EQ(Huella(), huella);
 }
 
@@ -394,9 +395,9 @@ TEST_F(ComprasTab, LaNotaDeCreditoCopiaLaCompraDevuelveElStockYElEfectivoConSuPr
 
   // Once credited: a second credit note and the purchase's cancellation are refused.
   const QString huella = Huella();
-  EXPECT_EQ(GenerarNotaCreditoCompra(compra, kLogin, &Productos).Error, QLatin1String(kCompraYaAcreditada));
-  EXPECT_EQ(AnularCompraGuardada(compra, kLogin, &Productos).Error, QLatin1String(kCompraConNotaCredito));
-  EXPECT_EQ(GenerarNotaCreditoCompra(r.IdNotaCredito, kLogin, &Productos).Error, QLatin1String(kCompraEsNotaCredito));
+  EXPECT_EQ(GenerarNotaCreditoCompra(compra, kLogin, &Productos).Error, QString::fromUtf8(kCompraYaAcreditada));
+  EXPECT_EQ(AnularCompraGuardada(compra, kLogin, &Productos).Error, QString::fromUtf8(kCompraConNotaCredito));
+  EXPECT_EQ(GenerarNotaCreditoCompra(r.IdNotaCredito, kLogin, &Productos).Error, QString::fromUtf8(kCompraEsNotaCredito));
   EXPECT_EQ(Huella(), huella);
 
   // Cancelling the credit note gives its cash and stock back; then the purchase cancels once.
@@ -412,7 +413,7 @@ TEST_F(ComprasTab, LaNotaDeCreditoCopiaLaCompraDevuelveElStockYElEfectivoConSuPr
   ASSERT_EQ(m.size(), 2);
   EXPECT_DOUBLE_EQ(m[1].value("rimporte").toDouble(), 500);
   EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1003")), antes - 4);
-  EXPECT_EQ(GenerarNotaCreditoCompra(compra, kLogin, &Productos).Error, QLatin1String(kNotaCreditoCompraAnulada));
+  EXPECT_EQ(GenerarNotaCreditoCompra(compra, kLogin, &Productos).Error, QString::fromUtf8(kNotaCreditoCompraAnulada));
 }
 
 TEST_F(ComprasTab, ElTipoDeLaNotaDeCreditoYElStockSegunLaCompra) {
@@ -443,7 +444,7 @@ TEST_F(ComprasTab, ElTipoDeLaNotaDeCreditoYElStockSegunLaCompra) {
   const TResultadoCompra n = GenerarNotaCreditoCompra(rmc, kLogin, &Productos);
   ASSERT_TRUE(n.Hecho) << n.Error.toStdString();
   EXPECT_EQ(Compra(n.IdNotaCredito).value("idtipodoc").toString(), QStringLiteral("RMC"));
-  EXPECT_EQ(GenerarNotaCreditoCompra(rmc, kLogin, &Productos).Error, QLatin1String(kCompraYaAcreditada));
+  EXPECT_EQ(GenerarNotaCreditoCompra(rmc, kLogin, &Productos).Error, QString::fromUtf8(kCompraYaAcreditada));
 }
 
 // --- Never half-stored -------------------------------------------------------------------------

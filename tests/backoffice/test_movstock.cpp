@@ -337,7 +337,7 @@ TEST_F(MovStockTab, AplicarUnaTransferenciaCopiaSusLineasAlDestinoUnaSolaVez) {
     EXPECT_EQ(l[i + 3].value("id").toString().size(), 36);
   }
   // A stale list applies again: refused, no line copied twice.
-  EXPECT_EQ(AplicarMovStock(t, kLogin).Error, QLatin1String(kMovStockYaAplicado));
+  EXPECT_EQ(AplicarMovStock(t, kLogin).Error, QString::fromUtf8(kMovStockYaAplicado));
   EXPECT_EQ(Lineas(t).size(), 6);
 
   // Equal deposits copy nothing; a cancelled document is not applied.
@@ -349,9 +349,9 @@ TEST_F(MovStockTab, AplicarUnaTransferenciaCopiaSusLineasAlDestinoUnaSolaVez) {
                                       d.Anulado = QStringLiteral("T");
                                     }),
                                     {{"1001", 4}});
-  EXPECT_EQ(AplicarMovStock(anulado, kLogin).Error, QLatin1String(kMovStockYaAplicado));
+  EXPECT_EQ(AplicarMovStock(anulado, kLogin).Error, QString::fromUtf8(kMovStockYaAplicado));
   EXPECT_EQ(Doc(anulado).value("baplicado").toString(), QStringLiteral("F"));
-  EXPECT_EQ(AplicarMovStock(CrearGUID(), kLogin).Error, QLatin1String(kMovStockNoEncontrado));
+  EXPECT_EQ(AplicarMovStock(CrearGUID(), kLogin).Error, QString::fromUtf8(kMovStockNoEncontrado));
 }
 
 TEST_F(MovStockTab, UnFalloAlAplicarDejaLaTransferenciaPendienteConSusTresLineas) {
@@ -400,7 +400,7 @@ TEST_F(MovStockTab, AnularYRecibirUnaSolaVez) {
   EXPECT_TRUE(d.value("updatedon").isNull());
   EXPECT_EQ(Lineas(t).size(), 1);
   const QString recibido = d.value("frecepcion").toString();
-  EXPECT_EQ(RecibirMovStock(t, QStringLiteral("otro@prueba")).Error, QLatin1String(kMovStockYaRecibido));
+  EXPECT_EQ(RecibirMovStock(t, QStringLiteral("otro@prueba")).Error, QString::fromUtf8(kMovStockYaRecibido));
   EXPECT_EQ(Doc(t).value("frecepcion").toString(), recibido);
 
   ASSERT_TRUE(AnularMovStock(t, kLogin).Hecho);
@@ -410,7 +410,7 @@ TEST_F(MovStockTab, AnularYRecibirUnaSolaVez) {
   const QString anulado = d.value("fanulacion").toString();
   EXPECT_FALSE(anulado.isEmpty());
   // The first operator and moment stay.
-  EXPECT_EQ(AnularMovStock(t, QStringLiteral("otro@prueba")).Error, QLatin1String(kMovStockYaAnulado));
+  EXPECT_EQ(AnularMovStock(t, QStringLiteral("otro@prueba")).Error, QStringLiteral("El movimiento de stock ya está anulado."));
   EXPECT_EQ(Doc(t).value("soperadoranulacion").toString(), kLogin);
   EXPECT_EQ(Doc(t).value("fanulacion").toString(), anulado);
 }
