@@ -13,10 +13,10 @@ class TMemTable;
 
 // What the filter panel holds when the list is asked for.
 struct TFiltroCompras {
-  QDate Desde, Hasta;    // local days, both whole
-  int Estado = -1;       // -1 unticked; 0 "Anuladas", 1 "No Anuladas"
-  int Condicion = -1;    // -1 unticked; 0 "Contado", 1 "Credito"
-  QString CampoBuscar;   // the column a title click chose; empty: the supplier's name
+  QDate Desde, Hasta;   // local days, both whole
+  int Estado = -1;      // -1 unticked; 0 "Anuladas", 1 "No Anuladas"
+  int Condicion = -1;   // -1 unticked; 0 "Contado", 1 "Credito"
+  QString CampoBuscar;  // the column a title click chose; empty: the supplier's name
   QString TextoBuscar;
 };
 // The whole statement of the purchases list: every point of sale, no right asked, deleted
@@ -55,10 +55,10 @@ struct TResultadoCompra {
 };
 
 inline const char kCompraYaAnulada[] = "El comprobante ya está anulado.";
-inline const char kCompraConNotaCredito[] =
-    "La compra tiene una nota de crédito. Anule primero la nota de crédito.";
+inline const char kCompraConNotaCredito[] = "La compra tiene una nota de crédito. Anule primero la nota de crédito.";
 inline const char kNotaCreditoCompraAnulada[] = "No se puede generar la nota de crédito de una compra anulada.";
 inline const char kCompraYaAcreditada[] = "La compra ya tiene una nota de crédito.";
+inline const char kCompraEsNotaCredito[] = "El comprobante ya es una nota de crédito.";
 
 // Cancels the stored purchase in one transaction: the purchase marked cancelled with zero totals,
 // when it moved stock (bAfectarStock 'T') the stock of its lines taken back, and one reversing
@@ -77,7 +77,8 @@ QString TipoNotaCreditoCompra(const QString& TipoDoc);
 // moved stock its lines' quantities taken off the products, and one reversing movement
 // ("ANULACION " + the kind) per movement of the purchase, carrying the credit note's id. After the
 // commit the in-memory Productos (when given) follows the file. Refused before writing: a
-// cancelled purchase (kNotaCreditoCompraAnulada), a credit note itself (iAplicStock -1) and a
+// cancelled purchase (kNotaCreditoCompraAnulada), a credit note itself (iAplicStock -1,
+// kCompraEsNotaCredito) and a
 // purchase already credited (kCompraYaAcreditada). Errors carry "Error guardando Compra: " or
 // "Error guardando Compras Items: " + line break + the reason. Login: the operator's login name.
 // Never raises.

@@ -3,6 +3,8 @@
 // one transaction, so a failure leaves the sale as it was.
 #include "backoffice/uventas.h"
 
+#include "backoffice/uanulacion_comun.h"
+
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_caja.h"
@@ -24,19 +26,6 @@ bool EsTipoFiscal(const QString& Tipo) {
                                     QStringLiteral("NCA"), QStringLiteral("NCB"), QStringLiteral("NCC"), QStringLiteral("NCM")};
   return tipos.contains(Tipo);
 }
-
-bool MovCajaTieneColumna(const QString& Columna) {
-  TListaColumnas* lista = ListaColumnasDe(QStringLiteral("MovCaja"));
-  if (!lista) return false;
-  if (lista->Count() == 0) (void)CreaEstructuraEnStringList(QStringLiteral("MovCaja"));  // a failure is logged there
-  return lista->Contiene(Columna.toLower());
-}
-
-// A random GUID built by the database itself, so one INSERT ... SELECT gives every copied row its
-// own id.
-const char* kGuidSQL =
-    "lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-' || lower(hex(randomblob(2))) || '-' || "
-    "lower(hex(randomblob(2))) || '-' || lower(hex(randomblob(6)))";
 
 // What the sale's stock effect was, per product, with the sign that undoes it: its lines (their
 // quantities counted positive, as the charge moved them; a return inside an exchange holds negative
@@ -60,26 +49,6 @@ QMap<QString, Currency> StockADevolver(const QString& IdVenta) {
     if (!d.EsCero()) r.insert(q.FieldByName(QStringLiteral("idProducto")).AsString(), d);
   }
   return r;
-}
-
-void DevolverStockEnMemoria(TMemTable& Productos, const QMap<QString, Currency>& Devolver) {
-  if (!EsperarDataSetListo(Productos) || !Productos.Active()) return;
-  Productos.SetFiltered(false);
-  Productos.SetFilter(QString());
-  for (auto it = Devolver.cbegin(); it != Devolver.cend(); ++it) {
-    try {
-      if (!Productos.Locate(QStringLiteral("id"), it.key())) continue;  // a product the window does not hold
-      const QVariant antes = Productos.FieldByName(QStringLiteral("rStock")).AsVariant();
-      const Currency stock = Currency::DesdeDouble(antes.toDouble(), TRedondeo::MitadLejosDeCero) + it.value();
-      Productos.Edit();
-      Productos.FieldByName(QStringLiteral("rStock")).SetValue(stock.ADouble());
-      Productos.Post();
-    } catch (const std::exception& e) {
-      if (Productos.State() != TEstadoDataSet::Navegando) Productos.Cancel();
-      EscribirLogError(QStringLiteral("Error al devolver el stock en memoria de ") + it.key() + QStringLiteral(": ") +
-                       MensajeDe(e));
-    }
-  }
 }
 
 }  // namespace
@@ -136,7 +105,7 @@ TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable
     const QString movimientos = QStringLiteral(" FROM MovCaja WHERE idVenta=") + id + QStringLiteral(" AND COALESCE(bAnulado,'F')<>'T'");
     const qint64 cantidad = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT COUNT(*)") + movimientos).toLongLong();
     if (cantidad > 0) {
-      const bool conCliente = MovCajaTieneColumna(QStringLiteral("scodcliente"));
+      const bool conCliente = TablaTieneColumna(QStringLiteral("MovCaja"), QStringLiteral("scodcliente"));
       sqls << QStringLiteral(
                   "INSERT INTO [MovCaja] (id, idEmpresa, idPV, idCaja, fMovimiento, rImporte, sCondPago, bMovimientoAuto, "
                   "sTipoMovCaja, idTipoMovCaja, idVenta, sOperadorCreacion, bAnulado, fCreacion") +
@@ -162,7 +131,7 @@ TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable
       return r;
     }
     r.Anulada = true;
-    if (Productos) DevolverStockEnMemoria(*Productos, devolver);
+    if (Productos) MoverStockEnMemoria(*Productos, devolver);
   } catch (const std::exception& e) {
     r.Error = MensajeDe(e);
   }

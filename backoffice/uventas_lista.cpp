@@ -2,6 +2,8 @@
 // and the columns the two exports write.
 #include "backoffice/uventas.h"
 
+#include "backoffice/uanulacion_comun.h"
+
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_caja.h"
@@ -16,19 +18,12 @@
 
 namespace {
 
-bool VentasTieneColumna(const QString& Columna) {
-  TListaColumnas* lista = ListaColumnasDe(QStringLiteral("Ventas"));
-  if (!lista) return false;
-  if (lista->Count() == 0) (void)CreaEstructuraEnStringList(QStringLiteral("Ventas"));  // a failure is logged there
-  return lista->Contiene(Columna.toLower());
-}
-
 // The search compares what the grid shows, so a search column is the expression of the listed
 // column, not the stored one (a credit note's total is listed negative, the date as local text, the
 // point of sale as the CAEA one). Only the list's own columns are searchable: the name comes from
 // the grid, but it lands in the statement, so anything else falls back to the customer's name.
 QString ExpresionBusqueda(const QString& Campo) {
-  const QString pv = VentasTieneColumna(QStringLiteral("idpvcaea"))
+  const QString pv = TablaTieneColumna(QStringLiteral("Ventas"), QStringLiteral("idpvcaea"))
                          ? QStringLiteral("(CASE WHEN V.idPVCAEA > 0 THEN V.idPVCAEA ELSE V.idPV END)")
                          : QStringLiteral("V.idPV");
   auto firmado = [](const char* c) { return QStringLiteral("(V.%1*(V.iAplicStock*-1))").arg(QLatin1String(c)); };
