@@ -13,6 +13,7 @@
 #include "backoffice/ui/upestanaventas.h"
 #include "backoffice/uventas.h"
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "kit/ucursorocupado.h"
@@ -20,6 +21,7 @@
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "platform/excepcion.h"
+#include "printing/uventasimprimir.h"
 #include "sale/ucodigosupervisor.h"
 #include "settings/uservicios.h"
 #include "settings/uunidades.h"
@@ -28,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,7 +302,7 @@ void TfrmMain::actAnularCompraExecute() {
   if (r.Hecho) return;
   EscribirLogError(UsuarioLogin + QStringLiteral(": actAnularCompraExecute/") + fila.Id + QStringLiteral(" ERROR ") +
                    r.Error);
-  if (r.Error == QLatin1String(kCompraYaAnulada)) {
+  if (r.Error == QString::fromUtf8(kCompraYaAnulada)) {
     // A list older than the purchase (another terminal cancelled it): shown as it is now.
     MostrarError(r.Error);
     btnMostrarComprasClick();

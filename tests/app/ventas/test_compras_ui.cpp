@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +273,20 @@ TEST_F(ComprasUI, AnularLaCompraDevuelveSuStockYSuPago) {
   EXPECT_EQ(Celda(FilaDe("CCB"), "bAnulado").toString(), QStringLiteral("T"));
   Elegir("CCB");
   EXPECT_FALSE(ventana->Accion(QStringLiteral("actAnularCompra"))->isVisible());
+
+  // A list older than the purchase (cancelled meanwhile at another terminal): the refusal alone,
+  // and the list shown as it is now.
+  const QString idPDC = Valor(QStringLiteral("SELECT id FROM Compras WHERE idTipoDoc = 'PDC'"));
+  const TResultadoCompra enOtraTerminal = AnularCompraGuardada(idPDC, UsuarioLogin, nullptr);
+  ASSERT_TRUE(enOtraTerminal.Hecho) << enOtraTerminal.Error.toStdString();
+  Elegir("PDC");
+  ASSERT_TRUE(ventana->Accion(QStringLiteral("actAnularCompra"))->isVisible());
+  mensajes.clear();
+  Comando("actAnularCompra");
+  ASSERT_EQ(mensajes.size(), 2u) << Textos().toStdString();
+  EXPECT_EQ(mensajes[1].Titulo, QStringLiteral("Error"));
+  EXPECT_EQ(mensajes[1].Texto, QStringLiteral("El comprobante ya está anulado.")) << Textos().toStdString();
+  EXPECT_EQ(Celda(FilaDe("PDC"), "bAnulado").toString(), QStringLiteral("T"));
 }
 
 TEST_F(ComprasUI, LaNotaDeCreditoSeListaEnNegativoConElProximoMostrar) {
@@ -299,7 +315,8 @@ TEST_F(ComprasUI, LaNotaDeCreditoSeListaEnNegativoConElProximoMostrar) {
   ASSERT_EQ(mensajes.size(), 2u) << Textos().toStdString();
   EXPECT_EQ(mensajes[1].Titulo, QStringLiteral("Error"));
   EXPECT_EQ(mensajes[1].Texto,
-            QStringLiteral("Error Anulando el comprobante: \r\n") + QString::fromUtf8(kCompraConNotaCredito));
+            QStringLiteral("Error Anulando el comprobante: \r\n") + QString::fromUtf8(kCompraConNotaCredito))
+      << Textos().toStdString();
   EXPECT_EQ(Anulado(idCCB), QStringLiteral("F"));
 }
 
