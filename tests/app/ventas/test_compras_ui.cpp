@@ -7,6 +7,7 @@
 
 #include "app/ucomandos.h"
 #include "app/umain_paneles.h"
+#include "backoffice/ucoloresventas.h"
 #include "backoffice/ucompras.h"
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanaventas.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 
 namespace {
@@ -271,6 +273,18 @@ TEST_F(ComprasUI, AnularLaCompraDevuelveSuStockYSuPago) {
   // The list is shown again: the purchase struck out, no second cancellation offered.
   ASSERT_GE(FilaDe("CCB"), 0);
   EXPECT_EQ(Celda(FilaDe("CCB"), "bAnulado").toString(), QStringLiteral("T"));
+  const auto celda = [&](const char* Tipo) {
+    QStyleOptionViewItem o;
+    o.font = Grilla().font();
+    o.palette = Grilla().palette();
+    ventana->dbgComprasPrepareCanvas(Grilla().model()->index(FilaDe(Tipo), 4), o);
+    return o;
+  };
+  EXPECT_TRUE(celda("CCB").font.strikeOut());
+  // The budget on credit, nothing of it paid: in the sales list's colour for that, bold.
+  EXPECT_FALSE(celda("PDC").font.strikeOut());
+  EXPECT_TRUE(celda("PDC").font.bold());
+  EXPECT_EQ(celda("PDC").palette.color(QPalette::Text), kFuenteCreditoImpago);
   Elegir("CCB");
   EXPECT_FALSE(ventana->Accion(QStringLiteral("actAnularCompra"))->isVisible());
 
