@@ -44,7 +44,16 @@ struct TColumnaGrilla {
   // The cell shows no text, only its colours (a colour column over a code); searches, filters
   // and widths see it empty too.
   bool SinTexto = false;
+  // The user may type a new value into the cell while the grid allows editing (PermitirEdicion).
+  // The grid never writes the dataset itself: it hands the value to ValorEditado, whose owner
+  // posts it. A number column takes '.' or ',' as the decimal point.
+  bool Editable = false;
 };
+
+// The value typed into an editable cell of a number column: '.' or ',' as the decimal point (the
+// last one when both appear, the others taken as grouping), blanks ignored; an empty text is null.
+// False when the text is not a number.
+bool LeerNumeroEditado(const QString& Texto, QVariant& Valor);
 
 // How a row's text is drawn: an invalid colour keeps the theme's.
 struct TEstiloTextoFila {
@@ -76,6 +85,11 @@ public:
   void AsignarDatos(TDataSet* Datos, std::vector<TColumnaGrilla> Columnas);
   // Re-reads the dataset and the footer (for datasets that announce nothing, such as queries).
   void Refrescar();
+
+  // Lets the user type into the columns marked Editable (off by default): a double click, F2 or a
+  // typed key opens the cell's editor.
+  void PermitirEdicion(bool Permitir);
+  bool EdicionPermitida() const { return edicion_; }
 
   // Lets the user sort, filter, search, hide and reorder (off by default). What was chosen is
   // kept by field name over later AsignarDatos; turning the tools off clears it.
@@ -156,6 +170,9 @@ signals:
   void TituloClic(int Posicion);
   // The current row changed: the dataset row (0-based) it shows, -1 for none.
   void FilaActualCambiada(int FilaDatos);
+  // A value was typed into an editable cell: the dataset row (0-based), the column's field and the
+  // value (a number or null for a number column, the text otherwise).
+  void ValorEditado(int FilaDatos, const QString& Campo, const QVariant& Valor);
 
 protected:
   void updateGeometries() override;
@@ -202,6 +219,7 @@ private:
 
   // The tools: the shown rows (dataset rows, in order) while a sort or a filter applies; with
   // neither the grid shows the dataset's rows one for one.
+  bool edicion_ = false;
   bool herramientas_ = false;
   bool identidad_ = true;
   std::vector<int> filas_;

@@ -9,9 +9,45 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 // --- The user's tools: order, filters, search, hidden and moved columns ------------------------
+
+void TGrillaConPie::PermitirEdicion(bool Permitir) {
+  if (edicion_ == Permitir) return;
+  if (!Permitir && state() == QAbstractItemView::EditingState) {
+    if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
+  edicion_ = Permitir;
+  setEditTriggers(Permitir ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
+  // The cells' flags changed with it.
+  if (proxy_) viewport()->update();
+}
+
+bool LeerNumeroEditado(const QString& Texto, QVariant& Valor) {
+  QString t = Texto;
+  t.remove(QLatin1Char(' '));
+  t.remove(QChar(0x00A0));
+  if (t.isEmpty()) {
+    Valor = QVariant();
+    return true;
+  }
+  const qsizetype punto = std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(',')));
+  if (punto >= 0) {
+    QString entero = t.left(punto);
+    entero.remove(QLatin1Char('.'));
+    entero.remove(QLatin1Char(','));
+    t = entero + QLatin1Char('.') + t.mid(punto + 1);
+  }
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  Valor = v;
+  return true;
+}
 
 void TGrillaConPie::HabilitarHerramientas(bool Habilitar) {
   herramientas_ = Habilitar;

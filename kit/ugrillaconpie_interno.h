@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QLocale>
 
 // The grid's columns over the dataset model: the chosen fields in order, titles, masks and the
 // row style. Rows and resets follow the dataset model.
@@ -26,6 +27,12 @@ public:
     const TColumnaGrilla& c = g_->columnas_[i.column()];
     const int fila = g_->FilaDatos(i.row());
     if (fila < 0) return {};
+    if (rol == Qt::EditRole && c.Editable) {
+      // The editor opens on the number as plain text, with the locale's decimal point.
+      const QVariant v = o_->data(o_->index(fila, g_->campos_[i.column()]));
+      if (v.isNull() || c.Mascara.isEmpty() || EsMascaraFecha(c.Mascara)) return v.toString();
+      return QLocale().toString(v.toDouble(), 'f', -1).remove(QLocale().groupSeparator());
+    }
     if (rol == Qt::DisplayRole) {
       if (c.Casilla || c.SinTexto) return {};
       const QVariant v = o_->data(o_->index(fila, g_->campos_[i.column()]));
@@ -55,6 +62,22 @@ public:
       return f;
     }
     return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (i.isValid() && g_->edicion_ && i.column() < int(g_->columnas_.size()) && g_->columnas_[i.column()].Editable)
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& i, const QVariant& valor, int rol) override {
+    if (rol != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
+    const TColumnaGrilla& c = g_->columnas_[i.column()];
+    const int fila = g_->FilaDatos(i.row());
+    if (fila < 0) return false;
+    QVariant v = valor;
+    if (!c.Mascara.isEmpty() && !EsMascaraFecha(c.Mascara) && !LeerNumeroEditado(valor.toString(), v)) return false;
+    emit g_->ValorEditado(fila, c.Campo, v);
+    return true;
   }
   QVariant headerData(int s, Qt::Orientation o, int rol) const override {
     if (o != Qt::Horizontal || s < 0 || s >= int(g_->columnas_.size())) return {};

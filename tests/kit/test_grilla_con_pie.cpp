@@ -371,6 +371,55 @@ TEST_F(GrillaConPie, AjustarColumnasLlenaLaVentanaYSigueSuAncho) {
   EXPECT_GT(g.horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(GrillaConPie, UnaColumnaEditableEntregaLoTecleadoYNoEscribeElDataSet) {
+  std::vector<TColumnaGrilla> columnas = Columnas();
+  columnas[4].Editable = true;  // "Total"
+  g.AsignarDatos(&t, columnas);
+  QAbstractItemModel* m = g.model();
+  // Off by default, and only the marked column once allowed.
+  EXPECT_FALSE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
+  g.PermitirEdicion(true);
+  EXPECT_TRUE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("5")));
+
+  QSignalSpy editado(&g, &TGrillaConPie::ValorEditado);
+  // The user types into the cell as they would: the editor opens on a key and Enter closes it.
+  g.setFocus();
+  g.setCurrentIndex(m->index(1, 4));
+  QTest::keyClicks(&g, QStringLiteral("3"));
+  QApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral(",5"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(editado.count(), 1);
+  EXPECT_EQ(editado[0][0].toInt(), 1);
+  EXPECT_EQ(editado[0][1].toString(), QStringLiteral("Total"));
+  EXPECT_DOUBLE_EQ(editado[0][2].toDouble(), 3.5);
+  t.First();
+  t.Next();
+  EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("Total")).AsFloat(), 50.5);
+
+  const std::pair<const char*, QVariant> textos[] = {
+      {"2.5", 2.5}, {"1.234,5", 1234.5}, {"1,234.5", 1234.5}, {" 7 ", 7.0}, {"", QVariant()}, {"-0,25", -0.25}};
+  for (const auto& [texto, valor] : textos) {
+    SCOPED_TRACE(texto);
+    QVariant v = 99;
+    ASSERT_TRUE(LeerNumeroEditado(QLatin1String(texto), v));
+    EXPECT_EQ(v, valor);
+  }
+  QVariant v;
+  EXPECT_FALSE(LeerNumeroEditado(QStringLiteral("dos"), v));
+  EXPECT_FALSE(m->setData(m->index(0, 4), QStringLiteral("dos")));
+  EXPECT_EQ(editado.count(), 1);
+
+  g.PermitirEdicion(false);
+  EXPECT_FALSE(m->flags(m->index(0, 4)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->setData(m->index(0, 4), QStringLiteral("5")));
+}
+
 TEST(AnchosParaElEspacio, RepartirOAngostarLasMasAnchas) {
   const struct {
     std::vector<int> anchos;
