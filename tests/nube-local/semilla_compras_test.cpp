@@ -48,8 +48,8 @@ TEST_F(SemillaCompras, LasComprasDelDiaConSuPagoEnUnaCajaPropia) {
                 "printf('%.2f', (SELECT TOTAL(M.rimporte) FROM \"MovCaja\" M WHERE M.idcompra = C.id)) "
                 "FROM \"Compras\" C JOIN \"Proveedores\" P ON P.id = C.idproveedor WHERE C.idsucursal = 1 "
                 "ORDER BY C.fcarga")),
-            (QStringList{"CCB|5-120|DISTRIBUIDORA LA PLATENSE|CDO|T|1|19320.00|0.00|19320.00|-19320.00",
-                         "PDC|1-45|DISTRIBUIDORA LA PLATENSE|CRE|F|1|20160.00|20160.00|20160.00|0.00"}));
+            (QStringList{"CCB|5-120|LA PLATENSE|CDO|T|1|19320.00|0.00|19320.00|-19320.00",
+                         "PDC|1-45|LA PLATENSE|CRE|F|1|20160.00|20160.00|20160.00|0.00"}));
   // Every item is of a product of the catalogue, in the branch's depot.
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM \"ComprasItems\" I LEFT JOIN \"Productos\" P ON "
                                  "P.id = I.idproducto WHERE P.id IS NULL OR I.iddeposito <> 1 OR I.idsucursal <> 1")),

@@ -631,7 +631,7 @@ void DemoCompras(TBaseNube& bd) {
   auto redondear = [](double v) { return std::round(v * 100.0) / 100.0; };
   const QString caja = Id("Cajas", "COMPRAS-DEMO");
   const QString proveedor = Id("Proveedores", "1");
-  const char* razonSocial = "DISTRIBUIDORA LA PLATENSE";
+  const char* razonSocial = "LA PLATENSE";
 
   Fila(bd, "Proveedores", "1",
        {{"scodproveedor", "1"}, {"srazonsocial", razonSocial}, {"sdomicilio", "Av. 44 2150"},

@@ -116,7 +116,7 @@ TEST_F(ComprasUI, MostrarListaLasComprasYLaBusquedaEsperaAlBoton) {
   const QStringList todas = {QStringLiteral("CCB 5-120"), QStringLiteral("PDC 1-45")};
   ASSERT_EQ(Listadas(), todas) << Textos().toStdString();
   EXPECT_EQ(Grilla().TextoPie(QStringLiteral("fCarga")), QStringLiteral("2"));
-  EXPECT_EQ(Celda(FilaDe("CCB"), "sRazonSocial").toString(), QStringLiteral("DISTRIBUIDORA LA PLATENSE"));
+  EXPECT_EQ(Celda(FilaDe("CCB"), "sRazonSocial").toString(), QStringLiteral("LA PLATENSE"));
   EXPECT_DOUBLE_EQ(Celda(FilaDe("CCB"), "rTotBruto").toDouble(), 19320);
 
   TPestanaCompras& p = Pestana();
