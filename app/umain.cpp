@@ -659,6 +659,7 @@ void TfrmMain::CrearPiezas() {
   CrearMesas();
   CrearImpresion();
   CrearVentas();
+  CrearCompras();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

@@ -52,6 +52,7 @@ class TMostradorVenta;
 class TMotorPromociones;
 class TPantallaVenta;
 class TPestanaVentas;
+class TPestanaCompras;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
@@ -207,6 +208,7 @@ public:
   void CrearImpresion();
   void CrearVentas();             // the sales tab, its hooks and its list's commands
   void InstalarComandosVentas();  // the commands on the chosen sale
+  void CrearCompras();            // the purchases tab, after the sales tab, and its commands
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -359,6 +361,22 @@ public:
   void actInformarCAEAExecute();
   void actVentasEnviarPorCorreoExecute();
 
+  // --- The purchases tab (app/umain_compras.cpp) ---
+  // The purchases list and the chosen purchase's items; its payments go into sqlqyDetallePagos,
+  // the sales tab's, reloaded for whichever of the two tabs is shown.
+  TMemTable sqlqyCompras, sqlqyComprasItems;
+  TPestanaCompras* PestanaCompras = nullptr;
+  QString CampoBuscarCompra;  // the column a title click chose for the search; empty: the supplier
+  void btnMostrarComprasClick();
+  void dssqlqyComprasDataChange();
+  void dbgComprasTitleClick(int Columna);  // the column's position as given to the grid
+  void btnMostrarVentasMore3Click();
+  void dbgComprasPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  void actExportarComprasExecute();
+  void actExportarComprasItemsExecute();
+  void actAnularCompraExecute();
+  void actComprasGenerarNotaDeCreditoExecute();
+
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
 
@@ -395,6 +413,9 @@ private:
   void InstalarGanchosConfiguracion();
   void QuitarGanchosConfiguracion();
   void LiberarDialogos();
+  // The shared payments dataset loaded for the tab now shown (sales or purchases).
+  void CargarPagosDeLaPestana();
+  bool m_pagosDeCompra = false;  // sqlqyDetallePagos holds the chosen purchase's payments
 
   QPointer<TfrmSplash> m_splash;
   QPointer<TfrmLogin> m_login;

@@ -84,7 +84,8 @@ TEST_F(SemillaVentas, LasVentasDelDiaConSusMovimientosEnUnaCajaCerrada) {
                                  "WHERE K.id IN (SELECT M.idcaja FROM \"MovCaja\" M JOIN \"Ventas\" V ON V.id = M.idventa "
                                  "WHERE V.idpv = 1)")),
             (QStringList{"6650.00|6650.00|8000.00|1"}));
-  EXPECT_EQ(Valor(QStringLiteral("SELECT printf('%.2f', TOTAL(rimporte)) FROM \"MovCaja\" WHERE idpv = 1")),
+  EXPECT_EQ(Valor(QStringLiteral(
+                "SELECT printf('%.2f', TOTAL(rimporte)) FROM \"MovCaja\" WHERE idpv = 1 AND idcompra IS NULL")),
             QStringLiteral("6650.00"));
   EXPECT_EQ(Valor(QStringLiteral(
                 "SELECT COUNT(*) FROM \"Cajas\" K WHERE K.idpv = 1 AND "

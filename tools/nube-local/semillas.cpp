@@ -609,10 +609,107 @@ void DemoVentas(TBaseNube& bd) {
        sello);
 }
 
+// The day's purchases of branch 1, as the purchases tab lists them: an invoice B of a supplier of
+// this function's own, paid in cash from a shift of its own (beside the sales' shift, never over
+// it) and moving the stock of its two products,
+// and a supplier's budget bought on credit that moves none. Dated on the seeding day, since the
+// list shows today's purchases by default, and stamped as the stock counts are, as DemoVentas's
+// sales: the first synchronisation downloads them and the stock recalculation leaves the counted
+// stock as it is. The supplier is exempt from VAT: its invoice B carries no tax.
+void DemoCompras(TBaseNube& bd) {
+  const QString& sello = SelloDeLosConteos();
+  // The sales' shift opens eight minutes back (at the local midnight at the earliest) and lasts
+  // seven: this one ends before it opens, or, so close to midnight, starts once it has closed.
+  const QDateTime ahora = QDateTime::currentDateTime();
+  QDateTime ventas = ahora.addSecs(-8 * 60);
+  if (ventas.date() != ahora.date()) ventas = ahora.date().startOfDay();
+  QDateTime inicio = ventas.addSecs(-6 * 60);
+  if (inicio.date() != ventas.date()) inicio = ventas.addSecs(8 * 60);
+  auto en = [&](int minuto) {
+    return inicio.addSecs(60 * minuto).toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+  };
+  auto redondear = [](double v) { return std::round(v * 100.0) / 100.0; };
+  const QString caja = Id("Cajas", "COMPRAS-DEMO");
+  const QString proveedor = Id("Proveedores", "1");
+  const char* razonSocial = "LA PLATENSE";
+
+  Fila(bd, "Proveedores", "1",
+       {{"scodproveedor", "1"}, {"srazonsocial", razonSocial}, {"sdomicilio", "Av. 44 2150"},
+        {"scondicioniva", "Exento"}, {"scuit", "30715554441"}, {"slocalidad", "La Plata"},
+        {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"stelefono", "221 555-0200"},
+        {"semail", "ventas@127.0.0.1"}, {"bdeservicios", "F"}, {"bdeproductos", "T"}, {"bcredito", "T"}});
+
+  struct Item { const char* producto; double cantidad; double precio; };
+  struct Compra {
+    const char* nombre;
+    const char* tipo;
+    int pv, numero, minuto;
+    bool contado;
+    bool afectaStock;
+    std::vector<Item> items;
+  };
+  const Compra compras[] = {
+      {"COMPRA-CONTADO", "CCB", 5, 120, 1, true, true, {{"2", 10, 780}, {"5", 6, 1920}}},
+      {"PRESUPUESTO-CREDITO", "PDC", 1, 45, 3, false, false, {{"11", 12, 1680}}}};
+  double pagado = 0;
+  for (const Compra& c : compras) {
+    const QString nombre = QString::fromLatin1(c.nombre);
+    const QString idCompra = Id("Compras", nombre);
+    double total = 0;
+    int linea = 0;
+    for (const Item& i : c.items) {
+      const double importe = redondear(i.cantidad * i.precio);
+      total += importe;
+      ++linea;
+      Fila(bd, "ComprasItems", QStringLiteral("%1/%2").arg(nombre).arg(linea),
+           {{"idcompra", idCompra}, {"idsucursal", qint64(1)}, {"idnumlinea", qint64(linea)},
+            {"iddeposito", qint64(1)}, {"idproducto", Id("Productos", QString::fromLatin1(i.producto))},
+            {"rcantidad", i.cantidad}, {"rprecioneto", i.precio}, {"rpreciou", i.precio}, {"rneto", importe},
+            {"rdescuentos", 0.0}, {"rimpuestos", 0.0}, {"rporciva", 0.0}, {"rporcdgr", 0.0},
+            {"rvalorimpinterno", 0.0}, {"rtotal", importe}, {"soperadorcreacion", "admin"},
+            {"fcreacion", en(c.minuto)}},
+           sello);
+    }
+    total = redondear(total);
+    Fila(bd, "Compras", nombre,
+         {{"idsucursal", qint64(1)}, {"idproveedor", proveedor}, {"idtipodoc", c.tipo}, {"idpv", qint64(c.pv)},
+          {"idnumdoc", qint64(c.numero)}, {"fdocumento", en(c.minuto)}, {"fcarga", en(c.minuto)},
+          {"fvencimiento", en(c.minuto)}, {"fcontable", en(c.minuto)}, {"rtotneto", total},
+          {"rtotdescuento", 0.0}, {"rtotimpuestos", 0.0}, {"rtotbruto", total},
+          {"scondventa", c.contado ? "CDO" : "CRE"}, {"rtotsaldo", c.contado ? 0.0 : total}, {"scondpago", "EFE"},
+          {"banulado", "F"}, {"bafectarstock", c.afectaStock ? "T" : "F"}, {"cae", ""}, {"caefchvto", ""},
+          {"soperadoranulacion", ""}, {"idnctipodoc", ""}, {"cncdisponible", 0.0}, {"iaplicstock", qint64(1)},
+          {"bconfirmado", "F"}, {"soperadorcreacion", "admin"}, {"fcreacion", en(c.minuto)}},
+         sello);
+    if (!c.contado) continue;
+    // Cash paid out for the purchase, as the purchase entry records it.
+    Fila(bd, "MovCaja", nombre,
+         {{"idcaja", caja}, {"idpv", qint64(1)}, {"fmovimiento", en(c.minuto)}, {"rimporte", -total},
+          {"stipomovcaja", "GASTOS VARIOS"}, {"idtipomovcaja", Id("TiposMovCaja", "GASTOS VARIOS")},
+          {"idcompra", idCompra}, {"bmovimientoauto", "T"},
+          {"sobservacion", QStringLiteral("(%1) Factura de Compra B %2-%3")
+                               .arg(QLatin1String(razonSocial))
+                               .arg(c.pv, 4, 10, QLatin1Char('0'))
+                               .arg(c.numero, 8, 10, QLatin1Char('0'))},
+          {"scondpago", "EFECTIVO"}, {"banulado", "F"}, {"soperadorcreacion", "admin"}, {"fcreacion", en(c.minuto)}},
+         sello);
+    pagado += total;
+  }
+  // The shift opened with the cash the purchase took; its only movement is the payment, no sale.
+  const double inicial = 20000.0;
+  Fila(bd, "Cajas", "COMPRAS-DEMO",
+       {{"idpv", qint64(1)}, {"finicio", en(0)}, {"fcierre", en(4)}, {"rsaldoinicial", inicial}, {"rentradas", 0.0},
+        {"rsalidas", redondear(pagado)}, {"rtotefectivo", 0.0}, {"rtottarjetas", 0.0},
+        {"rtotacredito", 0.0}, {"rtotmovcaja", -redondear(pagado)}, {"rdiferencia", 0.0},
+        {"rsaldofinal", redondear(inicial - pagado)}, {"soperadorapertura", "admin"}, {"soperadorcierre", "admin"},
+        {"fcreacion", en(0)}},
+       sello);
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
-                                              DemoVentas};
+                                              DemoVentas,  DemoCompras};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

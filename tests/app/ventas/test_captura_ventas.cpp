@@ -1,10 +1,12 @@
 // Renders the sales tab of the demo main window at the common counter screen's size to
 // build/capturas/ventas.<locale>.png, so that a reviewer can see it: a part-paid credit sale with
 // its payment, a credit note referring to a sale, a cancelled sale and two cash sales, with the
-// first cash sale chosen and its "Detalle" open.
+// first cash sale chosen and its "Detalle" open; and the purchases tab to build/capturas/compras.
+// <locale>.png with the demo's seeded purchases listed, the cash purchase chosen and its items open.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/pestana_ventas_prueba.h"
 
+#include "backoffice/ui/upestanacompras.h"
 #include "kit/fuentes.h"
 
 #include <QImage>
@@ -44,6 +46,25 @@ TEST_F(CapturaVentas, LaPestanaDeVentasEnPNG) {
   EXPECT_EQ(Pestana().dbgVentasItems->FilasMostradas(), 2);
   EXPECT_TRUE(Pestana().isVisible());
   EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("ventas")));
+}
+
+TEST_F(CapturaVentas, LaPestanaDeComprasEnPNG) {
+  ventana->resize(1366, 768);
+  ventana->show();
+  TPestanaCompras& p = *ventana->PestanaCompras;
+  ventana->Paneles->pcDerecha->setCurrentWidget(&p);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(p.btnMostrarCompras, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ventana->sqlqyCompras.RecordCount(), 2) << Textos().toStdString();
+  TGrillaConPie& g = *p.dbgCompras;
+  for (int f = 0; f < g.FilasMostradas(); ++f)
+    if (g.ValorEnFila(g.FilaDatos(f), QStringLiteral("idTipoDoc")).toString() == QLatin1String("CCB")) g.selectRow(f);
+  p.pcDetalleCompra->setCurrentWidget(p.tsDetalleCompra);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.dbgComprasItems->FilasMostradas(), 2);
+  EXPECT_TRUE(p.isVisible());
+  EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("compras")));
 }
 
 }  // namespace
