@@ -54,20 +54,6 @@ bool Confirmar(const QString& Pregunta) {
 const char* const kComandosDeCompraElegida[] = {"actComprasGenerarNotaDeCredito", "actAnularCompra",
                                                 "actExportarCompras", "actExportarComprasItems"};
 
-// The painting values of a listed purchase: a purchase on credit reads by what is still owed, a
-// cancelled one struck out, as the sales list paints its rows.
-TFilaColoresVenta FilaColores(const TGrillaConPie& Grilla, int Fila) {
-  auto valor = [&](const char* Campo) { return Grilla.ValorEnFila(Fila, QLatin1String(Campo)); };
-  TFilaColoresVenta f;
-  f.idTipoDoc = valor("idTipoDoc").toString();
-  f.bAnulado = valor("bAnulado").toString();
-  f.sCondVenta = valor("sCondVenta").toString();
-  f.rTotBruto = Currency::DesdeDouble(valor("rTotBruto").toDouble());
-  const QVariant saldo = valor("rTotSaldo");
-  if (!saldo.isNull()) f.rTotSaldo = Currency::DesdeDouble(saldo.toDouble());
-  return f;
-}
-
 }  // namespace
 
 void TfrmMain::CrearCompras() {

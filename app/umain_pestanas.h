@@ -1,8 +1,9 @@
 #pragma once
 // Small pieces the main window's back-office tabs share: a table reloaded with its data links
-// off, the empty structure a grid needs before its table's first load, and the colours of a
-// grid's selected row.
+// off, the empty structure a grid needs before its table's first load, the colours of a grid's
+// selected row and the painting values of a listed document.
 
+#include "backoffice/ucoloresventas.h"
 #include "data/ui/globales_ui.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ugrillaconpie.h"
@@ -49,4 +50,18 @@ inline QColor FuenteSobreSeleccion() { return ColorFuenteContraste(ObtenerTema()
 inline void ColorearSeleccion(QStyleOptionViewItem& Opcion) {
   Opcion.palette.setColor(QPalette::Highlight, ObtenerTema().ColorSeleccion);
   Opcion.palette.setColor(QPalette::HighlightedText, FuenteSobreSeleccion());
+}
+
+// The painting values of a listed sale or purchase, read from the grid's dataset row: a document on
+// credit reads by what is still owed, a cancelled one struck out.
+inline TFilaColoresVenta FilaColores(const TGrillaConPie& Grilla, int Fila) {
+  auto valor = [&](const char* Campo) { return Grilla.ValorEnFila(Fila, QLatin1String(Campo)); };
+  TFilaColoresVenta f;
+  f.idTipoDoc = valor("idTipoDoc").toString();
+  f.bAnulado = valor("bAnulado").toString();
+  f.sCondVenta = valor("sCondVenta").toString();
+  f.rTotBruto = Currency::DesdeDouble(valor("rTotBruto").toDouble());
+  const QVariant saldo = valor("rTotSaldo");
+  if (!saldo.isNull()) f.rTotSaldo = Currency::DesdeDouble(saldo.toDouble());
+  return f;
 }

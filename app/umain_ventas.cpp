@@ -6,6 +6,7 @@
 
 #include "app/ucomandos.h"
 #include "app/umain_paneles.h"
+#include "app/umain_pestanas.h"
 #include "app/uprincipal_cobro.h"
 #include "app/utablas_principales.h"
 #include "backoffice/ucoloresventas.h"
@@ -44,61 +45,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <memory>
-
-namespace {
-
-// Data links off while a table is reloaded, on again however the load ends.
-class TControlesApagados {
-public:
-  explicit TControlesApagados(TMemTable& Tabla) : m_tabla(Tabla) { m_tabla.DisableControls(); }
-  ~TControlesApagados() { m_tabla.EnableControls(); }
-  TControlesApagados(const TControlesApagados&) = delete;
-  TControlesApagados& operator=(const TControlesApagados&) = delete;
-
-private:
-  TMemTable& m_tabla;
-};
-
-// The painting values of a listed sale, read from the grid's dataset row.
-TFilaColoresVenta FilaColores(const TGrillaConPie& Grilla, int Fila) {
-  auto valor = [&](const char* Campo) { return Grilla.ValorEnFila(Fila, QLatin1String(Campo)); };
-  TFilaColoresVenta f;
-  f.idTipoDoc = valor("idTipoDoc").toString();
-  f.bAnulado = valor("bAnulado").toString();
-  f.sCondVenta = valor("sCondVenta").toString();
-  f.rTotBruto = Currency::DesdeDouble(valor("rTotBruto").toDouble());
-  const QVariant saldo = valor("rTotSaldo");
-  if (!saldo.isNull()) f.rTotSaldo = Currency::DesdeDouble(saldo.toDouble());
-  return f;
-}
-
-QColor FuenteSobreSeleccion() { return ColorFuenteContraste(ObtenerTema().ColorSeleccion); }
-
-// The selected row in the theme's selection colour, its text in a colour that reads on it.
-void ColorearSeleccion(QStyleOptionViewItem& Opcion) {
-  Opcion.palette.setColor(QPalette::Highlight, ObtenerTema().ColorSeleccion);
-  Opcion.palette.setColor(QPalette::HighlightedText, FuenteSobreSeleccion());
-}
-
-bool TablaConFilas(const TMemTable& Tabla) { return Tabla.Active() && !Tabla.IsEmpty(); }
-
-// The grids' column layouts need the tables' fields: until their first load the tables carry
-// the shown fields alone, so the grids show their titles and the screen's adaptation finds the
-// columns it hides.
-void PrepararEstructura(TMemTable& Tabla, const std::vector<TColumnaGrilla>& Columnas) {
-  if (Tabla.Active() || Tabla.FieldCount() > 0) return;
-  Tabla.ClearFieldDefs();
-  QStringList vistos;
-  for (const TColumnaGrilla& c : Columnas) {
-    if (vistos.contains(c.Campo, Qt::CaseInsensitive)) continue;
-    vistos << c.Campo;
-    const bool importe = !c.Mascara.isEmpty() && !EsMascaraFecha(c.Mascara);
-    Tabla.AddFieldDef(c.Campo, importe ? TTipoCampo::Flotante : TTipoCampo::Texto, importe ? 0 : 255);
-  }
-  Tabla.CreateTable();
-}
-
-}  // namespace
 
 void TfrmMain::CrearVentas() {
   PestanaVentas = new TPestanaVentas(Paneles ? Paneles->pcDerecha : nullptr);
