@@ -5,9 +5,10 @@
 # type digit, the point of sale in 4 digits and the number in 8, of the charged sale as the
 # account's encrypted database holds it) and "BUSCAR" clicked. The sale comes back listed and turned
 # into a return on the sale screen, which F10 charges as the sale was charged. Checked from outside,
-# on the database: one credit note more, of the sale's letter, referring to the sale by type, point
-# of sale and number, with the sale's total, the cash given back and the coffee's stock restored (a
-# screenshot, e2e_cambio.png, shows the screen after the return).
+# on the database: one credit note more, referring to the sale by type, point of sale and number,
+# giving back in cash exactly what the sale charged (the sale's cash bonus is already in the
+# returned price, so no second bonus and no surcharge line), and the coffee's stock restored (a
+# screenshot, e2e_cambio.png, shows the day's sales list with the credit note).
 #   test_cambio.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
