@@ -138,4 +138,6 @@ e2e_captura_quieta e2e_cambio
 
 e2e_senal TERM
 grep -q "Finalization" "$E2E_DATOS"/log/debug-*.log || e2e_falla "el programa no terminó en orden"
+# The login's password is in no line of the program's logs.
+if grep -q "demo1234" "$E2E_DATOS"/log/*.log; then e2e_falla "el log muestra la clave del operador"; fi
 echo "1 passed, 0 failed"
