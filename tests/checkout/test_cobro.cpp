@@ -157,7 +157,8 @@ TEST_F(Cobro, LaBonificacionPorMedioDePagoEsDeLaVentaNoDeSuDevolucion) {
   EXPECT_EQ(nota.value("idtipodoc").toString(), QStringLiteral("NCB"));
   EXPECT_DOUBLE_EQ(nota.value("rtotbruto").toDouble(), 40);
   EXPECT_DOUBLE_EQ(nota.value("intereses").toDouble(), 0);
-  EXPECT_EQ(Contar(QStringLiteral("Ventasitems"), QStringLiteral("idventa=") + QuotedStr(nota.value("id").toString())), 1);
+  EXPECT_EQ(Contar(QStringLiteral("Ventasitems"), QStringLiteral("idventa=") + QuotedStr(nota.value("id").toString())),
+            1);
 }
 
 TEST_F(Cobro, UnCambioGuardaLaVentaYDosSegundosDespuesLaNotaDeCredito) {
