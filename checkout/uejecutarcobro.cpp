@@ -75,8 +75,12 @@ void CargarMotor(TContexto& C) {
   m.TotalDescuentos = v.TotalDescuentos;
   m.TotalPromociones = v.TotalPromociones;
   m.TotalPercepcionIVA = v.TotalPercepcionRG532923;
-  m.PorcentajeBonificacionEfectivo = v.PorcentajePromocionEfectivo;
-  m.PorcentajeBonificacionDebito = v.PorcentajePromocionDebito;
+  // A return gives back the prices its sale charged, which already carry that sale's payment
+  // bonus: granting the bonus again would give back less than was paid, and on the return's
+  // negative total the payment window's coefficient would read as a surcharge line.
+  const bool devolucion = m.TipoOperacion == 1;
+  m.PorcentajeBonificacionEfectivo = devolucion ? Currency() : v.PorcentajePromocionEfectivo;
+  m.PorcentajeBonificacionDebito = devolucion ? Currency() : v.PorcentajePromocionDebito;
   m.GiftCard = v.GiftCardAplicada.get();
   if (m.VentaDePrueba) {
     m.Total = Currency(1);

@@ -124,6 +124,43 @@ TEST_F(Cobro, UnaDevolucionEmiteLaNotaDeCreditoYDevuelveElStock) {
   EXPECT_FALSE(Log().Contiene(QStringLiteral("VerificarErrorLimiteDeCredito")));
 }
 
+// The returned lines carry the prices the sale charged, its cash or debit bonus already in them: a
+// return asks the payment window for no bonus (a second one would give back less than was paid and,
+// on the return's negative total, turn into a surcharge line), while a sale still gets its own.
+TEST_F(Cobro, LaBonificacionPorMedioDePagoEsDeLaVentaNoDeSuDevolucion) {
+  struct Caso {
+    int tipoOperacion;
+    double efectivo, debito;
+  };
+  for (const Caso& c : {Caso{0, 10, 5}, Caso{1, 0, 0}}) {
+    SCOPED_TRACE(c.tipoOperacion);
+    venta->Reiniciar();
+    Procesar();
+    solicitudes.clear();
+    pagos.clear();
+    TipoOperacion = c.tipoOperacion;
+    AgregarRenglon(QStringLiteral("1000"), Currency(1), Currency(40));
+    venta->PorcentajePromocionEfectivo = Currency(10);
+    venta->PorcentajePromocionDebito = Currency(5);
+    Pago(MedioPago::Efectivo, 40);
+
+    ASSERT_TRUE(Cobrar());
+
+    ASSERT_EQ(solicitudes.size(), 1u);
+    EXPECT_EQ(solicitudes[0].PorcentajeBonificacionEfectivo, Currency(c.efectivo));
+    EXPECT_EQ(solicitudes[0].PorcentajeBonificacionDebito, Currency(c.debito));
+  }
+  const QVariantMap nota =
+      Filas(QStringLiteral("SELECT id, idtipodoc, rtotbruto, IFNULL(rintereses, 0) AS intereses FROM Ventas "
+                           "ORDER BY rowid DESC LIMIT 1"))
+          .value(0);
+  EXPECT_EQ(nota.value("idtipodoc").toString(), QStringLiteral("NCB"));
+  EXPECT_DOUBLE_EQ(nota.value("rtotbruto").toDouble(), 40);
+  EXPECT_DOUBLE_EQ(nota.value("intereses").toDouble(), 0);
+  EXPECT_EQ(Contar(QStringLiteral("Ventasitems"), QStringLiteral("idventa=") + QuotedStr(nota.value("id").toString())),
+            1);
+}
+
 TEST_F(Cobro, UnCambioGuardaLaVentaYDosSegundosDespuesLaNotaDeCredito) {
   AgregarRenglon(QStringLiteral("100"), Currency(1), Currency(60));
   AgregarRenglon(QStringLiteral("200"), Currency(-1), Currency(20));
