@@ -35,13 +35,14 @@ TEST_F(LoginVentasDemo, LaPrimeraSincronizacionTraeLasVentasDelDiaYElStockQuedaE
             QStringLiteral("5000.00"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM VentasItems WHERE idVenta IN (SELECT id FROM Ventas WHERE idPV=1)")),
             QStringLiteral("6"));
-  // The payments tab reads MovCaja by the sale: each document's movements in the closed shift.
+  // The payments tab reads MovCaja by the sale: each document's movements in the closed shift (the
+  // demo purchase's payment has a shift of its own).
   EXPECT_EQ(Valor(QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT V.idTipoDoc || V.idNumDoc || ':' || "
                                  "COUNT(M.id) || '/' || printf('%.2f', TOTAL(M.rImporte)) AS n FROM Ventas V LEFT JOIN "
                                  "MovCaja M ON M.idVenta=V.id WHERE V.idPV=1 GROUP BY V.id ORDER BY V.fCarga)")),
             QStringLiteral("FCB121:1/4900.00,NCB15:1/-1250.00,FCB122:1/3000.00,FCB123:2/0.00"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT M.idCaja) || ' ' || MIN(K.fCierre IS NOT NULL) FROM MovCaja M "
-                                 "JOIN Cajas K ON K.id=M.idCaja WHERE M.idPV=1")),
+                                 "JOIN Cajas K ON K.id=M.idCaja WHERE M.idPV=1 AND M.idVenta IS NOT NULL")),
             QStringLiteral("1 1"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Cajas WHERE fCierre IS NULL")), QStringLiteral("0"));
   // The sold products keep the stock they were counted with: the sales are part of the count.
