@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -128,8 +129,14 @@ QString TextoCeldaPlanilla(const TCeldaPlanilla& Celda) {
   switch (Celda.Tipo) {
     case TCeldaPlanilla::TTipo::Texto:
       return Celda.Texto;
-    case TCeldaPlanilla::TTipo::Numero:
-      return NumeroATexto(Celda.Numero);
+    case TCeldaPlanilla::TTipo::Numero: {
+      // Never the exponent form the shortest text may take ("1e+05"): a code typed as a number
+      // must read as the digits the sheet shows.
+      char buf[400];
+      const auto r = std::to_chars(buf, buf + sizeof buf, Celda.Numero, std::chars_format::fixed);
+      if (r.ec != std::errc()) return NumeroATexto(Celda.Numero);
+      return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+    }
     case TCeldaPlanilla::TTipo::FechaHora:
       return Celda.Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case TCeldaPlanilla::TTipo::Vacia:

@@ -34,8 +34,9 @@ TPlanilla LeerPlanillaXls(const QString& Archivo);
 TPlanilla LeerPlanillaXlsx(const QString& Archivo);
 TPlanilla LeerPlanillaOds(const QString& Archivo);
 
-// A cell as text: a text as it stands, a number as a file writes it (NumeroATexto: "12345",
-// "2.5", never through the locale), a date-time as "yyyy-MM-dd HH:mm:ss", a blank cell empty.
+// A cell as text: a text as it stands; a number in the shortest plain decimals that read back as
+// it ("12345", "100000", "2.5", "0.0001": never an exponent, never through the locale); a
+// date-time as "yyyy-MM-dd HH:mm:ss"; a blank cell empty.
 QString TextoCeldaPlanilla(const TCeldaPlanilla& Celda);
 
 // A cell as a number: a number as it stands; a text, trimmed, as the operator types numbers

@@ -42,7 +42,7 @@ TPlanilla LeerPlanillaXls(const QString& Archivo) {
   const void* h = libro.Handle();
 
   unsigned int info = 0;
-  if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != 0)
+  if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
     throw Excepcion(QStringLiteral("La planilla %1 está protegida con contraseña: guárdela sin ella para importarla")
                         .arg(Archivo));
   if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
