@@ -55,6 +55,12 @@ void TFilasPlanilla::Fila(qint64 Indice, std::vector<TCeldaPlanilla> Celdas, qin
   }
 }
 
+TCeldaPlanilla* TFilasPlanilla::Celda(qint64 Fila, qint64 Columna) {
+  if (Fila < 0 || Columna < 0 || Fila >= qint64(m_filas.size())) return nullptr;
+  auto& fila = m_filas[size_t(Fila)];
+  return Columna < qint64(fila.size()) ? &fila[size_t(Columna)] : nullptr;
+}
+
 TPlanilla TFilasPlanilla::Terminar() {
   while (!m_filas.empty() && m_filas.back().empty()) m_filas.pop_back();
   TPlanilla p;

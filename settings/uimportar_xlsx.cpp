@@ -11,7 +11,9 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <quazip/quazipfile.h>
+#include <charconv>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -94,12 +96,16 @@ QString DestinoDeTipo(const QHash<QString, TRelacion>& relaciones, QStringView t
 // joined; the phonetic guides of East Asian texts are not part of the text.
 QString TextoRico(QXmlStreamReader& x) {
   QString r;
+  auto Sumar = [&r](QString t) {
+    if (r.isEmpty()) r = std::move(t);
+    else r += t;
+  };
   while (x.readNextStartElement()) {
     if (x.name() == u"t") {
-      r += x.readElementText();
+      Sumar(x.readElementText());
     } else if (x.name() == u"r") {
       while (x.readNextStartElement()) {
-        if (x.name() == u"t") r += x.readElementText();
+        if (x.name() == u"t") Sumar(x.readElementText());
         else x.skipCurrentElement();
       }
     } else {
@@ -153,6 +159,30 @@ qint64 ColumnaDeReferencia(QStringView ref) {
   return n - 1;
 }
 
+// An attribute of the current element, valid until the reader moves on.
+QStringView Atributo(const QXmlStreamReader& x, QLatin1String nombre) {
+  for (const QXmlStreamAttribute& a : x.attributes())
+    if (a.qualifiedName() == nombre) return a.value();
+  return {};
+}
+
+// A value as the format writes numbers ("2.5", "-1E-3"), never through the locale; false for
+// anything else, an infinity or a NaN.
+bool LeerDouble(QStringView t, double& v) {
+  char buf[64];
+  if (t.isEmpty() || t.size() > qsizetype(sizeof buf)) return false;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char16_t u = t[i].unicode();
+    if (u > 0x7F) return false;
+    buf[i] = char(u);
+  }
+  const char* fin = buf + t.size();
+  // from_chars takes no leading '+', which a hand-made file may carry.
+  const char* inicio = buf[0] == '+' ? buf + 1 : buf;
+  const auto r = std::from_chars(inicio, fin, v);
+  return r.ec == std::errc() && r.ptr == fin && std::isfinite(v);
+}
+
 enum class TTipoXlsx { Numero, Compartido, Texto, EnLinea, Booleano };
 
 TTipoXlsx TipoDeCelda(QStringView t) {
@@ -177,58 +207,72 @@ TCeldaPlanilla Numero(double v) {
   return c;
 }
 
+// The sheet's cells; those of shared texts wait for the text list, which another thread reads
+// meanwhile (the two parses take about the same time each).
 class THojaXlsx {
 public:
-  THojaXlsx(TZipPlanilla& zip, const QString& nombre, const QStringList& textos)
-      : m_zip(zip), m_nombre(nombre), m_textos(textos) {}
+  THojaXlsx(TZipPlanilla& zip, const QString& nombre) : m_zip(zip), m_nombre(nombre) {}
 
-  TPlanilla Leer() {
+  void Leer() {
     auto entrada = m_zip.Abrir(m_nombre);
     QXmlStreamReader x(entrada.get());
     qint64 fila = -1;
     while (!x.atEnd()) {
       if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"row") continue;
-      const QStringView r = x.attributes().value(QLatin1String("r"));
       bool ok = false;
-      const qint64 numero = r.toLongLong(&ok);
+      const qint64 numero = Atributo(x, QLatin1String("r")).toLongLong(&ok);
       fila = ok && numero > 0 ? numero - 1 : fila + 1;
       if (TFilasPlanilla::Completa(fila)) break;
       LeerFila(x, fila);
     }
     m_zip.ComprobarXml(x, m_nombre);
     m_zip.Cerrar(*entrada, m_nombre);
+  }
+
+  TPlanilla Terminar(const QStringList& textos) {
+    for (const TCompartida& c : m_compartidas) {
+      if (c.Indice >= textos.size()) m_zip.Danado(QStringLiteral("%1: falta el texto %2").arg(m_nombre).arg(c.Indice));
+      if (TCeldaPlanilla* celda = m_filas.Celda(c.Fila, c.Columna)) celda->Texto = textos[qsizetype(c.Indice)];
+    }
     return m_filas.Terminar();
   }
 
 private:
   void LeerFila(QXmlStreamReader& x, qint64 fila) {
     std::vector<TCeldaPlanilla> celdas;
+    celdas.reserve(m_anchoAnterior);
     qint64 columna = -1;
     while (x.readNextStartElement()) {
       if (x.name() != u"c") {
         x.skipCurrentElement();
         continue;
       }
-      const auto a = x.attributes();
-      const QStringView ref = a.value(QLatin1String("r"));
-      const qint64 c = ref.isEmpty() ? -1 : ColumnaDeReferencia(ref);
-      columna = c >= 0 ? c : columna + 1;
-      const TTipoXlsx tipo = TipoDeCelda(a.value(QLatin1String("t")));
-      TCeldaPlanilla celda = LeerCelda(x, tipo);
+      TTipoXlsx tipo;
+      {
+        // The reader reuses its attribute list for the next element: a copy kept past it would
+        // cost an allocation per cell.
+        const QXmlStreamAttributes a = x.attributes();
+        const QStringView ref = a.value(QLatin1String("r"));
+        const qint64 c = ref.isEmpty() ? -1 : ColumnaDeReferencia(ref);
+        columna = c >= 0 ? c : columna + 1;
+        tipo = TipoDeCelda(a.value(QLatin1String("t")));
+      }
+      TCeldaPlanilla celda = LeerCelda(x, tipo, fila, columna);
       TFilasPlanilla::Poner(celdas, columna, std::move(celda));
     }
+    m_anchoAnterior = celdas.size();
     m_filas.Fila(fila, std::move(celdas));
   }
 
   // The cell's value from its children: <v> (a formula's <f> beside it is not needed), or <is>
   // for an inline string.
-  TCeldaPlanilla LeerCelda(QXmlStreamReader& x, TTipoXlsx tipo) {
-    QString valor;
+  TCeldaPlanilla LeerCelda(QXmlStreamReader& x, TTipoXlsx tipo, qint64 fila, qint64 columna) {
+    const QString& valor = m_valor;
     bool hayValor = false;
     TCeldaPlanilla enLinea;
     while (x.readNextStartElement()) {
       if (x.name() == u"v") {
-        valor = x.readElementText();
+        LeerValor(x);
         hayValor = true;
       } else if (x.name() == u"is") {
         enLinea = Texto(TextoRico(x));
@@ -240,17 +284,17 @@ private:
     if (!hayValor) return {};
     switch (tipo) {
       case TTipoXlsx::Numero: {
-        bool ok = false;
-        const double v = QStringView(valor).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(v)) return Numero(v);
+        double v = 0;
+        if (LeerDouble(QStringView(valor).trimmed(), v)) return Numero(v);
         return valor.trimmed().isEmpty() ? TCeldaPlanilla() : Texto(valor);
       }
       case TTipoXlsx::Compartido: {
         bool ok = false;
         const qint64 i = QStringView(valor).trimmed().toLongLong(&ok);
-        if (!ok || i < 0 || i >= m_textos.size())
+        if (!ok || i < 0)
           m_zip.Danado(QStringLiteral("%1, línea %2: falta el texto %3").arg(m_nombre).arg(x.lineNumber()).arg(valor));
-        return Texto(m_textos[qsizetype(i)]);
+        if (columna < kMaxColumnasImportar) m_compartidas.push_back({i, fila, columna});
+        return Texto(QString());
       }
       case TTipoXlsx::Booleano: {
         const QStringView v = QStringView(valor).trimmed();
@@ -264,10 +308,30 @@ private:
     return {};
   }
 
+  // The text of a <v> into m_valor, whose buffer is kept from cell to cell: a sheet is mostly
+  // values, and one allocation each would be most of the reading time.
+  void LeerValor(QXmlStreamReader& x) {
+    m_valor.resize(0);
+    while (!x.atEnd()) {
+      const auto t = x.readNext();
+      if (t == QXmlStreamReader::Characters || t == QXmlStreamReader::EntityReference) m_valor.append(x.text());
+      else if (t == QXmlStreamReader::EndElement) return;
+      else if (t == QXmlStreamReader::StartElement) x.skipCurrentElement();
+    }
+  }
+
+  struct TCompartida {
+    qint64 Indice;
+    qint64 Fila;
+    qint64 Columna;
+  };
+
   TZipPlanilla& m_zip;
   const QString m_nombre;
-  const QStringList& m_textos;
   TFilasPlanilla m_filas;
+  std::vector<TCompartida> m_compartidas;
+  QString m_valor;
+  size_t m_anchoAnterior = 0;  // rows are mostly as wide as the one before
 };
 
 }  // namespace
@@ -282,6 +346,15 @@ TPlanilla LeerPlanillaXlsx(const QString& Archivo) {
   const QHash<QString, TRelacion> relaciones = LeerRelaciones(zip, libro);
   const auto hoja = relaciones.constFind(id);
   if (hoja == relaciones.cend()) zip.Danado(QStringLiteral("la primera hoja de %1 no tiene su relación").arg(libro));
-  const QStringList textos = LeerTextos(zip, DestinoDeTipo(relaciones, u"sharedStrings"));
-  return THojaXlsx(zip, hoja->Destino, textos).Leer();
+  const QString nombreTextos = DestinoDeTipo(relaciones, u"sharedStrings");
+  // The text list through a zip of its own: one zip reads one entry at a time.
+  std::future<QStringList> textos;
+  if (!nombreTextos.isEmpty() && zip.Existe(nombreTextos))
+    textos = std::async(std::launch::async, [Archivo, nombreTextos] {
+      TZipPlanilla otro(Archivo, QStringLiteral("Excel 2007"));
+      return LeerTextos(otro, nombreTextos);
+    });
+  THojaXlsx h(zip, hoja->Destino);
+  h.Leer();
+  return h.Terminar(textos.valid() ? textos.get() : QStringList());
 }

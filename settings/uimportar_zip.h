@@ -25,6 +25,8 @@ public:
   void Fila(qint64 Indice, std::vector<TCeldaPlanilla> Celdas, qint64 Repeticiones = 1);
   // True once the row index lies past the last row read: the reader may stop there.
   static bool Completa(qint64 Indice) { return Indice >= kMaxFilasImportar; }
+  // A cell already put, or null.
+  TCeldaPlanilla* Celda(qint64 Fila, qint64 Columna);
   TPlanilla Terminar();
 
 private:

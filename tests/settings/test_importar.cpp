@@ -302,7 +302,7 @@ TEST_F(Importar, ArchivosQueNoSeLeenDicenPorQue) {
       // The sheet is found through its relation (climbing back into the package is fine), but
       // the text it points to is not there.
       {textoFaltante, danada.arg(textoFaltante, QStringLiteral("Excel 2007")) +
-                          QStringLiteral("xl/worksheets/h.xml, línea 1: falta el texto 0)")},
+                          QStringLiteral("xl/worksheets/h.xml: falta el texto 0)")},
       {noZip, danada.arg(noZip, QStringLiteral("Excel 2007")) +
                   QStringLiteral("no se puede abrir como archivo comprimido)")},
       // One entry climbing out of the folder, or starting at the root, refuses the whole file.
@@ -361,12 +361,12 @@ TEST_F(Importar, SoloLaPrimeraHojaPorSuRelacion) {
         R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
         R"(<row r="2"><c r="A2" t="inlineStr"><is><t xml:space="preserve"> A-100 </t></is></c><c r="B2"><v>2.5</v></c>)"
         R"(<c t="b"><v>1</v></c><c t="str"><f>B2&amp;"x"</f><v>2.5x</v></c><c t="e"><v>#DIV/0!</v></c>)"
-        R"(<c t="n"><v>1E3</v></c><c r="H2" s="1"/></row>)"
+        R"(<c t="n"><v>1E3</v></c><c r="H2" s="1"/><c r="I2"><v>+2.5e-1</v></c></row>)"
         R"(<row r="4"><c r="b4" t="b"><v>0</v></c></row></sheetData></worksheet>)"}});
   const TPlanilla p = LeerPlanillaDeArchivo(archivo);
   EXPECT_EQ(p.Encabezados, (QStringList{"CODIGO", "cantidad"}));
   EXPECT_EQ(Filas(p), (std::vector<QStringList>{
-                          {"t: A-100 ", "n:2.5", "n:1", "t:2.5x", "t:#DIV/0!", "n:1000"},
+                          {"t: A-100 ", "n:2.5", "n:1", "t:2.5x", "t:#DIV/0!", "n:1000", "-", "-", "n:0.25"},
                           {},
                           {"-", "n:0"},
                       }));
