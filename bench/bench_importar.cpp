@@ -5,14 +5,14 @@
 // shared strings, a cell for every value) and the goal is that it stays within 1.5 times the walk.
 #include "settings/uimportar.h"
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 #include <vector>
 
 namespace {
@@ -79,8 +79,8 @@ int main() {
     recorrido.push_back(SegundosDesde(t0));
   }
   const double l = Mediana(lector), r = Mediana(recorrido);
-  std::printf("Planilla Excel 2007: %d filas de 2 columnas; leídas: %zu filas (recorrido: %lld celdas)\n", kFilas, filas,
-              static_cast<long long>(celdas));
+  std::printf("Planilla Excel 2007: %d filas de 2 columnas; leídas: %zu filas (recorrido: %lld celdas)\n", kFilas,
+              filas, static_cast<long long>(celdas));
   std::printf("Lector de planillas (mediana de %d): %.4f s\n", kRepeticiones, l);
   std::printf("Hoja descomprimida y recorrida con QXmlStreamReader (mediana de %d): %.4f s\n", kRepeticiones, r);
   std::printf("Razon: %.2f (objetivo: 1.5 o menos)\n", l / r);

@@ -4,12 +4,12 @@
 #include "data/globales_textos.h"
 #include "platform/excepcion.h"
 
-#include <QFileInfo>
-#include <QXmlStreamReader>
-#include <charconv>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <charconv>
 
 namespace {
 
@@ -75,15 +75,15 @@ TPlanilla TFilasPlanilla::Terminar() {
 
 TZipPlanilla::TZipPlanilla(const QString& Archivo, const QString& Formato)
     : m_archivo(Archivo), m_formato(Formato), m_zip(std::make_unique<QuaZip>(Archivo)) {
-  if (!QFileInfo(Archivo).isFile())
-    throw Excepcion(QStringLiteral("No se encontró la planilla %1").arg(Archivo));
+  if (!QFileInfo(Archivo).isFile()) throw Excepcion(QStringLiteral("No se encontró la planilla %1").arg(Archivo));
   if (!m_zip->open(QuaZip::mdUnzip)) Danado(QStringLiteral("no se puede abrir como archivo comprimido"));
   const QStringList nombres = m_zip->getFileNameList();
   if (m_zip->getZipError() != 0) Danado(QStringLiteral("su índice de contenido no se puede leer"));
   for (const QString& n : nombres) {
     if (NombreInseguro(n))
-      throw Excepcion(QStringLiteral("La planilla %1 no se importa: contiene un archivo con un nombre no permitido (%2)")
-                          .arg(Archivo, n));
+      throw Excepcion(
+          QStringLiteral("La planilla %1 no se importa: contiene un archivo con un nombre no permitido (%2)")
+              .arg(Archivo, n));
     m_nombres.insert(n.toLower(), n);
   }
 }
@@ -133,8 +133,7 @@ void TZipPlanilla::ComprobarXml(const QXmlStreamReader& Xml, const QString& Nomb
 
 QString TextoCeldaPlanilla(const TCeldaPlanilla& Celda) {
   switch (Celda.Tipo) {
-    case TCeldaPlanilla::TTipo::Texto:
-      return Celda.Texto;
+    case TCeldaPlanilla::TTipo::Texto: return Celda.Texto;
     case TCeldaPlanilla::TTipo::Numero: {
       // Never the exponent form the shortest text may take ("1e+05"): a code typed as a number
       // must read as the digits the sheet shows.
@@ -143,23 +142,18 @@ QString TextoCeldaPlanilla(const TCeldaPlanilla& Celda) {
       if (r.ec != std::errc()) return NumeroATexto(Celda.Numero);
       return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
     }
-    case TCeldaPlanilla::TTipo::FechaHora:
-      return Celda.Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case TCeldaPlanilla::TTipo::Vacia:
-      break;
+    case TCeldaPlanilla::TTipo::FechaHora: return Celda.Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case TCeldaPlanilla::TTipo::Vacia: break;
   }
   return {};
 }
 
 double NumeroCeldaPlanilla(const TCeldaPlanilla& Celda, double Defecto) {
   switch (Celda.Tipo) {
-    case TCeldaPlanilla::TTipo::Numero:
-      return Celda.Numero;
-    case TCeldaPlanilla::TTipo::Texto:
-      return TextoAFloatDef(Celda.Texto.trimmed(), Defecto);
+    case TCeldaPlanilla::TTipo::Numero: return Celda.Numero;
+    case TCeldaPlanilla::TTipo::Texto: return TextoAFloatDef(Celda.Texto.trimmed(), Defecto);
     case TCeldaPlanilla::TTipo::FechaHora:
-    case TCeldaPlanilla::TTipo::Vacia:
-      break;
+    case TCeldaPlanilla::TTipo::Vacia: break;
   }
   return Defecto;
 }

@@ -8,8 +8,8 @@
 
 #include "platform/excepcion.h"
 
-#include <QXmlStreamReader>
 #include <quazip/quazipfile.h>
+#include <QXmlStreamReader>
 #include <cmath>
 
 namespace {
@@ -109,7 +109,8 @@ private:
       c.Numero = v.compare(u"true", Qt::CaseInsensitive) == 0 || v == u"1" ? 1 : 0;
       return c;
     } else if (tipo == u"date" || tipo == u"time") {
-      const QStringView v = a.value(kOffice, tipo == u"date" ? QLatin1StringView("date-value") : QLatin1StringView("time-value"));
+      const QStringView v =
+          a.value(kOffice, tipo == u"date" ? QLatin1StringView("date-value") : QLatin1StringView("time-value"));
       if (!v.isEmpty()) {
         c.Tipo = TCeldaPlanilla::TTipo::Texto;
         c.Texto = v.toString();

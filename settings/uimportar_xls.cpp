@@ -6,9 +6,9 @@
 
 #include "platform/excepcion.h"
 
+#include <freexl.h>
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
 
 namespace {
 
@@ -43,8 +43,8 @@ TPlanilla LeerPlanillaXls(const QString& Archivo) {
 
   unsigned int info = 0;
   if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-    throw Excepcion(QStringLiteral("La planilla %1 está protegida con contraseña: guárdela sin ella para importarla")
-                        .arg(Archivo));
+    throw Excepcion(
+        QStringLiteral("La planilla %1 está protegida con contraseña: guárdela sin ella para importarla").arg(Archivo));
   if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
     throw Excepcion(QStringLiteral("La planilla %1 no tiene hojas").arg(Archivo));
   if (const int r = freexl_select_active_worksheet(h, 0); r != FREEXL_OK) Danado(r);
@@ -78,8 +78,7 @@ TPlanilla LeerPlanillaXls(const QString& Archivo) {
           celda.Tipo = TCeldaPlanilla::TTipo::Texto;
           celda.Texto = QString::fromUtf8(v.value.text_value);
           break;
-        default:
-          break;
+        default: break;
       }
       TFilasPlanilla::Poner(fila, c, std::move(celda));
     }

@@ -8,9 +8,9 @@
 
 #include "platform/excepcion.h"
 
+#include <quazip/quazipfile.h>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <quazip/quazipfile.h>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -300,10 +300,8 @@ private:
         const QStringView v = QStringView(valor).trimmed();
         return Numero(v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0 ? 1 : 0);
       }
-      case TTipoXlsx::Texto:
-        return Texto(valor);
-      case TTipoXlsx::EnLinea:
-        break;
+      case TTipoXlsx::Texto: return Texto(valor);
+      case TTipoXlsx::EnLinea: break;
     }
     return {};
   }

@@ -72,8 +72,7 @@ protected:
   // A zip written by our own zip writer, with the given entries.
   QString Zip(const QString& nombre, const std::vector<std::pair<QString, QByteArray>>& entradas) {
     std::vector<TEntradaZip> e;
-    for (const auto& [n, datos] : entradas)
-      e.push_back({n, false, [datos](QIODevice& d) { d.write(datos); }});
+    for (const auto& [n, datos] : entradas) e.push_back({n, false, [datos](QIODevice& d) { d.write(datos); }});
     const QString archivo = carpeta + nombre;
     EscribirZip(archivo, e);
     return archivo;
@@ -150,7 +149,9 @@ TEST_F(Importar, FilasYColumnasRepetidasEnSuLugar) {
   // one repeated row and the four 7s of the last row as one repeated cell; the other formats
   // write them out. All read alike: blank rows in between stay, so a row's index is its place.
   const std::vector<QStringList> esperadas = {
-      {"t:A-100", "-", "-", "-", "n:5"}, {"t:A-100", "-", "-", "-", "n:5"}, {"t:A-100", "-", "-", "-", "n:5"},
+      {"t:A-100", "-", "-", "-", "n:5"},
+      {"t:A-100", "-", "-", "-", "n:5"},
+      {"t:A-100", "-", "-", "-", "n:5"},
       {},
       {},
       {"t:b-200", "n:7", "n:7", "n:7", "n:7"},
@@ -168,14 +169,14 @@ TEST_F(Importar, FilasYColumnasRepetidasEnSuLugar) {
 TEST_F(Importar, RepeticionesSinFinSeCortanEnElLimite) {
   // The empty rest of a sheet comes as a row repeated a million times and a cell repeated to the
   // last column: the counts stop at 101 columns and 100,001 rows, and only the first table counts.
-  const QString archivo = Ods(
-      QStringLiteral("sin_fin.ods"),
-      R"(<table:table-column table:number-columns-repeated="16384"/>)"
-      R"(<table:table-row><table:table-cell table:number-columns-repeated="16384" office:value-type="string">)"
-      R"(<text:p>CODIGO</text:p></table:table-cell></table:table-row>)"
-      R"(<table:table-row table:number-rows-repeated="1048575"><table:table-cell office:value-type="float" )"
-      R"(office:value="2.5"><text:p>2,5</text:p></table:table-cell><table:table-cell )"
-      R"(table:number-columns-repeated="16383"/></table:table-row>)");
+  const QString archivo =
+      Ods(QStringLiteral("sin_fin.ods"),
+          R"(<table:table-column table:number-columns-repeated="16384"/>)"
+          R"(<table:table-row><table:table-cell table:number-columns-repeated="16384" office:value-type="string">)"
+          R"(<text:p>CODIGO</text:p></table:table-cell></table:table-row>)"
+          R"(<table:table-row table:number-rows-repeated="1048575"><table:table-cell office:value-type="float" )"
+          R"(office:value="2.5"><text:p>2,5</text:p></table:table-cell><table:table-cell )"
+          R"(table:number-columns-repeated="16383"/></table:table-row>)");
   const TPlanilla p = LeerPlanillaDeArchivo(archivo);
   EXPECT_EQ(p.Encabezados.size(), kMaxColumnasImportar);
   EXPECT_EQ(p.Encabezados.last(), QStringLiteral("CODIGO"));
@@ -258,10 +259,10 @@ TEST_F(Importar, LoQueExportamosSeLeeDeVuelta) {
 
 TEST_F(Importar, ArchivosQueNoSeLeenDicenPorQue) {
   const QString roto = Ods(QStringLiteral("rota.ods"), R"(<table:table-row><table:table-cell)");
-  const QString sinHoja = Zip(QStringLiteral("sin_hoja.ods"), {{QStringLiteral("content.xml"),
-                                                                R"(<?xml version="1.0"?><office:document-content )"
-                                                                R"(xmlns:office="urn:oasis:names:tc:opendocument:)"
-                                                                R"(xmlns:office:1.0"/>)"}});
+  const QString sinHoja = Zip(QStringLiteral("sin_hoja.ods"),
+                              {{QStringLiteral("content.xml"), R"(<?xml version="1.0"?><office:document-content )"
+                                                               R"(xmlns:office="urn:oasis:names:tc:opendocument:)"
+                                                               R"(xmlns:office:1.0"/>)"}});
   const QString textoFaltante =
       Zip(QStringLiteral("texto_faltante.xlsx"),
           {{QStringLiteral("xl/workbook.xml"),
@@ -303,8 +304,8 @@ TEST_F(Importar, ArchivosQueNoSeLeenDicenPorQue) {
       // the text it points to is not there.
       {textoFaltante, danada.arg(textoFaltante, QStringLiteral("Excel 2007")) +
                           QStringLiteral("xl/worksheets/h.xml: falta el texto 0)")},
-      {noZip, danada.arg(noZip, QStringLiteral("Excel 2007")) +
-                  QStringLiteral("no se puede abrir como archivo comprimido)")},
+      {noZip,
+       danada.arg(noZip, QStringLiteral("Excel 2007")) + QStringLiteral("no se puede abrir como archivo comprimido)")},
       // One entry climbing out of the folder, or starting at the root, refuses the whole file.
       {kPlanillas + QStringLiteral("entrada_padre.xlsx"),
        QStringLiteral("La planilla %1 no se importa: contiene un archivo con un nombre no permitido (../fuera.txt)")
