@@ -7,6 +7,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <charconv>
@@ -76,6 +77,15 @@ TPlanilla TFilasPlanilla::Terminar() {
 TZipPlanilla::TZipPlanilla(const QString& Archivo, const QString& Formato)
     : m_archivo(Archivo), m_formato(Formato), m_zip(std::make_unique<QuaZip>(Archivo)) {
   if (!QFileInfo(Archivo).isFile()) throw Excepcion(QStringLiteral("No se encontró la planilla %1").arg(Archivo));
+  // Excel saves a workbook with a password as a compound file, the format of Excel 97, whatever
+  // its extension; an operator may also have renamed an Excel 97 file.
+  {
+    QFile f(Archivo);
+    if (f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"))
+      throw Excepcion(QStringLiteral("La planilla %1 está protegida con contraseña o es un archivo Excel 97-2003: "
+                                     "guárdela como %2 sin contraseña para importarla")
+                          .arg(Archivo, Formato));
+  }
   if (!m_zip->open(QuaZip::mdUnzip)) Danado(QStringLiteral("no se puede abrir como archivo comprimido"));
   const QStringList nombres = m_zip->getFileNameList();
   if (m_zip->getZipError() != 0) Danado(QStringLiteral("su índice de contenido no se puede leer"));

@@ -182,6 +182,11 @@ private:
 
 TPlanilla LeerPlanillaOds(const QString& Archivo) {
   TZipPlanilla zip(Archivo, QStringLiteral("OpenDocument"));
+  // A document saved with a password keeps its parts encrypted; the manifest says so.
+  const QString manifiesto = QStringLiteral("META-INF/manifest.xml");
+  if (zip.Existe(manifiesto) && zip.Leer(manifiesto).contains("encryption-data"))
+    throw Excepcion(
+        QStringLiteral("La planilla %1 está protegida con contraseña: guárdela sin ella para importarla").arg(Archivo));
   if (!zip.Existe(kContenido)) zip.Danado(QStringLiteral("falta %1").arg(kContenido));
   return THojaOds(zip).Leer();
 }

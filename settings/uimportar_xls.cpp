@@ -28,10 +28,19 @@ private:
 }  // namespace
 
 TPlanilla LeerPlanillaXls(const QString& Archivo) {
+  // freexl's code says which layer failed; the operator is told in words, the code kept for
+  // support.
   auto Danado = [&](int codigo) {
+    QString parte = QStringLiteral("su libro no se puede leer");
+    if (codigo == FREEXL_INSUFFICIENT_MEMORY) parte = QStringLiteral("no hay memoria suficiente para leerla");
+    else if ((codigo <= FREEXL_INVALID_CFBF_HEADER && codigo >= FREEXL_CFBF_ILLEGAL_FAT_ENTRY) ||
+             codigo == FREEXL_INVALID_MINI_STREAM)
+      parte = QStringLiteral("su contenedor no se puede leer");
+    else if (codigo == FREEXL_INVALID_CHARACTER || codigo == FREEXL_UNSUPPORTED_CHARSET)
+      parte = QStringLiteral("sus textos no se pueden leer");
     throw Excepcion(
-        QStringLiteral("La planilla %1 está dañada o incompleta, o no es un archivo Excel 97-2003 (código %2)")
-            .arg(Archivo)
+        QStringLiteral("La planilla %1 está dañada o incompleta, o no es un archivo Excel 97-2003 (%2, código %3)")
+            .arg(Archivo, parte)
             .arg(codigo));
   };
   if (!QFileInfo(Archivo).isFile()) throw Excepcion(QStringLiteral("No se encontró la planilla %1").arg(Archivo));

@@ -282,6 +282,19 @@ TEST_F(Importar, ArchivosQueNoSeLeenDicenPorQue) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("CODIGO,cantidad\n");
   }
+  const QString conClave = Zip(QStringLiteral("con_clave.ods"),
+                               {{QStringLiteral("META-INF/manifest.xml"),
+                                 R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:)"
+                                 R"(manifest:1.0"><manifest:file-entry manifest:full-path="content.xml">)"
+                                 R"(<manifest:encryption-data/></manifest:file-entry></manifest:manifest>)"},
+                                {QStringLiteral("content.xml"), QByteArray(64, '\x9c')}});
+  // Excel keeps a workbook saved with a password in the Excel 97 container.
+  const QString compuesto = carpeta + QStringLiteral("compuesto.xlsx");
+  {
+    QFile f(compuesto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(LibroXls(TPlanilla{{QStringLiteral("CODIGO")}, {}}));
+  }
   struct Caso {
     QString archivo;
     QString mensaje;  // the whole message, or its start when it ends in "("
@@ -296,10 +309,16 @@ TEST_F(Importar, ArchivosQueNoSeLeenDicenPorQue) {
        danada.arg(kPlanillas + QStringLiteral("truncada.ods"), QStringLiteral("OpenDocument")) +
            QStringLiteral("no se puede abrir como archivo comprimido)")},
       {kPlanillas + QStringLiteral("truncada.xls"),
-       danada.arg(kPlanillas + QStringLiteral("truncada.xls"), QStringLiteral("Excel 97-2003"))},
+       danada.arg(kPlanillas + QStringLiteral("truncada.xls"), QStringLiteral("Excel 97-2003")) +
+           QStringLiteral("su contenedor no se puede leer, código -8)")},
       // A whole zip whose content stops in the middle of a cell.
       {roto, danada.arg(roto, QStringLiteral("OpenDocument")) + QStringLiteral("content.xml, línea 1)")},
       {sinHoja, QStringLiteral("La planilla %1 no tiene hojas").arg(sinHoja)},
+      {conClave,
+       QStringLiteral("La planilla %1 está protegida con contraseña: guárdela sin ella para importarla").arg(conClave)},
+      {compuesto, QStringLiteral("La planilla %1 está protegida con contraseña o es un archivo Excel 97-2003: guárdela "
+                                 "como Excel 2007 sin contraseña para importarla")
+                      .arg(compuesto)},
       // The sheet is found through its relation (climbing back into the package is fine), but
       // the text it points to is not there.
       {textoFaltante, danada.arg(textoFaltante, QStringLiteral("Excel 2007")) +
