@@ -159,11 +159,15 @@ qint64 ColumnaDeReferencia(QStringView ref) {
   return n - 1;
 }
 
-// An attribute of the current element, valid until the reader moves on.
-QStringView Atributo(const QXmlStreamReader& x, QLatin1String nombre) {
-  for (const QXmlStreamAttribute& a : x.attributes())
-    if (a.qualifiedName() == nombre) return a.value();
-  return {};
+// The row number of the current <row> (from 1), 0 when it has none or an unreadable one.
+qint64 NumeroDeFila(const QXmlStreamReader& x) {
+  for (const QXmlStreamAttribute& a : x.attributes()) {
+    if (a.qualifiedName() != u"r") continue;
+    bool ok = false;
+    const qint64 n = a.value().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+  }
+  return 0;
 }
 
 // A value as the format writes numbers ("2.5", "-1E-3"), never through the locale; false for
@@ -219,9 +223,8 @@ public:
     qint64 fila = -1;
     while (!x.atEnd()) {
       if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"row") continue;
-      bool ok = false;
-      const qint64 numero = Atributo(x, QLatin1String("r")).toLongLong(&ok);
-      fila = ok && numero > 0 ? numero - 1 : fila + 1;
+      const qint64 numero = NumeroDeFila(x);
+      fila = numero > 0 ? numero - 1 : fila + 1;
       if (TFilasPlanilla::Completa(fila)) break;
       LeerFila(x, fila);
     }
