@@ -392,6 +392,29 @@ TEST_F(Importar, SoloLaPrimeraHojaPorSuRelacion) {
                       }));
 }
 
+TEST_F(Importar, CeldasDeOpenDocumentPorSuTipo) {
+  // The value a cell holds, not the text it shows ("10 %", "VERDADERO"); a comment is no part of
+  // the cell's text; rows inside a group count in their place; a merged-over cell keeps its
+  // column.
+  const QString archivo = Ods(
+      QStringLiteral("tipos.ods"),
+      R"(<table:table-header-rows><table:table-row><table:table-cell office:value-type="string"><text:p>CODIGO)"
+      R"(</text:p></table:table-cell></table:table-row></table:table-header-rows>)"
+      R"(<table:table-row-group><table:table-row>)"
+      R"(<table:table-cell office:value-type="string"><office:annotation><text:p>no es parte</text:p>)"
+      R"(</office:annotation><text:p>A<text:s text:c="2"/>B<text:span>C</text:span><text:tab/>D</text:p>)"
+      R"(<text:p>E</text:p></table:table-cell>)"
+      R"(<table:table-cell office:value-type="percentage" office:value="0.1"><text:p>10 %</text:p></table:table-cell>)"
+      R"(<table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>VERDADERO</text:p>)"
+      R"(</table:table-cell><table:covered-table-cell/>)"
+      R"(<table:table-cell office:value-type="date" office:date-value="2026-12-30"><text:p>30/12/26</text:p>)"
+      R"(</table:table-cell><table:table-cell office:value-type="currency" office:value="-3.5">)"
+      R"(<text:p>-$ 3,50</text:p></table:table-cell></table:table-row></table:table-row-group>)");
+  const TPlanilla p = LeerPlanillaDeArchivo(archivo);
+  EXPECT_EQ(p.Encabezados, QStringList{"CODIGO"});
+  EXPECT_EQ(Filas(p), (std::vector<QStringList>{{"t:A  BC\tD\nE", "n:0.1", "n:1", "-", "t:2026-12-30", "n:-3.5"}}));
+}
+
 // --- Cells as an import reads them ----------------------------------------------------------
 
 TEST_F(Importar, CeldaComoTextoYComoNumero) {
