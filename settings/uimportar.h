@@ -27,6 +27,9 @@ constexpr int kMaxFilasImportar = 100001;
 // unreadable, an unknown extension, protected by a password, damaged or cut short, a zip holding
 // an entry with an absolute name or a ".." part (the whole file is refused, even when that entry
 // is never read), or a workbook without sheets.
+//
+// Shares no state: any thread may call it. The Excel 2007 reader reads the shared text list on a
+// second thread of its own while it reads the sheet, and joins it before returning or raising.
 TPlanilla LeerPlanillaDeArchivo(const QString& Archivo);
 
 // Each format on its own, whatever the file's extension; the same contract as above.
