@@ -1,5 +1,6 @@
 #include "backoffice/ui/upestanacompras.h"
 
+#include "backoffice/ui/umarcofiltro.h"
 #include "backoffice/ui/upestanaventas.h"
 #include "kit/ugrillaconpie.h"
 
@@ -74,43 +75,22 @@ TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
 
-  // --- The filter: the dates and the buttons on the first row; state and condition below ---
-  sbFiltroCompras = Nombrado(new QScrollArea(this), "sbFiltroCompras");
-  sbFiltroCompras->setFrameShape(QFrame::NoFrame);
-  sbFiltroCompras->setWidgetResizable(true);
-  sbFiltroCompras->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sbFiltroCompras->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  gbFiltroCompras = Nombrado(new QGroupBox(this), "gbFiltroCompras");
-  gbFiltroCompras->setFixedHeight(kAltoFiltroCerrado);
-  auto* filtro = new QVBoxLayout(gbFiltroCompras);
-  filtro->setContentsMargins(6, 4, 6, 4);
-  filtro->setSpacing(4);
-  filtro->setAlignment(Qt::AlignTop);
-  auto* fila1 = new QHBoxLayout;
-  fila1->setSpacing(4);
-  deComprasDesde = Nombrado(new QDateEdit(gbFiltroCompras), "deComprasDesde");
-  deComprasHasta = Nombrado(new QDateEdit(gbFiltroCompras), "deComprasHasta");
-  for (QDateEdit* d : {deComprasDesde, deComprasHasta}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    d->setDate(QDate::currentDate());
-  }
-  btnMostrarCompras = Nombrado(new QPushButton(QStringLiteral("Mostrar"), gbFiltroCompras), "btnMostrarCompras");
-  btnMostrarVentasMore3 = Nombrado(new QPushButton(QStringLiteral("…"), gbFiltroCompras), "btnMostrarVentasMore3");
-  btnMostrarVentasMore3->setToolTip(QStringLiteral("Más filtros"));
-  btnMostrarVentasMore3->setFixedWidth(32);
-  fila1->addWidget(deComprasDesde);
-  fila1->addWidget(Nombrado(new QLabel(QStringLiteral("-"), gbFiltroCompras), "lblGuionCompras"));
-  fila1->addWidget(deComprasHasta);
-  fila1->addWidget(btnMostrarCompras);
-  fila1->addWidget(btnMostrarVentasMore3);
-  fila1->addStretch(1);
-  filtro->addLayout(fila1);
-
-  pnlFiltroMasCompras = Nombrado(new QWidget(gbFiltroCompras), "pnlFiltroMasCompras");
-  auto* fila2 = new QHBoxLayout(pnlFiltroMasCompras);
-  fila2->setContentsMargins(0, 0, 0, 0);
-  fila2->setSpacing(6);
+  // --- The filter: the dates and the buttons on the first row; state and condition below; the
+  // search ---
+  auto* marco =
+      new TMarcoFiltro(this, raiz,
+                       {"sbFiltroCompras", "gbFiltroCompras", "deComprasDesde", "deComprasHasta", "lblGuionCompras",
+                        "btnMostrarCompras", "btnMostrarVentasMore3", "pnlFiltroMasCompras", "lblBuscarCompra",
+                        "edtBuscarCompra", QStringLiteral("Proveedor")});
+  sbFiltroCompras = marco->Desplazable;
+  gbFiltroCompras = marco->Panel;
+  deComprasDesde = marco->Desde;
+  deComprasHasta = marco->Hasta;
+  btnMostrarCompras = marco->Mostrar;
+  btnMostrarVentasMore3 = marco->Mas;
+  pnlFiltroMasCompras = marco->FilaMas;
+  lblBuscarCompra = marco->EtiquetaBuscar;
+  edtBuscarCompra = marco->Buscar;
   chkComprasEstado = Nombrado(new QCheckBox(QStringLiteral("Estado"), pnlFiltroMasCompras), "chkComprasEstado");
   cbComprasEstado = Nombrado(new QComboBox(pnlFiltroMasCompras), "cbComprasEstado");
   cbComprasEstado->addItems({QStringLiteral("Anuladas"), QStringLiteral("No Anuladas")});
@@ -118,29 +98,10 @@ TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {
       Nombrado(new QCheckBox(QStringLiteral("Condición"), pnlFiltroMasCompras), "chkComprasCondicion");
   cbComprasCondicion = Nombrado(new QComboBox(pnlFiltroMasCompras), "cbComprasCondicion");
   cbComprasCondicion->addItems({QStringLiteral("Contado"), QStringLiteral("Credito")});
-  for (QWidget* w : std::initializer_list<QWidget*>{chkComprasEstado, cbComprasEstado, chkComprasCondicion,
-                                                    cbComprasCondicion})
-    fila2->addWidget(w);
-  fila2->addStretch(1);
-  filtro->addWidget(pnlFiltroMasCompras);
-  pnlFiltroMasCompras->setVisible(false);
-  gbFiltroCompras->installEventFilter(this);
-  sbFiltroCompras->setWidget(gbFiltroCompras);
-  connect(sbFiltroCompras->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { AjustarAltoFiltro(); });
-  AjustarAltoFiltro();
-  raiz->addWidget(sbFiltroCompras);
-
-  // The search on a line of its own, always in sight: the counter screen's right-hand panel is
-  // too narrow for the dates, the buttons and a usable search field on one row.
-  lblBuscarCompra = Nombrado(new QLabel(QStringLiteral("Proveedor"), this), "lblBuscarCompra");
-  edtBuscarCompra = Nombrado(new QLineEdit(this), "edtBuscarCompra");
-  edtBuscarCompra->setClearButtonEnabled(true);
-  auto* filaBuscar = new QHBoxLayout;
-  filaBuscar->setContentsMargins(6, 0, 6, 0);
-  filaBuscar->setSpacing(6);
-  filaBuscar->addWidget(lblBuscarCompra);
-  filaBuscar->addWidget(edtBuscarCompra, 1);
-  raiz->addLayout(filaBuscar);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{chkComprasEstado, cbComprasEstado, chkComprasCondicion, cbComprasCondicion})
+    marco->CapaFilaMas->addWidget(w);
+  marco->CapaFilaMas->addStretch(1);
 
   // --- The list above, its items and payments below, split so the operator can give either room ---
   auto* division = Nombrado(new QSplitter(Qt::Vertical, this), "splCompras");
@@ -151,8 +112,8 @@ TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {
   tsDetallePagosCompra = Nombrado(new QWidget(pcDetalleCompra), "tsDetallePagosCompra");
   dbgComprasItems = Nombrado(new TGrillaConPie(tsDetalleCompra), "dbgComprasItems");
   dbgDetallePagosCompras = Nombrado(new TGrillaConPie(tsDetallePagosCompra), "dbgDetallePagosCompras");
-  for (auto [pagina, grilla] : {std::pair{tsDetalleCompra, dbgComprasItems},
-                                std::pair{tsDetallePagosCompra, dbgDetallePagosCompras}}) {
+  for (auto [pagina, grilla] :
+       {std::pair{tsDetalleCompra, dbgComprasItems}, std::pair{tsDetallePagosCompra, dbgDetallePagosCompras}}) {
     auto* capa = new QVBoxLayout(pagina);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(grilla);
@@ -164,20 +125,4 @@ TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {
   division->setStretchFactor(0, 3);
   division->setStretchFactor(1, 2);
   raiz->addWidget(division, 1);
-}
-
-bool TPestanaCompras::eventFilter(QObject* Objeto, QEvent* Evento) {
-  // The second row shows only while the panel is open: a collapsed panel would squeeze it.
-  if (Objeto == gbFiltroCompras && Evento->type() == QEvent::Resize) {
-    pnlFiltroMasCompras->setVisible(gbFiltroCompras->height() > kAltoFiltroCerrado);
-    AjustarAltoFiltro();
-  }
-  return QWidget::eventFilter(Objeto, Evento);
-}
-
-void TPestanaCompras::AjustarAltoFiltro() {
-  // The panel's own height, and the sideways bar's below it while the row does not fit.
-  const QScrollBar* barra = sbFiltroCompras->horizontalScrollBar();
-  const int alto = gbFiltroCompras->maximumHeight() + (barra->maximum() > 0 ? barra->sizeHint().height() : 0);
-  if (sbFiltroCompras->height() != alto) sbFiltroCompras->setFixedHeight(alto);
 }

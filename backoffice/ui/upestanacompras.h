@@ -48,8 +48,4 @@ public:
   static std::vector<TColumnaGrilla> ColumnasCompras();
   static std::vector<TColumnaGrilla> ColumnasComprasItems();
   static std::vector<TColumnaGrilla> ColumnasDetallePagosCompras();
-
-protected:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-  void AjustarAltoFiltro();
 };

@@ -1,5 +1,7 @@
 #include "backoffice/ui/upestanaventas.h"
 
+#include "backoffice/ui/umarcofiltro.h"
+
 #include "kit/ugrillaconpie.h"
 
 #include <QCheckBox>
@@ -82,46 +84,20 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
 
-  // --- The filter: the dates and the buttons on the first row; the rest below ---
-  sbFiltroVentas = Nombrado(new QScrollArea(this), "sbFiltroVentas");
-  sbFiltroVentas->setFrameShape(QFrame::NoFrame);
-  sbFiltroVentas->setWidgetResizable(true);
-  sbFiltroVentas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sbFiltroVentas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  gbFiltroVentas = Nombrado(new QGroupBox(this), "gbFiltroVentas");
-  gbFiltroVentas->setFixedHeight(kAltoFiltroCerrado);
-  auto* filtro = new QVBoxLayout(gbFiltroVentas);
-  filtro->setContentsMargins(6, 4, 6, 4);
-  filtro->setSpacing(4);
-  filtro->setAlignment(Qt::AlignTop);
-  auto* fila1 = new QHBoxLayout;
-  fila1->setSpacing(4);
-  deVentasDesde = Nombrado(new QDateEdit(gbFiltroVentas), "deVentasDesde");
-  deVentasHasta = Nombrado(new QDateEdit(gbFiltroVentas), "deVentasHasta");
-  for (QDateEdit* d : {deVentasDesde, deVentasHasta}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    d->setDate(QDate::currentDate());
-  }
-  lblBuscarVenta = Nombrado(new QLabel(QStringLiteral("Cliente"), this), "lblBuscarVenta");
-  edtBuscarVenta = Nombrado(new QLineEdit(this), "edtBuscarVenta");
-  edtBuscarVenta->setClearButtonEnabled(true);
-  btnMostrarVentas = Nombrado(new QPushButton(QStringLiteral("Mostrar"), gbFiltroVentas), "btnMostrarVentas");
-  btnMostrarVentasMore = Nombrado(new QPushButton(QStringLiteral("…"), gbFiltroVentas), "btnMostrarVentasMore");
-  btnMostrarVentasMore->setToolTip(QStringLiteral("Más filtros"));
-  btnMostrarVentasMore->setFixedWidth(32);
-  fila1->addWidget(deVentasDesde);
-  fila1->addWidget(Nombrado(new QLabel(QStringLiteral("-"), gbFiltroVentas), "lblGuionVentas"));
-  fila1->addWidget(deVentasHasta);
-  fila1->addWidget(btnMostrarVentas);
-  fila1->addWidget(btnMostrarVentasMore);
-  fila1->addStretch(1);
-  filtro->addLayout(fila1);
-
-  pnlFiltroMas = Nombrado(new QWidget(gbFiltroVentas), "pnlFiltroMas");
-  auto* fila2 = new QHBoxLayout(pnlFiltroMas);
-  fila2->setContentsMargins(0, 0, 0, 0);
-  fila2->setSpacing(6);
+  // --- The filter: the dates and the buttons on the first row; the rest below; the search ---
+  auto* marco = new TMarcoFiltro(
+      this, raiz,
+      {"sbFiltroVentas", "gbFiltroVentas", "deVentasDesde", "deVentasHasta", "lblGuionVentas", "btnMostrarVentas",
+       "btnMostrarVentasMore", "pnlFiltroMas", "lblBuscarVenta", "edtBuscarVenta", QStringLiteral("Cliente")});
+  sbFiltroVentas = marco->Desplazable;
+  gbFiltroVentas = marco->Panel;
+  deVentasDesde = marco->Desde;
+  deVentasHasta = marco->Hasta;
+  btnMostrarVentas = marco->Mostrar;
+  btnMostrarVentasMore = marco->Mas;
+  pnlFiltroMas = marco->FilaMas;
+  lblBuscarVenta = marco->EtiquetaBuscar;
+  edtBuscarVenta = marco->Buscar;
   chkVentasEstado = Nombrado(new QCheckBox(QStringLiteral("Estado"), pnlFiltroMas), "chkVentasEstado");
   cbVentasEstado = Nombrado(new QComboBox(pnlFiltroMas), "cbVentasEstado");
   cbVentasEstado->addItems({QStringLiteral("Anuladas"), QStringLiteral("No Anuladas")});
@@ -132,25 +108,10 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   chkSoloEstePV->setChecked(true);
   for (QWidget* w :
        std::initializer_list<QWidget*>{chkVentasEstado, cbVentasEstado, chkVentasCondicion, cbVentasCondicion})
-    fila2->addWidget(w);
-  fila2->addSpacing(8);
-  fila2->addWidget(chkSoloEstePV);
-  fila2->addStretch(1);
-  filtro->addWidget(pnlFiltroMas);
-  pnlFiltroMas->setVisible(false);
-  gbFiltroVentas->installEventFilter(this);
-  sbFiltroVentas->setWidget(gbFiltroVentas);
-  connect(sbFiltroVentas->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { AjustarAltoFiltro(); });
-  AjustarAltoFiltro();
-  raiz->addWidget(sbFiltroVentas);
-  // The search on a line of its own under the filter, always in sight: the right-hand panel of a
-  // counter screen is too narrow for the dates, the buttons and a usable search field on one row.
-  auto* filaBuscar = new QHBoxLayout;
-  filaBuscar->setContentsMargins(6, 0, 6, 0);
-  filaBuscar->setSpacing(6);
-  filaBuscar->addWidget(lblBuscarVenta);
-  filaBuscar->addWidget(edtBuscarVenta, 1);
-  raiz->addLayout(filaBuscar);
+    marco->CapaFilaMas->addWidget(w);
+  marco->CapaFilaMas->addSpacing(8);
+  marco->CapaFilaMas->addWidget(chkSoloEstePV);
+  marco->CapaFilaMas->addStretch(1);
 
   // --- The list above, its items and payments below, split so the operator can give either room ---
   auto* division = Nombrado(new QSplitter(Qt::Vertical, this), "splVentas");
@@ -177,22 +138,6 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   division->setStretchFactor(0, 3);
   division->setStretchFactor(1, 2);
   raiz->addWidget(division, 1);
-}
-
-bool TPestanaVentas::eventFilter(QObject* Objeto, QEvent* Evento) {
-  // The second row shows only while the panel is open: a collapsed panel would squeeze it.
-  if (Objeto == gbFiltroVentas && Evento->type() == QEvent::Resize) {
-    pnlFiltroMas->setVisible(gbFiltroVentas->height() > kAltoFiltroCerrado);
-    AjustarAltoFiltro();
-  }
-  return QWidget::eventFilter(Objeto, Evento);
-}
-
-void TPestanaVentas::AjustarAltoFiltro() {
-  // The panel's own height, and the sideways bar's below it while the row does not fit.
-  const QScrollBar* barra = sbFiltroVentas->horizontalScrollBar();
-  const int alto = gbFiltroVentas->maximumHeight() + (barra->maximum() > 0 ? barra->sizeHint().height() : 0);
-  if (sbFiltroVentas->height() != alto) sbFiltroVentas->setFixedHeight(alto);
 }
 
 void AlternarAlturaFiltro(QWidget* Panel) {

@@ -52,10 +52,6 @@ public:
   static std::vector<TColumnaGrilla> ColumnasVentas();
   static std::vector<TColumnaGrilla> ColumnasVentasItems();
   static std::vector<TColumnaGrilla> ColumnasDetallePagos();
-
-protected:
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-  void AjustarAltoFiltro();
 };
 
 // The filter panels' heights: collapsed and open.
