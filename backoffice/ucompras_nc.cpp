@@ -50,6 +50,17 @@ TCompraGuardada LeerCompra(const QString& IdCompra) {
   return c;
 }
 
+// The purchase a command works on; without one, Error says why.
+TCompraGuardada LeerCompraElegida(const QString& IdCompra, QString& Error) {
+  if (IdCompra.isEmpty()) {
+    Error = QStringLiteral("No hay un comprobante seleccionado.");
+    return {};
+  }
+  const TCompraGuardada compra = LeerCompra(IdCompra);
+  if (!compra.Existe) Error = QStringLiteral("No se encontró la compra.");
+  return compra;
+}
+
 // Whether a live credit note of the purchase is stored: the credit-note type with its supplier,
 // point of sale and number, taking stock back (iAplicStock -1), not cancelled.
 bool TieneNotaCreditoViva(const QString& IdCompra, const TCompraGuardada& Compra) {
@@ -142,15 +153,8 @@ QString TipoNotaCreditoCompra(const QString& TipoDoc) {
 TResultadoCompra AnularCompraGuardada(const QString& IdCompra, const QString& Login, TMemTable* Productos) {
   TResultadoCompra r;
   try {
-    if (IdCompra.isEmpty()) {
-      r.Error = QStringLiteral("No hay un comprobante seleccionado.");
-      return r;
-    }
-    const TCompraGuardada compra = LeerCompra(IdCompra);
-    if (!compra.Existe) {
-      r.Error = QStringLiteral("No se encontró la compra.");
-      return r;
-    }
+    const TCompraGuardada compra = LeerCompraElegida(IdCompra, r.Error);
+    if (!compra.Existe) return r;
     if (compra.bAnulado == QLatin1String("T")) {
       r.Error = QString::fromUtf8(kCompraYaAnulada);
       return r;
@@ -205,15 +209,8 @@ TResultadoCompra AnularCompraGuardada(const QString& IdCompra, const QString& Lo
 TResultadoCompra GenerarNotaCreditoCompra(const QString& IdCompra, const QString& Login, TMemTable* Productos) {
   TResultadoCompra r;
   try {
-    if (IdCompra.isEmpty()) {
-      r.Error = QStringLiteral("No hay un comprobante seleccionado.");
-      return r;
-    }
-    const TCompraGuardada compra = LeerCompra(IdCompra);
-    if (!compra.Existe) {
-      r.Error = QStringLiteral("No se encontró la compra.");
-      return r;
-    }
+    const TCompraGuardada compra = LeerCompraElegida(IdCompra, r.Error);
+    if (!compra.Existe) return r;
     if (compra.bAnulado == QLatin1String("T")) {
       r.Error = QString::fromUtf8(kNotaCreditoCompraAnulada);
       return r;

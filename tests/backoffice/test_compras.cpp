@@ -6,8 +6,6 @@
 
 #include "data/utabla.h"
 #include "platform/sqlbd_pruebas.h"
-#include "sync/umodelo.h"
-#include "tools/nube-local/modelo.h"
 
 #include <tuple>
 #include <vector>
@@ -26,13 +24,7 @@ protected:
     // The operator logged in is the one who asks: the new rows' creation columns name them.
     m_login = UsuarioLogin;
     UsuarioLogin = kLogin;
-    for (const char* t : {"Compras", "Comprasitems", "Proveedores"}) {
-      const QString tabla = QLatin1String(t);
-      QString error;
-      ASSERT_TRUE(EjecutarQuery(
-          tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))), error))
-          << t << ": " << error.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(CrearTablasDelModelo({"Compras", "Comprasitems", "Proveedores"}));
     Ejecutar(QStringLiteral(
                  "INSERT INTO Proveedores (id, idempresa, scodproveedor, srazonsocial, scuit, scondicioniva) VALUES "
                  "(%1, %3, '1', 'D''ANGELO HNOS', '30-70000001-1', 'Responsable Inscripto'), "
@@ -397,7 +389,8 @@ TEST_F(ComprasTab, LaNotaDeCreditoCopiaLaCompraDevuelveElStockYElEfectivoConSuPr
   const QString huella = Huella();
   EXPECT_EQ(GenerarNotaCreditoCompra(compra, kLogin, &Productos).Error, QString::fromUtf8(kCompraYaAcreditada));
   EXPECT_EQ(AnularCompraGuardada(compra, kLogin, &Productos).Error, QString::fromUtf8(kCompraConNotaCredito));
-  EXPECT_EQ(GenerarNotaCreditoCompra(r.IdNotaCredito, kLogin, &Productos).Error, QString::fromUtf8(kCompraEsNotaCredito));
+  EXPECT_EQ(GenerarNotaCreditoCompra(r.IdNotaCredito, kLogin, &Productos).Error,
+            QString::fromUtf8(kCompraEsNotaCredito));
   EXPECT_EQ(Huella(), huella);
 
   // Cancelling the credit note gives its cash and stock back; then the purchase cancels once.

@@ -8,9 +8,7 @@
 
 #include "data/globales_esquema.h"
 #include "platform/sqlbd_pruebas.h"
-#include "sync/umodelo.h"
 #include "sync/usubida.h"
-#include "tools/nube-local/modelo.h"
 
 #include <functional>
 #include <vector>
@@ -29,13 +27,7 @@ protected:
   void SetUp() override {
     EntornoVentasTab::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* t : {"Movstock", "Movstockitems", "Tiposmovstock", "Depositos"}) {
-      const QString tabla = QLatin1String(t);
-      QString error;
-      ASSERT_TRUE(EjecutarQuery(
-          tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))), error))
-          << t << ": " << error.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(CrearTablasDelModelo({"Movstock", "Movstockitems", "Tiposmovstock", "Depositos"}));
     m_version = VersionParametros;
     m_deposito = idDeposito;
     VersionParametros = 7;

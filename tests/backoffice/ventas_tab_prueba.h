@@ -11,9 +11,12 @@
 #include "platform/memtable.h"
 #include "printing/uventasimprimir.h"
 #include "settings/udatosempresa.h"
+#include "sync/umodelo.h"
 #include "tests/support/cobro_prueba.h"
+#include "tools/nube-local/modelo.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 
 class EntornoVentasTab : public EntornoCobro {
@@ -33,6 +36,18 @@ protected:
     EntornoCobro::TearDown();
   }
 
+  // More tables of the local database, built from the cloud's models as the synchronisation builds
+  // them.
+  void CrearTablasDelModelo(std::initializer_list<const char*> Tablas) {
+    for (const char* t : Tablas) {
+      const QString tabla = QLatin1String(t);
+      QString error;
+      ASSERT_TRUE(EjecutarQuery(
+          tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))), error))
+          << t << ": " << error.toStdString();
+    }
+  }
+
   inline static const QString kClienteObrien = QStringLiteral("12121212-0000-0000-0000-000000000009");
 
   // A stored sale as another terminal, the cloud or an older version left it.
@@ -45,8 +60,8 @@ protected:
     double Bruto = 100;
     std::optional<double> Saldo;
     std::optional<QString> Anulado = QStringLiteral("F");  // empty: NULL
-    QString Cliente;                 // empty: customer "1"
-    std::optional<TFechaHora> Fecha;  // document and load time (local); empty: now
+    QString Cliente;                                       // empty: customer "1"
+    std::optional<TFechaHora> Fecha;                       // document and load time (local); empty: now
     bool Borrada = false;
     QString CAE;
   };
@@ -54,23 +69,27 @@ protected:
     const QString id = CrearGUID();
     const TFechaHora fecha = R.Fecha.value_or(AhoraFH());
     const int aplic = R.Tipo.startsWith(QLatin1String("NC")) ? 1 : -1;
-    Ejecutar(QStringLiteral("INSERT INTO Ventas (id, idempresa, idtipodoc, idpv, idpvcaea, idnumdoc, idcliente, fdocumento, "
-                            "fcarga, scondventa, rtotneto, rtotimpuestos, rtotdescuento, rtotpromociones, rtotbruto, "
-                            "rtotsaldo, banulado, iaplicstock, cae, deletedon) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %8, "
-                            "%9, %10, %11, 0, 0, %12, %13, %14, %15, %16, %17)")
-                 .arg(QuotedStr(id), QuotedStr(kIdEmpresa), QuotedStr(R.Tipo), QString::number(R.PV), QString::number(R.PVCAEA),
-                      QString::number(R.Numero), QuotedStr(R.Cliente.isEmpty() ? IdCliente(QStringLiteral("1")) : R.Cliente),
-                      FechaAISOUTCSQL(fecha), R.Cond.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.Cond))
-                 .arg(FormatearNumeroSQL(R.Bruto / 1.21), FormatearNumeroSQL(R.Bruto - R.Bruto / 1.21), FormatearNumeroSQL(R.Bruto),
-                      R.Saldo ? FormatearNumeroSQL(*R.Saldo) : QStringLiteral("NULL"), R.Anulado ? QuotedStr(*R.Anulado) : QStringLiteral("NULL"), QString::number(aplic),
-                      R.CAE.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.CAE),
-                      R.Borrada ? FechaAISOUTCSQL(fecha) : QStringLiteral("NULL")));
+    Ejecutar(
+        QStringLiteral("INSERT INTO Ventas (id, idempresa, idtipodoc, idpv, idpvcaea, idnumdoc, idcliente, fdocumento, "
+                       "fcarga, scondventa, rtotneto, rtotimpuestos, rtotdescuento, rtotpromociones, rtotbruto, "
+                       "rtotsaldo, banulado, iaplicstock, cae, deletedon) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %8, "
+                       "%9, %10, %11, 0, 0, %12, %13, %14, %15, %16, %17)")
+            .arg(QuotedStr(id), QuotedStr(kIdEmpresa), QuotedStr(R.Tipo), QString::number(R.PV),
+                 QString::number(R.PVCAEA), QString::number(R.Numero),
+                 QuotedStr(R.Cliente.isEmpty() ? IdCliente(QStringLiteral("1")) : R.Cliente), FechaAISOUTCSQL(fecha),
+                 R.Cond.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.Cond))
+            .arg(FormatearNumeroSQL(R.Bruto / 1.21), FormatearNumeroSQL(R.Bruto - R.Bruto / 1.21),
+                 FormatearNumeroSQL(R.Bruto), R.Saldo ? FormatearNumeroSQL(*R.Saldo) : QStringLiteral("NULL"),
+                 R.Anulado ? QuotedStr(*R.Anulado) : QStringLiteral("NULL"), QString::number(aplic),
+                 R.CAE.isEmpty() ? QStringLiteral("NULL") : QuotedStr(R.CAE),
+                 R.Borrada ? FechaAISOUTCSQL(fecha) : QStringLiteral("NULL")));
     return id;
   }
 
   // A sale charged through the engine: the lines (code, quantity) and the payment lines already
   // added to Tarjetas; "CRE" stores a credit sale.
-  QString Cobrar(std::initializer_list<std::pair<const char*, double>> Lineas, const QString& Cond = QStringLiteral("CDO")) {
+  QString Cobrar(std::initializer_list<std::pair<const char*, double>> Lineas,
+                 const QString& Cond = QStringLiteral("CDO")) {
     for (const auto& [codigo, cantidad] : Lineas)
       AgregarRenglon(QString::fromLatin1(codigo), Currency::DesdeDouble(cantidad));
     auto m = NuevoMotor();
