@@ -2,12 +2,15 @@
 // every medium): the boxes listed by period, operator and search, the movements and their
 // commands, the balance line, the banknote count of a movement and cancelling a movement once.
 #include "backoffice/ucaja.h"
+#include "backoffice/ucaja_comprobante.h"
 #include "tests/support/cierre_prueba.h"
 
 #include "data/globales_caja.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "platform/memtable.h"
+#include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
 
 #include <gtest/gtest.h>
 
@@ -165,5 +168,62 @@ TEST_F(CajaTab, ElArqueoDeBilletesUnaVezConSusFilasEnterasYSusCantidades) {
   EXPECT_FALSE(TotalBilletesCoincide(1500.01, total));
   EXPECT_DOUBLE_EQ(SumarTotalBilletes(TMemTable()), 0);
 }
+
+}  // namespace
+
+// --- The voucher ----------------------------------------------------------------------------------
+
+namespace {
+
+class ComprobanteMovCaja : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    m_ancho = AnchoLineaImpresora;
+    AnchoLineaImpresora = GetParam();
+    sEncabezado1 = QStringLiteral("ALMACEN DEMO");
+    sEncabezado2.clear();
+    Encabezado1 = QStringLiteral("Calle 7");
+    Encabezado2.clear();
+    sPie = QStringLiteral("GRACIAS");
+    sPie2.clear();
+    sPie3.clear();
+    Pie.clear();
+    ImprimirPieConLetraGrande = true;
+  }
+  void TearDown() override {
+    AnchoLineaImpresora = m_ancho;
+    sEncabezado1.clear();
+    Encabezado1.clear();
+    sPie.clear();
+    ImprimirPieConLetraGrande = false;
+  }
+  int m_ancho = 42;
+};
+
+TEST_P(ComprobanteMovCaja, LasLineasDelComprobanteYSuPie) {
+  TComprobanteMovCaja d;
+  d.PuntoVenta = 3;
+  d.Sucursal = 1;
+  d.Fecha = TFechaHora::Desde(2026, 3, 10, 12, 0, 5, 0);
+  d.Tipo = QStringLiteral("Depósito");
+  d.Importe = -500;
+  d.Observacion = QStringLiteral("PAGO\x1b@ A PROVEEDOR");
+  d.Operador = QStringLiteral("cajero@demo");
+  const QByteArray guiones = QByteArray(GetParam(), '-') + "\r\n";
+  const QByteArray total = (GetParam() >= 40 ? QByteArray("TOTAL:     ") : QByteArray("TOTAL:")) +
+                           ConvertirTextoImpresora(TextoMoneda(-500)) + "\r\n";
+  const QByteArray cuerpo = "ALMACEN DEMO\r\nCalle 7\r\n" + guiones +
+                            "MOVIMIENTO DE CAJA\r\nPV : 3\r\nSucursal : 1\r\nFECHA : 10/03/26 12:00:05\r\n" + guiones +
+                            "Dep\xf3sito\r\n\x1d\x21\x10" + total + QByteArray("\x1d\x21\x00", 3) + guiones +
+                            // The escape the note carried never reaches the printer.
+                            "PAGO@ A PROVEEDOR\r\nOPERADOR: cajero@demo\r\n" + guiones;
+  const QByteArray corte = QByteArray("\x1d\x56\x42\r\n", 5);
+  const QByteArray completo = ArmarComprobanteMovCaja(d, true).join();
+  EXPECT_EQ(completo.toHex(' ').toStdString(),
+            (cuerpo + QByteArray("\x1d\x21\x10GRACIAS\r\n\x1d\x21\x00", 15) + corte).toHex(' ').toStdString());
+  EXPECT_EQ(ArmarComprobanteMovCaja(d, false).join(), cuerpo + corte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchos, ComprobanteMovCaja, ::testing::Values(42, 32));
 
 }  // namespace
