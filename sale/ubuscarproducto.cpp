@@ -198,12 +198,14 @@ bool TMostradorVenta::AgregarListaItems(const QString& T) {
   return true;
 }
 
-void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QString& Texto) {
+void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QString& Texto, TBusquedaStock* Stock) {
   TMemTable& P = Venta.Productos;
   // A scale label gives the code apart from its quantity or amount.
   QString c;
   Currency q, a;
   DecodificarCodigoPesable(Codigo, c, q, a);
+  // A quote typed into the stock tab's search is no part of any code.
+  if (Stock) c.remove(QLatin1Char('\''));
   // The summing label's value is an amount, on one unit.
   if (!CodeBarCodigoDeSuma.isEmpty() && c == CodeBarCodigoDeSuma) {
     if (q > Currency()) a = q;
@@ -227,7 +229,7 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
     if (BuscarSoloCodigoDeBarras) {
       // Barcode-only lookup: the code, with or without its leading zeros; a scale label by the product
       // code, any other by the barcodes. The quantity is never asked of the scale.
-      Venta.CantidadYaIndicada = true;
+      if (!Stock) Venta.CantidadYaIndicada = true;
       QString c0 = c.trimmed();
       while (c0.startsWith(QLatin1Char('0'))) c0.remove(0, 1);
       if (q > Currency() || a > Currency()) {
@@ -245,7 +247,7 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
       // product code, and the barcodes again.
       if (EsCodigoEANValido(c) &&
           (CodeBarIncio.isEmpty() || Texto.isEmpty() || Texto.at(0) != CodeBarIncio.at(0))) {
-        Venta.CantidadYaIndicada = true;
+        if (!Stock) Venta.CantidadYaIndicada = true;
         encontrado = enEans(c);
       }
       if (!encontrado) encontrado = P.FindKey(QStringLiteral("ixsCodProducto"), c) || enEans(c);
@@ -271,6 +273,12 @@ void TMostradorVenta::BuscarProductoEnIndices(const QString& Codigo, const QStri
     Vista().ListaProductosVisible(false);
   }
 
+  if (Stock) {
+    // The stock tab turns the label's quantity into its line's, and picks the product itself.
+    Stock->CantidadEtiqueta = q > Currency() ? q : Currency();
+    ContadorEsperaNumerica = 0;
+    return;
+  }
   // What a label carries: a quantity (in grams for a whole-unit product), or an amount, which for a
   // fractional product is turned into the quantity it buys at the list's price.
   if (q > Currency() || a > Currency()) {

@@ -103,9 +103,15 @@ public:
   bool MoverEnLista(int Direccion, bool ListaVisible);
   // Enter or a double click on the list's current row.
   void ProductosGridAceptar();
+  // What the stock tab's line entry asks of the lookup: the code's single quotes removed, and the
+  // sale's pending quantity, price and picked product left alone; a scale label's quantity
+  // (kilograms, 0 for none) comes back here instead, for the stock tab to apply.
+  struct TBusquedaStock {
+    Currency CantidadEtiqueta;
+  };
   // The lookup of one code on the frame's indexes, with the scale label and what follows a found
-  // or missing product.
-  void BuscarProductoEnIndices(const QString& Codigo, const QString& Texto);
+  // or missing product. Stock: the stock tab's lookup (see TBusquedaStock); null for the sale's.
+  void BuscarProductoEnIndices(const QString& Codigo, const QString& Texto, TBusquedaStock* Stock = nullptr);
   // A quick-access product button.
   void ClickBtnPRD(const TPanelItem& Sender, const QString& Texto);
   void sbAgregarProductoClick();

@@ -2,6 +2,7 @@
 // numbering and kinds by data version, the list and its rows' commands and painting, applying,
 // cancelling and receiving once and whole, and the information lines.
 #include "backoffice/umovstock.h"
+#include "backoffice/umovstock_importar.h"
 #include "backoffice/umovstock_items.h"
 #include "tests/backoffice/ventas_tab_prueba.h"
 
@@ -410,7 +411,8 @@ TEST_F(MovStockTab, AnularYRecibirUnaSolaVez) {
   const QString anulado = d.value("fanulacion").toString();
   EXPECT_FALSE(anulado.isEmpty());
   // The first operator and moment stay.
-  EXPECT_EQ(AnularMovStock(t, QStringLiteral("otro@prueba")).Error, QStringLiteral("El movimiento de stock ya está anulado."));
+  EXPECT_EQ(AnularMovStock(t, QStringLiteral("otro@prueba")).Error,
+            QStringLiteral("El movimiento de stock ya está anulado."));
   EXPECT_EQ(Doc(t).value("soperadoranulacion").toString(), kLogin);
   EXPECT_EQ(Doc(t).value("fanulacion").toString(), anulado);
 }
@@ -620,6 +622,84 @@ TEST_F(MovStockLineas, LosPedidosSugeridos) {
   const QList<QVariantMap> m = Filas(SentenciaSugeridoStockMinimo());
   ASSERT_EQ(m.size(), 1);
   EXPECT_EQ(m[0].value("id").toString(), IdProducto(QStringLiteral("1002")));
+}
+
+}  // namespace
+
+// --- Importing a spreadsheet ----------------------------------------------------------------------
+
+namespace {
+
+// The committed sheets, each as .xls, .xlsx and .ods, over a catalogue of three codes.
+class ImportarStock : public ::testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    Productos.AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
+    Productos.AddFieldDef(QStringLiteral("sCodProducto"), TTipoCampo::Texto, 20);
+    Productos.CreateTable();
+    Productos.Open();
+    for (const char* codigo : {"1001", "A-100", "B-200", "1003"})
+      Productos.AgregarFila({QStringLiteral("id-") + QLatin1String(codigo), QLatin1String(codigo)});
+    // The operator's numbers, as an Argentine installation types them.
+    EstablecerSeparadoresRegionales({QLatin1Char(','), QLatin1Char('.'), QLatin1Char('/'), QLatin1Char(':')});
+  }
+  void TearDown() override { RestablecerSeparadoresRegionales(); }
+  TPlanilla Leer(const char* Nombre) {
+    return LeerPlanillaDeArchivo(QStringLiteral(MOSTROVA_FUENTES "/tests/settings/planillas/") + QLatin1String(Nombre) +
+                                 QLatin1Char('.') + QLatin1String(GetParam()));
+  }
+  QStringList Lineas(const char* Nombre) {
+    const TPlanilla p = Leer(Nombre);
+    QStringList r;
+    for (const TLineaImportadaStock& l : LineasImportacionStock(p, ColumnasImportacionStock(p.Encabezados), Productos))
+      r << l.IdProducto + QLatin1Char('=') + QString::number(l.Cantidad);
+    return r;
+  }
+  TMemTable Productos;
+};
+
+TEST_P(ImportarStock, LasColumnasDelEncabezadoYLasFilasHastaElPrimerCodigoVacio) {
+  // Codes without regard to case, an unknown one skipped, a text quantity "2,5", the empty code
+  // ends the import.
+  EXPECT_EQ(Lineas("codigo_cantidad"), (QStringList{"id-1001=3", "id-A-100=2.5", "id-B-200=1.5"}));
+  EXPECT_EQ(Lineas("asterisco_stock"), (QStringList{"id-A-100=2"}));
+  // Two columns of each: the rightmost wins.
+  EXPECT_EQ(Lineas("dos_codigos"), (QStringList{"id-A-100=6", "id-B-200=8"}));
+  EXPECT_EQ(Lineas("repetidas"), (QStringList{"id-A-100=5", "id-A-100=5", "id-A-100=5"}));
+
+  // "Código" with its accent is not the code column; "Stock_Físico" is the quantity's.
+  const TColumnasImportacionStock c = ColumnasImportacionStock(Leer("acento").Encabezados);
+  EXPECT_EQ(c.Codigo, -1);
+  EXPECT_EQ(c.Cantidad, 1);
+  EXPECT_FALSE(c.Completas());
+  EXPECT_TRUE(Lineas("acento").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, ImportarStock, ::testing::Values("xls", "xlsx", "ods"));
+
+TEST(ImportarStockColumnas, ReglasDelEncabezado) {
+  struct TCaso {
+    QStringList encabezados;
+    int codigo, cantidad;
+  };
+  const TCaso casos[] = {
+      {{"CODIGO", "Cantidad"}, 0, 1},        {{"*Codigo", "STOCK"}, 0, 1},
+      {{"* codigo", "stock_físico"}, 0, -1},  // only the exact "Stock_Físico"
+      {{"codigo ", "cantidad"}, -1, 1},      {{"cantidad", "codigo", "stock"}, 1, 2},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.encabezados.join(QLatin1Char('|')).toStdString());
+    const TColumnasImportacionStock r = ColumnasImportacionStock(c.encabezados);
+    EXPECT_EQ(r.Codigo, c.codigo);
+    EXPECT_EQ(r.Cantidad, c.cantidad);
+  }
+  // Only the first 101 columns count.
+  QStringList anchos(110, QStringLiteral("x"));
+  anchos[0] = QStringLiteral("codigo");
+  anchos[105] = QStringLiteral("cantidad");
+  EXPECT_EQ(ColumnasImportacionStock(anchos).Cantidad, -1);
+  EXPECT_EQ(MensajeColumnasImportacionStock(QStringLiteral("/tmp/lista.xlsx")),
+            QStringLiteral("No se encontro la columna \"Codigo\" y/o \"Cantidad\" en la planilla. /tmp/lista.xlsx"));
 }
 
 }  // namespace

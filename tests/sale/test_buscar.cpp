@@ -203,6 +203,33 @@ TEST_F(Buscar, EtiquetasDeBalanza) {
   }
 }
 
+TEST_F(Buscar, ElLookupDelStockDevuelveLaEtiquetaSinTocarLaVenta) {
+  CodeBarIncio = QStringLiteral("20");
+  CodeBarFormato = 1;
+  CodeBarDecimales = 2;
+  CodeBarContiene = 1;
+  CambiarProducto(QStringLiteral("200"), QStringLiteral("sCodProducto"), QStringLiteral("12345"));
+  venta->CantidadAAgregar = Currency(7);
+  venta->idProductoBuscado = QStringLiteral("sin cambio");
+  TMostradorVenta::TBusquedaStock stock;
+  mostrador->BuscarProductoEnIndices(QStringLiteral("2012345000028"), QStringLiteral("2012345000028"), &stock);
+  EXPECT_EQ(Productos.FieldByName(QStringLiteral("id")).AsString(), IdProducto(QStringLiteral("200")));
+  // The stock tab makes the same line quantity the sale would: grams of a whole-unit product.
+  EXPECT_EQ(stock.CantidadEtiqueta.Multiplicar(1000.0), Currency(2));
+  EXPECT_EQ(venta->CantidadAAgregar, Currency(7));
+  EXPECT_EQ(venta->idProductoBuscado, QStringLiteral("sin cambio"));
+
+  // A quote is no part of a code there; the sale's own lookup keeps it.
+  stock = {};
+  mostrador->BuscarProductoEnIndices(QStringLiteral("7'00"), QStringLiteral("7'00"), &stock);
+  EXPECT_EQ(Productos.FieldByName(QStringLiteral("id")).AsString(), IdProducto(QStringLiteral("700")));
+  EXPECT_TRUE(stock.CantidadEtiqueta.EsCero());
+  Productos.SetFiltered(false);
+  Productos.First();
+  mostrador->BuscarProductoEnIndices(QStringLiteral("7'00"), QStringLiteral("7'00"));
+  EXPECT_NE(venta->idProductoBuscado, IdProducto(QStringLiteral("700")));
+}
+
 TEST_F(Buscar, UnNumeroSoloEsperaCincoTicksYEnterNoEspera) {
   mostrador->edtProductoChange(QStringLiteral("1"));
   EXPECT_TRUE(mostrador->tmrBuscarProducto.isActive());
