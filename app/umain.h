@@ -461,7 +461,6 @@ private:
   void MostrarCandidatosMovStock(bool Visible);
   void CargarSugeridoMovStock(const QString& Pregunta, bool PorDias);
   bool m_recargandoItemsMovStock = false;
-  bool m_importarMovStockDisponible = false;  // the spreadsheet import is offered
   TMemTable& ListaMovStock();
   TMemTable& ItemsMovStock();
   void LlenarTiposMovStock();

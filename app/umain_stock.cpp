@@ -302,7 +302,7 @@ void TfrmMain::dssqlqyMovStockDataChange() {
   // The lines can be typed, changed and imported only while the document is editable here.
   p->dbgMovStockItems->PermitirEdicion(c.Editable);
   p->edtProductoMovStock->setEnabled(c.Editable);
-  p->bbtnImportarMovStockItems->setVisible(p->edtProductoMovStock->isEnabled() && m_importarMovStockDisponible);
+  p->bbtnImportarMovStockItems->setVisible(p->edtProductoMovStock->isEnabled());
   if (!c.Editable) {
     tmrBuscarMovStockItem.stop();
     MostrarCandidatosMovStock(false);

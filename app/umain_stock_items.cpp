@@ -9,23 +9,24 @@
 #include "app/umain_pestanas.h"
 #include "app/umain_venta.h"
 #include "backoffice/umovstock.h"
+#include "backoffice/umovstock_importar.h"
 #include "backoffice/umovstock_items.h"
 #include "backoffice/ui/upestanastock.h"
 #include "data/fechahora.h"
 #include "data/globales.h"
-#include "data/globales_balanza.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
 #include "data/globales_stock.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "kit/ucursorocupado.h"
+#include "kit/uelegirarchivo.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "platform/excepcion.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
-#include "settings/variables_configuracion.h"
+#include "settings/uimportar.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -41,29 +42,6 @@ void MostrarErrorGuardando(const QString& Error) {
   MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error guardando el Movimiento: \r\n") + Error,
                  TTipoDialogo::Error, TBotonDialogo::Ok);
 }
-
-// The sale's pending values the shared product lookup sets: the stock tab's search leaves the
-// sale in progress as it found it.
-class TPendienteVentaGuardado {
-public:
-  explicit TPendienteVentaGuardado(TVentaEnCurso& Venta)
-      : m_venta(Venta), m_cantidad(Venta.CantidadAAgregar), m_precio(Venta.PrecioAAgregar),
-        m_indicada(Venta.CantidadYaIndicada), m_buscado(Venta.idProductoBuscado) {}
-  ~TPendienteVentaGuardado() {
-    m_venta.CantidadAAgregar = m_cantidad;
-    m_venta.PrecioAAgregar = m_precio;
-    m_venta.CantidadYaIndicada = m_indicada;
-    m_venta.idProductoBuscado = m_buscado;
-  }
-  TPendienteVentaGuardado(const TPendienteVentaGuardado&) = delete;
-  TPendienteVentaGuardado& operator=(const TPendienteVentaGuardado&) = delete;
-
-private:
-  TVentaEnCurso& m_venta;
-  Currency m_cantidad, m_precio;
-  bool m_indicada;
-  QString m_buscado;
-};
 
 }  // namespace
 
@@ -90,29 +68,21 @@ void TfrmMain::tmrBuscarMovStockItemTimer() {
     idProductoMovStock.clear();
     return;
   }
-  // A quote in the code is never part of one.
-  const QString codigo = QString(prefijo.Texto).remove(QLatin1Char('\''));
-  {
-    TPendienteVentaGuardado pendiente(*Venta);
-    P.DisableControls();
-    try {
-      Mostrador->BuscarProductoEnIndices(codigo, texto);
-    } catch (const std::exception& e) {
-      EscribirLog(QStringLiteral("Búsqueda de producto del movimiento de stock: ") + MensajeDe(e));
-    }
-    P.EnableControls();
+  TMostradorVenta::TBusquedaStock busqueda;
+  P.DisableControls();
+  try {
+    Mostrador->BuscarProductoEnIndices(prefijo.Texto, texto, &busqueda);
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("Búsqueda de producto del movimiento de stock: ") + MensajeDe(e));
   }
+  P.EnableControls();
   const QString id = TextoDe(P, "id");
   if (!id.isEmpty()) {
     // A scale label carries the quantity: grams unless the product is sold by fraction.
-    QString cod;
-    Currency cantidad, importe;
-    DecodificarCodigoPesable(codigo, cod, cantidad, importe);
-    if (!CodeBarCodigoDeSuma.isEmpty() && cod == CodeBarCodigoDeSuma && (cantidad > Currency() || importe > Currency()))
-      cantidad = Currency(1);
-    if (cantidad > Currency())
+    if (busqueda.CantidadEtiqueta > Currency())
       CantidadMovStock =
-          CantidadDeEtiqueta(cantidad, TextoDe(P, "bEsFraccionado").toUpper() == QLatin1String("T")).ADouble();
+          CantidadDeEtiqueta(busqueda.CantidadEtiqueta, TextoDe(P, "bEsFraccionado").toUpper() == QLatin1String("T"))
+              .ADouble();
     idProductoMovStock = id;
   } else {
     idProductoMovStock.clear();
@@ -261,5 +231,35 @@ void TfrmMain::actMovStockCargarSugeridoStockMinimoExecute() {
                          false);
 }
 
-// The spreadsheet import is offered once its reader is there.
-void TfrmMain::bbtnImportarMovStockItemsClick() {}
+// --- Spreadsheet import -------------------------------------------------------------------------
+
+void TfrmMain::bbtnImportarMovStockItemsClick() {
+  if (!PestanaStock || !Venta || !DocMovStockActual(ListaMovStock(), idDeposito).Editable) return;
+  TPedidoArchivo pedido;
+  pedido.Modo = TModoElegirArchivo::Abrir;
+  pedido.Filtros = FiltrosPlanilla();
+  const QString archivo = ElegirArchivo(this, pedido);
+  if (archivo.isEmpty()) return;
+  TCursorOcupado espera;
+  TMemTable& productos = Venta->Productos;
+  // Every product of the catalogue, whatever the last search left filtered.
+  const bool filtrada = productos.Filtered();
+  try {
+    const TPlanilla hoja = LeerPlanillaDeArchivo(archivo);
+    const TColumnasImportacionStock columnas = ColumnasImportacionStock(hoja.Encabezados);
+    if (!columnas.Completas()) {
+      MostrarMensaje(QStringLiteral("Información"), MensajeColumnasImportacionStock(archivo), TTipoDialogo::Informacion,
+                     TBotonDialogo::Ok);
+      return;
+    }
+    productos.SetFiltered(false);
+    const QList<TLineaImportadaStock> lineas = LineasImportacionStock(hoja, columnas, productos);
+    if (filtrada) productos.SetFiltered(true);
+    for (const TLineaImportadaStock& l : lineas) CreaMovStockItem(l.IdProducto, l.Cantidad);
+  } catch (const std::exception& e) {
+    if (filtrada && !productos.Filtered()) productos.SetFiltered(true);
+    EscribirLogError(UsuarioLogin + QStringLiteral(": Importar movimiento de stock: ") + MensajeDe(e));
+    MostrarMensaje(QStringLiteral("Error"), QStringLiteral("No se puede importar desde excel. Error: ") + MensajeDe(e),
+                   TTipoDialogo::Error, TBotonDialogo::Ok);
+  }
+}

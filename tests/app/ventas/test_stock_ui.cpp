@@ -25,8 +25,10 @@
 #include "sale/uRengVentas.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
+#include "settings/uservicios.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -320,6 +322,52 @@ TEST_F(StockUI, LaListaDeLaVentaPrestadaAgregaConEnterYVuelveALaVenta) {
   QTest::keyClicks(buscador, nombre.left(4));
   ASSERT_TRUE(EsperarQue([&] { return !pantalla.ListaEnMovimientoStock(); }));
   EXPECT_EQ(pantalla.pnlListProductos->parentWidget(), pantalla.Marco.pnlVenta);
+}
+
+TEST_F(StockUI, LaImportacionDePlanillaSumaSusCantidadesALasLineas) {
+  Mostrar();
+  Elegir(transferencia);
+  // A sheet as the operator keeps it: codes in any letter case, an unknown one skipped.
+  const auto planilla = [&](const QString& Nombre, const QStringList& Campos, const QList<QStringList>& Filas) {
+    TMemTable t;
+    for (const QString& c : Campos) t.AddFieldDef(c, TTipoCampo::Texto, 40);
+    t.CreateTable();
+    if (!t.Active()) t.Open();
+    for (const QStringList& f : Filas) {
+      t.Append();
+      for (int i = 0; i < Campos.size(); ++i) t.FieldByName(Campos[i]).SetAsString(f.value(i));
+      t.Post();
+    }
+    const QString ruta = Carpeta() + QLatin1Char('/') + Nombre;
+    ExportarDataSetAPlanilla(t, ruta, Campos);
+    return ruta;
+  };
+  archivo = planilla(QStringLiteral("stock.xlsx"), {QStringLiteral("Codigo"), QStringLiteral("Cantidad")},
+                     {{"1", "2"}, {"2", "3"}, {"no-existe", "9"}});
+  ASSERT_TRUE(Pestana().bbtnImportarMovStockItems->isVisible());
+  QTest::mouseClick(Pestana().bbtnImportarMovStockItems, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(LineasGuardadas(transferencia), (QStringList{"1 2 -1 1", "2 7 -1 1", "5 2 -1 1"})) << Textos().toStdString();
+
+  // Without a quantity column nothing is read and the file is named; a damaged file says why.
+  mensajes.clear();
+  archivo = planilla(QStringLiteral("sin_cantidad.xlsx"), {QStringLiteral("Codigo"), QStringLiteral("Nota")}, {{"1", "x"}});
+  ventana->bbtnImportarMovStockItemsClick();
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Información"));
+  EXPECT_TRUE(mensajes[0].Texto.endsWith(archivo)) << mensajes[0].Texto.toStdString();
+  archivo = Carpeta() + QStringLiteral("/rota.xlsx");
+  {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04 no es una planilla");
+  }
+  mensajes.clear();
+  ventana->bbtnImportarMovStockItemsClick();
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_TRUE(mensajes[0].Texto.startsWith(QStringLiteral("No se puede importar desde excel. Error: ")))
+      << mensajes[0].Texto.toStdString();
+  EXPECT_EQ(LineasGuardadas(transferencia), (QStringList{"1 2 -1 1", "2 7 -1 1", "5 2 -1 1"}));
 }
 
 }  // namespace
