@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -368,6 +369,59 @@ TEST_F(StockUI, LaImportacionDePlanillaSumaSusCantidadesALasLineas) {
   EXPECT_TRUE(mensajes[0].Texto.startsWith(QStringLiteral("No se puede importar desde excel. Error: ")))
       << mensajes[0].Texto.toStdString();
   EXPECT_EQ(LineasGuardadas(transferencia), (QStringList{"1 2 -1 1", "2 7 -1 1", "5 2 -1 1"}));
+}
+
+TEST_F(StockUI, LaTransferenciaYElPedidoDeReposicionSeCreanDesdeSusDialogos) {
+  QStringList ofrecidos, etiquetas;
+  TModalesPrueba modales([&](QDialog& d) {
+    auto* f = qobject_cast<TfrmDynForm2*>(&d);
+    if (!f) return 0;
+    for (const QLabel* l : f->findChildren<QLabel*>())
+      if (l->isVisibleTo(f) && !l->text().isEmpty()) etiquetas << l->text();
+    if (auto* destino = qobject_cast<TMostrovaLiteComboBox*>(f->BuscarControl(QStringLiteral("idDepDestino"))))
+      for (int i = 0; i < destino->count(); ++i) ofrecidos << destino->itemText(i);
+    f->actGrabarExecute();
+    return f->result();
+  });
+  Mostrar();
+  Comando("actNuevaTransferenciaStock");
+  // Only the other deposit is offered; the kind is the transfers' family, the creator without realm.
+  EXPECT_EQ(ofrecidos, QStringList{QStringLiteral("DEPOSITO CENTRAL")});
+  EXPECT_TRUE(etiquetas.contains(QStringLiteral("Depósito de Destino:"))) << etiquetas.join('|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT M.idNumDoc || '|' || M.idDepOrigen || '|' || M.idDepDestino || '|' || "
+                                 "M.sTipoMovStock || '|' || T.iTipo || '|' || M.sOperadorCreacion || '|' || M.bAplicado "
+                                 "FROM MovStock M JOIN TiposMovStock T ON T.id = M.idTipoMovStock ORDER BY M.rowid DESC "
+                                 "LIMIT 1")),
+            QStringLiteral("2|1|9|TRANSFERENCIA ENTRE DEPOSITOS|1|admin|F"));
+
+  // Two deposits: the replenishment order is offered, stored as this deposit's, state 0.
+  ASSERT_TRUE(Visible("actMovStockPedidoReposicion"));
+  Comando("actMovStockPedidoReposicion");
+  const QString pedido = Valor(QStringLiteral("SELECT id FROM MovStock ORDER BY rowid DESC LIMIT 1"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT M.idNumDoc || '|' || M.idDepOrigen || '|' || M.idDepDestino || '|' || "
+                                 "M.iEstado || '|' || T.iTipo || '|' || IFNULL(M.sTipoMovStock, '') FROM MovStock M "
+                                 "JOIN TiposMovStock T ON T.id = M.idTipoMovStock WHERE M.id = ") +
+                  QuotedStr(pedido)),
+            QStringLiteral("3|1|1|0|2|"));
+  // Chosen, it offers the two suggested loads and saves as an order; the minimum-stock one fills it.
+  Mostrar();
+  Elegir(pedido);
+  EXPECT_TRUE(Visible("actMovStockCargarSugeridoDias"));
+  EXPECT_TRUE(Visible("actMovStockCargarSugeridoStockMinimo"));
+  EXPECT_EQ(ventana->Accion(QStringLiteral("actAplicarMovStock"))->text(), QStringLiteral("Guardar Pedido de Reposicion"));
+  Ejecutar(QStringLiteral("UPDATE Productos SET rStockMinimo = rStock + 6 WHERE sCodProducto = '3'"));
+  Responder = [](const TSolicitudMensaje& m) {
+    return m.Titulo == QLatin1String("Pedido sugerido") ? TBoton::Ok : TBoton::Si;
+  };
+  Comando("actMovStockCargarSugeridoStockMinimo");
+  EXPECT_EQ(LineasGuardadas(pedido), (QStringList{"3 6 1 1"})) << TextosMostrados().join('\n').toStdString();
+
+  // The seeded transfer's information names both deposits.
+  Elegir(transferencia);
+  etiquetas.clear();
+  Comando("actMovStockInfo");
+  EXPECT_TRUE(etiquetas.contains(QStringLiteral("Transferencia de DEPOSITO CASA CENTRAL -> DEPOSITO CENTRAL")))
+      << etiquetas.join('|').toStdString();
 }
 
 }  // namespace
