@@ -330,12 +330,9 @@ void TfrmMain::CargarItemsMovStock() {
   const int suma = conLineas ? ItemsMovStock().FieldByName(QStringLiteral("iSumaResta")).AsInteger() : 0;
   Accion(QStringLiteral("actExportarMovStockItems"))->setVisible(ExportarDetalleMovStock(conLineas, suma));
   // The product's name takes the room the code and the quantity leave.
-  try {
-    TGrillaConPie* g = p->dbgMovStockItems;
-    const int otras = g->columnWidth(0) + g->columnWidth(2);
-    g->setColumnWidth(1, std::abs(g->viewport()->width() - otras - 30));
-  } catch (...) {
-  }
+  TGrillaConPie* g = p->dbgMovStockItems;
+  if (g->CantidadColumnas() >= 3)
+    g->setColumnWidth(1, std::abs(g->viewport()->width() - g->columnWidth(0) - g->columnWidth(2) - 30));
 }
 
 void TfrmMain::dbgMovStockPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion) {

@@ -715,8 +715,10 @@ void DemoStock(TBaseNube& bd) {
   constexpr int kCentral = 9;
   Fila(bd, "Depositos", QString::number(kCentral),
        {{"iddeposito", qint64(kCentral)}, {"sdescripcion", "DEPOSITO CENTRAL"}});
-  Fila(bd, "TiposMovStock", "REPOSICION DESDE CENTRAL",
-       {{"stipomovstock", "REPOSICION DESDE CENTRAL"}, {"isumaresta", qint64(1)}, {"itipo", qint64(2)}});
+  // Its id sorts after the seeded "PEDIDO DE REPOSICION": new orders still take that one, the
+  // family's first.
+  Fila(bd, "TiposMovStock", "PEDIDO AL DEPOSITO CENTRAL",
+       {{"stipomovstock", "PEDIDO AL DEPOSITO CENTRAL"}, {"isumaresta", qint64(1)}, {"itipo", qint64(2)}});
   // Dated a minute back on the seeding day: the list shows today's documents by default.
   const QString cuando =
       QDateTime::currentDateTimeUtc().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
