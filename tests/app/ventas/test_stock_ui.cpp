@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -183,6 +184,24 @@ TEST_F(StockUI, LaTransferenciaSembradaSeListaConSusLineasYCadaDocumentoOfreceLo
   Elegir(entrante);
   EXPECT_TRUE(Visible("actRecibirMovStock"));
   EXPECT_FALSE(ventana->Accion(QStringLiteral("actRecibirMovStock"))->isEnabled());
+
+  // Before any title click the search goes on the kind's name, as its label says; a click on
+  // another title moves it there and clears it, which lists everything again.
+  EXPECT_EQ(Pestana().lblBuscarMovStock->text(), QStringLiteral("Tipo"));
+  QTest::keyClicks(Pestana().edtBuscarStock, QStringLiteral("transf"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Lista().FilasMostradas(), 1);
+  EXPECT_EQ(Lista().ValorEnFila(Lista().FilaDatos(0), QStringLiteral("ID")).toString(), transferencia);
+  QHeaderView* titulos = Lista().horizontalHeader();
+  QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                    QPoint(titulos->sectionViewportPosition(3) + 4, titulos->height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Pestana().lblBuscarMovStock->text(), QStringLiteral("Observacion"));
+  EXPECT_TRUE(Pestana().edtBuscarStock->text().isEmpty());
+  EXPECT_EQ(Lista().FilasMostradas(), 3);
+  QTest::keyClicks(Pestana().edtBuscarStock, QStringLiteral("central"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lista().FilasMostradas(), 1);
 }
 
 TEST_F(StockUI, LasExportacionesEscribenSusSeisYTresColumnas) {
