@@ -455,8 +455,10 @@ private:
   // The shared payments dataset loaded for the tab now shown (sales or purchases).
   void CargarPagosDeLaPestana();
   bool m_pagosDeCompra = false;  // sqlqyDetallePagos holds the chosen purchase's payments
-  // The stock tab's pieces: the lines reloaded (the grid's edits are not written back meanwhile),
-  // the commands shown by the chosen document, the suggested order's loading.
+  // The stock tab's pieces: the lines' reload (no grid edit is written back while it runs), the
+  // lent product list shown or hidden, the suggested orders' common frame, the tab's two tables
+  // (the print commands'), the kinds' filter combo, a creation dialog stored, the recount after a
+  // state change.
   void CargarItemsMovStock();
   void MostrarCandidatosMovStock(bool Visible);
   void CargarSugeridoMovStock(const QString& Pregunta, bool PorDias);

@@ -167,10 +167,12 @@ void TfrmMain::CrearStock() {
         m->popup(g->viewport()->mapToGlobal(Punto));
     });
   // The kinds are read at login, after the window is made: the filter's combo is filled when the
-  // tab first comes into view.
+  // tab comes into view. Leaving the tab gives the sale screen its product list back.
   if (paginas)
     connect(paginas, &QTabWidget::currentChanged, this, [this] {
-      if (PestanaStock && Paneles->pcDerecha->currentWidget() == PestanaStock) LlenarTiposMovStock();
+      if (!PestanaStock) return;
+      if (Paneles->pcDerecha->currentWidget() == PestanaStock) LlenarTiposMovStock();
+      else if (PantallaVenta && PantallaVenta->ListaEnMovimientoStock()) PantallaVenta->ListaAPantallaVenta();
     });
 
   // The lines' entry: the search after a short pause, its keys, the sale screen's list lent.
