@@ -11,11 +11,11 @@
 #include "app/umain_paneles.h"
 #include "app/umain_pestanas.h"
 #include "app/umain_venta.h"
-#include "backoffice/umovstock.h"
-#include "backoffice/umovstock_items.h"
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanastock.h"
 #include "backoffice/ui/upestanaventas.h"
+#include "backoffice/umovstock.h"
+#include "backoffice/umovstock_items.h"
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -70,10 +70,14 @@ bool Confirmar(const QString& Pregunta) {
 }
 
 // The commands a listed document shows or hides, hidden together whenever the row changes.
-const char* const kComandosDeMovStockElegido[] = {
-    "actAnularMovStock",       "actExportarMovStock",          "actExportarMovStockItems",
-    "actAplicarMovStock",      "actRecibirMovStock",           "actMovStockInfo",
-    "actMovStockCargarSugeridoDias", "actMovStockCargarSugeridoStockMinimo"};
+const char* const kComandosDeMovStockElegido[] = {"actAnularMovStock",
+                                                  "actExportarMovStock",
+                                                  "actExportarMovStockItems",
+                                                  "actAplicarMovStock",
+                                                  "actRecibirMovStock",
+                                                  "actMovStockInfo",
+                                                  "actMovStockCargarSugeridoDias",
+                                                  "actMovStockCargarSugeridoStockMinimo"};
 
 QString TextoDe(const TMemTable& T, const char* Campo) {
   const int i = T.IndiceCampo(QLatin1String(Campo));
@@ -157,10 +161,13 @@ void TfrmMain::CrearStock() {
     if (Fila >= 0 && ItemsMovStock().Active() && Fila != ItemsMovStock().RecNo()) ItemsMovStock().MoverA(Fila);
   });
   connect(p->dbgMovStockItems, &TGrillaConPie::ValorEditado, this,
-          [this](int Fila, const QString& Campo, const QVariant& Valor) { dbgMovStockItemsValorEditado(Fila, Campo, Valor); });
+          [this](int Fila, const QString& Campo, const QVariant& Valor) {
+            dbgMovStockItemsValorEditado(Fila, Campo, Valor);
+          });
   // The window's own menu, on both grids and on the button's arrow, so that the role's
   // permissions and the row's state hold there too.
-  if (QMenu* m = Comandos ? Comandos->Menu(QStringLiteral("PopupMenuMovStock")) : nullptr) p->btnMostrarMovStock->setMenu(m);
+  if (QMenu* m = Comandos ? Comandos->Menu(QStringLiteral("PopupMenuMovStock")) : nullptr)
+    p->btnMostrarMovStock->setMenu(m);
   for (TGrillaConPie* g : {p->dbgMovStock, p->dbgMovStockItems})
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& Punto) {
       if (QMenu* m = Comandos ? Comandos->Menu(QStringLiteral("PopupMenuMovStock")) : nullptr)
@@ -254,8 +261,7 @@ void TfrmMain::btnMostrarMovStockClick() {
     cargada = CargarQueryDesdeFS(sentencia, ListaMovStock(), &error);
   }
   AsignarDatosConservandoOcultas(p->dbgMovStock, &ListaMovStock(), TPestanaStock::ColumnasMovStock());
-  if (!cargada)
-    EscribirLogError(UsuarioLogin + QStringLiteral(": Stock: no se puede leer la lista: ") + error);
+  if (!cargada) EscribirLogError(UsuarioLogin + QStringLiteral(": Stock: no se puede leer la lista: ") + error);
   if (TablaConFilas(ListaMovStock())) {
     ListaMovStock().First();
     if (Paneles && Paneles->pcDerecha && Paneles->pcDerecha->currentWidget() == p) p->dbgMovStock->AjustarColumnas();
@@ -363,7 +369,8 @@ void TfrmMain::actNuevoMovStockExecute() {
   d.AgregarItem(Oculto(QStringLiteral("sOperadorCreacion"), UsuarioLogin));
   d.AgregarItem(new TDynFormItem(QStringLiteral("Tipo de Movimiento"), QStringLiteral("idTipoMovStock"), kDynCombo,
                                  false, true, kDynComboClave));
-  d.AgregarItem(new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
+  d.AgregarItem(
+      new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
   Tablas.tblMovStock.EmptyTable();
   d.Preparar(QStringLiteral("Nuevo Movimiento de Stock"), &Tablas.tblMovStock, 1);
   LlenarCombo(d, QStringLiteral("idTipoMovStock"),
@@ -393,7 +400,8 @@ void TfrmMain::actNuevaTransferenciaStockExecute() {
   d.AgregarItem(new TDynFormItem(QStringLiteral("Depósito de Destino:"), QString(), kDynEtiqueta, false, true));
   d.AgregarItem(new TDynFormItem(QStringLiteral("Depósito de Destino"), QStringLiteral("idDepDestino"), kDynCombo,
                                  false, true, kDynComboClave));
-  d.AgregarItem(new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
+  d.AgregarItem(
+      new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
   Tablas.tblMovStock.EmptyTable();
   d.Preparar(QStringLiteral("Nueva Transferencia de Stock"), &Tablas.tblMovStock, 1);
   LlenarCombo(d, QStringLiteral("idDepDestino"),
@@ -422,7 +430,8 @@ void TfrmMain::actMovStockPedidoReposicionExecute() {
   d.AgregarItem(Oculto(QStringLiteral("idDepDestino"), QString::number(idDeposito)));
   d.AgregarItem(Oculto(QStringLiteral("iEstado"), QStringLiteral("0")));
   if (!tipo.Id.isEmpty()) d.AgregarItem(Oculto(QStringLiteral("idTipoMovStock"), tipo.Id));
-  d.AgregarItem(new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
+  d.AgregarItem(
+      new TDynFormItem(QStringLiteral("Observacion"), QStringLiteral("sObservacion"), kDynTexto, false, true));
   Tablas.tblMovStock.EmptyTable();
   d.Preparar(QStringLiteral("Pedido de Reposición"), &Tablas.tblMovStock, 1);
   GuardarMovStockPreparado(d, QStringLiteral("Pedido de Reposición"));
@@ -602,7 +611,8 @@ void TfrmMain::actCargarComoVentaExecute() {
     try {
       (void)Mostrador->AgregarProducto(false);
     } catch (const std::exception& e) {
-      EscribirLogError(UsuarioLogin + QStringLiteral(": Cargar como venta: ") + cod + QStringLiteral(": ") + MensajeDe(e));
+      EscribirLogError(UsuarioLogin + QStringLiteral(": Cargar como venta: ") + cod + QStringLiteral(": ") +
+                       MensajeDe(e));
     }
   }
   Venta->CantidadAAgregar = Currency(1);

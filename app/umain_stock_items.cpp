@@ -8,10 +8,10 @@
 #include "app/umain_imprimir.h"
 #include "app/umain_pestanas.h"
 #include "app/umain_venta.h"
+#include "backoffice/ui/upestanastock.h"
 #include "backoffice/umovstock.h"
 #include "backoffice/umovstock_importar.h"
 #include "backoffice/umovstock_items.h"
-#include "backoffice/ui/upestanastock.h"
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -205,10 +205,10 @@ void TfrmMain::CargarSugeridoMovStock(const QString& Pregunta, bool PorDias) {
   bool alguno = false;
   for (int f = 0; f < sugeridos.RecordCount(); ++f) {
     const double enStock = sugeridos.ValorEnFila(f, stock).toDouble();
-    const Currency cantidad =
-        PorDias ? CantidadSugeridaDiasDeStock(sugeridos.ValorEnFila(f, dias).toInt(),
-                                              sugeridos.ValorEnFila(f, promedio).toDouble(), enStock)
-                : CantidadSugeridaStockMinimo(sugeridos.ValorEnFila(f, minimo).toDouble(), enStock);
+    const Currency cantidad = PorDias
+                                  ? CantidadSugeridaDiasDeStock(sugeridos.ValorEnFila(f, dias).toInt(),
+                                                                sugeridos.ValorEnFila(f, promedio).toDouble(), enStock)
+                                  : CantidadSugeridaStockMinimo(sugeridos.ValorEnFila(f, minimo).toDouble(), enStock);
     // A row that cannot be stored is left out; the others follow.
     const TResultadoMovStock r = CrearLineaMovStock(doc, idDeposito, sugeridos.ValorEnFila(f, id).toString(), cantidad,
                                                     ItemsMovStock(), Tablas.tblMovStockItems);

@@ -115,8 +115,8 @@ TPestanaStock::TPestanaStock(QWidget* parent) : QWidget(parent) {
   dblcbTiposMovStock = Nombrado(new QComboBox(pnlFiltroMasMovStock), "dblcbTiposMovStock");
   dblcbTiposMovStock->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   dblcbTiposMovStock->setMinimumContentsLength(12);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkMovStockEstado, cbMovStockEstado, chkMovStockTipo,
-                                                    dblcbTiposMovStock})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{chkMovStockEstado, cbMovStockEstado, chkMovStockTipo, dblcbTiposMovStock})
     fila2->addWidget(w);
   fila2->addStretch(1);
   filtro->addWidget(pnlFiltroMasMovStock);

@@ -13,9 +13,9 @@
 #include "app/umain_imprimir.h"
 #include "app/umain_paneles.h"
 #include "app/umain_venta.h"
-#include "backoffice/umovstock.h"
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanastock.h"
+#include "backoffice/umovstock.h"
 #include "data/globales_esquema.h"
 #include "data/globales_stock.h"
 #include "dialogs/udynform2.h"
@@ -90,9 +90,10 @@ protected:
   QStringList LineasGuardadas(const QString& Id) {
     TMemTable t;
     EXPECT_TRUE(CargarQueryDesdeFS(
-        QStringLiteral("SELECT P.sCodProducto || ' ' || printf('%g', MI.rCantidad) || ' ' || "
-                       "CAST(MI.iSumaResta AS INTEGER) || ' ' || MI.idDeposito FROM MovStockItems MI JOIN Productos P ON P.id = MI.idProducto WHERE "
-                       "MI.idMovStock = ") +
+        QStringLiteral(
+            "SELECT P.sCodProducto || ' ' || printf('%g', MI.rCantidad) || ' ' || "
+            "CAST(MI.iSumaResta AS INTEGER) || ' ' || MI.idDeposito FROM MovStockItems MI JOIN Productos P ON P.id = MI.idProducto WHERE "
+            "MI.idMovStock = ") +
             QuotedStr(Id),
         t));
     QStringList l;
@@ -143,8 +144,9 @@ TEST_F(StockUI, LaTransferenciaSembradaSeListaConSusLineasYCadaDocumentoOfreceLo
 
   Elegir(transferencia);
   EXPECT_EQ(LineasMostradas(), (QStringList{"2 4 -1", "5 2 -1"}));
-  EXPECT_EQ(Lista().ValorEnFila(Lista().FilaDatos(Lista().currentIndex().row()), QStringLiteral("DepDestino")).toString(),
-            QStringLiteral("DEPOSITO CENTRAL"));
+  EXPECT_EQ(
+      Lista().ValorEnFila(Lista().FilaDatos(Lista().currentIndex().row()), QStringLiteral("DepDestino")).toString(),
+      QStringLiteral("DEPOSITO CENTRAL"));
 
   const struct {
     QString Id;
@@ -367,11 +369,13 @@ TEST_F(StockUI, LaImportacionDePlanillaSumaSusCantidadesALasLineas) {
   ASSERT_TRUE(Pestana().bbtnImportarMovStockItems->isVisible());
   QTest::mouseClick(Pestana().bbtnImportarMovStockItems, Qt::LeftButton);
   QCoreApplication::processEvents();
-  EXPECT_EQ(LineasGuardadas(transferencia), (QStringList{"1 2 -1 1", "2 7 -1 1", "5 2 -1 1"})) << Textos().toStdString();
+  EXPECT_EQ(LineasGuardadas(transferencia), (QStringList{"1 2 -1 1", "2 7 -1 1", "5 2 -1 1"}))
+      << Textos().toStdString();
 
   // Without a quantity column nothing is read and the file is named; a damaged file says why.
   mensajes.clear();
-  archivo = planilla(QStringLiteral("sin_cantidad.xlsx"), {QStringLiteral("Codigo"), QStringLiteral("Nota")}, {{"1", "x"}});
+  archivo =
+      planilla(QStringLiteral("sin_cantidad.xlsx"), {QStringLiteral("Codigo"), QStringLiteral("Nota")}, {{"1", "x"}});
   ventana->bbtnImportarMovStockItemsClick();
   ASSERT_EQ(mensajes.size(), 1u);
   EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Información"));
@@ -407,11 +411,12 @@ TEST_F(StockUI, LaTransferenciaYElPedidoDeReposicionSeCreanDesdeSusDialogos) {
   // Only the other deposit is offered; the kind is the transfers' family, the creator without realm.
   EXPECT_EQ(ofrecidos, QStringList{QStringLiteral("DEPOSITO CENTRAL")});
   EXPECT_TRUE(etiquetas.contains(QStringLiteral("Depósito de Destino:"))) << etiquetas.join('|').toStdString();
-  EXPECT_EQ(Valor(QStringLiteral("SELECT M.idNumDoc || '|' || M.idDepOrigen || '|' || M.idDepDestino || '|' || "
-                                 "M.sTipoMovStock || '|' || T.iTipo || '|' || M.sOperadorCreacion || '|' || M.bAplicado "
-                                 "FROM MovStock M JOIN TiposMovStock T ON T.id = M.idTipoMovStock ORDER BY M.rowid DESC "
-                                 "LIMIT 1")),
-            QStringLiteral("2|1|9|TRANSFERENCIA ENTRE DEPOSITOS|1|admin|F"));
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT M.idNumDoc || '|' || M.idDepOrigen || '|' || M.idDepDestino || '|' || "
+                           "M.sTipoMovStock || '|' || T.iTipo || '|' || M.sOperadorCreacion || '|' || M.bAplicado "
+                           "FROM MovStock M JOIN TiposMovStock T ON T.id = M.idTipoMovStock ORDER BY M.rowid DESC "
+                           "LIMIT 1")),
+      QStringLiteral("2|1|9|TRANSFERENCIA ENTRE DEPOSITOS|1|admin|F"));
 
   // Two deposits: the replenishment order is offered, stored as this deposit's, state 0.
   ASSERT_TRUE(Visible("actMovStockPedidoReposicion"));
@@ -427,7 +432,8 @@ TEST_F(StockUI, LaTransferenciaYElPedidoDeReposicionSeCreanDesdeSusDialogos) {
   Elegir(pedido);
   EXPECT_TRUE(Visible("actMovStockCargarSugeridoDias"));
   EXPECT_TRUE(Visible("actMovStockCargarSugeridoStockMinimo"));
-  EXPECT_EQ(ventana->Accion(QStringLiteral("actAplicarMovStock"))->text(), QStringLiteral("Guardar Pedido de Reposicion"));
+  EXPECT_EQ(ventana->Accion(QStringLiteral("actAplicarMovStock"))->text(),
+            QStringLiteral("Guardar Pedido de Reposicion"));
   Ejecutar(QStringLiteral("UPDATE Productos SET rStockMinimo = rStock + 6 WHERE sCodProducto = '3'"));
   Responder = [](const TSolicitudMensaje& m) {
     return m.Titulo == QLatin1String("Pedido sugerido") ? TBoton::Ok : TBoton::Si;
