@@ -109,7 +109,7 @@ const QList<TDefinicionComando> kComandos = {
     {"actAnularMovStock", "Anular Movimiento de Stock", "", "", "MovStock", H},
     {"actAplicarMovStock", "Aplicar Movimiento de Stock", "", "", "MovStock", H},
     {"actExportarMovStock", "Exportar Movimientos de Stock", "", "", "MovStock", H},
-    {"actExportarMovStockItems", "Exportar Items de Movimientos de Stock", "", "", "MovStock", H | S},
+    {"actExportarMovStockItems", "Exportar Items de Movimientos de Stock", "", "", "MovStock", H},
     {"actNuevaTransferenciaStock", "Nueva Transferencia de Stock", "", "", "MovStock", 0},
     {"actRecibirMovStock", "Recibir Movimiento de Stock", "", "", "MovStock", H | I},
     {"actMovStockInfo", "Información del Movimiento", "", "", "MovStock", H},

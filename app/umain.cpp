@@ -660,6 +660,7 @@ void TfrmMain::CrearPiezas() {
   CrearImpresion();
   CrearVentas();
   CrearCompras();
+  CrearStock();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

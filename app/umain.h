@@ -53,6 +53,7 @@ class TMotorPromociones;
 class TPantallaVenta;
 class TPestanaVentas;
 class TPestanaCompras;
+class TPestanaStock;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
@@ -209,6 +210,7 @@ public:
   void CrearVentas();             // the sales tab, its hooks and its list's commands
   void InstalarComandosVentas();  // the commands on the chosen sale
   void CrearCompras();            // the purchases tab, after the sales tab, and its commands
+  void CrearStock();              // the stock tab, after the purchases tab, its entry and its commands
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -377,6 +379,43 @@ public:
   void actAnularCompraExecute();
   void actComprasGenerarNotaDeCreditoExecute();
 
+  // --- The stock tab (app/umain_stock.cpp, app/umain_stock_items.cpp) ---
+  // The list and the chosen document's lines are the print commands' tables
+  // (Impresion->sqlqyMovStock, sqlqyMovStockItems): "Imprimir Remito" prints what is listed here.
+  TPestanaStock* PestanaStock = nullptr;
+  QString CampoBuscarMovStock;  // the column a title click chose for the search; empty: the kind's name
+  QTimer tmrBuscarMovStockItem;  // the line entry's search, 50 ms after the last change
+  double CantidadMovStock = 1;   // the pending quantity of the next line (four decimals)
+  QString idProductoMovStock;    // the product the last search picked; empty: none
+  void btnMostrarMovStockClick();
+  void dssqlqyMovStockDataChange();
+  void dbgMovStockTitleClick(int Columna);  // the column's position as given to the grid
+  void edtBuscarStockChange();
+  void btnMostrarVentasMore1Click();
+  void dbgMovStockPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  void actNuevoMovStockExecute();
+  void actNuevaTransferenciaStockExecute();
+  void actMovStockPedidoReposicionExecute();
+  void actAplicarMovStockExecute();
+  void actAnularMovStockExecute();
+  void actRecibirMovStockExecute();
+  void actMovStockInfoExecute();
+  void actExportarMovStockExecute();
+  void actExportarMovStockItemsExecute();
+  void actCargarComoVentaExecute();
+  // --- The chosen document's lines ---
+  void edtProductoMovStockChange();
+  void tmrBuscarMovStockItemTimer();
+  // Enter, Escape, Up or Down in the product search; true when the key is swallowed.
+  bool edtProductoMovStockKeyDown(int Tecla);
+  // Adds the product to the chosen document (its line summed, or a new one) and reloads the lines.
+  void CreaMovStockItem(const QString& IdProducto, double Cantidad);
+  // A quantity typed into the lines grid, written back to its line.
+  void dbgMovStockItemsValorEditado(int Fila, const QString& Campo, const QVariant& Valor);
+  void actMovStockCargarSugeridoDiasExecute();
+  void actMovStockCargarSugeridoStockMinimoExecute();
+  void bbtnImportarMovStockItemsClick();
+
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
 
@@ -416,6 +455,21 @@ private:
   // The shared payments dataset loaded for the tab now shown (sales or purchases).
   void CargarPagosDeLaPestana();
   bool m_pagosDeCompra = false;  // sqlqyDetallePagos holds the chosen purchase's payments
+  // The stock tab's pieces: the lines' reload (no grid edit is written back while it runs), the
+  // lent product list shown or hidden, the suggested orders' common frame, the tab's two tables
+  // (the print commands'), the kinds' filter combo, a creation dialog stored, the recount after a
+  // state change.
+  void CargarItemsMovStock();
+  void MostrarCandidatosMovStock(bool Visible);
+  void CargarSugeridoMovStock(const QString& Pregunta, bool PorDias);
+  bool m_recargandoItemsMovStock = false;
+  TMemTable& ListaMovStock();
+  TMemTable& ItemsMovStock();
+  void LlenarTiposMovStock();
+  // Runs a creation dialog and stores its row; false when cancelled or refused (told).
+  bool GuardarMovStockPreparado(class TfrmDynForm2& Dialogo, const QString& Titulo, bool LoginCompleto = false);
+  // The notice "Recalculando stock..." while the document's stock is recounted.
+  void RecalcularStockConAviso(const QString& IdMovStock);
 
   QPointer<TfrmSplash> m_splash;
   QPointer<TfrmLogin> m_login;

@@ -164,6 +164,13 @@ public:
 
   // --- IVistaMostrador ---
   void ListaProductosVisible(bool Visible) override;
+  bool ListaEnMovimientoStock() const override;
+  void ListaAPantallaVenta() override;
+  // Lends the product list to another panel (the stock tab's, whose layout takes it) until the
+  // sale's own search brings it back.
+  void ListaAMovimientoStock(QWidget* Panel);
+  // The list's selection put on the products' current row.
+  void SincronizarGrillaProductos();
   void TextoProducto(const QString& Texto) override;
   void EnfocarBuscador() override;
   void TotalesMostrados(const TEstadoTotales& Estado) override;
@@ -258,7 +265,6 @@ private:
   bool TeclaEnCliente(QKeyEvent* Evento);
   void OrdenarColumnasProductos();
   void OrdenarColumnasClientes();
-  void SincronizarGrillaProductos();
   void SincronizarGrillaClientes();
   void EscapeClientes();
 

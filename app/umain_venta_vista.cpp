@@ -288,11 +288,37 @@ void TPantallaVenta::SincronizarGrillaProductos() {
 
 void TPantallaVenta::ListaProductosVisible(bool Visible) {
   pnlListProductos->setVisible(Visible);
-  pnlDetalleProductos->setVisible(!Visible);
+  // Lent out, the list shows in the borrower's panel, which shows with it; the sale's lines stay.
+  if (ListaEnMovimientoStock()) pnlListProductos->parentWidget()->setVisible(Visible);
+  else pnlDetalleProductos->setVisible(!Visible);
   if (Visible) {
     OrdenarColumnasProductos();
     SincronizarGrillaProductos();
   }
+}
+
+bool TPantallaVenta::ListaEnMovimientoStock() const {
+  return pnlListProductos && pnlListProductos->parentWidget() != Marco.pnlVenta;
+}
+
+void TPantallaVenta::ListaAMovimientoStock(QWidget* Panel) {
+  if (!Panel || !pnlListProductos || pnlListProductos->parentWidget() == Panel) return;
+  pnlListProductos->hide();
+  pnlListProductos->setParent(Panel);
+  if (Panel->layout()) Panel->layout()->addWidget(pnlListProductos);
+  pnlDetalleProductos->show();
+}
+
+void TPantallaVenta::ListaAPantallaVenta() {
+  if (!ListaEnMovimientoStock()) return;
+  QWidget* prestada = pnlListProductos->parentWidget();
+  auto* venta = static_cast<QVBoxLayout*>(Marco.pnlVenta->layout());
+  pnlListProductos->hide();
+  pnlListProductos->setParent(Marco.pnlVenta);
+  // Back under the sale's lines, where it was made.
+  venta->insertWidget(venta->indexOf(pnlDetalleProductos) + 1, pnlListProductos, 1);
+  // The borrower's panel held only the list.
+  if (prestada) prestada->hide();
 }
 
 void TPantallaVenta::TextoProducto(const QString& Texto) {

@@ -18,7 +18,7 @@ e2e_iniciar
 
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
 # right-hand panel's third tab, the sales tab's "Mostrar" button and a point inside its list.
-PESTANA_VENTAS="928 95"
+PESTANA_VENTAS="880 95"
 BOTON_MOSTRAR="912 135"
 LISTA_VENTAS="780 229"
 

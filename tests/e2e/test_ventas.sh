@@ -16,8 +16,8 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 e2e_iniciar
 
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
-# right-hand panel's third tab, the sales tab's "Mostrar" button and the list's first row.
-PESTANA_VENTAS="928 95"
+# right-hand panel's third tab (of five), the sales tab's "Mostrar" button and the list's first row.
+PESTANA_VENTAS="880 95"
 BOTON_MOSTRAR="912 135"
 PRIMERA_FILA="780 229"
 

@@ -706,10 +706,46 @@ void DemoCompras(TBaseNube& bd) {
        sello);
 }
 
+// The stock tab's demo: a central deposit no point of sale works from (no seed's branch uses its
+// number), a replenishment kind of its own, and a pending transfer of two products from the main
+// branch's deposit to the central one, stamped as the stock counts are so that the first
+// synchronisation brings it. The seeded kinds keep their families; none is rewritten here.
+void DemoStock(TBaseNube& bd) {
+  const QString& sello = SelloDeLosConteos();
+  constexpr int kCentral = 9;
+  Fila(bd, "Depositos", QString::number(kCentral),
+       {{"iddeposito", qint64(kCentral)}, {"sdescripcion", "DEPOSITO CENTRAL"}});
+  // Its id sorts after the seeded "PEDIDO DE REPOSICION": new orders still take that one, the
+  // family's first.
+  Fila(bd, "TiposMovStock", "PEDIDO AL DEPOSITO CENTRAL",
+       {{"stipomovstock", "PEDIDO AL DEPOSITO CENTRAL"}, {"isumaresta", qint64(1)}, {"itipo", qint64(2)}});
+  // Dated a minute back on the seeding day: the list shows today's documents by default.
+  const QString cuando =
+      QDateTime::currentDateTimeUtc().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+  const QString transferencia = Id("MovStock", "TRANSFERENCIA-DEMO");
+  const char* tipo = "TRANSFERENCIA ENTRE DEPOSITOS";
+  Fila(bd, "MovStock", "TRANSFERENCIA-DEMO",
+       {{"idpv", qint64(1)}, {"idnumdoc", qint64(1)}, {"fmovimiento", cuando}, {"fcarga", cuando},
+        {"stipomovstock", tipo}, {"idtipomovstock", Id("TiposMovStock", tipo)}, {"iddeporigen", qint64(1)},
+        {"iddepdestino", qint64(kCentral)}, {"baplicado", "F"}, {"banulado", "F"},
+        {"sobservacion", "Reposicion del deposito central"}, {"soperadorcreacion", "admin"}, {"fcreacion", cuando}},
+       sello);
+  struct Linea { const char* producto; double cantidad; };
+  int n = 0;
+  for (const Linea& l : {Linea{"2", 4}, Linea{"5", 2}}) {
+    ++n;
+    Fila(bd, "MovStockItems", QStringLiteral("TRANSFERENCIA-DEMO/%1").arg(n),
+         {{"idmovstock", transferencia}, {"idpv", qint64(1)}, {"idnumdoc", qint64(1)}, {"iddeposito", qint64(1)},
+          {"idproducto", Id("Productos", QString::fromLatin1(l.producto))}, {"rcantidad", l.cantidad},
+          {"isumaresta", -1.0}, {"soperadorcreacion", "admin"}, {"fcreacion", cuando}},
+         sello);
+  }
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
-                                              DemoVentas,  DemoCompras};
+                                              DemoVentas,  DemoCompras,          DemoStock};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

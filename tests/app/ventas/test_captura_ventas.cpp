@@ -2,14 +2,20 @@
 // build/capturas/ventas.<locale>.png, so that a reviewer can see it: a part-paid credit sale with
 // its payment, a credit note referring to a sale, a cancelled sale and two cash sales, with the
 // first cash sale chosen and its "Detalle" open; and the purchases tab to build/capturas/compras.
-// <locale>.png with the demo's seeded purchases listed, the cash purchase chosen and its items open.
+// <locale>.png with the demo's seeded purchases listed, the cash purchase chosen and its items open;
+// and the stock tab to build/capturas/stock.<locale>.png with the seeded pending transfer chosen, its
+// lines below and the product candidates of a typed name open.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/pestana_ventas_prueba.h"
 
+#include "app/umain_venta.h"
 #include "backoffice/ui/upestanacompras.h"
+#include "backoffice/ui/upestanastock.h"
+#include "tests/support/espera_prueba.h"
 #include "kit/fuentes.h"
 
 #include <QImage>
+#include <QToolButton>
 
 namespace {
 
@@ -65,6 +71,25 @@ TEST_F(CapturaVentas, LaPestanaDeComprasEnPNG) {
   EXPECT_EQ(p.dbgComprasItems->FilasMostradas(), 2);
   EXPECT_TRUE(p.isVisible());
   EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("compras")));
+}
+
+TEST_F(CapturaVentas, LaPestanaDeStockEnPNG) {
+  ventana->resize(1366, 768);
+  ventana->show();
+  TPestanaStock& p = *ventana->PestanaStock;
+  ventana->Paneles->pcDerecha->setCurrentWidget(&p);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(p.btnMostrarMovStock, Qt::LeftButton, {}, QPoint(8, 8));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(p.dbgMovStock->FilasMostradas(), 1) << Textos().toStdString();
+  p.dbgMovStock->selectRow(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.dbgMovStockItems->FilasMostradas(), 2);
+  p.edtProductoMovStock->setFocus();
+  QTest::keyClicks(p.edtProductoMovStock, QStringLiteral("a"));
+  ASSERT_TRUE(EsperarQue([&] { return ventana->PantallaVenta->pnlListProductos->isVisibleTo(&p); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("stock")));
 }
 
 }  // namespace
