@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +47,17 @@ TMarcoFiltro::TMarcoFiltro(QWidget* Pestana, QVBoxLayout* Raiz, const TNombresMa
     d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
     d->setDate(QDate::currentDate());
   }
-  Mostrar = Nombrado(new QPushButton(QStringLiteral("Mostrar"), Panel), Nombres.Mostrar);
+  Desde->setToolTip(QStringLiteral("Desde"));
+  Hasta->setToolTip(QStringLiteral("Hasta"));
+  if (Nombres.MostrarConMenu) {
+    auto* boton = Nombrado(new QToolButton(Panel), Nombres.Mostrar);
+    boton->setText(QStringLiteral("Mostrar"));
+    boton->setPopupMode(QToolButton::MenuButtonPopup);
+    boton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Mostrar = boton;
+  } else {
+    Mostrar = Nombrado(new QPushButton(QStringLiteral("Mostrar"), Panel), Nombres.Mostrar);
+  }
   Mas = Nombrado(new QPushButton(QStringLiteral("…"), Panel), Nombres.Mas);
   Mas->setToolTip(QStringLiteral("Más filtros"));
   Mas->setFixedWidth(32);

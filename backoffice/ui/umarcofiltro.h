@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractButton;
 class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
@@ -31,19 +32,22 @@ struct TNombresMarcoFiltro {
   const char* Etiqueta;  // the search's label
   const char* Buscar;    // the search field
   QString TituloBuscar;  // the label's first caption
+  // "Mostrar" carries a drop-down menu of the tab's commands beside its click (a tool button).
+  bool MostrarConMenu = false;
 };
 
 class TMarcoFiltro : public QObject {
   Q_OBJECT
 public:
-  // Builds the frame at the end of Raiz, the tab's layout. The dates show today.
+  // Builds the frame at the end of Raiz, the tab's layout. The dates show today, hinted "Desde"
+  // and "Hasta".
   TMarcoFiltro(QWidget* Pestana, QVBoxLayout* Raiz, const TNombresMarcoFiltro& Nombres);
 
   QScrollArea* Desplazable = nullptr;
   QGroupBox* Panel = nullptr;
   QDateEdit* Desde = nullptr;
   QDateEdit* Hasta = nullptr;
-  QPushButton* Mostrar = nullptr;
+  QAbstractButton* Mostrar = nullptr;  // a QPushButton, or a QToolButton when MostrarConMenu
   QPushButton* Mas = nullptr;
   QWidget* FilaMas = nullptr;
   QHBoxLayout* CapaFilaMas = nullptr;  // the tab adds its filters here

@@ -86,7 +86,7 @@ TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {
   gbFiltroCompras = marco->Panel;
   deComprasDesde = marco->Desde;
   deComprasHasta = marco->Hasta;
-  btnMostrarCompras = marco->Mostrar;
+  btnMostrarCompras = qobject_cast<QPushButton*>(marco->Mostrar);
   btnMostrarVentasMore3 = marco->Mas;
   pnlFiltroMasCompras = marco->FilaMas;
   lblBuscarCompra = marco->EtiquetaBuscar;

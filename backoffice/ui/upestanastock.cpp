@@ -1,5 +1,6 @@
 #include "backoffice/ui/upestanastock.h"
 
+#include "backoffice/ui/umarcofiltro.h"
 #include "backoffice/ui/upestanaventas.h"
 #include "kit/ugrillaconpie.h"
 
@@ -64,48 +65,23 @@ TPestanaStock::TPestanaStock(QWidget* parent) : QWidget(parent) {
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
 
-  // --- The filter: the dates and the buttons on the first row; state and kind below ---
-  sbFiltroMovStock = Nombrado(new QScrollArea(this), "sbFiltroMovStock");
-  sbFiltroMovStock->setFrameShape(QFrame::NoFrame);
-  sbFiltroMovStock->setWidgetResizable(true);
-  sbFiltroMovStock->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sbFiltroMovStock->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  gbFiltroMovStock = Nombrado(new QGroupBox(this), "gbFiltroMovStock");
-  gbFiltroMovStock->setFixedHeight(kAltoFiltroCerrado);
-  auto* filtro = new QVBoxLayout(gbFiltroMovStock);
-  filtro->setContentsMargins(6, 4, 6, 4);
-  filtro->setSpacing(4);
-  filtro->setAlignment(Qt::AlignTop);
-  auto* fila1 = new QHBoxLayout;
-  fila1->setSpacing(4);
-  deMovStockDesde = Nombrado(new QDateEdit(gbFiltroMovStock), "deMovStockDesde");
-  deMovStockHasta = Nombrado(new QDateEdit(gbFiltroMovStock), "deMovStockHasta");
-  deMovStockDesde->setToolTip(QStringLiteral("Desde"));
-  deMovStockHasta->setToolTip(QStringLiteral("Hasta"));
-  for (QDateEdit* d : {deMovStockDesde, deMovStockHasta}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    d->setDate(QDate::currentDate());
-  }
-  btnMostrarMovStock = Nombrado(new QToolButton(gbFiltroMovStock), "btnMostrarMovStock");
-  btnMostrarMovStock->setText(QStringLiteral("Mostrar"));
-  btnMostrarMovStock->setPopupMode(QToolButton::MenuButtonPopup);
-  btnMostrarMovStock->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  btnMostrarVentasMore1 = Nombrado(new QPushButton(QStringLiteral("…"), gbFiltroMovStock), "btnMostrarVentasMore1");
-  btnMostrarVentasMore1->setToolTip(QStringLiteral("Más filtros"));
-  btnMostrarVentasMore1->setFixedWidth(32);
-  fila1->addWidget(deMovStockDesde);
-  fila1->addWidget(Nombrado(new QLabel(QStringLiteral("-"), gbFiltroMovStock), "lblGuionMovStock"));
-  fila1->addWidget(deMovStockHasta);
-  fila1->addWidget(btnMostrarMovStock);
-  fila1->addWidget(btnMostrarVentasMore1);
-  fila1->addStretch(1);
-  filtro->addLayout(fila1);
-
-  pnlFiltroMasMovStock = Nombrado(new QWidget(gbFiltroMovStock), "pnlFiltroMasMovStock");
-  auto* fila2 = new QHBoxLayout(pnlFiltroMasMovStock);
-  fila2->setContentsMargins(0, 0, 0, 0);
-  fila2->setSpacing(6);
+  // --- The filter: the dates and the buttons on the first row; state and kind below; the
+  // search ---
+  TNombresMarcoFiltro nombres{"sbFiltroMovStock",      "gbFiltroMovStock",     "deMovStockDesde",
+                              "deMovStockHasta",       "lblGuionMovStock",     "btnMostrarMovStock",
+                              "btnMostrarVentasMore1", "pnlFiltroMasMovStock", "lblBuscarMovStock",
+                              "edtBuscarStock",        QStringLiteral("Tipo")};
+  nombres.MostrarConMenu = true;
+  auto* marco = new TMarcoFiltro(this, raiz, nombres);
+  sbFiltroMovStock = marco->Desplazable;
+  gbFiltroMovStock = marco->Panel;
+  deMovStockDesde = marco->Desde;
+  deMovStockHasta = marco->Hasta;
+  btnMostrarMovStock = qobject_cast<QToolButton*>(marco->Mostrar);
+  btnMostrarVentasMore1 = marco->Mas;
+  pnlFiltroMasMovStock = marco->FilaMas;
+  lblBuscarMovStock = marco->EtiquetaBuscar;
+  edtBuscarStock = marco->Buscar;
   chkMovStockEstado = Nombrado(new QCheckBox(pnlFiltroMasMovStock), "chkMovStockEstado");
   chkMovStockEstado->setToolTip(QStringLiteral("Estado"));
   cbMovStockEstado = Nombrado(new QComboBox(pnlFiltroMasMovStock), "cbMovStockEstado");
@@ -117,26 +93,8 @@ TPestanaStock::TPestanaStock(QWidget* parent) : QWidget(parent) {
   dblcbTiposMovStock->setMinimumContentsLength(12);
   for (QWidget* w :
        std::initializer_list<QWidget*>{chkMovStockEstado, cbMovStockEstado, chkMovStockTipo, dblcbTiposMovStock})
-    fila2->addWidget(w);
-  fila2->addStretch(1);
-  filtro->addWidget(pnlFiltroMasMovStock);
-  pnlFiltroMasMovStock->setVisible(false);
-  gbFiltroMovStock->installEventFilter(this);
-  sbFiltroMovStock->setWidget(gbFiltroMovStock);
-  connect(sbFiltroMovStock->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { AjustarAltoFiltro(); });
-  AjustarAltoFiltro();
-  raiz->addWidget(sbFiltroMovStock);
-
-  // The list's search on a line of its own, always in sight, as on the other tabs.
-  lblBuscarMovStock = Nombrado(new QLabel(QStringLiteral("Tipo"), this), "lblBuscarMovStock");
-  edtBuscarStock = Nombrado(new QLineEdit(this), "edtBuscarStock");
-  edtBuscarStock->setClearButtonEnabled(true);
-  auto* filaBuscar = new QHBoxLayout;
-  filaBuscar->setContentsMargins(6, 0, 6, 0);
-  filaBuscar->setSpacing(6);
-  filaBuscar->addWidget(lblBuscarMovStock);
-  filaBuscar->addWidget(edtBuscarStock, 1);
-  raiz->addLayout(filaBuscar);
+    marco->CapaFilaMas->addWidget(w);
+  marco->CapaFilaMas->addStretch(1);
 
   // --- The documents above; the chosen one's entry and lines below, split so either gets room ---
   auto* division = Nombrado(new QSplitter(Qt::Vertical, this), "splMovStock");
@@ -175,11 +133,6 @@ TPestanaStock::TPestanaStock(QWidget* parent) : QWidget(parent) {
 }
 
 bool TPestanaStock::eventFilter(QObject* Objeto, QEvent* Evento) {
-  // The second row shows only while the panel is open: a collapsed panel would squeeze it.
-  if (Objeto == gbFiltroMovStock && Evento->type() == QEvent::Resize) {
-    pnlFiltroMasMovStock->setVisible(gbFiltroMovStock->height() > kAltoFiltroCerrado);
-    AjustarAltoFiltro();
-  }
   if (Objeto == edtProductoMovStock && Evento->type() == QEvent::KeyPress) {
     const int tecla = static_cast<QKeyEvent*>(Evento)->key();
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape || tecla == Qt::Key_Up ||
@@ -190,11 +143,4 @@ bool TPestanaStock::eventFilter(QObject* Objeto, QEvent* Evento) {
     }
   }
   return QWidget::eventFilter(Objeto, Evento);
-}
-
-void TPestanaStock::AjustarAltoFiltro() {
-  // The panel's own height, and the sideways bar's below it while the row does not fit.
-  const QScrollBar* barra = sbFiltroMovStock->horizontalScrollBar();
-  const int alto = gbFiltroMovStock->maximumHeight() + (barra->maximum() > 0 ? barra->sizeHint().height() : 0);
-  if (sbFiltroMovStock->height() != alto) sbFiltroMovStock->setFixedHeight(alto);
 }

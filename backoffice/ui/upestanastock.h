@@ -59,5 +59,4 @@ signals:
 
 protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-  void AjustarAltoFiltro();
 };

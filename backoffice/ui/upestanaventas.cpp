@@ -93,7 +93,7 @@ TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {
   gbFiltroVentas = marco->Panel;
   deVentasDesde = marco->Desde;
   deVentasHasta = marco->Hasta;
-  btnMostrarVentas = marco->Mostrar;
+  btnMostrarVentas = qobject_cast<QPushButton*>(marco->Mostrar);
   btnMostrarVentasMore = marco->Mas;
   pnlFiltroMas = marco->FilaMas;
   lblBuscarVenta = marco->EtiquetaBuscar;

@@ -49,7 +49,9 @@ protected:
       for (const auto& canal : m_canal)
         for (const QString& linea : canal ? canal->Textos() : QStringList()) {
           EXPECT_FALSE(linea.contains(QStringLiteral("demo1234"))) << linea.toStdString();
-          if (!token.isEmpty()) EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
+          if (!token.isEmpty()) {
+            EXPECT_FALSE(linea.contains(token)) << linea.toStdString();
+          }
         }
     }
     InstalarGanchoTexto({});
