@@ -38,7 +38,8 @@ TfrmCambio::TfrmCambio(QWidget* parent) : TfrmBase(parent) {
   raiz->addLayout(cuerpo);
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmCambio::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmCambio::actCancelarExecute);
   Footer = new TMostrovaLiteFormFooter(this);

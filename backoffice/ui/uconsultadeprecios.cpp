@@ -64,7 +64,8 @@ void TfrmConsultaDePrecios::FormCreate() {
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
   connect(actGrabar, &QAction::triggered, this, &TfrmConsultaDePrecios::actGrabarExecute);
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actCancelar, &QAction::triggered, this, &TfrmConsultaDePrecios::actCancelarExecute);
 
   // Only one button: the window changes nothing, so its "OK" just leaves.
@@ -111,11 +112,8 @@ bool TfrmConsultaDePrecios::edtProductoKeyDown(QKeyEvent* Tecla) {
       tmrBuscarProductoTimer();
       return true;
     case Qt::Key_Escape:
-    case Qt::Key_F10:
-      actGrabarExecute();
-      return true;
-    default:
-      return false;
+    case Qt::Key_F10: actGrabarExecute(); return true;
+    default: return false;
   }
 }
 

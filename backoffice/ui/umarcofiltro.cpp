@@ -1,5 +1,6 @@
 #include "backoffice/ui/umarcofiltro.h"
 
+#include "backoffice/ui/upestana_comun.h"
 #include "backoffice/ui/upestanaventas.h"
 
 #include <QDate>
@@ -15,16 +16,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
-
-}  // namespace
 
 TMarcoFiltro::TMarcoFiltro(QWidget* Pestana, QVBoxLayout* Raiz, const TNombresMarcoFiltro& Nombres) : QObject(Pestana) {
   Desplazable = Nombrado(new QScrollArea(Pestana), Nombres.Desplazable);

@@ -1,6 +1,7 @@
 #include "backoffice/ui/upestanacompras.h"
 
 #include "backoffice/ui/umarcofiltro.h"
+#include "backoffice/ui/upestana_comun.h"
 #include "backoffice/ui/upestanaventas.h"
 #include "kit/ugrillaconpie.h"
 
@@ -19,51 +20,32 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const char* Mascara = "",
-                       TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = QLatin1String(Mascara);
-  c.Pie = Pie;
-  c.PieNegrita = Pie != TPieColumna::Ninguno;
-  return c;
-}
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
-
-}  // namespace
-
 std::vector<TColumnaGrilla> TPestanaCompras::ColumnasCompras() {
   const char* importe = "#,##0.00";
-  return {Columna("fCarga", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
-          Columna("idTipoDoc", "Tipo"),
-          Columna("idPV", "PV"),
-          Columna("idNumDoc", "Numero"),
-          Columna("rTotBruto", "Total", importe, TPieColumna::Suma),
-          Columna("rTotSaldo", "Saldo", importe, TPieColumna::Suma),
-          Columna("rTotNeto", "Neto", importe, TPieColumna::Suma),
-          Columna("rTotDescuento", "Desc.", importe, TPieColumna::Suma),
-          Columna("rTotImpuestos", "Impuestos", importe, TPieColumna::Suma),
-          Columna("sRazonSocial", "Proveedor")};
+  return {ColumnaPestana("fCarga", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          ColumnaPestana("idTipoDoc", "Tipo"),
+          ColumnaPestana("idPV", "PV"),
+          ColumnaPestana("idNumDoc", "Numero"),
+          ColumnaPestana("rTotBruto", "Total", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotSaldo", "Saldo", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotNeto", "Neto", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotDescuento", "Desc.", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotImpuestos", "Impuestos", importe, TPieColumna::Suma),
+          ColumnaPestana("sRazonSocial", "Proveedor")};
 }
 
 std::vector<TColumnaGrilla> TPestanaCompras::ColumnasComprasItems() {
-  return {Columna("sCodProducto", "Codigo", "", TPieColumna::Cantidad), Columna("sProducto", "Producto"),
-          Columna("rCantidad", "Cantidad", "0.00", TPieColumna::Suma), Columna("rPrecioU", "Precio", "#,##0.00"),
-          Columna("rTotal", "Total", "#,##0.00", TPieColumna::Suma)};
+  return {ColumnaPestana("sCodProducto", "Codigo", "", TPieColumna::Cantidad), ColumnaPestana("sProducto", "Producto"),
+          ColumnaPestana("rCantidad", "Cantidad", "0.00", TPieColumna::Suma),
+          ColumnaPestana("rPrecioU", "Precio", "#,##0.00"),
+          ColumnaPestana("rTotal", "Total", "#,##0.00", TPieColumna::Suma)};
 }
 
 std::vector<TColumnaGrilla> TPestanaCompras::ColumnasDetallePagosCompras() {
-  return {Columna("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
-          Columna("sCondPago", "Condicion de Pago"), Columna("rImporte", "Importe", "#,##0.00", TPieColumna::Suma),
-          Columna("sOperadorCreacion", "Operador")};
+  return {ColumnaPestana("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          ColumnaPestana("sCondPago", "Condicion de Pago"),
+          ColumnaPestana("rImporte", "Importe", "#,##0.00", TPieColumna::Suma),
+          ColumnaPestana("sOperadorCreacion", "Operador")};
 }
 
 TPestanaCompras::TPestanaCompras(QWidget* parent) : QWidget(parent) {

@@ -1,6 +1,7 @@
 #include "backoffice/ui/upestanastock.h"
 
 #include "backoffice/ui/umarcofiltro.h"
+#include "backoffice/ui/upestana_comun.h"
 #include "backoffice/ui/upestanaventas.h"
 #include "kit/ugrillaconpie.h"
 
@@ -20,40 +21,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const char* Mascara = "",
-                       TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = QLatin1String(Mascara);
-  c.Pie = Pie;
-  c.PieNegrita = Pie != TPieColumna::Ninguno;
-  return c;
-}
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
-
-}  // namespace
-
 std::vector<TColumnaGrilla> TPestanaStock::ColumnasMovStock() {
-  return {Columna("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
-          Columna("idNumDoc", "Numero"),
-          Columna("sTipoMovStock", "Tipo"),
-          Columna("sObservacion", "Observacion"),
-          Columna("DepOrigen", "Dep. Origen"),
-          Columna("DepDestino", "Dep. Destino")};
+  return {ColumnaPestana("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          ColumnaPestana("idNumDoc", "Numero"),
+          ColumnaPestana("sTipoMovStock", "Tipo"),
+          ColumnaPestana("sObservacion", "Observacion"),
+          ColumnaPestana("DepOrigen", "Dep. Origen"),
+          ColumnaPestana("DepDestino", "Dep. Destino")};
 }
 
 std::vector<TColumnaGrilla> TPestanaStock::ColumnasMovStockItems() {
-  TColumnaGrilla cantidad = Columna("rCantidad", "Cantidad", "0.00", TPieColumna::Suma);
+  TColumnaGrilla cantidad = ColumnaPestana("rCantidad", "Cantidad", "0.00", TPieColumna::Suma);
   cantidad.Editable = true;
-  return {Columna("sCodProducto", "Codigo", "", TPieColumna::Cantidad), Columna("sNombre", "Producto"), cantidad};
+  return {ColumnaPestana("sCodProducto", "Codigo", "", TPieColumna::Cantidad), ColumnaPestana("sNombre", "Producto"),
+          cantidad};
 }
 
 TPestanaStock::TPestanaStock(QWidget* parent) : QWidget(parent) {

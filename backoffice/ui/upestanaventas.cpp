@@ -1,6 +1,7 @@
 #include "backoffice/ui/upestanaventas.h"
 
 #include "backoffice/ui/umarcofiltro.h"
+#include "backoffice/ui/upestana_comun.h"
 
 #include "kit/ugrillaconpie.h"
 
@@ -20,58 +21,39 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const char* Mascara = "",
-                       TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = QLatin1String(Mascara);
-  c.Pie = Pie;
-  c.PieNegrita = Pie != TPieColumna::Ninguno;
-  return c;
-}
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
-
-}  // namespace
-
 std::vector<TColumnaGrilla> TPestanaVentas::ColumnasVentas() {
   // The colour column carries the document type only to be painted by it.
-  TColumnaGrilla color = Columna("idTipoDoc", "");
+  TColumnaGrilla color = ColumnaPestana("idTipoDoc", "");
   color.SinTexto = true;
   const char* importe = "#,##0.00";
   return {color,
-          Columna("fCarga", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
-          Columna("idTipoDoc", "Tipo"),
-          Columna("idPV", "PV"),
-          Columna("idNumDoc", "Numero"),
-          Columna("rTotBruto", "Total", importe, TPieColumna::Suma),
-          Columna("rTotSaldo", "Saldo", importe, TPieColumna::Suma),
-          Columna("rTotNeto", "Neto", importe, TPieColumna::Suma),
-          Columna("rTotPromDesc", "Prom./Desc.", importe, TPieColumna::Suma),
-          Columna("rTotImpuestos", "Impuestos", importe, TPieColumna::Suma),
-          Columna("sRazonSocial", "Cliente"),
-          Columna("sCondicionIVA", "Condición IVA"),
-          Columna("sNotaDeCredito", "Venta Asociada"),
-          Columna("sConcepto", "Mesa")};
+          ColumnaPestana("fCarga", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          ColumnaPestana("idTipoDoc", "Tipo"),
+          ColumnaPestana("idPV", "PV"),
+          ColumnaPestana("idNumDoc", "Numero"),
+          ColumnaPestana("rTotBruto", "Total", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotSaldo", "Saldo", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotNeto", "Neto", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotPromDesc", "Prom./Desc.", importe, TPieColumna::Suma),
+          ColumnaPestana("rTotImpuestos", "Impuestos", importe, TPieColumna::Suma),
+          ColumnaPestana("sRazonSocial", "Cliente"),
+          ColumnaPestana("sCondicionIVA", "Condición IVA"),
+          ColumnaPestana("sNotaDeCredito", "Venta Asociada"),
+          ColumnaPestana("sConcepto", "Mesa")};
 }
 
 std::vector<TColumnaGrilla> TPestanaVentas::ColumnasVentasItems() {
-  return {Columna("sCodProducto", "Codigo", "", TPieColumna::Cantidad), Columna("sProducto", "Producto"),
-          Columna("rCantidad", "Cantidad", "0.00", TPieColumna::Suma), Columna("rPrecioU", "Precio", "#,##0.00"),
-          Columna("rTotal", "Total", "#,##0.00", TPieColumna::Suma)};
+  return {ColumnaPestana("sCodProducto", "Codigo", "", TPieColumna::Cantidad), ColumnaPestana("sProducto", "Producto"),
+          ColumnaPestana("rCantidad", "Cantidad", "0.00", TPieColumna::Suma),
+          ColumnaPestana("rPrecioU", "Precio", "#,##0.00"),
+          ColumnaPestana("rTotal", "Total", "#,##0.00", TPieColumna::Suma)};
 }
 
 std::vector<TColumnaGrilla> TPestanaVentas::ColumnasDetallePagos() {
-  return {Columna("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
-          Columna("sCondPago", "Condicion"), Columna("rImporte", "Importe", "#,##0.00", TPieColumna::Suma),
-          Columna("sOperadorCreacion", "Operador"), Columna("sRefPago", "Referencia")};
+  return {ColumnaPestana("fMovimiento", "Fecha", "dd/mm/yyyy hh:nn:ss", TPieColumna::Cantidad),
+          ColumnaPestana("sCondPago", "Condicion"),
+          ColumnaPestana("rImporte", "Importe", "#,##0.00", TPieColumna::Suma),
+          ColumnaPestana("sOperadorCreacion", "Operador"), ColumnaPestana("sRefPago", "Referencia")};
 }
 
 TPestanaVentas::TPestanaVentas(QWidget* parent) : QWidget(parent) {

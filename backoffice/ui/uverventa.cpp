@@ -73,8 +73,11 @@ TfrmVerVenta::TfrmVerVenta(QWidget* parent) : TfrmBase(parent) {
     const char* Titulo;
     QLabel* Etiqueta;
     int Fila, Columna;
-  } campos[] = {{"Fecha:", lbFecha, 0, 0},     {"Número:", lbNumero, 0, 2},       {"Cliente:", lbCliente, 1, 0},
-                {"Vendedor:", lbVendedor, 1, 2}, {"Dirección:", lbDireccion, 2, 0}};
+  } campos[] = {{"Fecha:", lbFecha, 0, 0},
+                {"Número:", lbNumero, 0, 2},
+                {"Cliente:", lbCliente, 1, 0},
+                {"Vendedor:", lbVendedor, 1, 2},
+                {"Dirección:", lbDireccion, 2, 0}};
   for (const auto& c : campos) {
     rejilla->addWidget(new QLabel(QString::fromUtf8(c.Titulo), datos), c.Fila, c.Columna);
     rejilla->addWidget(c.Etiqueta, c.Fila, c.Columna + 1);
@@ -104,7 +107,8 @@ TfrmVerVenta::TfrmVerVenta(QWidget* parent) : TfrmBase(parent) {
   QFont negrita = lbTotBruto->font();
   negrita.setBold(true);
   lbTotBruto->setFont(negrita);
-  for (QLabel* l : {lbTotNeto, lbTotDescuentos, lbTotImpuestos, lbTotBruto}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel* l : {lbTotNeto, lbTotDescuentos, lbTotImpuestos, lbTotBruto})
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   montos->addRow(QStringLiteral("Subtotal:"), lbTotNeto);
   montos->addRow(QStringLiteral("Desc./Promo:"), lbTotDescuentos);
   montos->addRow(QStringLiteral("Impuestos:"), lbTotImpuestos);
@@ -117,7 +121,8 @@ TfrmVerVenta::TfrmVerVenta(QWidget* parent) : TfrmBase(parent) {
   capa->addWidget(Footer);
 
   actOK = CrearAccion(this, QStringLiteral("actOK"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
-  actCancel = CrearAccion(this, QStringLiteral("actCancel"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
+  actCancel =
+      CrearAccion(this, QStringLiteral("actCancel"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actOK, &QAction::triggered, this, &TfrmVerVenta::actOKExecute);
   connect(actCancel, &QAction::triggered, this, &TfrmVerVenta::actCancelExecute);
   EnlazarFooter(Footer, actOK, actCancel);
@@ -136,8 +141,8 @@ TfrmVerVenta::~TfrmVerVenta() {
 void TfrmVerVenta::FormCreate() {
   // The quantity shares the amount mask with the money columns.
   m_columnas = {ColumnaProducto("Numero", "#"),          ColumnaProducto("Codigo", "Codigo"),
-                ColumnaProducto("Producto", "Producto"),   ColumnaProducto("Precio", "Precio Un."),
-                ColumnaProducto("Cantidad", "Cantidad"),   ColumnaProducto("Descuentos", "Descuentos"),
+                ColumnaProducto("Producto", "Producto"), ColumnaProducto("Precio", "Precio Un."),
+                ColumnaProducto("Cantidad", "Cantidad"), ColumnaProducto("Descuentos", "Descuentos"),
                 ColumnaProducto("Total", "Total")};
   for (size_t i = 3; i < m_columnas.size(); ++i) m_columnas[i].Mascara = FormatoImporte();
   auto* negrita = new TDelegadoNegrita(dbgProductos);

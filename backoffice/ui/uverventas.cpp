@@ -121,14 +121,12 @@ void TfrmVerVentas::MostrarVenta() {
   // What the window shows is a view: a list that cannot be copied leaves it empty, never an error.
   try {
     if (ItemsPrincipal) CopiarDataSet(sqlqyVentasItems, *ItemsPrincipal, true);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   try {
     if (VentasPrincipal) CopiarDataSet(sqlqyVentas, *VentasPrincipal, true);
     if (sqlqyVentas.Active() && !sqlqyVentas.IsEmpty() && !IdVenta.isEmpty())
       (void)sqlqyVentas.Locate(QStringLiteral("id"), IdVenta);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   dbgVentasItems->AsignarDatos(&sqlqyVentasItems, TPestanaVentas::ColumnasVentasItems());
   if (sqlqyVentasItems.Active() && !sqlqyVentasItems.IsEmpty()) dbgVentasItems->AjustarColumnas();
   for (QLabel* l : {lbCliente, lbFecha, lbNumero, lbTotNeto, lbTotDescuentos, lbTotImpuestos, lbTotBruto}) l->clear();
@@ -145,8 +143,7 @@ void TfrmVerVentas::MostrarVenta() {
     lbCliente->setText(texto("sRazonSocial"));
     lbFecha->setText(texto("fCarga"));
     lbNumero->setText(texto("idTipoDoc") + QLatin1Char('-') + texto("Comprobante"));
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 void TfrmVerVentas::sbListaPreciosClick() {

@@ -1,0 +1,25 @@
+#pragma once
+// What the back-office tabs' widget code shares while it builds them: a grid column from its
+// field, title, mask and footer (a footer in bold), and a widget named as tests and the screen's
+// adaptation find it.
+
+#include "kit/ugrillaconpie.h"
+
+#include <QString>
+
+inline TColumnaGrilla ColumnaPestana(const char* Campo, const char* Titulo, const char* Mascara = "",
+                                     TPieColumna Pie = TPieColumna::Ninguno) {
+  TColumnaGrilla c;
+  c.Campo = QLatin1String(Campo);
+  c.Titulo = QString::fromUtf8(Titulo);
+  c.Mascara = QLatin1String(Mascara);
+  c.Pie = Pie;
+  c.PieNegrita = Pie != TPieColumna::Ninguno;
+  return c;
+}
+
+template <class T>
+T* Nombrado(T* Widget, const char* Nombre) {
+  Widget->setObjectName(QLatin1String(Nombre));
+  return Widget;
+}
