@@ -11,6 +11,7 @@
 #include "app/umain_paneles.h"
 #include "app/umain_pestanas.h"
 #include "app/umain_venta.h"
+#include "backoffice/uanulacion_comun.h"
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanastock.h"
 #include "backoffice/ui/upestanaventas.h"
@@ -78,11 +79,6 @@ const char* const kComandosDeMovStockElegido[] = {"actAnularMovStock",
                                                   "actMovStockInfo",
                                                   "actMovStockCargarSugeridoDias",
                                                   "actMovStockCargarSugeridoStockMinimo"};
-
-QString TextoDe(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 || !T.Active() || T.IsEmpty() ? QString() : T.Valor(i).toString();
-}
 
 // A hidden value of a creation dialog.
 TDynFormItem* Oculto(const QString& Campo, const QString& Valor) {
@@ -195,7 +191,7 @@ void TfrmMain::CrearStock() {
     // The sale list's Enter or double click while it sits on this tab: the product it shows, with
     // this tab's pending quantity (the sale's own belongs to the sale).
     Mostrador->Ganchos.CreaMovStockItem = [this](Currency) {
-      const QString id = TextoDe(Venta->Productos, "id");
+      const QString id = TextoCampo(Venta->Productos, "id");
       if (!id.isEmpty()) CreaMovStockItem(id, CantidadMovStock);
       CantidadMovStock = 1;
       if (!PestanaStock) return;
@@ -449,7 +445,7 @@ bool TfrmMain::GuardarMovStockPreparado(TfrmDynForm2& Dialogo, const QString& Ti
   if (LoginCompleto) {
     // The storing routine writes every new row's creator without the realm; a manual move keeps
     // the whole login, as the operator logged in.
-    const QString id = TextoDe(Tablas.tblMovStock, "id");
+    const QString id = TextoCampo(Tablas.tblMovStock, "id");
     if (!EjecutarQuery(QStringLiteral("MovStock"),
                        QStringLiteral("UPDATE MovStock SET sOperadorCreacion=") + QuotedStr(UsuarioLogin) +
                            QStringLiteral(" WHERE id=") + QuotedStr(id),

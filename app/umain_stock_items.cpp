@@ -8,6 +8,7 @@
 #include "app/umain_imprimir.h"
 #include "app/umain_pestanas.h"
 #include "app/umain_venta.h"
+#include "backoffice/uanulacion_comun.h"
 #include "backoffice/ui/upestanastock.h"
 #include "backoffice/umovstock.h"
 #include "backoffice/umovstock_importar.h"
@@ -32,11 +33,6 @@
 #include <QWidget>
 
 namespace {
-
-QString TextoDe(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 || !T.Active() || T.IsEmpty() ? QString() : T.Valor(i).toString();
-}
 
 void MostrarErrorGuardando(const QString& Error) {
   MostrarMensaje(QStringLiteral("Error"), QStringLiteral("Error guardando el Movimiento: \r\n") + Error,
@@ -76,12 +72,12 @@ void TfrmMain::tmrBuscarMovStockItemTimer() {
     EscribirLog(QStringLiteral("Búsqueda de producto del movimiento de stock: ") + MensajeDe(e));
   }
   P.EnableControls();
-  const QString id = TextoDe(P, "id");
+  const QString id = TextoCampo(P, "id");
   if (!id.isEmpty()) {
     // A scale label carries the quantity: grams unless the product is sold by fraction.
     if (busqueda.CantidadEtiqueta > Currency())
       CantidadMovStock =
-          CantidadDeEtiqueta(busqueda.CantidadEtiqueta, TextoDe(P, "bEsFraccionado").toUpper() == QLatin1String("T"))
+          CantidadDeEtiqueta(busqueda.CantidadEtiqueta, TextoCampo(P, "bEsFraccionado").toUpper() == QLatin1String("T"))
               .ADouble();
     idProductoMovStock = id;
   } else {
@@ -108,7 +104,7 @@ bool TfrmMain::edtProductoMovStockKeyDown(int Tecla) {
     if (!idProductoMovStock.isEmpty()) {
       MostrarCandidatosMovStock(false);
       if (recordado >= 0) (void)P.GotoBookmark(recordado);
-      const QString id = TextoDe(P, "id");
+      const QString id = TextoCampo(P, "id");
       if (!id.isEmpty()) CreaMovStockItem(id, CantidadMovStock);
       CantidadMovStock = 1;
       edit->clear();
@@ -158,7 +154,7 @@ void TfrmMain::dbgMovStockItemsValorEditado(int Fila, const QString& Campo, cons
   if (!TablaConFilas(lineas) || Fila < 0 || Fila >= lineas.RecordCount()) return;
   if (!DocMovStockActual(ListaMovStock(), idDeposito).Editable) return;
   lineas.MoverA(Fila);
-  if (TextoDe(lineas, "ID").isEmpty()) return;
+  if (TextoCampo(lineas, "ID").isEmpty()) return;
   try {
     lineas.Edit();
     // An emptied cell is no quantity at all: 0.

@@ -14,6 +14,11 @@ bool TablaTieneColumna(const QString& Tabla, const QString& Columna) {
   return lista->Contiene(Columna.toLower());
 }
 
+QString TextoCampo(const TMemTable& Tabla, const char* Campo) {
+  const int i = Tabla.IndiceCampo(QLatin1String(Campo));
+  return i < 0 || !Tabla.Active() || Tabla.IsEmpty() ? QString() : Tabla.Valor(i).toString();
+}
+
 void MoverStockEnMemoria(TMemTable& Productos, const QMap<QString, Currency>& Cambios) {
   if (!EsperarDataSetListo(Productos) || !Productos.Active()) return;
   Productos.SetFiltered(false);

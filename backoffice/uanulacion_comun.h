@@ -1,7 +1,7 @@
 #pragma once
-// What cancelling a sale and cancelling or crediting a purchase share: the database-built GUID of
-// the reversing movements, the check for an optional column, and the in-memory stock that follows
-// the file after the commit.
+// What the back office's logic shares: the database-built GUID of the reversing movements, the
+// check for an optional column, the in-memory stock that follows the file after a commit, and a
+// listed row's field read as text.
 
 #include "data/currency.h"
 
@@ -18,6 +18,9 @@ inline constexpr char kGuidSQL[] =
 
 // Whether the local table has the column (lower case); false when the table is unknown.
 bool TablaTieneColumna(const QString& Tabla, const QString& Columna);
+
+// The current row's field as text; empty when the table lacks the field or has no row.
+QString TextoCampo(const TMemTable& Tabla, const char* Campo);
 
 // Adds each product's change to its in-memory rStock (products the table does not hold are
 // skipped; a failed row is logged and cancelled). The filter is cleared first, as every writer of

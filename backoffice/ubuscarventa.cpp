@@ -82,7 +82,10 @@ QString BuscarVentaLocal(const TClaveVenta& Clave) {
 QString RutaVentasNube(const TClaveVenta& Clave, bool PorCAEA) {
   TEscritorJson w;
   w.IniciarObjeto().Clave(QStringLiteral("where")).IniciarObjeto().Clave(QStringLiteral("and")).IniciarArreglo();
-  w.IniciarObjeto().Clave(PorCAEA ? QStringLiteral("idpvcaea") : QStringLiteral("idpv")).Texto(Clave.PV).TerminarObjeto();
+  w.IniciarObjeto()
+      .Clave(PorCAEA ? QStringLiteral("idpvcaea") : QStringLiteral("idpv"))
+      .Texto(Clave.PV)
+      .TerminarObjeto();
   w.IniciarObjeto().Clave(QStringLiteral("idtipodoc")).Texto(Clave.Tipo).TerminarObjeto();
   w.IniciarObjeto().Clave(QStringLiteral("idnumdoc")).Texto(Clave.Numero).TerminarObjeto();
   w.TerminarArreglo().TerminarObjeto().TerminarObjeto();
@@ -120,5 +123,6 @@ QString BuscarVenta(const TClaveVenta& Clave) {
 }
 
 QString TextoVentaNoEncontrada(const TClaveVenta& Clave) {
-  return QStringLiteral("No se encontró la venta.\nTipo: %1\nPV: %2\nNúmero: %3").arg(Clave.Tipo, Clave.PV, Clave.Numero);
+  return QStringLiteral("No se encontró la venta.\nTipo: %1\nPV: %2\nNúmero: %3")
+      .arg(Clave.Tipo, Clave.PV, Clave.Numero);
 }

@@ -1,6 +1,8 @@
 // The cash tab's statements, rules and writes.
 #include "backoffice/ucaja.h"
 
+#include "backoffice/uanulacion_comun.h"
+
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
@@ -14,11 +16,6 @@
 #include <QVariant>
 
 namespace {
-
-QString TextoCampo(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 ? QString() : T.Valor(i).toString();
-}
 
 // The search compares what the grid shows; only the list's own columns are searchable (the name
 // comes from the grid but lands in the statement), anything else searches the opening operator.

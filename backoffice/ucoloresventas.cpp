@@ -5,8 +5,8 @@ TEstiloCeldaVenta EstiloCeldaVenta(const TFilaColoresVenta& Fila, bool ColumnaCo
   TEstiloCeldaVenta e;
   // The document's kind reads in the colour column whether the row is selected or not.
   if (ColumnaColor)
-    e.Fondo = Fila.idTipoDoc.startsWith(QLatin1String("NC"), Qt::CaseSensitive) ? kFondoVentaNotaCredito
-                                                                                 : kFondoVentaOtra;
+    e.Fondo =
+        Fila.idTipoDoc.startsWith(QLatin1String("NC"), Qt::CaseSensitive) ? kFondoVentaNotaCredito : kFondoVentaOtra;
   if (Seleccionada) {
     EstiloFilaSeleccionada(true, FuenteSeleccion, e);
     return e;

@@ -2,6 +2,8 @@
 // listed row the commands read, which commands that row allows, and the columns the exports write.
 #include "backoffice/ucompras.h"
 
+#include "backoffice/uanulacion_comun.h"
+
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_textos.h"
@@ -41,11 +43,6 @@ QString ExpresionBusqueda(const QString& Campo) {
       {QStringLiteral("rtotsaldo"), QStringLiteral("C.rTotSaldo")},
   };
   return columnas.value(Campo.trimmed().toLower(), QStringLiteral("P.sRazonSocial"));
-}
-
-QString TextoCampo(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 ? QString() : T.Valor(i).toString();
 }
 
 }  // namespace

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString TextoCampo(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 ? QString() : T.Valor(i).toString();
-}
-
 int EnteroCampo(const TMemTable& T, const char* Campo) { return TextoCampo(T, Campo).toInt(); }
 
 // The kind's name as listed: from data version 6 the kind row's, else what the document carries.

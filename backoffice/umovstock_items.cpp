@@ -1,6 +1,8 @@
 // Entering the lines of a pending stock move: the entry rules and the writes of one line.
 #include "backoffice/umovstock_items.h"
 
+#include "backoffice/uanulacion_comun.h"
+
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_filas.h"
@@ -12,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QString TextoCampo(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 ? QString() : T.Valor(i).toString();
-}
 
 // Loads the stored line (or, for a new one, none) into the working table, which then holds the
 // table's every column: an update writes the whole row, so nothing it does not set is lost.

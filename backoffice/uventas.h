@@ -16,16 +16,16 @@ class TMemTable;
 
 // What the filter panel holds when the list is asked for.
 struct TFiltroVentas {
-  bool VerVentas = true;        // the operator holds "actVerVentas"
-  QString IdVenta;              // one sale; empty: the filters below
-  QDate Desde, Hasta;           // local days, both whole
-  int Estado = -1;              // -1 unticked; 0 "Anuladas", 1 "No Anuladas"
-  int Condicion = -1;           // -1 unticked; 0 "Contado", 1 "Credito"
+  bool VerVentas = true;  // the operator holds "actVerVentas"
+  QString IdVenta;        // one sale; empty: the filters below
+  QDate Desde, Hasta;     // local days, both whole
+  int Estado = -1;        // -1 unticked; 0 "Anuladas", 1 "No Anuladas"
+  int Condicion = -1;     // -1 unticked; 0 "Contado", 1 "Credito"
   bool SoloEstePV = false;
-  int PuntoVenta = 0;           // this point of sale's number
-  QString CampoBuscar;          // the column a title click chose; empty: the customer's name
+  int PuntoVenta = 0;   // this point of sale's number
+  QString CampoBuscar;  // the column a title click chose; empty: the customer's name
   QString TextoBuscar;
-  int LimiteSinPermiso = 10;    // CantidadDeVentasSinPermisos (kept within 1..10)
+  int LimiteSinPermiso = 10;          // CantidadDeVentasSinPermisos (kept within 1..10)
   bool ClientesConProvincia = false;  // the main window's Clientes has sProvincia
 };
 // The whole statement of the sales list. Deleted sales are never listed; an id lists that one sale

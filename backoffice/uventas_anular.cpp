@@ -22,8 +22,9 @@
 namespace {
 
 bool EsTipoFiscal(const QString& Tipo) {
-  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"), QStringLiteral("FCM"),
-                                    QStringLiteral("NCA"), QStringLiteral("NCB"), QStringLiteral("NCC"), QStringLiteral("NCM")};
+  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"),
+                                    QStringLiteral("FCM"), QStringLiteral("NCA"), QStringLiteral("NCB"),
+                                    QStringLiteral("NCC"), QStringLiteral("NCM")};
   return tipos.contains(Tipo);
 }
 
@@ -35,17 +36,21 @@ QMap<QString, Currency> StockADevolver(const QString& IdVenta) {
   QMap<QString, Currency> r;
   const QString venta = QuotedStr(IdVenta);
   TQuerySQL q;
-  if (!CargarQueryDesdeFS(QStringLiteral("SELECT M.idProducto, SUM(M.rCantidad) * (SELECT V.iAplicStock * -1 FROM Ventas V WHERE V.id = ") +
-                              venta +
-                              QStringLiteral(") AS rDevolver FROM (SELECT idProducto, ABS(rCantidad) AS rCantidad FROM VentasItems "
-                                             "WHERE idVenta = ") +
-                              venta + QStringLiteral(" UNION ALL SELECT idProducto, rCantidad FROM Ventasstock WHERE idVenta = ") + venta +
-                              QStringLiteral(") M WHERE M.idProducto IS NOT NULL AND M.idProducto <> '' AND M.rCantidad IS NOT NULL "
-                                             "GROUP BY M.idProducto"),
-                          q))
+  if (!CargarQueryDesdeFS(
+          QStringLiteral(
+              "SELECT M.idProducto, SUM(M.rCantidad) * (SELECT V.iAplicStock * -1 FROM Ventas V WHERE V.id = ") +
+              venta +
+              QStringLiteral(") AS rDevolver FROM (SELECT idProducto, ABS(rCantidad) AS rCantidad FROM VentasItems "
+                             "WHERE idVenta = ") +
+              venta + QStringLiteral(" UNION ALL SELECT idProducto, rCantidad FROM Ventasstock WHERE idVenta = ") +
+              venta +
+              QStringLiteral(") M WHERE M.idProducto IS NOT NULL AND M.idProducto <> '' AND M.rCantidad IS NOT NULL "
+                             "GROUP BY M.idProducto"),
+          q))
     throw Excepcion(QStringLiteral("Error al leer los renglones del comprobante"));
   for (q.First(); !q.Eof(); q.Next()) {
-    const Currency d = Currency::DesdeDouble(q.FieldByName(QStringLiteral("rDevolver")).AsFloat(), TRedondeo::MitadLejosDeCero);
+    const Currency d =
+        Currency::DesdeDouble(q.FieldByName(QStringLiteral("rDevolver")).AsFloat(), TRedondeo::MitadLejosDeCero);
     if (!d.EsCero()) r.insert(q.FieldByName(QStringLiteral("idProducto")).AsString(), d);
   }
   return r;
@@ -86,36 +91,39 @@ TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable
     QList<qint64> filas;
     // Only a sale not yet cancelled changes: a stale list (another terminal, the HTTP server)
     // would otherwise cancel twice and reverse the reversals.
-    sqls << QStringLiteral("UPDATE Ventas SET bAnulado='T', fAnulacion=") + ahora + QStringLiteral(", sOperadorAnulacion=") +
-                operador +
+    sqls << QStringLiteral("UPDATE Ventas SET bAnulado='T', fAnulacion=") + ahora +
+                QStringLiteral(", sOperadorAnulacion=") + operador +
                 QStringLiteral(", rTotNeto=0, rTotImpuestos=0, rTotDescuento=0, rTotBruto=0, sOperadorModificacion=") +
-                operador + QStringLiteral(", fModificacion=") + ahora + QStringLiteral(", updatedOn=NULL WHERE id=") + id +
-                QStringLiteral(" AND COALESCE(bAnulado,'F')<>'T'");
+                operador + QStringLiteral(", fModificacion=") + ahora + QStringLiteral(", updatedOn=NULL WHERE id=") +
+                id + QStringLiteral(" AND COALESCE(bAnulado,'F')<>'T'");
     filas << 1;
 
     const QMap<QString, Currency> devolver = StockADevolver(Venta.Id);
     for (auto it = devolver.cbegin(); it != devolver.cend(); ++it) {
-      sqls << QStringLiteral("UPDATE Productos SET rStock=IFNULL(rStock,0)+") + FormatearNumeroSQL(it.value().ADouble()) +
-                  QStringLiteral(" WHERE id=") + QuotedStr(it.key());
+      sqls << QStringLiteral("UPDATE Productos SET rStock=IFNULL(rStock,0)+") +
+                  FormatearNumeroSQL(it.value().ADouble()) + QStringLiteral(" WHERE id=") + QuotedStr(it.key());
       filas << -1;  // a product no longer in the file has no stock to take back
     }
 
     // A movement already annulled (a payment taken back in the account statement) gave its money
     // back then; reversing it again would take it twice.
-    const QString movimientos = QStringLiteral(" FROM MovCaja WHERE idVenta=") + id + QStringLiteral(" AND COALESCE(bAnulado,'F')<>'T'");
+    const QString movimientos =
+        QStringLiteral(" FROM MovCaja WHERE idVenta=") + id + QStringLiteral(" AND COALESCE(bAnulado,'F')<>'T'");
     const qint64 cantidad = ObtenerValorQueryDesdeFS(QStringLiteral("SELECT COUNT(*)") + movimientos).toLongLong();
     if (cantidad > 0) {
       const bool conCliente = TablaTieneColumna(QStringLiteral("MovCaja"), QStringLiteral("scodcliente"));
-      sqls << QStringLiteral(
-                  "INSERT INTO [MovCaja] (id, idEmpresa, idPV, idCaja, fMovimiento, rImporte, sCondPago, bMovimientoAuto, "
-                  "sTipoMovCaja, idTipoMovCaja, idVenta, sOperadorCreacion, bAnulado, fCreacion") +
-                  (conCliente ? QStringLiteral(", sCodCliente") : QString()) + QStringLiteral(") SELECT ") +
-                  QLatin1String(kGuidSQL) + QStringLiteral(", ") + QuotedStr(idEmpresa) + QStringLiteral(", idPV, ") +
-                  QuotedStr(idCaja) + QStringLiteral(", ") + ahora +
-                  QStringLiteral(", rImporte*-1, sCondPago, 'T', 'ANULACION VENTA' || IFNULL(sTipoMovCaja,''), idTipoMovCaja, "
-                                 "idVenta, ") +
-                  operador + QStringLiteral(", 'F', ") + ahora + (conCliente ? QStringLiteral(", sCodCliente") : QString()) +
-                  movimientos;
+      sqls
+          << QStringLiteral(
+                 "INSERT INTO [MovCaja] (id, idEmpresa, idPV, idCaja, fMovimiento, rImporte, sCondPago, bMovimientoAuto, "
+                 "sTipoMovCaja, idTipoMovCaja, idVenta, sOperadorCreacion, bAnulado, fCreacion") +
+                 (conCliente ? QStringLiteral(", sCodCliente") : QString()) + QStringLiteral(") SELECT ") +
+                 QLatin1String(kGuidSQL) + QStringLiteral(", ") + QuotedStr(idEmpresa) + QStringLiteral(", idPV, ") +
+                 QuotedStr(idCaja) + QStringLiteral(", ") + ahora +
+                 QStringLiteral(
+                     ", rImporte*-1, sCondPago, 'T', 'ANULACION VENTA' || IFNULL(sTipoMovCaja,''), idTipoMovCaja, "
+                     "idVenta, ") +
+                 operador + QStringLiteral(", 'F', ") + ahora +
+                 (conCliente ? QStringLiteral(", sCodCliente") : QString()) + movimientos;
       filas << cantidad;
     }
 
@@ -126,7 +134,8 @@ TResultadoAnulacion AnularVentaGuardada(const TFilaVenta& Venta, const TMemTable
         r.Error = QStringLiteral("El comprobante ya está anulado.");
       } else {
         r.Error = error;
-        EscribirLogError(Login + QStringLiteral(": AnularVentaGuardada/") + Venta.Id + QStringLiteral(" ERROR ") + error);
+        EscribirLogError(Login + QStringLiteral(": AnularVentaGuardada/") + Venta.Id + QStringLiteral(" ERROR ") +
+                         error);
       }
       return r;
     }

@@ -41,7 +41,8 @@ QString ExpresionBusqueda(const QString& Campo) {
       {QStringLiteral("rtotneto"), firmado("rTotNeto")},
       {QStringLiteral("rtotimpuestos"), firmado("rTotImpuestos")},
       {QStringLiteral("rtotdescuento"), firmado("rTotDescuento")},
-      {QStringLiteral("rtotpromdesc"), QStringLiteral("((IFNULL(V.rTotDescuento,0)+IFNULL(V.rTotPromociones,0))*(V.iAplicStock*-1))")},
+      {QStringLiteral("rtotpromdesc"),
+       QStringLiteral("((IFNULL(V.rTotDescuento,0)+IFNULL(V.rTotPromociones,0))*(V.iAplicStock*-1))")},
       {QStringLiteral("rtotsaldo"), QStringLiteral("V.rTotSaldo")},
       {QStringLiteral("srazonsocial"), QStringLiteral("C.sRazonSocial")},
       {QStringLiteral("scodcliente"), QStringLiteral("C.sCodCliente")},
@@ -61,14 +62,10 @@ QString ExpresionBusqueda(const QString& Campo) {
   return columnas.value(Campo.trimmed().toLower(), QStringLiteral("C.sRazonSocial"));
 }
 
-QString TextoCampo(const TMemTable& T, const char* Campo) {
-  const int i = T.IndiceCampo(QLatin1String(Campo));
-  return i < 0 ? QString() : T.Valor(i).toString();
-}
-
 bool EsTipoFiscal(const QString& Tipo) {
-  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"), QStringLiteral("FCM"),
-                                    QStringLiteral("NCA"), QStringLiteral("NCB"), QStringLiteral("NCC"), QStringLiteral("NCM")};
+  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"),
+                                    QStringLiteral("FCM"), QStringLiteral("NCA"), QStringLiteral("NCB"),
+                                    QStringLiteral("NCC"), QStringLiteral("NCM")};
   return tipos.contains(Tipo);
 }
 
@@ -174,15 +171,16 @@ TComandosFilaVenta ComandosFilaVenta(const TFilaVenta& Fila, const QString& Logi
 }
 
 const QStringList& CamposExportarVentas() {
-  static const QStringList c = {QStringLiteral("fCarga"),        QStringLiteral("idTipoDoc"),     QStringLiteral("idPV"),
-                                QStringLiteral("idNumDoc"),      QStringLiteral("rTotBruto"),     QStringLiteral("rTotSaldo"),
-                                QStringLiteral("rTotNeto"),      QStringLiteral("rTotPromDesc"),  QStringLiteral("rTotImpuestos"),
-                                QStringLiteral("sRazonSocial"),  QStringLiteral("sCondicionIVA"), QStringLiteral("sNotaDeCredito")};
+  static const QStringList c = {
+      QStringLiteral("fCarga"),       QStringLiteral("idTipoDoc"),     QStringLiteral("idPV"),
+      QStringLiteral("idNumDoc"),     QStringLiteral("rTotBruto"),     QStringLiteral("rTotSaldo"),
+      QStringLiteral("rTotNeto"),     QStringLiteral("rTotPromDesc"),  QStringLiteral("rTotImpuestos"),
+      QStringLiteral("sRazonSocial"), QStringLiteral("sCondicionIVA"), QStringLiteral("sNotaDeCredito")};
   return c;
 }
 
 const QStringList& CamposExportarVentasItems() {
-  static const QStringList c = {QStringLiteral("sCodProducto"), QStringLiteral("sProducto"), QStringLiteral("rCantidad"),
-                                QStringLiteral("rPrecioU"), QStringLiteral("rTotal")};
+  static const QStringList c = {QStringLiteral("sCodProducto"), QStringLiteral("sProducto"),
+                                QStringLiteral("rCantidad"), QStringLiteral("rPrecioU"), QStringLiteral("rTotal")};
   return c;
 }

@@ -14,7 +14,8 @@ QString CondPagoDe(int Tipo, const QString& Defecto) {
     const QString d = DescripcionTipoCondPago(Tipo);
     return d.trimmed().isEmpty() ? Defecto : d;
   } catch (const std::exception& e) {
-    EscribirLogError(QStringLiteral("Error al leer la condición de pago ") + QString::number(Tipo) + QStringLiteral(": ") + MensajeDe(e));
+    EscribirLogError(QStringLiteral("Error al leer la condición de pago ") + QString::number(Tipo) +
+                     QStringLiteral(": ") + MensajeDe(e));
     return Defecto;
   }
 }

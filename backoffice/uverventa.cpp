@@ -28,13 +28,16 @@ QString Importe(double Valor) { return AgregarSimboloMoneda(FormatearImporte(Val
 }  // namespace
 
 QString SentenciaCabeceraVerVenta(const QString& IdVenta) {
-  const QString pv = VentasTieneIdPVCAEA() ? QStringLiteral("(CASE WHEN V.idPVCAEA > 0 THEN V.idPVCAEA ELSE V.idPV END)")
-                                           : QStringLiteral("V.idPV");
+  const QString pv = VentasTieneIdPVCAEA()
+                         ? QStringLiteral("(CASE WHEN V.idPVCAEA > 0 THEN V.idPVCAEA ELSE V.idPV END)")
+                         : QStringLiteral("V.idPV");
   // The seller is looked up once per column; a sale without one reads "Mostrador, Principal". A
   // seller stored without a first name shows the surname alone, so only a missing seller gets
   // the placeholder name.
-  const QString vendedor = QStringLiteral("(SELECT %1 FROM Vendedores VE WHERE VE.sCodVendedor = V.sCodVendedor LIMIT 1)");
-  const QString hayVendedor = QStringLiteral("EXISTS (SELECT 1 FROM Vendedores VE WHERE VE.sCodVendedor = V.sCodVendedor)");
+  const QString vendedor =
+      QStringLiteral("(SELECT %1 FROM Vendedores VE WHERE VE.sCodVendedor = V.sCodVendedor LIMIT 1)");
+  const QString hayVendedor =
+      QStringLiteral("EXISTS (SELECT 1 FROM Vendedores VE WHERE VE.sCodVendedor = V.sCodVendedor)");
   // A sale whose customer row is missing is still shown (without customer), hence the outer join.
   return QStringLiteral(
              "SELECT V.id, strftime('%d/%m/%Y %H:%M:%S', V.fCreacion, 'localtime') AS Fecha, "

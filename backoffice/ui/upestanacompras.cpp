@@ -35,10 +35,8 @@ std::vector<TColumnaGrilla> TPestanaCompras::ColumnasCompras() {
 }
 
 std::vector<TColumnaGrilla> TPestanaCompras::ColumnasComprasItems() {
-  return {ColumnaPestana("sCodProducto", "Codigo", "", TPieColumna::Cantidad), ColumnaPestana("sProducto", "Producto"),
-          ColumnaPestana("rCantidad", "Cantidad", "0.00", TPieColumna::Suma),
-          ColumnaPestana("rPrecioU", "Precio", "#,##0.00"),
-          ColumnaPestana("rTotal", "Total", "#,##0.00", TPieColumna::Suma)};
+  // The same items grid as the sales tab's: the same fields, titles and sums.
+  return TPestanaVentas::ColumnasVentasItems();
 }
 
 std::vector<TColumnaGrilla> TPestanaCompras::ColumnasDetallePagosCompras() {
