@@ -103,6 +103,7 @@ void TfrmNuevoRubro::FormCreate() {
     auto* b = new QPushButton(caption, pnlNumerico);
     b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     b->setMinimumSize(64, 52);
     QFont f = b->font();
     f.setPixelSize(22);
@@ -119,6 +120,7 @@ void TfrmNuevoRubro::FormCreate() {
     auto* b = new QPushButton(montos[i], pnlNumerico);
     b->setObjectName(QStringLiteral("btnMonto%1").arg(i + 1));
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
     b->setMinimumSize(80, 52);
     QFont f = b->font();
     f.setPixelSize(18);
@@ -168,8 +170,12 @@ void TfrmNuevoRubro::FormShow() {
   QString error;
   if (!CargarQueryDesdeFS(SentenciaRubros(), Productos, &error))
     EscribirLog(QStringLiteral("TfrmNuevoRubro: no se pudieron leer los rubros: ") + error);
-  ProductosGrid->AsignarDatos(&Productos, {{QStringLiteral("sCodProducto"), QStringLiteral("Código")},
-                                           {QStringLiteral("sNombre"), QStringLiteral("Rubro")}});
+  TColumnaGrilla codigo, nombre;
+  codigo.Campo = QStringLiteral("sCodProducto");
+  codigo.Titulo = QStringLiteral("Código");
+  nombre.Campo = QStringLiteral("sNombre");
+  nombre.Titulo = QStringLiteral("Rubro");
+  ProductosGrid->AsignarDatos(&Productos, {codigo, nombre});
   ProductosGrid->horizontalHeader()->setStretchLastSection(true);
   Productos.First();
   int fila = Productos.IsEmpty() ? -1 : 0;
@@ -207,10 +213,14 @@ void TfrmNuevoRubro::actGrabarExecute() {
 
 void TfrmNuevoRubro::actCancelarExecute() { done(mrCancel); }
 
+void TfrmNuevoRubro::reject() { actCancelarExecute(); }
+
 void TfrmNuevoRubro::EnviarTecla(int Tecla, const QString& Texto) {
   // Posted to the amount box itself, after the click, through its key filter: the keypad types
-  // here and into no other window.
-  EnfocarEditSinPerderCursor(edtNumber);
+  // here and into no other window. A selected amount (the fresh "0,00", a quick amount) stays
+  // selected, so the key replaces it as a typed key does instead of being appended to it.
+  if (edtNumber->hasSelectedText() && edtNumber->hasFocus()) edtNumber->setFocus(Qt::OtherFocusReason);
+  else EnfocarEditSinPerderCursor(edtNumber);
   PublicarTeclaEnCampo(edtNumber, Tecla, Texto);
 }
 

@@ -51,6 +51,8 @@ public:
   // with 1.
   void actGrabarExecute();
   void actCancelarExecute();
+  // Closing from the title bar cancels too.
+  void reject() override;
   // A digit key, "." and the delete key of the keypad.
   void SpeedButton1Click(QPushButton* Boton);
   void SpeedButton10Click();

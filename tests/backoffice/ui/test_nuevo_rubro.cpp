@@ -182,7 +182,7 @@ TEST(FilaPorLetra, DosProductosDeUnMismoNombreSeAlcanzanAmbos) {
   EXPECT_EQ(filas, (QList<int>{0, 1, 3, 0, 1}));
   EXPECT_EQ(FilaPorLetra(nombres, fila, QLatin1Char('x'), memoria), -1);
   EXPECT_TRUE(memoria.isEmpty());
-  for (QChar c : {QLatin1Char('1'), QLatin1Char(','), QChar(0x00D1), QLatin1Char('-')}) EXPECT_FALSE(EsLetraRubro(c));
+  for (QChar c : {QChar(u'1'), QChar(u','), QChar(0x00D1), QChar(u'-')}) EXPECT_FALSE(EsLetraRubro(c));
 }
 
 TEST_F(NuevoRubro, ElCampoDelMontoSigueLaReglaDelImporte) {
@@ -310,9 +310,13 @@ TEST_F(NuevoRubro, LosMontosRapidosSalenDeLosBilletesYSeSuman) {
   v->edtNumber->setText(QStringLiteral("1.000,50"));
   QTest::mouseClick(Boton(*v, "btnMonto4"), Qt::LeftButton);
   EXPECT_EQ(v->edtNumber->text(), QStringLiteral("2000,50"));
-  // A quick amount over the selection, then a typed digit, starts afresh.
+  // A typed or keypad digit over the selected quick amount starts afresh.
   QTest::keyClicks(v->edtNumber, QStringLiteral("7"));
   EXPECT_EQ(v->edtNumber->text(), QStringLiteral("7"));
+  QTest::mouseClick(Boton(*v, "btnMonto2"), Qt::LeftButton);
+  QTest::mouseClick(Boton(*v, "SpeedButton3"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v->edtNumber->text(), QStringLiteral("3"));
 }
 
 }  // namespace
