@@ -135,7 +135,8 @@ void TfrmNuevoRubro::FormCreate() {
   raiz->addLayout(cuerpo, 1);
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmNuevoRubro::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmNuevoRubro::actCancelarExecute);
   Footer = Nombrado(new TMostrovaLiteFormFooter(this), "Footer");
@@ -168,26 +169,33 @@ void TfrmNuevoRubro::showEvent(QShowEvent* Evento) {
 
 void TfrmNuevoRubro::FormShow() {
   QString error;
-  if (!CargarQueryDesdeFS(SentenciaRubros(), Productos, &error))
+  if (!CargarQueryDesdeFS(SentenciaRubros(), Productos, &error)) {
     EscribirLog(QStringLiteral("TfrmNuevoRubro: no se pudieron leer los rubros: ") + error);
-  TColumnaGrilla codigo, nombre;
-  codigo.Campo = QStringLiteral("sCodProducto");
-  codigo.Titulo = QStringLiteral("Código");
-  nombre.Campo = QStringLiteral("sNombre");
-  nombre.Titulo = QStringLiteral("Rubro");
-  ProductosGrid->AsignarDatos(&Productos, {codigo, nombre});
-  ProductosGrid->horizontalHeader()->setStretchLastSection(true);
-  Productos.First();
-  int fila = Productos.IsEmpty() ? -1 : 0;
-  if (!IdProductoPreseleccionado.isEmpty() && Productos.Locate(QStringLiteral("id"), QVariantList{QVariant(IdProductoPreseleccionado)}))
-    fila = Productos.RecNo();
-  IrAFila(fila);
+    MensajeModal(QStringLiteral("Error"), QStringLiteral("Error leyendo los rubros: ") + QLatin1Char('\n') + error,
+                 TTipoMensaje::Error);
+  }
+  // A failed read leaves the table closed: the window shows an empty list and takes no product.
+  if (Productos.Active()) {
+    TColumnaGrilla codigo, nombre;
+    codigo.Campo = QStringLiteral("sCodProducto");
+    codigo.Titulo = QStringLiteral("Código");
+    nombre.Campo = QStringLiteral("sNombre");
+    nombre.Titulo = QStringLiteral("Rubro");
+    ProductosGrid->AsignarDatos(&Productos, {codigo, nombre});
+    ProductosGrid->horizontalHeader()->setStretchLastSection(true);
+    Productos.First();
+    int fila = Productos.IsEmpty() ? -1 : 0;
+    if (!IdProductoPreseleccionado.isEmpty() &&
+        Productos.Locate(QStringLiteral("id"), QVariantList{QVariant(IdProductoPreseleccionado)}))
+      fila = Productos.RecNo();
+    IrAFila(fila);
+  }
   edtNumber->setFocus();
   edtNumber->selectAll();
 }
 
 QString TfrmNuevoRubro::IdProductoElegido() const {
-  if (Productos.IsEmpty() || Productos.RecNo() < 0) return {};
+  if (!Productos.Active() || Productos.IsEmpty() || Productos.RecNo() < 0) return {};
   const int campo = Productos.IndiceCampo(QStringLiteral("id"));
   return campo < 0 ? QString() : Productos.Valor(campo).toString();
 }

@@ -18,11 +18,11 @@
 #include "tests/support/entorno.h"
 #include "tools/nube-local/modelo.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,13 +37,16 @@ struct TRubro {
 // Listed by numeric code ("10" after "3"); a product, an inactive and a deleted department are
 // left out.
 const TRubro kRubros[] = {
-    {"10", "BEBIDAS", "U", "T", false},     {"2", "ACEITES", "U", "T", false},
-    {"1", "ALMACEN", "U", "T", false},      {"3", "ARTICULOS DE LIMPIEZA", "U", "T", false},
-    {"20", "almidon", "U", "T", false},     {"4", "AZUCAR", "P", "T", false},
-    {"5", "AVENA", "U", "F", false},        {"6", "ANANA", "U", "T", true},
+    {"10", "BEBIDAS", "U", "T", false}, {"2", "ACEITES", "U", "T", false},
+    {"1", "ALMACEN", "U", "T", false},  {"3", "ARTICULOS DE LIMPIEZA", "U", "T", false},
+    {"20", "almidon", "U", "T", false}, {"4", "AZUCAR", "P", "T", false},
+    {"5", "AVENA", "U", "F", false},    {"6", "ANANA", "U", "T", true},
 };
 
-QString IdDe(const char* Codigo) { return QStringLiteral("22222222-0000-0000-0000-0000000000%1").arg(QString::fromLatin1(Codigo).rightJustified(2, QLatin1Char('0'))); }
+QString IdDe(const char* Codigo) {
+  return QStringLiteral("22222222-0000-0000-0000-0000000000%1")
+      .arg(QString::fromLatin1(Codigo).rightJustified(2, QLatin1Char('0')));
+}
 
 class NuevoRubro : public EntornoDatos {
 protected:
@@ -58,8 +61,8 @@ protected:
     });
     const QString tabla = QStringLiteral("Productos");
     QString error;
-    ASSERT_TRUE(EjecutarQuery(tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))),
-                              error))
+    ASSERT_TRUE(EjecutarQuery(
+        tabla, Modelo::SentenciaCrearTablaDesdeModelo(tabla, QString::fromUtf8(DocumentoModelo(tabla))), error))
         << error.toStdString();
     for (const TRubro& r : kRubros)
       Ejecutar(QStringLiteral("INSERT INTO Productos (id, scodproducto, snombre, stipoproducto, bactivo, deletedon) "
@@ -84,7 +87,8 @@ protected:
   // The window as the opener gets it from its factory, shown and exposed.
   std::unique_ptr<TfrmNuevoRubro> Abrir(const QString& Preseleccion = {}) {
     InstalarVentanaNuevoRubro();
-    auto v = std::unique_ptr<TfrmNuevoRubro>(qobject_cast<TfrmNuevoRubro*>(CrearVentana(QStringLiteral("TfrmNuevoRubro"))));
+    auto v =
+        std::unique_ptr<TfrmNuevoRubro>(qobject_cast<TfrmNuevoRubro*>(CrearVentana(QStringLiteral("TfrmNuevoRubro"))));
     InstalarFabricaVentana(QStringLiteral("TfrmNuevoRubro"), {});
     EXPECT_TRUE(v);
     if (!v) return v;
@@ -95,7 +99,9 @@ protected:
     QCoreApplication::processEvents();
     return v;
   }
-  static QString NombreActual(TfrmNuevoRubro& v) { return v.Productos.FieldByName(QStringLiteral("sNombre")).AsString(); }
+  static QString NombreActual(TfrmNuevoRubro& v) {
+    return v.Productos.FieldByName(QStringLiteral("sNombre")).AsString();
+  }
   static QPushButton* Boton(TfrmNuevoRubro& v, const char* Nombre) {
     return v.findChild<QPushButton*>(QLatin1String(Nombre));
   }
@@ -193,8 +199,8 @@ TEST_F(NuevoRubro, ElCampoDelMontoSigueLaReglaDelImporte) {
     const char* texto;
   };
   const Caso casos[] = {
-      {",", "0"},     {",,", "0,"},   {",,,", "0,"},    {".5", "05"},   {"1.2.3", "1,23"},
-      {"--5", "-5"},  {"5-", "5-"},   {"12x#", "12"},   {"7a", "7"},
+      {",", "0"},    {",,", "0,"}, {",,,", "0,"},  {".5", "05"}, {"1.2.3", "1,23"},
+      {"--5", "-5"}, {"5-", "5-"}, {"12x#", "12"}, {"7a", "7"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.teclas);
@@ -212,8 +218,8 @@ TEST_F(NuevoRubro, CeroSeRechazaYUnMontoNegativoSeAcepta) {
     const char* texto;
     bool aceptado;
   };
-  for (const Caso& c : {Caso{"0,00", false}, Caso{"", false}, Caso{"-", false}, Caso{"abc", false},
-                        Caso{"-50", true}, Caso{"1.500,50", true}}) {
+  for (const Caso& c : {Caso{"0,00", false}, Caso{"", false}, Caso{"-", false}, Caso{"abc", false}, Caso{"-50", true},
+                        Caso{"1.500,50", true}}) {
     SCOPED_TRACE(c.texto);
     mensajes.clear();
     auto v = Abrir(IdDe("3"));
@@ -271,7 +277,8 @@ TEST_F(NuevoRubro, ElTecladoEscribeSoloEnElMontoYUnClicEnLaListaDevuelveElFoco) 
 
   // A click on a row chooses it and gives the focus back to the amount with its caret.
   v->edtNumber->setCursorPosition(2);
-  const QRect celda = v->ProductosGrid->visualRect(v->ProductosGrid->model()->index(v->ProductosGrid->FilaGrilla(3), 1));
+  const QRect celda =
+      v->ProductosGrid->visualRect(v->ProductosGrid->model()->index(v->ProductosGrid->FilaGrilla(3), 1));
   QTest::mouseClick(v->ProductosGrid->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
   QCoreApplication::processEvents();
   EXPECT_EQ(v->IdProductoElegido(), IdDe("10"));
@@ -317,6 +324,25 @@ TEST_F(NuevoRubro, LosMontosRapidosSalenDeLosBilletesYSeSuman) {
   QTest::mouseClick(Boton(*v, "SpeedButton3"), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(v->edtNumber->text(), QStringLiteral("3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NuevoRubro, SinTablaDeProductosAvisaYQuedaVacia) {
+  Ejecutar(QStringLiteral("DROP TABLE Productos"));
+  auto v = Abrir(IdDe("1"));
+  ASSERT_TRUE(v);
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Error"));
+  EXPECT_TRUE(mensajes[0].Texto.startsWith(QStringLiteral("Error leyendo los rubros: \n")))
+      << mensajes[0].Texto.toStdString();
+  EXPECT_EQ(v->ProductosGrid->FilasMostradas(), 0);
+  EXPECT_EQ(v->IdProductoElegido(), QString());
+  // The keys that walk the list find nothing to walk.
+  for (Qt::Key k : {Qt::Key_A, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(v->edtNumber, k);
+  EXPECT_EQ(v->edtNumber->text(), QStringLiteral("0,00"));
 }
 
 }  // namespace
