@@ -1,8 +1,8 @@
 // The open-amount line window offscreen over a real encrypted database whose products table is
 // built from the cloud's model: which department products it lists and in what order, the preset
 // product, the amount box's key rule (letters walking the list, the separator, the minus sign),
-// the keypad typing into its own box only, the quick amounts from the banknote list, and the
-// zero amount refused at OK.
+// the keypad typing into its own box only, the quick amounts from the banknote list, the zero
+// amount refused at OK, and a products table that cannot be read.
 #include "backoffice/ui/unuevorubro.h"
 #include "backoffice/urubro.h"
 
@@ -325,10 +325,6 @@ TEST_F(NuevoRubro, LosMontosRapidosSalenDeLosBilletesYSeSuman) {
   QCoreApplication::processEvents();
   EXPECT_EQ(v->edtNumber->text(), QStringLiteral("3"));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(NuevoRubro, SinTablaDeProductosAvisaYQuedaVacia) {
   Ejecutar(QStringLiteral("DROP TABLE Productos"));
