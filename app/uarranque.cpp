@@ -67,6 +67,7 @@
 #include "app/umain_imprimir.h"
 #include "app/umain_delivery.h"
 #include "app/uventanas_consultaprecios.h"
+#include "app/uventanas_listas.h"
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "orders/ui/uinstalarventanaspedidos.h"
@@ -174,6 +175,7 @@ void InstalarApp() {
   InstalarVentanasDelivery();
   InstalarVentanasImpresion();
   InstalarVentanasConsultaPrecios();
+  InstalarVentanasListas();
   InstalarSpooler();
   InstalarHiloPagosQR();
   InstalarServicioCliSiTef();
