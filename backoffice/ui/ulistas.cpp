@@ -300,6 +300,13 @@ void TfrmListas::Cargar() {
     if (!ModoEliminar && !ModoMover) {
       if (ListaActual.isEmpty() && !m_listas.empty()) ListaClick(m_listas.back());
       else if (!ListaActual.isEmpty()) SeleccionarLista(ListaActual);
+    } else if (!ListaActual.isEmpty()) {
+      // A move among the products reloads mid-mode: the list worked on stays marked.
+      for (TBotonLista* b : m_listas)
+        if (b->text() == ListaActual) {
+          b->Marcar(true);
+          break;
+        }
     }
   }
   MostrarProductosDeLista();

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 
 namespace {
@@ -347,20 +348,26 @@ TEST_F(VentanaListas, ElNumeralOrdenaLosProductosDeLaPrincipalPorCodigo) {
 }
 
 TEST_F(VentanaListas, CapturaConDosListas) {
-  const QStringList bebidas{"GASEOSA COLA 2.25 L"}, almacen{"AZUCAR 1 KG"};
   std::vector<TProductoDeLista> productos;
   TMemTable& p = ventana->Tablas.Productos;
   p.SetFiltered(false);
-  int n = 0;
-  // The demo's first products, shared out between the two lists.
-  for (p.First(); !p.Eof() && n < 9; p.Next(), ++n)
-    productos.push_back({p.FieldByName(QStringLiteral("id")).AsString(), p.FieldByName(QStringLiteral("sNombre")).AsString(),
-                         n % 3 == 2 ? QStringLiteral("Almacén") : QStringLiteral("Bebidas")});
+  // The demo's drinks in one list, the rest of its first products in the other.
+  int bebidas = 0, almacen = 0;
+  for (p.First(); !p.Eof(); p.Next()) {
+    const QString nombre = p.FieldByName(QStringLiteral("sNombre")).AsString();
+    const bool bebida = nombre.contains(QRegularExpression(QStringLiteral("^(AGUA|CERVEZA|GASEOSA|JUGO|VINO|SODA)")));
+    if (bebida ? bebidas >= 6 : almacen >= 6) continue;
+    ++(bebida ? bebidas : almacen);
+    productos.push_back({p.FieldByName(QStringLiteral("id")).AsString(), nombre,
+                         bebida ? QStringLiteral("Bebidas") : QStringLiteral("Almacén")});
+  }
+  ASSERT_GE(bebidas, 2);
+  ASSERT_GE(almacen, 2);
   GuardarArchivoListas(ArchivoListas(), {QStringLiteral("Bebidas"), QStringLiteral("Almacén")}, productos);
   auto v = Abrir();
   ASSERT_TRUE(v);
   v->SeleccionarLista(QStringLiteral("Bebidas"));
-  EXPECT_EQ(v->ProductosVisibles().size(), 6u);
+  EXPECT_EQ(int(v->ProductosVisibles().size()), bebidas);
   EXPECT_TRUE(GuardarCaptura(*v, QStringLiteral("listas"), QSize(900, 600)));
 }
 
