@@ -40,4 +40,3 @@ QByteArray TextoArchivoListas(const QStringList& Listas, const std::vector<TProd
 // replaces it. Raises Excepcion (Spanish) when it cannot; the old file stays as it was.
 void GuardarArchivoListas(const QString& Archivo, const QStringList& Listas,
                           const std::vector<TProductoDeLista>& Productos);
-

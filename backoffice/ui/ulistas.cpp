@@ -183,10 +183,11 @@ void TfrmListas::AsignarProductos(TMemTable* Tabla) {
   m_observadorCursor = 0;
   if (!Tabla) return;
   m_vidaProductos = Tabla->Vida();
-  ProductosGrid->AsignarDatos(Tabla, {{QStringLiteral("sCodProducto"), QStringLiteral("Codigo"), {}},
-                                      {QStringLiteral("sNombre"), QStringLiteral("Producto"), {}},
-                                      {QStringLiteral("rPrecioU"), QStringLiteral("rPrecioU"), QStringLiteral("$ #,##0.00")},
-                                      {QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##")}});
+  ProductosGrid->AsignarDatos(Tabla,
+                              {{QStringLiteral("sCodProducto"), QStringLiteral("Codigo"), {}},
+                               {QStringLiteral("sNombre"), QStringLiteral("Producto"), {}},
+                               {QStringLiteral("rPrecioU"), QStringLiteral("rPrecioU"), QStringLiteral("$ #,##0.00")},
+                               {QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##")}});
   m_observadorCursor = Tabla->AgregarObservadorCursor([this] { SincronizarGrilla(); });
 }
 
@@ -318,6 +319,9 @@ bool TfrmListas::Guardar() {
                  QStringLiteral("El archivo de listas %1 no se pudo leer: los cambios no se guardan para no perderlo.")
                      .arg(Archivo),
                  TTipoMensaje::Error);
+    // What cannot be kept is not left on screen either.
+    LiberarBotones();
+    Reubicar();
     return false;
   }
   QStringList listas;
@@ -330,8 +334,10 @@ bool TfrmListas::Guardar() {
   } catch (const std::exception& e) {
     EscribirLog(QStringLiteral("Listas: ") + MensajeDe(e));
     MensajeModal(QStringLiteral("Error"), MensajeDe(e), TTipoMensaje::Error);
-    // What is on screen goes back to what the file holds.
+    // What is on screen goes back to what the file holds (nothing when there is none yet).
+    LiberarBotones();
     Cargar();
+    Reubicar();
     return false;
   }
 }

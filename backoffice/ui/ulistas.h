@@ -11,8 +11,8 @@
 // product's id in ProductoElegido. Opened from the panel's "Listas" entry it is the editor, where a
 // product press outside the delete and move modes picks the product the same way.
 
-#include "backoffice/ulistas.h"
 #include "backoffice/uconsultaprecios.h"
+#include "backoffice/ulistas.h"
 #include "kit/PanelPersonalizable.h"
 #include "kit/uformbase.h"
 
@@ -71,8 +71,8 @@ public:
 
   // --- State ---
   QString Archivo;
-  QString ListaActual;          // empty: none
-  QString ProductoElegido;      // the id picked; empty: none
+  QString ListaActual;      // empty: none
+  QString ProductoElegido;  // the id picked; empty: none
   bool ModoEliminar = false;
   bool ModoMover = false;
   const std::vector<TBotonLista*>& BotonesListas() const { return m_listas; }
@@ -135,4 +135,3 @@ private:
   QWidget* m_contenedorProductos = nullptr;
   QPointer<TBotonLista> m_primero, m_segundo, m_paraEliminar;
 };
-

@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -56,8 +56,9 @@ TEST_F(ArchivoListas, IdaYVueltaConElOrdenDeSusClaves) {
   const QString texto = QString::fromUtf8(Leer());
   EXPECT_LT(texto.indexOf(QStringLiteral("\"listas\"")), texto.indexOf(QStringLiteral("\"productos\"")));
   // Every product object holds its keys in the order Hint, Caption, Category.
-  const QRegularExpression objeto(QStringLiteral("\\{\"Hint\":\"[^\"]*\",\"Caption\":\"(?:[^\"\\\\]|\\\\.)*\","
-                                                 "\"Category\":\"(?:[^\"\\\\]|\\\\.)*\"\\}"));
+  const QRegularExpression objeto(
+      QStringLiteral("\\{\"Hint\":\"[^\"]*\",\"Caption\":\"(?:[^\"\\\\]|\\\\.)*\","
+                     "\"Category\":\"(?:[^\"\\\\]|\\\\.)*\"\\}"));
   EXPECT_EQ(int(texto.count(objeto)), 4) << texto.toStdString();
   EXPECT_EQ(LeerArchivoListas(m_archivo), (TContenidoListas{listas, productos}));
   // Private to the user, as the rest of the data folder.

@@ -144,9 +144,9 @@ TEST_F(VentanaListas, ElEditorAgregaListasYProductos) {
 }
 
 TEST_F(VentanaListas, BorrarUnaListaDejaSusProductosEnElArchivo) {
-  GuardarArchivoListas(ArchivoListas(), {QStringLiteral("Bebidas"), QStringLiteral("Almacén")},
-                       {{Id("GASEOSA COLA 2.25 L"), "GASEOSA COLA 2.25 L", "Bebidas"},
-                        {Id("AZUCAR 1 KG"), "AZUCAR 1 KG", "Almacén"}});
+  GuardarArchivoListas(
+      ArchivoListas(), {QStringLiteral("Bebidas"), QStringLiteral("Almacén")},
+      {{Id("GASEOSA COLA 2.25 L"), "GASEOSA COLA 2.25 L", "Bebidas"}, {Id("AZUCAR 1 KG"), "AZUCAR 1 KG", "Almacén"}});
   auto v = Abrir();
   ASSERT_TRUE(v);
   // Loading picks the last list.
@@ -236,8 +236,7 @@ TEST_F(VentanaListas, ElegirUnProductoLoAgregaALaVenta) {
                        {{gaseosa, "GASEOSA COLA 2.25 L", "Bebidas"}, {azucar, "AZUCAR 1 KG", "Almacén"}});
   TPanelPersonalizable* panel = ventana->Paneles->PanelPersonalizable1;
   ASSERT_NE(panel, nullptr);
-  QWidget* boton =
-      panel->AgregarBoton(panel->AreaBotones(), "Bebidas", 7, "", 0, 0, 96, 60, clSkyBlue, 0, "", 0, true);
+  QWidget* boton = panel->AgregarBoton(panel->AreaBotones(), "Bebidas", 7, "", 0, 0, 96, 60, clSkyBlue, 0, "", 0, true);
   ASSERT_NE(boton, nullptr);
   TModalesPrueba modales;
   struct Caso {
@@ -313,11 +312,13 @@ TEST_F(VentanaListas, UnArchivoIlegibleNoSeReemplaza) {
   auto v = Abrir();
   ASSERT_TRUE(v);
   ASSERT_FALSE(mensajes.empty());
-  EXPECT_TRUE(mensajes.back().Texto.startsWith(QStringLiteral("El archivo de listas "))) << Mensajes().join('|').toStdString();
+  EXPECT_TRUE(mensajes.back().Texto.startsWith(QStringLiteral("El archivo de listas ")))
+      << Mensajes().join('|').toStdString();
   QTest::keyClicks(v->edtListas, QStringLiteral("Kiosco"));
   QTest::keyClick(v->edtListas, Qt::Key_Return);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray(R"({"listas":["Bebidas")"));
+  EXPECT_TRUE(v->BotonesListas().empty()) << "a list that was not kept is not shown";
 }
 
 TEST_F(VentanaListas, ElNumeralOrdenaLosProductosDeLaPrincipalPorCodigo) {
