@@ -68,6 +68,7 @@
 #include "app/umain_imprimir.h"
 #include "app/umain_delivery.h"
 #include "app/uventanas_consultaprecios.h"
+#include "app/uventanas_listas.h"
 #include "app/umain_pedidosboard.h"
 #include "app/umain_selectormesas.h"
 #include "orders/ui/uinstalarventanaspedidos.h"
@@ -175,6 +176,7 @@ void InstalarApp() {
   InstalarVentanasDelivery();
   InstalarVentanasImpresion();
   InstalarVentanasConsultaPrecios();
+  InstalarVentanasListas();
   InstalarSpooler();
   InstalarHiloPagosQR();
   InstalarServicioCliSiTef();

@@ -35,6 +35,7 @@
 #include "app/ured.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
+#include "app/uventanas_listas.h"
 #include "kit/uventanas.h"
 #include "checkout/ui/ucobrar.h"
 #include "data/ganchos_declarados.h"
@@ -736,6 +737,7 @@ void TfrmMain::CrearPaneles() {
   p.PagoTarjeta = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTarjeta(b); };
   p.PagoCheque = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoCheque(b); };
   p.PagoTransferencia = [this](QWidget* b) { PanelPersonalizable1ClickButtonPagoTransferencia(b); };
+  p.MostrarListas = [this](const QString& Lista) { return MostrarListasPrincipal(*this, Lista); };
   // The clock asks for the notices again when the ones on screen are older than the newest.
   Paneles->Notificaciones->RegistrarCarga = [this](TFechaHora t) { Reloj->NotificacionesEnPantalla = t; };
   // The frame's calls the panels serve, unless the start-up installed others.

@@ -77,7 +77,18 @@ void TConsultaDePrecios::Buscar(const QString& Texto) {
   TControlesRetenidos retenidos(P);
   try {
     if (!EsperarDataSetListo(P)) return;
-    QString codigo = CodigoConsultaDePrecio(Texto);
+    QString codigo;
+    if (OrdenPorNumeral) {
+      const bool porCodigo = Texto.contains(QLatin1Char('#'));
+      const QString orden = porCodigo ? QStringLiteral("sCodProducto") : QStringLiteral("sNombre");
+      if (orden != m_orden) {
+        P.SortOn(orden);
+        m_orden = orden;
+      }
+      codigo = porCodigo ? QString(Texto).replace(QLatin1Char('#'), QLatin1Char('*')) : CodigoConsultaDePrecio(Texto);
+    } else {
+      codigo = CodigoConsultaDePrecio(Texto);
+    }
     bool ubicado = false;
     // Blanks alone ask for nothing: like an empty field they show the whole table again.
     if (!codigo.trimmed().isEmpty()) {

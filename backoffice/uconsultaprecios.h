@@ -21,6 +21,11 @@ public:
 
   TMemTable* Productos = nullptr;  // not owned; nothing is looked up while it is null or closed
 
+  // The named lists' variant: a '#' in the text orders Productos by sCodProducto and searches the
+  // whole text with every '#' taken as the wildcard '*'; any other text orders it by sNombre.
+  // The order stays on the table afterwards. Off for the price check, which keeps the table's order.
+  bool OrdenPorNumeral = false;
+
   // Leaves Productos on the product the text names: a valid EAN-8/13 by sEan then sEan2, then by
   // sCodigo, a scale label by the product code it carries; otherwise the table is filtered (without
   // regard to case) with the product search for the code, never supplies (type 'I'), and the
@@ -38,6 +43,10 @@ public:
 
   // Buscar, then Resultado.
   QString Consultar(const QString& Texto);
+
+private:
+  // The order this object last gave the table: sorting again on the same column is skipped.
+  QString m_orden;
 };
 
 inline const QString rsProductoNoEncontrado = QStringLiteral("No se encontró el producto.");
