@@ -163,6 +163,7 @@ void TPanelesPrincipal::PanelPersonalizable1ClickButtonLista(QObject* Sender) {
   const std::optional<QString> id = Enlaces.MostrarListas(Sender ? CaptionBoton(Sender) : QString());
   if (!id) return;
   TMemTable& productos = Marco.Venta->Productos;
+  productos.SetFilter(QString());
   productos.SetFiltered(false);
   if (productos.Locate(QStringLiteral("id"), *id)) (void)Marco.Mostrador->AgregarProducto(true);
 }
