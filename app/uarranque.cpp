@@ -20,6 +20,7 @@
 #include "data/ui/uinstalar_data_ui.h"
 #include "data/uinstalar_data.h"
 #include "data/uunicainstancia.h"
+#include "backoffice/ui/unuevorubro.h"
 #include "einvoice/ui/uinstalarventanasfe.h"
 #include "einvoice/ui/urevisarfe.h"
 #include "einvoice/uinstalarfacturaelectronica.h"
@@ -260,6 +261,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanaBAC();
   InstalarVentanaAfiliados();
   InstalarVentanasFE();
+  InstalarVentanaNuevoRubro();
   InstalarCreaIndicesRevisarFE(&Modelo::CreaIndices);
   // The main window.
   InstalarApp();
