@@ -312,6 +312,33 @@ TEST_F(CajaMovUI, ElEgresoDelPanelRapidoSinTipoYLaCasillaDeImprimir) {
   }
 }
 
+TEST_F(CajaMovUI, ElNuevoDelMenuAbreElDialogoYElComandoDelPanelSinElementoNoHaceNada) {
+  // "&Nuevo" of the cash tab's menu is the action itself.
+  QAction* nuevo = ventana->Accion(QStringLiteral("actNuevoMovCaja"));
+  ASSERT_TRUE(nuevo->isEnabled());
+  {
+    TModalesPrueba m([&](QDialog& d) {
+      return ResponderDialogo(d, {QStringLiteral("VENTA DE BOLSAS"), QStringLiteral("12"), {}, 0});
+    });
+    nuevo->trigger();
+  }
+  EXPECT_TRUE(Ultimo().startsWith(IdTipo("VENTA DE BOLSAS") + QStringLiteral("|12|"))) << Ultimo().toStdString();
+  const int antes = Movimientos();
+  int ventanas = 0;
+  TModalesPrueba m([&](QDialog&) {
+    ++ventanas;
+    return int(mrCancel);
+  });
+  EXPECT_TRUE(ventana->Comandos->Disponible(QStringLiteral("actNuevoMovCajaPanel")));
+  ASSERT_TRUE(ventana->Comandos->EjecutarManejador(QStringLiteral("actNuevoMovCajaPanel")));
+  EXPECT_EQ(ventanas, 0);
+  EXPECT_EQ(Movimientos(), antes);
+  bool registrado = false;
+  for (const auto& canal : m_canal)
+    if (canal && canal->Contiene(QStringLiteral("actNuevoMovCajaPanel: sin elemento del panel"))) registrado = true;
+  EXPECT_TRUE(registrado);
+}
+
 TEST_F(CajaMovUI, LaVentanaDeCierreRegistraElMovimientoYSusTotalesLoSiguen) {
   InstalarVentanasCaja();
   auto* cierre = new TfrmCerrarCaja(ventana.get());
