@@ -5,6 +5,7 @@
 #include "app/umain_http.h"
 #include "app/umain_config.h"
 #include "app/umain_ayuda.h"
+#include "app/umain_caja_mov.h"
 
 #include "backoffice/ui/upestanaventas.h"
 #include "dialogs/ulogin.h"
@@ -662,6 +663,7 @@ void TfrmMain::CrearPiezas() {
   CrearVentas();
   CrearCompras();
   CrearStock();
+  InstalarMovimientosCaja(*this);
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

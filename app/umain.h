@@ -211,6 +211,9 @@ public:
   void InstalarComandosVentas();  // the commands on the chosen sale
   void CrearCompras();            // the purchases tab, after the sales tab, and its commands
   void CrearStock();              // the stock tab, after the purchases tab, its entry and its commands
+  // The cash tab's lists read again after a manual cash movement is recorded; empty while the tab
+  // is not there (app/umain_caja_mov.cpp calls it).
+  std::function<void()> RecargarCajas;
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;

@@ -4,7 +4,9 @@
 // first cash sale chosen and its "Detalle" open; and the purchases tab to build/capturas/compras.
 // <locale>.png with the demo's seeded purchases listed, the cash purchase chosen and its items open;
 // and the stock tab to build/capturas/stock.<locale>.png with the seeded pending transfer chosen, its
-// lines below and the product candidates of a typed name open.
+// lines below and the product candidates of a typed name open; and the manual cash movement's dialog
+// of the cash tab's "&Nuevo" to build/capturas/movcaja.<locale>.png, a demo kind chosen and an amount
+// typed.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/pestana_ventas_prueba.h"
 
@@ -12,7 +14,13 @@
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanastock.h"
 #include "tests/support/espera_prueba.h"
+#include "tests/support/modales_prueba.h"
+#include "app/ucomandos.h"
+#include "dialogs/udynform2.h"
+#include "kit/MostrovaLite.h"
 #include "kit/fuentes.h"
+
+#include <QComboBox>
 
 #include <QImage>
 #include <QToolButton>
@@ -90,6 +98,30 @@ TEST_F(CapturaVentas, LaPestanaDeStockEnPNG) {
   ASSERT_TRUE(EsperarQue([&] { return ventana->PantallaVenta->pnlListProductos->isVisibleTo(&p); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("stock")));
+}
+
+TEST_F(CapturaVentas, ElDialogoDeMovimientoDeCajaEnPNG) {
+  ventana->resize(1366, 768);
+  ventana->show();
+  QCoreApplication::processEvents();
+  bool capturado = false;
+  TModalesPrueba modales([&](QDialog& d) {
+    auto* f = qobject_cast<TfrmDynForm2*>(&d);
+    if (!f) return int(mrCancel);
+    if (auto* combo = qobject_cast<QComboBox*>(f->BuscarControl(QStringLiteral("idTipoMovCaja"))))
+      combo->setCurrentIndex(combo->findText(QStringLiteral("PAGO A PROVEEDOR")));
+    if (auto* imp = qobject_cast<TMostrovaLiteMaterialFloatSpinEdit*>(f->BuscarControl(QStringLiteral("rImporte"))))
+      imp->Edit->setText(QStringLiteral("500"));
+    if (auto* nota = qobject_cast<TMostrovaLiteMaterialEdit*>(f->BuscarControl(QStringLiteral("sObservacion"))))
+      nota->Edit->setText(QStringLiteral("Pago de mercadería"));
+    f->show();
+    QCoreApplication::processEvents();
+    capturado = GuardarCaptura(f->grab().toImage(), QStringLiteral("movcaja"));
+    f->hide();
+    return int(mrCancel);
+  });
+  ASSERT_TRUE(ventana->Comandos->EjecutarManejador(QStringLiteral("actNuevoMovCaja")));
+  EXPECT_TRUE(capturado) << Textos().toStdString();
 }
 
 }  // namespace
