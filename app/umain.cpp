@@ -661,6 +661,7 @@ void TfrmMain::CrearPiezas() {
   CrearVentas();
   CrearCompras();
   CrearStock();
+  CrearCaja();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
