@@ -38,8 +38,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -340,6 +342,9 @@ void TfrmMain::dbgBilletesXMovCajaValorEditado(int Fila, const QString& Campo, c
     return;
   }
   const qint64 cantidad = qint64(tecleado);
+  // The row's key before anything redraws the grid (which may move the table's cursor).
+  const QString idMov = TextoCampo(billetes, "idMovCaja");
+  const double valor = billetes.FieldByName(QStringLiteral("rValor")).AsFloat();
   try {
     billetes.Edit();
     billetes.FieldByName(QStringLiteral("iCantidad")).SetAsInteger(cantidad);
@@ -355,9 +360,12 @@ void TfrmMain::dbgBilletesXMovCajaValorEditado(int Fila, const QString& Campo, c
   } catch (const std::exception& e) {
     EscribirLogError(UsuarioLogin + QStringLiteral(": Caja: total de billetes: ") + MensajeDe(e));
   }
-  PestanaCaja->dbgBilletesXMovCaja->Refrescar();
-  const TResultadoCaja r = GuardarCantidadBillete(TextoCampo(billetes, "idMovCaja"),
-                                                  billetes.FieldByName(QStringLiteral("rValor")).AsFloat(), cantidad);
+  // Redrawn once the grid has closed its editor: a redraw while it commits leaves the editor
+  // belonging to no row.
+  QTimer::singleShot(0, PestanaCaja->dbgBilletesXMovCaja, [g = QPointer<TGrillaConPie>(PestanaCaja->dbgBilletesXMovCaja)] {
+    if (g) g->Refrescar();
+  });
+  const TResultadoCaja r = GuardarCantidadBillete(idMov, valor, cantidad);
   if (!r.Hecho) MostrarError(QStringLiteral("Error guardando la cantidad de billetes: \r\n") + r.Error);
 }
 

@@ -42,7 +42,8 @@ std::vector<TColumnaGrilla> TPestanaCaja::ColumnasMovCaja() {
 }
 
 std::vector<TColumnaGrilla> TPestanaCaja::ColumnasBilletes() {
-  TColumnaGrilla cantidad = ColumnaPestana("iCantidad", "Cantidad");
+  // A mask makes the grid read what is typed as a number.
+  TColumnaGrilla cantidad = ColumnaPestana("iCantidad", "Cantidad", "0");
   cantidad.Editable = true;
   return {ColumnaPestana("rValor", "Valor", "0.00"), cantidad};
 }

@@ -12,6 +12,7 @@
 #include "app/ucomandos.h"
 #include "app/umain_imprimir.h"
 #include "app/umain_paneles.h"
+#include "backoffice/uanulacion_comun.h"
 #include "backoffice/ucaja.h"
 #include "backoffice/ui/upestanacaja.h"
 #include "backoffice/ui/upestanastock.h"
