@@ -4,6 +4,7 @@
 
 #include "data/ganchos.h"
 #include "data/globales.h"
+#include "data/globales_caja.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
@@ -56,13 +57,14 @@ bool TCierreCaja::SeImprimiraTicket() const {
 
 QString TCierreCaja::SentenciaCerrarCaja(const QStringList& Columnas) const {
   auto existe = [&Columnas](const char* c) { return Columnas.contains(QLatin1String(c), Qt::CaseInsensitive); };
-  QString sql = QStringLiteral("UPDATE Cajas SET fCierre=") + FechaAISOUTCSQL(AhoraFH()) + QStringLiteral(", ") +
-                QStringLiteral(" sOperadorCierre=") + QuotedStr(UsuarioLogin) + QStringLiteral(", ") +
-                QStringLiteral(" rSaldoFinal=") + Numero(SaldoCaja + Diferencia) + QStringLiteral(", ") +
-                QStringLiteral(" rTotEfectivo=") + Numero(TotalCobranzasEfectivo + TotalEfectivo - TotalCashOutMP) +
-                QStringLiteral(", ") + QStringLiteral(" rTotTarjetas=") +
-                Numero(TotalPosnet + TotalTarjetas + TotalClover + TotalQRBind + TotalSuperPos + TotalUnicobros + TotalPayway) +
-                QStringLiteral(", ");
+  QString sql =
+      QStringLiteral("UPDATE Cajas SET fCierre=") + FechaAISOUTCSQL(AhoraFH()) + QStringLiteral(", ") +
+      QStringLiteral(" sOperadorCierre=") + QuotedStr(UsuarioLogin) + QStringLiteral(", ") +
+      QStringLiteral(" rSaldoFinal=") + Numero(SaldoCaja + Diferencia) + QStringLiteral(", ") +
+      QStringLiteral(" rTotEfectivo=") + Numero(TotalCobranzasEfectivo + TotalEfectivo - TotalCashOutMP) +
+      QStringLiteral(", ") + QStringLiteral(" rTotTarjetas=") +
+      Numero(TotalPosnet + TotalTarjetas + TotalClover + TotalQRBind + TotalSuperPos + TotalUnicobros + TotalPayway) +
+      QStringLiteral(", ");
   if (existe("rtotmercadopago"))
     sql += QStringLiteral(" rTotMercadoPago=") + Numero(TotalCashOutMP + TotalMercadoPago) + QStringLiteral(", ");
   if (existe("rtotgiftcards")) sql += QStringLiteral(" rTotGiftCards=") + Numero(TotalGiftCards) + QStringLiteral(", ");
@@ -75,14 +77,15 @@ QString TCierreCaja::SentenciaCerrarCaja(const QStringList& Columnas) const {
     if (Columnas.contains(columna, Qt::CaseInsensitive))
       sql += QLatin1Char(' ') + columna + QLatin1Char('=') + Numero(pagar[i]) + QStringLiteral(", ");
   }
-  sql += QStringLiteral(" rTotACredito=") + Numero(TotalACredito) + QStringLiteral(", ") + QStringLiteral(" rDiferencia=") +
-         Numero(Diferencia) + QStringLiteral(", ") + QStringLiteral(" rTotMovCaja=") + Numero(TotalMovCaja) +
-         QStringLiteral(", ") + QStringLiteral(" UpdatedOn=NULL WHERE id=") + QuotedStr(idCaja);
+  sql += QStringLiteral(" rTotACredito=") + Numero(TotalACredito) + QStringLiteral(", ") +
+         QStringLiteral(" rDiferencia=") + Numero(Diferencia) + QStringLiteral(", ") + QStringLiteral(" rTotMovCaja=") +
+         Numero(TotalMovCaja) + QStringLiteral(", ") + QStringLiteral(" UpdatedOn=NULL WHERE id=") + QuotedStr(idCaja);
   // Only the box the last refresh counted: still open, with the same movements and sales.
   const QString caja = QuotedStr(idCaja);
-  sql += QStringLiteral(" AND fCierre IS NULL AND (SELECT COUNT(*) FROM MovCaja WHERE idCaja=") + caja +
+  const QString vigentes = CondicionMovCajaVigente();
+  sql += QStringLiteral(" AND fCierre IS NULL AND (SELECT COUNT(*) FROM MovCaja WHERE idCaja=") + caja + vigentes +
          QStringLiteral(")=") + QString::number(huellaMovimientos_) +
-         QStringLiteral(" AND (SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=") + caja +
+         QStringLiteral(" AND (SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=") + caja + vigentes +
          QStringLiteral(")=") + huellaImporte_ + QStringLiteral(" AND (SELECT COUNT(*) FROM Ventas WHERE idPV=") +
          QString::number(idPV) + QStringLiteral(" AND fCarga >= Cajas.fInicio)=") + QString::number(huellaVentas_);
   return sql;
@@ -95,8 +98,8 @@ TResultadoCierre TCierreCaja::Cerrar(const TOpcionesCierre& Opciones) {
                    TTipoMensaje::Error, TJuegoBotones::SiNo) != TBoton::Si)
     return TResultadoCierre::Cancelado;
   if (TotalBilletes == 0 && Diferencia != 0)
-    MensajeModal(QStringLiteral("Aviso"), QStringLiteral("No se cargaron billetes en el arqueo."), TTipoMensaje::Advertencia,
-                 TJuegoBotones::Ok);
+    MensajeModal(QStringLiteral("Aviso"), QStringLiteral("No se cargaron billetes en el arqueo."),
+                 TTipoMensaje::Advertencia, TJuegoBotones::Ok);
   if (MensajeModal(kConfirmacion, TextoConfirmacion(), TTipoMensaje::Pregunta, TJuegoBotones::SiNo) != TBoton::Si)
     return TResultadoCierre::Cancelado;
   TResultadoCierre r = TResultadoCierre::Fallido;
@@ -195,9 +198,10 @@ TResultadoCierre TCierreCaja::Escribir() {
       return TResultadoCierre::Desactualizado;
     }
     if (fallida >= 0 && fallida == indiceAjuste)
-      MensajeModal(QStringLiteral("Error"), QStringLiteral("Error guardando el movimiento de caja: ") + QStringLiteral("\r\n") + error, TTipoMensaje::Error);
-    else
-      MensajeModal(QStringLiteral("Error"), error, TTipoMensaje::Error);
+      MensajeModal(QStringLiteral("Error"),
+                   QStringLiteral("Error guardando el movimiento de caja: ") + QStringLiteral("\r\n") + error,
+                   TTipoMensaje::Error);
+    else MensajeModal(QStringLiteral("Error"), error, TTipoMensaje::Error);
     return TResultadoCierre::Fallido;
   }
   IdCajaSiguiente = siguiente;

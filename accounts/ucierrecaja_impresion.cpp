@@ -5,6 +5,7 @@
 
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
+#include "data/globales_caja.h"
 #include "data/globales_impresion.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
@@ -100,7 +101,8 @@ void TCierreCaja::ImprimirMovCaja(TListaTrabajo& Lista) {
   const QString sql =
       QStringLiteral("SELECT COALESCE(T.sTipoMovCaja, M.sTipoMovCaja) AS sTipoMovCaja, M.sObservacion, M.rImporte AS Saldo "
                      "FROM MovCaja M LEFT JOIN TiposMovCaja T ON T.id = M.idTipoMovCaja WHERE M.idCaja=") +
-      QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + QString::number(idPV) + QStringLiteral(" AND M.idVenta IS NULL");
+      QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + QString::number(idPV) + QStringLiteral(" AND M.idVenta IS NULL") +
+      CondicionMovCajaVigente(QStringLiteral("M"));
   TMemTable q;
   if (!CargarQueryDesdeFS(sql, q)) return;
   for (q.First(); !q.Eof(); q.Next()) {

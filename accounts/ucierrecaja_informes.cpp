@@ -4,6 +4,7 @@
 
 #include "data/ganchos.h"
 #include "data/globales.h"
+#include "data/globales_caja.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
@@ -187,7 +188,7 @@ QString TCierreCaja::SentenciaCierreA4() const {
                           "Nombre, 0 AS Cantidad, M.rImporte AS Total FROM MovCaja M LEFT JOIN TiposMovCaja T ON "
                           "T.id=M.idTipoMovCaja WHERE M.idCaja=") +
                QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + QString::number(idPV) +
-               QStringLiteral(" AND M.idVenta IS NULL");
+               QStringLiteral(" AND M.idVenta IS NULL") + CondicionMovCajaVigente(QStringLiteral("M"));
   if (PuedeVerVentas) filas << Fila(QStringLiteral("SALDO DE CAJA"), SaldoCaja);
   filas << Fila(QStringLiteral("ARQUEO DE BILLETES"), TotalBilletes);
   if (PuedeVerSobrante)

@@ -166,7 +166,8 @@ void TCierreCaja::CargarMovCaja() {
       QStringLiteral("SELECT COALESCE(T.sTipoMovCaja, M.sTipoMovCaja) AS sTipoMovCaja, SUM(M.rImporte) AS Saldo "
                      "FROM MovCaja M LEFT JOIN TiposMovCaja T ON T.id = M.idTipoMovCaja WHERE M.idCaja=") +
       QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + Pv() +
-      QStringLiteral(" AND M.idVenta IS NULL AND M.idCliente IS NULL GROUP BY COALESCE(T.sTipoMovCaja, M.sTipoMovCaja)");
+      QStringLiteral(" AND M.idVenta IS NULL AND M.idCliente IS NULL") + CondicionMovCajaVigente(QStringLiteral("M")) +
+      QStringLiteral(" GROUP BY COALESCE(T.sTipoMovCaja, M.sTipoMovCaja)");
   TMemTable q;
   QString error;
   if (!CargarQueryDesdeFS(sql, q, &error)) throw Excepcion(error);
@@ -185,10 +186,10 @@ void TCierreCaja::TomarHuella() {
   TMemTable q;
   QString error;
   const QString sql =
-      QStringLiteral("SELECT (SELECT COUNT(*) FROM MovCaja WHERE idCaja=%1) AS n, "
-                     "(SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=%1) AS t, "
+      QStringLiteral("SELECT (SELECT COUNT(*) FROM MovCaja WHERE idCaja=%1%3) AS n, "
+                     "(SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=%1%3) AS t, "
                      "(SELECT COUNT(*) FROM Ventas WHERE idPV=%2 AND fCarga >= (SELECT fInicio FROM Cajas WHERE id=%1)) AS v")
-          .arg(QuotedStr(idCaja), Pv());
+          .arg(QuotedStr(idCaja), Pv(), CondicionMovCajaVigente());
   if (!CargarQueryDesdeFS(sql, q, &error)) throw Excepcion(error);
   huellaMovimientos_ = q.FieldByName(QStringLiteral("n")).AsInteger();
   huellaImporte_ = FormatearNumeroSQL(q.FieldByName(QStringLiteral("t")).AsFloat());

@@ -54,12 +54,14 @@ double SaldoLocal(const QString& idCliente, bool incluirLimite) {
   const QString cliente = QuotedStr(idCliente);
   try {
     double saldo = Sumar(QStringLiteral("SUM(rTotSaldo*iAplicStock)"), QStringLiteral("Ventas V"),
-                         QStringLiteral("fCancelacion IS NULL  AND V.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") +
-                             QuotedStr(QStringLiteral("T")));
-    saldo += Sumar(QStringLiteral("SUM(rSaldoDisponible)"), QStringLiteral("MovCaja M"),
-                   QStringLiteral(" M.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") + QuotedStr(QStringLiteral("T")));
+                         QStringLiteral("fCancelacion IS NULL  AND V.idCliente=") + cliente +
+                             QStringLiteral(" AND bAnulado<>") + QuotedStr(QStringLiteral("T")));
+    saldo += Sumar(
+        QStringLiteral("SUM(rSaldoDisponible)"), QStringLiteral("MovCaja M"),
+        QStringLiteral(" M.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") + QuotedStr(QStringLiteral("T")));
     if (incluirLimite)
-      saldo += Sumar(QStringLiteral("rLimiteCredito"), QStringLiteral("Clientes C"), QStringLiteral(" C.id=") + cliente);
+      saldo +=
+          Sumar(QStringLiteral("rLimiteCredito"), QStringLiteral("Clientes C"), QStringLiteral(" C.id=") + cliente);
     return saldo;
   } catch (const std::exception&) {
     return 0;
@@ -86,9 +88,9 @@ double NumeroDeRespuesta(const TJsonValor& objeto, const char* clave) {
 
 QString ObtenerIdCajaAbierta() {
   QString id;
-  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Cajas"),
-                           QStringLiteral("fCierre IS NULL  AND idPV=") + Pv() + QStringLiteral(" ORDER BY datetime(fInicio) DESC"),
-                           id);
+  ObtenerValorTablaDesdeFS(
+      QStringLiteral("id"), QStringLiteral("Cajas"),
+      QStringLiteral("fCierre IS NULL  AND idPV=") + Pv() + QStringLiteral(" ORDER BY datetime(fInicio) DESC"), id);
   if (id.isEmpty()) id = AbrirCaja(Currency());
   return id;
 }
@@ -98,10 +100,16 @@ double ObtenerSaldoInicialCaja(const QString& idCaja) {
                QStringLiteral("id=") + QuotedStr(idCaja) + QStringLiteral(" AND idPV=") + Pv());
 }
 
+QString CondicionMovCajaVigente(const QString& Alias) {
+  const QString columna = Alias.isEmpty() ? QStringLiteral("bAnulado") : Alias + QStringLiteral(".bAnulado");
+  return QStringLiteral(" AND IFNULL(") + columna + QStringLiteral(",'F')<>'T'");
+}
+
 double ObtenerSaldoEfectivoCaja(const QString& idCaja) {
   return ObtenerSaldoInicialCaja(idCaja) +
          Sumar(QStringLiteral("SUM(rImporte)"), QStringLiteral("MovCaja MC"),
-               QStringLiteral("idCaja=") + QuotedStr(idCaja) + QStringLiteral(" AND sCondPago=") + QuotedStr(QStringLiteral("EFECTIVO")));
+               QStringLiteral("idCaja=") + QuotedStr(idCaja) + QStringLiteral(" AND sCondPago=") +
+                   QuotedStr(QStringLiteral("EFECTIVO")) + CondicionMovCajaVigente(QStringLiteral("MC")));
 }
 
 // --- Totals -----------------------------------------------------------------------------------------
@@ -117,11 +125,13 @@ double TotalCashOutMPCaja(const QString& idCaja) {
 }
 
 double TotalCobranzasEfectivoCaja(const QString& idCaja) {
-  return SumaMovimientos(QStringLiteral("sCondPago='EFECTIVO' AND idPV="), idCaja, QStringLiteral(" AND idCliente is not null"));
+  return SumaMovimientos(QStringLiteral("sCondPago='EFECTIVO' AND idPV="), idCaja,
+                         QStringLiteral(" AND idCliente is not null") + CondicionMovCajaVigente(QStringLiteral("MC")));
 }
 
 double TotalCobranzasOtrasCaja(const QString& idCaja) {
-  return SumaMovimientos(QStringLiteral("sCondPago != 'EFECTIVO' AND idPV="), idCaja, QStringLiteral(" AND idCliente is not null"));
+  return SumaMovimientos(QStringLiteral("sCondPago != 'EFECTIVO' AND idPV="), idCaja,
+                         QStringLiteral(" AND idCliente is not null") + CondicionMovCajaVigente(QStringLiteral("MC")));
 }
 
 double TotalTarjetasCaja(const QString& idCaja) { return SumaTiposSinCondicionBorrada(QStringLiteral("1,2"), idCaja); }
@@ -135,12 +145,14 @@ double TotalPaywayCaja(const QString& idCaja) { return SumaTiposSinCondicionBorr
 
 double TotalTransferenciasCaja(const QString& idCaja) {
   return SumaPorTipo(
-      QStringLiteral("MC.sCondPago=TCP.sDescripcion and TCP.iTipo=5 and TCP.sCondPago='TRA' and MC.DeletedOn is NULL "), idCaja);
+      QStringLiteral("MC.sCondPago=TCP.sDescripcion and TCP.iTipo=5 and TCP.sCondPago='TRA' and MC.DeletedOn is NULL "),
+      idCaja);
 }
 
 double TotalChequesCaja(const QString& idCaja) {
   return SumaPorTipo(
-      QStringLiteral("MC.sCondPago=TCP.sDescripcion and TCP.iTipo IN (4) and TCP.sCondPago='CHQ' and MC.DeletedOn is NULL  "),
+      QStringLiteral(
+          "MC.sCondPago=TCP.sDescripcion and TCP.iTipo IN (4) and TCP.sCondPago='CHQ' and MC.DeletedOn is NULL  "),
       idCaja);
 }
 
@@ -152,14 +164,16 @@ double TotalPagar24Caja(const QString& idCaja) { return SumaPagar(24, idCaja); }
 
 double TotalGiftCardsCaja(const QString& idCaja) {
   return Sumar(QStringLiteral("SUM(rImporte)"), QStringLiteral("MovCaja MC"),
-               QStringLiteral("MC.sCondPago LIKE ") + QuotedStr(QStringLiteral("GIFTCARD%")) + QStringLiteral(" AND idPV=") + Pv() +
-                   QStringLiteral(" AND idCaja=") + QuotedStr(idCaja) + QStringLiteral(" AND MC.idVenta is NOT NULL "));
+               QStringLiteral("MC.sCondPago LIKE ") + QuotedStr(QStringLiteral("GIFTCARD%")) +
+                   QStringLiteral(" AND idPV=") + Pv() + QStringLiteral(" AND idCaja=") + QuotedStr(idCaja) +
+                   QStringLiteral(" AND MC.idVenta is NOT NULL "));
 }
 
 double TotalACreditoCaja(const QString& idCaja) {
   return Sumar(QStringLiteral("SUM(rTotBruto*iAplicStock*-1)"), QStringLiteral("Ventas V"),
-               QStringLiteral("sCondVenta<>'CDO' AND idPV=") + Pv() + QStringLiteral(" and fCarga>=(SELECT fInicio FROM Cajas where id=") +
-                   QuotedStr(idCaja) + QStringLiteral(")"));
+               QStringLiteral("sCondVenta<>'CDO' AND idPV=") + Pv() +
+                   QStringLiteral(" and fCarga>=(SELECT fInicio FROM Cajas where id=") + QuotedStr(idCaja) +
+                   QStringLiteral(")"));
 }
 
 // --- Counters and small checks --------------------------------------------------------------------
@@ -168,34 +182,37 @@ bool SumarVentasEliminadasCaja(double cantidad, double importe) {
   const QString idCaja = ObtenerIdCajaAbierta();
   const QString sql = QStringLiteral("UPDATE Cajas SET rCanVentasEliminadas = IFNULL(rCanVentasEliminadas,0) +") +
                       FormatearNumeroSQL(cantidad) + QStringLiteral(", ") +
-                      QStringLiteral("rTotVentasEliminadas = IFNULL(rTotVentasEliminadas,0) + ") + FormatearNumeroSQL(importe) +
-                      QStringLiteral(" WHERE Cajas.id = ") + QuotedStr(idCaja);
+                      QStringLiteral("rTotVentasEliminadas = IFNULL(rTotVentasEliminadas,0) + ") +
+                      FormatearNumeroSQL(importe) + QStringLiteral(" WHERE Cajas.id = ") + QuotedStr(idCaja);
   QString error;
   return EjecutarQuery(QStringLiteral("Cajas"), sql, error);
 }
 
 bool ExisteClienteEventual() {
-  return SinNoEncontrado(double(ObtenerValorTablaIntDesdeFS(QStringLiteral("Count(1)"), QStringLiteral("Clientes"),
-                                                            QStringLiteral(" bActivo='T' and UPPER(sCondicionIVA)='EVENTUAL'")))) > 0;
+  return SinNoEncontrado(double(
+             ObtenerValorTablaIntDesdeFS(QStringLiteral("Count(1)"), QStringLiteral("Clientes"),
+                                         QStringLiteral(" bActivo='T' and UPPER(sCondicionIVA)='EVENTUAL'")))) > 0;
 }
 
 bool EsTipoFactura(const QString& tipo) {
-  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"), QStringLiteral("FCM"),
-                                    QStringLiteral("PSP")};
+  static const QStringList tipos = {QStringLiteral("FCA"), QStringLiteral("FCB"), QStringLiteral("FCC"),
+                                    QStringLiteral("FCM"), QStringLiteral("PSP")};
   return tipos.contains(tipo, Qt::CaseSensitive);
 }
 
 QString DescripcionTipoCondPago(int tipo) {
   QString descripcion;
   ObtenerValorTablaDesdeFS(QStringLiteral("sDescripcion"), QStringLiteral("TiposCondPago"),
-                           QStringLiteral("iTipo = ") + QString::number(tipo) + QStringLiteral(" LIMIT 1"), descripcion);
+                           QStringLiteral("iTipo = ") + QString::number(tipo) + QStringLiteral(" LIMIT 1"),
+                           descripcion);
   return descripcion;
 }
 
 bool ExisteTipoCondPagoActivo(int tipo) {
-  return SinNoEncontrado(double(ObtenerValorTablaIntDesdeFS(
-             QStringLiteral("count(*)"), QStringLiteral("TiposCondPago"),
-             QStringLiteral("iTipo = ") + QString::number(tipo) + QStringLiteral(" AND bActivo='T' AND DeletedON IS NULL")))) > 0;
+  return SinNoEncontrado(
+             double(ObtenerValorTablaIntDesdeFS(QStringLiteral("count(*)"), QStringLiteral("TiposCondPago"),
+                                                QStringLiteral("iTipo = ") + QString::number(tipo) +
+                                                    QStringLiteral(" AND bActivo='T' AND DeletedON IS NULL")))) > 0;
 }
 
 // --- Customer balances ----------------------------------------------------------------------------
@@ -222,13 +239,14 @@ double ObtenerSaldoCliente(const QString& idCliente, bool& esLocal, bool incluir
         const double saldo = NumeroDeRespuesta(fila, "totventas") + NumeroDeRespuesta(fila, "totmovcaja") +
                              NumeroDeRespuesta(fila, "limitecredito") + ObtenerSaldoClienteNoSincronizado(idCliente);
         esLocal = false;
-        EscribirLog(QStringLiteral("[Saldo] OK API - Cliente: ") + idCliente + QStringLiteral(" - Saldo: ") + FormatearNumeroSQL(saldo));
+        EscribirLog(QStringLiteral("[Saldo] OK API - Cliente: ") + idCliente + QStringLiteral(" - Saldo: ") +
+                    FormatearNumeroSQL(saldo));
         return saldo;
       }
       // Any other shape: the next try at once.
     } catch (const std::exception& e) {
-      EscribirLogError(QStringLiteral("[Saldo] Error API (intento ") + QString::number(intento) + QStringLiteral(") - Cliente: ") +
-                       idCliente + QStringLiteral(" - Error: ") + MensajeDe(e));
+      EscribirLogError(QStringLiteral("[Saldo] Error API (intento ") + QString::number(intento) +
+                       QStringLiteral(") - Cliente: ") + idCliente + QStringLiteral(" - Error: ") + MensajeDe(e));
       if (intento < kIntentosSaldo) QThread::msleep(kPausaSaldoMs);
     }
   }
@@ -250,6 +268,6 @@ double ObtenerSaldoClienteNoSincronizado(const QString& idCliente) {
                QStringLiteral("fCancelacion IS NULL  AND V.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") +
                    QuotedStr(QStringLiteral("T")) + QStringLiteral(" AND V.UpdatedOn IS NULL")) +
          Sumar(QStringLiteral("SUM(rSaldoDisponible)"), QStringLiteral("MovCaja M"),
-               QStringLiteral(" M.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") + QuotedStr(QStringLiteral("T")) +
-                   QStringLiteral(" AND M.UpdatedOn IS NULL"));
+               QStringLiteral(" M.idCliente=") + cliente + QStringLiteral(" AND bAnulado<>") +
+                   QuotedStr(QStringLiteral("T")) + QStringLiteral(" AND M.UpdatedOn IS NULL"));
 }

@@ -24,8 +24,11 @@ inline bool& LoginPorNube = LoginEnNube;
 // there is none.
 QString ObtenerIdCajaAbierta();
 double ObtenerSaldoInicialCaja(const QString& idCaja);
-// Opening balance plus every cash movement of the box.
+// Opening balance plus every cash movement of the box that was not cancelled.
 double ObtenerSaldoEfectivoCaja(const QString& idCaja);
+// " AND " + the condition that leaves cancelled movements out, on the movements' alias (empty: no
+// alias). A cancelled movement keeps its row but no longer counts in the drawer.
+QString CondicionMovCajaVigente(const QString& Alias = QString());
 
 // --- Totals of a box ----------------------------------------------------------------------------
 
