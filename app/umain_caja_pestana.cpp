@@ -38,10 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -360,11 +358,7 @@ void TfrmMain::dbgBilletesXMovCajaValorEditado(int Fila, const QString& Campo, c
   } catch (const std::exception& e) {
     EscribirLogError(UsuarioLogin + QStringLiteral(": Caja: total de billetes: ") + MensajeDe(e));
   }
-  // Redrawn once the grid has closed its editor: a redraw while it commits leaves the editor
-  // belonging to no row.
-  QTimer::singleShot(0, PestanaCaja->dbgBilletesXMovCaja, [g = QPointer<TGrillaConPie>(PestanaCaja->dbgBilletesXMovCaja)] {
-    if (g) g->Refrescar();
-  });
+  PestanaCaja->dbgBilletesXMovCaja->Refrescar();
   const TResultadoCaja r = GuardarCantidadBillete(idMov, valor, cantidad);
   if (!r.Hecho) MostrarError(QStringLiteral("Error guardando la cantidad de billetes: \r\n") + r.Error);
 }
