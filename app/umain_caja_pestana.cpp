@@ -184,7 +184,8 @@ void TfrmMain::CargoComboTipos() {
 void TfrmMain::btnMostrarCajasClick() {
   if (!PestanaCaja) return;
   if (!TienePermiso("actVerCajas")) {
-    MostrarMensaje(QStringLiteral("Permisos"), QStringLiteral("No tiene el permiso para poder ver las cajas. (Ver cajas)"),
+    MostrarMensaje(QStringLiteral("Permisos"),
+                   QStringLiteral("No tiene el permiso para poder ver las cajas. (Ver cajas)"),
                    TTipoDialogo::Informacion, TBotonDialogo::Ok);
     return;
   }
@@ -322,9 +323,9 @@ void TfrmMain::MostrarTotalBilletesCaja() {
   if (!PestanaCaja || !TablaConFilas(MovimientosCaja())) return;
   const double total = SumarTotalBilletes(BilletesMovCaja());
   const double importe = MovimientosCaja().FieldByName(QStringLiteral("rImporte")).AsFloat();
-  PestanaCaja->MostrarTotalBilletes(QStringLiteral("Total $") + FormatearImporte(total),
-                                    TotalBilletesCoincide(importe, total) ? kColorBilletesCoinciden
-                                                                          : kColorBilletesDifieren);
+  PestanaCaja->MostrarTotalBilletes(
+      QStringLiteral("Total $") + FormatearImporte(total),
+      TotalBilletesCoincide(importe, total) ? kColorBilletesCoinciden : kColorBilletesDifieren);
 }
 
 void TfrmMain::dbgBilletesXMovCajaValorEditado(int Fila, const QString& Campo, const QVariant& Valor) {

@@ -57,9 +57,10 @@ TPestanaCaja::TPestanaCaja(QWidget* parent) : QWidget(parent) {
   raiz->setContentsMargins(4, 4, 4, 4);
   raiz->setSpacing(4);
 
-  TNombresMarcoFiltro nombres{"sbFiltroCajas",         "gbFiltroCajas",     "deCajasDesde",  "deCajasHasta",
-                              "lblGuionCajas",         "btnMostrarCajas",   "btnMostrarVentasMore2",
-                              "pnlFiltroMasCajas",     "lblBuscarCaja",     "edtBuscarCaja", QStringLiteral("Apertura")};
+  TNombresMarcoFiltro nombres{"sbFiltroCajas",         "gbFiltroCajas",           "deCajasDesde",
+                              "deCajasHasta",          "lblGuionCajas",           "btnMostrarCajas",
+                              "btnMostrarVentasMore2", "pnlFiltroMasCajas",       "lblBuscarCaja",
+                              "edtBuscarCaja",         QStringLiteral("Apertura")};
   nombres.MostrarConMenu = true;
   auto* marco = new TMarcoFiltro(this, raiz, nombres);
   sbFiltroCajas = marco->Desplazable;

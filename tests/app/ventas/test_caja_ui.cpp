@@ -136,7 +136,8 @@ protected:
     TJsonDocumento doc;
     QHash<QString, QString> filas;
     if (!JsonParsear(datos.toUtf8(), doc) || !doc.IsArray()) return filas;
-    for (const auto& f : doc.GetArray()) filas.insert(JsonTexto(f, "id"), QString::number(JsonEntero(f, QLatin1String(Columna))));
+    for (const auto& f : doc.GetArray())
+      filas.insert(JsonTexto(f, "id"), QString::number(JsonEntero(f, QLatin1String(Columna))));
     return filas;
   }
 
@@ -307,7 +308,8 @@ TEST_F(CajaUI, ElArqueoSeIniciaUnaVezYLasCantidadesQuedanEnElArchivoYSubenALaNub
 
   // Whole rows: the upload sends them under their own ids, the typed count with them.
   ASSERT_TRUE(CargarTablaEnApi(QStringLiteral("BilletesXMovCaja")));
-  EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM BilletesXMovCaja WHERE UpdatedOn IS NULL")), QStringLiteral("0"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM BilletesXMovCaja WHERE UpdatedOn IS NULL")),
+            QStringLiteral("0"));
   const QHash<QString, QString> nube = EnNube(QStringLiteral("Billetesxmovcaja"), "icantidad");
   TMemTable locales;
   ASSERT_TRUE(CargarQueryDesdeFS(
@@ -353,8 +355,9 @@ TEST_F(CajaUI, AnularUnMovimientoManualUnaVezConElCodigoDelSupervisor) {
 
   ConSupervisor(QStringLiteral("1234"));
   Comando("actAnularMovCaja");
-  const QString sql = QStringLiteral("SELECT bAnulado || '|' || sOperadorAnulacion || '|' || fAnulacion || '|' || "
-                                     "IFNULL(UpdatedOn, 'null') FROM MovCaja WHERE id=") +
+  const QString sql = QStringLiteral(
+                          "SELECT bAnulado || '|' || sOperadorAnulacion || '|' || fAnulacion || '|' || "
+                          "IFNULL(UpdatedOn, 'null') FROM MovCaja WHERE id=") +
                       QuotedStr(egreso);
   const QStringList anulado = Valor(sql).split(QLatin1Char('|'));
   ASSERT_EQ(anulado.size(), 4);
