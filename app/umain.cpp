@@ -663,6 +663,7 @@ void TfrmMain::CrearPiezas() {
   CrearVentas();
   CrearCompras();
   CrearStock();
+  CrearCaja();
   InstalarMovimientosCaja(*this);
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);

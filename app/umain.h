@@ -54,6 +54,7 @@ class TPantallaVenta;
 class TPestanaVentas;
 class TPestanaCompras;
 class TPestanaStock;
+class TPestanaCaja;
 class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
@@ -211,6 +212,7 @@ public:
   void InstalarComandosVentas();  // the commands on the chosen sale
   void CrearCompras();            // the purchases tab, after the sales tab, and its commands
   void CrearStock();              // the stock tab, after the purchases tab, its entry and its commands
+  void CrearCaja();               // the cash tab, after the stock tab, and its commands
   // The cash tab's lists read again after a manual cash movement is recorded; empty while the tab
   // is not there (app/umain_caja_mov.cpp calls it).
   std::function<void()> RecargarCajas;
@@ -419,6 +421,28 @@ public:
   void actMovStockCargarSugeridoStockMinimoExecute();
   void bbtnImportarMovStockItemsClick();
 
+  // --- The cash tab (app/umain_caja_pestana.cpp) ---
+  // The movements are the print commands' table (Impresion->sqlqyMovCaja): "Reimprimir Mov. Caja"
+  // prints the one chosen here; the boxes and the banknote rows sit beside it.
+  TPestanaCaja* PestanaCaja = nullptr;
+  QString CampoBuscarCaja;  // the column a title click chose for the search; empty: the opening operator
+  void CargoComboTipos();   // the two operator filters
+  void btnMostrarCajasClick();
+  void dsCajasDataChange();
+  void dssqlqyMovCajaDataChange();
+  void dbgCajasTitleClick(int Columna);  // the column's position as given to the grid
+  void edtBuscarCajaChange();
+  void btnMostrarVentasMore2Click();
+  void dbgCajasPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  void dbgMovCajaPrepareCanvas(const QModelIndex& Indice, QStyleOptionViewItem& Opcion);
+  // A count typed into the banknote grid: null as 0, the total again, the count stored.
+  void dbgBilletesXMovCajaValorEditado(int Fila, const QString& Campo, const QVariant& Valor);
+  void bBtnCerrarBilletesClick();
+  void actArqueoMovCajaExecute();
+  void actAnularMovCajaExecute();
+  void actExportarCajasExecute();
+  void actExportarMovCajaExecute();
+
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
 
@@ -473,6 +497,13 @@ private:
   bool GuardarMovStockPreparado(class TfrmDynForm2& Dialogo, const QString& Titulo, bool LoginCompleto = false);
   // The notice "Recalculando stock..." while the document's stock is recounted.
   void RecalcularStockConAviso(const QString& IdMovStock);
+
+  // The cash tab's pieces: its three tables, the banknote total shown with its colour.
+  TMemTable& ListaCajas();
+  TMemTable& MovimientosCaja();
+  TMemTable& BilletesMovCaja();
+  void MostrarTotalBilletesCaja();
+  bool m_recargandoBilletes = false;
 
   QPointer<TfrmSplash> m_splash;
   QPointer<TfrmLogin> m_login;

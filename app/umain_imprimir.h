@@ -38,8 +38,9 @@ public:
   explicit TImpresionPrincipal(const TMarcoImpresion& Marco);
 
   TReportesVenta Reportes;
-  // The stock-movement and cash-movement lists' selection (their tabs fill them).
-  TMemTable sqlqyMovStock, sqlqyMovStockItems, sqlqyMovCaja;
+  // The stock-movement and cash-movement lists' selection (their tabs fill them), with the cash
+  // tab's boxes and the chosen movement's banknote rows.
+  TMemTable sqlqyMovStock, sqlqyMovStockItems, sqlqyMovCaja, sqlqyCajas, sqlqyBilletesXMovCaja;
   QPointer<QLabel> lblLeyendaImpresion;
   // The reprint's hooks: the saved-ticket document (installed here, over the window's sales list
   // and lookups) and those of later work (fiscal drivers, Panama e-invoicing).

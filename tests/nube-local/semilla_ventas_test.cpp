@@ -85,7 +85,7 @@ TEST_F(SemillaVentas, LasVentasDelDiaConSusMovimientosEnUnaCajaCerrada) {
                                  "WHERE V.idpv = 1)")),
             (QStringList{"6650.00|6650.00|8000.00|1"}));
   EXPECT_EQ(Valor(QStringLiteral(
-                "SELECT printf('%.2f', TOTAL(rimporte)) FROM \"MovCaja\" WHERE idpv = 1 AND idcompra IS NULL")),
+                "SELECT printf('%.2f', TOTAL(rimporte)) FROM \"MovCaja\" WHERE idpv = 1 AND idventa IS NOT NULL")),
             QStringLiteral("6650.00"));
   EXPECT_EQ(Valor(QStringLiteral(
                 "SELECT COUNT(*) FROM \"Cajas\" K WHERE K.idpv = 1 AND "

@@ -742,10 +742,55 @@ void DemoStock(TBaseNube& bd) {
   }
 }
 
+// The cash tab's demo: a box of point of sale 1 opened and closed earlier on the seeding day, before
+// the purchases' and the sales' shifts (or after them, so close to midnight), with a manual income
+// and an expense of the panels' manual kinds and the banknote count of the income, which matches
+// it. Stamped as the stock counts are, so the first synchronisation brings them.
+void DemoCaja(TBaseNube& bd) {
+  const QString& sello = SelloDeLosConteos();
+  const QDateTime ahora = QDateTime::currentDateTime();
+  QDateTime ventas = ahora.addSecs(-8 * 60);
+  if (ventas.date() != ahora.date()) ventas = ahora.date().startOfDay();
+  // The purchases' shift takes the six minutes before the sales' one (or the minutes after it).
+  QDateTime inicio = ventas.addSecs(-12 * 60);
+  if (inicio.date() != ventas.date()) inicio = ventas.addSecs(14 * 60);
+  auto en = [&](int minuto) {
+    return inicio.addSecs(60 * minuto).toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+  };
+  const QString caja = Id("Cajas", "CAJA-DEMO");
+  struct Mov { const char* nombre; const char* tipo; double importe; int minuto; const char* observacion; };
+  const Mov movimientos[] = {{"CAJA-DEMO/INGRESO", "VENTA DE BOLSAS", 1500.0, 1, "Bolsas del dia"},
+                             {"CAJA-DEMO/EGRESO", "PAGO A PROVEEDOR", -300.0, 2, "Flete"}};
+  double saldo = 0;
+  for (const Mov& m : movimientos) {
+    Fila(bd, "MovCaja", QString::fromLatin1(m.nombre),
+         {{"idcaja", caja}, {"idpv", qint64(1)}, {"fmovimiento", en(m.minuto)}, {"rimporte", m.importe},
+          {"stipomovcaja", m.tipo}, {"idtipomovcaja", Id("TiposMovCaja", QString::fromLatin1(m.tipo))},
+          {"sobservacion", m.observacion}, {"scondpago", "EFECTIVO"}, {"banulado", "F"},
+          {"bmovimientoauto", "F"}, {"soperadorcreacion", "admin"}, {"fcreacion", en(m.minuto)}},
+         sello);
+    saldo += m.importe;
+  }
+  // The income counted: one note of 1000 and one of 500.
+  struct Billete { int valor; int cantidad; };
+  for (const Billete& b : {Billete{1000, 1}, Billete{500, 1}})
+    Fila(bd, "BilletesXMovCaja", QStringLiteral("CAJA-DEMO/INGRESO/%1").arg(b.valor),
+         {{"idmovcaja", Id("MovCaja", "CAJA-DEMO/INGRESO")}, {"rvalor", double(b.valor)},
+          {"icantidad", qint64(b.cantidad)}, {"soperadorcreacion", "admin"}, {"fcreacion", en(3)}},
+         sello);
+  Fila(bd, "Cajas", "CAJA-DEMO",
+       {{"idpv", qint64(1)}, {"finicio", en(0)}, {"fcierre", en(4)}, {"rsaldoinicial", 0.0}, {"rentradas", 1500.0},
+        {"rsalidas", 300.0}, {"rtotefectivo", 0.0}, {"rtottarjetas", 0.0}, {"rtotacredito", 0.0},
+        {"rtotmovcaja", saldo}, {"rdiferencia", 0.0}, {"rsaldofinal", saldo}, {"soperadorapertura", "admin"},
+        {"soperadorcierre", "admin"}, {"fcreacion", en(0)}},
+       sello);
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
-                                              DemoVentas,  DemoCompras,          DemoStock};
+                                              DemoVentas,  DemoCompras,          DemoStock,
+                                              DemoCaja};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

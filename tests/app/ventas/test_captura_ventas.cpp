@@ -4,13 +4,15 @@
 // first cash sale chosen and its "Detalle" open; and the purchases tab to build/capturas/compras.
 // <locale>.png with the demo's seeded purchases listed, the cash purchase chosen and its items open;
 // and the stock tab to build/capturas/stock.<locale>.png with the seeded pending transfer chosen, its
-// lines below and the product candidates of a typed name open; and the manual cash movement's dialog
-// of the cash tab's "&Nuevo" to build/capturas/movcaja.<locale>.png, a demo kind chosen and an amount
-// typed.
+// lines below and the product candidates of a typed name open; the cash tab to
+// build/capturas/caja.<locale>.png with the seeded manual box chosen and its income's banknote count
+// open; and the manual cash movement's dialog of the cash tab's "&Nuevo" to
+// build/capturas/movcaja.<locale>.png, a demo kind chosen and an amount typed.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/pestana_ventas_prueba.h"
 
 #include "app/umain_venta.h"
+#include "backoffice/ui/upestanacaja.h"
 #include "backoffice/ui/upestanacompras.h"
 #include "backoffice/ui/upestanastock.h"
 #include "tests/support/espera_prueba.h"
@@ -98,6 +100,29 @@ TEST_F(CapturaVentas, LaPestanaDeStockEnPNG) {
   ASSERT_TRUE(EsperarQue([&] { return ventana->PantallaVenta->pnlListProductos->isVisibleTo(&p); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("stock")));
+}
+
+TEST_F(CapturaVentas, LaPestanaDeCajaEnPNG) {
+  ventana->resize(1366, 768);
+  ventana->show();
+  TPestanaCaja& p = *ventana->PestanaCaja;
+  ventana->Paneles->pcDerecha->setCurrentWidget(&p);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(p.btnMostrarCajas, Qt::LeftButton, {}, QPoint(8, 8));
+  QCoreApplication::processEvents();
+  TMemTable m;
+  ASSERT_TRUE(CargarQueryDesdeFS(QStringLiteral("SELECT id, idCaja FROM MovCaja WHERE sObservacion='Bolsas del dia'"), m));
+  ASSERT_EQ(m.RecordCount(), 1) << Textos().toStdString();
+  auto elegir = [](TGrillaConPie& g, const QString& Id) {
+    for (int f = 0; f < g.FilasMostradas(); ++f)
+      if (g.ValorEnFila(g.FilaDatos(f), QStringLiteral("id")).toString() == Id) g.selectRow(f);
+    QCoreApplication::processEvents();
+  };
+  elegir(*p.dbgCajas, m.ValorEnFila(0, 1).toString());
+  elegir(*p.dbgMovCaja, m.ValorEnFila(0, 0).toString());
+  EXPECT_EQ(p.dbgMovCaja->FilasMostradas(), 2);
+  EXPECT_TRUE(p.pnlBilletesXMovimiento->isVisible());
+  EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("caja")));
 }
 
 TEST_F(CapturaVentas, ElDialogoDeMovimientoDeCajaEnPNG) {
