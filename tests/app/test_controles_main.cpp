@@ -125,9 +125,11 @@ TEST_F(ControlesMain, LosMenusMuestranPalabrasYLosSubmenusVaciosSeDesactivan) {
   EXPECT_EQ(delivery->text(), QStringLiteral("Hacer Delivery"));
   EXPECT_TRUE(textos.contains(QStringLiteral("Generar devolución (Nota de Crédito/Venta)")));
   EXPECT_TRUE(textos.contains(QStringLiteral("Aplicar Código de GiftCard")));
-  ASSERT_NE(Submenu("miCajas"), nullptr);
-  EXPECT_FALSE(Submenu("miCajas")->menuAction()->isEnabled());
-  EXPECT_TRUE(ventas->menuAction()->isEnabled());
+  // Every back-office submenu holds commands the operator can run.
+  for (const char* sub : {"miVentas", "miStock", "miCajas", "miCompras"}) {
+    ASSERT_NE(Submenu(sub), nullptr) << sub;
+    EXPECT_TRUE(Submenu(sub)->menuAction()->isEnabled()) << sub;
+  }
 }
 
 // "?" starts the guided tour of the sale screen; the web apps of the demo account show their

@@ -288,6 +288,20 @@ e2e_captura_quieta() {
   e2e_captura "$1"
 }
 
+# The screen differs from the fingerprint given (e2e_huella_pantalla taken before a step).
+e2e_distinta() { [ "$(e2e_huella_pantalla)" != "$1" ]; }
+
+# A click that changes the screen: the window, the point in it ("X Y"), and the failure's text;
+# then a wait until the screen differs from before the click and has settled.
+e2e_clic_que_cambia() {
+  local antes
+  antes="$(e2e_huella_pantalla)"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$1" $2 click 1
+  e2e_hasta 10 e2e_distinta "$antes" || e2e_falla "$3"
+  e2e_pantalla_quieta || true
+}
+
 e2e_programa_terminado() { ! kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null; }
 
 # Sends a signal to the program and waits for it (and run-demo.sh) to end.

@@ -3,8 +3,9 @@
 # right-hand tab "Caja" clicked and "Mostrar" pressed, which lists the box the account came with
 # (opened and closed earlier on the seeding day); a manual movement created from the list's menu
 # ("&Nuevo") of the kind "PAGO A PROVEEDOR" for 500 and saved with OK. Checked from outside, on the
-# account's encrypted database: one cash row of -500 of that kind in the open box; and on the screen,
-# the tab's balance line (a screenshot, e2e_caja.png, shows the list with the new movement).
+# account's encrypted database: one cash row of -500 of that kind in a box opened for it (the seeded
+# boxes are all closed), whose balance is then -500.00 (a screenshot, e2e_caja.png, shows the list
+# read again with the new box and its movement, and the line "Saldo de Caja: $-500.00").
 #   test_caja.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -13,20 +14,13 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 e2e_iniciar
 
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
-# right-hand panel's sixth tab, the cash tab's "Mostrar" button and the boxes' list below its rows.
-PESTANA_CAJA="${E2E_PESTANA_CAJA:-1033 95}"
-BOTON_MOSTRAR="${E2E_MOSTRAR_CAJA:-900 160}"
-LISTA_VACIA="${E2E_LISTA_CAJA:-840 300}"
-
-distinta() { [ "$(e2e_huella_pantalla)" != "$1" ]; }
-clic_que_cambia() {
-  local antes
-  antes="$(e2e_huella_pantalla)"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$principal" $1 click 1
-  e2e_hasta 10 distinta "$antes" || e2e_falla "$2"
-  e2e_pantalla_quieta || true
-}
+# right-hand panel's sixth tab, the cash tab's "Mostrar" button and the arrow of its menu.
+PESTANA_CAJA="981 95"
+BOTON_MOSTRAR="900 136"
+MENU_CAJAS="941 136"
+# ... and in the movement's dialog, the kind's combo and the amount.
+COMBO_TIPO="327 87"
+IMPORTE="327 145"
 
 consulta() { e2e_consulta "$1"; }
 
@@ -47,23 +41,30 @@ previos="$(consulta "$pagos")"
 
 # --- The cash tab and its list ---
 e2e_activar "$principal"
-clic_que_cambia "$PESTANA_CAJA" "el clic en la pestaña Caja no la mostró"
-clic_que_cambia "$BOTON_MOSTRAR" "Mostrar no cargó la lista de cajas"
+e2e_clic_que_cambia "$principal" "$PESTANA_CAJA" "el clic en la pestaña Caja no la mostró"
+e2e_clic_que_cambia "$principal" "$BOTON_MOSTRAR" "Mostrar no cargó la lista de cajas"
 e2e_captura_quieta e2e_caja_lista
 
-# --- A payment to a supplier, from the list's menu ---
+# --- A payment to a supplier, from the "Mostrar" button's menu ---
 # shellcheck disable=SC2086
-xdotool mousemove --window "$principal" $LISTA_VACIA click 3
+xdotool mousemove --window "$principal" $MENU_CAJAS click 1
 menu=""
-e2e_hasta 10 e2e_menu_nuevo || e2e_falla "el clic derecho en la lista no abrió su menú"
+e2e_hasta 10 e2e_menu_nuevo || e2e_falla "la flecha de Mostrar no abrió su menú"
 xdotool key n  # "&Nuevo"
 dialogo="$(e2e_ventana '^Movimiento de Caja$' 20)" || e2e_falla "Nuevo no abrió su diálogo"
 e2e_activar "$dialogo"
 e2e_pantalla_quieta || true
-# The kind's combo has the focus: its first letter picks "PAGO A PROVEEDOR" (the only "P" kind);
-# Tab goes on to the amount.
-xdotool key p
-xdotool key Tab
+# The manual kinds by name: "GASTOS VARIOS", "INGRESO DE EFECTIVO", then "PAGO A PROVEEDOR".
+antes="$(e2e_huella_pantalla)"
+# shellcheck disable=SC2086
+xdotool mousemove --window "$dialogo" $COMBO_TIPO click 1
+e2e_hasta 10 e2e_distinta "$antes" || e2e_falla "el combo del tipo no abrió su lista"
+e2e_pantalla_quieta || true
+xdotool key Down Down Return
+e2e_pantalla_quieta || true
+# shellcheck disable=SC2086
+xdotool mousemove --window "$dialogo" $IMPORTE click 1
+xdotool key ctrl+a
 xdotool type --delay 40 "500"
 e2e_captura_quieta e2e_caja_dialogo
 xdotool key F10
@@ -71,10 +72,11 @@ e2e_esperar_cierre '^Movimiento de Caja$' 20 || e2e_falla "el diálogo no se cer
 hechos="$(e2e_esperar_consulta "$pagos" $((previos + 1)) 20)" ||
   e2e_falla "hay $hechos pagos a proveedor de -500 en la caja abierta, no $((previos + 1))"
 
-# --- The balance line of the open box, read back on the screen through the log-free route: the
-# box list is reloaded and the open box is the first row ---
-e2e_activar "$principal"
-clic_que_cambia "$BOTON_MOSTRAR" "Mostrar no volvió a cargar la lista de cajas"
+# --- The balance of the open box: its opening balance and its live cash rows, the figure the
+# tab's line "Saldo de Caja: $" shows for it (the list was read again after the save) ---
+saldo="$(consulta "SELECT printf('%.2f', C.rSaldoInicial + (SELECT TOTAL(rImporte) FROM MovCaja M WHERE M.idCaja = C.id AND M.sCondPago = 'EFECTIVO' AND IFNULL(M.bAnulado, 'F') <> 'T')) FROM Cajas C WHERE C.fCierre IS NULL AND C.idPV = 1")"
+[ "$saldo" = "-500.00" ] || e2e_falla "la caja abierta no tiene saldo -500.00 sino $saldo"
+e2e_pantalla_quieta || true
 e2e_captura_quieta e2e_caja
 
 e2e_senal TERM

@@ -18,19 +18,9 @@ e2e_iniciar
 
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
 # right-hand panel's third tab, the sales tab's "Mostrar" button and a point inside its list.
-PESTANA_VENTAS="880 95"
+PESTANA_VENTAS="829 95"
 BOTON_MOSTRAR="912 135"
 LISTA_VENTAS="780 229"
-
-distinta() { [ "$(e2e_huella_pantalla)" != "$1" ]; }
-clic_que_cambia() {  # window, point, message: a click, then a wait until the screen shows it
-  local antes
-  antes="$(e2e_huella_pantalla)"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$1" $2 click 1
-  e2e_hasta 10 distinta "$antes" || e2e_falla "$3"
-  e2e_pantalla_quieta || true
-}
 
 teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
@@ -76,7 +66,7 @@ ticket="$(digito_tipo "$tipo")$(printf '%04d%08d' "$pv" "$numero")"
 
 # --- "Recibir Ticket de Cambio" from the sales list's menu ---
 e2e_activar "$principal"
-clic_que_cambia "$principal" "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
+e2e_clic_que_cambia "$principal" "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$principal" $LISTA_VENTAS click 3
 menu=""
@@ -132,8 +122,8 @@ caja="$(consulta "SELECT count(*) || '|' || MIN(upper(sCondPago)) || '|' || prin
 # The sales tab, still on the ticket's sale, lists the day's documents with the credit note after
 # "Mostrar".
 e2e_activar "$principal"
-clic_que_cambia "$principal" "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
-clic_que_cambia "$principal" "$BOTON_MOSTRAR" "Mostrar no cargó la lista de ventas"
+e2e_clic_que_cambia "$principal" "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
+e2e_clic_que_cambia "$principal" "$BOTON_MOSTRAR" "Mostrar no cargó la lista de ventas"
 e2e_captura_quieta e2e_cambio
 
 e2e_senal TERM

@@ -17,25 +17,13 @@ e2e_iniciar
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
 # right-hand panel's fifth tab, the stock tab's "Mostrar" button, the list's empty area below its
 # rows, its first row and the product search of the lines.
-PESTANA_STOCK="983 95"
+PESTANA_STOCK="931 95"
 BOTON_MOSTRAR="900 136"
 LISTA_VACIA="840 320"
 PRIMERA_FILA="840 226"
 BUSQUEDA="840 394"
 # ... and in the new move's dialog, its kind's combo.
 COMBO_TIPO="330 56"
-
-# A click that changes the screen: the window, then the point, then a wait until the screen differs
-# from before the click and has settled (what the click drew is on it).
-distinta() { [ "$(e2e_huella_pantalla)" != "$1" ]; }
-clic_que_cambia() {
-  local antes
-  antes="$(e2e_huella_pantalla)"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$principal" $1 click 1
-  e2e_hasta 10 distinta "$antes" || e2e_falla "$2"
-  e2e_pantalla_quieta || true
-}
 
 # The list's menu at a point of the list, and one of its entries by its key.
 menu_en() {
@@ -63,8 +51,8 @@ previos="$(consulta 'SELECT count(*) FROM MovStock')"
 
 # --- The stock tab and its list ---
 e2e_activar "$principal"
-clic_que_cambia "$PESTANA_STOCK" "el clic en la pestaña Stock no la mostró"
-clic_que_cambia "$BOTON_MOSTRAR" "Mostrar no cargó la lista de movimientos de stock"
+e2e_clic_que_cambia "$principal" "$PESTANA_STOCK" "el clic en la pestaña Stock no la mostró"
+e2e_clic_que_cambia "$principal" "$BOTON_MOSTRAR" "Mostrar no cargó la lista de movimientos de stock"
 e2e_captura_quieta e2e_stock_lista
 
 # --- A manual move of the entry kind, from the list's menu ---
@@ -75,7 +63,7 @@ e2e_activar "$dialogo"
 antes="$(e2e_huella_pantalla)"
 # shellcheck disable=SC2086
 xdotool mousemove --window "$dialogo" $COMBO_TIPO click 1
-e2e_hasta 10 distinta "$antes" || e2e_falla "el combo del tipo no abrió su lista"
+e2e_hasta 10 e2e_distinta "$antes" || e2e_falla "el combo del tipo no abrió su lista"
 e2e_pantalla_quieta || true
 xdotool key Down Return
 e2e_captura_quieta e2e_stock_dialogo

@@ -16,22 +16,10 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 e2e_iniciar
 
 # Places in the main window as it opens on the 1366 x 768 screen (window coordinates): the
-# right-hand panel's third tab (of five), the sales tab's "Mostrar" button and the list's first row.
-PESTANA_VENTAS="880 95"
+# right-hand panel's third tab (of six), the sales tab's "Mostrar" button and the list's first row.
+PESTANA_VENTAS="829 95"
 BOTON_MOSTRAR="912 135"
 PRIMERA_FILA="780 229"
-
-# A click that changes the screen: the window, then the point, then a wait until the screen differs
-# from before the click and has settled (what the click drew is on it).
-distinta() { [ "$(e2e_huella_pantalla)" != "$1" ]; }
-clic_que_cambia() {
-  local antes
-  antes="$(e2e_huella_pantalla)"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$principal" $1 click 1
-  e2e_hasta 10 distinta "$antes" || e2e_falla "$2"
-  e2e_pantalla_quieta || true
-}
 
 teclear() {  # the text, then Return: Return searches at once, without the field's timer
   xdotool type --delay 40 "$1"
@@ -78,8 +66,8 @@ e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada 
 
 # --- The sales tab, its list, and the charged sale cancelled from its menu ---
 e2e_activar "$principal"
-clic_que_cambia "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
-clic_que_cambia "$BOTON_MOSTRAR" "Mostrar no cargó la lista de ventas"
+e2e_clic_que_cambia "$principal" "$PESTANA_VENTAS" "el clic en la pestaña Ventas no la mostró"
+e2e_clic_que_cambia "$principal" "$BOTON_MOSTRAR" "Mostrar no cargó la lista de ventas"
 e2e_captura_quieta e2e_ventas_lista
 # shellcheck disable=SC2086
 xdotool mousemove --window "$principal" $PRIMERA_FILA click 3
