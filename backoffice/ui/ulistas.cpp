@@ -502,12 +502,18 @@ void TfrmListas::HabilitarEdicion(bool Habilitar, TBCButton* Propio, QWidget* Ar
   ProductosGrid->setEnabled(Habilitar);
 }
 
-void TfrmListas::btnEliminarClick() {
-  ModoEliminar = !ModoEliminar;
-  btnEliminar->setText(ModoEliminar ? QStringLiteral("Guardar") : QStringLiteral("Eliminar"));
-  HabilitarEdicion(!ModoEliminar, btnEliminar, ScrollBoxListas);
+// A mode's button: on, it reads "Guardar" and leaves only its own area editable; off, it reads
+// its name again and the file is read back, which ends every pick of the mode.
+void TfrmListas::AlternarModo(bool& Modo, TBCButton* Boton, const QString& Nombre, QWidget* AreaDeshabilitada) {
+  Modo = !Modo;
+  Boton->setText(Modo ? QStringLiteral("Guardar") : Nombre);
+  HabilitarEdicion(!Modo, Boton, AreaDeshabilitada);
   CursorBotones();
-  if (!ModoEliminar) Cargar();
+  if (!Modo) Cargar();
+}
+
+void TfrmListas::btnEliminarClick() {
+  AlternarModo(ModoEliminar, btnEliminar, QStringLiteral("Eliminar"), ScrollBoxListas);
 }
 
 void TfrmListas::btnEliminarListaClick() {
@@ -516,27 +522,15 @@ void TfrmListas::btnEliminarListaClick() {
     ListaActual.clear();
     MostrarProductosDeLista();
   }
-  ModoEliminar = !ModoEliminar;
-  btnEliminarLista->setText(ModoEliminar ? QStringLiteral("Guardar") : QStringLiteral("Eliminar"));
-  HabilitarEdicion(!ModoEliminar, btnEliminarLista, ScrollBoxProductos);
-  CursorBotones();
-  if (!ModoEliminar) Cargar();
+  AlternarModo(ModoEliminar, btnEliminarLista, QStringLiteral("Eliminar"), ScrollBoxProductos);
 }
 
 void TfrmListas::btnMoverClick() {
-  ModoMover = !ModoMover;
   m_primero = m_segundo = nullptr;
-  btnMover->setText(ModoMover ? QStringLiteral("Guardar") : QStringLiteral("Mover"));
-  HabilitarEdicion(!ModoMover, btnMover, ScrollBoxListas);
-  CursorBotones();
-  if (!ModoMover) Cargar();
+  AlternarModo(ModoMover, btnMover, QStringLiteral("Mover"), ScrollBoxListas);
 }
 
 void TfrmListas::btnMoverListaClick() {
-  ModoMover = !ModoMover;
   m_primero = m_segundo = nullptr;
-  btnMoverLista->setText(ModoMover ? QStringLiteral("Guardar") : QStringLiteral("Mover"));
-  HabilitarEdicion(!ModoMover, btnMoverLista, ScrollBoxProductos);
-  CursorBotones();
-  if (!ModoMover) Cargar();
+  AlternarModo(ModoMover, btnMoverLista, QStringLiteral("Mover"), ScrollBoxProductos);
 }

@@ -118,6 +118,7 @@ private:
   // The editing controls on or off, all but the mode's own button and the area it works on.
   void HabilitarEdicion(bool Habilitar, TBCButton* Propio, QWidget* AreaDeshabilitada);
   void CursorBotones();
+  void AlternarModo(bool& Modo, TBCButton* Boton, const QString& Nombre, QWidget* AreaDeshabilitada);
   // Delete and move mode for one set of buttons.
   void ClickEnModo(std::vector<TBotonLista*>& Botones, TBotonLista* Boton);
   void AgregarProductoActual();
