@@ -562,6 +562,7 @@ void TfrmMain::QuitarSincro() {
   m_sincro.reset();
   QuitarCuentas();
   QuitarFE();
+  QuitarCatalogo();
 }
 
 // --- Worker threads -------------------------------------------------------------------------------
@@ -661,6 +662,7 @@ void TfrmMain::CrearPiezas() {
   CrearVentas();
   CrearCompras();
   CrearStock();
+  CrearCatalogo();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

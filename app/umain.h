@@ -40,6 +40,7 @@ class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
 class TVentanaPrincipalCuentas;
 class TVentanaPrincipalFE;
+class TVentanaPrincipalCatalogo;
 struct TAvisoEncabezado;
 struct TGeometriaVentanaPrincipal;
 class TComandosPrincipales;
@@ -211,6 +212,10 @@ public:
   void InstalarComandosVentas();  // the commands on the chosen sale
   void CrearCompras();            // the purchases tab, after the sales tab, and its commands
   void CrearStock();              // the stock tab, after the purchases tab, its entry and its commands
+  // The catalogue's side of the window (app/umain_catalogo.cpp): what the catalogue's windows
+  // read of it, installed while it lives and taken out when it closes.
+  void CrearCatalogo();
+  void QuitarCatalogo();
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -494,11 +499,15 @@ private:
   std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
   std::shared_ptr<TVentanaPrincipalCuentas> m_cuentas;
   std::shared_ptr<TVentanaPrincipalFE> m_fe;
+  std::shared_ptr<TVentanaPrincipalCatalogo> m_catalogo;
 };
 
 // The main window while it exists (nullptr before it is created and after it is freed).
 TfrmMain* VentanaPrincipalActual();
 // Installs the cash-box closing window's factory "TfrmCerrarCaja" (app/umain_caja.cpp).
 void InstalarVentanasCaja();
+// The catalogue's windows as the start-up installs them: their modal runner, the program's
+// EjecutarModal (app/umain_catalogo.cpp).
+void InstalarVentanasCatalogo();
 // The screen's width for the settings store (the left panel's default), from the start-up on.
 void InstalarAnchoPantallaConfiguracion();
