@@ -375,23 +375,16 @@ bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataS
   }
 }
 
-qint64 TipoSincroTabla(const QString& Tabla, QString* NombreModelo) {
-  const QString donde = QStringLiteral("idTabla=") + QuotedStr(Tabla) + QStringLiteral(" COLLATE NOCASE");
-  const qint64 tipo = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"), donde);
-  if (NombreModelo) {
-    QString nombre;
-    if (tipo != kNoEncontrado) ObtenerValorTablaDesdeFS(QStringLiteral("idTabla"), QStringLiteral("Modelos"), donde, nombre);
-    *NombreModelo = nombre.isEmpty() ? Tabla : nombre;
-  }
-  return tipo;
+qint64 TipoSincroTabla(const QString& Tabla) {
+  return ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
+                                     QStringLiteral("idTabla=") + QuotedStr(Tabla) + QStringLiteral(" COLLATE NOCASE"));
 }
 
 bool ActualizarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
   Error.clear();
   try {
-    QString nombre;
-    const qint64 tipo = TipoSincroTabla(Tabla, &nombre);
-    if (tipo == 1) return ActualizarRegistroRemoto(nombre, CampoClave, Datos, Error);
+    const qint64 tipo = TipoSincroTabla(Tabla);
+    if (tipo == 1) return ActualizarRegistroRemoto(Tabla, CampoClave, Datos, Error);
     if (tipo == 0 || tipo == 2 || tipo == 3 || tipo == kNoEncontrado) {
       // The row waits for upload until the synchronisation stamps it again.
       const int marca = Datos.IndiceCampo(QStringLiteral("updatedon"));

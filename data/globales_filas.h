@@ -40,9 +40,8 @@ struct TDefCampo;
 [[nodiscard]] bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error);
 // The table's sync kind (Modelos.iTipoSincro), the table's name matched whatever its letter case
 // ("Productosextendido" is the model's "ProductosExtendido"); kNoEncontrado when the model has no
-// row for it. NombreModelo, when given, receives the model's spelling (Tabla when it has none).
-// Raises when the query fails.
-qint64 TipoSincroTabla(const QString& Tabla, QString* NombreModelo = nullptr);
+// row for it. Raises when the query fails.
+qint64 TipoSincroTabla(const QString& Tabla);
 // Update by the table's sync kind (Modelos.iTipoSincro): kind 1 goes to the cloud
 // (ActualizarRegistroRemoto); kinds 0, 2, 3 and a table without a Modelos row are written locally
 // with updatedon emptied, so the row waits for upload; any other kind writes nothing (false).

@@ -303,15 +303,14 @@ bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json
 
 bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
   qint64 tipo = kNoEncontrado;
-  QString nombre = Tabla;
   try {
-    if (ExisteTabla(QStringLiteral("Modelos"))) tipo = TipoSincroTabla(Tabla, &nombre);
+    if (ExisteTabla(QStringLiteral("Modelos"))) tipo = TipoSincroTabla(Tabla);
   } catch (const std::exception& e) {
     Error = MensajeDe(e);
     return false;
   }
   if (tipo == TipoSincro::DesdeNube) {
-    if (AgregarRegistroRemoto(nombre, CampoClave, Datos, Error)) return true;
+    if (AgregarRegistroRemoto(Tabla, CampoClave, Datos, Error)) return true;
     // The cloud refused the row: the pending insert of the caller's table is cancelled.
     try {
       if (Datos.State() == TEstadoDataSet::Insertando) Datos.Cancel();

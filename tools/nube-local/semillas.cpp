@@ -769,9 +769,9 @@ void DemoCatalogo(TBaseNube& bd) {
     double precio;
     const char* tipo;
   };
-  const Prod productos[] = {{"3001", "SANDWICH DE MILANESA", 5200, "R"},
-                            {"3002", "PAN DE SANDWICH", 400, "P"},
-                            {"3003", "MILANESA DE CARNE", 1800, "P"}};
+  const Prod productos[] = {{"4001", "SANDWICH DE MILANESA", 5200, "R"},
+                            {"4002", "PAN DE SANDWICH", 400, "P"},
+                            {"4003", "MILANESA DE CARNE", 1800, "P"}};
   for (const Prod& p : productos) {
     Fila(bd, "Productos", QString::fromLatin1(p.codigo),
          {{"scodproducto", p.codigo}, {"sean", p.codigo}, {"snombre", p.nombre}, {"sdescripcion", p.nombre},
@@ -782,12 +782,12 @@ void DemoCatalogo(TBaseNube& bd) {
           {"rtopedescuento", 100.0}});
     StockInicial(bd, QString::fromLatin1(p.codigo), 20.0);
   }
-  const QString receta = Id("Productos", "3001");
+  const QString receta = Id("Productos", "4001");
   struct Insumo {
     const char* codigo;
     double cantidad;
   };
-  for (const Insumo& i : {Insumo{"3002", 2.0}, Insumo{"3003", 1.0}})
+  for (const Insumo& i : {Insumo{"4002", 2.0}, Insumo{"4003", 1.0}})
     Fila(bd, "Productosextendido", QStringLiteral("RECETA-") + QLatin1String(i.codigo),
          {{"stipoextendido", "R"}, {"idproducto", Id("Productos", QString::fromLatin1(i.codigo))},
           {"idproductoextendido", receta}, {"rcantidad", i.cantidad}});
