@@ -1,6 +1,7 @@
 #include "catalog/ulistproductos_consulta.h"
 
 #include "data/globales.h"
+#include "data/globales_sql.h"
 
 #include <QStringList>
 
@@ -98,6 +99,7 @@ QString CampoPrecioLista(int Lista) {
 }
 
 double PorcentajePromocionGeneral() {
+  if (!ExisteTabla(QStringLiteral("Promociones"))) return 0.0;
   const double d = ObtenerValorTablaRealDesdeFS(
       QStringLiteral("Bonif1rPorcentaje"), QStringLiteral("Promociones"),
       QStringLiteral("iTipo = 9 AND bActivo = 'T' AND Cond1iTipoRef = 6 AND Cond1rCantidad = 1.0 AND "
