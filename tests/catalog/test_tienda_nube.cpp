@@ -10,6 +10,7 @@
 #include "tests/support/servidor_http.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <mutex>
 
 namespace {
@@ -26,6 +27,7 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     CapturarLog();
+    QDir().mkpath(Carpeta() + "/ca");
     certificados = TCertificadosPrueba::Generar(Carpeta() + "/ca");
     servidor = std::make_unique<TServidorHttpPrueba>(certificados);
     auto anotar = [this](const httplib::Request& req) {
