@@ -243,6 +243,7 @@ void InstalarGanchosPrograma() {
   InstalarSettingsUI();
   InstalarVentanasVenta(&ComentarioRapido);
   InstalarVentanasPedidos();
+  InstalarVentanasCatalogo();
   InstalarVentanaCobrar();
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);

@@ -564,6 +564,7 @@ void TfrmMain::QuitarSincro() {
   m_sincro.reset();
   QuitarCuentas();
   QuitarFE();
+  QuitarCatalogo();
 }
 
 // --- Worker threads -------------------------------------------------------------------------------
@@ -665,6 +666,7 @@ void TfrmMain::CrearPiezas() {
   CrearStock();
   CrearCaja();
   InstalarMovimientosCaja(*this);
+  CrearCatalogo();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

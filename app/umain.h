@@ -40,6 +40,7 @@ class TListaImagenesSVG;
 class TVentanaPrincipalSincro;
 class TVentanaPrincipalCuentas;
 class TVentanaPrincipalFE;
+class TVentanaPrincipalCatalogo;
 struct TAvisoEncabezado;
 struct TGeometriaVentanaPrincipal;
 class TComandosPrincipales;
@@ -216,6 +217,10 @@ public:
   // The cash tab's lists read again after a manual cash movement is recorded; empty while the tab
   // is not there (app/umain_caja_mov.cpp calls it).
   std::function<void()> RecargarCajas;
+  // The catalogue's side of the window (app/umain_catalogo.cpp): what the catalogue's windows
+  // read of it, installed while it lives and taken out when it closes.
+  void CrearCatalogo();
+  void QuitarCatalogo();
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -528,11 +533,15 @@ private:
   std::shared_ptr<TVentanaPrincipalSincro> m_sincro;
   std::shared_ptr<TVentanaPrincipalCuentas> m_cuentas;
   std::shared_ptr<TVentanaPrincipalFE> m_fe;
+  std::shared_ptr<TVentanaPrincipalCatalogo> m_catalogo;
 };
 
 // The main window while it exists (nullptr before it is created and after it is freed).
 TfrmMain* VentanaPrincipalActual();
 // Installs the cash-box closing window's factory "TfrmCerrarCaja" (app/umain_caja.cpp).
 void InstalarVentanasCaja();
+// The catalogue's windows as the start-up installs them: their modal runner, the program's
+// EjecutarModal (app/umain_catalogo.cpp).
+void InstalarVentanasCatalogo();
 // The screen's width for the settings store (the left panel's default), from the start-up on.
 void InstalarAnchoPantallaConfiguracion();

@@ -92,6 +92,13 @@ bool AgregarRegistroPorGancho(const QString& tabla, const QString& campoClave, T
   return g(tabla, campoClave, datos, error);
 }
 
+bool GuardarRegistroSincronizadoPorGancho(const QString& tabla, const QString& campoClave, TMemTable& datos, bool nuevo,
+                                          QString& error) {
+  auto g = GanchosNube().GuardarRegistroSincronizado;
+  if (!g) NoDisponible("GuardarRegistroSincronizado");
+  return g(tabla, campoClave, datos, nuevo, error);
+}
+
 bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error) {
   if (!registro) return true;
   auto g = GanchosNube().GuardarRegistroTabla;

@@ -40,6 +40,10 @@ struct TGanchosNube {
   // local insert otherwise); false with the error text when it fails.
   std::function<bool(const QString& tabla, const QString& campoClave, TMemTable& datos, QString& error)>
       AgregarRegistro;
+  // Stores the dataset's current row, new or existing, by the table's sync kind: the cloud first
+  // (its accepted row then stored locally) for kind 1, locally otherwise; false with the error text.
+  std::function<bool(const QString& tabla, const QString& campoClave, TMemTable& datos, bool nuevo, QString& error)>
+      GuardarRegistroSincronizado;
 };
 
 // The installed cloud hooks (a copy; installing replaces them whole).
@@ -60,6 +64,10 @@ bool InicializarConfiguracion();
 // Named apart from sync/'s AgregarRegistro, which it calls once installed.
 [[nodiscard]] bool AgregarRegistroPorGancho(const QString& tabla, const QString& campoClave, TMemTable& datos,
                                             QString& error);
+// The installed GuardarRegistroSincronizado member (sync/'s one write of an edited row), for code
+// below sync/. Every window's row write goes through it.
+[[nodiscard]] bool GuardarRegistroSincronizadoPorGancho(const QString& tabla, const QString& campoClave,
+                                                        TMemTable& datos, bool nuevo, QString& error);
 // Given no record it does nothing and returns true, whatever is installed.
 [[nodiscard]] bool GuardarRegistroTabla(const QString& tabla, TTabla* registro, QString& error);
 

@@ -375,11 +375,15 @@ bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataS
   }
 }
 
+qint64 TipoSincroTabla(const QString& Tabla) {
+  return ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
+                                     QStringLiteral("idTabla=") + QuotedStr(Tabla) + QStringLiteral(" COLLATE NOCASE"));
+}
+
 bool ActualizarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
   Error.clear();
   try {
-    const qint64 tipo = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
-                                                    QStringLiteral("idTabla=") + QuotedStr(Tabla));
+    const qint64 tipo = TipoSincroTabla(Tabla);
     if (tipo == 1) return ActualizarRegistroRemoto(Tabla, CampoClave, Datos, Error);
     if (tipo == 0 || tipo == 2 || tipo == 3 || tipo == kNoEncontrado) {
       // The row waits for upload until the synchronisation stamps it again.

@@ -38,6 +38,10 @@ struct TDefCampo;
                                      QString& Error);
 // DELETE of the row with the record's key (a real delete; soft deletes are the caller's).
 [[nodiscard]] bool BorrarRegistroLocal(const QString& Tabla, const QString& CampoClave, TDataSet& Datos, QString& Error);
+// The table's sync kind (Modelos.iTipoSincro), the table's name matched whatever its letter case
+// ("Productosextendido" is the model's "ProductosExtendido"); kNoEncontrado when the model has no
+// row for it. Raises when the query fails.
+qint64 TipoSincroTabla(const QString& Tabla);
 // Update by the table's sync kind (Modelos.iTipoSincro): kind 1 goes to the cloud
 // (ActualizarRegistroRemoto); kinds 0, 2, 3 and a table without a Modelos row are written locally
 // with updatedon emptied, so the row waits for upload; any other kind writes nothing (false).

@@ -31,15 +31,6 @@ QVariant ComoTexto(const TJsonValor& v) {
   return QString::fromUtf8(JsonSerializar(v));
 }
 
-bool TipoSincroUno() {
-  try {
-    return ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
-                                       QStringLiteral("idTabla='Productos'")) == 1;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // Writes a panel file.
 TRespuestaRuta GuardarPanel(const TSolicitudHttp& Solicitud, const QString& Ruta) {
   const QString& Cuerpo = Solicitud.Cuerpo;
@@ -107,11 +98,7 @@ TRespuestaRuta GuardarProductoHTTP(TSolicitudHttp& Solicitud) {
     if (empresa >= 0 && productos.Valor(empresa).toString().isEmpty()) productos.EstablecerValor(empresa, idEmpresa);
     productos.Post();
 
-    bool ok = existe ? ActualizarRegistro(QStringLiteral("Productos"), QStringLiteral("id"), productos, error)
-                     : AgregarRegistro(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
-    // An update of a download-only table reached the cloud only; the local row follows it.
-    if (ok && existe && TipoSincroUno())
-      ok = ActualizarInsertarRegistroLocal(QStringLiteral("Productos"), QStringLiteral("id"), productos, error);
+    const bool ok = GuardarRegistroSincronizado(QStringLiteral("Productos"), QStringLiteral("id"), productos, !existe, error);
     if (!ok) return {200, ErrorProducto(error)};
     Solicitud.Entrega.AsignarTablaEnMemoria(QuotedStr(id));
     return {200, QStringLiteral("{\"status\": \"Producto guardado\"}")};

@@ -482,6 +482,9 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlPointMercadoPago", &TAjustes::UrlPointMercadoPago, kClaveInstalacion));
   c.push_back(Ajuste("MercadoPagoPlatformId", &TAjustes::MercadoPagoPlatformId, kClaveInstalacion));
   c.push_back(Ajuste("UrlConfiguracionEmpresa", &TAjustes::UrlConfiguracionEmpresa, kClaveInstalacion));
+  // The online store's API and the integration's id the store assigned: nobody types them.
+  c.push_back(Ajuste("UrlApiTiendaNube", &TAjustes::UrlApiTiendaNube, kClaveInstalacion));
+  c.push_back(Ajuste("IdAplicacionTiendaNube", &TAjustes::IdAplicacionTiendaNube));
   // The Payway credentials belong to the installation too, and are secrets.
   c.push_back(Ajuste("PaywayClientId", &TAjustes::PaywayClientId, kClaveInstalacion | kClaveSecreta));
   c.push_back(Ajuste("PaywayClientSecret", &TAjustes::PaywayClientSecret, kClaveInstalacion | kClaveSecreta));

@@ -49,6 +49,7 @@ QString sIngresosBrutos;
 int iMesesStock = 1;
 bool bEmitirTipoM = false;
 bool bActualizarPrecioDesdeElCosto = false;
+bool bCodigoDeBarrasObligatorio = false;
 bool bUtilizarRG4520 = false;
 double rPoliticaDeRedondeoCompras = 0.1;
 int iTemaOrder = 1;

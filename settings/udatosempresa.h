@@ -68,6 +68,9 @@ extern QString sIngresosBrutos;
 extern int iMesesStock;
 extern bool bEmitirTipoM;
 extern bool bActualizarPrecioDesdeElCosto;
+// The product editor refuses a product without a barcode. Off unless the company row carries a
+// column of this name (the cloud's model has none).
+extern bool bCodigoDeBarrasObligatorio;
 extern bool bUtilizarRG4520;
 extern double rPoliticaDeRedondeoCompras;
 extern int iTemaOrder;

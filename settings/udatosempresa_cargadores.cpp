@@ -181,6 +181,7 @@ void CopiarEmpresa(TMemTable& t) {
 
   bEmitirTipoM = Presente(t, "bEmitirTipoM") && Interruptor(t, "bEmitirTipoM");
   bActualizarPrecioDesdeElCosto = Presente(t, "bActualizarPrecioDesdeElCosto") && Interruptor(t, "bActualizarPrecioDesdeElCosto");
+  bCodigoDeBarrasObligatorio = Presente(t, "bCodigoDeBarrasObligatorio") && Interruptor(t, "bCodigoDeBarrasObligatorio");
   bUtilizarRG4520 = Presente(t, "bUtilizarRG4520") && Interruptor(t, "bUtilizarRG4520");
   bUsarPrecioNeto = Presente(t, "bUsarPrecioNeto") && Interruptor(t, "bUsarPrecioNeto");
   rPoliticaDeRedondeoCompras = Presente(t, "rPoliticaDeRedondeoCompras") ? Real(t, "rPoliticaDeRedondeoCompras") : 0.1;

@@ -306,6 +306,11 @@ struct TAjustes {
   QString MercadoPagoPlatformId;                   // the integrator's platform id sent to Mercado Pago; empty: none
   // The maker's account page the company links of the payment windows open; empty: no link shown.
   QString UrlConfiguracionEmpresa;
+  // The online store's product API (scheme, host, optional port and path prefix, no trailing
+  // slash) and the integration's application id the store assigned, sent in the User-Agent.
+  // Either empty: no price is sent to the store.
+  QString UrlApiTiendaNube;
+  QString IdAplicacionTiendaNube;
   // The Payway API's client credentials, which the token request sends as its Basic
   // authorisation: values of the installation, kept in the protected form and never logged.
   QString PaywayClientId;
@@ -613,6 +618,8 @@ inline QString& UrlApiPayway = Ajustes().UrlApiPayway;
 inline QString& UrlApiYappy = Ajustes().UrlApiYappy;
 inline QString& UrlApiUnicobros = Ajustes().UrlApiUnicobros;
 inline QString& UrlApiMercadoPago = Ajustes().UrlApiMercadoPago;
+inline QString& UrlApiTiendaNube = Ajustes().UrlApiTiendaNube;
+inline QString& IdAplicacionTiendaNube = Ajustes().IdAplicacionTiendaNube;
 inline QString& UrlPointMercadoPago = Ajustes().UrlPointMercadoPago;
 inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
 inline QString& UrlConfiguracionEmpresa = Ajustes().UrlConfiguracionEmpresa;

@@ -304,9 +304,7 @@ bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json
 bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
   qint64 tipo = kNoEncontrado;
   try {
-    if (ExisteTabla(QStringLiteral("Modelos")))
-      tipo = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTipoSincro"), QStringLiteral("Modelos"),
-                                         QStringLiteral("idTabla=") + QuotedStr(Tabla));
+    if (ExisteTabla(QStringLiteral("Modelos"))) tipo = TipoSincroTabla(Tabla);
   } catch (const std::exception& e) {
     Error = MensajeDe(e);
     return false;
@@ -326,6 +324,23 @@ bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable&
     return AgregarRegistroLocal(Tabla, CampoClave, Datos, Error);
   Error = QStringLiteral("Tipo de sincronización desconocido (%1) en tabla: ").arg(tipo) + Tabla;
   return false;
+}
+
+bool GuardarRegistroSincronizado(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, bool Nuevo,
+                                 QString& Error) {
+  Error.clear();
+  if (Nuevo) return AgregarRegistro(Tabla, CampoClave, Datos, Error);
+  if (!ActualizarRegistro(Tabla, CampoClave, Datos, Error)) return false;
+  qint64 tipo = kNoEncontrado;
+  try {
+    tipo = TipoSincroTabla(Tabla);
+  } catch (const std::exception& e) {
+    Error = MensajeDe(e);
+    return false;
+  }
+  // A cloud-first table's update reached the cloud only; the local row follows what it accepted.
+  if (tipo == TipoSincro::DesdeNube) return ActualizarInsertarRegistroLocal(Tabla, CampoClave, Datos, Error);
+  return true;
 }
 
 void AgregarRegistroRemotoYLocal(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error) {
@@ -465,6 +480,10 @@ void InstalarGanchosSubida() {
   };
   g.AgregarRegistro = [](const QString& tabla, const QString& campoClave, TMemTable& datos, QString& error) {
     return AgregarRegistro(tabla, campoClave, datos, error);
+  };
+  g.GuardarRegistroSincronizado = [](const QString& tabla, const QString& campoClave, TMemTable& datos, bool nuevo,
+                                     QString& error) {
+    return GuardarRegistroSincronizado(tabla, campoClave, datos, nuevo, error);
   };
   InstalarGanchosNube(g);
   InstalarGanchoAgregarRegistroRemotoYLocal([](const QString& tabla, const QString& campoClave, TMemTable& fila) {

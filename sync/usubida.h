@@ -45,6 +45,16 @@ bool AgregarRegistroRemotoJSONToolsApi(const QString& Tabla, const QString& Json
 // Modelos row; any other kind writes nothing and returns false.
 bool AgregarRegistro(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, QString& Error);
 
+// The one write of a row of a table the windows edit (products, families, suppliers, composition
+// rows, and every other): a new row through AgregarRegistro (for a cloud-first table the cloud,
+// whose answer row is stored locally), an existing one through ActualizarRegistro followed, for a
+// cloud-first table, by the local upsert of the row the cloud accepted. Other kinds are written
+// locally and wait for the upload. The table's name is matched whatever its letter case. True on
+// success; Error set otherwise (a refused new row is taken out of Datos, a refused update leaves
+// Datos and the local file as they were). Installed as the cloud hooks' GuardarRegistroSincronizado.
+bool GuardarRegistroSincronizado(const QString& Tabla, const QString& CampoClave, TMemTable& Datos, bool Nuevo,
+                                 QString& Error);
+
 // The per-row work of the upload: sends the row to the cloud, stores the reply, then stamps the
 // row's InsertedOn and UpdatedOn locally. Never raises; a refusal is logged and recorded as a
 // Registro row of code 14 (16 when the local stamping fails), and the row stays unsent.
@@ -69,7 +79,8 @@ int ContarFilasParaSubir(const QString& Tabla);
 
 // --- Start-up ----------------------------------------------------------------------------------
 
-// Installs ActualizarRegistroRemoto, GuardarRegistroTabla and AgregarRegistro into the database
+// Installs ActualizarRegistroRemoto, GuardarRegistroTabla, AgregarRegistro and
+// GuardarRegistroSincronizado into the database
 // code's cloud hooks (keeping the other members) and the remote-and-local write of the upload task
 // thread.
 void InstalarGanchosSubida();

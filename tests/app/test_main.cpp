@@ -12,6 +12,7 @@
 #include "app/uactualizador.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "catalog/uventanaprincipalcatalogo.h"
 #include "app/ureloj_principal.h"
 #include "app/utablas_principales.h"
 #include "kit/uventanas.h"
@@ -141,6 +142,13 @@ TEST_F(MainPrueba, ArranqueCargaLasTablasYConectaLaSincronizacion) {
   EXPECT_EQ(s->TablaEnMemoria("ProductosAtach"), &v->Tablas.Productos);
   EXPECT_EQ(s->TablaEnMemoria("Productosextendido"), &v->Tablas.ProductosExtendido);
   EXPECT_EQ(s->TablaEnMemoria("NoExiste"), nullptr);
+  // The catalogue's windows find the same tables while the window lives.
+  ASSERT_TRUE(HayVentanaPrincipalCatalogo());
+  auto c = VentanaPrincipalCatalogo();
+  for (const char* t : {"Productos", "ProductosExtendido", "Proveedores", "Promociones", "tblMovCaja", "tblMovStock",
+                        "tblMovStockItems"})
+    EXPECT_NE(c->TablaEnMemoria(t), nullptr) << t;
+  EXPECT_EQ(c->TablaEnMemoria("productos"), &v->Tablas.Productos);
   // A partial refresh through the companion reaches the products themselves.
   const QString id = v->Tablas.Productos.FieldByName("id").AsString();
   Ejecutar("UPDATE Productos SET sNombre = 'CAMBIADO POR LA NUBE' WHERE id = " + QuotedStr(id));
@@ -156,6 +164,7 @@ TEST_F(MainPrueba, ArranqueCargaLasTablasYConectaLaSincronizacion) {
 
   Cerrar(v);
   EXPECT_EQ(VentanaPrincipal(), nullptr);
+  EXPECT_FALSE(HayVentanaPrincipalCatalogo());
   EXPECT_EQ(VentanaPrincipalActual(), nullptr);
 }
 

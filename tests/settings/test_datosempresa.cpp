@@ -360,3 +360,23 @@ TEST(DatosEmpresaTextos, AsignarDatosEmpresa) {
 }
 
 }  // namespace
+
+TEST_F(DatosEmpresa, CodigoDeBarrasObligatorioSoloConSuColumna) {
+  // The cloud's model has no such column: the editor then never asks for a barcode.
+  CrearEmpresa(QStringLiteral("Sur"), QString());
+  bCodigoDeBarrasObligatorio = true;
+  CargarDatosPOSEmpresas();
+  EXPECT_FALSE(bCodigoDeBarrasObligatorio);
+  Ejecutar(QStringLiteral("ALTER TABLE Empresas ADD COLUMN bCodigoDeBarrasObligatorio TEXT"));
+  OlvidarListasColumnas();
+  for (const char* valor : {"T", "F", "NULL"}) {
+    SCOPED_TRACE(valor);
+    const QString v = QLatin1String(valor) == QLatin1String("NULL") ? QStringLiteral("NULL") : QuotedStr(QLatin1String(valor));
+    const bool esperado = QLatin1String(valor) == QLatin1String("T");
+    Ejecutar(QStringLiteral("UPDATE Empresas SET bCodigoDeBarrasObligatorio = ") + v);
+    bCodigoDeBarrasObligatorio = !esperado;
+    CargarDatosPOSEmpresas();
+    EXPECT_EQ(bCodigoDeBarrasObligatorio, esperado);
+  }
+  bCodigoDeBarrasObligatorio = false;
+}

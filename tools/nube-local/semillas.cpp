@@ -786,11 +786,62 @@ void DemoCaja(TBaseNube& bd) {
        sello);
 }
 
+// The catalogue's suppliers and a recipe: a "Responsable Inscripto" supplier of products (the
+// first one the product editor offers, by name), a "Monotributista" one of services, and the
+// product "SANDWICH DE MILANESA" of type "Receta" from the first, made of two ingredients of its own.
+void DemoCatalogo(TBaseNube& bd) {
+  struct Prov {
+    const char* codigo;
+    const char* razonSocial;
+    const char* condicion;
+    const char* cuit;
+    const char* productos;
+    const char* servicios;
+  };
+  for (const Prov& p : {Prov{"2", "DISTRIBUIDORA DEL SUR S.A.", "Responsable Inscripto", "30716667772", "T", "F"},
+                        Prov{"3", "SERVICIOS TECNICOS GOMEZ", "Monotributista", "20287778883", "F", "T"}})
+    Fila(bd, "Proveedores", QString::fromLatin1(p.codigo),
+         {{"scodproveedor", p.codigo}, {"srazonsocial", p.razonSocial}, {"sdomicilio", "Calle 7 1234"},
+          {"scondicioniva", p.condicion}, {"scuit", p.cuit}, {"slocalidad", "La Plata"},
+          {"sprovincia", "Buenos Aires"}, {"spais", "Argentina"}, {"stelefono", "221 555-0300"},
+          {"semail", "proveedor@127.0.0.1"}, {"bdeservicios", p.servicios}, {"bdeproductos", p.productos},
+          {"bcredito", "F"}});
+  const QString proveedor = Id("Proveedores", "2");
+  struct Prod {
+    const char* codigo;
+    const char* nombre;
+    double precio;
+    const char* tipo;
+  };
+  const Prod productos[] = {{"4001", "SANDWICH DE MILANESA", 5200, "R"},
+                            {"4002", "PAN DE SANDWICH", 400, "P"},
+                            {"4003", "MILANESA DE CARNE", 1800, "P"}};
+  for (const Prod& p : productos) {
+    Fila(bd, "Productos", QString::fromLatin1(p.codigo),
+         {{"scodproducto", p.codigo}, {"sean", p.codigo}, {"snombre", p.nombre}, {"sdescripcion", p.nombre},
+          {"rpreciou", p.precio}, {"rcostou", p.precio * 0.5}, {"rporciva", 21.0}, {"rporcdgr", 0.0},
+          {"rvalorimpinterno", 0.0}, {"rstock", 20.0}, {"idecimales", qint64(0)}, {"stipoproducto", p.tipo},
+          {"idfamilia", Id("Familias", "ROTISERIA")}, {"sfamilia", "ROTISERIA"}, {"idproveedor", proveedor},
+          {"bfavorito", "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
+          {"rtopedescuento", 100.0}});
+    StockInicial(bd, QString::fromLatin1(p.codigo), 20.0);
+  }
+  const QString receta = Id("Productos", "4001");
+  struct Insumo {
+    const char* codigo;
+    double cantidad;
+  };
+  for (const Insumo& i : {Insumo{"4002", 2.0}, Insumo{"4003", 1.0}})
+    Fila(bd, "Productosextendido", QStringLiteral("RECETA-") + QLatin1String(i.codigo),
+         {{"stipoextendido", "R"}, {"idproducto", Id("Productos", QString::fromLatin1(i.codigo))},
+          {"idproductoextendido", receta}, {"rcantidad", i.cantidad}});
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
                                               DemoVentas,  DemoCompras,          DemoStock,
-                                              DemoCaja};
+                                              DemoCaja,    DemoCatalogo};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

@@ -77,6 +77,7 @@ struct TNubeLocal::TEstado {
   mutable std::mutex Cerrojo;
   std::map<QString, TSesion> Sesiones;
   int FallasSaldo = 0;
+  std::map<QString, int> FallasEscritura;  // by resource name in lower case
   std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
   std::optional<TDatosCloverNube> Clover;         // the companies' Clover account, when set
   QStringList Peticiones, Correos, Notificaciones;
@@ -264,6 +265,15 @@ void TNubeLocal::TEstado::Guardar(const httplib::Request& req, httplib::Response
   if (!r) {
     Fallar(res, 404, QStringLiteral("No existe el recurso ") + recurso, QStringLiteral("NOT_FOUND"));
     return;
+  }
+  {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    auto falla = FallasEscritura.find(recurso.toLower());
+    if (falla != FallasEscritura.end() && falla->second > 0) {
+      if (--falla->second == 0) FallasEscritura.erase(falla);
+      Fallar(res, 500, QStringLiteral("Error interno al guardar en ") + r->IdTabla, QStringLiteral("ERROR_INTERNO"));
+      return;
+    }
   }
   TJsonDocumento doc;
   if (!LeerCuerpo(req, res, doc)) return;
@@ -663,6 +673,11 @@ void TNubeLocal::EstablecerCorreoSmtp(const QString& url, const QString& remiten
 void TNubeLocal::FallarSaldoCliente(int veces) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->FallasSaldo = veces;
+}
+void TNubeLocal::FallarEscrituras(const QString& recurso, int veces) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  if (veces > 0) m_estado->FallasEscritura[recurso.toLower()] = veces;
+  else m_estado->FallasEscritura.erase(recurso.toLower());
 }
 void TNubeLocal::VincularPuntoDeVenta(const QString& hardid, int idpv) {
   m_estado->Bd->Ejecutar(QStringLiteral("INSERT OR REPLACE INTO _vinculos (idpv, hardid) VALUES (?, ?)"), {qint64(idpv), hardid});

@@ -32,6 +32,9 @@
 //   EstablecerDatosClover(d)    the company's Clover cloud account, which
 //                               "Empresas/cloverGetToken" answers with (nullopt: none, 404)
 //   FallarSaldoCliente(n)       the next n "Clientes/obtenerSaldoCliente" answers are status 500
+//   FallarEscrituras(r, n)      the next n PUTs of resource r (an insert on the collection or an
+//                               update by key; letter case ignored) answer status 500 and store
+//                               nothing
 //   VincularPuntoDeVenta(h, p)  binds point of sale p to hardware id h (it stops being free for
 //                               every other hardware id)
 //   ResponderTablaCon(r, b)     every row listing of resource r answers 200 with the bytes b as
@@ -107,6 +110,7 @@ public:
   void EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos);
   void EstablecerCorreoSmtp(const QString& url, const QString& remitente = QString());
   void FallarSaldoCliente(int veces);
+  void FallarEscrituras(const QString& recurso, int veces);
   void VincularPuntoDeVenta(const QString& hardid, int idpv);
   void ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo);
 
