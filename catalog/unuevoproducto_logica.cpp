@@ -547,23 +547,18 @@ const QList<TAvisoGuardado>& AvisosGuardado() {
     return QList<TAvisoGuardado>{
         info(kFamilia,
              QStringLiteral("Debe seleccionar una familia del listado. Si no hay cree una en Menu > Stock > Listado de "
-                            "Productos"),
-             QStringLiteral("cbFamilias")),
+                            "Productos")),
         info(kProveedor,
              QStringLiteral("Debe seleccionar un proveedor del listado. No no hay cree uno en Menu > Compras > Listado "
-                            "de Proveedores"),
-             QStringLiteral("cbProveedores")),
-        info(kCodigoDeBarras, QStringLiteral("Debe ingresar el código de barras."), QStringLiteral("edtCodigoDeBarras")),
+                            "de Proveedores")),
+        info(kCodigoDeBarras, QStringLiteral("Debe ingresar el código de barras.")),
         info(kDuplicado, QStringLiteral("Código de producto duplicado, por favor ingrese otro."),
              QStringLiteral("edtCodigo")),
         info(kRubro,
              QStringLiteral("Recuerde que en los rubros el impuesto interno es porcentual. Error de porcentaje muy alto "
-                            "en impuesto interno."),
-             QStringLiteral("edtImpuestoInterno")),
-        info(kVencimiento, QStringLiteral("Días de vencimiento debe estar entre 0 y 99"),
-             QStringLiteral("edtDiasVencimiento")),
-        info(kConsumo, QStringLiteral("Consumo preferente debe estar entre 0 y 99"),
-             QStringLiteral("edtConsumoPreferente")),
+                            "en impuesto interno.")),
+        info(kVencimiento, QStringLiteral("Días de vencimiento debe estar entre 0 y 99")),
+        info(kConsumo, QStringLiteral("Consumo preferente debe estar entre 0 y 99")),
         TAvisoGuardado{kFraccionado, TituloConfirmacion(),
                        QStringLiteral("Tiene configurado el producto como fraccionable, pero a su vez tiene configurado "
                                       "codigos de barra EAN13.") +
@@ -571,8 +566,8 @@ const QList<TAvisoGuardado>& AvisosGuardado() {
                        true, QString()},
         TAvisoGuardado{kCosto, TituloConfirmacion(), QStringLiteral("El Precio de costo es mayor al precio de venta.") + seguro,
                        true, QString()},
-        info(kVacios, QStringLiteral("Ingrese un código para el producto."), QStringLiteral("edtCodigo")),
-        info(kVacios, QStringLiteral("Ingrese una descripción para el producto."), QStringLiteral("edtNombre")),
+        info(kVacios, QStringLiteral("Ingrese un código para el producto.")),
+        info(kVacios, QStringLiteral("Ingrese una descripción para el producto.")),
     };
   }();
   return avisos;

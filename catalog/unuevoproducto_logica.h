@@ -219,7 +219,7 @@ struct TAvisoGuardado {
   int Control = 0;           // the check's number in the order they run (1 to 12)
   QString Titulo, Mensaje;
   bool Confirmacion = false;
-  QString Foco;              // the control to focus, empty for none
+  QString Foco;              // the control to focus (the code edit on a duplicate), empty for none
 };
 // The checks' texts in their order; check 11 has two (no code, no name).
 const QList<TAvisoGuardado>& AvisosGuardado();

@@ -63,6 +63,12 @@ protected:
     EntornoDatos::SetUp();
     CapturarLog();
   }
+  // The rules have nothing to log (and so no secret to leak).
+  void TearDown() override {
+    for (const auto& canal : m_canal)
+      if (canal && !canal->Mensajes().empty()) ADD_FAILURE() << canal->Mensajes().front().Texto.toStdString();
+    EntornoDatos::TearDown();
+  }
 };
 
 class NuevoProductoDemo : public EntornoNube {
@@ -641,6 +647,13 @@ TEST_F(NuevoProductoDemo, UnProductoEditadoVuelveASuFila) {
   EXPECT_EQ(Columna("bIVAExento").toString(), "T");
   EXPECT_EQ(Columna("sTipoProducto").toString(), "P");  // nothing selected: left as it was
   EXPECT_EQ(Columna("sNombre").toString(), "PIZZA GRANDE");
+
+  // A recipe's ingredients are not options: the demo recipe counts none.
+  IrAProducto("4001");
+  TProductoEditado receta = LeerProducto(Productos);
+  EXPECT_EQ(receta.Tipo, kTipoReceta);
+  Guardar(receta);
+  EXPECT_EQ(Columna("__TieneOpcionales").toLongLong(), 0);
 }
 
 TEST_F(NuevoProductoDemo, LaEliminacionEsUnBorradoLogico) {
