@@ -642,6 +642,17 @@ std::optional<TAvisoGuardado> ControlarGuardado(TProductoEditado& Producto, cons
   return std::nullopt;
 }
 
+bool ValidarGuardado(TProductoEditado& Producto, const TAjustesProducto& Ajustes,
+                     const std::function<bool(const TAvisoGuardado&)>& Mostrar) {
+  int desde = 1;
+  while (const std::optional<TAvisoGuardado> aviso = ControlarGuardado(Producto, Ajustes, desde)) {
+    const bool aceptada = Mostrar(*aviso);
+    if (!aviso->Confirmacion || !aceptada) return false;
+    desde = aviso->Control + 1;
+  }
+  return true;
+}
+
 void CompletarValoresPorDefecto(TProductoEditado& Producto) {
   TProductoEditado& p = Producto;
   for (std::optional<double>* v : {&p.ImpuestoInterno, &p.PorcDGR, &p.Costo, &p.Margen})

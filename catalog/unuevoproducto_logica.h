@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 
 class TDataSet;
@@ -213,24 +214,36 @@ double MargenDesdePrecio(double Precio, double Costo);
 
 // --- Saving --------------------------------------------------------------------------------------
 
-// One failed saving check: what the window shows. A confirmation is asked with OK and "CANCELAR"
-// and lets the save go on when answered OK; any other check keeps the window open.
+// The saving checks run in this order, each numbered by its place: 1 a family chosen, 2 a
+// supplier chosen, 3 the first barcode when the company requires one, 4 (no message) the code and
+// the name trimmed, 5 the code not used by another live product when codes may not repeat, 6 a
+// "Rubro"'s internal tax at most 95 %, 7 days to expiry and 8 preferred-consumption days within
+// 0 to 99, 9 a product sold by weight without the first two barcodes and 10 a cost not above the
+// first price (both confirmations), 11 a code and a name, 12 (no message) the defaults filled.
+//
+// One failed check: what the window shows. A confirmation is asked with OK and "CANCELAR" and
+// lets the save go on when answered OK; any other check keeps the window open.
 struct TAvisoGuardado {
-  int Control = 0;           // the check's number in the order they run (1 to 12)
+  int Control = 0;           // the check's place in the order above
   QString Titulo, Mensaje;
   bool Confirmacion = false;
   QString Foco;              // the control to focus (the code edit on a duplicate), empty for none
 };
-// The checks' texts in their order; check 11 has two (no code, no name).
+// The checks' texts in their order; the code and the name each have their own under 11.
 const QList<TAvisoGuardado>& AvisosGuardado();
 
-// Runs the saving checks from Desde on, in order, and answers the first that fails; nullopt when
-// all pass. On the way it trims the code and the name (check 4) and, when every check passes,
-// fills the empty edits with their defaults and clears the modified flag. A confirmation answered
-// OK goes on with ControlarGuardado(Producto, Ajustes, aviso.Control + 1). When the duplicate
-// lookup fails the save is refused with its error (the code could not be checked).
+// Runs the checks from Desde on, in order, and answers the first that fails; nullopt when all
+// pass. On the way it trims the code and the name and, when every check passes, fills the empty
+// edits with their defaults and clears the modified flag. A confirmation answered OK goes on with
+// ControlarGuardado(Producto, Ajustes, aviso.Control + 1). When the duplicate lookup fails the
+// save is refused with its error (the code could not be checked).
 std::optional<TAvisoGuardado> ControlarGuardado(TProductoEditado& Producto, const TAjustesProducto& Ajustes,
                                                 int Desde = 1);
+// The whole run as the save button does it: every failed check goes to Mostrar, which shows it and
+// answers whether a confirmation was accepted (its answer to any other check is not read). True
+// when the save may go on.
+bool ValidarGuardado(TProductoEditado& Producto, const TAjustesProducto& Ajustes,
+                     const std::function<bool(const TAvisoGuardado&)>& Mostrar);
 // The defaults of empty edits: internal tax, IIBB, minimum stock, cost, margin and the three
 // optional counts 0; days of stock 1; discount cap 100.
 void CompletarValoresPorDefecto(TProductoEditado& Producto);

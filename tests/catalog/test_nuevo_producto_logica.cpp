@@ -438,6 +438,48 @@ TEST_F(NuevoProductoDemo, CadaControlDelGuardadoFallaUnaVez) {
   EXPECT_FALSE(ControlarGuardado(valido, ajustes));
 }
 
+TEST_F(NuevoProductoDemo, LasDosConfirmacionesSeAceptanOCancelanEnOrden) {
+  // A product sold by weight with a barcode and a cost above its price asks both questions.
+  auto dudoso = [] {
+    TProductoEditado p = Valido();
+    p.Fraccionado = true;
+    p.EAN[0] = "7790000000011";
+    p.Costo = 200.0;
+    return p;
+  };
+  const struct {
+    const char* caso;
+    std::vector<bool> respuestas;
+    bool guarda;
+    int preguntas;
+  } casos[] = {{"ambas aceptadas", {true, true}, true, 2},
+               {"la primera cancelada", {false}, false, 1},
+               {"la segunda cancelada", {true, false}, false, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TProductoEditado p = dudoso();
+    std::vector<int> vistos;
+    const bool guarda = ValidarGuardado(p, ajustes, [&](const TAvisoGuardado& a) {
+      vistos.push_back(a.Control);
+      return c.respuestas.at(vistos.size() - 1);
+    });
+    EXPECT_EQ(guarda, c.guarda);
+    EXPECT_EQ(int(vistos.size()), c.preguntas);
+    EXPECT_EQ(vistos.front(), 9);
+    EXPECT_EQ(p.Modificado, !c.guarda);
+  }
+  // After an accepted confirmation a later plain check still stops the save.
+  TProductoEditado p = dudoso();
+  p.Nombre.clear();
+  QStringList mensajes;
+  EXPECT_FALSE(ValidarGuardado(p, ajustes, [&](const TAvisoGuardado& a) {
+    mensajes << a.Mensaje;
+    return true;
+  }));
+  ASSERT_EQ(mensajes.size(), 3);
+  EXPECT_EQ(mensajes.last(), "Ingrese una descripción para el producto.");
+}
+
 TEST_F(NuevoProductoDemo, UnGuardadoQuePasaRecortaYCompletaLosVacios) {
   const struct {
     const char* caso;
