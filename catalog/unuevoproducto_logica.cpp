@@ -24,8 +24,18 @@ QString TituloConfirmacion() { return QStringLiteral("Aparentemente hay un error
 
 // The checks' texts, numbered as they run.
 enum : int {
-  kFamilia = 1, kProveedor, kCodigoDeBarras, kRecortar, kDuplicado, kRubro, kVencimiento, kConsumo, kFraccionado,
-  kCosto, kVacios, kDefectos
+  kFamilia = 1,
+  kProveedor,
+  kCodigoDeBarras,
+  kRecortar,
+  kDuplicado,
+  kRubro,
+  kVencimiento,
+  kConsumo,
+  kFraccionado,
+  kCosto,
+  kVacios,
+  kDefectos
 };
 
 TColumnaProducto Col(const char* columna, QStringList controles, const char* titulo, const char* regla,
@@ -138,8 +148,8 @@ TVistaTipoProducto VistaTipoProducto(int Posicion, bool Nuevo, int DecimalesEmpr
       v.Deshabilitar = true;
       v.TituloImpuestoInterno = QStringLiteral("Impuesto Interno %");
       if (!Nuevo) v.DecimalesImpuestoInterno = 4;
-      v.ControlesDeshabilitados = {QStringLiteral("lblProveedores"),    QStringLiteral("cbProveedores"),
-                                   QStringLiteral("chkFraccionado"),    QStringLiteral("edtCodigoDeBarras"),
+      v.ControlesDeshabilitados = {QStringLiteral("lblProveedores"),     QStringLiteral("cbProveedores"),
+                                   QStringLiteral("chkFraccionado"),     QStringLiteral("edtCodigoDeBarras"),
                                    QStringLiteral("edtCodigoDeBarras2"), QStringLiteral("edtCosto"),
                                    QStringLiteral("edtMargenDeGanancia")};
       v.ControlesDeshabilitados << QStringLiteral("edtPrecio");
@@ -163,7 +173,8 @@ const QList<TColumnaProducto>& ColumnasProducto() {
       << Col("sTipoProducto", {"cbTipo"}, "", "letra del tipo, solo con un tipo elegido")
       << Col("sNombre", {"edtNombre"}, "Descripción", "sin blancos a los lados; obligatorio")
       << Col("sPromocion", {"edtPromocion"}, "Texto Promoción", "texto de las promociones \"Texto Promoción\"", true)
-      << Col("sCodProducto", {"edtCodigo"}, "Código/PLU", "sin blancos a los lados; obligatorio; único si no se repiten")
+      << Col("sCodProducto", {"edtCodigo"}, "Código/PLU",
+             "sin blancos a los lados; obligatorio; único si no se repiten")
       << Col("sCodProveedor", {"edtCodigoProveedor"}, "Código Proveedor", "código del proveedor");
     c << Col("sEAN", {"edtCodigoDeBarras"}, "Código de Barras", "obligatorio cuando la empresa lo pide");
     for (int i = 2; i <= 5; ++i) {
@@ -200,7 +211,8 @@ const QList<TColumnaProducto>& ColumnasProducto() {
              "Cant. Maxima Opc.", "entero con la casilla marcada, nulo sin ella")
       << Col("iDiasDeStock", {"edtDiasStock"}, "Dias Stock", "entero, 1 por defecto")
       << Col("bActivo", {"chkActivo"}, "Activo", "marcado por defecto")
-      << Col("bEsFraccionado", {"chkFraccionado"}, "Es Fraccionado", "se vende por peso o fracción; marcado por defecto")
+      << Col("bEsFraccionado", {"chkFraccionado"}, "Es Fraccionado",
+             "se vende por peso o fracción; marcado por defecto")
       << Col("bMostrarEnKiosco", {"chkMostrarEnKiosco"}, "Mostrar en Kiosco", "se muestra en el autoservicio")
       << Col("bImprimirFechaEnvasado", {"chkImprimirFechaDeEnvasado"}, "Imprimir Fecha de Envasado",
              "fecha de envasado en las etiquetas", true)
@@ -211,10 +223,10 @@ const QList<TColumnaProducto>& ColumnasProducto() {
       << Col("iPuntosFidelizacion", {"edtPuntosFidelizacion"}, "Puntos Fidelización", "puntos", true)
       << Col("rCantUnidadesPorBulto", {"edtUnidadesPorBulto"}, "Unidades por bulto", "leído solo si no es nulo", true)
       << Col("iTag", {"cbNumeroDeImpresora"}, "N° de Impresora:", "impresora de cocina 0 a 9; nulo es 0")
-      << Col("iTag2", {"cbNumeroDeImpresora2", "lblNumeroDeImpresora2"}, "N° de Impresora 2:",
-             "segunda impresora de cocina 0 a 9; nulo es 0", true)
-      << Col("sUnidadUMX", {"cbUnidadUMX", "lblUnidadUMX", "edtCantidadUMX"}, "Unidad:",
-             "unidad de la lista de unidades de medida", true, "rCantidadUMX")
+      << Col("iTag2", {"cbNumeroDeImpresora2", "lblNumeroDeImpresora2"},
+             "N° de Impresora 2:", "segunda impresora de cocina 0 a 9; nulo es 0", true)
+      << Col("sUnidadUMX", {"cbUnidadUMX", "lblUnidadUMX", "edtCantidadUMX"},
+             "Unidad:", "unidad de la lista de unidades de medida", true, "rCantidadUMX")
       << Col("rCantidadUMX", {"edtCantidadUMX", "cbUnidadUMX", "lblUnidadUMX"}, "Cantidad", "cantidad entera", true)
       << Col("sAgruparPor", {"edtAgruparPor"}, "Agrupar Por", "texto de agrupación", true)
       << Col("bOferta", {"chkOferta"}, "Oferta", "en oferta", true)
@@ -463,10 +475,10 @@ QString SiguienteCodigoProducto() {
 }
 
 bool CodigoProductoDuplicado(const QString& Codigo, const QString& IdExcluido) {
-  const qint64 n = ObtenerValorTablaIntDesdeFS(
-      QStringLiteral("count(1)"), QStringLiteral("Productos"),
-      QStringLiteral("sCodProducto=") + QuotedStr(Codigo) + QStringLiteral(" and DeletedOn is null and id<>") +
-          QuotedStr(IdExcluido));
+  const qint64 n =
+      ObtenerValorTablaIntDesdeFS(QStringLiteral("count(1)"), QStringLiteral("Productos"),
+                                  QStringLiteral("sCodProducto=") + QuotedStr(Codigo) +
+                                      QStringLiteral(" and DeletedOn is null and id<>") + QuotedStr(IdExcluido));
   return n > 0;
 }
 
@@ -554,18 +566,19 @@ const QList<TAvisoGuardado>& AvisosGuardado() {
         info(kCodigoDeBarras, QStringLiteral("Debe ingresar el código de barras.")),
         info(kDuplicado, QStringLiteral("Código de producto duplicado, por favor ingrese otro."),
              QStringLiteral("edtCodigo")),
-        info(kRubro,
-             QStringLiteral("Recuerde que en los rubros el impuesto interno es porcentual. Error de porcentaje muy alto "
-                            "en impuesto interno.")),
+        info(kRubro, QStringLiteral(
+                         "Recuerde que en los rubros el impuesto interno es porcentual. Error de porcentaje muy alto "
+                         "en impuesto interno.")),
         info(kVencimiento, QStringLiteral("Días de vencimiento debe estar entre 0 y 99")),
         info(kConsumo, QStringLiteral("Consumo preferente debe estar entre 0 y 99")),
-        TAvisoGuardado{kFraccionado, TituloConfirmacion(),
-                       QStringLiteral("Tiene configurado el producto como fraccionable, pero a su vez tiene configurado "
-                                      "codigos de barra EAN13.") +
-                           seguro,
-                       true, QString()},
-        TAvisoGuardado{kCosto, TituloConfirmacion(), QStringLiteral("El Precio de costo es mayor al precio de venta.") + seguro,
-                       true, QString()},
+        TAvisoGuardado{
+            kFraccionado, TituloConfirmacion(),
+            QStringLiteral("Tiene configurado el producto como fraccionable, pero a su vez tiene configurado "
+                           "codigos de barra EAN13.") +
+                seguro,
+            true, QString()},
+        TAvisoGuardado{kCosto, TituloConfirmacion(),
+                       QStringLiteral("El Precio de costo es mayor al precio de venta.") + seguro, true, QString()},
         info(kVacios, QStringLiteral("Ingrese un código para el producto.")),
         info(kVacios, QStringLiteral("Ingrese una descripción para el producto.")),
     };
@@ -585,7 +598,8 @@ bool FueraDe0A99(const std::optional<qint64>& v) { return v && (*v < 0 || *v > 9
 
 }  // namespace
 
-std::optional<TAvisoGuardado> ControlarGuardado(TProductoEditado& Producto, const TAjustesProducto& Ajustes, int Desde) {
+std::optional<TAvisoGuardado> ControlarGuardado(TProductoEditado& Producto, const TAjustesProducto& Ajustes,
+                                                int Desde) {
   TProductoEditado& p = Producto;
   for (int n = std::max(Desde, 1); n <= kDefectos; ++n) {
     switch (n) {

@@ -44,9 +44,9 @@ QString LetraTipoProducto(int Posicion);
 // percentage.
 struct TVistaTipoProducto {
   bool Receta = false, Opcionales = false, Adicionales = false;  // composition tabs shown
-  bool Deshabilitar = false;          // the "Rubro" disabling above
+  bool Deshabilitar = false;                                     // the "Rubro" disabling above
   int DecimalesImpuestoInterno = 2;
-  QString TituloImpuestoInterno;      // "Impuesto Interno $" or "Impuesto Interno %"
+  QString TituloImpuestoInterno;  // "Impuesto Interno $" or "Impuesto Interno %"
   QStringList ControlesDeshabilitados;
 };
 // Nuevo: a product not yet stored shows no composition tab whatever its type.
@@ -60,11 +60,11 @@ TVistaTipoProducto VistaTipoProducto(int Posicion, bool Nuevo, int DecimalesEmpr
 // controls.
 struct TColumnaProducto {
   QString Columna;
-  QStringList Controles;   // the controls that show it (first the edit), empty for none
-  QString Titulo;          // the control's title, empty for none
-  QString Regla;           // how the value is stored, in a few words
+  QStringList Controles;  // the controls that show it (first the edit), empty for none
+  QString Titulo;         // the control's title, empty for none
+  QString Regla;          // how the value is stored, in a few words
   bool Opcional = false;
-  QString Clave;           // for an optional column: the column whose presence decides it
+  QString Clave;  // for an optional column: the column whose presence decides it
 };
 const QList<TColumnaProducto>& ColumnasProducto();
 // Whether the dataset has the column (ignoring letter case); false for a closed dataset.
@@ -92,15 +92,15 @@ struct TCantidadOpcional {
 // while their edit is empty; the saving checks fill the defaults.
 struct TProductoEditado {
   QString id;
-  int Tipo = kTipoProducto;            // position in TiposProducto(); -1: nothing selected
+  int Tipo = kTipoProducto;  // position in TiposProducto(); -1: nothing selected
   QString Nombre, Promocion, Codigo, CodigoProveedor;
-  std::array<QString, 5> EAN;          // sEAN .. sEAN5
-  QString idFamilia, idProveedor;      // empty: nothing selected
+  std::array<QString, 5> EAN;      // sEAN .. sEAN5
+  QString idFamilia, idProveedor;  // empty: nothing selected
   std::optional<double> Costo, Margen;
   std::array<std::optional<double>, 9> Precios;
   std::optional<double> TopeDescuento = 100.0;
   QString TextoPanel;
-  QString TextoIVA;                    // the VAT list's text ("21", "10.5"); empty: none
+  QString TextoIVA;  // the VAT list's text ("21", "10.5"); empty: none
   std::optional<double> ImpuestoInterno, PorcDGR;
   std::optional<qint64> StockMinimo;
   TCantidadOpcional CantidadOpcionales, CantidadMinima, CantidadMaxima;
@@ -110,7 +110,7 @@ struct TProductoEditado {
   bool PublicarWeb = true, Favorito = false;
   std::optional<qint64> PuntosFidelizacion;
   std::optional<double> UnidadesPorBulto;
-  int Impresora = 0, Impresora2 = 0;   // kitchen printer numbers 0 to 9
+  int Impresora = 0, Impresora2 = 0;  // kitchen printer numbers 0 to 9
   QString UnidadUMX;
   std::optional<qint64> CantidadUMX;
   QString AgruparPor;
@@ -127,12 +127,12 @@ struct TProductoEditado {
 
 // The settings the rules read, taken from the program's settings by AjustesProductoActuales.
 struct TAjustesProducto {
-  bool NoRepetirCodigos = true;          // bNoRepetirCodigos
+  bool NoRepetirCodigos = true;  // bNoRepetirCodigos
   bool CodigoDeBarrasObligatorio = false;
-  bool UsarPrecioNeto = false;           // bUsarPrecioNeto
-  bool ResponsableInscripto = false;     // EsResponsableInscripto(the company's VAT condition)
-  bool Argentina = false;                // the branch's country, trimmed and lower-cased, is "argentina"
-  int Decimales = 2;                     // iCantidadDecimales
+  bool UsarPrecioNeto = false;        // bUsarPrecioNeto
+  bool ResponsableInscripto = false;  // EsResponsableInscripto(the company's VAT condition)
+  bool Argentina = false;             // the branch's country, trimmed and lower-cased, is "argentina"
+  int Decimales = 2;                  // iCantidadDecimales
   QString idEmpresa;
 };
 TAjustesProducto AjustesProductoActuales();
@@ -167,8 +167,8 @@ TProductoEditado ProductoNuevo(const TAjustesProducto& Ajustes);
 void EscribirProducto(TDataSet& Datos, const TProductoEditado& Producto, const TAjustesProducto& Ajustes);
 
 // The stored rPorcIVA of the rules above, given the value the row holds now.
-QVariant PorcIVAAGuardar(const TProductoEditado& Producto, const TAjustesProducto& Ajustes,
-                         const QVariant& Actual, bool HayColumnaIVAExento);
+QVariant PorcIVAAGuardar(const TProductoEditado& Producto, const TAjustesProducto& Ajustes, const QVariant& Actual,
+                         bool HayColumnaIVAExento);
 
 // --- Lookups -------------------------------------------------------------------------------------
 
@@ -224,10 +224,10 @@ double MargenDesdePrecio(double Precio, double Costo);
 // One failed check: what the window shows. A confirmation is asked with OK and "CANCELAR" and
 // lets the save go on when answered OK; any other check keeps the window open.
 struct TAvisoGuardado {
-  int Control = 0;           // the check's place in the order above
+  int Control = 0;  // the check's place in the order above
   QString Titulo, Mensaje;
   bool Confirmacion = false;
-  QString Foco;              // the control to focus (the code edit on a duplicate), empty for none
+  QString Foco;  // the control to focus (the code edit on a duplicate), empty for none
 };
 // The checks' texts in their order; the code and the name each have their own under 11.
 const QList<TAvisoGuardado>& AvisosGuardado();

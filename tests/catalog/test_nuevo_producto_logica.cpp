@@ -15,8 +15,8 @@
 #include "sync/udescarga.h"
 #include "tests/sync/nube_prueba.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <set>
 
 namespace {
@@ -46,7 +46,8 @@ TProductoEditado Valido() {
 void DatasetMinimo(TMemTable& t) {
   for (const TColumnaProducto& c : ColumnasProducto()) {
     if (c.Opcional) continue;
-    if (c.Columna.startsWith("rPrecioU") && c.Columna != "rPrecioU" && c.Columna != "rPrecioU2" && c.Columna != "rPrecioU3")
+    if (c.Columna.startsWith("rPrecioU") && c.Columna != "rPrecioU" && c.Columna != "rPrecioU2" &&
+        c.Columna != "rPrecioU3")
       continue;
     const bool real = c.Columna.startsWith('r');
     const bool entero = c.Columna.startsWith('i') && c.Columna != "id" && c.Columna != "idEmpresa" &&
@@ -142,8 +143,11 @@ TEST_F(NuevoProductoReglas, LosTiposYLoQueMuestraCadaUno) {
   const struct {
     int tipo;
     bool receta, opcionales, adicionales;
-  } pestanas[] = {{kTipoProducto, false, true, true}, {kTipoServicio, false, false, false},
-                  {kTipoInsumo, false, false, false}, {kTipoReceta, true, true, true}, {kTipoRubro, false, false, false}};
+  } pestanas[] = {{kTipoProducto, false, true, true},
+                  {kTipoServicio, false, false, false},
+                  {kTipoInsumo, false, false, false},
+                  {kTipoReceta, true, true, true},
+                  {kTipoRubro, false, false, false}};
   for (const auto& c : pestanas) {
     SCOPED_TRACE(c.tipo);
     const TVistaTipoProducto v = VistaTipoProducto(c.tipo, false, 2);
@@ -175,12 +179,9 @@ TEST_F(NuevoProductoReglas, PrecioYMargenDesdeCostoYPrecio) {
     double costo, margen;
     std::optional<double> precio;
   } desdeCosto[] = {
-      {100, 30, 130.00},
-      {33.335, 0, 33.34},      // half away from zero
-      {10, 33.333, 13.33},
-      {0, 30, std::nullopt},   // no cost: the price is left as it is
-      {100, -100, std::nullopt},
-      {100, -150, std::nullopt},
+      // 33.335 rounds half away from zero; without a cost or a price the price is left as it is.
+      {100, 30, 130.00},     {33.335, 0, 33.34},        {10, 33.333, 13.33},
+      {0, 30, std::nullopt}, {100, -100, std::nullopt}, {100, -150, std::nullopt},
   };
   for (const auto& c : desdeCosto) {
     SCOPED_TRACE(testing::Message() << c.costo << " + " << c.margen << "%");
@@ -255,10 +256,10 @@ TEST_F(NuevoProductoReglas, SinLasColumnasOpcionalesNiSeLeenNiSeEscriben) {
   t.Post();
 
   const QStringList ocultos = ControlesOcultosPorColumnas(t);
-  for (const char* c : {"edtPromocion", "chkImprimirFechaDeEnvasado", "edtDiasVencimiento", "edtConsumoPreferente",
-                        "chkPublicarWeb", "edtPuntosFidelizacion", "edtUnidadesPorBulto", "cbNumeroDeImpresora2",
-                        "cbUnidadUMX", "edtCantidadUMX", "edtAgruparPor", "chkOferta", "chkRG532923", "chkIVAExento",
-                        "btnColor"})
+  for (const char* c :
+       {"edtPromocion", "chkImprimirFechaDeEnvasado", "edtDiasVencimiento", "edtConsumoPreferente", "chkPublicarWeb",
+        "edtPuntosFidelizacion", "edtUnidadesPorBulto", "cbNumeroDeImpresora2", "cbUnidadUMX", "edtCantidadUMX",
+        "edtAgruparPor", "chkOferta", "chkRG532923", "chkIVAExento", "btnColor"})
     EXPECT_TRUE(ocultos.contains(c)) << c;
   EXPECT_FALSE(ocultos.contains("edtNombre"));
   EXPECT_TRUE(ColumnasOpcionalesPresentes(t).isEmpty());
@@ -314,7 +315,8 @@ TEST_F(NuevoProductoReglas, FavoritoYEliminacion) {
     const char* nombre;
     const char* codigoFinal;
     const char* nombreFinal;
-  } casos[] = {{" 12 ", " YERBA ", "12", "YERBA"}, {"", "  ", "1", "Producto Eliminado"}, {"7", "", "7", "Producto Eliminado"}};
+  } casos[] = {
+      {" 12 ", " YERBA ", "12", "YERBA"}, {"", "  ", "1", "Producto Eliminado"}, {"7", "", "7", "Producto Eliminado"}};
   for (const auto& c : casos) {
     TProductoEditado e;
     e.Codigo = c.codigo;
@@ -381,7 +383,8 @@ TEST_F(NuevoProductoDemo, CadaControlDelGuardadoFallaUnaVez) {
       {"sin familia", [](TProductoEditado& p, TAjustesProducto&) { p.idFamilia.clear(); }, 1, "Información",
        "Debe seleccionar una familia del listado. Si no hay cree una en Menu > Stock > Listado de Productos", false},
       {"sin proveedor", [](TProductoEditado& p, TAjustesProducto&) { p.idProveedor.clear(); }, 2, "Información",
-       "Debe seleccionar un proveedor del listado. No no hay cree uno en Menu > Compras > Listado de Proveedores", false},
+       "Debe seleccionar un proveedor del listado. No no hay cree uno en Menu > Compras > Listado de Proveedores",
+       false},
       {"código de barras obligatorio",
        [](TProductoEditado& p, TAjustesProducto& a) {
          a.CodigoDeBarrasObligatorio = true;
@@ -390,8 +393,12 @@ TEST_F(NuevoProductoDemo, CadaControlDelGuardadoFallaUnaVez) {
        3, "Información", "Debe ingresar el código de barras.", false},
       {"código duplicado", [](TProductoEditado& p, TAjustesProducto&) { p.Codigo = " 1 "; }, 5, "Información",
        "Código de producto duplicado, por favor ingrese otro.", false},
-      {"rubro con 96", [](TProductoEditado& p, TAjustesProducto&) { p.Tipo = kTipoRubro; p.ImpuestoInterno = 96.0; }, 6,
-       "Información",
+      {"rubro con 96",
+       [](TProductoEditado& p, TAjustesProducto&) {
+         p.Tipo = kTipoRubro;
+         p.ImpuestoInterno = 96.0;
+       },
+       6, "Información",
        "Recuerde que en los rubros el impuesto interno es porcentual. Error de porcentaje muy alto en impuesto interno.",
        false},
       {"vencimiento 100", [](TProductoEditado& p, TAjustesProducto&) { p.DiasVencimiento = 100; }, 7, "Información",
@@ -406,7 +413,8 @@ TEST_F(NuevoProductoDemo, CadaControlDelGuardadoFallaUnaVez) {
          p.EAN[1] = "7790000000011";
        },
        9, "Aparentemente hay un error",
-       "Tiene configurado el producto como fraccionable, pero a su vez tiene configurado codigos de barra EAN13." + seguro,
+       "Tiene configurado el producto como fraccionable, pero a su vez tiene configurado codigos de barra EAN13." +
+           seguro,
        true},
       {"costo mayor al precio", [](TProductoEditado& p, TAjustesProducto&) { p.Costo = 130.01; }, 10,
        "Aparentemente hay un error", "El Precio de costo es mayor al precio de venta." + seguro, true},
@@ -485,12 +493,28 @@ TEST_F(NuevoProductoDemo, UnGuardadoQuePasaRecortaYCompletaLosVacios) {
     const char* caso;
     std::function<void(TProductoEditado&)> poner;
   } pasan[] = {
-      {"rubro con 95", [](TProductoEditado& p) { p.Tipo = kTipoRubro; p.ImpuestoInterno = 95.0; }},
+      {"rubro con 95",
+       [](TProductoEditado& p) {
+         p.Tipo = kTipoRubro;
+         p.ImpuestoInterno = 95.0;
+       }},
       {"un producto con 96 de impuesto interno", [](TProductoEditado& p) { p.ImpuestoInterno = 96.0; }},
-      {"vencimiento y consumo 0 y 99", [](TProductoEditado& p) { p.DiasVencimiento = 0; p.ConsumoPreferente = 99; }},
+      {"vencimiento y consumo 0 y 99",
+       [](TProductoEditado& p) {
+         p.DiasVencimiento = 0;
+         p.ConsumoPreferente = 99;
+       }},
       {"costo igual al precio", [](TProductoEditado& p) { p.Costo = 130.0; }},
-      {"fraccionado sin códigos de barras", [](TProductoEditado& p) { p.Fraccionado = true; p.EAN[0] = " "; }},
-      {"código de barras 3 en un fraccionado", [](TProductoEditado& p) { p.Fraccionado = true; p.EAN[2] = "779"; }},
+      {"fraccionado sin códigos de barras",
+       [](TProductoEditado& p) {
+         p.Fraccionado = true;
+         p.EAN[0] = " ";
+       }},
+      {"código de barras 3 en un fraccionado",
+       [](TProductoEditado& p) {
+         p.Fraccionado = true;
+         p.EAN[2] = "779";
+       }},
   };
   for (const auto& c : pasan) {
     SCOPED_TRACE(c.caso);
@@ -573,7 +597,8 @@ TEST_F(NuevoProductoDemo, ElCodigoDuplicadoEntreLosProductosVivos) {
 
 TEST_F(NuevoProductoDemo, ElCodigoSiguiente) {
   // The demo's codes are plain numbers: the largest one plus one.
-  const qint64 mayor = ObtenerValorQueryDesdeFS("SELECT max(CAST(sCodProducto AS INTEGER)) FROM Productos").toLongLong();
+  const qint64 mayor =
+      ObtenerValorQueryDesdeFS("SELECT max(CAST(sCodProducto AS INTEGER)) FROM Productos").toLongLong();
   ASSERT_GT(mayor, 0);
   EXPECT_EQ(SiguienteCodigoProducto(), QString::number(mayor + 1));
   // Live codes 12, A7 and 0099 beside the seeded ones, now deleted: 100.
@@ -671,8 +696,10 @@ TEST_F(NuevoProductoDemo, UnProductoEditadoVuelveASuFila) {
   // An inactive add-on and a deleted option no longer count.
   Ejecutar("UPDATE ProductosExtendido SET bActivo = 'F' WHERE sTipoExtendido = 'A' AND idProductoExtendido = " +
            QuotedStr(p.id));
-  Ejecutar("UPDATE ProductosExtendido SET DeletedOn = '2026-01-01T00:00:00.000Z' WHERE id IN (SELECT id FROM "
-           "ProductosExtendido WHERE sTipoExtendido = 'O' AND idProductoExtendido = " + QuotedStr(p.id) + " LIMIT 1)");
+  Ejecutar(
+      "UPDATE ProductosExtendido SET DeletedOn = '2026-01-01T00:00:00.000Z' WHERE id IN (SELECT id FROM "
+      "ProductosExtendido WHERE sTipoExtendido = 'O' AND idProductoExtendido = " +
+      QuotedStr(p.id) + " LIMIT 1)");
   // The changes of the window, and a ticked exemption that wins over the list.
   p.CantidadOpcionales = {true, std::nullopt};
   p.CantidadMinima = {false, 2};
@@ -723,7 +750,8 @@ TEST_F(NuevoProductoDemo, LaEliminacionEsUnBorradoLogico) {
 TEST_F(NuevoProductoDemo, UnProductoNuevoSeAgregaConSusValoresPorDefecto) {
   TProductoEditado p = ProductoNuevo(ajustes);
   EXPECT_TRUE(p.Nuevo);
-  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(p.id).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(p.id).hasMatch());
   EXPECT_NE(ProductoNuevo(ajustes).id, p.id);
   EXPECT_EQ(p.TextoIVA, "21");
   TAjustesProducto uruguay = ajustes;
