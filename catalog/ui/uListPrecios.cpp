@@ -239,6 +239,9 @@ TfrmListPrecios::TfrmListPrecios(QWidget* parent) : TfrmBase(parent) {
   dbgProductos->PermitirEdicion(true);
 }
 
+// The grid lets go of the rows before they go.
+TfrmListPrecios::~TfrmListPrecios() { dbgProductos->AsignarDatos(nullptr, {}); }
+
 bool TfrmListPrecios::eventFilter(QObject* Objeto, QEvent* Evento) {
   // A click on a filter's label toggles its box.
   if (Evento->type() == QEvent::MouseButtonRelease)

@@ -31,6 +31,7 @@ class TfrmListPrecios : public TfrmBase {
   Q_OBJECT
 public:
   explicit TfrmListPrecios(QWidget* parent = nullptr);
+  ~TfrmListPrecios() override;
 
   // The main window's in-memory products; when none is handed over the window loads its own.
   TMemTable* Productos = nullptr;

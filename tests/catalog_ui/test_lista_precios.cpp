@@ -4,6 +4,7 @@
 // "Solo Activos" filter; and the main window's command handing it every product.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "app/ucomandos.h"
@@ -28,6 +29,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -50,10 +54,11 @@ protected:
     CapturarLog();
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
-      return s.Botones == TJuegoBotones::SiNo ? TBoton::Si : BotonPorDefecto(s.Botones);
+      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
+      return BotonPorDefecto(s.Botones);
     });
     ASSERT_TRUE(InicializarModelo());
-    for (const char* t : {"Productos", "Familias", "Proveedores", "Compras", "ComprasItems"}) {
+    for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores", "Compras", "ComprasItems"}) {
       QString nota, ids;
       ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
       if (!ExisteTabla(t)) CreaTablaDesdeApi(t);
@@ -94,10 +99,15 @@ protected:
       r << ventana->dbgProductos->ValorEnFila(i, "Nombre").toString();
     return r;
   }
+  // "Cambiar", its question answered Yes; the messages after the question are kept.
   void Cambiar() {
     mensajes.clear();
     ventana->actCambiarPrecios->trigger();
     QCoreApplication::processEvents();
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.front().Titulo, "Confirmación");
+    EXPECT_EQ(mensajes.front().Texto, "¿Confirma cambiar el precio en los productos que se muestran en pantalla?");
+    mensajes.erase(mensajes.begin());
   }
   void Sql(const QString& Sentencia) {
     QString error;
@@ -109,7 +119,8 @@ protected:
   double PrecioLocal(const QString& Nombre) { return Local(Nombre, "rPrecioU").toDouble(); }
   double PrecioNube(const QString& Nombre) {
     QString datos;
-    ObtenerDatosDesdeApi("Productos?filter=" + QUrl::toPercentEncoding("{\"where\":{\"snombre\":\"" + Nombre + "\"}}"), datos);
+    const QString id = Local(Nombre, "id");
+    ObtenerDatosDesdeApi("Productos?filter=" + QUrl::toPercentEncoding("{\"where\":{\"id\":\"" + id + "\"}}"), datos);
     TJsonDocumento d;
     if (!JsonParsear(datos.toUtf8(), d) || !d.IsArray() || d.Empty()) return -1;
     const TJsonValor* v = JsonMiembro(d[0], "rpreciou");
@@ -144,6 +155,7 @@ protected:
   TMemTable productos;
   std::unique_ptr<TfrmListPrecios> ventana;
   std::vector<TSolicitudMensaje> mensajes;
+  bool responderNo = false;
   QString token;
 };
 
@@ -194,7 +206,14 @@ TEST_F(ListaPrecios, SoloLasFilasTildadasSeCambian) {
   const int antes = Puts();
   Cambiar();
   EXPECT_EQ(Puts(), antes);
-  EXPECT_FALSE(Titulos().contains("Información"));
+  EXPECT_TRUE(mensajes.empty()) << Titulos().join('|').toStdString();
+  // Everything ticked, and No to the question: nothing either.
+  ventana->MarcarTodos(true);
+  responderNo = true;
+  Cambiar();
+  EXPECT_EQ(Puts(), antes);
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_DOUBLE_EQ(PrecioLocal(kCola), 2800.0);
 }
 
 TEST_F(ListaPrecios, UnProductoQueNoEstaEnLaTablaDetieneLaCorrida) {
@@ -305,4 +324,29 @@ TEST_F(ListaPreciosMain, ElComandoAbreLaVentanaConTodosLosProductos) {
   ASSERT_NE(a, nullptr);
   a->trigger();
   EXPECT_TRUE(abierta);
+}
+
+TEST_F(ListaPrecios, ElTituloEligeLaColumnaDeBusquedaYLaEtiquetaTildaSuCasilla) {
+  Abrir();
+  QHeaderView* h = ventana->dbgProductos->horizontalHeader();
+  int codigo = -1;
+  for (int c = 0; c < h->count(); ++c)
+    if (ventana->dbgProductos->model()->headerData(c, Qt::Horizontal).toString() == "Codigo") codigo = c;
+  ASSERT_GE(codigo, 0);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(codigo) + 5, h->height() / 2));
+  EXPECT_EQ(TfrmListPrecios::CampoFiltroPrecios, "Codigo");
+  EXPECT_EQ(ventana->lblBuscar->text(), "Filtar por Codigo");
+  Buscar("11");
+  EXPECT_EQ(Nombres(), QStringList{kCola});
+
+  auto* etiqueta = ventana->findChild<QLabel*>("lblSoloActivos");
+  ASSERT_NE(etiqueta, nullptr);
+  QTest::mouseClick(etiqueta, Qt::LeftButton);
+  EXPECT_TRUE(ventana->chkSoloActivos->isChecked());
+  QTest::mouseClick(etiqueta, Qt::LeftButton);
+  EXPECT_FALSE(ventana->chkSoloActivos->isChecked());
+
+  // A new window searches the name again.
+  TfrmListPrecios otra;
+  EXPECT_EQ(TfrmListPrecios::CampoFiltroPrecios, "sNombre");
 }
