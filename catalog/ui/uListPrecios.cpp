@@ -280,13 +280,11 @@ void TfrmListPrecios::showEvent(QShowEvent* Evento) {
 void TfrmListPrecios::CargarCombos() {
   auto llenar = [](QComboBox* Combo, TMemTable& Tabla, const QString& Nombre, const QString& Campo, const QString& Orden) {
     Tabla.Close();
-    try {
-      CreaEstructuraEnDataSet(Nombre, Tabla);
-      CargarTablaEnMemoria(Nombre, Tabla,
-                           QStringLiteral("bActivo='T' AND \"%1\".DeletedOn IS NULL ORDER BY %2").arg(Nombre, Orden));
-    } catch (const std::exception& e) {
-      EscribirLog(QStringLiteral("Cambio de precios: sin ") + Nombre + QStringLiteral(": ") + MensajeDe(e));
-    }
+    QString error;
+    if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM \"%1\" WHERE bActivo='T' AND DeletedOn IS NULL ORDER BY %2")
+                                .arg(Nombre, Orden),
+                            Tabla, &error))
+      EscribirLog(QStringLiteral("Cambio de precios: sin ") + Nombre + QStringLiteral(": ") + error);
     QSignalBlocker b(Combo);
     Combo->clear();
     if (!Tabla.Active()) return;

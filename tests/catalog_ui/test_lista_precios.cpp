@@ -267,7 +267,7 @@ TEST_F(ListaPrecios, UnaEscrituraQueLaNubeRechazaSeMuestraYLaCorridaSigue) {
   EXPECT_DOUBLE_EQ(PrecioNube(kLima), 2860.0);
 }
 
-TEST_F(ListaPrecios, SoloActivosDejaFueraLosInactivosYElProveedorSoloNo) {
+TEST_F(ListaPrecios, SoloActivosDejaFueraLosInactivosYLaFamiliaFiltraPorLaElegida) {
   Sql("UPDATE Productos SET bActivo = 'F' WHERE sNombre = " + QuotedStr(kLima));
   Sql("UPDATE Productos SET bActivo = 'T' WHERE sNombre = " + QuotedStr(kCola));
   Abrir();
@@ -277,6 +277,15 @@ TEST_F(ListaPrecios, SoloActivosDejaFueraLosInactivosYElProveedorSoloNo) {
   EXPECT_EQ(Nombres(), QStringList{kCola});
   ventana->chkSoloActivos->setChecked(false);
   EXPECT_EQ(Nombres(), (QStringList{kCola, kLima}));
+
+  // The family box with the dairy family chosen: its six products, dulce de leche among them.
+  Buscar("");
+  ventana->cbFamilias->setCurrentIndex(ventana->cbFamilias->findText("LACTEOS"));
+  ventana->chkFamilia->setChecked(true);
+  const QStringList lacteos = Nombres();
+  EXPECT_EQ(lacteos.size(), 6);
+  EXPECT_TRUE(lacteos.contains("LECHE ENTERA 1 L"));
+  EXPECT_FALSE(lacteos.contains(kCola));
 }
 
 // --- The main window's command ----------------------------------------------------------------
@@ -317,6 +326,9 @@ TEST_F(ListaPreciosMain, ElComandoAbreLaVentanaConTodosLosProductos) {
     v->show();
     QCoreApplication::processEvents();
     EXPECT_GT(v->sqlqyProductos.RecordCount(), 30);
+    // The combos offer the active families and suppliers.
+    EXPECT_EQ(v->cbFamilias->itemText(0), "ALMACEN");
+    EXPECT_GT(v->cbProveedores->count(), 0);
     EXPECT_TRUE(GuardarCaptura(*v, "lista_precios"));
     return int(mrOk);
   });
