@@ -3,9 +3,11 @@
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "kit/uventanas.h"
+#include "platform/memtable.h"
 
 #include <QPointer>
 
@@ -40,11 +42,35 @@ private:
   QPointer<TfrmMain> m_v;
 };
 
+// The main window's products with no in-memory filter left on: the catalogue's windows list
+// and write every product, whatever the sale screen's search was showing.
+TMemTable* ProductosSinFiltro(TfrmMain& Ventana) {
+  TMemTable* p = Ventana.Tablas.TablaEnMemoria(QStringLiteral("Productos"));
+  if (p) {
+    p->SetFiltered(false);
+    p->SetFilter(QString());
+  }
+  return p;
+}
+
+// What each catalogue window is handed before it shows, by the command that opens it.
+void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* Dialogo) {
+  if (Accion == QLatin1String("actCambiarPrecios")) {
+    if (auto* v = qobject_cast<TfrmListPrecios*>(Dialogo)) v->Productos = ProductosSinFiltro(Ventana);
+  }
+}
+
 }  // namespace
 
 void TfrmMain::CrearCatalogo() {
   m_catalogo = std::make_shared<TCatalogoMain>(this);
   InstalarVentanaPrincipalCatalogo(m_catalogo);
+  if (Comandos) {
+    QPointer<TfrmMain> p(this);
+    Comandos->AntesDeMostrar = [p](const QString& Accion, QDialog* Dialogo) {
+      if (p) AntesDeMostrarCatalogo(*p, Accion, Dialogo);
+    };
+  }
 }
 
 void TfrmMain::QuitarCatalogo() {
@@ -55,4 +81,5 @@ void TfrmMain::QuitarCatalogo() {
 
 void InstalarVentanasCatalogo() {
   InstalarEjecutorModalCatalogo([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListPrecios"), [](QWidget* Padre) -> QWidget* { return new TfrmListPrecios(Padre); });
 }
