@@ -257,6 +257,10 @@ private:
   QString huellaImporte_ = QStringLiteral("0");
   qint64 huellaVentas_ = 0;
   void TomarHuella();
+  // The three figures the fingerprint holds, as subqueries: the box's live movements, their
+  // total, and the sales since the box opened. The refresh reads them and the closing's write
+  // compares them, so both always count the same rows.
+  QStringList SubconsultasHuella() const;
   void Paso(const char* Marca);
   TResultadoCierre Escribir();
   void DespuesDeEscribir(const TOpcionesCierre& Opciones);

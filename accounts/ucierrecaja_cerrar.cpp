@@ -4,7 +4,6 @@
 
 #include "data/ganchos.h"
 #include "data/globales.h"
-#include "data/globales_caja.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
@@ -81,13 +80,10 @@ QString TCierreCaja::SentenciaCerrarCaja(const QStringList& Columnas) const {
          QStringLiteral(" rDiferencia=") + Numero(Diferencia) + QStringLiteral(", ") + QStringLiteral(" rTotMovCaja=") +
          Numero(TotalMovCaja) + QStringLiteral(", ") + QStringLiteral(" UpdatedOn=NULL WHERE id=") + QuotedStr(idCaja);
   // Only the box the last refresh counted: still open, with the same movements and sales.
-  const QString caja = QuotedStr(idCaja);
-  const QString vigentes = CondicionMovCajaVigente();
-  sql += QStringLiteral(" AND fCierre IS NULL AND (SELECT COUNT(*) FROM MovCaja WHERE idCaja=") + caja + vigentes +
-         QStringLiteral(")=") + QString::number(huellaMovimientos_) +
-         QStringLiteral(" AND (SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=") + caja + vigentes +
-         QStringLiteral(")=") + huellaImporte_ + QStringLiteral(" AND (SELECT COUNT(*) FROM Ventas WHERE idPV=") +
-         QString::number(idPV) + QStringLiteral(" AND fCarga >= Cajas.fInicio)=") + QString::number(huellaVentas_);
+  const QStringList h = SubconsultasHuella();
+  sql += QStringLiteral(" AND fCierre IS NULL AND ") + h[0] + QLatin1Char('=') + QString::number(huellaMovimientos_) +
+         QStringLiteral(" AND ") + h[1] + QLatin1Char('=') + huellaImporte_ + QStringLiteral(" AND ") + h[2] +
+         QLatin1Char('=') + QString::number(huellaVentas_);
   return sql;
 }
 

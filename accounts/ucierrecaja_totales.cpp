@@ -150,8 +150,9 @@ void TCierreCaja::ActualizarTotales() {
   FechaAperturaCaja = inicio.isEmpty() ? TFechaHora() : ISOAFecha(inicio);
 
   QString error;
-  if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM FAMILIAS WHERE bActivo='T' AND DeletedOn IS NULL ORDER BY sFamilia"),
-                          Familias, &error))
+  if (!CargarQueryDesdeFS(
+          QStringLiteral("SELECT * FROM FAMILIAS WHERE bActivo='T' AND DeletedOn IS NULL ORDER BY sFamilia"), Familias,
+          &error))
     throw Excepcion(error);
   Paso("14");
   TomarHuella();
@@ -162,12 +163,13 @@ void TCierreCaja::CargarMovCaja() {
   TotalMovCaja = 0;
   FilasMovCaja.clear();
   if (idCaja.isEmpty()) return;
-  const QString sql =
-      QStringLiteral("SELECT COALESCE(T.sTipoMovCaja, M.sTipoMovCaja) AS sTipoMovCaja, SUM(M.rImporte) AS Saldo "
-                     "FROM MovCaja M LEFT JOIN TiposMovCaja T ON T.id = M.idTipoMovCaja WHERE M.idCaja=") +
-      QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + Pv() +
-      QStringLiteral(" AND M.idVenta IS NULL AND M.idCliente IS NULL") + CondicionMovCajaVigente(QStringLiteral("M")) +
-      QStringLiteral(" GROUP BY COALESCE(T.sTipoMovCaja, M.sTipoMovCaja)");
+  const QString sql = QStringLiteral(
+                          "SELECT COALESCE(T.sTipoMovCaja, M.sTipoMovCaja) AS sTipoMovCaja, SUM(M.rImporte) AS Saldo "
+                          "FROM MovCaja M LEFT JOIN TiposMovCaja T ON T.id = M.idTipoMovCaja WHERE M.idCaja=") +
+                      QuotedStr(idCaja) + QStringLiteral(" AND M.idPV=") + Pv() +
+                      QStringLiteral(" AND M.idVenta IS NULL AND M.idCliente IS NULL") +
+                      CondicionMovCajaVigente(QStringLiteral("M")) +
+                      QStringLiteral(" GROUP BY COALESCE(T.sTipoMovCaja, M.sTipoMovCaja)");
   TMemTable q;
   QString error;
   if (!CargarQueryDesdeFS(sql, q, &error)) throw Excepcion(error);
@@ -182,14 +184,21 @@ void TCierreCaja::CargarMovCaja() {
   TotalMovCaja = ImporteCierre(TotalMovCaja);
 }
 
+QStringList TCierreCaja::SubconsultasHuella() const {
+  const QString caja = QuotedStr(idCaja), vigentes = CondicionMovCajaVigente();
+  return {QStringLiteral("(SELECT COUNT(*) FROM MovCaja WHERE idCaja=") + caja + vigentes + QLatin1Char(')'),
+          QStringLiteral("(SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=") + caja + vigentes +
+              QLatin1Char(')'),
+          QStringLiteral("(SELECT COUNT(*) FROM Ventas WHERE idPV=") + Pv() +
+              QStringLiteral(" AND fCarga >= (SELECT fInicio FROM Cajas WHERE id=") + caja + QStringLiteral("))")};
+}
+
 void TCierreCaja::TomarHuella() {
   TMemTable q;
   QString error;
-  const QString sql =
-      QStringLiteral("SELECT (SELECT COUNT(*) FROM MovCaja WHERE idCaja=%1%3) AS n, "
-                     "(SELECT ROUND(TOTAL(rImporte), 4) FROM MovCaja WHERE idCaja=%1%3) AS t, "
-                     "(SELECT COUNT(*) FROM Ventas WHERE idPV=%2 AND fCarga >= (SELECT fInicio FROM Cajas WHERE id=%1)) AS v")
-          .arg(QuotedStr(idCaja), Pv(), CondicionMovCajaVigente());
+  const QStringList h = SubconsultasHuella();
+  const QString sql = QStringLiteral("SELECT ") + h[0] + QStringLiteral(" AS n, ") + h[1] + QStringLiteral(" AS t, ") +
+                      h[2] + QStringLiteral(" AS v");
   if (!CargarQueryDesdeFS(sql, q, &error)) throw Excepcion(error);
   huellaMovimientos_ = q.FieldByName(QStringLiteral("n")).AsInteger();
   huellaImporte_ = FormatearNumeroSQL(q.FieldByName(QStringLiteral("t")).AsFloat());
@@ -218,11 +227,11 @@ int TipoDetallePanel(const QString& Panel) {
   static const struct {
     const char* Panel;
     int Tipo;
-  } kTabla[] = {{"pnlTarjetas", 0},   {"pnlMercadoPago", 1},     {"pnlACredito", 2},  {"pnlGiftCards", 3},
-                {"pnlCheques", 4},    {"pnlTransferencias", 5},  {"pnlPosnet", 6},    {"pnlClover", 7},
-                {"pnlQRBind", 8},     {"pnlSuperPos", 9},        {"pnlCashOutMP", 10}, {"pnlUnicobros", 11},
-                {"pnlPayway", 12},    {"pnlPagar20", 13},        {"pnlPagar21", 14},  {"pnlPagar22", 15},
-                {"pnlPagar23", 16},   {"pnlPagar24", 17}};
+  } kTabla[] = {{"pnlTarjetas", 0}, {"pnlMercadoPago", 1},    {"pnlACredito", 2},   {"pnlGiftCards", 3},
+                {"pnlCheques", 4},  {"pnlTransferencias", 5}, {"pnlPosnet", 6},     {"pnlClover", 7},
+                {"pnlQRBind", 8},   {"pnlSuperPos", 9},       {"pnlCashOutMP", 10}, {"pnlUnicobros", 11},
+                {"pnlPayway", 12},  {"pnlPagar20", 13},       {"pnlPagar21", 14},   {"pnlPagar22", 15},
+                {"pnlPagar23", 16}, {"pnlPagar24", 17}};
   for (const auto& f : kTabla)
     if (Panel == QLatin1String(f.Panel)) return f.Tipo;
   return -1;
@@ -233,10 +242,10 @@ TAvisoPendientes AvisoDocumentosPendientes() {
   const bool panama = sPais.trimmed().toLower() == QLatin1String("panama");
   a.Caption = panama ? QStringLiteral("Hay PSP pendientes") : QStringLiteral("Hay CAEA pendientes");
   const QString comun = QStringLiteral("bAnulado<>'T' AND idPV=") + Pv();
-  const QString condicion =
-      panama ? comun + QStringLiteral(" AND idTipoDoc='PSP' AND DeletedOn IS NULL")
-             : comun + QStringLiteral(" AND idPVCAEA<>0 AND rTotBruto>0.03 AND (fCAEAInformado IS NULL OR "
-                                      "fCAEAInformado='') AND DeletedOn IS NULL AND idPVCAEA IS NOT NULL");
+  const QString condicion = panama ? comun + QStringLiteral(" AND idTipoDoc='PSP' AND DeletedOn IS NULL")
+                                   : comun + QStringLiteral(
+                                                 " AND idPVCAEA<>0 AND rTotBruto>0.03 AND (fCAEAInformado IS NULL OR "
+                                                 "fCAEAInformado='') AND DeletedOn IS NULL AND idPVCAEA IS NOT NULL");
   try {
     a.Visible = ObtenerValorTablaIntDesdeFS(QStringLiteral("Count()"), QStringLiteral("Ventas"), condicion) > 0;
   } catch (const std::exception& e) {

@@ -23,7 +23,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QDialog;
@@ -44,9 +46,9 @@ enum TMarcaComando : unsigned {
 
 struct TDefinicionComando {
   const char* Nombre;
-  const char* Texto;   // the caption ("" when the action shows only its hint)
-  const char* Ayuda;   // the hint ("" when none)
-  const char* Atajo;   // portable key text ("Ctrl+F10"), "" when none
+  const char* Texto;  // the caption ("" when the action shows only its hint)
+  const char* Ayuda;  // the hint ("" when none)
+  const char* Atajo;  // portable key text ("Ctrl+F10"), "" when none
   const char* Categoria;
   unsigned Marcas;
 };
@@ -69,8 +71,8 @@ const QStringList& ComandosDeVentaElegida();
 // screen key and title reported while it is open ("" when none is reported), and whether the
 // product search box and the product filter are cleared first.
 struct TComandoVentana {
-  const char* Nombre;        // the action (or menu item) name
-  const char* Ventana;       // the factory name: the window class
+  const char* Nombre;   // the action (or menu item) name
+  const char* Ventana;  // the factory name: the window class
   const char* ClaveVista;
   const char* TituloVista;
   bool LimpiaBuscador;
@@ -82,8 +84,8 @@ const TComandoVentana* BuscarComandoVentana(const QString& Nombre);
 // without action of its own (its object name, with its caption).
 struct TItemMenu {
   enum TTipo { Accion, Separador, Submenu, Item } Tipo;
-  const char* Nombre;   // action or item object name; the submenu's object name
-  const char* Texto;    // caption of an Item or Submenu
+  const char* Nombre;  // action or item object name; the submenu's object name
+  const char* Texto;   // caption of an Item or Submenu
 };
 // The four grid menus whose items the options menu copies, and the two small grid menus.
 // Names: "PopupMenuVentas", "PopupMenuMovStock", "PopupMenuCajas", "PopupMenuCompras",
@@ -135,6 +137,12 @@ public:
   // another subsystem. The command becomes available at the next AplicarSeguridad (or at once
   // when it was only waiting for its handler).
   void InstalarManejador(const QString& Nombre, std::function<void()> Manejador);
+  // One handler per command name, each a member function of the object that owns the commands.
+  template <class T>
+  void InstalarManejadores(T* Objeto, std::initializer_list<std::pair<const char*, void (T::*)()>> Manejadores) {
+    for (const auto& [nombre, metodo] : Manejadores)
+      InstalarManejador(QString::fromLatin1(nombre), [Objeto, metodo = metodo] { (Objeto->*metodo)(); });
+  }
   // Whether the command has a handler now (its own, an installed one, or a window factory).
   bool Disponible(const QString& Nombre) const;
   // Runs a command's handler directly, as the buttons that "run the handler of" do; false when
@@ -181,17 +189,17 @@ public:
   std::function<void(const QString& Campo, const QString& Valor)> UbicarCliente;
   std::function<void(int Posicion)> PosicionarSplitter;
   std::function<void()> RecolocarTour;
-  std::function<void()> MostrarAyuda;               // the guided tour
-  std::function<void()> SalirModoEdicionPanel;      // the customisable panel saves its layout
+  std::function<void()> MostrarAyuda;           // the guided tour
+  std::function<void()> SalirModoEdicionPanel;  // the customisable panel saves its layout
   std::function<int()> AlturaEncabezado;
   std::function<void(const QString& Texto, bool Alerta)> MostrarEstadoSincro;  // lblSincro
-  std::function<void(const QString& Texto)> MostrarInfo;                      // lblInfo
-  std::function<bool()> Ocupado;                 // a charge, a table closing or a reprint runs
+  std::function<void(const QString& Texto)> MostrarInfo;                       // lblInfo
+  std::function<bool()> Ocupado;  // a charge, a table closing or a reprint runs
   std::function<bool()> RecargandoMesa;
   std::function<void()> CambiarAMesa;
   std::function<void(bool SiempreVisible, int Mesa)> MostrarSelectorMesas;
   std::function<int()> NumeroMesaActual;
-  std::function<void()> CambiaLista;             // applies iListaDePreciosActual to the sale
+  std::function<void()> CambiaLista;  // applies iListaDePreciosActual to the sale
   std::function<void()> DetenerSincro;
   std::function<void(QDialog* Ventana)> AlAceptarCambio;  // shows the sale and issues the credit note
   std::function<std::optional<QString>()> PaywayObtenerAccessToken;

@@ -153,16 +153,14 @@ void TfrmMain::CrearCaja() {
     });
 
   if (Comandos) {
-    const std::pair<const char*, void (TfrmMain::*)()> manejadores[] = {
-        {"actAnularMovCaja", &TfrmMain::actAnularMovCajaExecute},
-        {"actArqueoMovCaja", &TfrmMain::actArqueoMovCajaExecute},
-        // The movements menu's own entry runs the same count.
-        {"miArqueoDeBilletes", &TfrmMain::actArqueoMovCajaExecute},
-        {"actExportarCajas", &TfrmMain::actExportarCajasExecute},
-        {"actExportarMovCaja", &TfrmMain::actExportarMovCajaExecute},
-    };
-    for (const auto& [nombre, metodo] : manejadores)
-      Comandos->InstalarManejador(QString::fromLatin1(nombre), [this, metodo = metodo] { (this->*metodo)(); });
+    Comandos->InstalarManejadores<TfrmMain>(this, {
+                                                      {"actAnularMovCaja", &TfrmMain::actAnularMovCajaExecute},
+                                                      {"actArqueoMovCaja", &TfrmMain::actArqueoMovCajaExecute},
+                                                      // The movements menu's own entry runs the same count.
+                                                      {"miArqueoDeBilletes", &TfrmMain::actArqueoMovCajaExecute},
+                                                      {"actExportarCajas", &TfrmMain::actExportarCajasExecute},
+                                                      {"actExportarMovCaja", &TfrmMain::actExportarMovCajaExecute},
+                                                  });
   }
   // A manual movement recorded from the tab, the panel or the closing window shows in the list.
   RecargarCajas = [this] { btnMostrarCajasClick(); };

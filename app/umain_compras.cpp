@@ -106,14 +106,13 @@ void TfrmMain::CrearCompras() {
   // Both tabs show their payments from the one dataset: the tab coming into view reloads it.
   if (paginas) connect(paginas, &QTabWidget::currentChanged, this, [this] { CargarPagosDeLaPestana(); });
 
-  const std::pair<const char*, void (TfrmMain::*)()> manejadores[] = {
-      {"actAnularCompra", &TfrmMain::actAnularCompraExecute},
-      {"actComprasGenerarNotaDeCredito", &TfrmMain::actComprasGenerarNotaDeCreditoExecute},
-      {"actExportarCompras", &TfrmMain::actExportarComprasExecute},
-      {"actExportarComprasItems", &TfrmMain::actExportarComprasItemsExecute},
-  };
-  for (const auto& [nombre, metodo] : manejadores)
-    Comandos->InstalarManejador(QString::fromLatin1(nombre), [this, metodo = metodo] { (this->*metodo)(); });
+  Comandos->InstalarManejadores<TfrmMain>(
+      this, {
+                {"actAnularCompra", &TfrmMain::actAnularCompraExecute},
+                {"actComprasGenerarNotaDeCredito", &TfrmMain::actComprasGenerarNotaDeCreditoExecute},
+                {"actExportarCompras", &TfrmMain::actExportarComprasExecute},
+                {"actExportarComprasItems", &TfrmMain::actExportarComprasItemsExecute},
+            });
   // Nothing is chosen yet: the row's commands start hidden.
   dssqlqyComprasDataChange();
 }

@@ -2,21 +2,21 @@
 
 #include "app/umain_imprimir.h"
 
-#include "kit/uchangelog.h"
-#include "kit/uinputquery.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_fiscal.h"
-#include "orders/upedidos_venta.h"
 #include "app/umain_venta.h"
 #include "app/uprincipal_cobro.h"
-#include "kit/uventanas.h"
 #include "checkout/utarjetas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_clienteventa.h"
 #include "data/globales_utilidades.h"
 #include "einvoice/ufepanama.h"
+#include "kit/uchangelog.h"
+#include "kit/uinputquery.h"
+#include "kit/uventanas.h"
+#include "orders/upedidos_venta.h"
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 #include "printing/ui/uqrmesas_ui.h"
@@ -30,8 +30,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace {
 
@@ -194,9 +194,13 @@ void TImpresionPrincipal::PreviaPresupuesto(bool Cargado) {
   Reportes.DesvincularPresupuestoItems();
 }
 
-void TImpresionPrincipal::actMainImprimirPresupuestoExecute() { PreviaPresupuesto(Reportes.CargarReportePresupuesto()); }
+void TImpresionPrincipal::actMainImprimirPresupuestoExecute() {
+  PreviaPresupuesto(Reportes.CargarReportePresupuesto());
+}
 void TImpresionPrincipal::actPresupuesto80mmExecute() { PreviaPresupuesto(Reportes.CargarReportePresupuesto80mm()); }
-void TImpresionPrincipal::actComprobanteEntregaExecute() { PreviaPresupuesto(Reportes.CargarReporteComprobanteEntrega()); }
+void TImpresionPrincipal::actComprobanteEntregaExecute() {
+  PreviaPresupuesto(Reportes.CargarReporteComprobanteEntrega());
+}
 void TImpresionPrincipal::actMainRemitoExecute() { PreviaPresupuesto(Reportes.CargarReporteMainRemito()); }
 
 void TImpresionPrincipal::actPresupuestoESCPOSExecute() {
@@ -249,8 +253,9 @@ void TImpresionPrincipal::actReimprimirTiqueDeCambioExecute() {
   int cantidad = 1;
   if (PreguntarCantidadAImprimirTiqueDeCambio) {
     QString valor = QStringLiteral("1");
-    if (IngresarCodigoNumerico(QStringLiteral("Cantidad a Imprimir"),
-                               QStringLiteral("Cantidad de ticket de cambio a imprimir. Ingrese cero para no imprimir."), valor)) {
+    if (IngresarCodigoNumerico(
+            QStringLiteral("Cantidad a Imprimir"),
+            QStringLiteral("Cantidad de ticket de cambio a imprimir. Ingrese cero para no imprimir."), valor)) {
       bool ok = false;
       const int n = valor.trimmed().toInt(&ok);
       if (ok) cantidad = n;
@@ -308,22 +313,21 @@ void TfrmMain::CrearImpresion() {
   if (QWidget* boton = findChild<QWidget*>(QStringLiteral("sbImprimirLeyenda")))
     if (QBoxLayout* fila = FilaDe(boton->parentWidget() ? boton->parentWidget()->layout() : nullptr, boton))
       fila->insertWidget(fila->indexOf(boton) + 1, p->lblLeyendaImpresion);
-  const std::pair<const char*, void (TImpresionPrincipal::*)()> manejadores[] = {
-      {"actMainImprimirVenta", &TImpresionPrincipal::actMainImprimirVentaExecute},
-      {"actImprimirGuardarTicket", &TImpresionPrincipal::actImprimirGuardarTicketExecute},
-      {"actVentasReimprimirTicket", &TImpresionPrincipal::actVentasReimprimirTicketExecute},
-      {"actMainImprimirPresupuesto", &TImpresionPrincipal::actMainImprimirPresupuestoExecute},
-      {"actPresupuestoESCPOS", &TImpresionPrincipal::actPresupuestoESCPOSExecute},
-      {"actComprobanteEntrega", &TImpresionPrincipal::actComprobanteEntregaExecute},
-      {"actMainRemito", &TImpresionPrincipal::actMainRemitoExecute},
-      {"actPresupuesto80mm", &TImpresionPrincipal::actPresupuesto80mmExecute},
-      {"actMovStockImprimirRemito", &TImpresionPrincipal::actMovStockImprimirRemitoExecute},
-      {"actReimprimirMovCaja", &TImpresionPrincipal::actReimprimirMovCajaExecute},
-      {"actLeyendaImpresion", &TImpresionPrincipal::actLeyendaImpresionExecute},
-      {"actReimprimirTiqueDeCambio", &TImpresionPrincipal::actReimprimirTiqueDeCambioExecute},
-  };
-  for (const auto& [nombre, metodo] : manejadores)
-    Comandos->InstalarManejador(QString::fromLatin1(nombre), [p, metodo = metodo] { (p->*metodo)(); });
+  Comandos->InstalarManejadores<TImpresionPrincipal>(
+      p, {
+             {"actMainImprimirVenta", &TImpresionPrincipal::actMainImprimirVentaExecute},
+             {"actImprimirGuardarTicket", &TImpresionPrincipal::actImprimirGuardarTicketExecute},
+             {"actVentasReimprimirTicket", &TImpresionPrincipal::actVentasReimprimirTicketExecute},
+             {"actMainImprimirPresupuesto", &TImpresionPrincipal::actMainImprimirPresupuestoExecute},
+             {"actPresupuestoESCPOS", &TImpresionPrincipal::actPresupuestoESCPOSExecute},
+             {"actComprobanteEntrega", &TImpresionPrincipal::actComprobanteEntregaExecute},
+             {"actMainRemito", &TImpresionPrincipal::actMainRemitoExecute},
+             {"actPresupuesto80mm", &TImpresionPrincipal::actPresupuesto80mmExecute},
+             {"actMovStockImprimirRemito", &TImpresionPrincipal::actMovStockImprimirRemitoExecute},
+             {"actReimprimirMovCaja", &TImpresionPrincipal::actReimprimirMovCajaExecute},
+             {"actLeyendaImpresion", &TImpresionPrincipal::actLeyendaImpresionExecute},
+             {"actReimprimirTiqueDeCambio", &TImpresionPrincipal::actReimprimirTiqueDeCambioExecute},
+         });
 }
 
 void InstalarVentanasImpresion() {
@@ -339,5 +343,6 @@ void InstalarVentanasImpresion() {
       });
     return v;
   });
-  InstalarFabricaVentana(QStringLiteral("TfrmQRMesas"), [](QWidget* Padre) -> QWidget* { return new TfrmQRMesas(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmQRMesas"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmQRMesas(Padre); });
 }

@@ -199,22 +199,21 @@ void TfrmMain::CrearStock() {
       if (PestanaStock->edtProductoMovStock->isEnabled()) PestanaStock->edtProductoMovStock->setFocus();
     };
 
-  const std::pair<const char*, void (TfrmMain::*)()> manejadores[] = {
-      {"actNuevoMovStock", &TfrmMain::actNuevoMovStockExecute},
-      {"actNuevaTransferenciaStock", &TfrmMain::actNuevaTransferenciaStockExecute},
-      {"actMovStockPedidoReposicion", &TfrmMain::actMovStockPedidoReposicionExecute},
-      {"actAplicarMovStock", &TfrmMain::actAplicarMovStockExecute},
-      {"actAnularMovStock", &TfrmMain::actAnularMovStockExecute},
-      {"actRecibirMovStock", &TfrmMain::actRecibirMovStockExecute},
-      {"actMovStockInfo", &TfrmMain::actMovStockInfoExecute},
-      {"actMovStockCargarSugeridoDias", &TfrmMain::actMovStockCargarSugeridoDiasExecute},
-      {"actMovStockCargarSugeridoStockMinimo", &TfrmMain::actMovStockCargarSugeridoStockMinimoExecute},
-      {"actExportarMovStock", &TfrmMain::actExportarMovStockExecute},
-      {"actExportarMovStockItems", &TfrmMain::actExportarMovStockItemsExecute},
-      {"actCargarComoVenta", &TfrmMain::actCargarComoVentaExecute},
-  };
-  for (const auto& [nombre, metodo] : manejadores)
-    Comandos->InstalarManejador(QString::fromLatin1(nombre), [this, metodo = metodo] { (this->*metodo)(); });
+  Comandos->InstalarManejadores<TfrmMain>(
+      this, {
+                {"actNuevoMovStock", &TfrmMain::actNuevoMovStockExecute},
+                {"actNuevaTransferenciaStock", &TfrmMain::actNuevaTransferenciaStockExecute},
+                {"actMovStockPedidoReposicion", &TfrmMain::actMovStockPedidoReposicionExecute},
+                {"actAplicarMovStock", &TfrmMain::actAplicarMovStockExecute},
+                {"actAnularMovStock", &TfrmMain::actAnularMovStockExecute},
+                {"actRecibirMovStock", &TfrmMain::actRecibirMovStockExecute},
+                {"actMovStockInfo", &TfrmMain::actMovStockInfoExecute},
+                {"actMovStockCargarSugeridoDias", &TfrmMain::actMovStockCargarSugeridoDiasExecute},
+                {"actMovStockCargarSugeridoStockMinimo", &TfrmMain::actMovStockCargarSugeridoStockMinimoExecute},
+                {"actExportarMovStock", &TfrmMain::actExportarMovStockExecute},
+                {"actExportarMovStockItems", &TfrmMain::actExportarMovStockItemsExecute},
+                {"actCargarComoVenta", &TfrmMain::actCargarComoVentaExecute},
+            });
   // Nothing is chosen yet: the row's commands start hidden.
   dssqlqyMovStockDataChange();
 }

@@ -138,17 +138,16 @@ bool CargarDevolucion(TfrmMain& V) {
 }  // namespace
 
 void TfrmMain::InstalarComandosVentas() {
-  const std::pair<const char*, void (TfrmMain::*)()> manejadores[] = {
-      {"actAnularVenta", &TfrmMain::actAnularVentaExecute},
-      {"actPagarVentaACredito", &TfrmMain::actPagarVentaACreditoExecute},
-      {"actGenerarNC", &TfrmMain::actGenerarNCExecute},
-      {"actGenerarNCVenta", &TfrmMain::actGenerarNCVentaExecute},
-      {"actConvertirPSPaFV", &TfrmMain::actConvertirPSPaFVExecute},
-      {"actInformarCAEA", &TfrmMain::actInformarCAEAExecute},
-      {"actVentasEnviarPorCorreo", &TfrmMain::actVentasEnviarPorCorreoExecute},
-  };
-  for (const auto& [nombre, metodo] : manejadores)
-    Comandos->InstalarManejador(QString::fromLatin1(nombre), [this, metodo = metodo] { (this->*metodo)(); });
+  Comandos->InstalarManejadores<TfrmMain>(this,
+                                          {
+                                              {"actAnularVenta", &TfrmMain::actAnularVentaExecute},
+                                              {"actPagarVentaACredito", &TfrmMain::actPagarVentaACreditoExecute},
+                                              {"actGenerarNC", &TfrmMain::actGenerarNCExecute},
+                                              {"actGenerarNCVenta", &TfrmMain::actGenerarNCVentaExecute},
+                                              {"actConvertirPSPaFV", &TfrmMain::actConvertirPSPaFVExecute},
+                                              {"actInformarCAEA", &TfrmMain::actInformarCAEAExecute},
+                                              {"actVentasEnviarPorCorreo", &TfrmMain::actVentasEnviarPorCorreoExecute},
+                                          });
 }
 
 // --- Cancelling ---------------------------------------------------------------------------------
