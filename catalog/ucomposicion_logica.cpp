@@ -186,8 +186,8 @@ bool TComposicionLogica::CargarProductosExtendidos(QString& Error) {
   return ok;
 }
 
-TComposicionLogica::TAlta TComposicionLogica::AgregarProductoExtendido(const QString& idComponente, const QString& Nombre,
-                                                                       double Cantidad) {
+TComposicionLogica::TAlta TComposicionLogica::AgregarProductoExtendido(const QString& idComponente,
+                                                                       const QString& Nombre, double Cantidad) {
   // The duplicate check reads the grid's rows, this session's additions among them.
   const int columna = Filas.IndiceCampo(QStringLiteral("idProducto"));
   for (int i = 0; i < Filas.RecordCount(); ++i)
@@ -260,8 +260,8 @@ TComposicionLogica::TCambio TComposicionLogica::GuardarCambioFila() {
   const QVariant activoAntes = almacen->FieldByName(QStringLiteral("bActivo")).AsVariant();
   const double cantidad = cantidadFila.isNull() ? 0.0 : cantidadFila.toDouble();
   // Exact: a quantity changed in its last decimal is a change.
-  const bool mismaCantidad =
-      cantidadFila.isNull() ? cantidadAntes.isNull() : (!cantidadAntes.isNull() && cantidadAntes.toDouble() == cantidad);
+  const bool mismaCantidad = cantidadFila.isNull() ? cantidadAntes.isNull()
+                                                   : (!cantidadAntes.isNull() && cantidadAntes.toDouble() == cantidad);
   if (mismaCantidad && activoFila == activoAntes.toString()) return TCambio::SinCambios;
 
   QString error;

@@ -60,7 +60,8 @@ TComposicionProducto::TComposicionProducto(const QString& Tipo, QWidget* parent)
   cantidad.Editable = true;
   TColumnaGrilla activo = Col(QStringLiteral("bActivo"), QStringLiteral("Activo"));
   activo.Casilla = true;
-  dbgMovStockItems->AsignarDatos(&Logica.Filas, {Col(QStringLiteral("sNombre"), QStringLiteral("Producto")), cantidad, activo});
+  dbgMovStockItems->AsignarDatos(&Logica.Filas,
+                                 {Col(QStringLiteral("sNombre"), QStringLiteral("Producto")), cantidad, activo});
   dbgMovStockItems->PermitirEdicion(true);
   dbgMovStockItems->installEventFilter(this);
   dbgMovStockItems->viewport()->installEventFilter(this);
@@ -114,10 +115,11 @@ void TComposicionProducto::MostrarDesplegable(bool Mostrar) {
   if (Mostrar && m_busqueda) {
     // The list follows the products only while it is open: a closed one costs them nothing.
     if (!m_desplegable) {
-      ProductosGrid->AsignarDatos(m_busqueda, {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
-                                               Col(QStringLiteral("sNombre"), QStringLiteral("Producto")),
-                                               Col(QStringLiteral("rPrecioU"), QStringLiteral("Precio Unit."), QStringLiteral("$ #,##0.00")),
-                                               Col(QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##"))});
+      ProductosGrid->AsignarDatos(
+          m_busqueda, {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
+                       Col(QStringLiteral("sNombre"), QStringLiteral("Producto")),
+                       Col(QStringLiteral("rPrecioU"), QStringLiteral("Precio Unit."), QStringLiteral("$ #,##0.00")),
+                       Col(QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##"))});
     } else {
       ProductosGrid->Refrescar();
     }
@@ -230,11 +232,13 @@ QChar TComposicionProducto::dbgMovStockItemsKeyPress(QChar Tecla) const {
 }
 
 void TComposicionProducto::CantidadEditada(int Fila, const QString& Campo, const QVariant& Valor) {
-  if (Campo.compare(QLatin1String("rCantidad"), Qt::CaseInsensitive) != 0 || Fila < 0 || Fila >= Logica.Filas.RecordCount())
+  if (Campo.compare(QLatin1String("rCantidad"), Qt::CaseInsensitive) != 0 || Fila < 0 ||
+      Fila >= Logica.Filas.RecordCount())
     return;
   Logica.Filas.MoverA(Fila);
   Logica.Filas.Edit();
-  Logica.Filas.FieldByName(QStringLiteral("rCantidad")).SetValue(Valor.isNull() ? QVariant() : QVariant(Valor.toDouble()));
+  Logica.Filas.FieldByName(QStringLiteral("rCantidad"))
+      .SetValue(Valor.isNull() ? QVariant() : QVariant(Valor.toDouble()));
   Logica.Filas.Post();
   dssqlqryRecetaAfterEdit();
 }
@@ -261,8 +265,8 @@ bool TComposicionProducto::eventFilter(QObject* Objeto, QEvent* Evento) {
     const int tecla = k->key();
     // The box's keys come before the window's shortcuts (Escape closes the editor, Enter is its
     // default button) while they mean something here.
-    const bool propia = EsEnter(tecla) || tecla == Qt::Key_Down || tecla == Qt::Key_Up ||
-                        (tecla == Qt::Key_Escape && m_desplegable);
+    const bool propia =
+        EsEnter(tecla) || tecla == Qt::Key_Down || tecla == Qt::Key_Up || (tecla == Qt::Key_Escape && m_desplegable);
     if (tipo == QEvent::ShortcutOverride) {
       if (propia) Evento->accept();
       return propia;
@@ -279,9 +283,11 @@ bool TComposicionProducto::eventFilter(QObject* Objeto, QEvent* Evento) {
       return ProductosGridKeyDown(k->key());
     }
   }
-  // A cell editor opened in the grid takes the decimal key as the locale's separator.
-  if (Objeto == dbgMovStockItems->viewport() && tipo == QEvent::ChildAdded) {
-    if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(Evento)->child())) editor->installEventFilter(this);
+  // A cell editor opened in the grid takes the decimal key as the locale's separator (watched from
+  // its polish: when it is added it is not a line edit yet).
+  if (Objeto == dbgMovStockItems->viewport() && tipo == QEvent::ChildPolished) {
+    if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(Evento)->child()))
+      editor->installEventFilter(this);
   }
   if (tipo == QEvent::KeyPress && qobject_cast<QLineEdit*>(Objeto) && Objeto != edtProducto) {
     auto* k = static_cast<QKeyEvent*>(Evento);
@@ -295,7 +301,8 @@ bool TComposicionProducto::eventFilter(QObject* Objeto, QEvent* Evento) {
     }
   }
   // Space ticks or unticks "Activo" of the current row (an open cell editor has the keys itself).
-  if (Objeto == dbgMovStockItems && tipo == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space) {
+  if (Objeto == dbgMovStockItems && tipo == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space) {
     const int fila = dbgMovStockItems->FilaDatos(dbgMovStockItems->currentIndex().row());
     if (fila >= 0) {
       dbgMovStockItemsUserCheckboxState(fila);

@@ -40,10 +40,10 @@ public:
   TBusquedaComposicion Busqueda;
 
   QLabel* lblBuscar = nullptr;
-  QLineEdit* edtProducto = nullptr;          // edtProductoReceta / edtProductoOpcionales / edtProductoAdicionales
-  QTimer tmrBuscarMovStockItem;              // 50 ms after the last key
-  TGrillaConPie* ProductosGrid = nullptr;    // the drop-down list of the search
-  TGrillaConPie* dbgMovStockItems = nullptr; // dbgMovStockItems / dbgMovStockItems1 / dbgMovStockItems2
+  QLineEdit* edtProducto = nullptr;           // edtProductoReceta / edtProductoOpcionales / edtProductoAdicionales
+  QTimer tmrBuscarMovStockItem;               // 50 ms after the last key
+  TGrillaConPie* ProductosGrid = nullptr;     // the drop-down list of the search
+  TGrillaConPie* dbgMovStockItems = nullptr;  // dbgMovStockItems / dbgMovStockItems1 / dbgMovStockItems2
 
   // Whether the drop-down list shows (visible or not, the tab itself).
   bool DesplegableAbierto() const;

@@ -18,8 +18,8 @@
 #include "tests/sync/nube_prueba.h"
 #include "tools/nube-local/modelo.h"
 
-#include <QUrl>
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace {
 
@@ -85,11 +85,13 @@ protected:
   }
   // A column of the local row and of the cloud's row of a composition row ("" when it has none).
   QString Local(const QString& id, const QString& Columna) {
-    return ObtenerValorQueryDesdeFS("SELECT " + Columna + " FROM Productosextendido WHERE id = " + QuotedStr(id)).toString();
+    return ObtenerValorQueryDesdeFS("SELECT " + Columna + " FROM Productosextendido WHERE id = " + QuotedStr(id))
+        .toString();
   }
   QString Nube(const QString& id, const char* Columna) {
     QString datos;
-    ObtenerDatosDesdeApi("Productosextendido?filter=" + QUrl::toPercentEncoding("{\"where\":{\"id\":\"" + id + "\"}}"), datos);
+    ObtenerDatosDesdeApi("Productosextendido?filter=" + QUrl::toPercentEncoding("{\"where\":{\"id\":\"" + id + "\"}}"),
+                         datos);
     TJsonDocumento d;
     if (!JsonParsear(datos.toUtf8(), d) || !d.IsArray() || d.Empty()) return {};
     const TJsonValor* v = JsonMiembro(d[0], Columna);
@@ -102,7 +104,8 @@ protected:
   }
   QStringList Nombres(TComposicionLogica& c) {
     QStringList r;
-    for (int i = 0; i < c.Filas.RecordCount(); ++i) r << c.Filas.ValorEnFila(i, c.Filas.IndiceCampo("sNombre")).toString();
+    for (int i = 0; i < c.Filas.RecordCount(); ++i)
+      r << c.Filas.ValorEnFila(i, c.Filas.IndiceCampo("sNombre")).toString();
     return r;
   }
   QString IdDeFila(TComposicionLogica& c, const QString& Nombre) {
@@ -121,9 +124,15 @@ TEST(ComposicionTexto, LaCantidadAntesDelAsteriscoConCualquierSeparador) {
     const char* texto;
     double cantidad;
     const char* buscado;
-  } casos[] = {{"2,5*harina", 2.5, "harina"}, {"2.5*harina", 2.5, "harina"}, {" 3 *pan", 3, "pan"},
-               {"0*leche", 1, "0*leche"},     {"x*leche", 1, "x*leche"},     {"leche", 1, "leche"},
-               {"4*", 4, ""},                 {"*12", 1, "*12"},            {"2*a*b", 2, "a*b"}};
+  } casos[] = {{"2,5*harina", 2.5, "harina"},
+               {"2.5*harina", 2.5, "harina"},
+               {" 3 *pan", 3, "pan"},
+               {"0*leche", 1, "0*leche"},
+               {"x*leche", 1, "x*leche"},
+               {"leche", 1, "leche"},
+               {"4*", 4, ""},
+               {"*12", 1, "*12"},
+               {"2*a*b", 2, "a*b"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
     const TTextoBusquedaComposicion t = PartirTextoBusquedaComposicion(QString::fromUtf8(c.texto));
@@ -232,7 +241,8 @@ TEST_F(ComposicionDemo, UnaAltaLlegaALaNubeUnaVezPorPestana) {
   }
   EXPECT_DOUBLE_EQ(almacen.FieldByName("rCantidad").AsFloat(), 2.5);
   EXPECT_DOUBLE_EQ(Nube(id, "rcantidad").toDouble(), 2.5);
-  EXPECT_TRUE(nube->Peticiones().filter("PUT /api/Productosextendido").size() == 1) << nube->Peticiones().join('\n').toStdString();
+  EXPECT_TRUE(nube->Peticiones().filter("PUT /api/Productosextendido").size() == 1)
+      << nube->Peticiones().join('\n').toStdString();
 
   // Twice in one tab is refused, this session's addition included; an optional and an add-on may
   // be the same product.
@@ -252,8 +262,8 @@ TEST_F(ComposicionDemo, UnaAltaLlegaALaNubeUnaVezPorPestana) {
   EXPECT_EQ(adicionales.AgregarProductoExtendido(harina, "HARINA 000 1 KG", 1), TComposicionLogica::TAlta::Agregada);
   EXPECT_TRUE(mensajes.empty());
   EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT group_concat(sTipoExtendido, '') FROM (SELECT sTipoExtendido FROM "
-                                     "Productosextendido WHERE idProducto = " + QuotedStr(harina) +
-                                     " ORDER BY sTipoExtendido)")
+                                     "Productosextendido WHERE idProducto = " +
+                                     QuotedStr(harina) + " ORDER BY sTipoExtendido)")
                 .toString(),
             "AOR");
 }
