@@ -123,10 +123,12 @@ void TComposicionProducto::MostrarDesplegable(bool Mostrar) {
     } else {
       ProductosGrid->Refrescar();
     }
+    const bool abrir = !m_desplegable;
     m_desplegable = true;
     UbicarDesplegable();
     ProductosGrid->show();
     ProductosGrid->raise();
+    if (abrir) ProductosGrid->AjustarColumnas();
     SeguirProductoActual();
     return;
   }

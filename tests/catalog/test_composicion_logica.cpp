@@ -356,3 +356,23 @@ TEST_F(ComposicionDemo, CadaCambioDeUnaFilaSeGuardaYUnoSinCambiosNoEscribe) {
   EXPECT_DOUBLE_EQ(Nube(pan, "rcantidad").toDouble(), 1.5);
   EXPECT_EQ(Local(pan, "bActivo"), "T");
 }
+
+TEST_F(ComposicionDemo, SinVentanaPrincipalLaPestanaUsaSuCopiaDeLaTabla) {
+  InstalarVentanaPrincipalCatalogo(nullptr);
+  TComposicionLogica receta("R");
+  receta.Preparar(sandwich);
+  QString error;
+  ASSERT_TRUE(receta.CargarProductosExtendidos(error));
+  ASSERT_NE(receta.Almacen(), nullptr);
+  EXPECT_NE(receta.Almacen(), &almacen);
+  EXPECT_EQ(receta.AgregarProductoExtendido(harina, "HARINA 000 1 KG", 1), TComposicionLogica::TAlta::Agregada);
+  EXPECT_EQ(Nube(IdDeFila(receta, "HARINA 000 1 KG"), "idproducto"), harina);
+  // A row read from the file is found in that copy and changed.
+  ASSERT_TRUE(receta.Filas.Locate("sNombre", "MILANESA DE CARNE"));
+  receta.Filas.Edit();
+  receta.Filas.FieldByName("bActivo").SetAsString("F");
+  receta.Filas.Post();
+  EXPECT_EQ(receta.GuardarCambioFila(), TComposicionLogica::TCambio::Guardado);
+  EXPECT_EQ(Local(receta.Filas.FieldByName("id").AsString(), "bActivo"), "F");
+  EXPECT_TRUE(mensajes.empty());
+}

@@ -2,6 +2,7 @@
 // encrypted database with the cloud's stand-in as the cloud, and a main window of the test's own
 // whose ProductosExtendido is the store: the search box's keys and the drop-down list, the grid's
 // "Activo" box and quantity cell, and a write the cloud refuses.
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
 
@@ -206,6 +207,7 @@ TEST_F(ComposicionTab, LaListaNoOfreceServiciosYLasFlechasEligen) {
   for (int c = 0; c < receta.ProductosGrid->model()->columnCount(); ++c)
     titulos << receta.ProductosGrid->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titulos, (QStringList{"Codigo", "Producto", "Precio Unit.", "Stock"}));
+  EXPECT_TRUE(GuardarCaptura(receta, "composicion_receta"));
 
   // Neither key goes past an end; Enter adds the product moved to.
   EXPECT_EQ(productos.RecNo(), 0);
