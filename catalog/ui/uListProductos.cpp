@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,9 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
 
   dbgProductos = Nombrado(new TGrillaConPie(this), "dbgProductos");
   dbgProductos->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The colour column is a 10-pixel mark, narrower than a header section's usual least width.
+  dbgProductos->horizontalHeader()->setMinimumSectionSize(
+      qMin(10, dbgProductos->horizontalHeader()->minimumSectionSize()));
   MenuItem1 = new QAction(QStringLiteral("Seleccionar Todo"), dbgProductos);
   MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
   MenuItem2 = new QAction(QStringLiteral("Deseleccionar Todo"), dbgProductos);
@@ -276,10 +280,10 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
 
   // The footer's one button, "OK", closes the window.
   Footer = Nombrado(new TMostrovaLiteFormFooter(this), "Footer");
-  EnlazarFooter(Footer, nullptr, actCancelar);
-  if (Footer->Guardar) Footer->Guardar->hide();
+  EnlazarFooter(Footer, actCancelar, nullptr);
+  if (Footer->Guardar) Footer->Guardar->setText(QStringLiteral("OK"));
+  if (Footer->Cancelar) Footer->Cancelar->hide();
   if (Footer->Eliminar) Footer->Eliminar->hide();
-  if (Footer->Cancelar) Footer->Cancelar->setText(QStringLiteral("OK"));
   raiz->addWidget(Footer);
 
   QPalette p = dbgProductos->palette();
@@ -562,13 +566,22 @@ void TfrmListProductos::MostrarProductos() {
       Texto = ColorFuenteContraste(color);
     });
   }
-  dbgProductos->AjustarColumnas();
+  // Fitted to their contents, not spread over the window: the colour mark keeps its 10 pixels.
+  dbgProductos->resizeColumnsToContents();
   if (const TColumnaGrilla* primera = dbgProductos->ColumnaVisible(0);
       primera && primera->Campo == QLatin1String("sColor"))
     dbgProductos->setColumnWidth(0, qRound(10 * EscalaPantalla()));
-  for (int i = 0; i < dbgProductos->CantidadColumnas(); ++i)
-    if (const TColumnaGrilla* col = dbgProductos->ColumnaVisible(i); col && col->Campo == QLatin1String("Codigo"))
+  int usado = 0, nombre = -1;
+  for (int i = 0; i < dbgProductos->CantidadColumnas(); ++i) {
+    const TColumnaGrilla* col = dbgProductos->ColumnaVisible(i);
+    if (col && col->Campo == QLatin1String("Codigo"))
       dbgProductos->setColumnWidth(i, qMax(64, dbgProductos->columnWidth(i)));
+    if (col && col->Campo == QLatin1String("Nombre")) nombre = i;
+    usado += dbgProductos->columnWidth(i);
+  }
+  // The room the columns leave goes to the name.
+  const int libre = dbgProductos->viewport()->width() - usado;
+  if (nombre >= 0 && libre > 0) dbgProductos->setColumnWidth(nombre, dbgProductos->columnWidth(nombre) + libre);
   if (!sqlqyProductos.IsEmpty()) sqlqyProductos.First();
 }
 
