@@ -433,6 +433,37 @@ TEST_F(ListaProductos, EditarProductoSePosicionaYLeeLaListaDeNuevoYLasTeclasCier
   // Read again, still searched.
   EXPECT_EQ(Nombres(), (QStringList{kLima, "LIMA NUEVA"}));
 
+  // The grid's sort over the current column, reversed by the second press, and undone.
+  ventana->edtBuscar->setText("");
+  ventana->tmrFiltrarTimer();
+  auto atajo = [&](const char* Teclas) {
+    for (QAction* a : ventana->dbgProductos->actions())
+      if (a->shortcut() == QKeySequence(QString::fromLatin1(Teclas))) return a->trigger(), true;
+    return false;
+  };
+  const int nombre = Campos().indexOf("Nombre");
+  ventana->dbgProductos->setCurrentIndex(ventana->dbgProductos->model()->index(0, nombre));
+  ASSERT_TRUE(atajo("Ctrl+S"));
+  EXPECT_EQ(ventana->dbgProductos->CampoOrden(), "Nombre");
+  // The rows read under the search: the lime and the new one.
+  EXPECT_EQ(ventana->dbgProductos->model()->index(0, nombre).data().toString(), kLima);
+  ASSERT_TRUE(atajo("Ctrl+S"));
+  EXPECT_EQ(ventana->dbgProductos->SentidoOrden(), Qt::DescendingOrder);
+  EXPECT_EQ(ventana->dbgProductos->model()->index(0, nombre).data().toString(), "LIMA NUEVA");
+  ASSERT_TRUE(atajo("Ctrl+A"));
+  EXPECT_TRUE(ventana->dbgProductos->CampoOrden().isEmpty());
+
+  // Handed no products, the window reads its own.
+  ventana = std::make_unique<TfrmListProductos>();
+  ventana->show();
+  QCoreApplication::processEvents();
+  ASSERT_NE(ventana->Productos, nullptr);
+  EXPECT_NE(ventana->Productos, &productos);
+  EXPECT_GT(ventana->Productos->RecordCount(), 30);
+  ventana->actEditarProducto->trigger();
+  EXPECT_EQ(ventana->Productos->FieldByName("sNombre").AsString(),
+            ventana->sqlqyProductos.FieldByName("Nombre").AsString());
+
   for (int tecla : {int(Qt::Key_Escape), int(Qt::Key_F10)}) {
     Abrir();
     QTest::keyClick(ventana.get(), Qt::Key(tecla));
