@@ -350,3 +350,23 @@ TEST(ListaProductosReglas, ImpresoraPaisYAyudaDeBalanzas) {
   EXPECT_EQ(LineasBalanzas(), (std::vector<QString>{"Mostrador (/dev/ttyS0)", "Fiambres (127.0.0.5)"}));
   InstalarGanchosBalanzasListado({});
 }
+
+TEST_F(ListaProductosCambios, LaPrimeraFamiliaDeUnCatalogoSinFamilias) {
+  QString error;
+  ASSERT_TRUE(EjecutarQuery("Familias", "UPDATE Familias SET bActivo = 'F'", error)) << error.toStdString();
+  TMemTable familias;
+  ASSERT_TRUE(CargarFamiliasActivas(familias, error)) << error.toStdString();
+  EXPECT_EQ(familias.RecordCount(), 0);
+  // No rows, but the columns the dialog writes are there.
+  familias.Append();
+  const QString id = CrearGUID();
+  familias.FieldByName("id").SetAsString(id);
+  familias.FieldByName("idEmpresa").SetAsString(idEmpresa);
+  familias.FieldByName("sFamilia").SetAsString("PRIMERA");
+  familias.Post();
+  ASSERT_TRUE(GuardarFamilia(familias, true, error)) << error.toStdString();
+  ASSERT_TRUE(CargarFamiliasActivas(familias, error));
+  ASSERT_EQ(familias.RecordCount(), 1);
+  EXPECT_EQ(familias.FieldByName("id").AsString(), id);
+  EXPECT_EQ(EnNube("Familias", id, "bactivo"), "T");
+}
