@@ -88,5 +88,6 @@ void InstalarVentanasCatalogo() {
   InstalarEjecutorModalCatalogo([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPrecios"), [](QWidget* Padre) -> QWidget* { return new TfrmListPrecios(Padre); });
   // The product list.
-  InstalarFabricaVentana(QStringLiteral("TfrmListProductos"), [](QWidget* Padre) -> QWidget* { return new TfrmListProductos(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListProductos"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListProductos(Padre); });
 }
