@@ -4,6 +4,7 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "catalog/ui/uListPrecios.h"
+#include "catalog/ui/uListProductos.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "kit/uventanas.h"
@@ -58,6 +59,10 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
   if (Accion == QLatin1String("actCambiarPrecios")) {
     if (auto* v = qobject_cast<TfrmListPrecios*>(Dialogo)) v->Productos = ProductosSinFiltro(Ventana);
   }
+  // The product list.
+  if (Accion == QLatin1String("actListProductos")) {
+    if (auto* v = qobject_cast<TfrmListProductos*>(Dialogo)) v->Productos = ProductosSinFiltro(Ventana);
+  }
 }
 
 }  // namespace
@@ -82,4 +87,7 @@ void TfrmMain::QuitarCatalogo() {
 void InstalarVentanasCatalogo() {
   InstalarEjecutorModalCatalogo([](QDialog& Ventana) { return EjecutarModal(Ventana); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPrecios"), [](QWidget* Padre) -> QWidget* { return new TfrmListPrecios(Padre); });
+  // The product list.
+  InstalarFabricaVentana(QStringLiteral("TfrmListProductos"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListProductos(Padre); });
 }

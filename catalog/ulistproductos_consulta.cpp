@@ -2,6 +2,7 @@
 
 #include "data/globales.h"
 #include "data/globales_sql.h"
+#include "platform/dataset.h"
 
 #include <QStringList>
 
@@ -75,8 +76,8 @@ QString Columnas(const TFiltrosListaProductos& F) {
   else c << QStringLiteral("'' AS LeyendaPrecioPorUnidad") << CodigoVisible(false);
   c << (o.Oferta ? kP + QStringLiteral("bOferta AS Oferta") : QStringLiteral("'F' AS Oferta"))
     << (o.RG532923 ? kP + QStringLiteral("brg532923 AS \"RG 5329/23\"") : QStringLiteral("'F' AS \"RG 5329/23\""))
-    << (o.Color ? QStringLiteral("COALESCE(NULLIF(%1sColor, ''), '#FFFFFF') AS sColor").arg(kP)
-                : QStringLiteral("'#FFFFFF' AS sColor"))
+    // A product without a colour of its own keeps the grid's: its colour stays empty.
+    << (o.Color ? QStringLiteral("COALESCE(%1sColor, '') AS sColor").arg(kP) : QStringLiteral("'#FFFFFF' AS sColor"))
     << (o.DiasVencimiento ? QStringLiteral("COALESCE(%1iDiasVencimiento, 0) AS iDiasVencimiento").arg(kP)
                           : QStringLiteral("0 AS iDiasVencimiento"))
     << (o.DiasConsumoPreferente ? QStringLiteral("COALESCE(%1iDiasConsumoPreferente, 0) AS iDiasConsumoPreferente").arg(kP)
@@ -159,6 +160,24 @@ QString CondicionesListaProductos(const TFiltrosListaProductos& F) {
   if (!F.Busqueda.isEmpty()) c << FiltroBusquedaSQL(F.Busqueda, F.VersionDatos);
   c << kP + QStringLiteral("DeletedOn IS NULL");
   return QStringLiteral(" WHERE ") + c.join(QStringLiteral(" AND "));
+}
+
+TColumnasProductos ColumnasDeProductos(const TDataSet& Productos) {
+  auto hay = [&](const char* c) { return Productos.IndiceCampo(QLatin1String(c)) >= 0; };
+  TColumnasProductos r;
+  r.UnidadUMX = hay("rCantidadUMX") && hay("sUnidadUMX");
+  r.Oferta = hay("bOferta");
+  r.RG532923 = hay("brg532923");
+  r.Color = hay("sColor");
+  r.DiasVencimiento = hay("iDiasVencimiento");
+  r.DiasConsumoPreferente = hay("iDiasConsumoPreferente");
+  r.ImprimirFechaEnvasado = hay("bImprimirFechaEnvasado");
+  return r;
+}
+
+QString SentenciaListaProductosConMarca(const TFiltrosListaProductos& F) {
+  return QStringLiteral("SELECT q.*, 'T' AS Tilde FROM (") + SentenciaListaProductos(F) +
+         QStringLiteral(") q ORDER BY CAST(q.Codigo AS INTEGER)");
 }
 
 QString SentenciaListaProductos(const TFiltrosListaProductos& F) {

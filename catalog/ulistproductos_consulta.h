@@ -46,6 +46,11 @@ struct TFiltrosListaProductos {
   QDateTime Ahora;               // the clock's now; the time windows end there (UTC)
 };
 
+class TDataSet;
+
+// The optional columns the products table has (looked up by name, any letter case).
+TColumnasProductos ColumnasDeProductos(const TDataSet& Productos);
+
 // The price column of a list: "rPrecioU" for 1 or less, "rPrecioU<n>" otherwise.
 QString CampoPrecioLista(int Lista);
 // The general promotion's percentage: the largest active every-day "whole sale" discount among
@@ -55,6 +60,9 @@ double PorcentajePromocionGeneral();
 QString CondicionesListaProductos(const TFiltrosListaProductos& F);
 // The whole statement: the columns, FROM, the conditions, ordered by the code as a number.
 QString SentenciaListaProductos(const TFiltrosListaProductos& F);
+// The statement with the tick the grid draws beside Seleccionado: a 'T'/'F' column "Tilde", kept
+// equal to it by whoever ticks; same rows in the same order.
+QString SentenciaListaProductosConMarca(const TFiltrosListaProductos& F);
 // The search text as an SQL condition over the listed code, barcodes, name and family.
 QString FiltroBusquedaSQL(const QString& Texto, int VersionDatos);
 // The same search as the loaded rows' filter ("*" wildcards; case is ignored by the filter).

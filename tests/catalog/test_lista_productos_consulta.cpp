@@ -191,7 +191,7 @@ TEST_F(ListaProductosConsulta, ColumnasCalculadas) {
   EXPECT_EQ(t.FieldByName("LeyendaPrecioPorUnidad").AsString(), "1 KG $2000.00");
   EXPECT_EQ(t.FieldByName("CodigoVisible").AsString(), "");
   EXPECT_EQ(t.FieldByName("Familia").AsString(), "ALMACEN");
-  EXPECT_EQ(t.FieldByName("sColor").AsString(), "#FFFFFF");
+  EXPECT_EQ(t.FieldByName("sColor").AsString(), "");  // no colour of its own: the grid's
   EXPECT_EQ(t.FieldByName("iDiasVencimiento").AsInteger(), 0);
   EXPECT_EQ(t.FieldByName("bImprimirFechaEnvasado").AsString(), "F");
   ASSERT_TRUE(t.Locate("Codigo", "3"));

@@ -1,0 +1,113 @@
+#pragma once
+// TfrmListProductos ("Listado de Productos"): the back-office catalogue list. The operator filters
+// the products, ticks rows and works on the ticked ones: one value set on all of them at once
+// ("Cambiar Valores"), the price upload to the label scales, labels and exports; the family
+// buttons create and edit families, "Editar Producto" opens the product editor. The statement is
+// catalog/ulistproductos_consulta.h's, the changes catalog/ulistproductos_cambios.h's.
+
+#include "catalog/ulistproductos_consulta.h"
+#include "kit/uformbase.h"
+#include "platform/memtable.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TGrillaConPie;
+class TMostrovaLiteComboBox;
+class TMostrovaLiteFormFooter;
+
+class TfrmListProductos : public TfrmBase {
+  Q_OBJECT
+public:
+  explicit TfrmListProductos(QWidget* parent = nullptr);
+  ~TfrmListProductos() override;
+
+  // The main window's products, every row; when none is handed over the window loads its own.
+  TMemTable* Productos = nullptr;
+
+  TMemTable sqlqyProductos;   // the rows shown, with their ticks
+  TMemTable sqlqyProductos1;  // the rows of the spreadsheet export
+  TMemTable Familias, Proveedores;
+  QTimer* tmrFiltrar = nullptr;
+  // The model of the scale being sent, set by the scale upload.
+  int FModeloBalanza = 0;
+
+  QLabel* Header = nullptr;
+  QToolButton *sbEditarProducto1, *btnExportar, *btnRotulex, *bbtnHistorial, *sbRecuperarStock;
+  QToolButton *btnNuevaFamilia, *btnEditarFamilia;
+  QCheckBox *chkFamilia, *chkProveedor, *chkFaltantes, *chkSoloActivos, *chkSoloFraccionables, *chkSoloOferta;
+  QCheckBox *chkConMovimientos, *chkSinVentas, *chkModificaciones;
+  QLabel *lblSoloOferta, *lblListaDePrecios;
+  TMostrovaLiteComboBox *cbFamilias, *cbProveedores;
+  QComboBox *cbListaDePrecios, *cbConSinMovimientos, *cbHorasDias;
+  QSpinBox *edtHoras, *edtDias, *edtUltDias;
+  QLineEdit* edtBuscar = nullptr;
+  TGrillaConPie* dbgProductos = nullptr;
+
+  QTabWidget* pgImpresion = nullptr;
+  QWidget *tsPrecios, *tsEnviarABalanza, *tsCodigosBarras, *tsCambiarValores;
+  QSpinBox* sedCopiarPrecios = nullptr;
+  QComboBox *cbImpresorasPrecio, *cbImpresorasBarra;
+  QListWidget* CheckListBox1 = nullptr;
+  QProgressBar* pgActualizarBalanza = nullptr;
+  QCheckBox* chkEnviarConfiguracion = nullptr;
+  QPushButton *btnActualizar, *btnHelp, *btnBalanzas, *btnBalanzasRed, *btnBalanzaCSV, *btnBalanzaTXT;
+  QComboBox* BCOpciones = nullptr;
+  QCheckBox* chkActivo = nullptr;
+  TMostrovaLiteComboBox* cbFamiliasOpciones = nullptr;
+  QPushButton* sbCambiarValores = nullptr;
+
+  QAction *actEditarProducto, *actExportarProductos, *actSeleccionarDesdeRotulex, *actHistorialProducto;
+  QAction *actNuevaFamilia, *actEditarFamilia, *actActualizarBalanza, *actGrabar, *actCancelar;
+  QAction *MenuItem1, *MenuItem2;
+  TMostrovaLiteFormFooter* Footer = nullptr;
+
+  // The filters as the controls hold them.
+  TFiltrosListaProductos Filtros() const;
+  void MostrarProductos();
+  void CargarFamilias();
+  void AcomodarInterfazAlOperador();
+  // Ticks or unticks one row of the list (0-based, as the list shows them).
+  void MarcarFila(int Fila, bool Marcar);
+  // The option the bulk change applies, as BCOpciones shows it.
+  int OpcionCambioValores() const;
+
+public slots:
+  void MenuItem1Click();
+  void MenuItem2Click();
+  void BCOpcionesChange();
+  void sbCambiarValoresClick();
+  void actNuevaFamiliaExecute();
+  void actEditarFamiliaExecute();
+  void actEditarProductoExecute();
+  void actCancelarExecute();
+  void btnHelpClick();
+  void bbtnCargarPuertosBalanzaClick();
+  void tmrFiltrarTimer();
+
+protected:
+  void showEvent(QShowEvent* Evento) override;
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+  void CargarProveedores();
+  void MarcarTodos(bool Marcar);
+  void AplicarFiltroBusqueda();
+  // Enter, Down and Up in the search box; true when the key was taken.
+  bool edtBuscarOnKey(int Tecla);
+  void EditarFamilia(bool Nueva);
+  void HerramientaGrilla(int Atajo);
+  QString IdElegido(const TMostrovaLiteComboBox* Combo) const;
+  TMemTable m_productosPropios;
+  TColumnasProductos m_columnas;
+  bool m_mostrado = false;
+};
