@@ -10,6 +10,7 @@
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_paneles.h"
 #include "app/umain_venta.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
@@ -24,6 +25,8 @@
 #include "kit/MostrovaLite.h"
 #include "kit/SmallControls.h"
 #include "kit/ThemeButton.h"
+#include "kit/ucolorpicker.h"
+#include "kit/uonboarding.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
 #include "settings/udatosempresa.h"
@@ -93,6 +96,11 @@ protected:
     // The window is shown as the program's runner would, then the test acts on it; the result
     // is the one the window closed with (still open: none).
     InstalarEjecutorModalCatalogo([this](QDialog& d) {
+      // The colour picker: the operator picks red.
+      if (auto* c = qobject_cast<TfrmColorPicker*>(&d)) {
+        c->ColorSeleccionado = "#FF0000";
+        return int(mrOk);
+      }
       auto* v = qobject_cast<TfrmNuevoProducto*>(&d);
       if (!v) return int(mrCancel);
       v->show();
@@ -208,12 +216,21 @@ TEST_F(NuevoProductoVentana, UnProductoEditadoSeGuardaPorSuClaveYElDataSetQuedaC
     EXPECT_EQ(v.Header->Texto(), "EDITAR PRODUCTO");
     EXPECT_TRUE(v.btnPopup->isVisible());
     EXPECT_EQ(v.edtCodigo->Edit->text(), "11");
+    // The tour starts at the name and ends at the save button.
+    v.btnHelpClick();
+    ASSERT_TRUE(v.VentanaGuia);
+    ASSERT_EQ(v.VentanaGuia->Pasos->Count(), 6);
+    EXPECT_EQ(v.VentanaGuia->Pasos->Paso(0)->Control, v.edtNombre);
+    EXPECT_EQ(v.VentanaGuia->Pasos->Paso(5)->Control, v.Footer->Guardar);
+    v.VentanaGuia->close();
+    v.btnColorClick();
     Poner(v.edtPrecios[0], "3000");
     v.actOK->trigger();
   })) << Titulos().join('|').toStdString();
   EXPECT_EQ(Puts(), QStringList{"PUT /api/Productos/" + id + " 200"});
   EXPECT_DOUBLE_EQ(LocalDe(kCola, "rPrecioU").toDouble(), 3000.0);
   EXPECT_FALSE(LocalDe(kCola, "fModificacion").isEmpty());
+  EXPECT_EQ(LocalDe(kCola, "sColor"), "#FF0000");
   EXPECT_TRUE(LocalDe(kCola, "DeletedOn").isEmpty());
   // The caller's filter is back on, and its current row is the edited product.
   EXPECT_TRUE(productos.Filtered());
@@ -461,4 +478,21 @@ TEST_F(NuevoProductoMain, LaRecetaDeLaDemoMuestraSusTresPestanas) {
   ventana->Accion("actEditarProducto")->trigger();
   EXPECT_EQ(abiertas, 1);
   EXPECT_TRUE(tres);
+}
+
+TEST_F(NuevoProductoMain, SoloUnFavoritoGuardadoReconstruyeElPanelDeAccesoRapido) {
+  ASSERT_NE(ventana->Paneles, nullptr);
+  TMemTable* productos = ventana->Tablas.TablaEnMemoria("Productos");
+  for (bool favorito : {false, true}) {
+    SCOPED_TRACE(favorito);
+    ASSERT_TRUE(productos->Locate("sNombre", QString(kCola)));
+    const int antes = ventana->Paneles->Reconstrucciones;
+    AlAbrir([&](TfrmNuevoProducto& v) {
+      v.swFavorito->setChecked(favorito);
+      v.actOK->trigger();
+    });
+    ventana->Accion("actEditarProducto")->trigger();
+    EXPECT_EQ(ventana->Paneles->Reconstrucciones, antes + (favorito ? 1 : 0)) << Textos().toStdString();
+  }
+  EXPECT_EQ(abiertas, 2);
 }
