@@ -360,12 +360,13 @@ TfrmNuevoProducto::TfrmNuevoProducto(QWidget* parent) : TfrmBase(parent) {
     // The entered price scrolls into view.
     e->Edit->installEventFilter(this);
   }
-  // Every other change only marks the product as changed.
-  for (QLineEdit* e : findChildren<QLineEdit*>())
+  // Every other change of the product's own page only marks the product as changed; the
+  // composition tabs store their rows at once and leave nothing unsaved.
+  for (QLineEdit* e : tsProducto->findChildren<QLineEdit*>())
     connect(e, &QLineEdit::textChanged, this, &TfrmNuevoProducto::CambioHecho);
-  for (QComboBox* c : findChildren<QComboBox*>())
+  for (QComboBox* c : tsProducto->findChildren<QComboBox*>())
     connect(c, &QComboBox::currentIndexChanged, this, &TfrmNuevoProducto::CambioHecho);
-  for (TCheckBoxTema* c : findChildren<TCheckBoxTema*>())
+  for (TCheckBoxTema* c : tsProducto->findChildren<TCheckBoxTema*>())
     connect(c, &QAbstractButton::toggled, this, &TfrmNuevoProducto::CambioHecho);
   connect(swFavorito, &QAbstractButton::toggled, this, &TfrmNuevoProducto::CambioHecho);
 
