@@ -380,6 +380,44 @@ TEST_F(NuevoProductoVentana, SinLasColumnasOpcionalesSusControlesSeOcultanYNoSeE
   EXPECT_DOUBLE_EQ(LocalDe(kCola, "rPrecioU").toDouble(), 2900.0);
 }
 
+TEST_F(NuevoProductoVentana, CadaColumnaTieneSuControlYUnRubroDeshabilitaLosSuyos) {
+  ASSERT_FALSE(Editar(kCola, [this](TfrmNuevoProducto& v) {
+    // The rules name the controls they hide and disable: every one is in the window, with its
+    // column's title.
+    for (const TColumnaProducto& c : ColumnasProducto())
+      for (const QString& n : c.Controles) {
+        QWidget* w = v.findChild<QWidget*>(n);
+        EXPECT_NE(w, nullptr) << n.toStdString();
+        auto* e = qobject_cast<TMostrovaLiteMaterialEditBase*>(w);
+        if (e && !c.Titulo.isEmpty() && n == c.Controles.front()) {
+          EXPECT_EQ(e->Titulo->text(), c.Titulo) << n.toStdString();
+        }
+      }
+    const QStringList rubro = VistaTipoProducto(kTipoRubro, false, 2).ControlesDeshabilitados;
+    v.cbTipo->setCurrentIndex(kTipoRubro);
+    v.cbTipoSelect();
+    for (const QString& n : rubro)
+      if (QWidget* w = v.findChild<QWidget*>(n)) {
+        EXPECT_FALSE(w->isEnabled()) << n.toStdString();
+      }
+    EXPECT_TRUE(v.edtImpuestoInterno->isEnabled());
+    EXPECT_EQ(v.edtImpuestoInterno->Titulo->text(), "Impuesto Interno %");
+    EXPECT_EQ(v.edtImpuestoInterno->Edit->Decimales, 4);
+    EXPECT_FALSE(v.pgProducto->isTabVisible(v.pgProducto->indexOf(v.tsOpcionales)));
+    v.cbTipo->setCurrentIndex(kTipoProducto);
+    v.cbTipoSelect();
+    for (const QString& n : rubro)
+      if (QWidget* w = v.findChild<QWidget*>(n)) {
+        EXPECT_TRUE(w->isEnabled()) << n.toStdString();
+      }
+    EXPECT_EQ(v.edtImpuestoInterno->Titulo->text(), "Impuesto Interno $");
+    EXPECT_TRUE(v.pgProducto->isTabVisible(v.pgProducto->indexOf(v.tsOpcionales)));
+    EXPECT_FALSE(v.pgProducto->isTabVisible(v.pgProducto->indexOf(v.tsReceta)));
+    respuestas = {TBoton::Si};
+    v.actCancelarExecute();
+  }));
+}
+
 // --- The main window's commands -----------------------------------------------------------------
 
 namespace {
