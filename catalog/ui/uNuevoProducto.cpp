@@ -163,12 +163,6 @@ TfrmNuevoProducto::TfrmNuevoProducto(QWidget* parent) : TfrmBase(parent) {
   edtNombre = edit(QStringLiteral("edtNombre"), QStringLiteral("Descripción"));
   edtPromocion = edit(QStringLiteral("edtPromocion"), QStringLiteral("Texto Promoción"));
   edtCodigo = edit(QStringLiteral("edtCodigo"), QStringLiteral("Código/PLU"));
-  // The titles of what the product cannot be saved without are in bold, as the guided tour says.
-  for (auto* e : {edtNombre, edtCodigo}) {
-    QFont negrita = e->Titulo->font();
-    negrita.setBold(true);
-    e->Titulo->setFont(negrita);
-  }
   edtCodigoProveedor = edit(QStringLiteral("edtCodigoProveedor"), QStringLiteral("Código Proveedor"));
   for (int i = 0; i < 5; ++i)
     edtEAN[size_t(i)] =
@@ -377,6 +371,8 @@ TfrmNuevoProducto::TfrmNuevoProducto(QWidget* parent) : TfrmBase(parent) {
   for (const QString& tasa : TasasIVAProducto()) cbCondicionDeIVA->AgregarItem(tasa, tasa);
   PintarBotonColor();
   AplicarTemaFormulario(this);
+  // The titles of what the product cannot be saved without are in bold, as the guided tour says.
+  for (auto* e : {edtNombre, edtCodigo}) e->Titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
 }
 
 TfrmNuevoProducto::~TfrmNuevoProducto() {
@@ -681,7 +677,9 @@ void TfrmNuevoProducto::swFavoritoClick() {
 }
 
 void TfrmNuevoProducto::PintarBotonColor() {
-  btnColor->AsignarFondoSVG(ColorearSVG(ObtenerTema().SVGFondoPrimario(), QColor(m_producto.Color)));
+  // The palette icon in the product's colour, on the theme's primary background.
+  btnColor->AsignarFondoSVG(ObtenerTema().SVGFondoPrimario());
+  btnColor->AsignarIconoSVG(ObtenerTema().SVGPaleta(QColor(m_producto.Color)));
   btnColor->update();
 }
 
