@@ -418,6 +418,30 @@ TEST_F(NuevoProductoVentana, CadaColumnaTieneSuControlYUnRubroDeshabilitaLosSuyo
   }));
 }
 
+TEST_F(NuevoProductoVentana, UnProveedorDesactivadoSeReemplazaPorElPrimeroAlGuardar) {
+  // The product is of the demo's last supplier, which is then deactivated.
+  ASSERT_GE(ProveedoresProducto().size(), 2);
+  const QString original = ProveedoresProducto().last().id;
+  ASSERT_TRUE(productos.Locate("sNombre", QString(kCola)));
+  productos.Edit();
+  productos.FieldByName("idProveedor").SetAsString(original);
+  productos.Post();
+  QString error;
+  ASSERT_TRUE(
+      EjecutarQuery("Proveedores", "UPDATE Proveedores SET bActivo = 'F' WHERE id = " + QuotedStr(original), error))
+      << error.toStdString();
+  const QList<TEntradaLista> activos = ProveedoresProducto();
+  ASSERT_FALSE(activos.isEmpty());
+  QString mostrado;
+  ASSERT_TRUE(Editar(kCola, [&](TfrmNuevoProducto& v) {
+    mostrado = v.cbProveedores->currentText();
+    v.actOK->trigger();
+  })) << Titulos().join('|').toStdString();
+  EXPECT_EQ(mostrado, activos.front().Texto);
+  EXPECT_EQ(LocalDe(kCola, "idProveedor"), activos.front().id);
+  EXPECT_NE(activos.front().id, original);
+}
+
 // --- The main window's commands -----------------------------------------------------------------
 
 namespace {
