@@ -12,6 +12,7 @@
 #include "app/umain.h"
 #include "app/umain_paneles.h"
 #include "app/umain_venta.h"
+#include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
@@ -454,6 +455,7 @@ protected:
   void TearDown() override {
     EntornoMainDemo::TearDown();
     InstalarEjecutorModalCatalogo({});
+    InstalarEditarProductoListPrecios({});
   }
   // The editor windows the commands open, each handled by Actuar.
   void AlAbrir(std::function<void(TfrmNuevoProducto&)> Actuar) {
@@ -557,4 +559,23 @@ TEST_F(NuevoProductoMain, SoloUnFavoritoGuardadoReconstruyeElPanelDeAccesoRapido
     EXPECT_EQ(ventana->Paneles->Reconstrucciones, antes + (favorito ? 1 : 0)) << Textos().toStdString();
   }
   EXPECT_EQ(abiertas, 2);
+}
+
+TEST_F(NuevoProductoMain, ElEditarDeLaListaDePreciosAbreElEditorSobreLaFila) {
+  TfrmListPrecios lista;
+  lista.Productos = ventana->Tablas.TablaEnMemoria("Productos");
+  lista.show();
+  QCoreApplication::processEvents();
+  lista.edtBuscar->setText(kCola);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(lista.sqlqyProductos.RecordCount(), 1);
+  EXPECT_TRUE(lista.actEditarProducto->isEnabled());
+  QString codigo;
+  AlAbrir([&](TfrmNuevoProducto& v) {
+    codigo = v.edtCodigo->Edit->text();
+    v.actCancelar->trigger();
+  });
+  lista.actEditarProducto->trigger();
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_EQ(codigo, "11");
 }
