@@ -3,12 +3,16 @@
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_venta.h"
 #include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/uListProductos.h"
+#include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
+#include "data/globales.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
+#include "sale/umostradorventa.h"
 
 #include <QPointer>
 
@@ -65,6 +69,39 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
   }
 }
 
+// The product editor from the sale screen and the counter: the edit opens on the sale screen's
+// current product, located in the frame's own products (the table the editor writes back),
+// and the new product goes into them too.
+void InstalarEditorProductos(TfrmMain& Ventana) {
+  QPointer<TfrmMain> p(&Ventana);
+  if (Ventana.PantallaVenta) {
+    Ventana.PantallaVenta->Enlaces.EditarProducto = [p](const QString& idProducto) {
+      if (!p) return;
+      TMemTable* atach = p->Tablas.ProductosAtach;
+      if (!atach || !atach->Active()) return;
+      if (!atach->Locate(QStringLiteral("id"), idProducto)) {
+        EscribirLog(QStringLiteral("Editar Producto: no se encuentra el producto ") + idProducto);
+        return;
+      }
+      EditarProducto(*atach, p);
+    };
+    if (Ventana.PantallaVenta->sbEditarProducto) Ventana.PantallaVenta->sbEditarProducto->setEnabled(true);
+  }
+  if (Ventana.Mostrador)
+    Ventana.Mostrador->Ganchos.NuevoProducto = [p] {
+      if (!p) return;
+      if (TMemTable* productos = p->Tablas.TablaEnMemoria(QStringLiteral("Productos"))) NuevoProducto(*productos, p);
+    };
+  if (Ventana.Comandos) {
+    Ventana.Comandos->InstalarManejador(QStringLiteral("actNuevoProducto"), [p] {
+      if (p && p->PantallaVenta) p->PantallaVenta->sbAgregarProductoClick();
+    });
+    Ventana.Comandos->InstalarManejador(QStringLiteral("actEditarProducto"), [p] {
+      if (p && p->PantallaVenta) p->PantallaVenta->sbEditarProductoClick();
+    });
+  }
+}
+
 }  // namespace
 
 void TfrmMain::CrearCatalogo() {
@@ -76,6 +113,7 @@ void TfrmMain::CrearCatalogo() {
       if (p) AntesDeMostrarCatalogo(*p, Accion, Dialogo);
     };
   }
+  InstalarEditorProductos(*this);
 }
 
 void TfrmMain::QuitarCatalogo() {
@@ -86,6 +124,7 @@ void TfrmMain::QuitarCatalogo() {
 
 void InstalarVentanasCatalogo() {
   InstalarEjecutorModalCatalogo([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  InstalarEditarProductoListPrecios([](TMemTable& Productos, QWidget* Padre) { EditarProducto(Productos, Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPrecios"), [](QWidget* Padre) -> QWidget* { return new TfrmListPrecios(Padre); });
   // The product list.
   InstalarFabricaVentana(QStringLiteral("TfrmListProductos"),
