@@ -12,6 +12,7 @@
 #include "app/umain.h"
 #include "catalog/ubalanzaslistado.h"
 #include "catalog/ui/uListProductos.h"
+#include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
@@ -428,7 +429,14 @@ TEST_F(ListaProductos, EditarProductoSePosicionaYLeeLaListaDeNuevoYLasTeclasCier
   ventana->edtBuscar->setText("LIMA");
   ventana->tmrFiltrarTimer();  // what the timer runs when it fires
   ProductoNuevoEnLaBase("LIMA NUEVA");
+  // The editor opens on the list's current product; it is left without saving.
+  QStringList editados;
+  InstalarEjecutorModalCatalogo([&](QDialog& d) {
+    if (auto* e = qobject_cast<TfrmNuevoProducto*>(&d)) editados << e->edtNombre->Edit->text();
+    return int(mrCancel);
+  });
   ventana->actEditarProducto->trigger();
+  EXPECT_EQ(editados, QStringList{kLima});
   EXPECT_EQ(productos.FieldByName("sNombre").AsString(), kLima);
   // Read again, still searched.
   EXPECT_EQ(Nombres(), (QStringList{kLima, "LIMA NUEVA"}));
