@@ -337,6 +337,9 @@ bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, T
   const bool productos = tabla.compare(QLatin1String("productos"), Qt::CaseInsensitive) == 0;
   try {
     datos->Open();
+    // A row the screen's filter hides (the sale screen's search, say) is still the row to update:
+    // looked for among the visible rows it would be appended again under the same id.
+    TFiltroLevantado sinFiltro(*datos);
     for (temporal.First(); !temporal.Eof(); temporal.Next()) {
       const QVariant id = temporal.FieldByName(QStringLiteral("id")).AsVariant();
       if (datos->Locate(QStringLiteral("id"), id)) {
@@ -365,6 +368,28 @@ bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, T
     EscribirLogError(QStringLiteral("No se puede actualizar la tabla en memoria: ") + tabla + QStringLiteral("- Exception: ") + MensajeDe(e));
   }
   return true;
+}
+
+TFiltroLevantado::TFiltroLevantado(TMemTable& Tabla) : m_tabla(Tabla) {
+  m_marcador = m_tabla.Active() ? m_tabla.GetBookmark() : -1;
+  if (!m_tabla.Filtered()) return;
+  m_filtrada = true;
+  m_filtro = m_tabla.Filter();
+  m_tabla.DisableControls();
+  m_tabla.SetFiltered(false);
+}
+
+TFiltroLevantado::~TFiltroLevantado() {
+  try {
+    if (m_filtrada) {
+      m_tabla.SetFilter(m_filtro);
+      m_tabla.SetFiltered(true);
+    }
+    if (m_marcador > 0 && m_tabla.BookmarkValid(m_marcador)) (void)m_tabla.GotoBookmark(m_marcador);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("No se puede restablecer el filtro de productos: ") + MensajeDe(e));
+  }
+  if (m_filtrada) m_tabla.EnableControls();
 }
 
 void RecortarTablaRegistro() {

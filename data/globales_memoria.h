@@ -35,6 +35,23 @@ bool RecargarTablaEnMemoria(const QString& tabla, TMemTable* datos);
 // in-memory stock of products stays.
 bool ActualizarRegistrosEnMemoria(const QString& tabla, const QString& idList, TMemTable* datos);
 
+// A table unfiltered for a run: a filter in force is remembered and lifted with the
+// table's display updates suspended; the destructor puts it back, resumes the updates and returns
+// to the record that was current.
+class TFiltroLevantado {
+public:
+  explicit TFiltroLevantado(TMemTable& Tabla);
+  ~TFiltroLevantado();
+  TFiltroLevantado(const TFiltroLevantado&) = delete;
+  TFiltroLevantado& operator=(const TFiltroLevantado&) = delete;
+
+private:
+  TMemTable& m_tabla;
+  bool m_filtrada = false;
+  QString m_filtro;
+  qint64 m_marcador = -1;
+};
+
 // The target takes the source's columns and, when asked, every source record.
 void CopiarDataSet(TMemTable& destino, TDataSet& origen, bool copiarDatos);
 // The target takes the source's non-virtual columns and one copy of its current record.

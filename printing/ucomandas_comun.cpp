@@ -128,28 +128,6 @@ TCorridaComanda::~TCorridaComanda() {
   CriticalSectionPedidos.unlock();
 }
 
-TFiltroLevantado::TFiltroLevantado(TMemTable& Tabla) : m_tabla(Tabla) {
-  m_marcador = m_tabla.Active() ? m_tabla.GetBookmark() : -1;
-  if (!m_tabla.Filtered()) return;
-  m_filtrada = true;
-  m_filtro = m_tabla.Filter();
-  m_tabla.DisableControls();
-  m_tabla.SetFiltered(false);
-}
-
-TFiltroLevantado::~TFiltroLevantado() {
-  try {
-    if (m_filtrada) {
-      m_tabla.SetFilter(m_filtro);
-      m_tabla.SetFiltered(true);
-    }
-    if (m_marcador > 0 && m_tabla.BookmarkValid(m_marcador)) (void)m_tabla.GotoBookmark(m_marcador);
-  } catch (const std::exception& e) {
-    EscribirLogError(QStringLiteral("No se puede restablecer el filtro de productos: ") + MensajeDe(e));
-  }
-  if (m_filtrada) m_tabla.EnableControls();
-}
-
 // --- Options ---
 
 TRengVentas* RenglonDeVenta(const TVentaEnCurso* Venta, const QString& idRenglon, const QString& idProducto) {

@@ -5,6 +5,7 @@
 // run guard of the two program-wide locks and the kitchen-printing flag, the lifted filter of the
 // products table and the walk of a sale line's options. Internal to printing/.
 
+#include "data/globales_memoria.h"
 #include "printing/uimpresion.h"
 
 #include <QString>
@@ -74,23 +75,6 @@ public:
 
 private:
   bool m_activa = false;
-};
-
-// The products table unfiltered for a run: a filter in force is remembered and lifted with the
-// table's display updates suspended; the destructor puts it back, resumes the updates and returns
-// to the record that was current.
-class TFiltroLevantado {
-public:
-  explicit TFiltroLevantado(TMemTable& Tabla);
-  ~TFiltroLevantado();
-  TFiltroLevantado(const TFiltroLevantado&) = delete;
-  TFiltroLevantado& operator=(const TFiltroLevantado&) = delete;
-
-private:
-  TMemTable& m_tabla;
-  bool m_filtrada = false;
-  QString m_filtro;
-  qint64 m_marcador = -1;
 };
 
 // --- Options of a sale line ------------------------------------------------------------------------

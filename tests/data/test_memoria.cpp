@@ -105,6 +105,30 @@ TEST_F(Memoria, ElRefrescoParcialConservaElStockEnMemoria) {
   EXPECT_TRUE(t.FindKey("ixdID", "p5"));
 }
 
+// The sale screen's search leaves its filter on the products; a changed row it hides is updated
+// where it is, not appended a second time under the same id (which the unique index refuses,
+// losing the rest of the refresh), and the search's filter and current row are as they were.
+TEST_F(Memoria, ElRefrescoParcialActualizaFilasQueElFiltroOculta) {
+  TMemTable t;
+  ASSERT_TRUE(CreaEstructura("Productos", t));
+  ASSERT_TRUE(RecargarTablaEnMemoria("Productos", &t));
+  const int filas = t.RecordCount();
+  ASSERT_TRUE(t.Locate("id", "p2"));
+  t.SetFilter("id = 'p2'");
+  t.SetFiltered(true);
+  Ejecutar("UPDATE Productos SET sNombre = 'Zapallo anco' WHERE id = 'p1'");
+  Ejecutar("INSERT INTO Productos (id, sCodProducto, sNombre, rPrecioU) VALUES ('p5', 'E5', 'Nuevo', 2)");
+  ASSERT_TRUE(ActualizarRegistrosEnMemoria("Productos", "'p1','p5'", &t));
+  EXPECT_TRUE(t.Filtered());
+  EXPECT_EQ(t.Filter(), "id = 'p2'");
+  EXPECT_EQ(t.FieldByName("id").AsString(), "p2");
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), filas + 1);
+  ASSERT_TRUE(t.Locate("id", "p1"));
+  EXPECT_EQ(t.FieldByName("sNombre").AsString(), "Zapallo anco");
+  EXPECT_TRUE(t.FindKey("ixdID", "p5"));
+}
+
 TEST_F(Memoria, OrdenDeClientesYTablasLocales) {
   Ejecutar("CREATE TABLE Clientes (id TEXT(36), sCodCliente TEXT(10), sRazonSocial TEXT(80), DeletedOn TEXT(24))");
   Ejecutar("INSERT INTO Clientes VALUES ('a', '9', 'Alfa', NULL), ('b', '2', 'Beta', NULL), ('c', '0', 'Zeta', NULL),"

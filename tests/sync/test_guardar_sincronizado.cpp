@@ -38,7 +38,9 @@ protected:
       if (canal)
         for (const TMensajeLog& m : canal->Mensajes()) {
           EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
+          if (!token.isEmpty()) {
+            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
+          }
         }
     EntornoNube::TearDown();
   }
