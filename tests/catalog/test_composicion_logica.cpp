@@ -38,21 +38,12 @@ class ComposicionDemo : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_TRUE(InicializarModelo());
-    for (const char* t : {"Productos", "ProductosExtendido"}) {
-      QString nota, ids;
-      ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
-    }
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido"}));
     token = TokenNube;
     idEmpresa = QString::fromLatin1(IdEmpresaDemo);
     CreaEstructuraEnDataSet("ProductosExtendido", almacen);
@@ -65,14 +56,7 @@ protected:
   }
   void TearDown() override {
     InstalarVentanaPrincipalCatalogo(nullptr);
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const TMensajeLog& m : canal->Mensajes()) {
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
-          }
-        }
+    ComprobarLogSinSecretos(token);
     idEmpresa.clear();
     EntornoNube::TearDown();
   }

@@ -28,13 +28,7 @@ class ListaProductosCambios : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
-    ASSERT_TRUE(InicializarModelo());
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores"}) Descargar(t);
     CreaEstructuraEnDataSet("Productos", productos);
     CargarTablaEnMemoria("Productos", productos);
@@ -42,11 +36,7 @@ protected:
   }
   void TearDown() override {
     InstalarGanchosBalanzasListado({});
-    for (const auto& canal : m_canal)
-      if (canal) {
-        for (const TMensajeLog& m : canal->Mensajes())
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-      }
+    ComprobarLogSinSecretos(QString());
     EntornoNube::TearDown();
   }
   void Descargar(const char* Tabla) {

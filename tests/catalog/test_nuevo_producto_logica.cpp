@@ -77,13 +77,7 @@ protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     reloj = std::make_unique<TRelojFijo>(kAhora.toLocalTime());
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
-    ASSERT_TRUE(InicializarModelo());
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     for (const char* t : {"Productos", "ProductosExtendido", "Proveedores", "Familias", "Impuestos"}) Descargar(t);
     // The main window's products table, with its in-memory count of optionals.
     CreaEstructuraEnDataSet("Productos", Productos);
@@ -93,14 +87,7 @@ protected:
     ajustes.Argentina = true;
   }
   void TearDown() override {
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const TMensajeLog& m : canal->Mensajes()) {
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
-          }
-        }
+    ComprobarLogSinSecretos(token);
     reloj.reset();
     EntornoNube::TearDown();
   }

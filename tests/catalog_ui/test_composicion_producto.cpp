@@ -45,21 +45,12 @@ class ComposicionTab : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_TRUE(InicializarModelo());
-    for (const char* t : {"Productos", "ProductosExtendido"}) {
-      QString nota, ids;
-      ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
-    }
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido"}));
     idEmpresa = QString::fromLatin1(IdEmpresaDemo);
     CreaEstructuraEnDataSet("ProductosExtendido", almacen);
     CargarTablaEnMemoria("ProductosExtendido", almacen);

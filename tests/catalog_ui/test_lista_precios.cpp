@@ -46,18 +46,12 @@ class ListaPrecios : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_TRUE(InicializarModelo());
     for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores", "Compras", "ComprasItems"}) {
       QString nota, ids;
       ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
@@ -67,14 +61,7 @@ protected:
   }
   void TearDown() override {
     ventana.reset();
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const TMensajeLog& m : canal->Mensajes()) {
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
-          }
-        }
+    ComprobarLogSinSecretos(token);
     EntornoNube::TearDown();
   }
 

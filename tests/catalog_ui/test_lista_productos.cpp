@@ -57,22 +57,13 @@ class ListaProductos : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_TRUE(InicializarModelo());
-    for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores"}) {
-      QString nota, ids;
-      ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
-    }
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Familias", "Proveedores"}));
     guardados = {sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros};
     VersionParametros = 35;
     sPais = "Argentina";

@@ -64,12 +64,7 @@ class NuevoProductoVentana : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
       if (!respuestas.empty()) {
@@ -79,7 +74,6 @@ protected:
       }
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_TRUE(InicializarModelo());
     for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores", "Impuestos"}) {
       QString nota, ids;
       ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
@@ -120,14 +114,7 @@ protected:
     InstalarVentanaPrincipalCatalogo(nullptr);
     bNoRepetirCodigos = noRepetir;
     VersionParametros = version;
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const TMensajeLog& m : canal->Mensajes()) {
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
-          }
-        }
+    ComprobarLogSinSecretos(token);
     EntornoNube::TearDown();
   }
 

@@ -54,7 +54,9 @@ TEST_F(LoginVentasDemo, LaPrimeraSincronizacionTraeLasVentasDelDiaYElStockQuedaE
   for (const auto& canal : m_canal)
     for (const QString& linea : canal->Textos()) {
       EXPECT_FALSE(linea.contains(QStringLiteral("demo1234"))) << linea.toStdString();
-      if (!TokenNube.isEmpty()) EXPECT_FALSE(linea.contains(TokenNube)) << linea.toStdString();
+      if (!TokenNube.isEmpty()) {
+        EXPECT_FALSE(linea.contains(TokenNube)) << linea.toStdString();
+      }
     }
 }
 

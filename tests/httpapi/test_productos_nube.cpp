@@ -22,13 +22,7 @@ class ProductosNube : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
-    ASSERT_TRUE(InicializarModelo());
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     Descargar();
     ASSERT_FALSE(idProducto.isEmpty());
     FinalizarTokensHTTP();

@@ -3,8 +3,10 @@
 // and back to nothing afterwards.
 
 #include "data/dmConexion.h"
+#include "data/globales_esquema.h"
 #include "records/registros.h"
 #include "settings/variables_configuracion.h"
+#include "sync/udescarga.h"
 #include "sync/unube.h"
 #include "sync/usincronizacion.h"
 #include "tests/support/entorno.h"
@@ -67,6 +69,37 @@ protected:
   void ApuntarConfiguracionComoInstalacion() {
     ApuntarConfiguracionANube(ArchivoConfiguracionPrincipal(), *nube);
     DesapuntarCliente();
+  }
+  // The demo account's local database as a logged-in point of sale has it: the stand-in serving
+  // the demo seed, the record classes and the synchronisation's hooks in place, the database open
+  // with its model and the log captured. Called from SetUp after EntornoDatos::SetUp, under
+  // ASSERT_NO_FATAL_FAILURE.
+  void AbrirDemoSincronizada() {
+    IniciarNube("demo");
+    RegistrarClasesRegistros();
+    InstalarGanchosSincronizacion();
+    AbrirBaseGlobal();
+    CancelarSincronizacion = false;
+    CapturarLog();
+    ASSERT_TRUE(InicializarModelo());
+  }
+  // The tables downloaded from the stand-in as the synchronisation downloads them.
+  void DescargarTablas(std::initializer_list<const char*> Tablas) {
+    for (const char* t : Tablas) {
+      QString nota, ids;
+      ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
+    }
+  }
+  // No line the captured log holds carries the demo password or the given cloud token.
+  void ComprobarLogSinSecretos(const QString& Token) {
+    for (const auto& canal : m_canal)
+      if (canal)
+        for (const TMensajeLog& m : canal->Mensajes()) {
+          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
+          if (!Token.isEmpty()) {
+            EXPECT_FALSE(m.Texto.contains(Token)) << m.Texto.toStdString();
+          }
+        }
   }
   std::unique_ptr<TNubeLocal> nube;
 };

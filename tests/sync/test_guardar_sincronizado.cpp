@@ -21,27 +21,14 @@ class GuardarSincronizado : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    IniciarNube("demo");
-    RegistrarClasesRegistros();
-    InstalarGanchosSincronizacion();
-    AbrirBaseGlobal();
-    CancelarSincronizacion = false;
-    CapturarLog();
-    ASSERT_TRUE(InicializarModelo());
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     for (const char* t : {"Productos", "ProductosExtendido"}) Descargar(t);
     idProducto = ObtenerValorQueryDesdeFS("SELECT id FROM Productos WHERE sCodProducto='1'").toString();
     ASSERT_FALSE(idProducto.isEmpty());
   }
   void TearDown() override {
     // No log line carries the cloud's password or token.
-    for (const auto& canal : m_canal)
-      if (canal)
-        for (const TMensajeLog& m : canal->Mensajes()) {
-          EXPECT_FALSE(m.Texto.contains("demo1234")) << m.Texto.toStdString();
-          if (!token.isEmpty()) {
-            EXPECT_FALSE(m.Texto.contains(token)) << m.Texto.toStdString();
-          }
-        }
+    ComprobarLogSinSecretos(token);
     EntornoNube::TearDown();
   }
   void Descargar(const QString& Tabla) {
