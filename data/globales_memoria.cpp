@@ -381,6 +381,9 @@ TFiltroLevantado::TFiltroLevantado(TMemTable& Tabla) : m_tabla(Tabla) {
 
 TFiltroLevantado::~TFiltroLevantado() {
   try {
+    // Left by a failure in the middle of an edit, the pending row would be posted onto whatever
+    // row the filter's return makes current.
+    if (m_tabla.Active() && m_tabla.State() != TEstadoDataSet::Navegando) m_tabla.Cancel();
     if (m_filtrada) {
       m_tabla.SetFilter(m_filtro);
       m_tabla.SetFiltered(true);

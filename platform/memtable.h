@@ -133,6 +133,7 @@ public:
   void SetFiltered(bool filtrado);
   bool Filtered() const { return m_filtrado; }
   void SetFilterCaseInsensitive(bool sinMayusculas);
+  bool FilterCaseInsensitive() const { return m_filtroSinMayusculas; }
 
   // --- Attached controls ---
   void DisableControls() { ++m_controlesDeshabilitados; }

@@ -724,10 +724,12 @@ namespace {
 // The dataset's filter and controls as the caller had them, put back whatever happens.
 class TEstadoOriginal {
 public:
-  explicit TEstadoOriginal(TMemTable& Datos) : m_datos(Datos), m_filtro(Datos.Filter()), m_filtrado(Datos.Filtered()) {}
+  explicit TEstadoOriginal(TMemTable& Datos)
+      : m_datos(Datos), m_filtro(Datos.Filter()), m_filtrado(Datos.Filtered()),
+        m_sinMayusculas(Datos.FilterCaseInsensitive()) {}
   ~TEstadoOriginal() {
     try {
-      m_datos.SetFilterCaseInsensitive(true);
+      m_datos.SetFilterCaseInsensitive(m_sinMayusculas);
       m_datos.SetFilter(m_filtro);
       m_datos.SetFiltered(m_filtrado);
       if (!m_id.isEmpty()) m_datos.Locate(QStringLiteral("id"), m_id);
@@ -746,6 +748,7 @@ private:
   TMemTable& m_datos;
   QString m_filtro;
   bool m_filtrado;
+  bool m_sinMayusculas;
 };
 
 // What a saved product owes the main window: a favourite shows on the family buttons and the
@@ -784,6 +787,8 @@ bool EditarProducto(TMemTable& Productos, QWidget* Padre) {
   bool guardado = false;
   QString error;
   try {
+    // The composition tabs search these same products: a search left typed leaves its filter on.
+    estado.SinFiltro();
     if (!Productos.Locate(QStringLiteral("id"), p.id))
       throw Excepcion(QStringLiteral("No se encuentra el producto ") + p.Nombre);
     Productos.Edit();

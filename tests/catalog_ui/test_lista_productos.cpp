@@ -526,4 +526,7 @@ TEST_F(ListaProductosMain, ElComandoAbreLaVentanaConTodosLosProductos) {
   EXPECT_EQ(a->text(), "Listado de Productos");
   a->trigger();
   EXPECT_TRUE(abierta);
+  // The command cleared the sale screen's search as it opened the list: no filter comes back.
+  EXPECT_TRUE(ventana->PantallaVenta->edtProducto->text().isEmpty());
+  EXPECT_FALSE(productos->Filtered());
 }

@@ -14,6 +14,7 @@
 #include "app/umain_venta.h"
 #include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/uNuevoProducto.h"
+#include "catalog/ui/ucomposicionproducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/ganchos.h"
@@ -200,6 +201,7 @@ TEST_F(NuevoProductoVentana, UnProductoEditadoSeGuardaPorSuClaveYElDataSetQuedaC
   const QString id = LocalDe(kCola, "id");
   productos.SetFilter("sNombre LIKE 'GASEOSA*'");
   productos.SetFiltered(true);
+  const bool sinMayusculas = productos.FilterCaseInsensitive();
   ASSERT_TRUE(Editar(kCola, [](TfrmNuevoProducto& v) {
     EXPECT_EQ(v.Header->Texto(), "EDITAR PRODUCTO");
     EXPECT_TRUE(v.btnPopup->isVisible());
@@ -212,6 +214,10 @@ TEST_F(NuevoProductoVentana, UnProductoEditadoSeGuardaPorSuClaveYElDataSetQuedaC
     EXPECT_EQ(v.VentanaGuia->Pasos->Paso(5)->Control, v.Footer->Guardar);
     v.VentanaGuia->close();
     v.btnColorClick();
+    // A search typed into a composition tab and left there filters these same products.
+    ASSERT_NE(v.Opcionales, nullptr);
+    v.Opcionales->edtProducto->setText("har");
+    v.Opcionales->tmrBuscarMovStockItemTimer();
     Poner(v.edtPrecios[0], "3000");
     v.actOK->trigger();
   })) << Titulos().join('|').toStdString();
@@ -220,7 +226,9 @@ TEST_F(NuevoProductoVentana, UnProductoEditadoSeGuardaPorSuClaveYElDataSetQuedaC
   EXPECT_FALSE(LocalDe(kCola, "fModificacion").isEmpty());
   EXPECT_EQ(LocalDe(kCola, "sColor"), "#FF0000");
   EXPECT_TRUE(LocalDe(kCola, "DeletedOn").isEmpty());
-  // The caller's filter is back on, and its current row is the edited product.
+  // The caller's filter is back on, with its own letter-case rule, and its current row is the
+  // edited product.
+  EXPECT_EQ(productos.FilterCaseInsensitive(), sinMayusculas);
   EXPECT_TRUE(productos.Filtered());
   EXPECT_EQ(productos.Filter(), "sNombre LIKE 'GASEOSA*'");
   EXPECT_EQ(productos.FieldByName("id").AsString(), id);
