@@ -1,4 +1,5 @@
 #include "catalog/ulistproductos_consulta.h"
+#include "platform/memtable.h"
 
 #include "data/globales.h"
 #include "data/globales_sql.h"
@@ -175,9 +176,20 @@ TColumnasProductos ColumnasDeProductos(const TDataSet& Productos) {
   return r;
 }
 
-QString SentenciaListaProductosConMarca(const TFiltrosListaProductos& F) {
-  return QStringLiteral("SELECT q.*, 'T' AS Tilde FROM (") + SentenciaListaProductos(F) +
+QString ConMarcaDeSeleccion(const QString& Sentencia) {
+  return QStringLiteral("SELECT q.*, 'T' AS Tilde FROM (") + Sentencia +
          QStringLiteral(") q ORDER BY CAST(q.Codigo AS INTEGER)");
+}
+
+QString SentenciaListaProductosConMarca(const TFiltrosListaProductos& F) {
+  return ConMarcaDeSeleccion(SentenciaListaProductos(F));
+}
+
+void MarcarSeleccion(TMemTable& Lista, bool Marcar) {
+  Lista.Edit();
+  Lista.FieldByName(QStringLiteral("Seleccionado")).SetAsInteger(Marcar ? 1 : 0);
+  Lista.FieldByName(QStringLiteral("Tilde")).SetAsString(Marcar ? QStringLiteral("T") : QStringLiteral("F"));
+  Lista.Post();
 }
 
 QString SentenciaListaProductos(const TFiltrosListaProductos& F) {

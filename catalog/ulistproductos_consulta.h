@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+class TMemTable;
+
 // The optional columns of the products table the list reads, looked up by name in it.
 struct TColumnasProductos {
   bool UnidadUMX = false;  // both rCantidadUMX and sUnidadUMX: the unit-price legend
@@ -60,9 +62,12 @@ double PorcentajePromocionGeneral();
 QString CondicionesListaProductos(const TFiltrosListaProductos& F);
 // The whole statement: the columns, FROM, the conditions, ordered by the code as a number.
 QString SentenciaListaProductos(const TFiltrosListaProductos& F);
-// The statement with the tick the grid draws beside Seleccionado: a 'T'/'F' column "Tilde", kept
-// equal to it by whoever ticks; same rows in the same order.
+// A list statement with the tick the grid draws beside Seleccionado: a 'T'/'F' column "Tilde",
+// kept equal to it by MarcarSeleccion; same rows, ordered by the code as a number.
+QString ConMarcaDeSeleccion(const QString& Sentencia);
 QString SentenciaListaProductosConMarca(const TFiltrosListaProductos& F);
+// Ticks or unticks the current row of such a list: Seleccionado and its drawn tick together.
+void MarcarSeleccion(TMemTable& Lista, bool Marcar);
 // The search text as an SQL condition over the listed code, barcodes, name and family.
 QString FiltroBusquedaSQL(const QString& Texto, int VersionDatos);
 // The same search as the loaded rows' filter ("*" wildcards; case is ignored by the filter).

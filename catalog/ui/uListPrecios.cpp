@@ -1,6 +1,7 @@
 #include "catalog/ui/uListPrecios.h"
 
 #include "catalog/ui/umodalcatalogo.h"
+#include "catalog/ulistproductos_consulta.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -341,8 +342,7 @@ TFiltrosListaPrecios TfrmListPrecios::Filtros() const {
 void TfrmListPrecios::MostrarProductos() {
   if (!m_mostrado) return;
   // The tick as the grid draws it travels beside the list's own Seleccionado.
-  const QString sql = QStringLiteral("SELECT q.*, 'T' AS Tilde FROM (") + SentenciaListaPrecios(Filtros()) +
-                      QStringLiteral(") q ORDER BY CAST(q.Codigo AS INTEGER)");
+  const QString sql = ConMarcaDeSeleccion(SentenciaListaPrecios(Filtros()));
   dbgProductos->AsignarDatos(nullptr, {});
   sqlqyProductos.Close();
   QString error;
@@ -387,10 +387,7 @@ void TfrmListPrecios::AcomodarInterfazAlOperador() {
 void TfrmListPrecios::MarcarFila(int Fila, bool Marcar) {
   if (!sqlqyProductos.Active() || Fila < 0 || Fila >= sqlqyProductos.RecordCount()) return;
   sqlqyProductos.MoverA(Fila);
-  sqlqyProductos.Edit();
-  sqlqyProductos.FieldByName(QStringLiteral("Seleccionado")).SetAsInteger(Marcar ? 1 : 0);
-  sqlqyProductos.FieldByName(kTilde).SetAsString(Marcar ? QStringLiteral("T") : QStringLiteral("F"));
-  sqlqyProductos.Post();
+  MarcarSeleccion(sqlqyProductos, Marcar);
   dbgProductos->Refrescar();
 }
 
@@ -398,10 +395,7 @@ void TfrmListPrecios::MarcarTodos(bool Marcar) {
   if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
   for (int i = 0; i < sqlqyProductos.RecordCount(); ++i) {
     sqlqyProductos.MoverA(i);
-    sqlqyProductos.Edit();
-    sqlqyProductos.FieldByName(QStringLiteral("Seleccionado")).SetAsInteger(Marcar ? 1 : 0);
-    sqlqyProductos.FieldByName(kTilde).SetAsString(Marcar ? QStringLiteral("T") : QStringLiteral("F"));
-    sqlqyProductos.Post();
+    MarcarSeleccion(sqlqyProductos, Marcar);
   }
   sqlqyProductos.First();
   dbgProductos->Refrescar();

@@ -644,10 +644,7 @@ void TfrmListProductos::AcomodarInterfazAlOperador() {
 void TfrmListProductos::MarcarFila(int Fila, bool Marcar) {
   if (!sqlqyProductos.Active() || Fila < 0 || Fila >= sqlqyProductos.RecordCount()) return;
   sqlqyProductos.MoverA(Fila);
-  sqlqyProductos.Edit();
-  sqlqyProductos.FieldByName(kSeleccionado).SetAsInteger(Marcar ? 1 : 0);
-  sqlqyProductos.FieldByName(kTilde).SetAsString(Marcar ? QStringLiteral("T") : QStringLiteral("F"));
-  sqlqyProductos.Post();
+  MarcarSeleccion(sqlqyProductos, Marcar);
   dbgProductos->Refrescar();
 }
 
@@ -656,10 +653,7 @@ void TfrmListProductos::MarcarTodos(bool Marcar) {
   dbgProductos->setUpdatesEnabled(false);
   for (int i = 0; i < sqlqyProductos.RecordCount(); ++i) {
     sqlqyProductos.MoverA(i);
-    sqlqyProductos.Edit();
-    sqlqyProductos.FieldByName(kSeleccionado).SetAsInteger(Marcar ? 1 : 0);
-    sqlqyProductos.FieldByName(kTilde).SetAsString(Marcar ? QStringLiteral("T") : QStringLiteral("F"));
-    sqlqyProductos.Post();
+    MarcarSeleccion(sqlqyProductos, Marcar);
   }
   sqlqyProductos.First();
   dbgProductos->setUpdatesEnabled(true);

@@ -15,6 +15,7 @@
 #include "sync/udescarga.h"
 #include "sync/unube.h"
 #include "tests/support/textos_gtest.h"
+#include "tests/catalog/composicion_prueba.h"
 #include "tests/sync/nube_prueba.h"
 #include "tools/nube-local/modelo.h"
 
@@ -23,42 +24,11 @@
 
 namespace {
 
-class TVentanaConAlmacen : public TVentanaPrincipalCatalogo {
-public:
-  explicit TVentanaConAlmacen(TMemTable* Almacen) : almacen_(Almacen) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    return Nombre.compare(QLatin1String("ProductosExtendido"), Qt::CaseInsensitive) == 0 ? almacen_ : nullptr;
-  }
-
-private:
-  TMemTable* almacen_;
-};
-
-class ComposicionDemo : public EntornoNube {
+class ComposicionDemo : public EntornoComposicionDemo {
 protected:
   void SetUp() override {
-    EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido"}));
-    token = TokenNube;
-    idEmpresa = QString::fromLatin1(IdEmpresaDemo);
-    CreaEstructuraEnDataSet("ProductosExtendido", almacen);
-    CargarTablaEnMemoria("ProductosExtendido", almacen);
-    CreaEstructuraEnDataSet("Productos", productos);
-    CargarTablaEnMemoria("Productos", productos);
-    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConAlmacen>(&almacen));
-    sandwich = Id("Productos", "sCodProducto = '4001'");
+    ASSERT_NO_FATAL_FAILURE(EntornoComposicionDemo::SetUp());
     harina = Id("Productos", "sNombre = 'HARINA 000 1 KG'");
-  }
-  void TearDown() override {
-    InstalarVentanaPrincipalCatalogo(nullptr);
-    ComprobarLogSinSecretos(token);
-    idEmpresa.clear();
-    EntornoNube::TearDown();
   }
   QString Id(const QString& Tabla, const QString& Condicion) {
     return ObtenerValorQueryDesdeFS("SELECT id FROM " + Tabla + " WHERE " + Condicion).toString();
@@ -96,9 +66,7 @@ protected:
     return c.Filas.Locate("sNombre", Nombre) ? c.Filas.FieldByName("id").AsString() : QString();
   }
 
-  TMemTable almacen, productos;
-  std::vector<TSolicitudMensaje> mensajes;
-  QString token, sandwich, harina;
+  QString harina;
 };
 
 }  // namespace

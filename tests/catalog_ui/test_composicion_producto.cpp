@@ -4,6 +4,7 @@
 // "Activo" box and quantity cell, and a write the cloud refuses.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/textos_gtest.h"
+#include "tests/catalog/composicion_prueba.h"
 #include "tests/sync/nube_prueba.h"
 
 #include "catalog/ui/ucomposicionproducto.h"
@@ -30,44 +31,13 @@
 
 namespace {
 
-class TVentanaConAlmacen : public TVentanaPrincipalCatalogo {
-public:
-  explicit TVentanaConAlmacen(TMemTable* Almacen) : almacen_(Almacen) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    return Nombre.compare(QLatin1String("ProductosExtendido"), Qt::CaseInsensitive) == 0 ? almacen_ : nullptr;
-  }
-
-private:
-  TMemTable* almacen_;
-};
-
-class ComposicionTab : public EntornoNube {
+class ComposicionTab : public EntornoComposicionDemo {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido"}));
-    idEmpresa = QString::fromLatin1(IdEmpresaDemo);
-    CreaEstructuraEnDataSet("ProductosExtendido", almacen);
-    CargarTablaEnMemoria("ProductosExtendido", almacen);
-    CreaEstructuraEnDataSet("Productos", productos);
-    CargarTablaEnMemoria("Productos", productos);
-    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConAlmacen>(&almacen));
-    sandwich = Id("sCodProducto = '4001'");
-  }
   void TearDown() override {
     tabs.clear();
-    InstalarVentanaPrincipalCatalogo(nullptr);
-    idEmpresa.clear();
-    EntornoNube::TearDown();
+    EntornoComposicionDemo::TearDown();
   }
-  QString Id(const QString& Condicion) {
-    return ObtenerValorQueryDesdeFS("SELECT id FROM Productos WHERE " + Condicion).toString();
-  }
+  QString Id(const QString& Condicion) { return IdProducto(Condicion); }
   // A tab of the kind on the sandwich, shown.
   TComposicionProducto& Tab(const char* Tipo) {
     auto t = std::make_unique<TComposicionProducto>(Tipo);
@@ -121,10 +91,7 @@ protected:
     QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, p);
   }
 
-  TMemTable almacen, productos;
-  std::vector<TSolicitudMensaje> mensajes;
   std::vector<std::unique_ptr<TComposicionProducto>> tabs;
-  QString sandwich;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // typed price), the products it cannot or will not write, a write the cloud refuses, the
 // "Solo Activos" filter; and the main window's command handing it every product.
 #include "tests/support/capturas_prueba.h"
+#include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
@@ -279,17 +280,7 @@ TEST_F(ListaPrecios, SoloActivosDejaFueraLosInactivosYLaFamiliaFiltraPorLaElegid
 
 namespace {
 // The catalogue's windows installed as the start-up does, before the window makes its commands.
-class ListaPreciosMain : public EntornoMainDemo {
-protected:
-  void SetUp() override {
-    InstalarVentanasCatalogo();
-    EntornoMainDemo::SetUp();
-  }
-  void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarEjecutorModalCatalogo({});
-  }
-};
+class ListaPreciosMain : public EntornoMainCatalogo {};
 }  // namespace
 
 TEST_F(ListaPreciosMain, ElComandoAbreLaVentanaConTodosLosProductos) {

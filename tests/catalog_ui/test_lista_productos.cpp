@@ -4,6 +4,7 @@
 // bulk change and the family dialog as the operator runs them, the commands left for later work;
 // and the main window's command handing the window every product.
 #include "tests/support/capturas_prueba.h"
+#include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
@@ -485,17 +486,7 @@ TEST_F(ListaProductos, EditarProductoSePosicionaYLeeLaListaDeNuevoYLasTeclasCier
 // --- The main window's command ----------------------------------------------------------------
 
 namespace {
-class ListaProductosMain : public EntornoMainDemo {
-protected:
-  void SetUp() override {
-    InstalarVentanasCatalogo();
-    EntornoMainDemo::SetUp();
-  }
-  void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarEjecutorModalCatalogo({});
-  }
-};
+class ListaProductosMain : public EntornoMainCatalogo {};
 }  // namespace
 
 TEST_F(ListaProductosMain, ElComandoAbreLaVentanaConTodosLosProductos) {

@@ -4,6 +4,7 @@
 // refreshes, the unsaved-changes question, the controls of columns a dataset lacks; and the main
 // window's commands that open it.
 #include "tests/support/capturas_prueba.h"
+#include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/sync/nube_prueba.h"
@@ -441,15 +442,10 @@ TEST_F(NuevoProductoVentana, UnProveedorDesactivadoSeReemplazaPorElPrimeroAlGuar
 // --- The main window's commands -----------------------------------------------------------------
 
 namespace {
-class NuevoProductoMain : public EntornoMainDemo {
+class NuevoProductoMain : public EntornoMainCatalogo {
 protected:
-  void SetUp() override {
-    InstalarVentanasCatalogo();
-    EntornoMainDemo::SetUp();
-  }
   void TearDown() override {
-    EntornoMainDemo::TearDown();
-    InstalarEjecutorModalCatalogo({});
+    EntornoMainCatalogo::TearDown();
     InstalarEditarProductoListPrecios({});
   }
   // The editor windows the commands open, each handled by Actuar.
