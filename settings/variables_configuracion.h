@@ -230,6 +230,7 @@ struct TAjustes {
   bool UsarScannerSerial = false;                  // read barcodes from a serial scanner
   QString PuertoScannerSerial;                     // its serial port
   bool NuevoMovCajaImprimir = false;               // print new cash moves by default
+  QString TextoPieEtiqueta;                        // foot line of the barcode and weighing labels
   bool ImprimirCantidadYCodigoDeArticulos = false; // print quantity and code of each item
   int CantidadDeVentasSinPermisos = 10;            // sales shown to an operator without the right to see sales
   bool Cashlogy = false;                           // use the Cashlogy cash-handling machine
@@ -563,6 +564,7 @@ inline QString& EjecutableEMVBac = Ajustes().EjecutableEMVBac;
 inline bool& UsarScannerSerial = Ajustes().UsarScannerSerial;
 inline QString& PuertoScannerSerial = Ajustes().PuertoScannerSerial;
 inline bool& NuevoMovCajaImprimir = Ajustes().NuevoMovCajaImprimir;
+inline QString& TextoPieEtiqueta = Ajustes().TextoPieEtiqueta;
 inline bool& ImprimirCantidadYCodigoDeArticulos = Ajustes().ImprimirCantidadYCodigoDeArticulos;
 inline int& CantidadDeVentasSinPermisos = Ajustes().CantidadDeVentasSinPermisos;
 inline bool& Cashlogy = Ajustes().Cashlogy;

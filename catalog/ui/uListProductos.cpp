@@ -107,6 +107,8 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   actNuevaFamilia = CrearAccion(this, QStringLiteral("actNuevaFamilia"), QStringLiteral("Nueva Familia"), {});
   actEditarFamilia = CrearAccion(this, QStringLiteral("actEditarFamilia"), QStringLiteral("Editar Familia"), {});
   actActualizarBalanza = CrearAccion(this, QStringLiteral("actActualizarBalanza"), QStringLiteral("Actualizar"), {});
+  actImprimirBarCode = CrearAccion(this, QStringLiteral("actImprimirBarCode"), QStringLiteral("IMPRIMIR"), {});
+  actImprimirPrecio = CrearAccion(this, QStringLiteral("actImprimirPrecio"), QStringLiteral("IMPRIMIR"), {});
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
   actCancelar =
       CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
@@ -206,14 +208,22 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   tsPrecios = Nombrado(new QWidget(pgImpresion), "tsPrecios");
   {
     auto* l = new QHBoxLayout(tsPrecios);
+    cbImpresorasPrecio = Nombrado(new QComboBox(tsPrecios), "cbImpresorasPrecio");
+    cbFormatoPrecio = Nombrado(new QComboBox(tsPrecios), "cbFormatoPrecio");
+    cbFormatoPrecio->addItems(FormatosPrecio());
+    cbFormatoPrecio->setCurrentIndex(0);
     sedCopiarPrecios = Nombrado(new QSpinBox(tsPrecios), "sedCopiarPrecios");
     sedCopiarPrecios->setRange(1, 999);
     sedCopiarPrecios->setValue(1);
-    cbImpresorasPrecio = Nombrado(new QComboBox(tsPrecios), "cbImpresorasPrecio");
+    btnImprimirPrecio = Nombrado(new QPushButton(QStringLiteral("IMPRIMIR"), tsPrecios), "btnImprimirPrecio");
+    btnImprimirPrecio->setToolTip(QStringLiteral("Imprimir etiquetas"));
+    l->addWidget(new QLabel(QStringLiteral("Impresora:"), tsPrecios));
+    l->addWidget(cbImpresorasPrecio, 2);
+    l->addWidget(new QLabel(QStringLiteral("Formato:"), tsPrecios));
+    l->addWidget(cbFormatoPrecio, 2);
     l->addWidget(new QLabel(QStringLiteral("Copias"), tsPrecios));
     l->addWidget(sedCopiarPrecios);
-    l->addWidget(new QLabel(QStringLiteral("Impresora"), tsPrecios));
-    l->addWidget(cbImpresorasPrecio, 1);
+    l->addWidget(btnImprimirPrecio);
   }
   tsEnviarABalanza = Nombrado(new QWidget(pgImpresion), "tsEnviarABalanza");
   {
@@ -246,10 +256,31 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   }
   tsCodigosBarras = Nombrado(new QWidget(pgImpresion), "tsCodigosBarras");
   {
-    auto* l = new QHBoxLayout(tsCodigosBarras);
+    auto* l = new QGridLayout(tsCodigosBarras);
     cbImpresorasBarra = Nombrado(new QComboBox(tsCodigosBarras), "cbImpresorasBarra");
-    l->addWidget(new QLabel(QStringLiteral("Impresora"), tsCodigosBarras));
-    l->addWidget(cbImpresorasBarra, 1);
+    cbFormato = Nombrado(new QComboBox(tsCodigosBarras), "cbFormato");
+    cbFormato1 = Nombrado(new QComboBox(tsCodigosBarras), "cbFormato1");
+    cbFormato1->addItems(OpcionesCodigoEtiqueta());
+    cbFormato1->setCurrentIndex(0);
+    sedCopiarBarCode = Nombrado(new QSpinBox(tsCodigosBarras), "sedCopiarBarCode");
+    sedCopiarBarCode->setRange(1, 999);
+    sedCopiarBarCode->setValue(1);
+    edtPieEtiqueta = Nombrado(new QLineEdit(tsCodigosBarras), "edtPieEtiqueta");
+    btnImprimirBarCode = Nombrado(new QPushButton(QStringLiteral("IMPRIMIR"), tsCodigosBarras), "btnImprimirBarCode");
+    btnImprimirBarCode->setToolTip(QStringLiteral("Imprimir etiquetas"));
+    l->addWidget(new QLabel(QStringLiteral("Impresora"), tsCodigosBarras), 0, 0);
+    l->addWidget(cbImpresorasBarra, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Formato"), tsCodigosBarras), 0, 2);
+    l->addWidget(cbFormato, 0, 3);
+    l->addWidget(new QLabel(QStringLiteral("Copias"), tsCodigosBarras), 0, 4);
+    l->addWidget(sedCopiarBarCode, 0, 5);
+    l->addWidget(new QLabel(QStringLiteral("Código"), tsCodigosBarras), 1, 0);
+    l->addWidget(cbFormato1, 1, 1);
+    l->addWidget(new QLabel(QStringLiteral("Pie de etiqueta"), tsCodigosBarras), 1, 2);
+    l->addWidget(edtPieEtiqueta, 1, 3);
+    l->addWidget(btnImprimirBarCode, 0, 6, 2, 1);
+    l->setColumnStretch(1, 2);
+    l->setColumnStretch(3, 2);
   }
   tsCambiarValores = Nombrado(new QWidget(pgImpresion), "tsCambiarValores");
   {
@@ -367,6 +398,18 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     if (c && c->Campo == kTilde && fila >= 0)
       MarcarFila(fila, dbgProductos->ValorEnFila(fila, kSeleccionado).toInt() != 1);
   });
+
+  // Labels, the catalogue export, the Rotulex selection and the scale files.
+  connect(btnImprimirBarCode, &QPushButton::clicked, actImprimirBarCode, &QAction::trigger);
+  connect(btnImprimirPrecio, &QPushButton::clicked, actImprimirPrecio, &QAction::trigger);
+  connect(actImprimirBarCode, &QAction::triggered, this, &TfrmListProductos::actImprimirBarCodeExecute);
+  connect(actImprimirPrecio, &QAction::triggered, this, &TfrmListProductos::actImprimirPrecioExecute);
+  connect(actExportarProductos, &QAction::triggered, this, &TfrmListProductos::actExportarProductosExecute);
+  connect(actSeleccionarDesdeRotulex, &QAction::triggered, this,
+          &TfrmListProductos::actSeleccionarDesdeRotulexExecute);
+  connect(btnBalanzaCSV, &QPushButton::clicked, this, &TfrmListProductos::sbExportarBalanzaCSVClick);
+  connect(btnBalanzaTXT, &QPushButton::clicked, this, &TfrmListProductos::sbExportarBalanzaTXTClick);
+  for (QPushButton* b : {btnBalanzaCSV, btnBalanzaTXT}) b->setToolTip(QStringLiteral("Exportar a archivo para balanzas"));
 
   // Set up as the operator meets it.
   QString error;
@@ -629,12 +672,8 @@ void TfrmListProductos::AcomodarInterfazAlOperador() {
       VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString(), error));
   AcomodarSeguridad(this);
   // What later work provides stays off until it is there, whatever the role allows.
-  pgImpresion->setTabEnabled(pgImpresion->indexOf(tsPrecios), false);
-  pgImpresion->setTabEnabled(pgImpresion->indexOf(tsCodigosBarras), false);
-  for (QAction* a : {actExportarProductos, actSeleccionarDesdeRotulex, actHistorialProducto}) a->setEnabled(false);
-  for (QWidget* w : {static_cast<QWidget*>(sbRecuperarStock), static_cast<QWidget*>(btnBalanzaCSV),
-                     static_cast<QWidget*>(btnBalanzaTXT)})
-    w->setEnabled(false);
+  actHistorialProducto->setEnabled(false);
+  sbRecuperarStock->setEnabled(false);
   const TGanchosBalanzasListado& b = GanchosBalanzasListado();
   if (!b.ActualizarBalanza) actActualizarBalanza->setEnabled(false);
   btnBalanzas->setEnabled(bool(b.AbrirSincroBalanzas));

@@ -5,9 +5,11 @@
 // buttons create and edit families, "Editar Producto" opens the product editor. The statement is
 // catalog/ulistproductos_consulta.h's, the changes catalog/ulistproductos_cambios.h's.
 
+#include "catalog/uetiquetas.h"
 #include "catalog/ulistproductos_consulta.h"
 #include "kit/uformbase.h"
 #include "platform/memtable.h"
+#include "platform/ureporte.h"
 
 class QAction;
 class QCheckBox;
@@ -65,6 +67,14 @@ public:
   QCheckBox* chkActivo = nullptr;
   TMostrovaLiteComboBox* cbFamiliasOpciones = nullptr;
   QPushButton* sbCambiarValores = nullptr;
+  // "Códigos de barras" and "Precios": the label formats, the code printed, the copies, the foot text.
+  QComboBox *cbFormato, *cbFormato1, *cbFormatoPrecio;
+  QSpinBox* sedCopiarBarCode = nullptr;
+  QLineEdit* edtPieEtiqueta = nullptr;
+  QPushButton *btnImprimirBarCode, *btnImprimirPrecio;
+  QAction *actImprimirBarCode, *actImprimirPrecio;
+  // The label sheets' report, over sqlqyProductos.
+  TReporte frProductos;
 
   QAction *actEditarProducto, *actExportarProductos, *actSeleccionarDesdeRotulex, *actHistorialProducto;
   QAction *actNuevaFamilia, *actEditarFamilia, *actActualizarBalanza, *actGrabar, *actCancelar;
@@ -81,6 +91,17 @@ public:
   // The option the bulk change applies, as BCOpciones shows it.
   int OpcionCambioValores() const;
 
+  // Barcode labels: the format list, the templates at the current copies, the filled labels of the
+  // list from its current row on, one raw text to the open job.
+  void CargarEtiquetasPersonalizadas();
+  void ArmarPlantillasZPL();
+  void PrintBarCode();
+  void PrintString(const QByteArray& Texto);
+  // The shelf label of the current row to the open job.
+  void PrintPrice();
+  // Loads a label sheet's template and prepares it over the list's rows; true when loaded.
+  bool CargarReporteEtiquetas(const QString& Nombre);
+
 public slots:
   void MenuItem1Click();
   void MenuItem2Click();
@@ -93,6 +114,12 @@ public slots:
   void btnHelpClick();
   void bbtnCargarPuertosBalanzaClick();
   void tmrFiltrarTimer();
+  void actImprimirBarCodeExecute();
+  void actImprimirPrecioExecute();
+  void actExportarProductosExecute();
+  void actSeleccionarDesdeRotulexExecute();
+  void sbExportarBalanzaCSVClick();
+  void sbExportarBalanzaTXTClick();
 
 protected:
   void showEvent(QShowEvent* Evento) override;
@@ -108,6 +135,9 @@ private:
   void HerramientaGrilla(int Atajo);
   QString IdElegido(const TMostrovaLiteComboBox* Combo) const;
   TMemTable m_productosPropios;
+  // The raw job being filled by PrintString and PrintPrice (sent whole when the run closes it).
+  QList<QByteArray> m_trabajoCrudo;
+  TFormatoEtiqueta m_formatoEtiqueta;
   TColumnasProductos m_columnas;
   bool m_mostrado = false;
 };
