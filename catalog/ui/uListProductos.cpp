@@ -21,7 +21,9 @@
 #include "kit/umessagedlg.h"
 #include "kit/upermisos_ui.h"
 #include "platform/excepcion.h"
+#include "settings/uarchivoconfiguracion.h"
 #include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
 #include "settings/upermisos.h"
 
 #include <QAction>
@@ -410,6 +412,13 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   connect(btnBalanzaCSV, &QPushButton::clicked, this, &TfrmListProductos::sbExportarBalanzaCSVClick);
   connect(btnBalanzaTXT, &QPushButton::clicked, this, &TfrmListProductos::sbExportarBalanzaTXTClick);
   for (QPushButton* b : {btnBalanzaCSV, btnBalanzaTXT}) b->setToolTip(QStringLiteral("Exportar a archivo para balanzas"));
+  // The labels' foot line is a setting of its own, kept as the operator types it.
+  edtPieEtiqueta->setText(TextoPieEtiqueta);
+  connect(edtPieEtiqueta, &QLineEdit::textEdited, this, [](const QString& Texto) {
+    TextoPieEtiqueta = Texto;
+    TArchivoConfiguracion archivo;
+    if (!archivo.GuardarConfig()) EscribirLog(QStringLiteral("Etiquetas: no se pudo guardar el pie de etiqueta"));
+  });
 
   // Set up as the operator meets it.
   QString error;
@@ -453,6 +462,8 @@ bool TfrmListProductos::eventFilter(QObject* Objeto, QEvent* Evento) {
 
 void TfrmListProductos::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
+  // The operator's own label files are looked for at every showing.
+  CargarEtiquetasPersonalizadas();
   if (m_mostrado) return;
   m_mostrado = true;
   {

@@ -17,11 +17,12 @@ TEjecutorVistaPrevia& Ejecutor() {
 
 void InstalarEjecutorVistaPrevia(TEjecutorVistaPrevia e) { Ejecutor() = std::move(e); }
 
-int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre, const QString& Impresora) {
+int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre, const QString& Impresora, int Copias) {
   Reporte.Preparar();
   QPrinter impresora(QPrinter::HighResolution);
   if (!Impresora.isEmpty()) impresora.setPrinterName(Impresora);
   impresora.setDocName(Reporte.Titulo);
+  if (Copias > 1) impresora.setCopyCount(Copias);
   QPrintPreviewDialog dlg(&impresora, Padre);
   dlg.setWindowTitle(QStringLiteral("Vista Previa de Impresión"));
   QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,

@@ -14,6 +14,7 @@ using TEjecutorVistaPrevia = std::function<int(QDialog& Ventana)>;
 void InstalarEjecutorVistaPrevia(TEjecutorVistaPrevia Ejecutor);
 
 // Prepares the report and shows its preview, from which the operator prints or saves, with the
-// named printer selected when given; the runner's result. Raises Excepcion when the report
-// cannot be prepared.
-int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre = nullptr, const QString& Impresora = QString());
+// named printer selected when given and Copias as the print dialog's starting copy count; the
+// runner's result. Raises Excepcion when the report cannot be prepared.
+int VistaPreviaReporte(TReporte& Reporte, QWidget* Padre = nullptr, const QString& Impresora = QString(),
+                       int Copias = 1);

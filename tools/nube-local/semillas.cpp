@@ -837,11 +837,33 @@ void DemoCatalogo(TBaseNube& bd) {
           {"idproductoextendido", receta}, {"rcantidad", i.cantidad}});
 }
 
+// The labels' demo: a product on offer, so the offer sheets show their picture, and a garment whose
+// name carries its size mark, for the size labels.
+void DemoEtiquetas(TBaseNube& bd) {
+  struct Prod {
+    const char* codigo;
+    const char* nombre;
+    double precio;
+    const char* oferta;
+  };
+  for (const Prod& p : {Prod{"5001", "DULCE DE MEMBRILLO 500 G", 1650, "T"}, Prod{"5002", "REMERA T.42", 8900, "F"}}) {
+    const QString codigo = QString::fromLatin1(p.codigo);
+    Fila(bd, "Productos", codigo,
+         {{"scodproducto", p.codigo}, {"sean", Ean13(QStringLiteral("779200000") + codigo.right(3))},
+          {"snombre", p.nombre}, {"sdescripcion", p.nombre}, {"rpreciou", p.precio}, {"rcostou", p.precio * 0.6},
+          {"rporciva", 21.0}, {"rporcdgr", 0.0}, {"rvalorimpinterno", 0.0}, {"rstock", 10.0}, {"rstockminimo", 2.0},
+          {"idecimales", qint64(0)}, {"stipoproducto", "P"}, {"idfamilia", Id("Familias", "ALMACEN")},
+          {"sfamilia", "ALMACEN"}, {"bfavorito", "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"},
+          {"boferta", p.oferta}, {"bpublicarweb", "F"}, {"icanventas", qint64(0)}, {"rtopedescuento", 100.0}});
+    StockInicial(bd, codigo, 10.0);
+  }
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
                                               DemoVentas,  DemoCompras,          DemoStock,
-                                              DemoCaja,    DemoCatalogo};
+                                              DemoCaja,    DemoCatalogo,         DemoEtiquetas};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain
