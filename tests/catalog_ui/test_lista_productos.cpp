@@ -4,6 +4,7 @@
 // bulk change and the family dialog as the operator runs them, the commands left for later work;
 // and the main window's command handing the window every product.
 #include "tests/support/capturas_prueba.h"
+#include "tests/catalog_ui/lista_productos_prueba.h"
 #include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
@@ -51,88 +52,8 @@
 
 namespace {
 
-const char* const kCola = "GASEOSA COLA 2.25 L";  // code 11
-const char* const kLima = "GASEOSA LIMA 2.25 L";  // code 12
 
-class ListaProductos : public EntornoNube {
-protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Familias", "Proveedores"}));
-    guardados = {sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros};
-    VersionParametros = 35;
-    sPais = "Argentina";
-    iCantidadListasDePrecios = 1;
-    SinPermisoStock = false;
-  }
-  void TearDown() override {
-    ventana.reset();
-    InstalarEjecutorModalCatalogo({});
-    InstalarGanchosBalanzasListado({});
-    std::tie(sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros) = guardados;
-    EntornoNube::TearDown();
-  }
-  void Abrir() {
-    productos.Close();
-    CreaEstructuraEnDataSet("Productos", productos);
-    CargarTablaEnMemoria("Productos", productos);
-    ventana = std::make_unique<TfrmListProductos>();
-    ventana->Productos = &productos;
-    ventana->resize(1200, 720);
-    ventana->show();
-    QCoreApplication::processEvents();
-  }
-  QStringList Nombres() const {
-    QStringList r;
-    for (int i = 0; i < ventana->sqlqyProductos.RecordCount(); ++i)
-      r << ventana->dbgProductos->ValorEnFila(i, "Nombre").toString();
-    return r;
-  }
-  QStringList Campos() const {
-    QStringList r;
-    for (int i = 0; i < ventana->dbgProductos->CantidadColumnas(); ++i)
-      r << ventana->dbgProductos->ColumnaVisible(i)->Campo;
-    return r;
-  }
-  int Fila(const QString& Nombre) const { return Nombres().indexOf(Nombre); }
-  QVariant Celda(const QString& Nombre, const QString& Campo, int Rol) const {
-    const int c = Campos().indexOf(Campo);
-    QAbstractItemModel* m = ventana->dbgProductos->model();
-    return m->data(m->index(ventana->dbgProductos->FilaGrilla(Fila(Nombre)), c), Rol);
-  }
-  void Sql(const QString& Sentencia) {
-    QString error;
-    ASSERT_TRUE(EjecutarQuery("Productos", Sentencia, error)) << error.toStdString();
-  }
-  // A product written straight into the file after the window read it: only a new statement
-  // shows it.
-  void ProductoNuevoEnLaBase(const QString& Nombre) {
-    Sql("INSERT INTO Productos (id, sCodProducto, sNombre, bActivo, rPrecioU, rPorcIVA, sTipoProducto) VALUES (" +
-        QuotedStr(CrearGUID()) + ", '9000', " + QuotedStr(Nombre) + ", 'T', 10, 21, 'P')");
-  }
-  int Puts() const {
-    int n = 0;
-    for (const QString& p : nube->Peticiones()) n += p.startsWith("PUT ");
-    return n;
-  }
-  QStringList Textos() const {
-    QStringList r;
-    for (const auto& m : mensajes) r << m.Texto;
-    return r;
-  }
-
-  TMemTable productos;
-  std::unique_ptr<TfrmListProductos> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
-  std::tuple<QString, int, bool, int> guardados;
-};
+using ListaProductos = EntornoListaProductos;
 
 }  // namespace
 
