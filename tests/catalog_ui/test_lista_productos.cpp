@@ -295,15 +295,14 @@ TEST_F(ListaProductos, LasFamiliasDesdeSuDialogo) {
 
 TEST_F(ListaProductos, ComandosParaMasAdelanteApagadosYLosGanchosDeBalanzas) {
   Abrir();
-  EXPECT_FALSE(ventana->pgImpresion->isTabEnabled(0));
-  EXPECT_FALSE(ventana->pgImpresion->isTabEnabled(2));
-  EXPECT_TRUE(ventana->pgImpresion->isTabEnabled(3));
-  EXPECT_TRUE(ventana->pgImpresion->currentIndex() != 0);
-  for (QAction* a : {ventana->actExportarProductos, ventana->actHistorialProducto, ventana->actActualizarBalanza})
+  for (int i = 0; i < ventana->pgImpresion->count(); ++i) EXPECT_TRUE(ventana->pgImpresion->isTabEnabled(i)) << i;
+  EXPECT_EQ(ventana->pgImpresion->currentIndex(), 0);
+  for (QAction* a : {ventana->actHistorialProducto, ventana->actActualizarBalanza})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_TRUE(ventana->actExportarProductos->isEnabled());
   EXPECT_FALSE(ventana->actSeleccionarDesdeRotulex->isVisible());
   EXPECT_FALSE(ventana->sbRecuperarStock->isEnabled());
-  EXPECT_FALSE(ventana->btnBalanzaCSV->isEnabled());
+  EXPECT_TRUE(ventana->btnBalanzaCSV->isEnabled());
   EXPECT_EQ(ventana->CheckListBox1->count(), 0);
   EXPECT_EQ(ventana->FModeloBalanza, 0);
   ventana->btnHelpClick();
