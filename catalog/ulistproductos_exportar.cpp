@@ -27,14 +27,13 @@ struct TColumnaExportada {
 };
 
 std::vector<TColumnaExportada> ColumnasExportadas() {
-  std::vector<TColumnaExportada> c = {
-      {QStringLiteral("*Codigo"), kP + QStringLiteral("sCodProducto")},
-      {QStringLiteral("*Descripcion"), kP + QStringLiteral("sNombre")},
-      {QStringLiteral("Codigo de Barras"), kP + QStringLiteral("sEAN")},
-      {QStringLiteral("Codigo de Barras 2"), kP + QStringLiteral("sEAN2")},
-      {QStringLiteral("Familia"), QStringLiteral("\"Familias\".sFamilia")},
-      {QStringLiteral("*Costo"), kP + QStringLiteral("rCostoU")},
-      {QStringLiteral("*Precio de Venta"), kP + QStringLiteral("rPrecioU")}};
+  std::vector<TColumnaExportada> c = {{QStringLiteral("*Codigo"), kP + QStringLiteral("sCodProducto")},
+                                      {QStringLiteral("*Descripcion"), kP + QStringLiteral("sNombre")},
+                                      {QStringLiteral("Codigo de Barras"), kP + QStringLiteral("sEAN")},
+                                      {QStringLiteral("Codigo de Barras 2"), kP + QStringLiteral("sEAN2")},
+                                      {QStringLiteral("Familia"), QStringLiteral("\"Familias\".sFamilia")},
+                                      {QStringLiteral("*Costo"), kP + QStringLiteral("rCostoU")},
+                                      {QStringLiteral("*Precio de Venta"), kP + QStringLiteral("rPrecioU")}};
   for (int i = 2; i <= 9; ++i)
     c.push_back({QStringLiteral("*Precio de Venta %1").arg(i), kP + QStringLiteral("rPrecioU%1").arg(i)});
   const std::vector<TColumnaExportada> resto = {
@@ -93,8 +92,9 @@ QString SentenciaExportarProductos(const TFiltrosListaProductos& Filtros) {
   QStringList columnas;
   for (const TColumnaExportada& c : ColumnasExportadas()) columnas << Alias(c.Expresion, c.Encabezado);
   return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-         QStringLiteral(" FROM \"Productos\" JOIN \"Familias\" ON \"Familias\".id = \"Productos\".idFamilia"
-                        " JOIN \"Proveedores\" ON \"Proveedores\".id = \"Productos\".idProveedor") +
+         QStringLiteral(
+             " FROM \"Productos\" JOIN \"Familias\" ON \"Familias\".id = \"Productos\".idFamilia"
+             " JOIN \"Proveedores\" ON \"Proveedores\".id = \"Productos\".idProveedor") +
          CondicionesListaProductos(f) + QStringLiteral(" ORDER BY CAST(\"Productos\".sCodProducto AS INTEGER)");
 }
 
@@ -145,9 +145,9 @@ QByteArray TextoBalanzaCSV(const std::vector<TProductoBalanza>& Productos) {
   const QChar s = SeparadorDecimal() == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
   const QString fin = QStringLiteral("\r\n");
   QString t = QStringList{QStringLiteral("Nombre de la sección:"), QStringLiteral("Código de PLU"),
-                          QStringLiteral("Descripción:"), QStringLiteral("Número de PLU"),
-                          QStringLiteral("Precio Lista 1"), QStringLiteral("Precio Lista 2"),
-                          QStringLiteral("Tipo de Venta"), QStringLiteral("Vencimiento")}
+                          QStringLiteral("Descripción:"),          QStringLiteral("Número de PLU"),
+                          QStringLiteral("Precio Lista 1"),        QStringLiteral("Precio Lista 2"),
+                          QStringLiteral("Tipo de Venta"),         QStringLiteral("Vencimiento")}
                   .join(s) +
               fin;
   for (const TProductoBalanza& p : Productos) {

@@ -1,6 +1,6 @@
 #pragma once
-// The spreadsheet writers behind ExportarDataSetAPlanilla and ExportarListadoAPlanilla: the dataset is first read into a
-// plain table of cells, which each format then writes.
+// The spreadsheet writers behind ExportarDataSetAPlanilla and ExportarListadoAPlanilla: the
+// dataset is first read into a plain table of cells, which each format then writes.
 
 #include <QByteArray>
 #include <QDateTime>

@@ -4,8 +4,8 @@
 #include "catalog/ulistproductos_exportar.h"
 #include "data/globales_memoria.h"
 #include "httpapi/uhttppedidos.h"
-#include "kit/uelegirarchivo.h"
 #include "kit/ucursorocupado.h"
+#include "kit/uelegirarchivo.h"
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "platform/excepcion.h"
@@ -89,7 +89,8 @@ void TfrmListProductos::sbExportarBalanzaCSVClick() {
 
 void TfrmListProductos::sbExportarBalanzaTXTClick() {
   const QString archivo = ElegirArchivo(
-      this, PedidoArchivoBalanza(QStringLiteral("balanza.txt"), QStringLiteral("Texto (*.txt)"), QStringLiteral("txt")));
+      this,
+      PedidoArchivoBalanza(QStringLiteral("balanza.txt"), QStringLiteral("Texto (*.txt)"), QStringLiteral("txt")));
   if (archivo.isEmpty()) return;
   GuardarArchivo(archivo, TextoBalanzaTXT(ProductosMarcadosBalanza(sqlqyProductos)));
 }

@@ -9,8 +9,8 @@
 #include "platform/memtable.h"
 #include "tests/support/entorno.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 #include <functional>
 #include <set>
 
@@ -36,13 +36,16 @@ protected:
     Ejecutar("INSERT INTO Proveedores VALUES ('p1', 'DISTRIBUIDORA SUR'), ('p2', 'BEBIDAS DEL OESTE')");
     QString precios;
     for (int i = 2; i <= 9; ++i) precios += QStringLiteral(", rPrecioU%1 DOUBLE").arg(i);
-    Ejecutar("CREATE TABLE Productos (id VARCHAR(50) PRIMARY KEY, sCodProducto VARCHAR(20), sEAN VARCHAR(20), "
-             "sEAN2 VARCHAR(20), sNombre VARCHAR(100), idFamilia VARCHAR(50), idProveedor VARCHAR(50), "
-             "rCostoU DOUBLE, rPrecioU DOUBLE" + precios + ", rStock DOUBLE, rStockMinimo DOUBLE, "
-             "rTopeDescuento DOUBLE, rPorcIVA DOUBLE, bEsFraccionado CHAR(1), sTipoProducto CHAR(1), bActivo CHAR(1), "
-             "rValorImpInterno DOUBLE, bPublicarWeb CHAR(1), rCantUnidadesPorBulto DOUBLE, sAgruparPor VARCHAR(20), "
-             "sUrlImage1 VARCHAR(200), bOferta CHAR(1), UpdatedOn VARCHAR(30), fModificacion VARCHAR(30), "
-             "DeletedOn VARCHAR(30))");
+    Ejecutar(
+        "CREATE TABLE Productos (id VARCHAR(50) PRIMARY KEY, sCodProducto VARCHAR(20), sEAN VARCHAR(20), "
+        "sEAN2 VARCHAR(20), sNombre VARCHAR(100), idFamilia VARCHAR(50), idProveedor VARCHAR(50), "
+        "rCostoU DOUBLE, rPrecioU DOUBLE" +
+        precios +
+        ", rStock DOUBLE, rStockMinimo DOUBLE, "
+        "rTopeDescuento DOUBLE, rPorcIVA DOUBLE, bEsFraccionado CHAR(1), sTipoProducto CHAR(1), bActivo CHAR(1), "
+        "rValorImpInterno DOUBLE, bPublicarWeb CHAR(1), rCantUnidadesPorBulto DOUBLE, sAgruparPor VARCHAR(20), "
+        "sUrlImage1 VARCHAR(200), bOferta CHAR(1), UpdatedOn VARCHAR(30), fModificacion VARCHAR(30), "
+        "DeletedOn VARCHAR(30))");
     // code, name, family, supplier, stock, minimum, active, by weight, offer, updated
     Producto("1", "YERBA MATE", "'f1'", "'p1'", 0, 5, "T", "F", "T", Hace(5 * 3600));
     Producto("2", "GASEOSA COLA", "'f2'", "'p2'", 10, 5, "F", "T", "F", Hace(3600));
@@ -71,14 +74,16 @@ protected:
     const QString c = QString::fromLatin1(codigo);
     QString precios;
     for (int i = 2; i <= 9; ++i) precios += QStringLiteral(", %1").arg(c.toInt() * 100 + i);
-    Ejecutar(QStringLiteral("INSERT INTO Productos (id, sCodProducto, sEAN, sEAN2, sNombre, idFamilia, idProveedor, rCostoU, "
-                            "rPrecioU, rPrecioU2, rPrecioU3, rPrecioU4, rPrecioU5, rPrecioU6, rPrecioU7, rPrecioU8, rPrecioU9, "
-                            "rStock, rStockMinimo, rTopeDescuento, rPorcIVA, bEsFraccionado, sTipoProducto, bActivo, "
-                            "rValorImpInterno, bPublicarWeb, rCantUnidadesPorBulto, sAgruparPor, sUrlImage1, bOferta, UpdatedOn) "
-                            "VALUES (%1, %2, %3, %4, %5, %6, %7, 600.25, 1234.5%8, %9, %10, 100, 21, %11, 'P', %12, 0, 'F', 6, "
-                            "'', 'http://imagenes/%13.png', %14, %15)")
-                 .arg(QuotedStr(QStringLiteral("id") + c), QuotedStr(c), QuotedStr(QStringLiteral("779000000%1").arg(c)),
-                      QuotedStr(QString()), QuotedStr(QString::fromUtf8(nombre)), QString::fromLatin1(familia),
+    Ejecutar(QStringLiteral(
+                 "INSERT INTO Productos (id, sCodProducto, sEAN, sEAN2, sNombre, idFamilia, idProveedor, rCostoU, "
+                 "rPrecioU, rPrecioU2, rPrecioU3, rPrecioU4, rPrecioU5, rPrecioU6, rPrecioU7, rPrecioU8, rPrecioU9, "
+                 "rStock, rStockMinimo, rTopeDescuento, rPorcIVA, bEsFraccionado, sTipoProducto, bActivo, "
+                 "rValorImpInterno, bPublicarWeb, rCantUnidadesPorBulto, sAgruparPor, sUrlImage1, bOferta, UpdatedOn) "
+                 "VALUES (%1, %2, %3, %4, %5, %6, %7, 600.25, 1234.5%8, %9, %10, 100, 21, %11, 'P', %12, 0, 'F', 6, "
+                 "'', 'http://imagenes/%13.png', %14, %15)")
+                 .arg(QuotedStr(QStringLiteral("id") + c), QuotedStr(c),
+                      QuotedStr(QStringLiteral("779000000%1").arg(c)), QuotedStr(QString()),
+                      QuotedStr(QString::fromUtf8(nombre)), QString::fromLatin1(familia),
                       QString::fromLatin1(proveedor), precios)
                  .arg(stock)
                  .arg(minimo)
@@ -152,19 +157,44 @@ TEST_F(ExportarCatalogo, LasCondicionesDeLaListaYLaVentanaDeModificacionesEnHora
     Conjunto esperado;
   };
   const std::vector<Caso> casos = {
-      {"familia", [](TFiltrosListaProductos& f) { f.Familia = true; f.IdFamilia = "f2"; }, {"2", "10"}},
-      {"proveedor", [](TFiltrosListaProductos& f) { f.Proveedor = true; f.IdProveedor = "p2"; }, {"2", "3"}},
+      {"familia",
+       [](TFiltrosListaProductos& f) {
+         f.Familia = true;
+         f.IdFamilia = "f2";
+       },
+       {"2", "10"}},
+      {"proveedor",
+       [](TFiltrosListaProductos& f) {
+         f.Proveedor = true;
+         f.IdProveedor = "p2";
+       },
+       {"2", "3"}},
       {"faltantes", [](TFiltrosListaProductos& f) { f.Faltantes = true; }, {"1", "3"}},
       {"solo activos", [](TFiltrosListaProductos& f) { f.SoloActivos = true; }, {"1", "3", "10"}},
       {"solo fraccionables", [](TFiltrosListaProductos& f) { f.SoloFraccionables = true; }, {"2"}},
       {"la oferta y las ventas no cuentan",
-       [](TFiltrosListaProductos& f) { f.SoloOferta = true; f.SinVentas = true; f.Dias = 1; f.ListaDePrecios = 3; },
+       [](TFiltrosListaProductos& f) {
+         f.SoloOferta = true;
+         f.SinVentas = true;
+         f.Dias = 1;
+         f.ListaDePrecios = 3;
+       },
        {"1", "2", "3", "10"}},
-      {"con movimientos en 3 horas", [](TFiltrosListaProductos& f) { f.ConMovimientos = true; f.Horas = 3; }, {"1", "10"}},
+      {"con movimientos en 3 horas",
+       [](TFiltrosListaProductos& f) {
+         f.ConMovimientos = true;
+         f.Horas = 3;
+       },
+       {"1", "10"}},
       // The list would show what changed in the last 2 days by fModificacion (1, 2, 10 and the
       // never stamped 3); the export takes UpdatedOn in the last 2 hours, or never set.
       {"modificaciones 2 con días elegidos: las últimas 2 horas",
-       [](TFiltrosListaProductos& f) { f.Modificaciones = true; f.UltDias = 2; f.EnHoras = false; }, {"2", "3"}},
+       [](TFiltrosListaProductos& f) {
+         f.Modificaciones = true;
+         f.UltDias = 2;
+         f.EnHoras = false;
+       },
+       {"2", "3"}},
       {"modificaciones 6 en «Sin» y con la nube: igual, dentro de las 6 horas",
        [](TFiltrosListaProductos& f) {
          f.Modificaciones = true;
@@ -176,7 +206,11 @@ TEST_F(ExportarCatalogo, LasCondicionesDeLaListaYLaVentanaDeModificacionesEnHora
       {"búsqueda con comilla", [](TFiltrosListaProductos& f) { f.Busqueda = "d'ale"; }, {"3"}},
       {"búsqueda por el nombre de la familia", [](TFiltrosListaProductos& f) { f.Busqueda = "bebid"; }, {"2", "10"}},
       {"una familia con comilla no rompe la sentencia",
-       [](TFiltrosListaProductos& f) { f.Familia = true; f.IdFamilia = "x' OR '1'='1"; }, {}},
+       [](TFiltrosListaProductos& f) {
+         f.Familia = true;
+         f.IdFamilia = "x' OR '1'='1";
+       },
+       {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -244,8 +278,12 @@ protected:
   }
   static TProductoBalanza P(const char* Familia, const char* Codigo, const char* Nombre, const char* EAN, double Precio,
                             bool Pesable) {
-    return {QString::fromUtf8(Familia), QString::fromUtf8(Codigo), QString::fromUtf8(Nombre), QString::fromUtf8(EAN),
-            Precio, Pesable};
+    return {QString::fromUtf8(Familia),
+            QString::fromUtf8(Codigo),
+            QString::fromUtf8(Nombre),
+            QString::fromUtf8(EAN),
+            Precio,
+            Pesable};
   }
 };
 
@@ -254,8 +292,9 @@ const QByteArray kBOM("\xEF\xBB\xBF");
 }  // namespace
 
 TEST_F(ArchivosBalanza, CSVConElSeparadorDeLaConfiguracionRegional) {
-  const std::vector<TProductoBalanza> productos = {P("ALMACEN", "123", "YERBA MATE", "7790001", 1234.5, false),
-                                                   P("FIAMBRERIA", "7", "Queso; de campo, fresco\r\nx", "", 0.456, true)};
+  const std::vector<TProductoBalanza> productos = {
+      P("ALMACEN", "123", "YERBA MATE", "7790001", 1234.5, false),
+      P("FIAMBRERIA", "7", "Queso; de campo, fresco\r\nx", "", 0.456, true)};
   struct Caso {
     char decimal;
     const char* esperado;
@@ -300,9 +339,10 @@ TEST_F(ArchivosBalanza, TXTDeAnchoFijo) {
       {"con punto decimal, pesable, sin código de barras", '.', P("", "123", "QUESO", "", 1234.5, true),
        "000000000000123000000000000123000000000000000QUESO" + QString(95, QLatin1Char(' ')) + "00000001234.500P"},
       {"Á como A y solo las letras ASCII en mayúsculas", ',', P("", "9", "Ñandú Ámbar", "", 0.5, false),
-       "000000000000009000000000000009000000000000000" + QString::fromUtf8("ÑANDú AMBAR") + QString(89, QLatin1Char(' ')) +
-           "00000000000,500U"},
-      {"un código de 17 caracteres conserva sus últimos 15", ',', P("", "12345678901234567", "X", "ABCDEFGHIJKLMNOPQ", 1, false),
+       "000000000000009000000000000009000000000000000" + QString::fromUtf8("ÑANDú AMBAR") +
+           QString(89, QLatin1Char(' ')) + "00000000000,500U"},
+      {"un código de 17 caracteres conserva sus últimos 15", ',',
+       P("", "12345678901234567", "X", "ABCDEFGHIJKLMNOPQ", 1, false),
        "345678901234567345678901234567CDEFGHIJKLMNOPQX" + QString(99, QLatin1Char(' ')) + "00000000001,000U"},
       {"los tabuladores pasan a blancos y un nombre largo va entero", ',',
        P("", "1", QString(QString("A\tB") + espacios50 + espacios50 + "FIN").toUtf8().constData(), "", 2, false),

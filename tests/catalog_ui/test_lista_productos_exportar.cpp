@@ -137,23 +137,29 @@ TEST_F(ListaProductosExportar, ElCatalogoEnLosTresFormatosConLasColumnasDeLaImpo
   // The lime loses its supplier: listed in the window, left out of the export.
   Sql("UPDATE Productos SET idProveedor = NULL WHERE sNombre = " + QuotedStr(kLima));
   Sql("UPDATE Productos SET rCostoU = 600.25, rPrecioU = 1234.5, bEsFraccionado = 'T', idProveedor = (SELECT id FROM "
-      "Proveedores ORDER BY sRazonSocial LIMIT 1) WHERE sNombre = " + QuotedStr(kCola));
+      "Proveedores ORDER BY sRazonSocial LIMIT 1) WHERE sNombre = " +
+      QuotedStr(kCola));
   Abrir();
   ASSERT_TRUE(ventana->sqlqyProductos.Locate("Nombre", kLima));
-  const int exportables = ObtenerValorQueryDesdeFS(
-                              "SELECT count(*) FROM Productos P JOIN Familias F ON F.id = P.idFamilia JOIN Proveedores R "
-                              "ON R.id = P.idProveedor WHERE P.DeletedOn IS NULL")
-                              .toInt();
+  const int exportables =
+      ObtenerValorQueryDesdeFS(
+          "SELECT count(*) FROM Productos P JOIN Familias F ON F.id = P.idFamilia JOIN Proveedores R "
+          "ON R.id = P.idProveedor WHERE P.DeletedOn IS NULL")
+          .toInt();
   ASSERT_GE(exportables, 2);
-  const QString familia = ObtenerValorQueryDesdeFS(
-                              "SELECT F.sFamilia FROM Productos P JOIN Familias F ON F.id = P.idFamilia WHERE P.sNombre = " +
-                              QuotedStr(kCola))
-                              .toString();
-  const QString proveedor = ObtenerValorQueryDesdeFS(
-                                "SELECT R.sRazonSocial FROM Productos P JOIN Proveedores R ON R.id = P.idProveedor WHERE "
-                                "P.sNombre = " + QuotedStr(kCola))
-                                .toString();
-  const QString codigo = ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kCola)).toString();
+  const QString familia =
+      ObtenerValorQueryDesdeFS(
+          "SELECT F.sFamilia FROM Productos P JOIN Familias F ON F.id = P.idFamilia WHERE P.sNombre = " +
+          QuotedStr(kCola))
+          .toString();
+  const QString proveedor =
+      ObtenerValorQueryDesdeFS(
+          "SELECT R.sRazonSocial FROM Productos P JOIN Proveedores R ON R.id = P.idProveedor WHERE "
+          "P.sNombre = " +
+          QuotedStr(kCola))
+          .toString();
+  const QString codigo =
+      ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kCola)).toString();
   const QStringList encabezados = EncabezadosExportacionProductos();
 
   struct Caso {
@@ -299,8 +305,10 @@ TEST_F(ListaProductosExportar, LosArchivosDeBalanzaConLasFilasTildadas) {
     ASSERT_TRUE(ventana->sqlqyProductos.Locate("Nombre", n));
     ventana->MarcarFila(ventana->sqlqyProductos.RecNo(), true);
   }
-  const QString lima = ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kLima)).toString();
-  const QString cola = ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kCola)).toString();
+  const QString lima =
+      ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kLima)).toString();
+  const QString cola =
+      ObtenerValorQueryDesdeFS("SELECT sCodProducto FROM Productos WHERE sNombre = " + QuotedStr(kCola)).toString();
   const QByteArray bom("\xEF\xBB\xBF");
   const QString precio = QStringLiteral("1234") + SeparadorDecimal() + QStringLiteral("50");
 
@@ -318,7 +326,8 @@ TEST_F(ListaProductosExportar, LosArchivosDeBalanzaConLasFilasTildadas) {
   const QString s = SeparadorDecimal() == ',' ? ";" : ",";
   EXPECT_TRUE(lineas[0].startsWith("Nombre de la sección:" + s + "Código de PLU"));
   EXPECT_EQ(lineas[1].split(s).value(1), cola);
-  EXPECT_EQ(lineas[2].split(s).mid(1, 5), (QStringList{lima, kLima, lima, precio, QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("00")}));
+  EXPECT_EQ(lineas[2].split(s).mid(1, 5),
+            (QStringList{lima, kLima, lima, precio, QStringLiteral("0") + SeparadorDecimal() + QStringLiteral("00")}));
 
   respuesta = Carpeta() + "/balanza.txt";
   ventana->btnBalanzaTXT->click();
