@@ -232,11 +232,18 @@ QByteArray TextoCsv(const TPlanilla& Planilla) {
   return texto.toUtf8();
 }
 
-void ExportarDataSetAPlanilla(TDataSet& DataSet, const QString& Archivo, const QStringList& Campos) {
+void EscribirPlanilla(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja) {
   const QString extension = QFileInfo(Archivo).suffix().toLower();
-  const TPlanilla planilla = LeerPlanilla(DataSet, Campos);
-  if (extension == QLatin1String("xlsx")) EscribirXlsx(planilla, Archivo);
-  else if (extension == QLatin1String("ods")) EscribirOds(planilla, Archivo);
-  else if (extension == QLatin1String("csv")) GuardarBytes(TextoCsv(planilla), Archivo);
-  else GuardarBytes(LibroXls(planilla), Archivo);
+  if (extension == QLatin1String("xlsx")) EscribirXlsx(Planilla, Archivo, Hoja);
+  else if (extension == QLatin1String("ods")) EscribirOds(Planilla, Archivo, Hoja);
+  else if (extension == QLatin1String("csv")) GuardarBytes(TextoCsv(Planilla), Archivo);
+  else GuardarBytes(LibroXls(Planilla, Hoja), Archivo);
+}
+
+void ExportarDataSetAPlanilla(TDataSet& DataSet, const QString& Archivo, const QStringList& Campos) {
+  EscribirPlanilla(LeerPlanilla(DataSet, Campos), Archivo);
+}
+
+void ExportarListadoAPlanilla(TDataSet& DataSet, const QString& Archivo, const QString& Hoja) {
+  EscribirPlanilla(LeerPlanilla(DataSet, {}), Archivo, Hoja);
 }

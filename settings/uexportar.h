@@ -1,6 +1,6 @@
 #pragma once
-// The spreadsheet writers behind ExportarDataSetAPlanilla: the dataset is first read into a
-// plain table of cells, which each format then writes.
+// The spreadsheet writers behind ExportarDataSetAPlanilla and ExportarListadoAPlanilla: the
+// dataset is first read into a plain table of cells, which each format then writes.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,11 +39,16 @@ double SerialPlanilla(const QDateTime& Fecha);
 // The longest text a cell of the Excel formats holds; longer texts are cut.
 constexpr int kMaxTextoCelda = 32767;
 
-// Each writer raises an Excepcion with a Spanish message when the file cannot be written.
+// Each writer raises an Excepcion with a Spanish message when the file cannot be written. The
+// workbooks hold one sheet, named Hoja.
 QByteArray TextoCsv(const TPlanilla& Planilla);
-QByteArray LibroXls(const TPlanilla& Planilla);  // an OLE2 compound file with a BIFF8 workbook
-void EscribirXlsx(const TPlanilla& Planilla, const QString& Archivo);
-void EscribirOds(const TPlanilla& Planilla, const QString& Archivo);
+// An OLE2 compound file with a BIFF8 workbook.
+QByteArray LibroXls(const TPlanilla& Planilla, const QString& Hoja = QStringLiteral("Hoja1"));
+void EscribirXlsx(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja = QStringLiteral("Hoja1"));
+void EscribirOds(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja = QStringLiteral("Hoja1"));
+// The format by the file's extension in lower case: ".xlsx" Excel 2007, ".ods" OpenDocument,
+// ".csv" comma-separated text (which has no sheet), anything else Excel 97.
+void EscribirPlanilla(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja = QStringLiteral("Hoja1"));
 
 // A new, unused file name beside the destination, for writers that produce a file by name; the
 // finished file then replaces the destination (raising a Spanish message when it cannot).

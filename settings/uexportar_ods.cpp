@@ -26,7 +26,7 @@ void Parrafos(QXmlStreamWriter& x, const QString& texto) {
   for (const QString& linea : t.split(QLatin1Char('\n'))) x.writeTextElement(kText, QStringLiteral("p"), linea);
 }
 
-void Contenido(QXmlStreamWriter& x, const TPlanilla& p) {
+void Contenido(QXmlStreamWriter& x, const TPlanilla& p, const QString& Hoja) {
   x.setAutoFormatting(false);
   x.writeStartDocument();
   x.writeNamespace(kOffice, QStringLiteral("office"));
@@ -69,7 +69,7 @@ void Contenido(QXmlStreamWriter& x, const TPlanilla& p) {
   x.writeStartElement(kOffice, QStringLiteral("body"));
   x.writeStartElement(kOffice, QStringLiteral("spreadsheet"));
   x.writeStartElement(kTable, QStringLiteral("table"));
-  x.writeAttribute(kTable, QStringLiteral("name"), QStringLiteral("Hoja1"));
+  x.writeAttribute(kTable, QStringLiteral("name"), Hoja);
   if (!p.Encabezados.isEmpty()) {
     x.writeStartElement(kTable, QStringLiteral("table-column"));
     x.writeAttribute(kTable, QStringLiteral("number-columns-repeated"), QString::number(p.Encabezados.size()));
@@ -136,7 +136,7 @@ void Manifiesto(QXmlStreamWriter& x) {
 
 }  // namespace
 
-void EscribirOds(const TPlanilla& Planilla, const QString& Archivo) {
+void EscribirOds(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja) {
   if (qsizetype(Planilla.Filas.size()) + 1 > kMaxFilasOds || Planilla.Encabezados.size() > kMaxColumnasOds)
     throw Excepcion(QStringLiteral("La planilla supera las %1 filas o %2 columnas del formato OpenDocument")
                         .arg(kMaxFilasOds)
@@ -151,6 +151,6 @@ void EscribirOds(const TPlanilla& Planilla, const QString& Archivo) {
                 }},
                {QStringLiteral("content.xml"), false, [&](QIODevice& d) {
                   QXmlStreamWriter x(&d);
-                  Contenido(x, Planilla);
+                  Contenido(x, Planilla, Hoja);
                 }}});
 }

@@ -137,7 +137,7 @@ void TablaTextos(TBytes& s, const QStringList& textos, quint32 total) {
   for (size_t i = 0; i < registros.size(); ++i) Registro(s, i == 0 ? 0x00FC : 0x003C, registros[i]);
 }
 
-QByteArray Libro(const TPlanilla& p) {
+QByteArray Libro(const TPlanilla& p, const QString& Hoja) {
   const int columnas = int(p.Encabezados.size());
   const qsizetype filas = qsizetype(p.Filas.size()) + 1;
 
@@ -269,7 +269,7 @@ QByteArray Libro(const TPlanilla& p) {
     TBytes d;
     d.U32(0);
     d.U16(0);  // visible worksheet
-    TextoCorto(d, QStringLiteral("Hoja1"));
+    TextoCorto(d, Hoja.left(31));  // the longest sheet name Excel takes
     Registro(g, 0x0085, d);  // BOUNDSHEET
   }
   TablaTextos(g, textos, total);
@@ -379,7 +379,7 @@ QByteArray Compuesto(QByteArray libro) {
 
 }  // namespace
 
-QByteArray LibroXls(const TPlanilla& Planilla) {
+QByteArray LibroXls(const TPlanilla& Planilla, const QString& Hoja) {
   const qsizetype filas = qsizetype(Planilla.Filas.size()) + 1;
   if (filas > kMaxFilasXls)
     throw Excepcion(QStringLiteral("La planilla tiene %1 filas y el formato Excel 97 admite hasta %2; "
@@ -391,5 +391,5 @@ QByteArray LibroXls(const TPlanilla& Planilla) {
                                    "expórtela como .xlsx")
                         .arg(Planilla.Encabezados.size())
                         .arg(kMaxColumnasXls));
-  return Compuesto(Libro(Planilla));
+  return Compuesto(Libro(Planilla, Hoja));
 }

@@ -72,7 +72,7 @@ void Relaciones(QIODevice& d, const std::vector<std::pair<const char*, const cha
   x.writeEndDocument();
 }
 
-void Libro(QIODevice& d) {
+void Libro(QIODevice& d, const QString& Hoja) {
   QXmlStreamWriter x(&d);
   x.writeStartDocument();
   x.writeStartElement(QStringLiteral("workbook"));
@@ -80,7 +80,7 @@ void Libro(QIODevice& d) {
   x.writeNamespace(kRelacionesDoc, QStringLiteral("r"));
   x.writeStartElement(QStringLiteral("sheets"));
   x.writeEmptyElement(QStringLiteral("sheet"));
-  x.writeAttribute(QStringLiteral("name"), QStringLiteral("Hoja1"));
+  x.writeAttribute(QStringLiteral("name"), Hoja);
   x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
   x.writeAttribute(kRelacionesDoc, QStringLiteral("id"), QStringLiteral("rId1"));
   x.writeEndDocument();
@@ -201,7 +201,7 @@ private:
 
 }  // namespace
 
-void EscribirXlsx(const TPlanilla& Planilla, const QString& Archivo) {
+void EscribirXlsx(const TPlanilla& Planilla, const QString& Archivo, const QString& Hoja) {
   if (qsizetype(Planilla.Filas.size()) + 1 > kMaxFilasXlsx || Planilla.Encabezados.size() > kMaxColumnasXlsx)
     throw Excepcion(QStringLiteral("La planilla supera las %1 filas o %2 columnas del formato Excel 2007")
                         .arg(kMaxFilasXlsx)
@@ -211,7 +211,7 @@ void EscribirXlsx(const TPlanilla& Planilla, const QString& Archivo) {
               {{QStringLiteral("[Content_Types].xml"), false, TiposDeContenido},
                {QStringLiteral("_rels/.rels"), false,
                 [](QIODevice& d) { Relaciones(d, {{"officeDocument", "xl/workbook.xml"}}); }},
-               {QStringLiteral("xl/workbook.xml"), false, Libro},
+               {QStringLiteral("xl/workbook.xml"), false, [&](QIODevice& d) { Libro(d, Hoja); }},
                {QStringLiteral("xl/_rels/workbook.xml.rels"), false,
                 [](QIODevice& d) {
                   Relaciones(d, {{"worksheet", "worksheets/sheet1.xml"},

@@ -67,6 +67,9 @@ int ContarRegistros(TDataSet& DataSet);
 // otherwise every field. An unknown field name, a dataset beyond what the format holds, or a
 // file that cannot be written raises, and nothing is written.
 void ExportarDataSetAPlanilla(TDataSet& DataSet, const QString& Archivo, const QStringList& Campos);
+// Every column of the dataset, under a header row of the column names, into one sheet named
+// Hoja; the format is chosen as ExportarDataSetAPlanilla chooses it.
+void ExportarListadoAPlanilla(TDataSet& DataSet, const QString& Archivo, const QString& Hoja);
 
 // The largest number of rows (the header row included) and columns of an Excel 97 sheet.
 constexpr int kMaxFilasXls = 65536;

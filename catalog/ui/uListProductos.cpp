@@ -12,6 +12,7 @@
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
+#include "httpapi/uhttppedidos.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -488,9 +489,7 @@ void TfrmListProductos::showEvent(QShowEvent* Evento) {
   bbtnCargarPuertosBalanzaClick();
   if (SinPermisoStock) bbtnHistorial->hide();
   // The Rotulex selection is offered only once Rotulex left its file for this account.
-  const bool rotulex =
-      QFileInfo::exists(CarpetaDatos() + NombreArchivoRealm(RealmLogin) + QStringLiteral("_etiquetas.json"));
-  actSeleccionarDesdeRotulex->setVisible(rotulex);
+  actSeleccionarDesdeRotulex->setVisible(QFileInfo::exists(ArchivoEtiquetasJson()));
   chkSoloOferta->setVisible(m_columnas.Oferta);
   lblSoloOferta->setVisible(m_columnas.Oferta);
   if (!OfrecerOpcionRG532923(sPais, m_columnas.RG532923) && BCOpciones->count() > 2) BCOpciones->removeItem(2);
