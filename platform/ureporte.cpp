@@ -47,6 +47,17 @@ QDateTime AhoraReporte() {
 
 }  // namespace
 
+QString SimbologiaCodigoBarras(const QString& Valor) {
+  if (Valor.isEmpty()) return QString();
+  std::function<bool(const QString&)> esEan;
+  {
+    QMutexLocker l(&gMutexEntorno);
+    esEan = Entorno().EsEAN13;
+  }
+  const bool ean = esEan ? (Valor.size() == 13 && esEan(Valor)) : EsEAN13Basico(Valor);
+  return ean ? QStringLiteral("EAN-13") : QStringLiteral("CODE-128");
+}
+
 void EstablecerEntornoReporte(TEntornoReporte e) {
   QMutexLocker l(&gMutexEntorno);
   Entorno() = std::move(e);
@@ -315,11 +326,15 @@ private:
         m_ctx.FilaMaestra = f;
         // Placeholders outside the band read the row being printed too.
         ds->MoverA(f);
-        ImprimirBanda(b);
+        if (b.Columnas > 1)
+          ImprimirEnColumnas(b);
+        else
+          ImprimirBanda(b);
       }
       m_ctx.FuenteMaestra.clear();
       m_ctx.FilaMaestra = -1;
       if (ds && filas > 0) ds->First();
+      if (m_col > 0) TerminarFilaDeColumnas();
     } else {
       ImprimirBanda(b);
     }
@@ -329,14 +344,21 @@ private:
   }
 
   // The band's elements at y and its height.
-  double Componer(const TBandaReporte& b, double y, std::vector<TElementoPagina>& out) {
+  double Componer(const TBandaReporte& b, double y, std::vector<TElementoPagina>& out, double x = -1) {
     double alto = b.Alto;
+    if (x < 0) x = m_x;
     for (const TObjetoReporte& o : b.Objetos) {
       if (!o.Visible || !EvaluarCondicion(o.Condicion, m_ctx)) continue;
       TElementoPagina e;
       e.Tipo = o.Tipo;
       e.Objeto = &o;
-      e.Rect = o.Rect.translated(m_x, y);
+      e.Rect = o.Rect.translated(x, y);
+      if (o.Tipo == TTipoObjetoReporte::Barras) {
+        e.Texto = ResolverTexto(o.Lineas.join(QString()), m_ctx).trimmed();
+        // An empty value draws nothing: a product without a code leaves its place blank.
+        if (e.Texto.isEmpty()) continue;
+        e.Simbologia = SimbologiaCodigoBarras(e.Texto);
+      }
       if (o.Tipo == TTipoObjetoReporte::Memo) {
         e.Texto = ResolverTexto(o.Lineas.join(QLatin1Char('\n')), m_ctx);
         if (o.Estirar) {
@@ -365,6 +387,35 @@ private:
     m_y += alto;
   }
 
+  // A label of a band laid in columns: rows fill across the page, then the next row starts below
+  // the tallest label of the one before.
+  void ImprimirEnColumnas(const TBandaReporte& b) {
+    if (!b.Visible || !EvaluarCondicion(b.Condicion, m_ctx)) return;
+    const double anchoCol = b.AnchoColumna > 0 ? b.AnchoColumna : m_ancho / b.Columnas;
+    auto x = [&] { return m_x + m_col * anchoCol; };
+    std::vector<TElementoPagina> elementos;
+    double alto = Componer(b, m_y, elementos, x());
+    if (m_y + alto > m_abajo - m_altoPie && (m_col > 0 || m_y > m_cuerpoInicio + 1e-6)) {
+      if (m_col > 0) TerminarFilaDeColumnas();
+      if (m_y > m_cuerpoInicio + 1e-6) {
+        CerrarPagina();
+        NuevaPagina();
+      }
+      elementos.clear();
+      alto = Componer(b, m_y, elementos, x());
+    }
+    auto& pag = m_paginas.back().Elementos;
+    for (auto& e : elementos) pag.push_back(std::move(e));
+    m_altoFila = std::max(m_altoFila, alto);
+    if (++m_col >= b.Columnas) TerminarFilaDeColumnas();
+  }
+
+  void TerminarFilaDeColumnas() {
+    m_y += m_altoFila;
+    m_altoFila = 0;
+    m_col = 0;
+  }
+
   void NuevaPagina() {
     m_paginas.emplace_back();
     m_y = m_arriba;
@@ -391,6 +442,8 @@ private:
   TContextoTexto m_ctx;
   std::vector<TPaginaPreparada> m_paginas;
   double m_x = 0, m_arriba = 0, m_abajo = 0, m_ancho = 0, m_altoPie = 0, m_y = 0, m_cuerpoInicio = 0;
+  int m_col = 0;          // the next column of a band laid in columns
+  double m_altoFila = 0;  // the tallest label of the row of columns being filled
 };
 
 }  // namespace
@@ -426,6 +479,14 @@ QStringList TReporte::TextosPagina(int Pagina) const {
   return r;
 }
 
+std::vector<TObjetoPagina> TReporte::ObjetosPagina(int Pagina) const {
+  std::vector<TObjetoPagina> r;
+  if (!d->preparado || Pagina < 1 || Pagina > int(d->paginas.size())) return r;
+  for (const auto& e : d->paginas[size_t(Pagina - 1)].Elementos)
+    r.push_back({e.Tipo, e.Objeto ? e.Objeto->Nombre : QString(), e.Rect, e.Texto, e.Simbologia});
+  return r;
+}
+
 // --- Drawing -------------------------------------------------------------------------------
 
 namespace {
@@ -458,6 +519,9 @@ void DibujarElemento(QPainter& pt, const TElementoPagina& e, double px) {
       }
       break;
     }
+    case TTipoObjetoReporte::Barras:
+      DibujarCodigoBarras(pt, e, r, px);
+      break;
     case TTipoObjetoReporte::Memo: {
       if (o.Marco) {
         pt.setPen(QPen(Qt::black, std::max(1.0, o.Grosor * px)));

@@ -11,6 +11,10 @@
 //             izquierda="10" arriba="10" derecha="10" abajo="10"/>
 //     <banda tipo="encabezado|datos|hija|resumen|pie" nombre="..." alto="mm"
 //            fuente="frDVentasItems"   (datos: the bound source printed one band per row)
+//            columnas="4" anchocolumna="48"  (datos: rows laid in N columns, filled across then
+//                                       down; each column (page width - margins) / N wide
+//                                       unless anchocolumna gives it; a row of columns is as
+//                                       tall as its tallest band)
 //            padre="MasterData1"       (hija: printed once right after its parent; after the
 //                                       last row when the parent is a datos band)
 //            condicion="...">          (optional, see below)
@@ -18,7 +22,13 @@
 //             letra="Roboto" tamano="9" negrita="si" alineacion="izquierda|centro|derecha"
 //             ajustar="si" (word wrap) marco="si" estirar="si" (memo and band grow to the text)
 //             condicion="...">text, one line per line</memo>
-//       <imagen nombre="..." x y ancho alto condicion="..."/>   (aspect kept, centred)
+//       <imagen nombre="..." x y ancho alto condicion="..." archivo=":/imagenes/oferta.png"/>
+//             (aspect kept, centred; archivo: a picture read at load, a resource or a file)
+//       <barras nombre="..." x y ancho alto valor="[sqlqyProductos.EAN]" texto="si"
+//             letra tamano negrita condicion="..."/>
+//             (a barcode of the resolved value: EAN-13 when it is a valid 13-digit EAN, Code 128
+//             otherwise; bars fill the box above the human-readable text (texto="no" hides it);
+//             an empty value draws nothing)
 //       <linea x1 y1 x2 y2 grosor="0.3"/>
 //     </banda>
 //   </reporte>
@@ -32,7 +42,9 @@
 //                                                  the row being printed), with an optional mask
 //                                                  written in the regional separators;
 //   [SUMA(fuente.columna)] (mask allowed too)      the sum of that column over all rows;
-//   [FechaHoraImpresion]                           the print time ("dd/MM/yyyy HH:mm:ss").
+//   [FechaHoraImpresion] or [FechaHoraImpresion:dd/MM/yyyy]  the print time, by default as
+//                                                  "dd/MM/yyyy HH:mm:ss", else in the given Qt
+//                                                  date-time mask.
 // A condition compares one placeholder with a list of texts ("[x.y] = A|M", "<>" too) or with
 // zero ("[x.y] > 0", "<", ">=", "<=", "= 0" compare numbers when the right side is a number
 // alone). An unknown source or column gives an empty text.
@@ -54,13 +66,17 @@ class TDataSet;
 
 // --- Program-wide environment --------------------------------------------------------------
 
-// How reports read the clock and write numbers. The printing library installs the program's
-// clock and regional separators at start-up; until then the system clock and the C separators.
+// How reports read the clock, write numbers and tell an EAN-13. The printing library installs
+// the program's clock, regional separators and EAN rule at start-up; until then the system clock,
+// the C separators and EsEAN13Basico.
 struct TEntornoReporte {
   std::function<QDateTime()> Reloj;
   std::function<QChar()> SeparadorDecimal;
   std::function<QChar()> SeparadorMiles;
+  std::function<bool(const QString&)> EsEAN13;
 };
+// 13 digits whose last is the right EAN check digit.
+bool EsEAN13Basico(const QString& Codigo);
 void EstablecerEntornoReporte(TEntornoReporte Entorno);
 
 // How a prepared report reaches a printer: the PDF bytes, the printer's name, the job title, the
@@ -72,7 +88,7 @@ void EstablecerEnvioPDF(TEnviarPDF Envio);  // an empty function restores CUPS
 
 // --- Template model ------------------------------------------------------------------------
 
-enum class TTipoObjetoReporte { Memo, Imagen, Linea };
+enum class TTipoObjetoReporte { Memo, Imagen, Linea, Barras };
 enum class TTipoBanda { EncabezadoPagina, DatosMaestros, Hija, Resumen, PiePagina };
 
 struct TObjetoReporte {
@@ -89,8 +105,10 @@ struct TObjetoReporte {
   double Grosor = 0.3;         // line and frame width, mm
   QString Condicion;
   bool Visible = true;
-  QStringList Lineas;          // memo text
+  QStringList Lineas;          // memo text; a barcode's value (one line)
   QImage Imagen;               // picture
+  QString Archivo;             // picture read at load (resource or file)
+  bool TextoVisible = true;    // a barcode's human-readable text
 };
 
 struct TBandaReporte {
@@ -101,7 +119,19 @@ struct TBandaReporte {
   QString Padre;               // child: the parent band's name
   QString Condicion;
   bool Visible = true;
+  int Columnas = 1;            // master data: labels across the page
+  double AnchoColumna = 0;     // mm; 0 divides the printable width by Columnas
   std::vector<TObjetoReporte> Objetos;
+};
+
+// One object as placed on a prepared page (mm from the page's top-left corner), with its
+// resolved text (a memo's text, a barcode's value and the symbology it drew with).
+struct TObjetoPagina {
+  TTipoObjetoReporte Tipo = TTipoObjetoReporte::Memo;
+  QString Nombre;
+  QRectF Rect;
+  QString Texto;
+  QString Simbologia;  // barcodes: "EAN-13" or "CODE-128"
 };
 
 struct TPaginaReporte {
@@ -168,6 +198,8 @@ public:
   int CantidadPaginas() const;
   // The texts drawn on a prepared page (for tests and the text dump), top to bottom.
   QStringList TextosPagina(int Pagina) const;
+  // Every object drawn on a prepared page, in drawing order.
+  std::vector<TObjetoPagina> ObjetosPagina(int Pagina) const;
 
   // Draws the prepared pages (1-based, inclusive) on a device that has its page size set.
   void Dibujar(QPagedPaintDevice& Dispositivo, int Desde = 1, int Hasta = -1) const;
@@ -194,3 +226,7 @@ void RegistrarLetrasReporte(const QString& CarpetaPrograma);
 // Reads a number mask ("#,##0.00", "0.00", "0000") and writes Valor with it in the given
 // separators. A mask without '0' or '#' gives the plain number.
 QString FormatearConMascara(double Valor, const QString& Mascara, QChar Decimal, QChar Miles);
+
+// The symbology a barcode object uses for a value under the installed EAN rule: "EAN-13",
+// "CODE-128", or empty for an empty value.
+QString SimbologiaCodigoBarras(const QString& Valor);

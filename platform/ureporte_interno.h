@@ -35,7 +35,8 @@ QFont LetraDeObjeto(const TObjetoReporte& Objeto);
 struct TElementoPagina {
   TTipoObjetoReporte Tipo = TTipoObjetoReporte::Memo;
   QRectF Rect;
-  QString Texto;
+  QString Texto;          // a memo's text, a barcode's value
+  QString Simbologia;     // a barcode's, chosen when the page is laid out
   const TObjetoReporte* Objeto = nullptr;
 };
 struct TPaginaPreparada {
@@ -45,3 +46,7 @@ struct TPaginaPreparada {
 // The memo's drawn height in mm for a text at its width (wrapping when it wraps).
 double AltoTextoMm(const TObjetoReporte& Objeto, const QString& Texto);
 inline constexpr double kDpiMedida = 1200.0;
+
+class QPainter;
+// Draws a barcode element in the rectangle r (device pixels, px per mm).
+void DibujarCodigoBarras(QPainter& Pintor, const TElementoPagina& Elemento, const QRectF& r, double px);

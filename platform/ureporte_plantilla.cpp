@@ -52,6 +52,20 @@ TObjetoReporte LeerObjeto(QXmlStreamReader& xml) {
   if (tag == QLatin1String("imagen")) {
     o.Tipo = TTipoObjetoReporte::Imagen;
     o.Marco = Si(a, "marco", false);
+    o.Archivo = a.value(QLatin1String("archivo")).toString();
+    if (!o.Archivo.isEmpty() && !o.Imagen.load(o.Archivo))
+      throw Excepcion(QStringLiteral("no se pudo leer la imagen %1").arg(o.Archivo));
+    xml.skipCurrentElement();
+    return o;
+  }
+  if (tag == QLatin1String("barras")) {
+    o.Tipo = TTipoObjetoReporte::Barras;
+    const QString valor = a.value(QLatin1String("valor")).toString();
+    if (!valor.isEmpty()) o.Lineas = QStringList{valor};
+    if (a.hasAttribute(QLatin1String("letra"))) o.Letra = a.value(QLatin1String("letra")).toString();
+    o.Tamano = Numero(a, "tamano", 8);
+    o.Negrita = Si(a, "negrita", false);
+    o.TextoVisible = Si(a, "texto", true);
     xml.skipCurrentElement();
     return o;
   }
@@ -83,11 +97,16 @@ TBandaReporte LeerBanda(QXmlStreamReader& xml) {
   b.Fuente = a.value(QLatin1String("fuente")).toString();
   b.Padre = a.value(QLatin1String("padre")).toString();
   b.Condicion = a.value(QLatin1String("condicion")).toString();
+  b.Columnas = int(Numero(a, "columnas", 1));
+  b.AnchoColumna = Numero(a, "anchocolumna", 0);
+  if (b.Columnas < 1 || b.Columnas > 50) throw Excepcion(QStringLiteral("la banda %1 tiene columnas fuera de rango").arg(b.Nombre));
+  if (b.AnchoColumna < 0) throw Excepcion(QStringLiteral("la banda %1 tiene un ancho de columna negativo").arg(b.Nombre));
   if (b.Tipo == TTipoBanda::DatosMaestros && b.Fuente.isEmpty())
     throw Excepcion(QStringLiteral("la banda de datos %1 no tiene fuente").arg(b.Nombre));
   while (xml.readNextStartElement()) {
     const QStringView tag = xml.name();
-    if (tag == QLatin1String("memo") || tag == QLatin1String("imagen") || tag == QLatin1String("linea"))
+    if (tag == QLatin1String("memo") || tag == QLatin1String("imagen") || tag == QLatin1String("linea") ||
+        tag == QLatin1String("barras"))
       b.Objetos.push_back(LeerObjeto(xml));
     else
       throw Excepcion(QStringLiteral("elemento desconocido: ") + tag.toString());

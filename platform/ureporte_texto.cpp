@@ -77,8 +77,14 @@ TDataSet* BuscarFuente(const TContextoTexto& c, const QString& nombre) {
 QVariant ValorMarcador(const QString& dentro, const TContextoTexto& c, bool& conocido) {
   conocido = true;
   const QString s = dentro.trimmed();
-  if (s.compare(QLatin1String("FechaHoraImpresion"), Qt::CaseInsensitive) == 0)
-    return c.Impresion.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  static const QLatin1String kFechaHora("FechaHoraImpresion");
+  if (s.startsWith(kFechaHora, Qt::CaseInsensitive)) {
+    // Anything after the first colon is a Qt date-time mask, itself free to hold colons.
+    const QString resto = s.mid(kFechaHora.size());
+    if (resto.isEmpty()) return c.Impresion.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (resto.startsWith(QLatin1Char(':')) && !resto.mid(1).trimmed().isEmpty())
+      return c.Impresion.toString(resto.mid(1).trimmed());
+  }
   static const QRegularExpression suma(QStringLiteral("^SUMA\\(\\s*([^.()]+)\\.([^()]+?)\\s*\\)$"),
                                        QRegularExpression::CaseInsensitiveOption);
   if (const auto m = suma.match(s); m.hasMatch()) {

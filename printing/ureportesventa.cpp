@@ -4,6 +4,7 @@
 
 #include "checkout/usumaiva.h"
 #include "data/ganchos.h"
+#include "data/globales_busqueda.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_textos.h"
 #include "data/globales.h"
@@ -19,6 +20,7 @@
 #include "settings/variables_configuracion.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,7 +101,11 @@ QString LineasIVAPorAlicuota(const TTotalesIVAReporte& Totales, const QString& E
 TReportesVenta::TReportesVenta() {
   frComprobante.Titulo = QStringLiteral("Comprobante");
   frPresupuesto.Titulo = QStringLiteral("Presupuesto");
-  EstablecerEntornoReporte({[] { return Ahora(); }, [] { return SeparadorDecimal(); }, [] { return SeparadorAgrupamiento(); }});
+  EstablecerEntornoReporte({[] { return Ahora(); }, [] { return SeparadorDecimal(); }, [] { return SeparadorAgrupamiento(); },
+                            [](const QString& c) {
+                              return c.size() == 13 && std::all_of(c.begin(), c.end(), [](QChar d) { return d.isDigit(); }) &&
+                                     EsCodigoEANValido(c);
+                            }});
 }
 
 void TReportesVenta::VincularComunes(TReporte& R) {

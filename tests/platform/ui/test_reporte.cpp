@@ -64,7 +64,7 @@ class Reporte : public ::testing::Test {
 protected:
   void SetUp() override {
     EstablecerEntornoReporte({[] { return QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)); },
-                              [] { return QChar(QLatin1Char(',')); }, [] { return QChar(QLatin1Char('.')); }});
+                              [] { return QChar(QLatin1Char(',')); }, [] { return QChar(QLatin1Char('.')); }, {}});
   }
   void TearDown() override {
     EstablecerEntornoReporte({});
