@@ -144,7 +144,7 @@ TEST(NubeLocal, ModeloSinTokenSiempreComprimido) {
 
 TEST(NubeLocal, PaginasDeVeinteMilYPaginaVaciaAlFinal) {
   Nube n("productos-25000");
-  const int total = 25000 + 48;
+  const int total = 25000 + 50;
   QSet<QString> ids;
   int paginas = 0;
   for (int salto = 0;; salto += 20000) {
@@ -174,7 +174,7 @@ TEST(NubeLocal, FiltrosDeLaCondicion) {
       {"PuntosVenta", R"({"or":[{"idpv":1}, {"idpv":4}]})", 2},
       {"PuntosVenta", R"({"deletedon":{"eq":null}})", 4},
       {"PuntosVenta", R"({"deletedon":null})", 4},
-      {"Productos", R"({"insertedon": {"gt":"'2023-12-31T00:00:00.000Z'"}})", 48},
+      {"Productos", R"({"insertedon": {"gt":"'2023-12-31T00:00:00.000Z'"}})", 50},
       {"Productos", R"({"or": [{"insertedon": {"gt":"2024-01-01T00:00:00.000Z"}}, {"updatedon": {"gt":"2024-01-01T00:00:00.000Z"}}]})", 0},
       {"TiposCondVenta", R"({"scondventa":"CRE"})", 1},
       {"TiposCondPago", R"({"scondpago":"EFE","sdescripcion":"EFECTIVO"})", 1},
