@@ -2,6 +2,7 @@
 // holding the demo account's catalogue: the export read back in its three formats, the selection
 // from the label file (left in place, malformed, missing, and posted through the real HTTP server
 // on 127.0.0.1), and the scale files as the operator saves them.
+#include "tests/catalog_ui/lista_productos_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/planillas_prueba.h"
 #include "tests/support/servidor_api_prueba.h"
@@ -33,49 +34,20 @@
 
 namespace {
 
-const char* const kCola = "GASEOSA COLA 2.25 L";
-const char* const kLima = "GASEOSA LIMA 2.25 L";
-
-class ListaProductosExportar : public EntornoNube {
+class ListaProductosExportar : public EntornoListaProductos {
 protected:
   void SetUp() override {
-    EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
+    ASSERT_NO_FATAL_FAILURE(EntornoListaProductos::SetUp());
     InstalarElegirArchivo([this](QWidget*, const TPedidoArchivo& p) {
       pedidos.push_back(p);
       return respuesta;
     });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Familias", "Proveedores"}));
-    guardados = {sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros};
-    VersionParametros = 35;
-    sPais = "Argentina";
-    iCantidadListasDePrecios = 1;
-    SinPermisoStock = false;
     QFile::remove(ArchivoEtiquetasJson());
   }
   void TearDown() override {
     ventana.reset();
     InstalarElegirArchivo({});
-    std::tie(sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros) = guardados;
-    EntornoNube::TearDown();
-  }
-  void Abrir() {
-    productos.Close();
-    CreaEstructuraEnDataSet("Productos", productos);
-    CargarTablaEnMemoria("Productos", productos);
-    ventana = std::make_unique<TfrmListProductos>();
-    ventana->Productos = &productos;
-    ventana->resize(1200, 720);
-    ventana->show();
-    QCoreApplication::processEvents();
-  }
-  void Sql(const QString& Sentencia) {
-    QString error;
-    ASSERT_TRUE(EjecutarQuery("Productos", Sentencia, error)) << error.toStdString();
+    EntornoListaProductos::TearDown();
   }
   QString Id(const char* Nombre) {
     return ObtenerValorQueryDesdeFS("SELECT id FROM Productos WHERE sNombre = " + QuotedStr(Nombre)).toString();
@@ -101,12 +73,8 @@ protected:
     return f.readAll();
   }
 
-  TMemTable productos;
-  std::unique_ptr<TfrmListProductos> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
   std::vector<TPedidoArchivo> pedidos;
   QString respuesta;
-  std::tuple<QString, int, bool, int> guardados;
 };
 
 // The kind of one cell of the first sheet of an Excel 97 file, by freexl.
