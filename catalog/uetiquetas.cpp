@@ -181,6 +181,9 @@ QByteArray Lineas(const QList<QByteArray>& L) {
   return r;
 }
 
+// Barcode text below, 80 dots high, CODABAR in the form ended by NUL, then the first name line and
+// the cut. The code goes without CODABAR's start and stop letters (A to D): whether the printers
+// add their own is to be checked on a real one.
 QByteArray PlantillaEscPos() {
   return QByteArray("\x1D\x48\x02\x1D\x68\x50\x1D\x6B\x06{CODIGO}", 17) + QByteArray(1, '\0') +
          "\r\n{LINEA1}\r\n \r\n\x1D\x56\x42\x0D\x0A";
@@ -188,6 +191,7 @@ QByteArray PlantillaEscPos() {
 
 enum class TTSPL { T38x20, T38x35, T58x30, T63x32 };
 
+// The last line (PRINT) goes without a line end; every label prints one copy.
 QByteArray PlantillaTSPL(TTSPL t) {
   const QByteArray barras("BARCODE 40,10,\"128M\",48,1,0,2,2,\"{CODIGO}\"");
   const QByteArray l1("TEXT 40,95,\"2\",0,1,1,\"{LINEA1}\""), l2("TEXT 40,115,\"2\",0,1,1,\"{LINEA2}\"");
