@@ -259,104 +259,118 @@ TEST_F(Etiquetas, CadaFormatoCrudoSeLeeConLosCodigosYLasLineasDeCadaProducto) {
   };
   const QString tamanos[] = {QStringLiteral("38 mm,20 mm"), QStringLiteral("38 mm,35 mm"),
                              QStringLiteral("58 mm,30 mm"), QStringLiteral("63 mm,32 mm")};
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.Pos);
-    const TFormatoEtiqueta f = Formato(c.Pos);
-    ASSERT_EQ(f.Lenguaje, c.Lenguaje);
-    ASSERT_EQ(f.Ancho, c.Ancho);
-    const QList<QByteArray> etiquetas = LlenarEtiquetas(f, Productos, TCodigoEtiqueta::Producto, 3);
-    ASSERT_EQ(etiquetas.size(), (9 + c.R - 1) / c.R);
-    const QStringList fichas = QString::fromLatin1(c.Textos).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // The texts one product puts on its label, before the language drops what it cannot print.
-    const auto esperado = [&](int k, const QString& ficha) -> QString {
-      if (k >= Productos.size()) return ficha == QStringLiteral("PIE") ? kPie : QString();
-      const TProductoEtiqueta& p = Productos[k];
-      const QStringList l = LineasNombre(p.Nombre, c.Ancho);
-      if (ficha.startsWith(QLatin1Char('L'))) return l[ficha.mid(1).toInt() - 1];
-      if (ficha == QStringLiteral("PIE")) return kPie;
-      if (ficha == QStringLiteral("TALLE")) return ExtraerTalle(p.Nombre);
-      if (ficha == QStringLiteral("PRECIO")) return Importe(p.Precios[0]);
-      if (ficha == QStringLiteral("CODIGO")) return p.Codigo;
-      return QStringLiteral(" ");
-    };
+  // By product code, then by barcode over the products that have one (the one without is its own
+  // case below); a label row of several products always prints the product codes.
+  QList<TProductoEtiqueta> conEAN = Productos;
+  conEAN.removeAt(2);
+  const struct {
+    TCodigoEtiqueta Codigo;
+    QList<TProductoEtiqueta> Lista;
+  } corridas[] = {{TCodigoEtiqueta::Producto, Productos}, {TCodigoEtiqueta::Barras, conEAN}};
+  for (const auto& corrida : corridas)
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(QStringLiteral("formato %1, código %2").arg(c.Pos).arg(int(corrida.Codigo)).toStdString());
+      const QList<TProductoEtiqueta>& productos = corrida.Lista;
+      const int N = int(productos.size());
+      const auto elegido = [&](int k) {
+        return corrida.Codigo == TCodigoEtiqueta::Producto || c.R > 1 ? productos[k].Codigo : productos[k].EAN;
+      };
+      const TFormatoEtiqueta f = Formato(c.Pos);
+      ASSERT_EQ(f.Lenguaje, c.Lenguaje);
+      ASSERT_EQ(f.Ancho, c.Ancho);
+      const QList<QByteArray> etiquetas = LlenarEtiquetas(f, productos, corrida.Codigo, 3);
+      ASSERT_EQ(etiquetas.size(), (N + c.R - 1) / c.R);
+      const QStringList fichas = QString::fromLatin1(c.Textos).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      // The texts one product puts on its label, before the language drops what it cannot print.
+      const auto esperado = [&](int k, const QString& ficha) -> QString {
+        if (k >= productos.size()) return ficha == QStringLiteral("PIE") ? kPie : QString();
+        const TProductoEtiqueta& p = productos[k];
+        const QStringList l = LineasNombre(p.Nombre, c.Ancho);
+        if (ficha.startsWith(QLatin1Char('L'))) return l[ficha.mid(1).toInt() - 1];
+        if (ficha == QStringLiteral("PIE")) return kPie;
+        if (ficha == QStringLiteral("TALLE")) return ExtraerTalle(p.Nombre);
+        if (ficha == QStringLiteral("PRECIO")) return Importe(p.Precios[0]);
+        if (ficha == QStringLiteral("CODIGO")) return p.Codigo;
+        return QStringLiteral(" ");
+      };
 
-    if (c.Lenguaje == L::EscPos) {
-      const QJsonObject d = DecodificarEscPos(etiquetas.join());
-      ASSERT_FALSE(d.contains(QStringLiteral("error"))) << d.value(QStringLiteral("error")).toString().toStdString();
-      const QJsonArray barras = d.value(QStringLiteral("barras")).toArray(),
-                       lineas = d.value(QStringLiteral("lineas")).toArray();
-      ASSERT_EQ(barras.size(), 9);
-      ASSERT_EQ(lineas.size(), 9 * 3);
-      for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(barras[k].toArray()[1].toString(), Productos[k].Codigo);
-        EXPECT_EQ(lineas[3 * k].toArray()[1].toString(), Visible(esperado(k, QStringLiteral("L1"))));
-        EXPECT_EQ(lineas[3 * k + 1].toArray()[1].toString(), QStringLiteral(" "));
-        EXPECT_EQ(lineas[3 * k + 2].toArray()[0].toString(), QStringLiteral("CUT"));
+      if (c.Lenguaje == L::EscPos) {
+        const QJsonObject d = DecodificarEscPos(etiquetas.join());
+        ASSERT_FALSE(d.contains(QStringLiteral("error"))) << d.value(QStringLiteral("error")).toString().toStdString();
+        const QJsonArray barras = d.value(QStringLiteral("barras")).toArray(),
+                         lineas = d.value(QStringLiteral("lineas")).toArray();
+        ASSERT_EQ(barras.size(), N);
+        ASSERT_EQ(lineas.size(), N * 3);
+        for (int k = 0; k < N; ++k) {
+          EXPECT_EQ(barras[k].toArray()[1].toString(), elegido(k));
+          EXPECT_EQ(lineas[3 * k].toArray()[1].toString(), Visible(esperado(k, QStringLiteral("L1"))));
+          EXPECT_EQ(lineas[3 * k + 1].toArray()[1].toString(), QStringLiteral(" "));
+          EXPECT_EQ(lineas[3 * k + 2].toArray()[0].toString(), QStringLiteral("CUT"));
+        }
+        continue;
       }
-      continue;
-    }
 
-    if (c.Lenguaje == L::TSPL) {
-      for (int k = 0; k < 9; ++k) {
-        SCOPED_TRACE(k);
-        const QList<QByteArray> lineas = etiquetas[k].split('\n');
-        QStringList textos, barras, otras;
-        for (qsizetype i = 0; i < lineas.size(); ++i) {
-          QByteArray linea = lineas[i];
-          // Every line ends with CR LF but the last one.
-          ASSERT_EQ(linea.endsWith('\r'), i + 1 < lineas.size()) << linea.constData();
-          linea.chop(linea.endsWith('\r') ? 1 : 0);
-          const auto cmd = ComandoTSPL(linea);
-          ASSERT_TRUE(cmd) << linea.constData();
-          if (cmd->at(0) == QStringLiteral("TEXT")) {
-            ASSERT_EQ(cmd->size(), 8) << linea.constData();
-            textos << cmd->last();
-          } else if (cmd->at(0) == QStringLiteral("BARCODE")) {
-            ASSERT_EQ(cmd->size(), 10) << linea.constData();
-            barras << cmd->last();
-          } else {
-            otras << QString::fromUtf8(linea);
+      if (c.Lenguaje == L::TSPL) {
+        for (int k = 0; k < N; ++k) {
+          SCOPED_TRACE(k);
+          const QList<QByteArray> lineas = etiquetas[k].split('\n');
+          QStringList textos, barras, otras;
+          for (qsizetype i = 0; i < lineas.size(); ++i) {
+            QByteArray linea = lineas[i];
+            // Every line ends with CR LF but the last one.
+            ASSERT_EQ(linea.endsWith('\r'), i + 1 < lineas.size()) << linea.constData();
+            linea.chop(linea.endsWith('\r') ? 1 : 0);
+            const auto cmd = ComandoTSPL(linea);
+            ASSERT_TRUE(cmd) << linea.constData();
+            if (cmd->at(0) == QStringLiteral("TEXT")) {
+              ASSERT_EQ(cmd->size(), 8) << linea.constData();
+              textos << cmd->last();
+            } else if (cmd->at(0) == QStringLiteral("BARCODE")) {
+              ASSERT_EQ(cmd->size(), 10) << linea.constData();
+              barras << cmd->last();
+            } else {
+              otras << QString::fromUtf8(linea);
+            }
           }
+          EXPECT_EQ(barras, QStringList{elegido(k)});
+          QStringList quiero;
+          for (const QString& ficha : fichas) quiero << Visible(esperado(k, ficha));
+          EXPECT_EQ(textos, quiero);
+          // One copy per product, whatever the copies asked.
+          EXPECT_EQ(otras, (QStringList{QStringLiteral("SIZE ") + tamanos[c.Pos - 5], QStringLiteral("CLS"),
+                                        QStringLiteral("PRINT 1,0")}));
         }
-        EXPECT_EQ(barras, QStringList{Productos[k].Codigo});
-        QStringList quiero;
-        for (const QString& ficha : fichas) quiero << Visible(esperado(k, ficha));
-        EXPECT_EQ(textos, quiero);
-        // One copy per product, whatever the copies asked.
-        EXPECT_EQ(otras, (QStringList{QStringLiteral("SIZE ") + tamanos[c.Pos - 5], QStringLiteral("CLS"),
-                                      QStringLiteral("PRINT 1,0")}));
+        continue;
       }
-      continue;
-    }
 
-    // ZPL: every label alone, then the whole job as the printer receives it.
-    const TTrabajoZPL todo = DecodificarZPL(etiquetas.join());
-    ASSERT_TRUE(todo.Valido()) << todo.Error.toStdString();
-    ASSERT_EQ(todo.ConCampos().size(), etiquetas.size());
-    for (qsizetype e = 0; e < etiquetas.size(); ++e) {
-      SCOPED_TRACE(e);
-      const TTrabajoZPL t = DecodificarZPL(etiquetas[e]);
-      ASSERT_TRUE(t.Valido()) << t.Error.toStdString() << "\n" << etiquetas[e].constData();
-      ASSERT_EQ(t.ConCampos().size(), 1);
-      const TEtiquetaZPL et = t.ConCampos()[0];
-      EXPECT_EQ(et.Copias, c.Pos == 22 ? 1 : 3);
-      QStringList barras, quiero, textos;
-      for (int i = 0; i < c.R; ++i) {
-        const int k = int(e) * c.R + i;
-        for (int b = 0; b < c.B; ++b) barras << (k < Productos.size() ? Productos[k].Codigo : QString());
-      }
-      EXPECT_EQ(et.Barras(), barras);
-      int campo = 0;
-      for (int i = 0; i < c.R; ++i)
-        for (const QString& ficha : fichas) {
-          while (campo < et.Campos.size() && et.Campos[campo].Tipo != TCampoZPL::Texto) ++campo;
-          ASSERT_LT(campo, et.Campos.size());
-          quiero << Visible(esperado(int(e) * c.R + i, ficha), et.Campos[campo].FH);
-          textos << et.Campos[campo++].Datos;
+      // ZPL: every label alone, then the whole job as the printer receives it.
+      const TTrabajoZPL todo = DecodificarZPL(etiquetas.join());
+      ASSERT_TRUE(todo.Valido()) << todo.Error.toStdString();
+      ASSERT_EQ(todo.ConCampos().size(), etiquetas.size());
+      for (qsizetype e = 0; e < etiquetas.size(); ++e) {
+        SCOPED_TRACE(e);
+        const TTrabajoZPL t = DecodificarZPL(etiquetas[e]);
+        ASSERT_TRUE(t.Valido()) << t.Error.toStdString() << "\n" << etiquetas[e].constData();
+        ASSERT_EQ(t.ConCampos().size(), 1);
+        const TEtiquetaZPL et = t.ConCampos()[0];
+        EXPECT_EQ(et.Copias, c.Pos == 22 ? 1 : 3);
+        QStringList barras, quiero, textos;
+        for (int i = 0; i < c.R; ++i) {
+          const int k = int(e) * c.R + i;
+          for (int b = 0; b < c.B; ++b) barras << (k < N ? elegido(k) : QString());
         }
-      EXPECT_EQ(textos, quiero);
+        EXPECT_EQ(et.Barras(), barras);
+        int campo = 0;
+        for (int i = 0; i < c.R; ++i)
+          for (const QString& ficha : fichas) {
+            while (campo < et.Campos.size() && et.Campos[campo].Tipo != TCampoZPL::Texto) ++campo;
+            ASSERT_LT(campo, et.Campos.size());
+            quiero << Visible(esperado(int(e) * c.R + i, ficha), et.Campos[campo].FH);
+            textos << et.Campos[campo++].Datos;
+          }
+        EXPECT_EQ(textos, quiero);
+      }
     }
-  }
 }
 
 // --- The cases of the formats one by one --------------------------------------------------------
