@@ -13,17 +13,12 @@
 #include "printing/udocumentos_comun.h"
 #include "printing/uformatopascal.h"
 #include "printing/uimpresion.h"
+#include "printing/utextotspl.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
 QByteArray TextoTSPL(int Y, const QString& Contenido) {
-  QString limpio;
-  for (const QChar c : Contenido) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
-    if (c == QLatin1Char('"')) limpio += QStringLiteral("\\[\"]");
-    else limpio += c;
-  }
-  return QByteArray("TEXT 20,") + QByteArray::number(Y) + ",\"2\",0,1,1,\"" + limpio.toUtf8() + "\"\r\n";
+  return QByteArray("TEXT 20,") + QByteArray::number(Y) + ",\"2\",0,1,1,\"" + TextoSeguroTSPL(Contenido).toUtf8() + "\"\r\n";
 }
 
 QByteArray LineaTamanoTSPL(int CantidadLineas) {

@@ -8,9 +8,9 @@
 #include <QList>
 #include <QString>
 
-// The command lines after the SIZE line, each ending with CR LF. Texts go as they are (no
-// character-set conversion) but cannot break their TEXT command: a '"' is written \["] and
-// control characters are dropped.
+// The command lines after the SIZE line, each ending with CR LF. Texts go as UTF-8 (no
+// character-set conversion) through TextoSeguroTSPL (printing/utextotspl.h), so they cannot
+// break their TEXT command.
 QList<QByteArray> ArmarComprobanteTSPL(const TArgumentosComprobanteTSPL& A);
 // "SIZE 80 mm,<3 x lines> mm" and CR LF.
 QByteArray LineaTamanoTSPL(int CantidadLineas);

@@ -3,10 +3,12 @@
 
 ESC/POS files are tokenised by the command table the documents use (any other byte after ESC or
 GS fails), their text is rendered line by line with alignment and emphasis marks, the QR store
-data and the ITF digits are extracted, and raster bands are drawn as a picture that zbarimg
-reads. TSPL files (tspl_*) are checked line by line. Then each case's own checks run.
+data, the ITF digits and the CODABAR texts are extracted, and raster bands are drawn as a picture
+that zbarimg reads. TSPL files (tspl_*) are checked line by line. Then each case's own checks run.
+Before the folder, the decoder checks itself on a few built-in byte strings.
 
 Usage: decodificar_escpos.py <folder of golden files> [-v]
+       decodificar_escpos.py --archivo <file>   (one ESC/POS file: its lines and barcodes as JSON)
 """
 import base64
 import binascii
@@ -20,15 +22,19 @@ import tempfile
 
 ESC, GS = 0x1B, 0x1D
 
+# CODABAR's characters: digits, six symbols and the start and stop letters.
+CODABAR = set(b"0123456789-$:/.+ABCDabcd")
+
 
 class Falla(Exception):
     pass
 
 
 def decodificar(datos):
-    """Returns (lines, qr_data, itf_digits, pictures); a line is (marks, text)."""
+    """Returns (lines, qr_data, itf_digits, pictures, barcodes); a line is (marks, text), a barcode
+    (kind, text)."""
     i = 0
-    lineas, qr, itf, imagenes = [], [], [], []
+    lineas, qr, itf, imagenes, barras = [], [], [], [], []
     texto = bytearray()
     alineacion, negrita, doble = "L", False, False
     bandas = []  # the bands of the picture being read: (width, [columns of 3 bytes])
@@ -92,7 +98,8 @@ def decodificar(datos):
                 if datos[i + 5 + largo:i + 7 + largo] != b"\r\n":
                     raise Falla("QR command without CR LF at %d" % i)
                 i += 7 + largo
-            elif c == 0x48 and datos[i + 2] == 0:
+            elif c == 0x48 and datos[i + 2] in (0, 2):
+                # Barcode text: none, or below the bars.
                 i += 3
             elif c == 0x68 and datos[i + 2] == 80:
                 i += 3
@@ -105,6 +112,16 @@ def decodificar(datos):
                     raise Falla("bad ITF barcode at %d" % i)
                 itf.append(digitos)
                 i = fin + 3
+            elif c == 0x6B and datos[i + 2] == 6:
+                # CODABAR in the form ended by NUL; a line end after it closes the barcode's line.
+                fin = datos.index(0, i + 3)
+                cuerpo = datos[i + 3:fin]
+                if not cuerpo or any(x not in CODABAR for x in cuerpo):
+                    raise Falla("bad CODABAR barcode %r at %d" % (bytes(cuerpo), i))
+                barras.append(("CODABAR", cuerpo.decode("ascii")))
+                i = fin + 1
+                if datos[i:i + 2] == b"\r\n":
+                    i += 2
             else:
                 raise Falla("unknown GS command %02X at %d" % (c, i))
         elif b == 0x0D and datos[i + 1:i + 2] == b"\n":
@@ -120,7 +137,36 @@ def decodificar(datos):
     cerrar_imagen()
     if texto:
         lineas.append((marcas(), texto.decode("latin-1")))
-    return lineas, qr, itf, imagenes
+    return lineas, qr, itf, imagenes, barras
+
+
+def autoprueba():
+    """The decoder on byte strings of its own: what it must read and what it must refuse."""
+    fallas = []
+    lineas, _, _, _, barras = decodificar(b"\x1dH\x02\x1dhP\x1dk\x06A123-4B\x00\r\nPAN\r\n\x1dVB\r\n")
+    if barras != [("CODABAR", "A123-4B")] or lineas != [("L--", "PAN"), ("CUT", "")]:
+        fallas.append("CODABAR label read as %r %r" % (lineas, barras))
+    for malo in (b"\x1dk\x06AB C\x00\r\n", b"\x1dk\x06\x00\r\n", b"\x1dk\x06123"):
+        try:
+            decodificar(malo)
+            fallas.append("accepted %r" % malo)
+        except (Falla, ValueError, IndexError):
+            pass
+    return fallas
+
+
+def archivo_json(ruta):
+    """One ESC/POS file decoded, printed as JSON for the tests of other folders."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    try:
+        lineas, qr, itf, imagenes, barras = decodificar(datos)
+    except (Falla, IndexError, ValueError) as e:
+        print(json.dumps({"error": str(e)}))
+        return 1
+    print(json.dumps({"lineas": lineas, "qr": qr, "itf": itf, "imagenes": len(imagenes), "barras": barras},
+                     ensure_ascii=False))
+    return 0
 
 
 def leer_imagen(bandas):
@@ -217,7 +263,7 @@ def fallas_qr_afip(url, esperado):
     return fallas
 
 
-def revisar_caso(caso, regional, lineas, qr, itf, imagenes):
+def revisar_caso(caso, regional, lineas, qr, itf, imagenes, barras):
     """The case's own checks; a list of failed ones."""
     sep = "," if regional == "es_AR" else "."
     fallas = []
@@ -378,6 +424,8 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
+    if sys.argv[1] == "--archivo" and len(sys.argv) == 3:
+        return archivo_json(sys.argv[2])
     carpeta = sys.argv[1]
     detalle = "-v" in sys.argv
     archivos = sorted(a for a in os.listdir(carpeta) if a.endswith(".bin"))
@@ -385,6 +433,9 @@ def main():
         print("no golden files in", carpeta)
         return 1
     errores = 0
+    for fa in autoprueba():
+        print("self-check: %s" % fa)
+        errores += 1
     for nombre in archivos:
         caso, regional, _ = nombre.rsplit(".", 2)
         with open(os.path.join(carpeta, nombre), "rb") as f:
@@ -404,12 +455,14 @@ def main():
                     for y, x in t:
                         print("%4d %s" % (y, x))
             else:
-                lineas, qr, itf, imagenes = decodificar(datos)
-                fallas = revisar_caso(caso, regional, lineas, qr, itf, imagenes)
+                lineas, qr, itf, imagenes, barras = decodificar(datos)
+                fallas = revisar_caso(caso, regional, lineas, qr, itf, imagenes, barras)
                 if detalle:
                     print("==", nombre)
                     for m, x in lineas:
                         print(m, x)
+                    for k, x in barras:
+                        print("BARRA", k, x)
             for fa in fallas:
                 print("%s: %s" % (nombre, fa))
                 errores += 1
