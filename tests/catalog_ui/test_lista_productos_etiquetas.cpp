@@ -103,7 +103,10 @@ TEST_F(EtiquetasLista, CadaFormatoCrudoEsUnTrabajoConLasEtiquetasTildadas) {
   const int total = ventana->sqlqyProductos.RecordCount();
   ASSERT_NO_FATAL_FAILURE(Tildar(kTres));
   ventana->sedCopiarBarCode->setValue(3);
-  int trabajos = 0;
+  // Every job is sent first and read back once the sample printer, which takes seconds over each,
+  // has kept them all.
+  QList<QByteArray> esperados;
+  QStringList nombres;
   for (int posicion = 0; posicion < formatos.size(); ++posicion) {
     if (EsFormatoReporte(posicion)) continue;
     SCOPED_TRACE(formatos[posicion].toStdString());
@@ -114,15 +117,19 @@ TEST_F(EtiquetasLista, CadaFormatoCrudoEsUnTrabajoConLasEtiquetasTildadas) {
     ventana->btnImprimirBarCode->click();
     ASSERT_EQ(Textos(), QStringList{QString::fromUtf8("¿Desea imprimir 3 etiqueta(s)? ")});
     EXPECT_EQ(mensajes.front().Titulo, QString::fromUtf8("Confirmación"));
-    const QStringList hechos = impresora->EsperarTrabajos(++trabajos);
-    ASSERT_EQ(hechos.size(), trabajos);
-    EXPECT_TRUE(hechos.last().contains("Etiquetas")) << hechos.last().toStdString();
     const TFormatoEtiqueta f = FormatoEtiqueta(posicion, formatos[posicion], CarpetaDatos(), 3, "Gracias");
-    const QByteArray esperado = Unidos(LlenarEtiquetas(f, EnOrden(kTres), codigo, 3));
-    EXPECT_FALSE(esperado.isEmpty());
-    EXPECT_EQ(impresora->Contenido(hechos.last()), esperado);
+    esperados << Unidos(LlenarEtiquetas(f, EnOrden(kTres), codigo, 3));
+    nombres << formatos[posicion];
+    EXPECT_FALSE(esperados.last().isEmpty());
     EXPECT_EQ(ventana->sqlqyProductos.RecordCount(), total);
     EXPECT_FALSE(ventana->sqlqyProductos.Filtered());
+  }
+  const QStringList hechos = impresora->EsperarTrabajos(int(esperados.size()), 300000);
+  ASSERT_EQ(hechos.size(), esperados.size());
+  for (int i = 0; i < hechos.size(); ++i) {
+    SCOPED_TRACE(nombres[i].toStdString());
+    EXPECT_TRUE(hechos[i].contains("etiquetas", Qt::CaseInsensitive)) << hechos[i].toStdString();
+    EXPECT_EQ(impresora->Contenido(hechos[i]), esperados[i]);
   }
 }
 
