@@ -258,7 +258,8 @@ QByteArray PlantillaZPL(char Letra, int n) {
     case 'L': {
       // Three labels across. Each barcode starts in subset B (">:"), so the code's first character
       // is data; the price field carries its own currency symbol.
-      // Its first line lacks the "~" of D and K before TA000 and JSN: kept as it is.
+      // Its first line lacks the "~" of D and K before TA000 and JSN: kept as it is, to be checked
+      // on a real printer.
       QList<QByteArray> l = {"^XATA000JSN^LT0^MNW^MTT^PON^PMN^LH0,0^JMA^PR5,5~SD15^JUS^LRN^CI0^XZ",
                              "^XA",
                              pq,
@@ -328,8 +329,6 @@ QStringList LineasNombre(const QString& Nombre, int Ancho, int Cuantas) {
   while (l.size() < Cuantas) l << QString();
   return l.mid(0, Cuantas);
 }
-
-QString Importe(double Valor) { return AgregarSimboloMoneda(FormatearImporte(Valor)); }
 
 }  // namespace
 
@@ -467,14 +466,14 @@ QList<QByteArray> LlenarEtiquetas(const TFormatoEtiqueta& Formato, const QList<T
     v.insert(QStringLiteral("COPIAS"), TValor{copias, TModoValor::Crudo});
     v.insert(QStringLiteral("CODIGO128"), TValor{codigo, TModoValor::Codigo128});
     for (int i = 0; i < 4; ++i) v.insert(QStringLiteral("LINEA%1").arg(i + 1), TValor{lineas[i]});
-    v.insert(QStringLiteral("PRECIO"), TValor{Importe(p.Precios[0])});
-    for (int i = 2; i <= 9; ++i) v.insert(QStringLiteral("PRECIO_%1").arg(i), TValor{Importe(p.Precios[i - 1])});
+    v.insert(QStringLiteral("PRECIO"), TValor{TextoMoneda(p.Precios[0])});
+    for (int i = 2; i <= 9; ++i) v.insert(QStringLiteral("PRECIO_%1").arg(i), TValor{TextoMoneda(p.Precios[i - 1])});
     v.insert(QStringLiteral("TALLE"), TValor{ExtraerTalle(p.Nombre)});
     if (r == 1) {
       salida << Rellenar(plantilla, Formato.Lenguaje, v);
       continue;
     }
-    fila << TPosicion{p.Codigo, lineas[0], Importe(p.Precios[0])};
+    fila << TPosicion{p.Codigo, lineas[0], TextoMoneda(p.Precios[0])};
     if (fila.size() < r && k + 1 < Productos.size()) continue;
     for (int i = 0; i < r; ++i) {
       const TPosicion pos = i < fila.size() ? fila[i] : TPosicion{};
@@ -544,7 +543,7 @@ QByteArray EtiquetaPrecioEscPos(const QString& Nombre, double Precio) {
   b += TextoImpresora(l[0]) + kCRLF + TextoImpresora(l[1]) + kCRLF;
   b += QByteArray("\x1D\x21\x00", 3) + kCRLF;
   b += "\x1D\x21\x10\x1B\x45\x01";
-  b += TextoImpresora(QStringLiteral("  ") + Importe(Precio) + QStringLiteral("  ")) + kCRLF;
+  b += TextoImpresora(QStringLiteral("  ") + TextoMoneda(Precio) + QStringLiteral("  ")) + kCRLF;
   b += QByteArray("\x1D\x21\x00", 3) + "\x1B\x61\x30" + kCRLF;
   b += "\x1D\x56\x42\x0D\x0A";
   return b;

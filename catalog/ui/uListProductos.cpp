@@ -463,8 +463,9 @@ bool TfrmListProductos::eventFilter(QObject* Objeto, QEvent* Evento) {
 
 void TfrmListProductos::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
-  // The operator's own label files are looked for at every showing.
-  CargarEtiquetasPersonalizadas();
+  // The operator's own label files are looked for at every showing (not when the window comes
+  // back from being minimised, which would lose the format chosen).
+  if (!Evento->spontaneous()) CargarEtiquetasPersonalizadas();
   if (m_mostrado) return;
   m_mostrado = true;
   {

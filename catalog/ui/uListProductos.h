@@ -68,11 +68,11 @@ public:
   TMostrovaLiteComboBox* cbFamiliasOpciones = nullptr;
   QPushButton* sbCambiarValores = nullptr;
   // "Códigos de barras" and "Precios": the label formats, the code printed, the copies, the foot text.
-  QComboBox *cbFormato, *cbFormato1, *cbFormatoPrecio;
+  QComboBox *cbFormato = nullptr, *cbFormato1 = nullptr, *cbFormatoPrecio = nullptr;
   QSpinBox* sedCopiarBarCode = nullptr;
   QLineEdit* edtPieEtiqueta = nullptr;
-  QPushButton *btnImprimirBarCode, *btnImprimirPrecio;
-  QAction *actImprimirBarCode, *actImprimirPrecio;
+  QPushButton *btnImprimirBarCode = nullptr, *btnImprimirPrecio = nullptr;
+  QAction *actImprimirBarCode = nullptr, *actImprimirPrecio = nullptr;
   // The label sheets' report, over sqlqyProductos.
   TReporte frProductos;
 
@@ -97,6 +97,8 @@ public:
   void ArmarPlantillasZPL();
   void PrintBarCode();
   void PrintString(const QByteArray& Texto);
+  // The job filled by PrintString sent to the printer as one raw job; a failure is shown.
+  void EnviarTrabajoCrudo(const QString& Impresora, const QString& Titulo);
   // The shelf label of the current row to the open job.
   void PrintPrice();
   // Loads a label sheet's template and prepares it over the list's rows; true when loaded.

@@ -96,6 +96,20 @@ void TfrmListProductos::ArmarPlantillasZPL() {
 
 void TfrmListProductos::PrintString(const QByteArray& Texto) { m_trabajoCrudo << Texto; }
 
+void TfrmListProductos::EnviarTrabajoCrudo(const QString& Impresora, const QString& Titulo) {
+  QString error;
+  {
+    TCursorOcupado cursor;
+    try {
+      ImprimirTrabajoCrudo(Impresora, Titulo, m_trabajoCrudo);
+    } catch (const Excepcion& e) {
+      error = e.Mensaje();
+    }
+  }
+  m_trabajoCrudo.clear();
+  if (!error.isEmpty()) Avisar(QStringLiteral("Error"), error, TTipoDialogo::Error);
+}
+
 void TfrmListProductos::PrintBarCode() {
   if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
   const int copias = qMax(1, sedCopiarBarCode->value());
@@ -163,15 +177,9 @@ void TfrmListProductos::actImprimirBarCodeExecute() {
         EscribirLog(QStringLiteral("Etiquetas: ") + e.Mensaje());
       }
     } else {
-      TCursorOcupado cursor;
       m_trabajoCrudo.clear();
       PrintBarCode();
-      try {
-        ImprimirTrabajoCrudo(impresora, kTituloEtiquetas, m_trabajoCrudo);
-      } catch (const Excepcion& e) {
-        Avisar(QStringLiteral("Error"), e.Mensaje(), TTipoDialogo::Error);
-      }
-      m_trabajoCrudo.clear();
+      EnviarTrabajoCrudo(impresora, kTituloEtiquetas);
     }
   }
   filtro.Quitar();
@@ -193,15 +201,9 @@ void TfrmListProductos::actImprimirPrecioExecute() {
       Confirmar(PreguntaImprimir(sqlqyProductos.RecordCount()))) {
     const int posicion = cbFormatoPrecio->currentIndex();
     if (posicion <= 0) {
-      TCursorOcupado cursor;
       m_trabajoCrudo.clear();
       for (sqlqyProductos.First(); !sqlqyProductos.Eof(); sqlqyProductos.Next()) PrintPrice();
-      try {
-        ImprimirTrabajoCrudo(impresora, kTituloPrecios, m_trabajoCrudo);
-      } catch (const Excepcion& e) {
-        Avisar(QStringLiteral("Error"), e.Mensaje(), TTipoDialogo::Error);
-      }
-      m_trabajoCrudo.clear();
+      EnviarTrabajoCrudo(impresora, kTituloPrecios);
     } else {
       try {
         if (CargarReporteEtiquetas(ReporteFormatoPrecio(posicion)))

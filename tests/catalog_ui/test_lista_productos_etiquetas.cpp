@@ -128,7 +128,8 @@ TEST_F(EtiquetasLista, CadaFormatoCrudoEsUnTrabajoConLasEtiquetasTildadas) {
   ASSERT_EQ(hechos.size(), esperados.size());
   for (int i = 0; i < hechos.size(); ++i) {
     SCOPED_TRACE(nombres[i].toStdString());
-    EXPECT_TRUE(hechos[i].contains("etiquetas", Qt::CaseInsensitive)) << hechos[i].toStdString();
+    // The sample printer names the file by the job's title.
+    EXPECT_EQ(hechos[i].section('-', 1).section('.', 0, 0), "mostrova_-_etiquetas") << hechos[i].toStdString();
     EXPECT_EQ(impresora->Contenido(hechos[i]), esperados[i]);
   }
 }
@@ -210,6 +211,7 @@ TEST_F(EtiquetasLista, EtiquetasDePrecioEnTicketYEnHoja) {
   for (const TProductoEtiqueta& p : EnOrden(kTres)) esperado += EtiquetaPrecioEscPos(p.Nombre, p.Precios[0]);
   QString archivo;
   EXPECT_EQ(UnicoTrabajo(&archivo), esperado);
+  EXPECT_EQ(archivo.section('-', 1).section('.', 0, 0), "mostrova") << archivo.toStdString();
   EXPECT_FALSE(ventana->sqlqyProductos.Filtered());
   EXPECT_EQ(actual, EnOrden(kTres).last().Codigo);
 
