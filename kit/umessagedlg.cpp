@@ -242,6 +242,10 @@ TBoton BotonDeResultado(int Resultado) {
   }
 }
 
+void Informar(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo) {
+  MostrarMensaje(Titulo, Mensaje, Tipo, TBotonDialogo::Ok);
+}
+
 int MostrarMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                    int ContextoAyuda, TBotonDialogo BotonPorDefecto, bool AceptarConEnter) {
   Q_UNUSED(ContextoAyuda);

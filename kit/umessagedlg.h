@@ -85,6 +85,8 @@ private:
 int MostrarMensaje(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                    int ContextoAyuda = 0, TBotonDialogo BotonPorDefecto = TBotonDialogo::Ok,
                    bool AceptarConEnter = true);
+// The message box with its one button "Ok", for what the operator is told and need not answer.
+void Informar(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo);
 // The window itself: built, shown modally and freed; its modal result.
 int MostrarMensajeVentana(const QString& Titulo, const QString& Mensaje, TTipoDialogo Tipo, TBotonesDialogo Botones,
                           bool AceptarConEnter = true);

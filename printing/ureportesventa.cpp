@@ -102,10 +102,8 @@ TReportesVenta::TReportesVenta() {
   frComprobante.Titulo = QStringLiteral("Comprobante");
   frPresupuesto.Titulo = QStringLiteral("Presupuesto");
   EstablecerEntornoReporte({[] { return Ahora(); }, [] { return SeparadorDecimal(); }, [] { return SeparadorAgrupamiento(); },
-                            [](const QString& c) {
-                              return c.size() == 13 && std::all_of(c.begin(), c.end(), [](QChar d) { return d.isDigit(); }) &&
-                                     EsCodigoEANValido(c);
-                            }});
+                            // Its check digit refuses any code that is not all digits.
+                            [](const QString& c) { return EsCodigoEANValido(c); }});
 }
 
 void TReportesVenta::VincularComunes(TReporte& R) {

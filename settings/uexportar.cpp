@@ -117,13 +117,13 @@ QString TextoCeldaCsv(const TCeldaPlanilla& c) {
   return CampoCsv(c.Texto);
 }
 
+}  // namespace
+
 void GuardarBytes(const QByteArray& bytes, const QString& archivo) {
   QSaveFile f(archivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
     throw Excepcion(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, f.errorString()));
 }
-
-}  // namespace
 
 QString ArchivoTemporalJunto(const QString& Destino) {
   QTemporaryFile t(Destino + QStringLiteral(".XXXXXX"));

@@ -39,6 +39,10 @@ double SerialPlanilla(const QDateTime& Fecha);
 // The longest text a cell of the Excel formats holds; longer texts are cut.
 constexpr int kMaxTextoCelda = 32767;
 
+// A file written whole through QSaveFile, or left as it was: raises Excepcion "No se pudo escribir
+// el archivo <name>: <reason>".
+void GuardarBytes(const QByteArray& Bytes, const QString& Archivo);
+
 // Each writer raises an Excepcion with a Spanish message when the file cannot be written. The
 // workbooks hold one sheet, named Hoja.
 QByteArray TextoCsv(const TPlanilla& Planilla);

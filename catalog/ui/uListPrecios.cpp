@@ -68,9 +68,6 @@ T* Nombrado(T* w, const char* Nombre) {
   return w;
 }
 
-void Informar(const QString& Titulo, const QString& Texto, TTipoDialogo Tipo) {
-  MostrarMensaje(Titulo, Texto, Tipo, TBotonDialogo::Ok);
-}
 
 }  // namespace
 

@@ -73,9 +73,6 @@ T* Nombrado(T* w, const char* Nombre) {
   return w;
 }
 
-void Informar(const QString& Titulo, const QString& Texto, TTipoDialogo Tipo) {
-  MostrarMensaje(Titulo, Texto, Tipo, TBotonDialogo::Ok);
-}
 
 double EscalaPantalla() {
   const double f = VentanaPrincipalCatalogo()->FactorEscalaPantalla();
@@ -698,13 +695,17 @@ void TfrmListProductos::MarcarFila(int Fila, bool Marcar) {
   dbgProductos->Refrescar();
 }
 
-void TfrmListProductos::MarcarTodos(bool Marcar) {
-  if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
-  dbgProductos->setUpdatesEnabled(false);
+void TfrmListProductos::MarcarFilas(bool Marcar) {
   for (int i = 0; i < sqlqyProductos.RecordCount(); ++i) {
     sqlqyProductos.MoverA(i);
     MarcarSeleccion(sqlqyProductos, Marcar);
   }
+}
+
+void TfrmListProductos::MarcarTodos(bool Marcar) {
+  if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
+  dbgProductos->setUpdatesEnabled(false);
+  MarcarFilas(Marcar);
   sqlqyProductos.First();
   dbgProductos->setUpdatesEnabled(true);
   dbgProductos->Refrescar();

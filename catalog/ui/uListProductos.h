@@ -130,6 +130,8 @@ protected:
 private:
   void CargarProveedores();
   void MarcarTodos(bool Marcar);
+  // Every row shown ticked or unticked, without moving back to the first or redrawing.
+  void MarcarFilas(bool Marcar);
   void AplicarFiltroBusqueda();
   // Enter, Down and Up in the search box; true when the key was taken.
   bool edtBuscarOnKey(int Tecla);

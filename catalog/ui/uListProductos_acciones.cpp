@@ -24,14 +24,6 @@
 #include <QListWidget>
 #include <QMenu>
 
-namespace {
-
-void Informar(const QString& Titulo, const QString& Texto, TTipoDialogo Tipo) {
-  MostrarMensaje(Titulo, Texto, Tipo, TBotonDialogo::Ok);
-}
-
-}  // namespace
-
 int TfrmListProductos::OpcionCambioValores() const {
   // The options keep their place: RG 5329/23 is only ever taken off the end.
   return qMax(0, BCOpciones->currentIndex());

@@ -25,9 +25,6 @@ namespace {
 const QString kTituloEtiquetas = QStringLiteral("Mostrova - Etiquetas");
 const QString kTituloPrecios = QStringLiteral("Mostrova");
 
-void Avisar(const QString& Titulo, const QString& Texto, TTipoDialogo Tipo) {
-  MostrarMensaje(Titulo, Texto, Tipo, TBotonDialogo::Ok);
-}
 
 bool Confirmar(const QString& Pregunta) {
   return MostrarMensaje(QStringLiteral("Confirmación"), Pregunta, TTipoDialogo::Confirmacion,
@@ -107,7 +104,7 @@ void TfrmListProductos::EnviarTrabajoCrudo(const QString& Impresora, const QStri
     }
   }
   m_trabajoCrudo.clear();
-  if (!error.isEmpty()) Avisar(QStringLiteral("Error"), error, TTipoDialogo::Error);
+  if (!error.isEmpty()) Informar(QStringLiteral("Error"), error, TTipoDialogo::Error);
 }
 
 void TfrmListProductos::PrintBarCode() {
@@ -142,7 +139,7 @@ void TfrmListProductos::actImprimirBarCodeExecute() {
   if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
   const QString impresora = cbImpresorasBarra->currentText();
   if (impresora.isEmpty()) {
-    Avisar(QStringLiteral("Etiquetas"), QStringLiteral("Seleccione una impresora de la lista"), TTipoDialogo::Advertencia);
+    Informar(QStringLiteral("Etiquetas"), QStringLiteral("Seleccione una impresora de la lista"), TTipoDialogo::Advertencia);
     return;
   }
   TFiltroSeleccionados filtro(sqlqyProductos);
@@ -191,7 +188,7 @@ void TfrmListProductos::actImprimirPrecioExecute() {
   if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty()) return;
   const QString impresora = cbImpresorasPrecio->currentText();
   if (impresora.isEmpty()) {
-    Avisar(QStringLiteral("Etiquetas"), QStringLiteral("Seleccione una impresora de la lista"), TTipoDialogo::Advertencia);
+    Informar(QStringLiteral("Etiquetas"), QStringLiteral("Seleccione una impresora de la lista"), TTipoDialogo::Advertencia);
     return;
   }
   const int copias = qMax(1, sedCopiarPrecios->value());

@@ -9,16 +9,14 @@
 #include "kit/ugrillaconpie.h"
 #include "kit/umessagedlg.h"
 #include "platform/excepcion.h"
+#include "settings/uexportar.h"
 #include "settings/uservicios.h"
 #include "settings/uunidades.h"
 
-#include <QSaveFile>
 
 namespace {
 
-void MostrarError(const QString& Texto) {
-  MostrarMensaje(QStringLiteral("Error"), Texto, TTipoDialogo::Error, TBotonDialogo::Ok);
-}
+void MostrarError(const QString& Texto) { Informar(QStringLiteral("Error"), Texto, TTipoDialogo::Error); }
 
 // The scale file's save form: its proposed name, its one filter and its extension.
 TPedidoArchivo PedidoArchivoBalanza(const QString& Nombre, const QString& Filtro, const QString& Extension) {
@@ -31,11 +29,12 @@ TPedidoArchivo PedidoArchivoBalanza(const QString& Nombre, const QString& Filtro
 }
 
 // Written whole or not at all: a failed write leaves an existing file as it was.
-bool GuardarArchivo(const QString& Archivo, const QByteArray& Bytes) {
-  QSaveFile f(Archivo);
-  if (f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size() && f.commit()) return true;
-  MostrarError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(Archivo, f.errorString()));
-  return false;
+void GuardarArchivo(const QString& Archivo, const QByteArray& Bytes) {
+  try {
+    GuardarBytes(Bytes, Archivo);
+  } catch (const Excepcion& e) {
+    MostrarError(e.Mensaje());
+  }
 }
 
 }  // namespace
@@ -64,10 +63,7 @@ void TfrmListProductos::actExportarProductosExecute() {
 void TfrmListProductos::actSeleccionarDesdeRotulexExecute() {
   if (!sqlqyProductos.Active()) return;
   dbgProductos->setUpdatesEnabled(false);
-  for (int i = 0; i < sqlqyProductos.RecordCount(); ++i) {
-    sqlqyProductos.MoverA(i);
-    MarcarSeleccion(sqlqyProductos, false);
-  }
+  MarcarFilas(false);
   QStringList ids;
   QString error;
   const bool leido = LeerIdsEtiquetas(ArchivoEtiquetasJson(), ids, error);

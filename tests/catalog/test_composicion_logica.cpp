@@ -51,11 +51,7 @@ protected:
     const TJsonValor* v = JsonMiembro(d[0], Columna);
     return v ? JsonValorComoTexto(*v) : QString();
   }
-  int Escrituras() const {
-    int n = 0;
-    for (const QString& p : nube->Peticiones()) n += p.startsWith("PUT ");
-    return n;
-  }
+  int Escrituras() const { return int(Puts().size()); }
   QStringList Nombres(TComposicionLogica& c) {
     QStringList r;
     for (int i = 0; i < c.Filas.RecordCount(); ++i)

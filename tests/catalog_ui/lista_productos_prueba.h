@@ -89,11 +89,7 @@ protected:
     Sql("INSERT INTO Productos (id, sCodProducto, sNombre, bActivo, rPrecioU, rPorcIVA, sTipoProducto) VALUES (" +
         QuotedStr(CrearGUID()) + ", '9000', " + QuotedStr(Nombre) + ", 'T', 10, 21, 'P')");
   }
-  int Puts() const {
-    int n = 0;
-    for (const QString& p : nube->Peticiones()) n += p.startsWith("PUT ");
-    return n;
-  }
+  int Puts() const { return int(EntornoNube::Puts().size()); }
   QStringList Textos() const {
     QStringList r;
     for (const auto& m : mensajes) r << m.Texto;

@@ -117,11 +117,7 @@ protected:
   double PrecioEnMemoria(const QString& Nombre) {
     return productos.Locate("sNombre", Nombre) ? productos.FieldByName("rPrecioU").AsFloat() : -1;
   }
-  int Puts() const {
-    int n = 0;
-    for (const QString& p : nube->Peticiones()) n += p.startsWith("PUT ");
-    return n;
-  }
+  int Puts() const { return int(EntornoNube::Puts().size()); }
   QStringList Titulos() const {
     QStringList r;
     for (const auto& m : mensajes) r << m.Titulo;

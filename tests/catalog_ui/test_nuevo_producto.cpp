@@ -126,12 +126,6 @@ protected:
   QString LocalDe(const char* Nombre, const QString& Columna) {
     return Local("sNombre = " + QuotedStr(Nombre), Columna);
   }
-  QStringList Puts() const {
-    QStringList r;
-    for (const QString& p : nube->Peticiones())
-      if (p.startsWith("PUT ")) r << p;
-    return r;
-  }
   QStringList Titulos() const {
     QStringList r;
     for (const auto& m : mensajes) r << m.Titulo;

@@ -46,6 +46,13 @@ protected:
     ASSERT_GT(nube->Iniciar(), 0);
     ApuntarClienteANube(*nube);
   }
+  // The stand-in's uploads so far ("PUT <path>"), in order.
+  QStringList Puts() const {
+    QStringList r;
+    for (const QString& p : nube->Peticiones())
+      if (p.startsWith("PUT ")) r << p;
+    return r;
+  }
   void TearDown() override {
     DesapuntarCliente();
     nube.reset();

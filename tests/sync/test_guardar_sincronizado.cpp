@@ -48,12 +48,6 @@ protected:
   QString Local(const QString& Tabla, const QString& Id, const QString& Columna) {
     return ObtenerValorQueryDesdeFS("SELECT " + Columna + " FROM " + Tabla + " WHERE id = " + QuotedStr(Id)).toString();
   }
-  QStringList Puts() {
-    QStringList r;
-    for (const QString& p : nube->Peticiones())
-      if (p.startsWith("PUT ")) r << p;
-    return r;
-  }
   void Producto(TMemTable& t, const QString& Id) {
     ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Productos WHERE id = " + QuotedStr(Id), t));
     ASSERT_FALSE(t.IsEmpty());

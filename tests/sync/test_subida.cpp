@@ -56,12 +56,6 @@ protected:
                                         " AND message LIKE " + QuotedStr("%" + fragmento + "%"))
                    .toLongLong());
   }
-  QStringList Puts() {
-    QStringList r;
-    for (const QString& p : nube->Peticiones())
-      if (p.startsWith("PUT ")) r << p;
-    return r;
-  }
   QStringList IdsEnNube(const QString& recurso) {
     QString datos;
     ObtenerDatosDesdeApi(recurso, datos);
