@@ -859,11 +859,56 @@ void DemoEtiquetas(TBaseNube& bd) {
   }
 }
 
+// The purchasing demo: the provincial gross-income tax and an internal tax beside the seeded VAT
+// rates, so a purchase's tax detail has more than VAT; an occasional supplier and a tax-exempt one
+// beside those the other seeds store; and the products supplier's own list, two of whose items
+// carry the barcode of a demo product (one in its second barcode), so an order can tie them.
+void DemoProveedores(TBaseNube& bd) {
+  struct Imp { const char* nombre; double porc; qint64 tipo; };
+  for (const Imp& i : {Imp{"DGR 3%", 3, 3}, Imp{"IMPUESTOS INTERNOS", 8, 1}})
+    Fila(bd, "Impuestos", QString::fromLatin1(i.nombre),
+         {{"simpuesto", i.nombre}, {"rporc", i.porc}, {"idtipoimpuesto", i.tipo}, {"itipo", qint64(1)}});
+  struct Prov {
+    const char* codigo;
+    const char* razonSocial;
+    const char* condicion;
+    const char* cuit;
+    const char* productos;
+    const char* servicios;
+  };
+  for (const Prov& p : {Prov{"4", "FERIA DE ABASTO ROSARIO", "Eventual", "20301112224", "T", "F"},
+                        Prov{"5", "COOPERATIVA EL ROSAL", "Exento", "30709998885", "T", "T"}})
+    Fila(bd, "Proveedores", QString::fromLatin1(p.codigo),
+         {{"scodproveedor", p.codigo}, {"srazonsocial", p.razonSocial}, {"sdomicilio", "Bv. Oroño 900"},
+          {"scondicioniva", p.condicion}, {"scuit", p.cuit}, {"slocalidad", "Rosario"},
+          {"sprovincia", "Santa Fe"}, {"spais", "Argentina"}, {"stelefono", "341 555-0400"},
+          {"semail", "compras@127.0.0.1"}, {"bdeservicios", p.servicios}, {"bdeproductos", p.productos},
+          {"bcredito", "T"}});
+  const QString proveedor = Id("Proveedores", "2");
+  auto ean = [](int n) { return Ean13(QStringLiteral("779%1").arg(100000000 + n, 9, 10, QLatin1Char('0'))); };
+  struct Item {
+    const char* codigo;
+    const char* nombre;
+    QString sean, sean2;
+    double neto, iva, bulto;
+  };
+  const Item items[] = {{"DS-100", "YERBA MATE 1 KG X 10", ean(1), QString(), 2200, 21, 10},
+                        {"DS-200", "AZUCAR 1 KG", QStringLiteral("7790000000017"), ean(2), 650, 21, 1},
+                        {"DS-300", "GALLETITAS SURTIDAS 400 G", QStringLiteral("7790000000024"), QString(), 900, 21, 1}};
+  for (const Item& i : items)
+    Fila(bd, "ProductosXProveedor", QString::fromLatin1(i.codigo),
+         {{"idproveedor", proveedor}, {"scodproveedor", i.codigo}, {"sean", i.sean}, {"sean2", i.sean2},
+          {"snombre", i.nombre}, {"rprecioneto", i.neto}, {"rpreciofinal", std::round(i.neto * (100 + i.iva)) / 100.0},
+          {"rporciva", i.iva}, {"rporcdgr", 0.0}, {"rvalorimpinterno", 0.0}, {"rcantidadxbulto", i.bulto},
+          {"besfraccionado", "F"}, {"sfamilia", "ALMACEN"}});
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
                                               DemoVentas,  DemoCompras,          DemoStock,
-                                              DemoCaja,    DemoCatalogo,         DemoEtiquetas};
+                                              DemoCaja,    DemoCatalogo,         DemoEtiquetas,
+                                              DemoProveedores};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

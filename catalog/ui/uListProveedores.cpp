@@ -1,0 +1,3 @@
+#include "catalog/ui/uListProveedores.h"
+
+bool NuevoProveedor(TMemTable&, QWidget*) { return false; }
