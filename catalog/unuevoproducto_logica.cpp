@@ -510,8 +510,11 @@ QStringList TasasIVAProducto() {
   QStringList r;
   TMemTable t;
   QString error;
+  // Only VAT rows (tax kind 2): the provincial and internal taxes share the table, and their
+  // rates are no VAT rate to give a product. A row without a kind is taken for VAT, as the
+  // accounts from before the kinds stored them.
   if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM IMPUESTOS where bActivo=") + QuotedStr(kT) +
-                              QStringLiteral("  and DeletedOn is NULL  ORDER BY rPorc DESC"),
+                              QStringLiteral("  and DeletedOn is NULL  and coalesce(idTipoImpuesto, 2) = 2  ORDER BY rPorc DESC"),
                           t, &error)) {
     EscribirLog(QStringLiteral("Editor de productos: no se pudieron leer las tasas de IVA: ") + error);
     return r;

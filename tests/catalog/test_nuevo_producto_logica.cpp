@@ -611,8 +611,12 @@ TEST_F(NuevoProductoDemo, ElCodigoSiguiente) {
 }
 
 TEST_F(NuevoProductoDemo, LasListasDeFamiliasProveedoresYTasas) {
-  // The demo's VAT rates, highest first.
+  // The demo's VAT rates, highest first: its provincial (3 %) and internal (8 %) taxes are no VAT
+  // rate, a row stored without a kind is.
   EXPECT_EQ(TasasIVAProducto(), (QStringList{"27", "21", "10.5", "0"}));
+  Ejecutar("UPDATE Impuestos SET idTipoImpuesto = NULL WHERE sImpuesto = 'IVA 21%'");
+  Ejecutar("UPDATE Impuestos SET bActivo = 'T', rPorc = 5 WHERE sImpuesto = 'IVA 27%'");
+  EXPECT_EQ(TasasIVAProducto(), (QStringList{"21", "10.5", "5", "0"}));
   const QList<TEntradaLista> familias = FamiliasProducto();
   ASSERT_FALSE(familias.isEmpty());
   for (int i = 1; i < familias.size(); ++i) EXPECT_LE(familias[i - 1].Texto, familias[i].Texto);
@@ -621,12 +625,13 @@ TEST_F(NuevoProductoDemo, LasListasDeFamiliasProveedoresYTasas) {
   QList<TEntradaLista> proveedores = ProveedoresProducto();
   QStringList nombres;
   for (const TEntradaLista& e : proveedores) nombres << e.Texto;
-  ASSERT_EQ(nombres, (QStringList{"DISTRIBUIDORA DEL SUR S.A.", "LA PLATENSE", "SERVICIOS TECNICOS GOMEZ"}));
-  const QString distribuidora = proveedores[0].id, platense = proveedores[1].id, gomez = proveedores[2].id;
+  ASSERT_EQ(nombres, (QStringList{"COOPERATIVA EL ROSAL", "DISTRIBUIDORA DEL SUR S.A.", "FERIA DE ABASTO ROSARIO",
+                                   "LA PLATENSE", "SERVICIOS TECNICOS GOMEZ"}));
+  const QString cooperativa = proveedores[0].id, distribuidora = proveedores[1].id, gomez = proveedores[4].id;
 
   // A new product takes the first entry; a known id its own; an empty list nothing.
-  EXPECT_EQ(ElegirEnLista(proveedores, "").id, distribuidora);
-  EXPECT_EQ(ElegirEnLista(proveedores, gomez).Indice, 2);
+  EXPECT_EQ(ElegirEnLista(proveedores, "").id, cooperativa);
+  EXPECT_EQ(ElegirEnLista(proveedores, gomez).Indice, 4);
   EXPECT_EQ(ElegirEnLista({}, gomez).Indice, -1);
   EXPECT_EQ(ElegirEnLista({}, gomez).id, "");
 
@@ -637,12 +642,12 @@ TEST_F(NuevoProductoDemo, LasListasDeFamiliasProveedoresYTasas) {
   ASSERT_EQ(p.idProveedor, distribuidora);
   Ejecutar("UPDATE Proveedores SET bActivo = 'F' WHERE id = " + QuotedStr(distribuidora));
   proveedores = ProveedoresProducto();
-  ASSERT_EQ(proveedores.size(), 2);
+  ASSERT_EQ(proveedores.size(), 4);
   const TEleccionLista e = ElegirEnLista(proveedores, p.idProveedor);
   EXPECT_EQ(e.Indice, 0);
   p.idProveedor = e.id;
   Guardar(p);
-  EXPECT_EQ(Columna("idProveedor").toString(), platense);
+  EXPECT_EQ(Columna("idProveedor").toString(), cooperativa);
   // A deleted family is not offered.
   Ejecutar("UPDATE Familias SET DeletedOn = '2026-01-01T00:00:00.000Z' WHERE id = " + QuotedStr(familias[0].id));
   EXPECT_EQ(FamiliasProducto().size(), familias.size() - 1);
