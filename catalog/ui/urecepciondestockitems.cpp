@@ -3,6 +3,7 @@
 #include "catalog/ui/urecepciondestock.h"
 #include "data/fechahora.h"
 #include "kit/MostrovaLite.h"
+#include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
 #include "kit/uformbase.h"
 #include "kit/umessagedlg.h"
@@ -63,6 +64,9 @@ TfrmRecepcionDeStockItems::TfrmRecepcionDeStockItems(QWidget* parent) : QDialog(
   sbEditarProducto->setObjectName(QStringLiteral("sbEditarProducto"));
   sbEditarProducto->setText(QStringLiteral("Editar"));
   sbEditarProducto->setToolTip(QStringLiteral("Editar Producto"));
+  sbEditarProducto->AsignarFondoSVG(ObtenerTema().SVGFondoPrimario());
+  sbEditarProducto->AsignarColorTexto(ObtenerTema().ColorTextoBotonPrimario);
+  sbEditarProducto->setMinimumSize(96, 40);
   cantidad->addWidget(sbEditarProducto);
   cantidad->addStretch(1);
   raiz->addLayout(cantidad);
