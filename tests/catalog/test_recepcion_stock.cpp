@@ -3,7 +3,10 @@
 // arrived and agreeing with the next recalculation.
 #include "tests/catalog/test_recepcion_stock_entorno.h"
 
+#include "platform/json.h"
 #include "platform/sqlbd_pruebas.h"
+#include "sync/unube.h"
+#include "sync/usubida.h"
 
 #include <functional>
 
@@ -293,6 +296,39 @@ TEST_F(RecepcionStock, UnaEscrituraFallidaNoDejaNadaAMedias) {
   EXPECT_EQ(StockEnMemoria(cola), stockCola - 3);
   EXPECT_EQ(StockEnArchivo(lima), stockLima - 1);
   EXPECT_EQ(StockEnMemoria(lima), stockLima - 1);
+}
+
+// The demo's cash invoice received as an A: header and lines wait for upload and reach the cloud
+// as the reception left them.
+TEST_F(RecepcionStock, LaRecepcionLlegaALaNubeConLaSincronizacion) {
+  const QString id = Valor("SELECT id FROM Compras WHERE idtipodoc='CCB' AND idpv=5 AND idnumdoc=120").toString();
+  ASSERT_FALSE(id.isEmpty());
+  ASSERT_TRUE(Listados(HoyFH().Fecha(), HoyFH().Fecha()).contains(id));
+  TCargada c;
+  ASSERT_NO_FATAL_FAILURE(Cargar(id, c));
+  ASSERT_EQ(c.items.size(), 2);
+  c.items[0].Cantidad = 7;
+  const TDocumentoRecibido documento{"a", "12", "456", HoyFH().Fecha()};
+  const TResultadoRecepcion r = GuardarRecepcion(c.compra, c.lineas, c.items, documento);
+  ASSERT_TRUE(r.Hecho) << r.Error.toStdString();
+
+  ASSERT_TRUE(CargarTablaEnApi("Compras"));
+  ASSERT_TRUE(CargarTablaEnApi("ComprasItems"));
+  auto enNube = [](const QString& Ruta) {
+    QString datos;
+    ObtenerDatosDesdeApi(Ruta, datos);
+    TJsonDocumento doc;
+    EXPECT_TRUE(JsonParsear(datos.toUtf8(), doc)) << datos.toStdString();
+    return doc;
+  };
+  const TJsonDocumento compra = enNube("Compras/" + id);
+  EXPECT_EQ(JsonTexto(compra, "idtipodoc"), "CCA");
+  EXPECT_EQ(JsonTexto(compra, "frecepcion"), FechaAISOUTC(HoyFH()));
+  EXPECT_EQ(JsonTexto(compra, "idnumdoc"), "456");
+  const TJsonDocumento linea = enNube("ComprasItems/" + c.items[0].id);
+  EXPECT_EQ(JsonTexto(linea, "rcantidad"), "7");
+  EXPECT_EQ(JsonTexto(linea, "rcantidadoriginal"), "10");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ComprasItems WHERE updatedon IS NULL AND idcompra=" + QuotedStr(id)).toInt(), 0);
 }
 
 // A line gone since the window read it stops the save before anything is stored.
