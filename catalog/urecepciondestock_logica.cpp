@@ -274,8 +274,9 @@ TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const
                              : 1;
 
     TLoteSentencias lote;
-    // A purchase received meanwhile (another window, another station's upload come down) must not
-    // move its stock a second time: the batch starts by requiring it still awaiting reception.
+    // A purchase received meanwhile (in a window left open, or on another station and downloaded)
+    // must not move its stock a second time: the batch starts by requiring it still awaiting
+    // reception, a statement that changes nothing but fails the batch when no such row is left.
     lote.Agregar(QStringLiteral("UPDATE Compras SET fRecepcion=fRecepcion WHERE id=") + QuotedStr(idCompra) +
                      QStringLiteral(" AND (fRecepcion IS NULL OR fRecepcion='')"),
                  {}, 1);

@@ -127,5 +127,5 @@ struct TResultadoRecepcion {
 // each row marked for upload. Compra and Lineas are the loaded header and stored lines; they are
 // not changed, so a failed save can be tried again. A purchase received meanwhile is refused. On
 // success the main window's in-memory products take the same stock.
-TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const QList<TOrdenDeCompraItem>& Items,
-                                     const TDocumentoRecibido& Documento);
+[[nodiscard]] TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const QList<TOrdenDeCompraItem>& Items,
+                                                   const TDocumentoRecibido& Documento);

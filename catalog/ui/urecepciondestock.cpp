@@ -221,3 +221,5 @@ void TfrmRecepcionDeStock::btnEditarClick() {
 }
 
 void TfrmRecepcionDeStock::actCancelarExecute() { done(mrCancel); }
+
+void TfrmRecepcionDeStock::reject() { actCancelarExecute(); }

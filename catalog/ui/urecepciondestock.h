@@ -80,6 +80,8 @@ public slots:
   void lbOrdenesSelectionChange();
   void btnEditarClick();
   void actCancelarExecute();
+  // Escape and the title bar's close end with the cancel result too.
+  void reject() override;
 
 protected:
   // The first showing lists today's purchases, as "Mostrar" would.

@@ -121,8 +121,12 @@ TEST_F(RecepcionStock, ListaLasComprasPorRecibirEntreLasFechasLocalesYBuscadas) 
       EXPECT_EQ(o.TipoDoc, "CCA");
       EXPECT_EQ(o.Importe(), AgregarSimboloMoneda(FormatearImporte(1210)));
     }
-    if (o.id == conLargo) EXPECT_EQ(o.Proveedor, "   " + QString(48, 'X') + "ÑÁ   ");
-    if (o.id == conMas) EXPECT_EQ(o.Proveedor, "   " + QString(50, 'Y') + "...   ");
+    if (o.id == conLargo) {
+      EXPECT_EQ(o.Proveedor, "   " + QString(48, 'X') + "ÑÁ   ");
+    }
+    if (o.id == conMas) {
+      EXPECT_EQ(o.Proveedor, "   " + QString(50, 'Y') + "...   ");
+    }
   }
 }
 
