@@ -102,8 +102,8 @@ TOrdenDeCompraItem TOrdenDeCompraItem::DesdeFila(TDataSet& Fila) {
 }
 
 std::array<QString, 4> TOrdenDeCompraItem::Columnas() const {
-  return {EnMarcoRecepcion(QString::number(NumeroLinea)), EnMarcoRecepcion(CodigoProducto),
-          EnMarcoRecepcion(Producto), EnMarcoRecepcion(AgregarSimboloMoneda(FormatearImporte(PrecioU)))};
+  return {EnMarcoRecepcion(QString::number(NumeroLinea)), EnMarcoRecepcion(CodigoProducto), EnMarcoRecepcion(Producto),
+          EnMarcoRecepcion(AgregarSimboloMoneda(FormatearImporte(PrecioU)))};
 }
 
 QString TOrdenDeCompraItem::Importe() const { return FormatearImporte(Cantidad); }
@@ -140,9 +140,10 @@ QString ColumnaImpresionCAE() {
 
 QString SentenciaComprasARecibir(const QDate& Desde, const QDate& Hasta, const QString& Buscar) {
   QString s =
-      QStringLiteral("select C.id,  strftime('%d/%m/%Y %H:%M:%S', datetime(fCarga, 'localtime')) fCarga,  "
-                     "strftime('%d/%m/%Y %H:%M:%S', datetime(fDocumento, 'localtime')) fDocumento,  "
-                     "Cast(C.idTipoDoc as Text) as idTipoDoc, C.idPV, C.idNumDoc,  substr(") +
+      QStringLiteral(
+          "select C.id,  strftime('%d/%m/%Y %H:%M:%S', datetime(fCarga, 'localtime')) fCarga,  "
+          "strftime('%d/%m/%Y %H:%M:%S', datetime(fDocumento, 'localtime')) fDocumento,  "
+          "Cast(C.idTipoDoc as Text) as idTipoDoc, C.idPV, C.idNumDoc,  substr(") +
       QuotedStr(QStringLiteral("0000")) + QStringLiteral("||idPV, -4, 4)||") + QuotedStr(QStringLiteral("-")) +
       QStringLiteral("||substr(") + QuotedStr(QStringLiteral("00000000")) +
       QStringLiteral("||idNumDoc, -8, 8) as Comprobante, ") +
@@ -152,8 +153,9 @@ QString SentenciaComprasARecibir(const QDate& Desde, const QDate& Hasta, const Q
       QStringLiteral(" Cast(C.bAnulado as text) as bAnulado,  Cast(P.sCondicionIVA as text) as sCondicionIVA,") +
       QStringLiteral(" Cast(C.sCondVenta as text) as sCondVenta, iAplicStock, ") +
       QStringLiteral(" c.rTotNeto*C.iAplicStock as rTotNeto, C.rTotDescuento*C.iAplicStock as rTotDescuento,") +
-      QStringLiteral("C.rTotImpuestos*C.iAplicStock as rTotImpuestos, C.rTotBruto*C.iAplicStock as rTotBruto, "
-                     "C.rTotSaldo, C.idProveedor  from Compras C, Proveedores P ") +
+      QStringLiteral(
+          "C.rTotImpuestos*C.iAplicStock as rTotImpuestos, C.rTotBruto*C.iAplicStock as rTotBruto, "
+          "C.rTotSaldo, C.idProveedor  from Compras C, Proveedores P ") +
       QStringLiteral("WHERE P.id=C.idProveedor AND fDocumento>=") + FechaAISOUTCSQL(TFechaHora::Desde(Desde)) +
       QStringLiteral(" ") + QStringLiteral("AND fDocumento<=") +
       FechaAISOUTCSQL(TFechaHora::Desde(Hasta).SumarDias(0.999999)) +
@@ -243,7 +245,8 @@ QString CodigoDocumentoRecibido(const QString& Codigo, const QString& Letra) {
   const QString codigo = Codigo.trimmed().toUpper();
   // Only invoices and credit notes carry the supplier's letter; the code keeps the rest of what it
   // says, since the lists, the credit-note mapping and the credit-note test read the whole code.
-  if (esLetra && codigo.size() == 3 && (codigo.startsWith(QLatin1String("CC")) || codigo.startsWith(QLatin1String("CN"))))
+  if (esLetra && codigo.size() == 3 &&
+      (codigo.startsWith(QLatin1String("CC")) || codigo.startsWith(QLatin1String("CN"))))
     return codigo.left(2) + letra;
   return Codigo;
 }

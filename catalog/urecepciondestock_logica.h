@@ -43,7 +43,7 @@ struct TOrdenDeCompra {
   QString Numero;  // idNumDoc as decimal text, framed
   qint64 PV = 0;
   QString TipoDoc;
-  QString Proveedor;  // ProveedorEnMarco
+  QString Proveedor;      // ProveedorEnMarco
   double TotalBruto = 0;  // signed by iAplicStock, as the query gives it
 
   static TOrdenDeCompra DesdeFila(TDataSet& Fila);
@@ -94,8 +94,8 @@ QString SentenciaLineasARecibir(const QString& IdCompra);
                                          TMemTable& Consulta, QList<TOrdenDeCompra>& Ordenes, QString& Error);
 // The purchase's header into Compra, its items into Items (through Vista, the display query) and
 // then its stored lines into Lineas, the rows the save updates. False with the reason.
-[[nodiscard]] bool CargarItemsDeCompra(const QString& IdCompra, TMemTable& Compra, TMemTable& Vista,
-                                       TMemTable& Lineas, QList<TOrdenDeCompraItem>& Items, QString& Error);
+[[nodiscard]] bool CargarItemsDeCompra(const QString& IdCompra, TMemTable& Compra, TMemTable& Vista, TMemTable& Lineas,
+                                       QList<TOrdenDeCompraItem>& Items, QString& Error);
 
 // --- The save --------------------------------------------------------------------------------------
 
@@ -127,5 +127,6 @@ struct TResultadoRecepcion {
 // each row marked for upload. Compra and Lineas are the loaded header and stored lines; they are
 // not changed, so a failed save can be tried again. A purchase received meanwhile is refused. On
 // success the main window's in-memory products take the same stock.
-[[nodiscard]] TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const QList<TOrdenDeCompraItem>& Items,
+[[nodiscard]] TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas,
+                                                   const QList<TOrdenDeCompraItem>& Items,
                                                    const TDocumentoRecibido& Documento);

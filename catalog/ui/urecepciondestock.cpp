@@ -24,8 +24,7 @@
 
 // --- The rows ----------------------------------------------------------------------------------------
 
-TDelegadoRecepcion::TDelegadoRecepcion(QObject* Padre, TTextos Textos, const std::array<int, 4>* Anchos,
-                                       double Escala)
+TDelegadoRecepcion::TDelegadoRecepcion(QObject* Padre, TTextos Textos, const std::array<int, 4>* Anchos, double Escala)
     : QStyledItemDelegate(Padre), m_textos(std::move(Textos)), m_anchos(Anchos), m_escala(Escala > 0 ? Escala : 1.0) {}
 
 int TDelegadoRecepcion::Margen() const { return qRound(8 * m_escala); }

@@ -41,9 +41,9 @@ public:
   QAction* actGrabar = nullptr;
   QAction* actCancelar = nullptr;
 
-  TMemTable sqlqyCompras;             // the purchase header
-  TMemTable sqlqyComprasItemsVista;   // the lines as the list shows them
-  TMemTable sqlqyComprasItems;        // the stored lines, the rows the save updates
+  TMemTable sqlqyCompras;            // the purchase header
+  TMemTable sqlqyComprasItemsVista;  // the lines as the list shows them
+  TMemTable sqlqyComprasItems;       // the stored lines, the rows the save updates
   // The purchase's lines, one per row of lbItems (whose item text is the line id).
   QList<TOrdenDeCompraItem> Items;
   std::array<int, 4> Anchos{0, 0, 0, 0};

@@ -229,11 +229,14 @@ TEST_F(RecepcionStock, ElStockSigueALoQueLaRecalculacionCuenta) {
   };
   const std::vector<TCaso> casos = {
       {"factura", {}, {"11", 10}, 7, -3},
-      {"nota de crédito", con([](TCompraRecepcion& c) {
+      {"nota de crédito",
+       con([](TCompraRecepcion& c) {
          c.Tipo = "CNA";
          c.Aplic = -1;
        }),
-       {"11", 5}, 2, 3},
+       {"11", 5},
+       2,
+       3},
       {"sin afectar stock", con([](TCompraRecepcion& c) { c.AfectarStock = "F"; }), {"11", 10}, 7, 0},
       {"anulada", con([](TCompraRecepcion& c) { c.Anulado = "T"; }), {"11", 10}, 7, 0},
       {"otro depósito", {}, {"11", 10, 2}, 7, 0},
@@ -332,7 +335,8 @@ TEST_F(RecepcionStock, LaRecepcionLlegaALaNubeConLaSincronizacion) {
   const TJsonDocumento linea = enNube("ComprasItems/" + c.items[0].id);
   EXPECT_EQ(JsonTexto(linea, "rcantidad"), "7");
   EXPECT_EQ(JsonTexto(linea, "rcantidadoriginal"), "10");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ComprasItems WHERE updatedon IS NULL AND idcompra=" + QuotedStr(id)).toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ComprasItems WHERE updatedon IS NULL AND idcompra=" + QuotedStr(id)).toInt(),
+            0);
 }
 
 // A line gone since the window read it stops the save before anything is stored.

@@ -144,9 +144,11 @@ protected:
     QStringList h;
     TMemTable t;
     QString error;
-    EXPECT_TRUE(CargarQueryDesdeFS("SELECT idtipodoc, idpv, idnumdoc, fdocumento, frecepcion, updatedon FROM Compras "
-                                   "WHERE id=" + QuotedStr(IdCompra),
-                                   t, &error));
+    EXPECT_TRUE(
+        CargarQueryDesdeFS("SELECT idtipodoc, idpv, idnumdoc, fdocumento, frecepcion, updatedon FROM Compras "
+                           "WHERE id=" +
+                               QuotedStr(IdCompra),
+                           t, &error));
     for (t.First(); !t.Eof(); t.Next())
       for (int c = 0; c < t.FieldCount(); ++c) h << t.Valor(c).toString();
     EXPECT_TRUE(CargarQueryDesdeFS("SELECT rcantidad, rcantidadoriginal, updatedon FROM ComprasItems WHERE idcompra=" +
@@ -154,8 +156,7 @@ protected:
                                    t, &error));
     for (t.First(); !t.Eof(); t.Next())
       for (int c = 0; c < t.FieldCount(); ++c) h << t.Valor(c).toString();
-    for (const QString& p : Productos)
-      h << QString::number(StockEnArchivo(p)) << QString::number(StockEnMemoria(p));
+    for (const QString& p : Productos) h << QString::number(StockEnArchivo(p)) << QString::number(StockEnMemoria(p));
     return h.join('|');
   }
   // The stock the recalculation gives the products, written into the file and the memory.

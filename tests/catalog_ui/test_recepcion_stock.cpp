@@ -62,7 +62,8 @@ TEST_F(RecepcionStockVentanas, LaListaSeDibujaSeBuscaYAbreLosItems) {
   const QFontMetrics medida(v.lbOrdenes->font());
   for (int c = 0; c < 4; ++c) {
     int ancho = 0;
-    for (const TOrdenDeCompra& o : v.Ordenes) ancho = std::max(ancho, medida.horizontalAdvance(o.Columnas()[size_t(c)]));
+    for (const TOrdenDeCompra& o : v.Ordenes)
+      ancho = std::max(ancho, medida.horizontalAdvance(o.Columnas()[size_t(c)]));
     EXPECT_EQ(v.Anchos[size_t(c)], ancho) << c;
   }
   // The rows take the theme's two colours by turns; the selected one the selection colour.
@@ -154,8 +155,9 @@ TEST_F(RecepcionStockVentanas, LaListaSeDibujaSeBuscaYAbreLosItems) {
   EXPECT_GE(Fila(v, otra), 0);
   EXPECT_EQ(StockEnArchivo(cola), antes - 3);
   EXPECT_EQ(StockEnMemoria(cola), antes - 3);
-  EXPECT_EQ(Valor("SELECT idtipodoc || '/' || idpv || '/' || idnumdoc FROM Compras WHERE id=" + QuotedStr(id)).toString(),
-            "CCB/3/1234");
+  EXPECT_EQ(
+      Valor("SELECT idtipodoc || '/' || idpv || '/' || idnumdoc FROM Compras WHERE id=" + QuotedStr(id)).toString(),
+      "CCB/3/1234");
 }
 
 TEST_F(RecepcionStockVentanas, GuardarPideLaLetraPrimeroYCancelarPregunta) {
