@@ -8,8 +8,10 @@
 #include "catalog/ui/uListProductos.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
+#include "catalog/ui/urecepciondestock.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
+#include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
@@ -102,6 +104,21 @@ void InstalarEditorProductos(TfrmMain& Ventana) {
   }
 }
 
+// The purchases menu's stock reception: the list of the purchases still to receive, themed,
+// modal, freed when it closes.
+void InstalarCompras(TfrmMain& Ventana) {
+  if (!Ventana.Comandos) return;
+  QPointer<TfrmMain> p(&Ventana);
+  Ventana.Comandos->InstalarManejador(QStringLiteral("miRecepcionDeStock"), [p] {
+    if (!p) return;
+    std::unique_ptr<QWidget> v(CrearVentana(QStringLiteral("TfrmRecepcionDeStock"), p));
+    auto* dialogo = qobject_cast<QDialog*>(v.get());
+    if (!dialogo) return;
+    AplicarTemaFormulario(dialogo);
+    EjecutarModalCatalogo(*dialogo);
+  });
+}
+
 }  // namespace
 
 void TfrmMain::CrearCatalogo() {
@@ -114,6 +131,7 @@ void TfrmMain::CrearCatalogo() {
     };
   }
   InstalarEditorProductos(*this);
+  InstalarCompras(*this);
 }
 
 void TfrmMain::QuitarCatalogo() {
@@ -129,4 +147,6 @@ void InstalarVentanasCatalogo() {
   // The product list.
   InstalarFabricaVentana(QStringLiteral("TfrmListProductos"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmListProductos(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmRecepcionDeStock"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmRecepcionDeStock(Padre); });
 }
