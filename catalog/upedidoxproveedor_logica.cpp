@@ -131,6 +131,16 @@ QString FiltroProveedoresPedido(const QString& Texto) {
          QuotedStr(Texto + QLatin1Char('*'));
 }
 
+QString FiltroProductosProveedor(const QString& Texto) {
+  const QStringList palabras = Texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (palabras.isEmpty()) return {};
+  QStringList nombre;
+  for (const QString& p : palabras) nombre << QStringLiteral("sNombreProducto LIKE ") + QuotedStr(QLatin1Char('*') + p + QLatin1Char('*'));
+  const QString t = QuotedStr(Texto.trimmed());
+  return QStringLiteral("(") + nombre.join(QStringLiteral(" AND ")) + QStringLiteral(") OR sCodProducto = ") + t +
+         QStringLiteral(" OR sEAN = ") + t + QStringLiteral(" OR sEAN2 = ") + t;
+}
+
 QString SentenciaProductosProveedor(const TFiltrosProductosProveedor& F) {
   const QString pxp = QStringLiteral("ProductosXProveedor");
   const bool mios = F.SoloMisProductos;

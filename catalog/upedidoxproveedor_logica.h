@@ -28,6 +28,10 @@ QString ConsultaImpuestosPedido();    // active taxes by kind and name
 // begins with it (the table's filter ignores case). Empty text: no filter.
 QString FiltroProveedoresPedido(const QString& Texto);
 
+// The product search on the loaded supplier list: every typed word in the listed name, or the
+// code or a barcode equal to the text. Empty text: no filter.
+QString FiltroProductosProveedor(const QString& Texto);
+
 // What the supplier's product list is loaded with.
 struct TFiltrosProductosProveedor {
   QString IdProveedor;

@@ -5,7 +5,6 @@
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
-#include "data/globales_busqueda.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
@@ -416,21 +415,8 @@ void TfrmPedidoXProveedor::FiltrarProveedores() {
 void TfrmPedidoXProveedor::FiltrarProductos() {
   if (!Productos.Active()) return;
   const QString texto = edtProducto->hasFocus() ? edtProducto->text() : QString();
-  QString filtro;
-  if (!texto.trimmed().isEmpty()) {
-    try {
-      filtro = ArmarFiltroBusquedaProductos(texto);
-      Productos.SetFilter(filtro);
-    } catch (const std::exception&) {
-      // The catalogue's search names columns a supplier list may lack: then the name and codes.
-      const QString t = QString(texto).replace(QLatin1Char('\''), QLatin1String("''"));
-      filtro = QStringLiteral("sNombreProducto LIKE '*") + t + QStringLiteral("*' OR sCodProducto = '") + t +
-               QStringLiteral("' OR sEAN = '") + t + QLatin1Char('\'');
-      Productos.SetFilter(filtro);
-    }
-  } else {
-    Productos.SetFilter(QString());
-  }
+  const QString filtro = FiltroProductosProveedor(texto);
+  Productos.SetFilter(filtro);
   Productos.SetFiltered(!filtro.isEmpty());
   if (!Productos.IsEmpty() && !Productos.Locate(QStringLiteral("sCodProducto"), texto)) Productos.First();
 }
