@@ -268,6 +268,17 @@ TEST_F(PedidoProveedorLogica, ListaDeProductosDelProveedor) {
   ASSERT_EQ(activos.size(), 2) << activos.join(",").toStdString();
   EXPECT_EQ(activos[1], "YERBA MATE 1 KG X 10 - PRODUCTO NUEVO|" + ean1);
 
+  // The search box: every word in the name, or a code or barcode as typed.
+  lista.SetFilterCaseInsensitive(true);
+  for (const auto& [texto, filas] : std::vector<std::pair<QString, int>>{
+           {"yerba kg", 1}, {"kg", 2}, {"yerba azucar", 0}, {"7790000000017", 1}, {ean1, 1}, {"779", 0}}) {
+    lista.SetFilter(FiltroProductosProveedor(texto));
+    lista.SetFiltered(true);
+    EXPECT_EQ(lista.RecordCount(), filas) << texto.toStdString();
+  }
+  EXPECT_EQ(FiltroProductosProveedor("  "), "");
+  lista.SetFiltered(false);
+
   // The family narrows our products only.
   f.SoloActivos = false;
   f.IdFamilia = "no-existe";

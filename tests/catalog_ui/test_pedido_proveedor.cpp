@@ -254,4 +254,31 @@ TEST_F(PedidoProveedor, NuevoProveedor) {
   EXPECT_TRUE(nube->Peticiones().filter("Proveedores", Qt::CaseInsensitive).size() > 0);
 }
 
+// A new favourite product: the catalogue's columns, the next code of the supplier list, stored
+// through the cloud; the supplier's list is read again and now finds it among ours.
+TEST_F(PedidoProveedor, NuevoProductoFavorito) {
+  Abrir();
+  ASSERT_NO_FATAL_FAILURE(ElegirProveedor(kInscripto));
+  ventana->chkSoloMisProductos->setChecked(true);
+  const int antes = ventana->Productos.RecordCount();
+  QStringList definicion;
+  InstalarEjecutorModalCatalogo([&](QDialog& d) {
+    auto* f = qobject_cast<TfrmDynForm*>(&d);
+    if (!f) return int(mrCancel);
+    EXPECT_EQ(f->windowTitle(), "Productos");
+    f->MemoryData.Edit();
+    f->MemoryData.FieldByName("sNombre").SetValue("GALLETITAS DEL PROVEEDOR");
+    f->MemoryData.FieldByName("sEAN").SetValue("7790000000024");
+    f->MemoryData.FieldByName("idProveedor").SetValue(ventana->Proveedores.FieldByName("id").AsString());
+    f->MemoryData.FieldByName("bFavorito").SetValue("T");
+    f->MemoryData.Post();
+    return int(mrOk);
+  });
+  ventana->actNuevoProducto->trigger();
+  EXPECT_TRUE(mensajes.empty()) << mensajes.front().Texto.toStdString();
+  EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT COUNT(*) FROM Productos WHERE sNombre='GALLETITAS DEL PROVEEDOR'").toInt(), 1);
+  EXPECT_EQ(ventana->Productos.RecordCount(), antes + 1);
+  EXPECT_TRUE(ventana->Productos.Locate("sNombreSimple", "GALLETITAS DEL PROVEEDOR"));
+}
+
 }  // namespace
