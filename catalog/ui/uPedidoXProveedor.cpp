@@ -158,6 +158,8 @@ TfrmPedidoXProveedor::TfrmPedidoXProveedor(QWidget* parent) : TfrmBase(parent) {
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   btnGrabar = Nombrado(new QPushButton(QStringLiteral("Grabar"), this), "btnGrabar");
   btnCancelar = Nombrado(new QPushButton(QStringLiteral("Cancelar"), this), "btnCancelar");
+  // Enter moves between the fields; it never presses a button by itself.
+  for (QPushButton* b : {btnGrabar, btnCancelar, btnNuevoProducto, btnNuevoProveedor}) b->setAutoDefault(false);
   botones->addStretch(1);
   botones->addWidget(btnCancelar);
   botones->addWidget(btnGrabar);
@@ -678,6 +680,11 @@ bool TfrmPedidoXProveedor::eventFilter(QObject* Objeto, QEvent* Evento) {
     } else if (Objeto == edtTotDescuentos) {
       CalcularTotal();
     }
+  } else if (tipo == QEvent::ShortcutOverride && Objeto == dbgImpuestos &&
+             static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Escape) {
+    // Escape in the tax detail closes the detail, not the window.
+    Evento->accept();
+    return true;
   } else if (tipo == QEvent::FocusIn && Objeto == edtTotImpuestos) {
     pnlImpuestos->show();
   } else if (tipo == QEvent::KeyPress) {

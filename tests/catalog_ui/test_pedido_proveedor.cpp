@@ -106,6 +106,16 @@ TEST_F(PedidoProveedor, LosImpuestosSeVenSoloConUnProveedorInscripto) {
   EXPECT_FALSE(ventana->edtTotImpuestos->isHidden());
   EXPECT_FALSE(ventana->lblTotImpuestos->isHidden());
   EXPECT_EQ(ventana->Productos.RecordCount(), 3);
+  // Entering the tax total opens the detail; Escape in it closes the detail and not the window.
+  ventana->edtTotImpuestos->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ventana->pnlImpuestos->isVisible());
+  ventana->dbgImpuestos->setFocus();
+  QTest::keyClick(ventana->dbgImpuestos, Qt::Key_Escape);
+  EXPECT_FALSE(ventana->pnlImpuestos->isVisible());
+  EXPECT_TRUE(ventana->isVisible());
+  ventana->btnDetalleImpuestos->click();
+  EXPECT_TRUE(ventana->pnlImpuestos->isVisible());
 
   // The same supplier for a company that is not registered for VAT.
   ventana->bEmpresaResponsableInscripto = false;
