@@ -157,6 +157,33 @@ TEST_F(PedidoProveedor, DosPedidosEnUnaAperturaConSusImpuestos) {
   EXPECT_EQ(Pedidos(), 2);
 }
 
+// Typing filters the suppliers and drops the list under the field; Down and Up move in it without
+// passing either end, each move loading that supplier's products and applying its tax rule.
+TEST_F(PedidoProveedor, ElegirProveedorConLasFlechas) {
+  Abrir();
+  ventana->edtProveedor->setFocus();
+  QTest::keyClicks(ventana->edtProveedor, "s");  // every name with an "s" or "S"
+  EXPECT_TRUE(ventana->pnlListProveedores->isVisible());
+  const int filas = ventana->Proveedores.RecordCount();
+  ASSERT_GE(filas, 3);
+  QStringList vistos;
+  for (int i = 0; i < filas + 1; ++i) {
+    vistos << ventana->Proveedores.FieldByName("sRazonSocial").AsString();
+    EXPECT_EQ(ventana->IdProveedorCargado, ventana->Proveedores.FieldByName("id").AsString()) << i;
+    QTest::keyClick(ventana->edtProveedor, Qt::Key_Down);
+  }
+  EXPECT_EQ(vistos.size(), filas + 1);
+  EXPECT_EQ(vistos.last(), vistos[filas - 1]);  // not past the end
+  EXPECT_EQ(ventana->edtProveedor->text(), "s");  // the arrows are not typed
+  ventana->Proveedores.First();
+  ASSERT_TRUE(ventana->Proveedores.Locate("sRazonSocial", kMonotributo));
+  QTest::keyClick(ventana->edtProveedor, Qt::Key_Up);
+  EXPECT_NE(ventana->Proveedores.FieldByName("sRazonSocial").AsString(), kMonotributo);
+  ventana->edtCantidad->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ventana->pnlListProveedores->isVisible());
+}
+
 TEST_F(PedidoProveedor, SinLineasNoGuardaYDiceQueFalta) {
   Abrir();
   ventana->actGrabar->trigger();
