@@ -51,15 +51,15 @@ const QStringList& TablasSincronizadas() {
   static const QStringList tablas = {
       "archivos",       "billetes",          "billetesxmovcaja", "cajas",          "clientes",
       "compras",        "comprasitems",      "configuracion",    "configuracionkiosco", "cuotasxcondpago",
-      "delivery",       "depositos",         "depositoxptovta",  "empresas",       "familias",
-      "fperrores",      "impuestos",         "impuestosxcompra", "modelos",        "movcaja",
-      "movstock",       "movstockitems",     "notificaciones",   "operadores",     "parametros",
-      "pedidos",        "pedidositems",      "pedidosstock",     "permisosxrol",   "productos",
-      "productosextendido", "productosxproveedor", "promociones", "proveedores",   "puntosventa",
-      "registro",       "renglones",         "roles",            "secuencias",     "stockenfecha",
-      "sucursales",     "tiposcliente",      "tiposcondpago",    "tiposcondventa", "tiposmovcaja",
-      "tiposmovstock",  "vendedores",        "ventas",           "ventasitems",    "ventasstock",
-      "webapps"};
+      "delivery",       "depositos",         "depositoxptovta",  "detallepedidosxproveedor", "empresas",
+      "familias",       "fperrores",         "impuestos",        "impuestosxcompra", "modelos",
+      "movcaja",        "movstock",          "movstockitems",    "notificaciones", "operadores",
+      "parametros",     "pedidos",           "pedidositems",     "pedidosstock",   "pedidosxproveedor",
+      "permisosxrol",   "productos",         "productosextendido", "productosxproveedor", "promociones",
+      "proveedores",    "puntosventa",       "registro",         "renglones",      "roles",
+      "secuencias",     "stockenfecha",      "sucursales",       "tiposcliente",   "tiposcondpago",
+      "tiposcondventa", "tiposmovcaja",      "tiposmovstock",    "vendedores",     "ventas",
+      "ventasitems",    "ventasstock",       "webapps"};
   return tablas;
 }
 

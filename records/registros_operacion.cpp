@@ -1,6 +1,6 @@
 // The operation tables: operators, roles and sellers; customers and payment terms; deposits and
-// stock; the table model, counters and printer errors; suppliers and purchases; the device log,
-// notices and cached files.
+// stock; the table model, counters and printer errors; suppliers, purchases and orders to
+// suppliers; the device log, notices and cached files.
 #include "records/registros.h"
 
 #include "records/archivos.h"
@@ -9,6 +9,7 @@
 #include "records/comprasitems.h"
 #include "records/cuotasxcondpago.h"
 #include "records/depositos.h"
+#include "records/detallepedidosxproveedor.h"
 #include "records/depositoxptovta.h"
 #include "records/fperrores.h"
 #include "records/impuestosxcompra.h"
@@ -18,6 +19,7 @@
 #include "records/notificaciones.h"
 #include "records/webapps.h"
 #include "records/operadores.h"
+#include "records/pedidosxproveedor.h"
 #include "records/permisosxrol.h"
 #include "records/proveedores.h"
 #include "records/registro.h"
@@ -53,6 +55,8 @@ void RegistrarRegistrosOperacion() {
   Registrar<TCompras>("Compras");
   Registrar<TComprasitems>("Comprasitems");
   Registrar<TImpuestosxcompra>("Impuestosxcompra");
+  Registrar<TPedidosxproveedor>("Pedidosxproveedor");
+  Registrar<TDetallepedidosxproveedor>("Detallepedidosxproveedor");
   Registrar<TRegistro>("Registro");
   Registrar<TNotificaciones>("Notificaciones");
   Registrar<TWebapps>("WebApps");

@@ -30,8 +30,8 @@ TEST(ModeloNube, FilasDeModelosCubrenCadaTablaEnOrdenDeSincronizacion) {
     EXPECT_TRUE(sello.match(JsonTexto(fila, QStringLiteral("ultimamodificacionddl"))).hasMatch()) << qPrintable(t);
   }
   // Every synchronised table of the program, plus the two write-only ones, exactly once.
-  EXPECT_EQ(orden.size(), 53);
-  EXPECT_EQ(QSet<QString>(orden.begin(), orden.end()).size(), 53);
+  EXPECT_EQ(orden.size(), 55);
+  EXPECT_EQ(QSet<QString>(orden.begin(), orden.end()).size(), 55);
   for (const QString& t : TablasSincronizadas())
     EXPECT_TRUE(orden.contains(t, Qt::CaseInsensitive)) << qPrintable(t);
   for (const char* t : {"PuntosVenta", "DepositoXPtoVta", "VentasItems", "Configuracion", "Modelos"})
@@ -40,6 +40,7 @@ TEST(ModeloNube, FilasDeModelosCubrenCadaTablaEnOrdenDeSincronizacion) {
   const std::pair<const char*, const char*> antes[] = {{"Ventas", "VentasItems"}, {"Ventas", "VentasStock"},
                                                        {"MovStock", "MovStockItems"}, {"Compras", "ComprasItems"},
                                                        {"Pedidos", "PedidosItems"}, {"Cajas", "MovCaja"},
+                                                       {"PedidosXProveedor", "DetallePedidosXProveedor"},
                                                        {"Empresas", "PuntosVenta"}, {"Familias", "Productos"}};
   for (const auto& [a, b] : antes) EXPECT_LT(orden.indexOf(a), orden.indexOf(b)) << a << " / " << b;
   EXPECT_TRUE(tipo["Configuracion"] == 0 || tipo["Configuracion"] == 2);

@@ -11,6 +11,7 @@
 #include "records/cuotasxcondpago.h"
 #include "records/depositos.h"
 #include "records/depositoxptovta.h"
+#include "records/detallepedidosxproveedor.h"
 #include "records/fperrores.h"
 #include "records/impuestosxcompra.h"
 #include "records/modelos.h"
@@ -18,6 +19,7 @@
 #include "records/movstockitems.h"
 #include "records/notificaciones.h"
 #include "records/operadores.h"
+#include "records/pedidosxproveedor.h"
 #include "records/permisosxrol.h"
 #include "records/proveedores.h"
 #include "records/registro.h"
@@ -147,9 +149,10 @@ TEST_F(RegistrosOperacion, CadaClaseConSuTablaYSusColumnas) {
       {"Proveedores", 26, Nuevo<TProveedores>()},       {"Compras", 42, Nuevo<TCompras>()},
       {"Comprasitems", 26, Nuevo<TComprasitems>()},     {"Impuestosxcompra", 13, Nuevo<TImpuestosxcompra>()},
       {"Registro", 25, Nuevo<TRegistro>()},             {"Notificaciones", 16, Nuevo<TNotificaciones>()},
-      {"Archivos", 10, Nuevo<TArchivos>()},
+      {"Archivos", 10, Nuevo<TArchivos>()},             {"Pedidosxproveedor", 26, Nuevo<TPedidosxproveedor>()},
+      {"Detallepedidosxproveedor", 24, Nuevo<TDetallepedidosxproveedor>()},
   };
-  EXPECT_EQ(std::size(casos), 25u);
+  EXPECT_EQ(std::size(casos), 27u);
   const TJsonDocumento vacio = Json("{\"id\":\"x\"}");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tabla);
@@ -206,6 +209,11 @@ TEST_F(RegistrosOperacion, ColumnasFueraDelMolde) {
       {Nuevo<TRegistro>(), "ialmacenamientolibre", 25, TTipoColumna::EnteroLargo},
       {Nuevo<TNotificaciones>(), "iprioridad", 8, TTipoColumna::Entero},
       {Nuevo<TArchivos>(), "soperadormodificacion", 7, TTipoColumna::Texto},
+      {Nuevo<TPedidosxproveedor>(), "idsucursal", 3, TTipoColumna::Entero},
+      {Nuevo<TPedidosxproveedor>(), "fentrega", 12, TTipoColumna::Texto},
+      {Nuevo<TPedidosxproveedor>(), "rtotbruto", 16, TTipoColumna::Moneda},
+      {Nuevo<TDetallepedidosxproveedor>(), "idnumlinea", 5, TTipoColumna::Entero},
+      {Nuevo<TDetallepedidosxproveedor>(), "rvalorimpinterno", 16, TTipoColumna::Moneda},
   };
   for (const Caso& c : casos) {
     std::unique_ptr<TTabla> r = c.nuevo();

@@ -14,6 +14,7 @@
 #include "records/delivery.h"
 #include "records/depositos.h"
 #include "records/depositoxptovta.h"
+#include "records/detallepedidosxproveedor.h"
 #include "records/empresas.h"
 #include "records/familias.h"
 #include "records/fperrores.h"
@@ -31,6 +32,7 @@
 #include "records/pedidos.h"
 #include "records/pedidositems.h"
 #include "records/pedidosstock.h"
+#include "records/pedidosxproveedor.h"
 #include "records/permisosxrol.h"
 #include "records/productos.h"
 #include "records/productosextendido.h"
@@ -135,6 +137,8 @@ const std::vector<TTablaModelo>& TablasDelModelo() {
       {"GiftCards", 3, Desc<TGiftcards>()},
       {"MovPuntos", 2, Desc<TMovpuntos>()},
       {"Registro", 2, Desc<TRegistro>()},
+      {"PedidosXProveedor", 3, Desc<TPedidosxproveedor>()},
+      {"DetallePedidosXProveedor", 3, Desc<TDetallepedidosxproveedor>()},
   };
   return tablas;
 }
