@@ -949,8 +949,8 @@ bool TfrmNuevaCompra::eventFilter(QObject* Objeto, QEvent* Evento) {
       return true;
     }
     const QString t = k->text();
-    if (t.isEmpty() || k->modifiers() & Qt::ControlModifier) return false;
-    return !(t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('\b')));
+    if (t.isEmpty() || !t[0].isPrint() || k->modifiers() & Qt::ControlModifier) return false;
+    return !t[0].isDigit();
   }
   // The number fields: one decimal separator, digits and backspace.
   auto* e = qobject_cast<QLineEdit*>(Objeto);
@@ -961,14 +961,14 @@ bool TfrmNuevaCompra::eventFilter(QObject* Objeto, QEvent* Evento) {
       return true;
     }
     const QString t = k->text();
-    if (t.isEmpty() || (k->modifiers() & Qt::ControlModifier)) return false;
+    if (t.isEmpty() || !t[0].isPrint() || (k->modifiers() & Qt::ControlModifier)) return false;
     const QChar sep = SeparadorDecimal();
     if (t == QLatin1String(".") || t == QLatin1String(",") || t == QString(sep)) {
       if (e->text().contains(sep)) return true;
       e->insert(e->text().isEmpty() ? QStringLiteral("0") + sep : QString(sep));
       return true;
     }
-    return !(t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('\b')));
+    return !t[0].isDigit();
   }
   if (enter && (Objeto == cbTipoComprobante || Objeto == cbTipoFactura || Objeto == dtpCompra ||
                 Objeto == dtpContable || Objeto == dtpVtoCae || Objeto == cbTiposMovCaja)) {
