@@ -457,20 +457,24 @@ void TfrmNuevaCompra::CerrarLimpiando() {
 }
 
 void TfrmNuevaCompra::closeEvent(QCloseEvent* Evento) {
+  m_cerrando = true;
+  TfrmBase::closeEvent(Evento);  // through reject()
+  m_cerrando = false;
+}
+
+void TfrmNuevaCompra::reject() {
+  if (!m_cerrando && ComprasItems.Active() && !ComprasItems.IsEmpty() &&
+      MostrarMensaje(QString::fromUtf8("Confirmación"), QString::fromUtf8("¿Confirma cancelar el comprobante cargado?"),
+                     TTipoDialogo::Confirmacion, TBotonDialogo::Si | TBotonDialogo::No) != mrYes)
+    return;
   CerrarLimpiando();
   pnlProveedores->hide();
   pnlProductos->hide();
   RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
-  TfrmBase::closeEvent(Evento);
+  TfrmBase::reject();
 }
 
-void TfrmNuevaCompra::actCancelarExecute() {
-  if (ComprasItems.Active() && !ComprasItems.IsEmpty() &&
-      MostrarMensaje(QString::fromUtf8("Confirmación"), QString::fromUtf8("¿Confirma cancelar el comprobante cargado?"),
-                     TTipoDialogo::Confirmacion, TBotonDialogo::Si | TBotonDialogo::No) != mrYes)
-    return;
-  close();
-}
+void TfrmNuevaCompra::actCancelarExecute() { reject(); }
 
 // --- The supplier -----------------------------------------------------------------------------
 

@@ -102,6 +102,8 @@ public slots:
 protected:
   void showEvent(QShowEvent* Evento) override;
   void closeEvent(QCloseEvent* Evento) override;
+  // Escape and the cancel button ask while lines exist; closing the window does not.
+  void reject() override;
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
@@ -134,4 +136,5 @@ private:
   QString m_proveedorMostrado = QStringLiteral("\x01");
   int m_observadorProveedores = -1;
   bool m_enReglaProveedor = false;
+  bool m_cerrando = false;
 };

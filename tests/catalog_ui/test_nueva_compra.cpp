@@ -46,7 +46,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
       mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return TBoton::Si;
+      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
       return BotonPorDefecto(s.Botones);
     });
     ASSERT_NO_FATAL_FAILURE(DescargarTablas(
@@ -106,6 +106,7 @@ protected:
   TMemTable productos, movCaja;
   std::unique_ptr<TfrmNuevaCompra> ventana;
   std::vector<TSolicitudMensaje> mensajes;
+  bool responderNo = false;
 };
 
 const QString FA = "Factura de Compra A", NA = QString::fromUtf8("Nota de Crédito Compra A"),
@@ -222,4 +223,34 @@ TEST_F(NuevaCompraVentana, LineasTipeadasImpuestosBloqueoYGuardado) {
   EXPECT_TRUE(ventana->ComprasItems.IsEmpty());
   EXPECT_NE(ventana->IdCompra, id);
   EXPECT_EQ(ventana->edtProveedor->text(), "");
+}
+
+TEST_F(NuevaCompraVentana, CancelarPreguntaSoloConLineasYCerrarNoPregunta) {
+  // Without lines the cancel closes at once.
+  ventana->actCancelar->trigger();
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_FALSE(ventana->isVisible());
+  ventana->show();
+  QCoreApplication::processEvents();
+  ElegirProveedor("DISTRIB");
+  Escribir(ventana->edtCantidad, "1");
+  Linea("1", "100");
+  ASSERT_EQ(ventana->ComprasItems.RecordCount(), 1);
+  // Escape asks; No keeps the document on screen.
+  responderNo = true;
+  mensajes.clear();
+  QTest::keyClick(ventana.get(), Qt::Key_Escape);
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Texto, QString::fromUtf8("¿Confirma cancelar el comprobante cargado?"));
+  EXPECT_TRUE(ventana->isVisible());
+  // Closing the window does not ask, and keeps the document for the next showing to clear.
+  mensajes.clear();
+  ventana->close();
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(ventana->edtProveedor->text(), "");
+  ventana->show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ventana->ComprasItems.IsEmpty());
+  EXPECT_TRUE(ventana->edtProveedor->isEnabled());
 }
