@@ -79,6 +79,7 @@ public:
   ~TPosicion() {
     if (m_fila >= 0 && m_fila < m_t.RecordCount()) m_t.MoverA(m_fila);
   }
+
 private:
   TMemTable& m_t;
   int m_fila;
@@ -115,10 +116,10 @@ struct TCambioProducto {
 
 QString TipoComprobanteDeCompra(const QString& Texto) {
   static const QHash<QString, QString> codigos = {
-      {kPresupuesto, QStringLiteral("PDC")}, {QLatin1String(kRemitoDeCompra), QStringLiteral("RMC")},
-      {kFacturaA, QStringLiteral("CCA")},    {kFacturaB, QStringLiteral("CCB")},
-      {kFacturaC, QStringLiteral("CCC")},    {kNotaA, QStringLiteral("CNA")},
-      {kNotaB, QStringLiteral("CNB")},       {kNotaC, QStringLiteral("CNC")},
+      {kPresupuesto, QStringLiteral("PDC")},    {QLatin1String(kRemitoDeCompra), QStringLiteral("RMC")},
+      {kFacturaA, QStringLiteral("CCA")},       {kFacturaB, QStringLiteral("CCB")},
+      {kFacturaC, QStringLiteral("CCC")},       {kNotaA, QStringLiteral("CNA")},
+      {kNotaB, QStringLiteral("CNB")},          {kNotaC, QStringLiteral("CNC")},
       {kNotaPresupuesto, QStringLiteral("PSC")}};
   return codigos.value(Texto, QStringLiteral("CCC"));
 }
@@ -228,8 +229,8 @@ double UnidadesPorBulto(const TProductoCompra& Producto) {
   return LeerTexto(Producto.rCantUnidadesPorBulto.toString(), 0);
 }
 
-TValoresLinea CalcularLinea(double Cantidad, double Precio, bool Bulto, const TProductoCompra& Producto, bool Discrimina,
-                            bool Productos) {
+TValoresLinea CalcularLinea(double Cantidad, double Precio, bool Bulto, const TProductoCompra& Producto,
+                            bool Discrimina, bool Productos) {
   TValoresLinea v;
   double q = Cantidad, p = Precio;
   if (Bulto) {
@@ -339,7 +340,8 @@ void CargarImpuestos(TMemTable& Impuestos, TMemTable& ImpuestosXCompra, const QS
     if (VersionParametros >= 24) Poner(ImpuestosXCompra, QStringLiteral("idSucursal"), idSucursal);
     Poner(ImpuestosXCompra, QStringLiteral("__sImpuesto"), Texto(Impuestos, QStringLiteral("sImpuesto")));
     Poner(ImpuestosXCompra, QStringLiteral("__rPorc"), Num(Impuestos, QStringLiteral("rPorc")));
-    Poner(ImpuestosXCompra, QStringLiteral("__idTipoImpuesto"), qint64(Num(Impuestos, QStringLiteral("idTipoImpuesto"))));
+    Poner(ImpuestosXCompra, QStringLiteral("__idTipoImpuesto"),
+          qint64(Num(Impuestos, QStringLiteral("idTipoImpuesto"))));
     ImpuestosXCompra.Post();
   }
   ImpuestosXCompra.First();
@@ -378,8 +380,9 @@ TTotalesCompra CalcularImpuestos(TMemTable& ComprasItems, TMemTable& ImpuestosXC
         SumarATipo(ImpuestosXCompra, 3, dgr, neto * dgr / 100);
         // Lines entered here leave their internal tax empty, so this adds nothing to them yet.
         if (VersionParametros >= 21)
-          SumarATipo(ImpuestosXCompra, 1, iva,
-                     Num(ComprasItems, QStringLiteral("rValorImpInterno")) * Num(ComprasItems, QStringLiteral("rCantidad")));
+          SumarATipo(
+              ImpuestosXCompra, 1, iva,
+              Num(ComprasItems, QStringLiteral("rValorImpInterno")) * Num(ComprasItems, QStringLiteral("rCantidad")));
       }
     }
   }
@@ -534,9 +537,9 @@ void LlenarMovCaja(TMemTable& Mov, const TCabeceraCompra& c, const QString& IdCa
   Poner(Mov, QStringLiteral("sCondPago"), QStringLiteral("EFECTIVO"));
   Poner(Mov, QStringLiteral("sTipoMovCaja"), c.sTipoMovCaja);
   Poner(Mov, QStringLiteral("idTipoMovCaja"), c.idTipoMovCaja);
-  Poner(Mov, QStringLiteral("sObservacion"), QStringLiteral("(") + c.RazonSocialProveedor + QStringLiteral(") ") +
-                                                 c.TextoTipo + QLatin1Char(' ') + c.Sucursal + QLatin1Char('-') +
-                                                 c.Numero);
+  Poner(Mov, QStringLiteral("sObservacion"),
+        QStringLiteral("(") + c.RazonSocialProveedor + QStringLiteral(") ") + c.TextoTipo + QLatin1Char(' ') +
+            c.Sucursal + QLatin1Char('-') + c.Numero);
   Mov.Post();
 }
 
@@ -616,7 +619,8 @@ TResultadoCompra GuardarCompra(const TCabeceraCompra& c, TMemTable& Compras, TMe
           Poner(ComprasItems, QStringLiteral("idCompra"), c.IdCompra);
           Poner(ComprasItems, QStringLiteral("idDeposito"), c.AfectarStock ? QVariant(idDeposito) : QVariant());
           ComprasItems.Post();
-          lote.Agregar(SentenciaAgregarRegistroLocal(QStringLiteral("ComprasItems"), kId, ComprasItems), kErrorItems, 1);
+          lote.Agregar(SentenciaAgregarRegistroLocal(QStringLiteral("ComprasItems"), kId, ComprasItems), kErrorItems,
+                       1);
           const QString producto = Texto(ComprasItems, QStringLiteral("idProducto"));
           if (!c.AfectarStock || c.Conceptos || producto.isEmpty()) continue;
           // A product gone from the file has no stock to change; one without stock starts at 0.

@@ -51,8 +51,8 @@ struct TProductoActualBusqueda {
 };
 
 struct TBusquedaProducto {
-  QString Texto;         // what is searched
-  double Cantidad = 1;   // the search quantity (kCantidadQuitar for the "-" prefix)
+  QString Texto;        // what is searched
+  double Cantidad = 1;  // the search quantity (kCantidadQuitar for the "-" prefix)
 };
 
 // The search text's prefix before "*": a quantity, an amount carrying the currency symbol (or any
@@ -88,8 +88,8 @@ struct TValoresLinea {
 // A line's values from the typed quantity and price. Bulto: the quantity counts packs and the
 // price is the pack's. Productos: product mode (the product's VAT rate is stored). Raises
 // "La cantidad no puede ser 0." for a zero quantity.
-TValoresLinea CalcularLinea(double Cantidad, double Precio, bool Bulto, const TProductoCompra& Producto, bool Discrimina,
-                            bool Productos);
+TValoresLinea CalcularLinea(double Cantidad, double Precio, bool Bulto, const TProductoCompra& Producto,
+                            bool Discrimina, bool Productos);
 
 // A new id none of the table's rows holds.
 QString IdNuevoEn(TMemTable& Tabla);
@@ -148,8 +148,8 @@ inline const char kVerifiqueDatos[] = "Verifique los datos ingresados";
 struct TCabeceraCompra {
   QString IdCompra;
   QString idProveedor, RazonSocialProveedor;
-  QString TextoTipo;           // the kind's text
-  QString Sucursal, Numero;    // as they stand in the fields
+  QString TextoTipo;         // the kind's text
+  QString Sucursal, Numero;  // as they stand in the fields
   QDate Fecha, Contable, VtoCae;
   QString CAE;
   bool Contado = true;
@@ -168,8 +168,8 @@ double PrecioDesdeCosto(double Costo, const QVariant& MargenGanancia, double Pas
 
 struct TResultadoCompra {
   bool Guardada = false;
-  QString Error;                   // the failed save's box text
-  QStringList ProductosRechazados; // products whose cost the cloud refused, with the reason
+  QString Error;                    // the failed save's box text
+  QStringList ProductosRechazados;  // products whose cost the cloud refused, with the reason
 };
 
 // The purchase stored whole (header, lines, cash movement, taxes and stock in one batch), then

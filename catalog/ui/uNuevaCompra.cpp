@@ -148,7 +148,8 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
     connect(c, &QCheckBox::toggled, this, &TfrmNuevaCompra::chkAfectarStockChange);
     return std::make_pair(c, l);
   };
-  std::tie(chkAfectarStock, lblAfectarStock) = casilla("chkAfectarStock", "lblAfectarStock", QStringLiteral("Afectar Stock:"));
+  std::tie(chkAfectarStock, lblAfectarStock) =
+      casilla("chkAfectarStock", "lblAfectarStock", QStringLiteral("Afectar Stock:"));
   std::tie(chkActualizarCosto, lblActualizarCosto) =
       casilla("chkActualizarCosto", "lblActualizarCosto", QStringLiteral("Actualizar Costo:"));
   g->addWidget(lblAfectarStock, 3, 0);
@@ -202,8 +203,8 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   producto->addWidget(lblNombreProducto);
   for (QWidget* w : std::initializer_list<QWidget*>{lblCantidad, edtCantidad, lblProducto}) linea->addWidget(w);
   linea->addLayout(producto, 1);
-  for (QWidget* w : std::initializer_list<QWidget*>{btnNuevoProducto, cbUnidadesBultos, lblPrecio, edtPrecio, lblSubTotal,
-                                                    edtSubTotal, btnAgregar, btnEliminar})
+  for (QWidget* w : std::initializer_list<QWidget*>{btnNuevoProducto, cbUnidadesBultos, lblPrecio, edtPrecio,
+                                                    lblSubTotal, edtSubTotal, btnAgregar, btnEliminar})
     linea->addWidget(w);
   raiz->addLayout(linea);
 
@@ -273,9 +274,9 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   Timer2->setSingleShot(true);
   Timer2->setInterval(20);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{edtProveedor, edtProducto, edtSucursal, edtNumero, edtCae, edtCantidad,
-                                                    edtPrecio, edtSubTotal, cbTipoComprobante, cbTipoFactura, dtpCompra,
-                                                    dtpContable, dtpVtoCae, cbTiposMovCaja})
+  for (QWidget* w : std::initializer_list<QWidget*>{edtProveedor, edtProducto, edtSucursal, edtNumero, edtCae,
+                                                    edtCantidad, edtPrecio, edtSubTotal, cbTipoComprobante,
+                                                    cbTipoFactura, dtpCompra, dtpContable, dtpVtoCae, cbTiposMovCaja})
     w->installEventFilter(this);
 
   connect(actGrabar, &QAction::triggered, this, &TfrmNuevaCompra::actGrabarExecute);
@@ -294,7 +295,8 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   connect(edtSubTotal, &QLineEdit::editingFinished, this, &TfrmNuevaCompra::edtSubTotalExit);
   connect(edtSucursal, &QLineEdit::editingFinished, this,
           [this] { edtSucursal->setText(RellenarNumero(edtSucursal->text(), 4)); });
-  connect(edtNumero, &QLineEdit::editingFinished, this, [this] { edtNumero->setText(RellenarNumero(edtNumero->text(), 8)); });
+  connect(edtNumero, &QLineEdit::editingFinished, this,
+          [this] { edtNumero->setText(RellenarNumero(edtNumero->text(), 8)); });
   connect(rbContado, &QRadioButton::toggled, this, &TfrmNuevaCompra::rbContadoChange);
   connect(btnDetalleImpuestos, &QToolButton::clicked, this, &TfrmNuevaCompra::btnDetalleImpuestosClick);
   connect(Timer1, &QTimer::timeout, this, &TfrmNuevaCompra::Timer1Timer);
@@ -302,7 +304,8 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   for (QLineEdit* e : {edtTotNeto, edtTotDescuentos, edtTotImpuestos})
     connect(e, &QLineEdit::editingFinished, this, &TfrmNuevaCompra::EscribirTotalTipeado);
   connect(edtTotNeto, &QLineEdit::textEdited, this, [this] { ColorearTotal(edtTotNeto, m_totales.Neto); });
-  connect(edtTotImpuestos, &QLineEdit::textEdited, this, [this] { ColorearTotal(edtTotImpuestos, m_totales.Impuestos); });
+  connect(edtTotImpuestos, &QLineEdit::textEdited, this,
+          [this] { ColorearTotal(edtTotImpuestos, m_totales.Impuestos); });
   connect(edtTotal, &QLineEdit::textEdited, this, [this] { ColorearTotal(edtTotal, m_totales.Total); });
   connect(dbgImpuestos, &TGrillaConPie::ValorEditado, this, &TfrmNuevaCompra::ImpuestoEditado);
   connect(dbgProveedores, &TGrillaConPie::FilaActualCambiada, this, [this](int Fila) {
@@ -375,7 +378,8 @@ void TfrmNuevaCompra::FormShow() {
       throw Excepcion(error);
     std::vector<TColumnaGrilla> columnas = {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
                                             Col(QStringLiteral("sNombre"), QStringLiteral("Producto"))};
-    if (verStock) columnas.push_back(Col(QStringLiteral("rStock"), QStringLiteral("Stock Actual"), QStringLiteral("#,##0.00")));
+    if (verStock)
+      columnas.push_back(Col(QStringLiteral("rStock"), QStringLiteral("Stock Actual"), QStringLiteral("#,##0.00")));
     columnas.push_back(Col(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00")));
     dbgProductos->AsignarDatos(sqlqyProductos.get(), columnas);
     sqlqyProductos->First();
@@ -408,7 +412,8 @@ void TfrmNuevaCompra::FormShow() {
     CargarImpuestos(Impuestos, ImpuestosXCompra, IdCompra);
     TColumnaGrilla monto = Col(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
     monto.Editable = true;
-    dbgImpuestos->AsignarDatos(&ImpuestosXCompra, {Col(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
+    dbgImpuestos->AsignarDatos(&ImpuestosXCompra,
+                               {Col(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
     cbTipoFacturaChange();
     RecalcularTotales();
 
@@ -429,7 +434,8 @@ void TfrmNuevaCompra::LimpiarTodo() {
   edtProveedor->clear();
   for (TMemTable* t : {&Compras, &ComprasItems, &ImpuestosXCompra, &MovCaja()})
     if (t->Active() && !t->IsEmpty()) t->EmptyTable();
-  for (QLineEdit* e : {edtSucursal, edtNumero, edtTotal, edtTotDescuentos, edtTotImpuestos, edtTotNeto, edtCae}) e->clear();
+  for (QLineEdit* e : {edtSucursal, edtNumero, edtTotal, edtTotDescuentos, edtTotImpuestos, edtTotNeto, edtCae})
+    e->clear();
   rbContado->setChecked(true);
   if (cbTiposMovCaja->count() > 0) cbTiposMovCaja->setCurrentIndex(0);
   const QDate hoy = HoyFH().Fecha();
@@ -446,8 +452,10 @@ void TfrmNuevaCompra::LimpiarTodo() {
 
 void TfrmNuevaCompra::AcomodarInterfazAlOperador() {
   QString error;
-  actNuevoProducto->setEnabled(VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("INSERT"), QString(), error));
-  actNuevoProveedor->setEnabled(VerificarPermiso(QStringLiteral("Proveedores"), QStringLiteral("INSERT"), QString(), error));
+  actNuevoProducto->setEnabled(
+      VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("INSERT"), QString(), error));
+  actNuevoProveedor->setEnabled(
+      VerificarPermiso(QStringLiteral("Proveedores"), QStringLiteral("INSERT"), QString(), error));
   AcomodarSeguridad(this);
 }
 
@@ -599,11 +607,12 @@ void TfrmNuevaCompra::cbTipoFacturaChange() {
   const bool discrimina = Discrimina();
   std::vector<TColumnaGrilla> c;
   c.push_back(Col(QStringLiteral("rCantidad"), QStringLiteral("Cantidad de Unidades"), QStringLiteral("#0.00")));
-  if (!conceptos) c.push_back(Col(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad));
+  if (!conceptos)
+    c.push_back(Col(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad));
   c.push_back(conceptos ? Col(QStringLiteral("sConcepto"), QStringLiteral("Concepto"))
                         : Col(QStringLiteral("__sNombre"), QStringLiteral("Nombre")));
-  c.push_back(Col(discrimina ? QStringLiteral("rPrecioNeto") : QStringLiteral("rPrecioU"), QStringLiteral("Precio por Unidad"),
-                  QStringLiteral("#,##0.00")));
+  c.push_back(Col(discrimina ? QStringLiteral("rPrecioNeto") : QStringLiteral("rPrecioU"),
+                  QStringLiteral("Precio por Unidad"), QStringLiteral("#,##0.00")));
   c.push_back(Col(discrimina ? QStringLiteral("rNeto") : QStringLiteral("rTotal"), QStringLiteral("Subtotal"),
                   QStringLiteral("#,##0.00")));
   dbgComprasItems->AsignarDatos(ComprasItems.Active() ? &ComprasItems : nullptr, c);
@@ -618,7 +627,8 @@ void TfrmNuevaCompra::chkAfectarStockChange() {
   f.setBold(chkAfectarStock->isChecked());
   lblAfectarStock->setFont(f);
   QPalette p = lblAfectarStock->palette();
-  p.setColor(QPalette::WindowText, chkAfectarStock->isChecked() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+  p.setColor(QPalette::WindowText,
+             chkAfectarStock->isChecked() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
   lblAfectarStock->setPalette(p);
 }
 
@@ -673,9 +683,8 @@ void TfrmNuevaCompra::MostrarListadoDeProductos() {
 
 void TfrmNuevaCompra::Timer1Timer() {
   pnlProductos->hide();
-  if (ModoConceptos()) return;
   const TProductoCompra p = ProductoActual();
-  if (p.Hay && p.id != m_ultimoProductoPreciado) {
+  if (!ModoConceptos() && p.Hay && p.id != m_ultimoProductoPreciado) {
     const double costo = PrecioDeCosto(p, Discrimina());
     if (Discrimina()) m_ultimoProductoPreciado = p.id;
     edtPrecio->setText(TextoDecimal(costo));
@@ -722,9 +731,9 @@ void TfrmNuevaCompra::actAgregarItemExecute() {
   try {
     const bool productos = !ModoConceptos();
     const TProductoCompra p = ProductoActual();
-    const TValoresLinea v = CalcularLinea(Numero(edtCantidad), Numero(edtPrecio), cbUnidadesBultos->isVisible() &&
-                                              cbUnidadesBultos->currentIndex() == 1,
-                                          p, Discrimina(), productos);
+    const TValoresLinea v = CalcularLinea(Numero(edtCantidad), Numero(edtPrecio),
+                                          cbUnidadesBultos->isVisible() && cbUnidadesBultos->currentIndex() == 1, p,
+                                          Discrimina(), productos);
     AgregarLineaCompra(ComprasItems, IdCompra, v, p, productos, edtProducto->text(), chkAfectarStock->isChecked());
   } catch (const std::exception& e) {
     Informar(QStringLiteral("Error"), MensajeDe(e), TTipoDialogo::Error);
@@ -782,7 +791,8 @@ void TfrmNuevaCompra::ColorearTotal(QLineEdit* Campo, double Calculado) {
 }
 
 void TfrmNuevaCompra::EscribirTotalTipeado() {
-  edtTotal->setText(FormatearImporte(CalcularTotal(Numero(edtTotNeto), Numero(edtTotDescuentos), Numero(edtTotImpuestos))));
+  edtTotal->setText(
+      FormatearImporte(CalcularTotal(Numero(edtTotNeto), Numero(edtTotDescuentos), Numero(edtTotImpuestos))));
   ColorearTotal(edtTotal, m_totales.Total);
 }
 
@@ -974,8 +984,8 @@ bool TfrmNuevaCompra::eventFilter(QObject* Objeto, QEvent* Evento) {
     }
     return !t[0].isDigit();
   }
-  if (enter && (Objeto == cbTipoComprobante || Objeto == cbTipoFactura || Objeto == dtpCompra ||
-                Objeto == dtpContable || Objeto == dtpVtoCae || Objeto == cbTiposMovCaja)) {
+  if (enter && (Objeto == edtProducto || Objeto == cbTipoComprobante || Objeto == cbTipoFactura ||
+                Objeto == dtpCompra || Objeto == dtpContable || Objeto == dtpVtoCae || Objeto == cbTiposMovCaja)) {
     siguiente();
     return true;
   }

@@ -34,7 +34,8 @@ protected:
     EntornoDatos::SetUp();
     reloj = std::make_unique<TRelojFijo>(kAhora.toLocalTime());
     ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Proveedores", "Impuestos", "TiposMovCaja", "Cajas", "MovCaja"}));
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas(
+        {"Productos", "ProductosExtendido", "Proveedores", "Impuestos", "TiposMovCaja", "Cajas", "MovCaja"}));
     guardados = {idEmpresa, idPV, idDeposito, idSucursal, bActualizarPrecioDesdeElCosto, rPoliticaDeRedondeoCompras};
     idEmpresa = "empresa-demo";
     idPV = 1;
@@ -51,11 +52,12 @@ protected:
     EstructuraImpuestosXCompra(tx);
     CreaEstructuraEnDataSet("MovCaja", movCaja);
     movCaja.Open();
-    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM Impuestos where bActivo='T' AND DeletedOn IS NULL ORDER BY "
-                                   "idTipoImpuesto, sImpuesto",
-                                   impuestos));
-    ASSERT_TRUE(CargarQueryDesdeFS("SELECT * FROM TiposMovCaja where iTipo=0 AND DeletedOn IS NULL order by sTipoMovCaja",
-                                   tipos));
+    ASSERT_TRUE(
+        CargarQueryDesdeFS("SELECT * FROM Impuestos where bActivo='T' AND DeletedOn IS NULL ORDER BY "
+                           "idTipoImpuesto, sImpuesto",
+                           impuestos));
+    ASSERT_TRUE(CargarQueryDesdeFS(
+        "SELECT * FROM TiposMovCaja where iTipo=0 AND DeletedOn IS NULL order by sTipoMovCaja", tipos));
     ASSERT_FALSE(tipos.IsEmpty());
     NuevoDocumento();
   }
@@ -76,10 +78,13 @@ protected:
     idCompra = IdNuevoEn(compras);
     CargarImpuestos(impuestos, tx, idCompra);
   }
-  QString IdProducto(int n) { return Local("SELECT id FROM Productos ORDER BY sCodProducto LIMIT 1 OFFSET " + QString::number(n)); }
+  QString IdProducto(int n) {
+    return Local("SELECT id FROM Productos ORDER BY sCodProducto LIMIT 1 OFFSET " + QString::number(n));
+  }
   QString Local(const QString& Sql) { return ObtenerValorQueryDesdeFS(Sql).toString(); }
   double Columna(const QString& IdProducto, const char* c) {
-    return ObtenerValorQueryDesdeFS(QString("SELECT IFNULL(%1,0) FROM Productos WHERE id=").arg(c) + QuotedStr(IdProducto))
+    return ObtenerValorQueryDesdeFS(QString("SELECT IFNULL(%1,0) FROM Productos WHERE id=").arg(c) +
+                                    QuotedStr(IdProducto))
         .toDouble();
   }
   double EnMemoria(const QString& IdProducto, const char* c) {
@@ -87,11 +92,12 @@ protected:
   }
   // The product's cost, margin and stock set in the file and the main window's table.
   void Preparar(const QString& Id, double Costo, double Margen, double Stock = 10) {
-    Ejecutar(QString("UPDATE Productos SET rCostoU=%1, rMargenGanancia=%2, rStock=%3, rPorcIVA=21, rPorcDGR=0 WHERE id=")
-                 .arg(Costo)
-                 .arg(Margen)
-                 .arg(Stock) +
-             QuotedStr(Id));
+    Ejecutar(
+        QString("UPDATE Productos SET rCostoU=%1, rMargenGanancia=%2, rStock=%3, rPorcIVA=21, rPorcDGR=0 WHERE id=")
+            .arg(Costo)
+            .arg(Margen)
+            .arg(Stock) +
+        QuotedStr(Id));
     ASSERT_TRUE(productos.Locate("id", Id));
     productos.Edit();
     productos.FieldByName("rCostoU").SetValue(Costo);
@@ -131,7 +137,9 @@ protected:
     c.sTipoMovCaja = tipos.FieldByName("sTipoMovCaja").AsString();
     return c;
   }
-  TResultadoCompra Guardar(const TCabeceraCompra& c) { return GuardarCompra(c, compras, items, tx, movCaja, &productos); }
+  TResultadoCompra Guardar(const TCabeceraCompra& c) {
+    return GuardarCompra(c, compras, items, tx, movCaja, &productos);
+  }
   int Contar(const QString& Tabla, const QString& Id) {
     return ObtenerValorQueryDesdeFS("SELECT COUNT(*) FROM " + Tabla + " WHERE idCompra=" + QuotedStr(Id)).toInt();
   }
@@ -150,8 +158,8 @@ protected:
   }
   QString EnNube(const QString& Recurso, const QString& Campo, const QString& Valor, const char* Columna) {
     QString datos;
-    ObtenerDatosDesdeApi(Recurso + "?filter=" + QUrl::toPercentEncoding("{\"where\":{\"" + Campo + "\":\"" + Valor + "\"}}"),
-                         datos);
+    ObtenerDatosDesdeApi(
+        Recurso + "?filter=" + QUrl::toPercentEncoding("{\"where\":{\"" + Campo + "\":\"" + Valor + "\"}}"), datos);
     TJsonDocumento d;
     if (!JsonParsear(datos.toUtf8(), d) || !d.IsArray() || d.Empty()) return "?";
     const TJsonValor* v = JsonMiembro(d[0], Columna);
@@ -195,9 +203,9 @@ TEST_F(NuevaCompraGuardar, ContadoYCreditoGuardanCabeceraLineasCajaYStock) {
     EXPECT_EQ(DeCompra(c.IdCompra, "fDocumento").toString(), FechaAISOUTC(TFechaHora::Desde(QDate(2026, 3, 10))));
     EXPECT_EQ(DeCompra(c.IdCompra, "fCarga").toString(), FechaAISOUTC(AhoraFH()));
     EXPECT_EQ(Contar("ComprasItems", c.IdCompra), 1);
-    EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT idDeposito FROM ComprasItems WHERE idCompra=" + QuotedStr(c.IdCompra))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        ObtenerValorQueryDesdeFS("SELECT idDeposito FROM ComprasItems WHERE idCompra=" + QuotedStr(c.IdCompra)).toInt(),
+        1);
     EXPECT_EQ(Contar("MovCaja", c.IdCompra), contado ? 1 : 0);
     EXPECT_EQ(movCaja.RecordCount(), movAntes + (contado ? 1 : 0));
     if (contado) {
@@ -299,9 +307,7 @@ TEST_F(NuevaCompraGuardar, ConceptosONingunaCasillaNoTocanProductosYSinImpuestos
   const QString p = IdProducto(4);
   Preparar(p, 50, 30);
   const double precio = Columna(p, "rPrecioU");
-  const struct {
-    bool conceptos, stock, costo;
-  } casos[] = {{true, true, true}, {false, false, false}};
+  const struct { bool conceptos, stock, costo; } casos[] = {{true, true, true}, {false, false, false}};
   for (const auto& k : casos) {
     NuevoDocumento();
     Linea(p, 2, 80, true);
@@ -392,7 +398,8 @@ TEST_F(NuevaCompraGuardar, LaSincronizacionSubeLasCuatroClasesDeFila) {
   const TCabeceraCompra c = Cabecera("Factura de Compra A");
   const TResultadoCompra r = Guardar(c);
   ASSERT_TRUE(r.Guardada) << r.Error.toStdString();
-  for (const char* t : {"Compras", "ComprasItems", "MovCaja", "ImpuestosXCompra"}) ASSERT_TRUE(CargarTablaEnApi(t)) << t;
+  for (const char* t : {"Compras", "ComprasItems", "MovCaja", "ImpuestosXCompra"})
+    ASSERT_TRUE(CargarTablaEnApi(t)) << t;
   EXPECT_EQ(EnNube("Compras", "id", c.IdCompra, "idtipodoc"), "CCA");
   EXPECT_EQ(EnNube("ComprasItems", "idcompra", c.IdCompra, "idcompra"), c.IdCompra);
   EXPECT_EQ(EnNube("MovCaja", "idcompra", c.IdCompra, "idcompra"), c.IdCompra);

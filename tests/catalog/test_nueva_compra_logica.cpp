@@ -22,8 +22,8 @@ void Items(TMemTable& t) {
   for (const char* c : {"rCantidad", "rNeto", "rDescuentos", "rTotal", "rPorcIVA", "rPorcDGR", "rValorImpInterno",
                         "rPrecioNeto", "rPrecioU", "rImpuestos"})
     t.AddFieldDef(c, TTipoCampo::Flotante);
-  for (const char* c : {"id", "idCompra", "idEmpresa", "idProducto", "__sCodProducto", "__sNombre", "sConcepto",
-                        "sOperadorCreacion"})
+  for (const char* c :
+       {"id", "idCompra", "idEmpresa", "idProducto", "__sCodProducto", "__sNombre", "sConcepto", "sOperadorCreacion"})
     t.AddFieldDef(c, TTipoCampo::Texto, 250);
   t.AddFieldDef("idNumLinea", TTipoCampo::Entero);
   t.AddFieldDef("idDeposito", TTipoCampo::Entero);
@@ -31,7 +31,8 @@ void Items(TMemTable& t) {
   t.Open();
 }
 void Impuestos(TMemTable& t) {
-  for (const char* c : {"id", "idEmpresa", "idCompra", "idImpuesto", "__sImpuesto"}) t.AddFieldDef(c, TTipoCampo::Texto, 250);
+  for (const char* c : {"id", "idEmpresa", "idCompra", "idImpuesto", "__sImpuesto"})
+    t.AddFieldDef(c, TTipoCampo::Texto, 250);
   t.AddFieldDef("rMonto", TTipoCampo::Flotante);
   t.AddFieldDef("__rPorc", TTipoCampo::Flotante);
   t.AddFieldDef("__idTipoImpuesto", TTipoCampo::Entero);
@@ -51,8 +52,8 @@ void ImpuestosDemo(TMemTable& tx) {
     const char* n;
     double p;
     int t;
-  } filas[] = {{"IMPUESTOS INTERNOS", 8, 1}, {"EXENTO", 0, 2},      {"IVA 10.5%", 10.5, 2},
-               {"IVA 21%", 21, 2},           {"IVA 27%", 27, 2},   {"DGR 3%", 3, 3}};
+  } filas[] = {{"IMPUESTOS INTERNOS", 8, 1}, {"EXENTO", 0, 2},   {"IVA 10.5%", 10.5, 2},
+               {"IVA 21%", 21, 2},           {"IVA 27%", 27, 2}, {"DGR 3%", 3, 3}};
   for (const auto& f : filas) imp.AgregarFila({QString(f.n), QString(f.n), f.p, f.t});
   Impuestos(tx);
   CargarImpuestos(imp, tx, "compra-1");
@@ -84,15 +85,21 @@ TEST(NuevaCompraTipos, CadaParDeCondicionesOfreceSusTiposYLosDePresupuesto) {
     const char* empresa;
     const char* proveedor;
     QStringList tipos;
-  } casos[] = {{"Monotributista", "Responsable Inscripto", ab},  {"Monotributista", "Monotributista", c},
-               {"Monotributista", "Exento", bc},                 {"Responsable Inscripto", "Responsable Inscripto", a},
-               {"Responsable Inscripto", "Monotributista", ac},  {"Responsable Inscripto", "Exento", bc},
-               {"Consumidor Final", "Responsable Inscripto", b}, {"Consumidor Final", "Monotributista", c},
+  } casos[] = {{"Monotributista", "Responsable Inscripto", ab},
+               {"Monotributista", "Monotributista", c},
+               {"Monotributista", "Exento", bc},
+               {"Responsable Inscripto", "Responsable Inscripto", a},
+               {"Responsable Inscripto", "Monotributista", ac},
+               {"Responsable Inscripto", "Exento", bc},
+               {"Consumidor Final", "Responsable Inscripto", b},
+               {"Consumidor Final", "Monotributista", c},
                {"Consumidor Final", "Exento", bc},
                // Anything else offers only the budget kinds: an occasional supplier, another letter
                // case, no supplier at all.
-               {"Responsable Inscripto", "Eventual", {}},        {"Responsable Inscripto", "RESPONSABLE INSCRIPTO", {}},
-               {"Responsable Inscripto", "", {}},                {"Exento", "Responsable Inscripto", {}}};
+               {"Responsable Inscripto", "Eventual", {}},
+               {"Responsable Inscripto", "RESPONSABLE INSCRIPTO", {}},
+               {"Responsable Inscripto", "", {}},
+               {"Exento", "Responsable Inscripto", {}}};
   for (const auto& k : casos) {
     for (bool productos : {false, true}) {
       QStringList esperado = k.tipos;
@@ -110,10 +117,12 @@ TEST(NuevaCompraTipos, CodigoSignoYDiscriminacionDeCadaTipo) {
     const char* codigo;
     int signo;
     bool discrimina;
-  } casos[] = {{PDC, "PDC", 1, false}, {RMC, "RMC", 1, false}, {FA, "CCA", 1, true},  {FB, "CCB", 1, false},
-               {FC, "CCC", 1, false},  {NA, "CNA", -1, true},  {NB, "CNB", -1, false}, {NC, "CNC", -1, false},
-               {PSC, "PSC", -1, false}, {"Factura de Compra D", "CCC", 1, false}, {"", "CCC", 1, false},
-               {"factura de compra a", "CCC", 1, false}};
+  } casos[] = {{PDC, "PDC", 1, false},  {RMC, "RMC", 1, false},
+               {FA, "CCA", 1, true},    {FB, "CCB", 1, false},
+               {FC, "CCC", 1, false},   {NA, "CNA", -1, true},
+               {NB, "CNB", -1, false},  {NC, "CNC", -1, false},
+               {PSC, "PSC", -1, false}, {"Factura de Compra D", "CCC", 1, false},
+               {"", "CCC", 1, false},   {"factura de compra a", "CCC", 1, false}};
   for (const auto& c : casos) {
     EXPECT_EQ(TipoComprobanteDeCompra(c.texto), c.codigo) << c.texto.toStdString();
     EXPECT_EQ(SignoComprobanteCompra(TipoComprobanteDeCompra(c.texto)), c.signo) << c.texto.toStdString();
@@ -268,7 +277,10 @@ TEST_F(NuevaCompraReglas, TotalesEscritosCamposDeCabeceraYDatosFaltantes) {
     int digitos;
     const char* padded;
     qint64 entero;
-  } campos[] = {{"3", 4, "0003", 3}, {"1234", 8, "00001234", 1234}, {"", 4, "0000", 0}, {"x1", 8, "00000000", 0},
+  } campos[] = {{"3", 4, "0003", 3},
+                {"1234", 8, "00001234", 1234},
+                {"", 4, "0000", 0},
+                {"x1", 8, "00000000", 0},
                 {"0003", 4, "0003", 3}};
   for (const auto& c : campos) {
     EXPECT_EQ(RellenarNumero(c.texto, c.digitos), c.padded) << c.texto;

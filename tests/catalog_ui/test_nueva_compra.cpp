@@ -49,8 +49,8 @@ protected:
       if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas(
-        {"Productos", "ProductosExtendido", "Proveedores", "Impuestos", "TiposMovCaja", "Cajas", "MovCaja", "Familias"}));
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Proveedores", "Impuestos",
+                                             "TiposMovCaja", "Cajas", "MovCaja", "Familias"}));
     guardados = {idEmpresa, sCondicionIVA, idPV, idDeposito};
     idEmpresa = QString::fromLatin1(IdEmpresaDemo);
     sCondicionIVA = "Responsable Inscripto";
@@ -218,7 +218,8 @@ TEST_F(NuevaCompraVentana, LineasTipeadasImpuestosBloqueoYGuardado) {
   EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT idPV FROM Compras WHERE id=" + QuotedStr(id)).toInt(), 3);
   EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT idTipoDoc FROM Compras WHERE id=" + QuotedStr(id)).toString(), "CCA");
   EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT COUNT(*) FROM ComprasItems WHERE idCompra=" + QuotedStr(id)).toInt(), 1);
-  EXPECT_DOUBLE_EQ(ObtenerValorQueryDesdeFS("SELECT rImporte FROM MovCaja WHERE idCompra=" + QuotedStr(id)).toDouble(), -242);
+  EXPECT_DOUBLE_EQ(ObtenerValorQueryDesdeFS("SELECT rImporte FROM MovCaja WHERE idCompra=" + QuotedStr(id)).toDouble(),
+                   -242);
   // The window is ready for the next document.
   EXPECT_TRUE(ventana->ComprasItems.IsEmpty());
   EXPECT_NE(ventana->IdCompra, id);
