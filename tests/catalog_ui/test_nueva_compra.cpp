@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -254,4 +255,33 @@ TEST_F(NuevaCompraVentana, CancelarPreguntaSoloConLineasYCerrarNoPregunta) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(ventana->ComprasItems.IsEmpty());
   EXPECT_TRUE(ventana->edtProveedor->isEnabled());
+}
+
+TEST_F(NuevaCompraVentana, ElDetalleDeImpuestosSeEditaAManoHastaLaProximaLinea) {
+  ElegirProveedor("DISTRIB");
+  Escribir(ventana->edtCantidad, "2");
+  Linea("1", "100");
+  // Entering the taxes field opens the detail; Escape in it closes only the detail.
+  ventana->edtTotImpuestos->setFocus();
+  EXPECT_TRUE(ventana->pnlImpuestos->isVisible());
+  QTest::keyClick(ventana->dbgImpuestos, Qt::Key_Escape);
+  EXPECT_FALSE(ventana->pnlImpuestos->isVisible());
+  EXPECT_TRUE(ventana->isVisible());
+  ventana->btnDetalleImpuestos->click();
+  EXPECT_TRUE(ventana->pnlImpuestos->isVisible());
+
+  // An amount typed into the grid counts in the totals.
+  TMemTable& tx = ventana->ImpuestosXCompra;
+  ASSERT_TRUE(tx.Locate("__sImpuesto", QString("DGR 3%")));
+  const int fila = tx.RecNo();
+  emit ventana->dbgImpuestos->ValorEditado(fila, "rMonto", 10.0);
+  EXPECT_DOUBLE_EQ(Monto("DGR 3%"), 10);
+  EXPECT_DOUBLE_EQ(ventana->Calculados().Impuestos, 52);
+  EXPECT_EQ(ventana->edtTotal->text(), FormatearImporte(252));
+  // The next line recomputes every amount from the lines.
+  Escribir(ventana->edtCantidad, "1");
+  Linea("1", "100");
+  EXPECT_DOUBLE_EQ(Monto("DGR 3%"), 0);
+  EXPECT_DOUBLE_EQ(Monto("IVA 21%"), 63);
+  EXPECT_EQ(ventana->edtTotal->text(), FormatearImporte(363));
 }
