@@ -285,3 +285,28 @@ TEST_F(NuevaCompraVentana, ElDetalleDeImpuestosSeEditaAManoHastaLaProximaLinea) 
   EXPECT_DOUBLE_EQ(Monto("IVA 21%"), 63);
   EXPECT_EQ(ventana->edtTotal->text(), FormatearImporte(363));
 }
+
+TEST_F(NuevaCompraVentana, UnBultoDeDoceSeCargaPorUnidades) {
+  Ejecutar("UPDATE Productos SET rCantUnidadesPorBulto=12 WHERE sCodProducto='2'");
+  ventana->close();
+  ventana->show();
+  QCoreApplication::processEvents();
+  ElegirProveedor("DISTRIB");
+  ventana->cbTipoComprobante->setCurrentText("Presupuesto de Compra");
+  Escribir(ventana->edtProducto, "1");
+  QTest::keyClick(ventana->edtProducto, Qt::Key_Return);
+  EXPECT_FALSE(ventana->cbUnidadesBultos->isVisibleTo(ventana.get()));
+  Escribir(ventana->edtProducto, "2");
+  QTest::keyClick(ventana->edtProducto, Qt::Key_Return);
+  ASSERT_TRUE(ventana->cbUnidadesBultos->isVisibleTo(ventana.get()));
+  ventana->cbUnidadesBultos->setCurrentIndex(1);
+  EXPECT_EQ(ventana->lblPrecio->text(), "Precio Bulto:");
+  EXPECT_EQ(ventana->edtPrecio->text(), FormatearConMascara(780 * 12, FormatoDecimal()));
+  Escribir(ventana->edtCantidad, "3");
+  Escribir(ventana->edtPrecio, "120");
+  ventana->actAgregarItem->trigger();
+  ASSERT_EQ(ventana->ComprasItems.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rCantidad").AsFloat(), 36);
+  EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rPrecioNeto").AsFloat(), 10);
+  EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rTotal").AsFloat(), 360);
+}
