@@ -87,18 +87,6 @@ private:
 
 bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
-// The tax row of a type and rate gains the amount; false when none matches.
-bool SumarATipo(TMemTable& Impuestos, int Tipo, double Porc, double Monto) {
-  for (Impuestos.First(); !Impuestos.Eof(); Impuestos.Next()) {
-    if (int(Num(Impuestos, QStringLiteral("__idTipoImpuesto"))) != Tipo) continue;
-    if (!Igual(Num(Impuestos, QStringLiteral("__rPorc")), Porc)) continue;
-    Impuestos.Edit();
-    Impuestos.FieldByName(QStringLiteral("rMonto")).SetValue(Num(Impuestos, QStringLiteral("rMonto")) + Monto);
-    Impuestos.Post();
-    return true;
-  }
-  return false;
-}
 
 // One product's change by the purchase, in the order its lines come.
 struct TCambioProducto {
@@ -327,85 +315,10 @@ void AgregarLineaCompra(TMemTable& ComprasItems, const QString& IdCompra, const 
 
 // --- Taxes and totals ---------------------------------------------------------------------------
 
-void CargarImpuestos(TMemTable& Impuestos, TMemTable& ImpuestosXCompra, const QString& IdCompra) {
-  if (!Impuestos.Active()) return;
-  for (Impuestos.First(); !Impuestos.Eof(); Impuestos.Next()) {
-    const QString id = IdNuevoEn(ImpuestosXCompra);
-    ImpuestosXCompra.Append();
-    Poner(ImpuestosXCompra, kId, id);
-    Poner(ImpuestosXCompra, QStringLiteral("idEmpresa"), idEmpresa);
-    Poner(ImpuestosXCompra, QStringLiteral("idCompra"), IdCompra);
-    Poner(ImpuestosXCompra, QStringLiteral("idImpuesto"), Texto(Impuestos, kId));
-    Poner(ImpuestosXCompra, QStringLiteral("rMonto"), 0.0);
-    if (VersionParametros >= 24) Poner(ImpuestosXCompra, QStringLiteral("idSucursal"), idSucursal);
-    Poner(ImpuestosXCompra, QStringLiteral("__sImpuesto"), Texto(Impuestos, QStringLiteral("sImpuesto")));
-    Poner(ImpuestosXCompra, QStringLiteral("__rPorc"), Num(Impuestos, QStringLiteral("rPorc")));
-    Poner(ImpuestosXCompra, QStringLiteral("__idTipoImpuesto"),
-          qint64(Num(Impuestos, QStringLiteral("idTipoImpuesto"))));
-    ImpuestosXCompra.Post();
-  }
-  ImpuestosXCompra.First();
-}
 
-double SumarImpuestos(TMemTable& ImpuestosXCompra) {
-  if (!ImpuestosXCompra.Active()) return 0;
-  TPosicion pos(ImpuestosXCompra);
-  double s = 0;
-  for (ImpuestosXCompra.First(); !ImpuestosXCompra.Eof(); ImpuestosXCompra.Next())
-    s += Num(ImpuestosXCompra, QStringLiteral("rMonto"));
-  return s;
-}
 
-TTotalesCompra CalcularImpuestos(TMemTable& ComprasItems, TMemTable& ImpuestosXCompra, bool Discrimina) {
-  TTotalesCompra t;
-  const bool conFilas = Discrimina && ImpuestosXCompra.Active() && !ImpuestosXCompra.IsEmpty();
-  {
-    TPosicion posImp(ImpuestosXCompra);
-    if (conFilas)
-      for (ImpuestosXCompra.First(); !ImpuestosXCompra.Eof(); ImpuestosXCompra.Next()) {
-        ImpuestosXCompra.Edit();
-        ImpuestosXCompra.FieldByName(QStringLiteral("rMonto")).SetValue(0.0);
-        ImpuestosXCompra.Post();
-      }
-    if (ComprasItems.Active()) {
-      TPosicion posItems(ComprasItems);
-      for (ComprasItems.First(); !ComprasItems.Eof(); ComprasItems.Next()) {
-        t.Neto += Num(ComprasItems, QStringLiteral("rNeto"));
-        t.Descuentos += Num(ComprasItems, QStringLiteral("rDescuentos"));
-        if (!conFilas) continue;
-        const double neto = Num(ComprasItems, QStringLiteral("rNeto"));
-        const double iva = Num(ComprasItems, QStringLiteral("rPorcIVA"));
-        const double dgr = Num(ComprasItems, QStringLiteral("rPorcDGR"));
-        SumarATipo(ImpuestosXCompra, 2, iva, neto * iva / 100);
-        SumarATipo(ImpuestosXCompra, 3, dgr, neto * dgr / 100);
-        // Lines entered here leave their internal tax empty, so this adds nothing to them yet.
-        if (VersionParametros >= 21)
-          SumarATipo(
-              ImpuestosXCompra, 1, iva,
-              Num(ComprasItems, QStringLiteral("rValorImpInterno")) * Num(ComprasItems, QStringLiteral("rCantidad")));
-      }
-    }
-  }
-  t.Impuestos = SumarImpuestos(ImpuestosXCompra);
-  t.Total = CalcularTotal(t.Neto, t.Descuentos, t.Impuestos);
-  return t;
-}
 
-TTotalesCompra CalcularTotales(TMemTable& ComprasItems, TMemTable& ImpuestosXCompra) {
-  TTotalesCompra t;
-  if (ComprasItems.Active()) {
-    TPosicion pos(ComprasItems);
-    for (ComprasItems.First(); !ComprasItems.Eof(); ComprasItems.Next()) {
-      t.Neto += Num(ComprasItems, QStringLiteral("rNeto"));
-      t.Descuentos += Num(ComprasItems, QStringLiteral("rDescuentos"));
-    }
-  }
-  t.Impuestos = SumarImpuestos(ImpuestosXCompra);
-  t.Total = CalcularTotal(t.Neto, t.Descuentos, t.Impuestos);
-  return t;
-}
 
-double CalcularTotal(double Neto, double Descuentos, double Impuestos) { return Impuestos + Neto - Descuentos; }
 
 bool TotalDifiere(double Escrito, double Calculado) {
   return RedondearDecimales(2, Escrito) != RedondearDecimales(2, Calculado);

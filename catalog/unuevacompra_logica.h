@@ -9,6 +9,8 @@
 // through the one write of synchronised rows after the commit; a refusal there keeps the
 // product's old cost and price and never undoes the stored document.
 
+#include "catalog/uimpuestoscompra.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -105,21 +107,6 @@ void AgregarLineaCompra(TMemTable& ComprasItems, const QString& IdCompra, const 
 
 // --- Taxes and totals ---------------------------------------------------------------------------
 
-struct TTotalesCompra {
-  double Neto = 0, Descuentos = 0, Impuestos = 0, Total = 0;
-};
-
-// One tax row (amount 0) per row of Impuestos, in its order.
-void CargarImpuestos(TMemTable& Impuestos, TMemTable& ImpuestosXCompra, const QString& IdCompra);
-// The amounts rebuilt from the lines (hand-typed ones are lost) when taxes are itemised, and the
-// totals; the tables' positions are kept.
-TTotalesCompra CalcularImpuestos(TMemTable& ComprasItems, TMemTable& ImpuestosXCompra, bool Discrimina);
-// The sum of the tax rows' amounts (null counts 0).
-double SumarImpuestos(TMemTable& ImpuestosXCompra);
-// The totals from the lines and the tax rows as they stand.
-TTotalesCompra CalcularTotales(TMemTable& ComprasItems, TMemTable& ImpuestosXCompra);
-// The total of typed values: taxes + net − discounts.
-double CalcularTotal(double Neto, double Descuentos, double Impuestos);
 // Whether a typed total differs from the computed one at two decimals (the field turns red).
 bool TotalDifiere(double Escrito, double Calculado);
 // A tax amount as it is posted: null is 0, anything else read back from its text.

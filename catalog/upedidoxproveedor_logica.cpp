@@ -43,36 +43,8 @@ void Poner(TMemTable& Tabla, const QString& Columna, const QVariant& Valor) {
 
 bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
-// The tax row of a kind and percentage, or -1.
-int FilaImpuesto(TMemTable& Impuestos, int Tipo, double Porc) {
-  for (int i = 0; i < Impuestos.RecordCount(); ++i) {
-    Impuestos.MoverA(i);
-    if (Impuestos.FieldByName(QStringLiteral("__idTipoImpuesto")).AsInteger() == Tipo &&
-        Igual(Numero(Impuestos, QStringLiteral("__rPorc"), 0), Porc))
-      return i;
-  }
-  return -1;
-}
 
-void SumarMonto(TMemTable& Impuestos, int Fila, double Importe) {
-  if (Fila < 0) return;
-  Impuestos.MoverA(Fila);
-  const double actual = Numero(Impuestos, QStringLiteral("rMonto"), 0);
-  Impuestos.Edit();
-  Impuestos.FieldByName(QStringLiteral("rMonto")).SetAsFloat(actual + Importe);
-  Impuestos.Post();
-}
 
-TTotalesPedido SumasDeLineas(TMemTable& Detalle) {
-  TTotalesPedido t;
-  if (!Detalle.Active()) return t;
-  for (int i = 0; i < Detalle.RecordCount(); ++i) {
-    Detalle.MoverA(i);
-    t.SubTotal += Numero(Detalle, QStringLiteral("rNeto"), 0);
-    t.Descuentos += Numero(Detalle, QStringLiteral("rDescuentos"), 0);
-  }
-  return t;
-}
 
 void PrepararConVisibles(const QString& Tabla, TMemTable& Destino,
                          const std::vector<std::tuple<QString, TTipoCampo, int>>& Visibles) {
@@ -189,8 +161,8 @@ double PrecioDeCosto(TDataSet& Productos, bool Discriminados) {
   return (costo - Numero(Productos, QStringLiteral("rValorImpInterno"), 0)) / divisor;
 }
 
-TValoresLinea ValoresLinea(double Cantidad, double PrecioNeto, TDataSet* Producto, bool Discriminados) {
-  TValoresLinea v;
+TValoresLineaPedido ValoresLinea(double Cantidad, double PrecioNeto, TDataSet* Producto, bool Discriminados) {
+  TValoresLineaPedido v;
   const bool hay = Producto && Producto->Active() && !Producto->IsEmpty();
   const double iva = hay ? Numero(*Producto, QStringLiteral("rPorcIVA"), 21) : 21;
   v.PorcIVA = hay ? Numero(*Producto, QStringLiteral("rPorcIVA"), 0) : 0;
@@ -238,69 +210,9 @@ void PrepararTablaImpuestos(TMemTable& ImpuestosXCompra) {
                        {QStringLiteral("__idTipoImpuesto"), TTipoCampo::Entero, 0}});
 }
 
-void CargarImpuestos(TDataSet& Impuestos, TMemTable& ImpuestosXCompra, const QString& IdPedido, int VersionDatos) {
-  if (!ImpuestosXCompra.Active()) ImpuestosXCompra.Open();
-  ImpuestosXCompra.EmptyTable();
-  if (!Impuestos.Active()) return;
-  for (Impuestos.First(); !Impuestos.Eof(); Impuestos.Next()) {
-    ImpuestosXCompra.Append();
-    Poner(ImpuestosXCompra, QStringLiteral("id"), CrearGUID());
-    Poner(ImpuestosXCompra, QStringLiteral("idEmpresa"), idEmpresa);
-    Poner(ImpuestosXCompra, QStringLiteral("idCompra"), IdPedido);
-    Poner(ImpuestosXCompra, QStringLiteral("idImpuesto"), Impuestos.FieldByName(QStringLiteral("id")).AsVariant());
-    Poner(ImpuestosXCompra, QStringLiteral("rMonto"), 0.0);
-    if (VersionDatos >= 24) Poner(ImpuestosXCompra, QStringLiteral("idSucursal"), idSucursal);
-    Poner(ImpuestosXCompra, QStringLiteral("__sImpuesto"), Impuestos.FieldByName(QStringLiteral("sImpuesto")).AsString());
-    Poner(ImpuestosXCompra, QStringLiteral("__rPorc"), Numero(Impuestos, QStringLiteral("rPorc"), 0));
-    Poner(ImpuestosXCompra, QStringLiteral("__idTipoImpuesto"),
-          Impuestos.FieldByName(QStringLiteral("idTipoImpuesto")).AsInteger());
-    ImpuestosXCompra.Post();
-  }
-  ImpuestosXCompra.First();
-}
 
-double SumarImpuestos(TMemTable& ImpuestosXCompra) {
-  double s = 0;
-  if (!ImpuestosXCompra.Active()) return 0;
-  for (int i = 0; i < ImpuestosXCompra.RecordCount(); ++i) {
-    ImpuestosXCompra.MoverA(i);
-    s += Numero(ImpuestosXCompra, QStringLiteral("rMonto"), 0);
-  }
-  return s;
-}
 
-TTotalesPedido CalcularImpuestos(TMemTable& Detalle, TMemTable& ImpuestosXCompra, bool Discriminados, int VersionDatos) {
-  const bool filas = Discriminados && ImpuestosXCompra.Active() && !ImpuestosXCompra.IsEmpty();
-  if (filas) {
-    for (int i = 0; i < ImpuestosXCompra.RecordCount(); ++i) {
-      ImpuestosXCompra.MoverA(i);
-      ImpuestosXCompra.Edit();
-      ImpuestosXCompra.FieldByName(QStringLiteral("rMonto")).SetAsFloat(0);
-      ImpuestosXCompra.Post();
-    }
-    for (int i = 0; Detalle.Active() && i < Detalle.RecordCount(); ++i) {
-      Detalle.MoverA(i);
-      const double neto = Numero(Detalle, QStringLiteral("rNeto"), 0);
-      const double iva = Numero(Detalle, QStringLiteral("rPorcIVA"), 0);
-      const double dgr = Numero(Detalle, QStringLiteral("rPorcDGR"), 0);
-      const double interno = Numero(Detalle, QStringLiteral("rValorImpInterno"), 0);
-      const double cantidad = Numero(Detalle, QStringLiteral("rCantidad"), 0);
-      SumarMonto(ImpuestosXCompra, FilaImpuesto(ImpuestosXCompra, kImpuestoIVA, iva), neto * iva / 100);
-      SumarMonto(ImpuestosXCompra, FilaImpuesto(ImpuestosXCompra, kImpuestoDGR, dgr), neto * dgr / 100);
-      if (VersionDatos >= 21)
-        SumarMonto(ImpuestosXCompra, FilaImpuesto(ImpuestosXCompra, kImpuestoInterno, iva), interno * cantidad);
-    }
-    ImpuestosXCompra.First();
-  }
-  return CalcularTotales(Detalle, ImpuestosXCompra);
-}
 
-TTotalesPedido CalcularTotales(TMemTable& Detalle, TMemTable& ImpuestosXCompra) {
-  TTotalesPedido t = SumasDeLineas(Detalle);
-  t.Impuestos = SumarImpuestos(ImpuestosXCompra);
-  t.Total = t.SubTotal - t.Descuentos + t.Impuestos;
-  return t;
-}
 
 double CalcularTotal(const QString& SubTotal, const QString& Descuentos, const QString& Impuestos) {
   return TextoAFloatDef(Impuestos, 0) + TextoAFloatDef(SubTotal, 0) - TextoAFloatDef(Descuentos, 0);
@@ -310,7 +222,7 @@ void AgregarLineaPedido(TMemTable& Detalle, const QString& IdPedido, const QStri
                         double PrecioNeto, TDataSet* Producto, bool Discriminados) {
   if (Igual(Cantidad, 0)) throw Excepcion(QStringLiteral("La cantidad no puede ser 0."));
   const bool hay = Producto && Producto->Active() && !Producto->IsEmpty();
-  const TValoresLinea v = ValoresLinea(Cantidad, PrecioNeto, hay ? Producto : nullptr, Discriminados);
+  const TValoresLineaPedido v = ValoresLinea(Cantidad, PrecioNeto, hay ? Producto : nullptr, Discriminados);
   const int previas = Detalle.RecordCount();
   Detalle.Append();
   Poner(Detalle, QStringLiteral("id"), CrearGUID());

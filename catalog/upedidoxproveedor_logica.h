@@ -8,6 +8,8 @@
 // DetallePedidosXProveedor and ImpuestosXCompra, each with its display columns) and calls these
 // on them. Nothing here touches a widget.
 
+#include "catalog/uimpuestoscompra.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,6 @@ class TDataSet;
 class TMemTable;
 
 // Tax kinds (Impuestos.idTipoImpuesto).
-constexpr int kImpuestoInterno = 1, kImpuestoIVA = 2, kImpuestoDGR = 3;
 
 // --- Queries -------------------------------------------------------------------------------------
 
@@ -57,12 +58,12 @@ bool ImpuestosDiscriminados(bool EmpresaResponsableInscripto, bool HayProveedore
 // final price without the internal tax, VAT and DGR; otherwise the final price as it is.
 double PrecioDeCosto(TDataSet& Productos, bool Discriminados);
 
-struct TValoresLinea {
+struct TValoresLineaPedido {
   double PrecioU = 0, Neto = 0, Impuestos = 0, PorcIVA = 0, PorcDGR = 0, ImpInterno = 0, Total = 0;
 };
 // A line's values for a quantity and net unit price of the product list's current row (Producto
 // null: a free line without product, VAT 21 for the unit price and no rate stored).
-TValoresLinea ValoresLinea(double Cantidad, double PrecioNeto, TDataSet* Producto, bool Discriminados);
+TValoresLineaPedido ValoresLinea(double Cantidad, double PrecioNeto, TDataSet* Producto, bool Discriminados);
 
 // The subtotal text for quantity × price, in the company's decimal format.
 QString SubtotalDeLinea(double Cantidad, double Precio);
@@ -76,21 +77,6 @@ void PrepararTablaPedidos(TMemTable& Pedidos);
 void PrepararTablaDetalle(TMemTable& Detalle);
 void PrepararTablaImpuestos(TMemTable& ImpuestosXCompra);
 
-// One tax row per row of Impuestos, amount 0, keyed by the order id; the table is emptied first.
-// idSucursal only from data version 24.
-void CargarImpuestos(TDataSet& Impuestos, TMemTable& ImpuestosXCompra, const QString& IdPedido, int VersionDatos);
-// The sum of every tax amount (empty counts as 0).
-double SumarImpuestos(TMemTable& ImpuestosXCompra);
-
-struct TTotalesPedido {
-  double SubTotal = 0, Descuentos = 0, Impuestos = 0, Total = 0;
-};
-// The tax amounts rebuilt from the lines (with taxes apart): the VAT row of the line's rate, the
-// DGR row of its rate and, from data version 21, the internal-tax row whose percentage is the
-// line's VAT rate (the line's internal tax × quantity). Then the totals.
-TTotalesPedido CalcularImpuestos(TMemTable& Detalle, TMemTable& ImpuestosXCompra, bool Discriminados, int VersionDatos);
-// The totals from the lines and the tax amounts as they stand (a hand-typed amount kept).
-TTotalesPedido CalcularTotales(TMemTable& Detalle, TMemTable& ImpuestosXCompra);
 // Total = taxes + subtotal − discounts, from the three fields as typed.
 double CalcularTotal(const QString& SubTotal, const QString& Descuentos, const QString& Impuestos);
 

@@ -409,7 +409,7 @@ void TfrmNuevaCompra::FormShow() {
                                            "idTipoImpuesto, sImpuesto"),
                             Impuestos, &error))
       throw Excepcion(error);
-    CargarImpuestos(Impuestos, ImpuestosXCompra, IdCompra);
+    CargarImpuestos(Impuestos, ImpuestosXCompra, IdCompra, VersionParametros);
     TColumnaGrilla monto = Col(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
     monto.Editable = true;
     dbgImpuestos->AsignarDatos(&ImpuestosXCompra,
@@ -778,7 +778,7 @@ void TfrmNuevaCompra::AplicarTotales(const TTotalesCompra& t) {
 }
 
 void TfrmNuevaCompra::RecalcularImpuestos() {
-  AplicarTotales(CalcularImpuestos(ComprasItems, ImpuestosXCompra, Discrimina()));
+  AplicarTotales(CalcularImpuestos(ComprasItems, ImpuestosXCompra, Discrimina(), VersionParametros));
   dbgImpuestos->Refrescar();
 }
 

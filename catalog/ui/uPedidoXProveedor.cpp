@@ -487,8 +487,8 @@ void TfrmPedidoXProveedor::actEliminarItemExecute() {
   }
 }
 
-void TfrmPedidoXProveedor::MostrarTotales(const TTotalesPedido& T, bool Todos) {
-  edtTotSubTotal->setText(FormatearImporte(T.SubTotal));
+void TfrmPedidoXProveedor::MostrarTotales(const TTotalesCompra& T, bool Todos) {
+  edtTotSubTotal->setText(FormatearImporte(T.Neto));
   if (Todos) {
     edtTotDescuentos->setText(FormatearImporte(T.Descuentos));
     edtTotImpuestos->setText(FormatearImporte(T.Impuestos));

@@ -89,7 +89,7 @@ protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
-  void MostrarTotales(const struct TTotalesPedido& T, bool Todos);
+  void MostrarTotales(const struct TTotalesCompra& T, bool Todos);
   void FiltrarProveedores();
   void FiltrarProductos();
   void MostrarGrilla(QWidget* Panel, QWidget* Debajo);

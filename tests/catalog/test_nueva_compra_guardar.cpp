@@ -76,7 +76,7 @@ protected:
     items.EmptyTable();
     tx.EmptyTable();
     idCompra = IdNuevoEn(compras);
-    CargarImpuestos(impuestos, tx, idCompra);
+    CargarImpuestos(impuestos, tx, idCompra, VersionParametros);
   }
   QString IdProducto(int n) {
     return Local("SELECT id FROM Productos ORDER BY sCodProducto LIMIT 1 OFFSET " + QString::number(n));
@@ -127,7 +127,7 @@ protected:
     c.Contado = Contado;
     c.AfectarStock = true;
     c.ActualizarCosto = false;
-    const TTotalesCompra t = CalcularImpuestos(items, tx, DiscriminaImpuestosCompra(Tipo));
+    const TTotalesCompra t = CalcularImpuestos(items, tx, DiscriminaImpuestosCompra(Tipo), VersionParametros);
     c.TotNeto = t.Neto;
     c.TotDescuento = t.Descuentos;
     c.TotImpuestos = t.Impuestos;

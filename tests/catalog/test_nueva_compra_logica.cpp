@@ -56,7 +56,7 @@ void ImpuestosDemo(TMemTable& tx) {
                {"IVA 21%", 21, 2},           {"IVA 27%", 27, 2}, {"DGR 3%", 3, 3}};
   for (const auto& f : filas) imp.AgregarFila({QString(f.n), QString(f.n), f.p, f.t});
   Impuestos(tx);
-  CargarImpuestos(imp, tx, "compra-1");
+  CargarImpuestos(imp, tx, "compra-1", VersionParametros);
 }
 double Monto(TMemTable& tx, const char* Nombre) {
   return tx.Locate("__sImpuesto", QString(Nombre)) ? tx.FieldByName("rMonto").AsFloat() : -1;
@@ -230,7 +230,7 @@ TEST_F(NuevaCompraReglas, LosImpuestosSalenDeLasLineasSoloCuandoSeDiscriminan) {
                      Producto("124", "21", "3"), true, {}, true);
   EXPECT_EQ(items.FieldByName("idNumLinea").AsInteger(), 1);
   EXPECT_EQ(items.FieldByName("__sNombre").AsString(), "YERBA");
-  TTotalesCompra t = CalcularImpuestos(items, tx, true);
+  TTotalesCompra t = CalcularImpuestos(items, tx, true, VersionParametros);
   EXPECT_DOUBLE_EQ(Monto(tx, "IVA 21%"), 42);
   EXPECT_DOUBLE_EQ(Monto(tx, "DGR 3%"), 6);
   EXPECT_DOUBLE_EQ(Monto(tx, "IVA 10.5%"), 0);
@@ -247,7 +247,7 @@ TEST_F(NuevaCompraReglas, LosImpuestosSalenDeLasLineasSoloCuandoSeDiscriminan) {
   t = CalcularTotales(items, tx);
   EXPECT_DOUBLE_EQ(t.Impuestos, 53);
   EXPECT_DOUBLE_EQ(t.Total, 253);
-  t = CalcularImpuestos(items, tx, true);
+  t = CalcularImpuestos(items, tx, true, VersionParametros);
   EXPECT_DOUBLE_EQ(Monto(tx, "IVA 27%"), 0);
   EXPECT_DOUBLE_EQ(t.Impuestos, 48);
 
@@ -256,7 +256,7 @@ TEST_F(NuevaCompraReglas, LosImpuestosSalenDeLasLineasSoloCuandoSeDiscriminan) {
                      Producto("124", "21"), true, {}, false);
   EXPECT_EQ(items.FieldByName("idNumLinea").AsInteger(), 2);
   EXPECT_TRUE(items.FieldByName("idDeposito").IsNull());
-  t = CalcularImpuestos(items, tx, false);
+  t = CalcularImpuestos(items, tx, false, VersionParametros);
   EXPECT_DOUBLE_EQ(Monto(tx, "IVA 21%"), 42);
   EXPECT_DOUBLE_EQ(t.Neto, 448);
   EXPECT_DOUBLE_EQ(t.Total, 496);

@@ -90,8 +90,8 @@ protected:
                    .toLongLong());
   }
   TPedidoAGuardar Pedido(const QString& Proveedor) {
-    const TTotalesPedido t = CalcularTotales(detalle, impuestosXCompra);
-    return {idPedido, Proveedor, t.SubTotal, t.Descuentos, t.Impuestos, t.Total};
+    const TTotalesCompra t = CalcularTotales(detalle, impuestosXCompra);
+    return {idPedido, Proveedor, t.Neto, t.Descuentos, t.Impuestos, t.Total};
   }
 
   std::unique_ptr<TRelojFijo> reloj;
@@ -133,11 +133,11 @@ TEST_F(PedidoProveedorLogica, LineaYFilasDeImpuestos) {
   EXPECT_EQ(detalle.FieldByName("idNumLinea").AsInteger(), 1);
   EXPECT_EQ(detalle.FieldByName("idProducto").AsString(), "pxp-1");
   EXPECT_EQ(detalle.FieldByName("__sNombre").AsString(), "YERBA");
-  TTotalesPedido t = CalcularImpuestos(detalle, impuestosXCompra, true, VersionParametros);
+  TTotalesCompra t = CalcularImpuestos(detalle, impuestosXCompra, true, VersionParametros);
   EXPECT_DOUBLE_EQ(Monto("IVA 21%"), 42);
   EXPECT_DOUBLE_EQ(Monto("DGR 3%"), 6);
   EXPECT_DOUBLE_EQ(Monto("IVA 10.5%"), 0);
-  EXPECT_DOUBLE_EQ(t.SubTotal, 200);
+  EXPECT_DOUBLE_EQ(t.Neto, 200);
   EXPECT_DOUBLE_EQ(t.Impuestos, 48);
   EXPECT_DOUBLE_EQ(t.Total, 248);
 
@@ -175,7 +175,7 @@ TEST_F(PedidoProveedorLogica, LineaYFilasDeImpuestos) {
 TEST_F(PedidoProveedorLogica, TasaNulaEImpuestoInterno) {
   TMemTable producto;
   Producto(producto, 0, QVariant(), 0, 5);
-  const TValoresLinea v = ValoresLinea(3, 100, &producto, true);
+  const TValoresLineaPedido v = ValoresLinea(3, 100, &producto, true);
   EXPECT_DOUBLE_EQ(v.PrecioU, 126);
   EXPECT_DOUBLE_EQ(v.PorcIVA, 0);
   EXPECT_DOUBLE_EQ(v.Impuestos, 15);
