@@ -130,6 +130,9 @@ bool EditarProveedor(TMemTable& Proveedores, const QString& Id, QWidget* Padre) 
   // A filter the opener left on its table must not hide the supplier being edited.
   TFiltroLevantado sinFiltro(Proveedores);
   if (!Proveedores.Locate(kId, Id) || Proveedores.IsEmpty()) return false;
+  // The row as it was: a refusal puts it back, so the table never shows what nothing stored.
+  std::vector<QVariant> antes;
+  for (int i = 0; i < Proveedores.FieldCount(); ++i) antes.push_back(Proveedores.Valor(i));
   TfrmDynForm2 d(Padre);
   ArmarDialogoProveedor(d, Proveedores, false);
   Proveedores.DisableControls();
@@ -141,7 +144,18 @@ bool EditarProveedor(TMemTable& Proveedores, const QString& Id, QWidget* Padre) 
     } catch (const std::exception& e) {
       error = MensajeDe(e);
     }
-    if (!guardado) MostrarErrorProveedor(error);
+    if (!guardado) {
+      try {
+        if (Proveedores.Locate(kId, Id)) {
+          Proveedores.Edit();
+          for (int i = 0; i < Proveedores.FieldCount(); ++i) Proveedores.EstablecerValor(i, antes[size_t(i)]);
+          Proveedores.Post();
+        }
+      } catch (const std::exception& e) {
+        EscribirLogError(QStringLiteral("Editar Proveedor: ") + MensajeDe(e));
+      }
+      MostrarErrorProveedor(error);
+    }
   }
   Proveedores.EnableControls();
   return guardado;
