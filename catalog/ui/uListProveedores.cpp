@@ -107,6 +107,9 @@ bool NuevoProveedor(TMemTable& Proveedores, QWidget* Padre) {
     MostrarErrorProveedor(MensajeDe(e));
     return false;
   }
+  // The opener's filter is lifted while the row is added: a new row its filter hides would leave
+  // another row current, and that one would be the row stored.
+  TFiltroLevantado sinFiltro(Proveedores);
   TfrmDynForm2 d(Padre);
   ArmarDialogoProveedor(d, Proveedores, true);
   if (auto* e = qobject_cast<TMostrovaLiteMaterialEdit*>(d.BuscarControl(QStringLiteral("sCodProveedor"))))

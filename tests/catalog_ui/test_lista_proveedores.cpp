@@ -223,6 +223,23 @@ TEST_F(ListaProveedores, UnProveedorNuevoLlegaALaNubeYALaTablaDeLaVentanaPrincip
   ventana->actAgregarProveedor->trigger();
   EXPECT_EQ(proveedores.RecordCount(), antes + 1);
   EXPECT_EQ(Codigos().size(), 6);
+
+  // A table handed in under a filter the new row does not pass: that row is the one stored, and
+  // the opener's filter is back afterwards.
+  proveedores.SetFilterCaseInsensitive(true);
+  proveedores.SetFilter("sRazonSocial LIKE 'LA*'");
+  proveedores.SetFiltered(true);
+  ResponderDialogos([&](TfrmDynForm2& f) {
+    EXPECT_EQ(Texto(f, "sCodProveedor"), "7");
+    Escribir(f, "sRazonSocial", "SEGUNDO");
+    return true;
+  });
+  ventana->actAgregarProveedor->trigger();
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_EQ(CampoNube(IdProveedor("7"), "srazonsocial"), "SEGUNDO");
+  EXPECT_EQ(CampoNube(id, "srazonsocial"), "FRIGORIFICO O'HIGGINS");
+  EXPECT_TRUE(proveedores.Filtered());
+  EXPECT_EQ(proveedores.RecordCount(), 1);  // LA PLATENSE
 }
 
 TEST_F(ListaProveedores, EditarGuardaPorLaNubeYConservaUnaCondicionFueraDelCombo) {
