@@ -12,6 +12,7 @@
 #include "data/globales_estructuras.h"
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
+#include "data/globales_sql.h"
 #include "data/reloj.h"
 #include "dialogs/udynform2.h"
 #include "kit/MostrovaLite.h"
@@ -33,6 +34,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -49,12 +51,18 @@ protected:
       mensajes.push_back(s);
       return BotonPorDefecto(s.Botones);
     });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Proveedores", "Compras"}));
+    // The demo's administrator logged in on a data version with role permissions, whatever an
+    // earlier test left.
+    guardados = {VersionParametros, UsuarioLogin};
+    VersionParametros = 35;
+    UsuarioLogin = "admin@demo";
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Proveedores", "Compras", "Operadores", "PermisosXRol"}));
   }
   void TearDown() override {
     ventana.reset();
     InstalarEjecutorModalCatalogo({});
     RestablecerReloj();
+    std::tie(VersionParametros, UsuarioLogin) = guardados;
     EntornoNube::TearDown();
   }
   void Abrir() {
@@ -129,6 +137,7 @@ protected:
   std::unique_ptr<TfrmListProveedores> ventana;
   std::vector<TSolicitudMensaje> mensajes;
   int dialogos = 0;
+  std::tuple<int, QString> guardados;
 };
 
 TEST_F(ListaProveedores, LosFiltrosDesdeSusCasillasYRotulos) {
@@ -320,6 +329,33 @@ TEST_F(ListaProveedores, SinTablaPropiaCargaLaSuyaYEscapeCierra) {
   EXPECT_EQ(Codigos().size(), 5);
   QTest::keyClick(ventana.get(), Qt::Key_Escape);
   EXPECT_EQ(ventana->result(), mrCancel);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaProveedores, LosPermisosDelRolApaganAgregarYEditar) {
+  Abrir();
+  EXPECT_TRUE(ventana->actAgregarProveedor->isEnabled());
+  EXPECT_TRUE(ventana->actEditarProveedor->isEnabled());
+  ventana.reset();
+  // The administrator's role may neither add nor change suppliers.
+  const QString rol = ObtenerValorQueryDesdeFS("SELECT idRol FROM Operadores WHERE sOperador = 'admin'").toString();
+  ASSERT_FALSE(rol.isEmpty());
+  QString error;
+  ASSERT_TRUE(EjecutarQuery("PermisosXRol",
+                            "INSERT INTO PermisosXRol (id, idRol, idTabla, bPuedeAgregar, bPuedeEditar, bPuedeEliminar) "
+                            "VALUES ('sin-proveedores', " + QuotedStr(rol) + ", 'Proveedores', 'F', 'F', 'F')",
+                            error))
+      << error.toStdString();
+  Abrir();
+  EXPECT_FALSE(ventana->actAgregarProveedor->isEnabled());
+  EXPECT_FALSE(ventana->actEditarProveedor->isEnabled());
+  ResponderDialogos([](TfrmDynForm2&) { return true; });
+  ventana->actAgregarProveedor->trigger();
+  ventana->actEditarProveedor->trigger();
+  EXPECT_EQ(dialogos, 0);
 }
 
 }  // namespace
