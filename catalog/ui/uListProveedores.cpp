@@ -93,7 +93,7 @@ void ArmarDialogoProveedor(TfrmDynForm2& d, TMemTable& Proveedores, bool Nuevo) 
     for (const char* t : {"Responsable Inscripto", "Monotributista", "Eventual"})
       c->AgregarItem(QLatin1String(t), QLatin1String(t));
     const QString actual = Nuevo ? QStringLiteral("Monotributista") : Proveedores.FieldByName(kCondicion).AsString();
-    c->setCurrentIndex(c->findText(actual, Qt::MatchExactly));
+    c->setCurrentIndex(c->findText(actual, Qt::MatchExactly | Qt::MatchCaseSensitive));
   }
 }
 

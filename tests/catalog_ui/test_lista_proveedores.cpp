@@ -359,3 +359,34 @@ TEST_F(ListaProveedores, LosPermisosDelRolApaganAgregarYEditar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListaProveedores, ElComboDeEdicionEligeSoloLaCondicionIgualALaGuardada) {
+  struct Caso {
+    const char* Guardada;
+    const char* Elegida;  // empty: none chosen
+  };
+  const Caso casos[] = {{"Eventual", "Eventual"},
+                        {"Responsable Inscripto", "Responsable Inscripto"},
+                        {"monotributista", ""},
+                        {"Exento", ""}};
+  for (const Caso& c : casos) {
+    QString error;
+    ASSERT_TRUE(EjecutarQuery("Proveedores",
+                              "UPDATE Proveedores SET sCondicionIVA = " + QuotedStr(c.Guardada) +
+                                  " WHERE sCodProveedor = '1'",
+                              error));
+    Abrir();
+    QString elegida = "<sin dialogo>";
+    ResponderDialogos([&](TfrmDynForm2& f) {
+      auto* combo = qobject_cast<QComboBox*>(f.BuscarControl("sCondicionIVA"));
+      elegida = combo ? combo->currentText() : QString("<sin combo>");
+      return false;
+    });
+    ventana->actEditarProveedor->trigger();  // the first row: supplier 1
+    EXPECT_EQ(elegida, QLatin1String(c.Elegida)) << c.Guardada;
+  }
+}
+
+}  // namespace
