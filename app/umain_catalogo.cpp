@@ -6,6 +6,10 @@
 #include "app/umain_venta.h"
 #include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/uListProductos.h"
+#include "catalog/ui/uListProveedores.h"
+#include "catalog/ui/uNuevaCompra.h"
+#include "catalog/ui/uPedidoXProveedor.h"
+#include "catalog/ui/ulistpedidosxproveedor.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/ui/urecepciondestock.h"
@@ -69,6 +73,25 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
   if (Accion == QLatin1String("actListProductos")) {
     if (auto* v = qobject_cast<TfrmListProductos*>(Dialogo)) v->Productos = ProductosSinFiltro(Ventana);
   }
+  // The supplier list adds and edits the frame's own suppliers, so the frame sees them.
+  if (Accion == QLatin1String("actListProveedores")) {
+    if (auto* v = qobject_cast<TfrmListProveedores*>(Dialogo))
+      v->Proveedores = Ventana.Tablas.TablaEnMemoria(QStringLiteral("Proveedores"));
+  }
+  // The purchase order shows its taxes apart only for a Responsable Inscripto company (the first
+  // company row, compared exactly).
+  if (Accion == QLatin1String("actPedidosPorProveedor")) {
+    if (auto* v = qobject_cast<TfrmPedidoXProveedor*>(Dialogo)) {
+      TMemTable& empresas = Ventana.Tablas.Empresas;
+      bool inscripto = false;
+      if (empresas.Active() && !empresas.IsEmpty() && empresas.IndiceCampo(QStringLiteral("sCondicionIVA")) >= 0) {
+        empresas.First();
+        inscripto = empresas.FieldByName(QStringLiteral("sCondicionIVA")).AsString() ==
+                    QLatin1String("Responsable Inscripto");
+      }
+      v->bEmpresaResponsableInscripto = inscripto;
+    }
+  }
 }
 
 // The product editor from the sale screen and the counter: the edit opens on the sale screen's
@@ -104,11 +127,26 @@ void InstalarEditorProductos(TfrmMain& Ventana) {
   }
 }
 
-// The purchases menu's stock reception: the list of the purchases still to receive, themed,
-// modal, freed when it closes.
+// The purchases commands: a new purchase, and the purchases menu's stock reception (the list of
+// the purchases still to receive, themed, modal, freed when it closes).
 void InstalarCompras(TfrmMain& Ventana) {
   if (!Ventana.Comandos) return;
   QPointer<TfrmMain> p(&Ventana);
+  // The purchase window made once at start-up: handed the frame's new cash movements, shown
+  // without waiting and kept above the other windows.
+  Ventana.Comandos->InstalarManejador(QStringLiteral("actNuevaCompra"), [p] {
+    if (!p) return;
+    auto* v = qobject_cast<TfrmNuevaCompra*>(p->Dialogo(QStringLiteral("TfrmNuevaCompra")));
+    if (!v) {
+      EscribirLog(QStringLiteral("Sin ventana para actNuevaCompra"));
+      return;
+    }
+    v->tblMovCaja = &p->Tablas.tblMovCaja;
+    if (!(v->windowFlags() & Qt::WindowStaysOnTopHint)) v->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    v->show();
+    v->raise();
+    v->activateWindow();
+  });
   Ventana.Comandos->InstalarManejador(QStringLiteral("miRecepcionDeStock"), [p] {
     if (!p) return;
     std::unique_ptr<QWidget> v(CrearVentana(QStringLiteral("TfrmRecepcionDeStock"), p));
@@ -149,4 +187,12 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmListProductos(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmRecepcionDeStock"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmRecepcionDeStock(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmNuevaCompra"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmNuevaCompra(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListProveedores"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListProveedores(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmPedidoXProveedor"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmPedidoXProveedor(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListPedidosPorProveedor"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListPedidosPorProveedor(Padre); });
 }

@@ -63,7 +63,9 @@ const QStringList& TfrmMain::NombresDialogos() {
 void TfrmMain::CrearDialogos() {
   for (const QString& n : NombresDialogos()) {
     if (Dialogo(n)) continue;
-    QWidget* padre = n == QLatin1String("TfrmCobrar") ? nullptr : this;
+    // The payment window and the purchase window stand on their own (the purchase window in the
+    // task bar); the frame frees them.
+    QWidget* padre = n == QLatin1String("TfrmCobrar") || n == QLatin1String("TfrmNuevaCompra") ? nullptr : this;
     QWidget* v = nullptr;
     if (n == QLatin1String("TfrmAviso") && !HayFabricaVentana(n)) v = new TfrmAviso(padre);
     else v = CrearVentana(n, padre);
