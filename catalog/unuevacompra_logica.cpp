@@ -112,11 +112,6 @@ QString TipoComprobanteDeCompra(const QString& Texto) {
   return codigos.value(Texto, QStringLiteral("CCC"));
 }
 
-bool EsNotaDeCredito(const QString& TipoDoc) {
-  return TipoDoc == QLatin1String("CNA") || TipoDoc == QLatin1String("CNB") || TipoDoc == QLatin1String("CNC") ||
-         TipoDoc == QLatin1String("CND") || TipoDoc == QLatin1String("PSC");
-}
-
 int SignoComprobanteCompra(const QString& TipoDoc) { return EsNotaDeCredito(TipoDoc) ? -1 : 1; }
 
 bool DiscriminaImpuestosCompra(const QString& Texto) { return Texto == kFacturaA || Texto == kNotaA; }
@@ -460,9 +455,16 @@ void LlenarMovCaja(TMemTable& Mov, const TCabeceraCompra& c, const QString& IdCa
 // price; false with the reason when the cloud refused them (the row keeps its old cost and price).
 bool AplicarAProducto(TMemTable& Productos, const TCambioProducto& p, QString& Error) {
   if (!Productos.Active() || !Productos.Locate(kId, p.id)) return true;
-  if (p.Stock != 0) {
+  // The row takes the stock the batch left in the file, not its own figure plus the change: a sale
+  // stored since the window loaded its products counts only in the file, and the cost change
+  // below stores the whole row again.
+  if (p.Stock != 0 || p.CambiaCosto) {
+    const QVariant enArchivo =
+        ObtenerValorQueryDesdeFS(QStringLiteral("SELECT rStock FROM Productos WHERE id=") + QuotedStr(p.id));
     Productos.Edit();
-    Productos.FieldByName(QStringLiteral("rStock")).SetValue(Num(Productos, QStringLiteral("rStock")) + p.Stock);
+    Productos.FieldByName(QStringLiteral("rStock"))
+        .SetValue(enArchivo.isValid() && !enArchivo.isNull() ? enArchivo.toDouble()
+                                                             : Num(Productos, QStringLiteral("rStock")) + p.Stock);
     Productos.Post();
   }
   if (!p.CambiaCosto) return true;

@@ -10,6 +10,7 @@
 // product's old cost and price and never undoes the stored document.
 
 #include "catalog/uimpuestoscompra.h"
+#include "data/globales_balanza.h"
 
 #include <QDate>
 #include <QString>
@@ -23,10 +24,6 @@ class TMemTable;
 
 // The code stored in Compras.idTipoDoc for a kind's text; "CCC" for any text not a kind.
 QString TipoComprobanteDeCompra(const QString& Texto);
-// True for the purchase document codes that credit a purchase: CNA, CNB, CNC, CND (the credit
-// note of a D invoice, which only the purchases list makes) and PSC. The operation-kind form
-// (an int) is data/globales_balanza.h's.
-bool EsNotaDeCredito(const QString& TipoDoc);
 // -1 for a credit note's code (EsNotaDeCredito), 1 otherwise: the stock and cash sign.
 int SignoComprobanteCompra(const QString& TipoDoc);
 // Whether the kind's lines are entered net and its taxes itemised (the A invoice and credit note).

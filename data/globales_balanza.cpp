@@ -119,6 +119,11 @@ double CalcularImpuestosRenglon(double cantidad, double base, double resta1, dou
 
 bool EsNotaDeCredito(int tipo) { return tipo == 1 || tipo == 2; }
 
+bool EsNotaDeCredito(const QString& TipoDoc) {
+  return TipoDoc == QLatin1String("CNA") || TipoDoc == QLatin1String("CNB") || TipoDoc == QLatin1String("CNC") ||
+         TipoDoc == QLatin1String("CND") || TipoDoc == QLatin1String("PSC");
+}
+
 int BoolATipoOperacion(bool valor) { return valor ? 1 : 0; }
 
 // --- Tables and products --------------------------------------------------------------------

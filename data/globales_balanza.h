@@ -38,6 +38,9 @@ double CalcularImpuestosRenglon(double cantidad, double base, double resta1, dou
                                 double porcentajeIVA, double porcentajeOtro);
 // True for the operation kinds that reverse a sale (1 and 2).
 bool EsNotaDeCredito(int tipo);
+// True for the purchase document codes that credit a purchase: CNA, CNB, CNC, CND (the credit
+// note of a D invoice, which only the purchases list makes) and PSC.
+bool EsNotaDeCredito(const QString& TipoDoc);
 // The operation kind of the sale in progress: 0 an ordinary sale, 1 a return, 2 an exchange (the
 // replacement sale that follows a return). Each new sale line takes its kind from it; clearing
 // the sale puts it back to 0.

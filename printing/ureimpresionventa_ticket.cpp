@@ -82,7 +82,7 @@ QString ReceptorGuardado(TMemTable& Clientes) {
   return NombreIdentificacionTributaria() + QStringLiteral(": ") + Campo(&Clientes, "sCUIT");
 }
 
-bool EsNotaDeCredito(const QString& Tipo) {
+bool EsNotaDeCreditoVenta(const QString& Tipo) {
   for (const char* t : {"NCA", "NCB", "NCC", "NCM", "NCP"})
     if (Tipo == QLatin1String(t)) return true;
   return false;
@@ -140,7 +140,7 @@ private:
     SeccionDatosEmpresa(T, true, true);
     SeccionMonotributoReceptor(T, ClienteEncontrado());
     SeccionFechaYNumero(T, FechaDocumento(Texto(V, "fDocumento")), QStringLiteral("        NRO.T "));
-    SeccionTitulo(T, EsNotaDeCredito(A.TipoComprobante), true);
+    SeccionTitulo(T, EsNotaDeCreditoVenta(A.TipoComprobante), true);
     SeccionLineasEncabezado(T, false);
     if (!m_cliente) return;
     // The typed name and address belong to a named customer's block; the final consumer prints

@@ -144,8 +144,9 @@ QString CodificarElementoQuery(const QString& Texto) {
 QString FiltroAlcanceTabla(const QString& Tabla, const QString& Filtro) {
   ValidarFiltro(Filtro);
   const QString t = Tabla.toUpper();
-  static const QStringList porSucursal = {"DELIVERY", "PUNTOSVENTA",  "SUCURSALES",
-                                          "COMPRAS",  "COMPRASITEMS", "IMPUESTOSXCOMPRA"};
+  static const QStringList porSucursal = {"DELIVERY",         "PUNTOSVENTA",       "SUCURSALES",
+                                          "COMPRAS",          "COMPRASITEMS",      "IMPUESTOSXCOMPRA",
+                                          "PEDIDOSXPROVEEDOR", "DETALLEPEDIDOSXPROVEEDOR"};
   static const QStringList porDeposito = {"CAJAS", "MOVSTOCKITEMS", "STOCKENFECHA"};
   static const QStringList porPunto = {"MOVCAJA", "PARAMETROS", "VENTAS", "VENTASITEMS"};
   if (porSucursal.contains(t)) return Combinar(Filtro, CondicionSucursal());
@@ -159,9 +160,10 @@ QString FiltroAlcanceTabla(const QString& Tabla, const QString& Filtro) {
 
 QString FiltroFechaMovimientos(const QString& Tabla, const QString& Filtro) {
   ValidarFiltro(Filtro);
-  static const QStringList movimientos = {"CAJAS",        "MOVCAJA",          "MOVSTOCK",    "MOVSTOCKITEMS",
-                                          "VENTAS",       "VENTASITEMS",      "VENTASSTOCK", "COMPRAS",
-                                          "COMPRASITEMS", "IMPUESTOSXCOMPRA", "STOCKENFECHA"};
+  static const QStringList movimientos = {"CAJAS",        "MOVCAJA",          "MOVSTOCK",          "MOVSTOCKITEMS",
+                                          "VENTAS",       "VENTASITEMS",      "VENTASSTOCK",       "COMPRAS",
+                                          "COMPRASITEMS", "IMPUESTOSXCOMPRA", "STOCKENFECHA",      "PEDIDOSXPROVEEDOR",
+                                          "DETALLEPEDIDOSXPROVEEDOR"};
   if (SincronizarTodo || !movimientos.contains(Tabla.toUpper())) return Filtro;
   // The bound keeps its apostrophes inside the JSON string, as the cloud compares it.
   return Combinar(Filtro, PosteriorA("insertedon", FechaInicioMesesStockISO()));

@@ -565,17 +565,24 @@ void TfrmNuevaCompra::actNuevoProveedorExecute() {
   TMemTable nuevo;
   CreaEstructuraEnDataSet(QStringLiteral("Proveedores"), nuevo);
   if (!nuevo.Active()) nuevo.Open();
-  if (NuevoProveedor(nuevo, this)) {
-    QString error;
-    Proveedores.Close();
-    if (CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Proveedores where bActivo='T' AND DeletedOn IS NULL ORDER BY "
-                                          "sRazonSocial"),
-                           Proveedores, &error) &&
-        !Proveedores.IsEmpty() && !nuevo.IsEmpty())
-      Proveedores.Locate(kId, nuevo.FieldByName(kId).AsString());
-    dbgProveedores->Refrescar();
+  if (!NuevoProveedor(nuevo, this)) {
+    edtProveedorChange();
+    return;
   }
+  QString error;
+  Proveedores.Close();
+  const bool leidos = CargarQueryDesdeFS(
+      QStringLiteral("SELECT * FROM Proveedores where bActivo='T' AND DeletedOn IS NULL ORDER BY sRazonSocial"),
+      Proveedores, &error);
+  if (!leidos) EscribirLog(QStringLiteral("Nueva Compra: ") + error);
+  // The new supplier becomes the chosen one: the search that may hide it is cleared first, since
+  // the supplier rule starts from the first supplier shown.
+  edtProveedor->clear();
   edtProveedorChange();
+  if (leidos && !nuevo.IsEmpty() && Proveedores.Locate(kId, nuevo.FieldByName(kId).AsString())) {
+    dbgProveedores->Refrescar();
+    dsProveedoresDataChange();
+  }
 }
 
 // --- Kinds ------------------------------------------------------------------------------------

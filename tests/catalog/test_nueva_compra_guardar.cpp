@@ -303,6 +303,25 @@ TEST_F(NuevaCompraGuardar, ElCostoYElPrecioPasanPorLaNubeYLaDescargaNoLosDeshace
   EXPECT_DOUBLE_EQ(Columna(q, "rStock"), 11);
 }
 
+// A sale stored after the main window loaded its products counts in the file only: the cost
+// update, which stores the whole product row again, keeps the file's stock plus the purchase, and
+// the window's row takes that figure.
+TEST_F(NuevaCompraGuardar, ActualizarElCostoNoPisaElStockDelArchivo) {
+  const QString p = IdProducto(4);
+  Preparar(p, 10, 30, 10);
+  Ejecutar("UPDATE Productos SET rStock=7 WHERE id=" + QuotedStr(p));  // three sold meanwhile
+  NuevoDocumento();
+  Linea(p, 2, 12, false);
+  TCabeceraCompra c = Cabecera("Presupuesto de Compra");
+  c.ActualizarCosto = true;
+  const TResultadoCompra r = Guardar(c);
+  ASSERT_TRUE(r.Guardada) << r.Error.toStdString();
+  ASSERT_TRUE(r.ProductosRechazados.isEmpty()) << r.ProductosRechazados.join(";").toStdString();
+  EXPECT_DOUBLE_EQ(Columna(p, "rCostoU"), 12);
+  EXPECT_DOUBLE_EQ(Columna(p, "rStock"), 9);
+  EXPECT_DOUBLE_EQ(EnMemoria(p, "rStock"), 9);
+}
+
 TEST_F(NuevaCompraGuardar, ConceptosONingunaCasillaNoTocanProductosYSinImpuestosNoHayDetalle) {
   const QString p = IdProducto(4);
   Preparar(p, 50, 30);

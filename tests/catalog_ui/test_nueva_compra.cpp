@@ -3,7 +3,10 @@
 // their prefixes, the lock while lines exist, typed totals, and a document saved with the
 // questions answered.
 #include "catalog/ui/uNuevaCompra.h"
+#include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
+#include "dialogs/udynform2.h"
+#include "kit/MostrovaLite.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_estructuras.h"
@@ -309,4 +312,34 @@ TEST_F(NuevaCompraVentana, UnBultoDeDoceSeCargaPorUnidades) {
   EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rCantidad").AsFloat(), 36);
   EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rPrecioNeto").AsFloat(), 10);
   EXPECT_DOUBLE_EQ(ventana->ComprasItems.FieldByName("rTotal").AsFloat(), 360);
+}
+
+namespace {
+
+// The new-supplier dialog answered with a name typed into its text field.
+int ResponderProveedorNuevo(QDialog& d, const QString& Nombre) {
+  auto* f = qobject_cast<TfrmDynForm2*>(&d);
+  if (!f) return int(mrCancel);
+  auto* e = qobject_cast<TMostrovaLiteMaterialEdit*>(f->BuscarControl(QStringLiteral("sRazonSocial")));
+  if (!e) return int(mrCancel);
+  e->Edit->setText(Nombre);
+  f->actGrabar->trigger();
+  return f->result();
+}
+
+}  // namespace
+
+// A supplier added from the window becomes the chosen one, whatever the search showed before.
+TEST_F(NuevaCompraVentana, ElProveedorNuevoQuedaElegido) {
+  ElegirProveedor("distrib");
+  ASSERT_EQ(ventana->lblRazonSocial->text(), "DISTRIBUIDORA DEL SUR S.A.");
+  InstalarEjecutorModalCatalogo([](QDialog& d) { return ResponderProveedorNuevo(d, "ALMACENERA DEL PUERTO"); });
+  ventana->actNuevoProveedorExecute();  // the command's handler, whatever rights the operator has
+  InstalarEjecutorModalCatalogo({});
+  for (const TSolicitudMensaje& m : mensajes) ADD_FAILURE() << m.Texto.toStdString();
+  EXPECT_EQ(ventana->lblRazonSocial->text(), "ALMACENERA DEL PUERTO");
+  EXPECT_EQ(ventana->Proveedores.FieldByName("sRazonSocial").AsString(), "ALMACENERA DEL PUERTO");
+  // A Monotributista supplier of both: the A and C kinds, the budget ones and the delivery note.
+  EXPECT_EQ(Tipos(), (QStringList{FA, NA, "Factura de Compra C", QString::fromUtf8("Nota de Crédito Compra C"), PDC,
+                                  PSC, RMC}));
 }

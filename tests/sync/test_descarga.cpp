@@ -54,6 +54,8 @@ TEST_F(DescargaFiltros, TextosDeLosFiltros) {
       {"alcance VENTASSTOCK solo", Descarga::FiltroAlcanceTabla("VentasStock", ""), "{\"iddeposito\":4}"},
       {"alcance VENTASSTOCK con filtro", Descarga::FiltroAlcanceTabla("VentasStock", "{\"x\":1}"), "{\"and\": [{\"x\":1}," + L + "]}"},
       {"alcance sucursal", Descarga::FiltroAlcanceTabla("Compras", ""), "{\"idsucursal\":2}"},
+      {"alcance sucursal, pedidos a proveedores", Descarga::FiltroAlcanceTabla("DetallePedidosXProveedor", ""),
+       "{\"idsucursal\":2}"},
       {"alcance deposito con filtro", Descarga::FiltroAlcanceTabla("Cajas", "{\"x\":1}"), "{\"and\": [{\"x\":1},{\"iddeposito\":4}]}"},
       {"alcance puntos de venta", Descarga::FiltroAlcanceTabla("ventas", ""), L},
       {"alcance otra tabla", Descarga::FiltroAlcanceTabla("Familias", "{\"x\":1}"), "{\"x\":1}"},

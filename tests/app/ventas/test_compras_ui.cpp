@@ -182,7 +182,7 @@ TEST_F(ComprasUI, LaCompraElegidaMuestraSuDetalleSusPagosYSuMenu) {
                         "actExportarComprasItems"})
     EXPECT_TRUE(ventana->Accion(QLatin1String(c))->isVisible()) << c;
 
-  // The grid's menu: the row's commands ready, the purchase entry and reception not yet there.
+  // The grid's menu: the row's commands ready, and the purchase entry and the reception with them.
   QMenu* menu = ventana->Comandos->Menu(QStringLiteral("PopupMenuCompras"));
   ASSERT_NE(menu, nullptr);
   emit Grilla().customContextMenuRequested(QPoint(10, 10));
@@ -194,10 +194,8 @@ TEST_F(ComprasUI, LaCompraElegidaMuestraSuDetalleSusPagosYSuMenu) {
     (a->isEnabled() ? listas : apagadas) << a->text();
   }
   menu->hide();
-  for (const char* t : {"Anular Compra", "Generar devolución (Nota de Crédito)"})
+  for (const char* t : {"Anular Compra", "Generar devolución (Nota de Crédito)", "Nueva Compra", "Recepción de Stock"})
     EXPECT_TRUE(listas.contains(QString::fromUtf8(t))) << t << " " << listas.join('|').toStdString();
-  for (const char* t : {"Nueva Compra", "Recepción de Stock"})
-    EXPECT_TRUE(apagadas.contains(QString::fromUtf8(t))) << t << " " << apagadas.join('|').toStdString();
 
   // The sales tab shows its sale's payments from the same dataset, and each tab gets its own
   // back when it comes into view.
