@@ -1,5 +1,6 @@
 #include "catalog/uimpuestoscompra.h"
 
+#include "catalog/ucampos_compra.h"
 #include "data/globales.h"
 #include "platform/memtable.h"
 
@@ -7,28 +8,8 @@
 
 namespace {
 
-double Num(TDataSet& t, const QString& Campo) {
-  if (t.IndiceCampo(Campo) < 0) return 0;
-  const QVariant v = t.FieldByName(Campo).AsVariant();
-  return v.isNull() ? 0 : v.toDouble();
-}
-
-void Poner(TMemTable& t, const QString& Campo, const QVariant& Valor) {
-  if (t.IndiceCampo(Campo) >= 0) t.FieldByName(Campo).SetValue(Valor);
-}
-
-// The position of a table, kept across a pass over its rows.
-class TPosicion {
-public:
-  explicit TPosicion(TMemTable& t) : m_t(t), m_fila(t.RecNo()) {}
-  ~TPosicion() {
-    if (m_fila >= 0 && m_fila < m_t.RecordCount()) m_t.MoverA(m_fila);
-  }
-
-private:
-  TMemTable& m_t;
-  int m_fila;
-};
+using campos_compra::Num;
+using campos_compra::Poner;
 
 // The tax row of a kind and rate gains the amount; nothing when none matches.
 void SumarATipo(TMemTable& Impuestos, int Tipo, double Porc, double Monto) {
@@ -45,7 +26,7 @@ void SumarATipo(TMemTable& Impuestos, int Tipo, double Porc, double Monto) {
 TTotalesCompra SumasDeLineas(TMemTable& Lineas) {
   TTotalesCompra t;
   if (!Lineas.Active()) return t;
-  TPosicion pos(Lineas);
+  TConservarFila pos(Lineas);
   for (Lineas.First(); !Lineas.Eof(); Lineas.Next()) {
     t.Neto += Num(Lineas, QStringLiteral("rNeto"));
     t.Descuentos += Num(Lineas, QStringLiteral("rDescuentos"));
@@ -77,7 +58,7 @@ void CargarImpuestos(TDataSet& Impuestos, TMemTable& ImpuestosXCompra, const QSt
 
 double SumarImpuestos(TMemTable& ImpuestosXCompra) {
   if (!ImpuestosXCompra.Active()) return 0;
-  TPosicion pos(ImpuestosXCompra);
+  TConservarFila pos(ImpuestosXCompra);
   double s = 0;
   for (ImpuestosXCompra.First(); !ImpuestosXCompra.Eof(); ImpuestosXCompra.Next())
     s += Num(ImpuestosXCompra, QStringLiteral("rMonto"));
@@ -86,14 +67,14 @@ double SumarImpuestos(TMemTable& ImpuestosXCompra) {
 
 TTotalesCompra CalcularImpuestos(TMemTable& Lineas, TMemTable& ImpuestosXCompra, bool Discrimina, int VersionDatos) {
   if (Discrimina && ImpuestosXCompra.Active() && !ImpuestosXCompra.IsEmpty()) {
-    TPosicion posImp(ImpuestosXCompra);
+    TConservarFila posImp(ImpuestosXCompra);
     for (ImpuestosXCompra.First(); !ImpuestosXCompra.Eof(); ImpuestosXCompra.Next()) {
       ImpuestosXCompra.Edit();
       ImpuestosXCompra.FieldByName(QStringLiteral("rMonto")).SetValue(0.0);
       ImpuestosXCompra.Post();
     }
     if (Lineas.Active()) {
-      TPosicion posLineas(Lineas);
+      TConservarFila posLineas(Lineas);
       for (Lineas.First(); !Lineas.Eof(); Lineas.Next()) {
         const double neto = Num(Lineas, QStringLiteral("rNeto"));
         const double iva = Num(Lineas, QStringLiteral("rPorcIVA"));

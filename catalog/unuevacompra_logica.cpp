@@ -1,5 +1,6 @@
 #include "catalog/unuevacompra_logica.h"
 
+#include "catalog/ucampos_compra.h"
 #include "data/fechahora.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
@@ -19,6 +20,10 @@
 #include <cmath>
 
 namespace {
+
+using campos_compra::Num;
+using campos_compra::Poner;
+using campos_compra::Texto;
 
 const QString kId = QStringLiteral("id");
 
@@ -41,17 +46,6 @@ const QString kErrorItems = QStringLiteral("Error guardando ComprasItems: \r\n")
 const QString kErrorMovCaja = QStringLiteral("Error guardando el movimiento de caja en la compra: \r\n");
 const QString kErrorImpuestos = QStringLiteral("Error guardando el detalle de impuestos de la Compra: \r\n");
 
-void Poner(TMemTable& t, const QString& Campo, const QVariant& Valor) {
-  if (t.IndiceCampo(Campo) >= 0) t.FieldByName(Campo).SetValue(Valor);
-}
-double Num(TDataSet& t, const QString& Campo) {
-  if (t.IndiceCampo(Campo) < 0) return 0;
-  const QVariant v = t.FieldByName(Campo).AsVariant();
-  return v.isNull() ? 0 : v.toDouble();
-}
-QString Texto(TDataSet& t, const QString& Campo) {
-  return t.IndiceCampo(Campo) < 0 ? QString() : t.FieldByName(Campo).AsString();
-}
 // A number column read as its text, with a default for an empty or unreadable one.
 double LeerTexto(const QString& Texto, double Defecto) {
   const QString t = Texto.trimmed();
@@ -72,21 +66,7 @@ void Cancelar(TMemTable& t) {
   }
 }
 
-// The position of a table, kept across a pass over its rows.
-class TPosicion {
-public:
-  explicit TPosicion(TMemTable& t) : m_t(t), m_fila(t.RecNo()) {}
-  ~TPosicion() {
-    if (m_fila >= 0 && m_fila < m_t.RecordCount()) m_t.MoverA(m_fila);
-  }
-
-private:
-  TMemTable& m_t;
-  int m_fila;
-};
-
 bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
-
 
 // One product's change by the purchase, in the order its lines come.
 struct TCambioProducto {
@@ -246,9 +226,8 @@ TValoresLinea CalcularLinea(double Cantidad, double Precio, bool Bulto, const TP
 QString IdNuevoEn(TMemTable& Tabla) {
   QString id = CrearGUID();
   if (!Tabla.Active() || Tabla.IndiceCampo(kId) < 0) return id;
-  const int fila = Tabla.RecNo();
+  TConservarFila fila(Tabla);
   while (Tabla.Locate(kId, id)) id = CrearGUID();
-  if (fila >= 0 && fila < Tabla.RecordCount()) Tabla.MoverA(fila);
   return id;
 }
 
@@ -309,11 +288,6 @@ void AgregarLineaCompra(TMemTable& ComprasItems, const QString& IdCompra, const 
 }
 
 // --- Taxes and totals ---------------------------------------------------------------------------
-
-
-
-
-
 
 bool TotalDifiere(double Escrito, double Calculado) {
   return RedondearDecimales(2, Escrito) != RedondearDecimales(2, Calculado);
@@ -525,7 +499,7 @@ TResultadoCompra GuardarCompra(const TCabeceraCompra& c, TMemTable& Compras, TMe
 
     cambios = CambiosDeProductos(c, ComprasItems, Productos, signo);
     {
-      TPosicion pos(ComprasItems);
+      TConservarFila pos(ComprasItems);
       ComprasItems.DisableControls();
       try {
         for (ComprasItems.First(); !ComprasItems.Eof(); ComprasItems.Next()) {
@@ -559,7 +533,7 @@ TResultadoCompra GuardarCompra(const TCabeceraCompra& c, TMemTable& Compras, TMe
     }
 
     if (SumarImpuestos(ImpuestosXCompra) > 0) {
-      TPosicion pos(ImpuestosXCompra);
+      TConservarFila pos(ImpuestosXCompra);
       for (ImpuestosXCompra.First(); !ImpuestosXCompra.Eof(); ImpuestosXCompra.Next()) {
         ImpuestosXCompra.Edit();
         Poner(ImpuestosXCompra, QStringLiteral("idCompra"), c.IdCompra);

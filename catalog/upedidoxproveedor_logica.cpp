@@ -1,5 +1,6 @@
 #include "catalog/upedidoxproveedor_logica.h"
 
+#include "catalog/ucampos_compra.h"
 #include "data/fechahora.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace {
+
+using campos_compra::Poner;
 
 const QString kSalto = QStringLiteral("\r\n");
 
@@ -37,14 +40,7 @@ double Numero(TDataSet& Datos, const QString& Columna, double Defecto) {
   return ok ? d : Defecto;
 }
 
-void Poner(TMemTable& Tabla, const QString& Columna, const QVariant& Valor) {
-  if (Tabla.IndiceCampo(Columna) >= 0) Tabla.FieldByName(Columna).SetValue(Valor);
-}
-
 bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
-
-
-
 
 void PrepararConVisibles(const QString& Tabla, TMemTable& Destino,
                          const std::vector<std::tuple<QString, TTipoCampo, int>>& Visibles) {
@@ -209,10 +205,6 @@ void PrepararTablaImpuestos(TMemTable& ImpuestosXCompra) {
                        {QStringLiteral("__rPorc"), TTipoCampo::Flotante, 0},
                        {QStringLiteral("__idTipoImpuesto"), TTipoCampo::Entero, 0}});
 }
-
-
-
-
 
 double CalcularTotal(const QString& SubTotal, const QString& Descuentos, const QString& Impuestos) {
   return TextoAFloatDef(Impuestos, 0) + TextoAFloatDef(SubTotal, 0) - TextoAFloatDef(Descuentos, 0);

@@ -1,5 +1,6 @@
 #include "catalog/urecepciondestock_logica.h"
 
+#include "catalog/ucampos_compra.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/fechahora.h"
 #include "data/globales.h"
@@ -17,13 +18,12 @@
 
 namespace {
 
+using campos_compra::Poner;
+using campos_compra::Texto;
+
 const QString kMarco = QStringLiteral("   ");
 const QString kSalto = QStringLiteral("\r\n");
 
-QString LeerTexto(TDataSet& Fila, const char* Campo) {
-  const std::optional<TCampo> c = Fila.FindField(QLatin1String(Campo));
-  return c ? c->AsString() : QString();
-}
 double LeerNumero(TDataSet& Fila, const char* Campo) {
   const std::optional<TCampo> c = Fila.FindField(QLatin1String(Campo));
   return c ? c->AsFloat() : 0.0;
@@ -31,10 +31,6 @@ double LeerNumero(TDataSet& Fila, const char* Campo) {
 qint64 LeerEntero(TDataSet& Fila, const char* Campo) {
   const std::optional<TCampo> c = Fila.FindField(QLatin1String(Campo));
   return c ? c->AsInteger() : 0;
-}
-
-void Poner(TMemTable& Tabla, const char* Campo, const QVariant& Valor) {
-  if (Tabla.IndiceCampo(QLatin1String(Campo)) >= 0) Tabla.FieldByName(QLatin1String(Campo)).SetValue(Valor);
 }
 
 QString ErrorGuardar(const QString& Motivo) { return QString::fromUtf8(kErrorGuardarRecepcion) + kSalto + Motivo; }
@@ -72,15 +68,15 @@ QString ProveedorEnMarco(const QString& Nombre) {
 
 TOrdenDeCompra TOrdenDeCompra::DesdeFila(TDataSet& Fila) {
   TOrdenDeCompra o;
-  o.Carga = LeerTexto(Fila, "fCarga");
-  o.Comprobante = EnMarcoRecepcion(LeerTexto(Fila, "Comprobante"));
-  o.Cuit = EnMarcoRecepcion(LeerTexto(Fila, "sCuit"));
-  o.FechaDocumento = EnMarcoRecepcion(LeerTexto(Fila, "fDocumento"));
-  o.id = LeerTexto(Fila, "id");
+  o.Carga = Texto(Fila, "fCarga");
+  o.Comprobante = EnMarcoRecepcion(Texto(Fila, "Comprobante"));
+  o.Cuit = EnMarcoRecepcion(Texto(Fila, "sCuit"));
+  o.FechaDocumento = EnMarcoRecepcion(Texto(Fila, "fDocumento"));
+  o.id = Texto(Fila, "id");
   o.Numero = EnMarcoRecepcion(QString::number(LeerEntero(Fila, "idNumDoc")));
   o.PV = LeerEntero(Fila, "idPV");
-  o.TipoDoc = LeerTexto(Fila, "idTipoDoc");
-  o.Proveedor = ProveedorEnMarco(LeerTexto(Fila, "sRazonSocial"));
+  o.TipoDoc = Texto(Fila, "idTipoDoc");
+  o.Proveedor = ProveedorEnMarco(Texto(Fila, "sRazonSocial"));
   o.TotalBruto = LeerNumero(Fila, "rTotBruto");
   return o;
 }
@@ -93,11 +89,11 @@ TOrdenDeCompraItem TOrdenDeCompraItem::DesdeFila(TDataSet& Fila) {
   TOrdenDeCompraItem i;
   i.Cantidad = LeerNumero(Fila, "rCantidad");
   i.Maximo = std::max(i.Cantidad, LeerNumero(Fila, "rCantidadOriginal"));
-  i.id = LeerTexto(Fila, "id");
+  i.id = Texto(Fila, "id");
   i.NumeroLinea = LeerEntero(Fila, "idNumLinea");
   i.PrecioU = LeerNumero(Fila, "rPrecioU");
-  i.CodigoProducto = LeerTexto(Fila, "sCodProducto");
-  i.Producto = LeerTexto(Fila, "sProducto");
+  i.CodigoProducto = Texto(Fila, "sCodProducto");
+  i.Producto = Texto(Fila, "sProducto");
   return i;
 }
 
@@ -269,8 +265,8 @@ TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const
     cabecera.LoadFromDataSet(Compra);
     cabecera.First();
     idCompra = cabecera.FieldByName(QStringLiteral("id")).AsString();
-    const bool afectaStock = LeerTexto(cabecera, "bAfectarStock").trimmed().toUpper() == QLatin1String("T");
-    const bool anulada = LeerTexto(cabecera, "bAnulado").trimmed().toUpper() == QLatin1String("T");
+    const bool afectaStock = Texto(cabecera, "bAfectarStock").trimmed().toUpper() == QLatin1String("T");
+    const bool anulada = Texto(cabecera, "bAnulado").trimmed().toUpper() == QLatin1String("T");
     const qint64 signo = cabecera.FindField(QStringLiteral("iAplicStock")) &&
                                  !cabecera.FieldByName(QStringLiteral("iAplicStock")).IsNull()
                              ? cabecera.FieldByName(QStringLiteral("iAplicStock")).AsInteger()
@@ -285,7 +281,7 @@ TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const
                  {}, 1);
 
     cabecera.Edit();
-    Poner(cabecera, "idTipoDoc", CodigoDocumentoRecibido(LeerTexto(cabecera, "idTipoDoc"), Documento.Letra));
+    Poner(cabecera, "idTipoDoc", CodigoDocumentoRecibido(Texto(cabecera, "idTipoDoc"), Documento.Letra));
     Poner(cabecera, "idPV", Documento.PV.trimmed().toLongLong());
     Poner(cabecera, "idNumDoc", Documento.Numero.trimmed().toLongLong());
     Poner(cabecera, "fDocumento", FechaAISOUTC(TFechaHora::Desde(Documento.Fecha)));
@@ -313,9 +309,9 @@ TResultadoRecepcion GuardarRecepcion(TMemTable& Compra, TMemTable& Lineas, const
       lote.Agregar(SentenciaActualizarRegistroLocal(QStringLiteral("ComprasItems"), QStringLiteral("id"), lineas),
                    prefijo, 1);
 
-      const QString producto = LeerTexto(lineas, "idProducto").trimmed();
+      const QString producto = Texto(lineas, "idProducto").trimmed();
       const double cambio = (item.Cantidad - guardada) * double(signo);
-      if (!afectaStock || anulada || producto.isEmpty() || LeerTexto(lineas, "idDeposito").trimmed() != deposito ||
+      if (!afectaStock || anulada || producto.isEmpty() || Texto(lineas, "idDeposito").trimmed() != deposito ||
           std::abs(cambio) < 1e-9)
         continue;
       // A product no longer in the file has no stock to change.

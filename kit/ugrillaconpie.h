@@ -50,6 +50,17 @@ struct TColumnaGrilla {
   bool Editable = false;
 };
 
+// A column of a field, with its title, display mask and footer; the other settings as they come.
+inline TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
+                              TPieColumna Pie = TPieColumna::Ninguno) {
+  TColumnaGrilla c;
+  c.Campo = Campo;
+  c.Titulo = Titulo;
+  c.Mascara = Mascara;
+  c.Pie = Pie;
+  return c;
+}
+
 // The value typed into an editable cell of a number column: '.' or ',' as the decimal point (the
 // last one when both appear, the others taken as grouping), blanks ignored; an empty text is null.
 // False when the text is not a number.

@@ -6,17 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-TColumnaGrilla Columna(const char* Campo, const char* Titulo) {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QLatin1String(Titulo);
-  return c;
-}
-
-}  // namespace
-
 TBusquedaLista CrearBusquedaLista(QWidget* Ventana, bool SoloActivos, std::function<void()> Mostrar) {
   TBusquedaLista b;
   b.lblBuscar = new QLabel(QStringLiteral("Filtrar por Nombre"), Ventana);

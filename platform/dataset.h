@@ -126,3 +126,19 @@ private:
   bool m_eof = true;
   bool m_bof = true;
 };
+
+// Keeps a data set's current row across a pass over its rows: when this goes out of scope the
+// data set moves back to the row it was on, if that row still exists.
+class TConservarFila {
+public:
+  explicit TConservarFila(TDataSet& Datos) : m_datos(Datos), m_fila(Datos.RecNo()) {}
+  ~TConservarFila() {
+    if (m_fila >= 0 && m_fila < m_datos.RecordCount()) m_datos.MoverA(m_fila);
+  }
+  TConservarFila(const TConservarFila&) = delete;
+  TConservarFila& operator=(const TConservarFila&) = delete;
+
+private:
+  TDataSet& m_datos;
+  int m_fila;
+};

@@ -1,17 +1,8 @@
 #pragma once
-// A grid column of the account windows: field, title, display mask and footer.
+// Grid columns of the account windows: check boxes and balance colours (the plain column is
+// the grid's own Columna).
 
 #include "kit/ugrillaconpie.h"
-
-inline TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
-                              TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  c.Pie = Pie;
-  return c;
-}
 
 // A 'T'/'F' field shown as a check box.
 inline TColumnaGrilla Casilla(const QString& Campo, const QString& Titulo) {

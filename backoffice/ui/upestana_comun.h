@@ -9,11 +9,7 @@
 
 inline TColumnaGrilla ColumnaPestana(const char* Campo, const char* Titulo, const char* Mascara = "",
                                      TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = QLatin1String(Mascara);
-  c.Pie = Pie;
+  TColumnaGrilla c = Columna(QLatin1String(Campo), QString::fromUtf8(Titulo), QLatin1String(Mascara), Pie);
   c.PieNegrita = Pie != TPieColumna::Ninguno;
   return c;
 }

@@ -54,14 +54,6 @@ TEditarProductoListPrecios& EditorInstalado() {
 // The tick the grid draws: the list's own 'T'/'F' column beside Seleccionado, both kept together.
 const QString kTilde = QStringLiteral("Tilde");
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo, const QString& Mascara = {}) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  return c;
-}
-
 template <class T>
 T* Nombrado(T* w, const char* Nombre) {
   w->setObjectName(QLatin1String(Nombre));
@@ -348,19 +340,19 @@ void TfrmListPrecios::MostrarProductos() {
     return;
   }
   const QString importe = FormatoImporte();
-  TColumnaGrilla tilde = Col(kTilde, QString());
+  TColumnaGrilla tilde = Columna(kTilde, QString());
   tilde.Casilla = true;
-  TColumnaGrilla margen = Col(QStringLiteral("MargenReal"), QStringLiteral("Margen"), QStringLiteral("#.##"));
-  TColumnaGrilla nuevo = Col(QStringLiteral("PrecioNuevo"), QStringLiteral("Precio Nuevo"), QStringLiteral("#.##"));
+  TColumnaGrilla margen = Columna(QStringLiteral("MargenReal"), QStringLiteral("Margen"), QStringLiteral("#.##"));
+  TColumnaGrilla nuevo = Columna(QStringLiteral("PrecioNuevo"), QStringLiteral("Precio Nuevo"), QStringLiteral("#.##"));
   nuevo.Editable = true;
   nuevo.TituloNegrita = true;
-  dbgProductos->AsignarDatos(&sqlqyProductos, {tilde, Col(QStringLiteral("Codigo"), QStringLiteral("Codigo")),
-                                               Col(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
-                                               Col(QStringLiteral("Proveedor"), QStringLiteral("Proveedor")),
-                                               Col(QStringLiteral("CostoU"), QStringLiteral("Costo Actual"), importe),
-                                               Col(QStringLiteral("CostoSinIVA"), QStringLiteral("Costo Sin IVA"), importe),
-                                               Col(QStringLiteral("UltCompra"), QStringLiteral("Ultima Compra"), importe),
-                                               Col(QStringLiteral("Precio"), QStringLiteral("Precio Actual"), QStringLiteral("#,##0.00")),
+  dbgProductos->AsignarDatos(&sqlqyProductos, {tilde, Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo")),
+                                               Columna(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+                                               Columna(QStringLiteral("Proveedor"), QStringLiteral("Proveedor")),
+                                               Columna(QStringLiteral("CostoU"), QStringLiteral("Costo Actual"), importe),
+                                               Columna(QStringLiteral("CostoSinIVA"), QStringLiteral("Costo Sin IVA"), importe),
+                                               Columna(QStringLiteral("UltCompra"), QStringLiteral("Ultima Compra"), importe),
+                                               Columna(QStringLiteral("Precio"), QStringLiteral("Precio Actual"), QStringLiteral("#,##0.00")),
                                                margen, nuevo});
   dbgProductos->setColumnWidth(1, 64);
   dbgProductos->AsignarEstiloCelda([](int, const QString& Campo, QColor& Fondo, QColor& Texto) {

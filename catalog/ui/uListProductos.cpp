@@ -53,16 +53,8 @@ namespace {
 const QString kTilde = QStringLiteral("Tilde");
 const QString kSeleccionado = QStringLiteral("Seleccionado");
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo, const QString& Mascara = {}) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  return c;
-}
-
 TColumnaGrilla Casilla(const QString& Campo, const QString& Titulo) {
-  TColumnaGrilla c = Col(Campo, Titulo);
+  TColumnaGrilla c = Columna(Campo, Titulo);
   c.Casilla = true;
   return c;
 }
@@ -581,24 +573,24 @@ void TfrmListProductos::MostrarProductos() {
   const int listas = qMax(1, iCantidadListasDePrecios);
   const QString importe = QStringLiteral("#,##0.00");
   std::vector<TColumnaGrilla> c;
-  TColumnaGrilla color = Col(QStringLiteral("sColor"), QString());
+  TColumnaGrilla color = Columna(QStringLiteral("sColor"), QString());
   color.SinTexto = true;
   c.push_back(color);
   c.push_back(Casilla(kTilde, QString()));
-  c.push_back(Col(QStringLiteral("Codigo"), QStringLiteral("Codigo")));
-  c.push_back(Col(QStringLiteral("EAN"), QStringLiteral("Cod. Barra")));
-  c.push_back(Col(QStringLiteral("Nombre"), QStringLiteral("Nombre")));
-  c.push_back(Col(QStringLiteral("Familia"), QStringLiteral("Familia")));
-  c.push_back(Col(QStringLiteral("Precio"), QStringLiteral("Precio"), importe));
+  c.push_back(Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo")));
+  c.push_back(Columna(QStringLiteral("EAN"), QStringLiteral("Cod. Barra")));
+  c.push_back(Columna(QStringLiteral("Nombre"), QStringLiteral("Nombre")));
+  c.push_back(Columna(QStringLiteral("Familia"), QStringLiteral("Familia")));
+  c.push_back(Columna(QStringLiteral("Precio"), QStringLiteral("Precio"), importe));
   for (int i = 2; i <= qMin(9, listas); ++i)
-    c.push_back(Col(QStringLiteral("Precio%1").arg(i), QStringLiteral("Precio%1").arg(i), importe));
+    c.push_back(Columna(QStringLiteral("Precio%1").arg(i), QStringLiteral("Precio%1").arg(i), importe));
   if (!SinPermisoStock) {
-    c.push_back(Col(QStringLiteral("Stock"), QStringLiteral("Stock"), QStringLiteral("0.00")));
-    c.push_back(Col(QStringLiteral("Stock Minimo"), QStringLiteral("Stock Minimo"), QStringLiteral("0.00")));
+    c.push_back(Columna(QStringLiteral("Stock"), QStringLiteral("Stock"), QStringLiteral("0.00")));
+    c.push_back(Columna(QStringLiteral("Stock Minimo"), QStringLiteral("Stock Minimo"), QStringLiteral("0.00")));
   }
   c.push_back(Casilla(QStringLiteral("Activo"), QStringLiteral("Activo")));
   if (EsPaisArgentina(sPais)) c.push_back(Casilla(QStringLiteral("RG 5329/23"), QStringLiteral("RG 5329/23")));
-  c.push_back(Col(QStringLiteral("Neto"), QStringLiteral("Neto"), importe));
+  c.push_back(Columna(QStringLiteral("Neto"), QStringLiteral("Neto"), importe));
   dbgProductos->AsignarDatos(&sqlqyProductos, c);
   // A product's own colour is its row's background, with the text that reads on it.
   if (m_columnas.Color) {

@@ -45,13 +45,6 @@ T* Nombrado(T* w, const char* Nombre) {
   return w;
 }
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  return c;
-}
-
 QToolButton* BotonDeAccion(QWidget* Padre, QAction* Accion, const char* Nombre) {
   auto* b = Nombrado(new QToolButton(Padre), Nombre);
   b->setDefaultAction(Accion);
@@ -303,11 +296,11 @@ void TfrmListProveedores::MostrarProveedores() {
   }
   dbgProveedores->AsignarDatos(
       &sqlqyProveedores,
-      {Col(QStringLiteral("Codigo"), QStringLiteral("Codigo")), Col(QStringLiteral("RazonSocial"), QStringLiteral("Razon Social")),
-       Col(QStringLiteral("Tipo"), QStringLiteral("Tipo")), Col(QStringLiteral("Condicion"), QStringLiteral("Condicion")),
-       Col(QStringLiteral("CUIT"), NombreIdentificacionTributaria()),
-       Col(QStringLiteral("Localidad"), QStringLiteral("Localidad")), Col(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
-       Col(QStringLiteral("eMail"), QStringLiteral("eMail"))});
+      {Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo")), Columna(QStringLiteral("RazonSocial"), QStringLiteral("Razon Social")),
+       Columna(QStringLiteral("Tipo"), QStringLiteral("Tipo")), Columna(QStringLiteral("Condicion"), QStringLiteral("Condicion")),
+       Columna(QStringLiteral("CUIT"), NombreIdentificacionTributaria()),
+       Columna(QStringLiteral("Localidad"), QStringLiteral("Localidad")), Columna(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
+       Columna(QStringLiteral("eMail"), QStringLiteral("eMail"))});
   dbgProveedores->AjustarColumnas();
   if (!sqlqyProveedores.IsEmpty()) {
     sqlqyProveedores.First();

@@ -50,16 +50,6 @@ T* Nombrado(T* w, const char* Nombre) {
   return w;
 }
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
-                   TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  c.Pie = Pie;
-  return c;
-}
-
 // Selected rows read on the theme's selection colour.
 void ColorSeleccion(QWidget* w) {
   QPalette p = w->palette();
@@ -366,9 +356,9 @@ void TfrmNuevaCompra::FormShow() {
                                            "sRazonSocial"),
                             Proveedores, &error))
       throw Excepcion(error);
-    dbgProveedores->AsignarDatos(&Proveedores, {Col(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
-                                                Col(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
-                                                Col(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
+    dbgProveedores->AsignarDatos(&Proveedores, {Columna(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
+                                                Columna(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
+                                                Columna(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
     m_proveedorMostrado = QStringLiteral("\x01");
     Proveedores.First();
     dsProveedoresDataChange();
@@ -376,11 +366,11 @@ void TfrmNuevaCompra::FormShow() {
     if (!CargarQueryDesdeFS(QStringLiteral("SELECT * FROM Productos WHERE DeletedOn IS NULL ORDER BY sNombre"),
                             *sqlqyProductos, &error))
       throw Excepcion(error);
-    std::vector<TColumnaGrilla> columnas = {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
-                                            Col(QStringLiteral("sNombre"), QStringLiteral("Producto"))};
+    std::vector<TColumnaGrilla> columnas = {Columna(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
+                                            Columna(QStringLiteral("sNombre"), QStringLiteral("Producto"))};
     if (verStock)
-      columnas.push_back(Col(QStringLiteral("rStock"), QStringLiteral("Stock Actual"), QStringLiteral("#,##0.00")));
-    columnas.push_back(Col(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00")));
+      columnas.push_back(Columna(QStringLiteral("rStock"), QStringLiteral("Stock Actual"), QStringLiteral("#,##0.00")));
+    columnas.push_back(Columna(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00")));
     dbgProductos->AsignarDatos(sqlqyProductos.get(), columnas);
     sqlqyProductos->First();
 
@@ -410,10 +400,10 @@ void TfrmNuevaCompra::FormShow() {
                             Impuestos, &error))
       throw Excepcion(error);
     CargarImpuestos(Impuestos, ImpuestosXCompra, IdCompra, VersionParametros);
-    TColumnaGrilla monto = Col(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
+    TColumnaGrilla monto = Columna(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
     monto.Editable = true;
     dbgImpuestos->AsignarDatos(&ImpuestosXCompra,
-                               {Col(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
+                               {Columna(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
     cbTipoFacturaChange();
     RecalcularTotales();
 
@@ -613,14 +603,14 @@ void TfrmNuevaCompra::cbTipoFacturaChange() {
   lblProducto->setText(conceptos ? QStringLiteral("Concepto") : QStringLiteral("Producto:"));
   const bool discrimina = Discrimina();
   std::vector<TColumnaGrilla> c;
-  c.push_back(Col(QStringLiteral("rCantidad"), QStringLiteral("Cantidad de Unidades"), QStringLiteral("#0.00")));
+  c.push_back(Columna(QStringLiteral("rCantidad"), QStringLiteral("Cantidad de Unidades"), QStringLiteral("#0.00")));
   if (!conceptos)
-    c.push_back(Col(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad));
-  c.push_back(conceptos ? Col(QStringLiteral("sConcepto"), QStringLiteral("Concepto"))
-                        : Col(QStringLiteral("__sNombre"), QStringLiteral("Nombre")));
-  c.push_back(Col(discrimina ? QStringLiteral("rPrecioNeto") : QStringLiteral("rPrecioU"),
+    c.push_back(Columna(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad));
+  c.push_back(conceptos ? Columna(QStringLiteral("sConcepto"), QStringLiteral("Concepto"))
+                        : Columna(QStringLiteral("__sNombre"), QStringLiteral("Nombre")));
+  c.push_back(Columna(discrimina ? QStringLiteral("rPrecioNeto") : QStringLiteral("rPrecioU"),
                   QStringLiteral("Precio por Unidad"), QStringLiteral("#,##0.00")));
-  c.push_back(Col(discrimina ? QStringLiteral("rNeto") : QStringLiteral("rTotal"), QStringLiteral("Subtotal"),
+  c.push_back(Columna(discrimina ? QStringLiteral("rNeto") : QStringLiteral("rTotal"), QStringLiteral("Subtotal"),
                   QStringLiteral("#,##0.00")));
   dbgComprasItems->AsignarDatos(ComprasItems.Active() ? &ComprasItems : nullptr, c);
 }

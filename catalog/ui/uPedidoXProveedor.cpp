@@ -41,16 +41,6 @@ namespace {
 
 const QString kSalto = QStringLiteral("\r\n");
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
-                   TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  c.Pie = Pie;
-  return c;
-}
-
 template <class T>
 T* Nombrado(T* w, const char* Nombre) {
   w->setObjectName(QLatin1String(Nombre));
@@ -176,12 +166,12 @@ TfrmPedidoXProveedor::TfrmPedidoXProveedor(QWidget* parent) : TfrmBase(parent) {
   pnlListProductos->hide();
 
   for (TGrillaConPie* g : {ProveedoresGrid, ProductosGrid, dbgComprasItems, dbgImpuestos}) ContrasteSeleccion(g);
-  ProveedoresGrid->AsignarDatos(&Proveedores, {Col(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
-                                               Col(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
-                                               Col(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
-  ProductosGrid->AsignarDatos(&Productos, {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
-                                           Col(QStringLiteral("sNombreProducto"), QStringLiteral("Producto")),
-                                           Col(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00"))});
+  ProveedoresGrid->AsignarDatos(&Proveedores, {Columna(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
+                                               Columna(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
+                                               Columna(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
+  ProductosGrid->AsignarDatos(&Productos, {Columna(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
+                                           Columna(QStringLiteral("sNombreProducto"), QStringLiteral("Producto")),
+                                           Columna(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00"))});
 
   for (QLineEdit* e : {edtProveedor, edtProducto, edtCantidad, edtPrecio, edtSubTotal, edtTotDescuentos, edtTotTotal,
                        edtTotImpuestos})
@@ -273,9 +263,9 @@ void TfrmPedidoXProveedor::CargarProveedores() {
   if (!CargarQueryDesdeFS(ConsultaProveedoresPedido(), Proveedores, &error))
     EscribirLogError(UsuarioLogin + QStringLiteral(": PedidoXProveedor/Proveedores ERROR ") + error);
   Proveedores.SetFilterCaseInsensitive(true);
-  ProveedoresGrid->AsignarDatos(&Proveedores, {Col(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
-                                               Col(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
-                                               Col(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
+  ProveedoresGrid->AsignarDatos(&Proveedores, {Columna(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
+                                               Columna(QStringLiteral("sRazonSocial"), QStringLiteral("Nombre")),
+                                               Columna(QStringLiteral("sDomicilio"), QStringLiteral("Domicilio"))});
 }
 
 void TfrmPedidoXProveedor::FormShow() {
@@ -315,11 +305,11 @@ void TfrmPedidoXProveedor::FormShow() {
   }
   dbgComprasItems->AsignarDatos(
       &DetallePedidosXProveedor,
-      {Col(QStringLiteral("rCantidad"), QStringLiteral("Cantidad"), QStringLiteral("#0.00")),
-       Col(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad),
-       Col(QStringLiteral("__sNombre"), QStringLiteral("Nombre")),
-       Col(QStringLiteral("rPrecioU"), QStringLiteral("Precio"), QStringLiteral("#,##0.00")),
-       Col(QStringLiteral("rTotal"), QStringLiteral("Subtotal"), QStringLiteral("#,##0.00"))});
+      {Columna(QStringLiteral("rCantidad"), QStringLiteral("Cantidad"), QStringLiteral("#0.00")),
+       Columna(QStringLiteral("__sCodProducto"), QStringLiteral("Codigo"), {}, TPieColumna::Cantidad),
+       Columna(QStringLiteral("__sNombre"), QStringLiteral("Nombre")),
+       Columna(QStringLiteral("rPrecioU"), QStringLiteral("Precio"), QStringLiteral("#,##0.00")),
+       Columna(QStringLiteral("rTotal"), QStringLiteral("Subtotal"), QStringLiteral("#,##0.00"))});
 
   Impuestos.Close();
   (void)CargarQueryDesdeFS(ConsultaImpuestosPedido(), Impuestos);
@@ -329,9 +319,9 @@ void TfrmPedidoXProveedor::FormShow() {
     EscribirLogError(UsuarioLogin + QStringLiteral(": PedidoXProveedor/ImpuestosXCompra ERROR ") + MensajeDe(e));
   }
   CargarImpuestos(Impuestos, ImpuestosXCompra, IdPedido, VersionParametros);
-  TColumnaGrilla monto = Col(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
+  TColumnaGrilla monto = Columna(QStringLiteral("rMonto"), QStringLiteral("Monto"), QStringLiteral("#,##0.00"));
   monto.Editable = true;
-  dbgImpuestos->AsignarDatos(&ImpuestosXCompra, {Col(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
+  dbgImpuestos->AsignarDatos(&ImpuestosXCompra, {Columna(QStringLiteral("__sImpuesto"), QStringLiteral("Impuesto")), monto});
   CalcularImpuestos();
   CalcularTotales();
   AcomodarInterfazAlOperador();
@@ -399,9 +389,9 @@ void TfrmPedidoXProveedor::CargarProductosProveedor() {
   Productos.Open();
   Productos.SetFilterCaseInsensitive(true);
   Productos.First();
-  ProductosGrid->AsignarDatos(&Productos, {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
-                                           Col(QStringLiteral("sNombreProducto"), QStringLiteral("Producto")),
-                                           Col(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00"))});
+  ProductosGrid->AsignarDatos(&Productos, {Columna(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
+                                           Columna(QStringLiteral("sNombreProducto"), QStringLiteral("Producto")),
+                                           Columna(QStringLiteral("rCostoU"), QStringLiteral("Costo"), QStringLiteral("#,##0.00"))});
   IdProveedorCargado = id;
 }
 

@@ -16,14 +16,6 @@
 
 namespace {
 
-TColumnaGrilla Col(const QString& Campo, const QString& Titulo, const QString& Mascara = {}) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  return c;
-}
-
 QString NombreEdit(const QString& Tipo) {
   if (Tipo == QLatin1String("O")) return QStringLiteral("edtProductoOpcionales");
   if (Tipo == QLatin1String("A")) return QStringLiteral("edtProductoAdicionales");
@@ -56,12 +48,12 @@ TComposicionProducto::TComposicionProducto(const QString& Tipo, QWidget* parent)
 
   dbgMovStockItems = new TGrillaConPie(this);
   dbgMovStockItems->setObjectName(NombreGrilla(Tipo));
-  TColumnaGrilla cantidad = Col(QStringLiteral("rCantidad"), QStringLiteral("Cantidad"), QStringLiteral("0.00"));
+  TColumnaGrilla cantidad = Columna(QStringLiteral("rCantidad"), QStringLiteral("Cantidad"), QStringLiteral("0.00"));
   cantidad.Editable = true;
-  TColumnaGrilla activo = Col(QStringLiteral("bActivo"), QStringLiteral("Activo"));
+  TColumnaGrilla activo = Columna(QStringLiteral("bActivo"), QStringLiteral("Activo"));
   activo.Casilla = true;
   dbgMovStockItems->AsignarDatos(&Logica.Filas,
-                                 {Col(QStringLiteral("sNombre"), QStringLiteral("Producto")), cantidad, activo});
+                                 {Columna(QStringLiteral("sNombre"), QStringLiteral("Producto")), cantidad, activo});
   dbgMovStockItems->PermitirEdicion(true);
   dbgMovStockItems->installEventFilter(this);
   dbgMovStockItems->viewport()->installEventFilter(this);
@@ -116,10 +108,10 @@ void TComposicionProducto::MostrarDesplegable(bool Mostrar) {
     // The list follows the products only while it is open: a closed one costs them nothing.
     if (!m_desplegable) {
       ProductosGrid->AsignarDatos(
-          m_busqueda, {Col(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
-                       Col(QStringLiteral("sNombre"), QStringLiteral("Producto")),
-                       Col(QStringLiteral("rPrecioU"), QStringLiteral("Precio Unit."), QStringLiteral("$ #,##0.00")),
-                       Col(QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##"))});
+          m_busqueda, {Columna(QStringLiteral("sCodProducto"), QStringLiteral("Codigo")),
+                       Columna(QStringLiteral("sNombre"), QStringLiteral("Producto")),
+                       Columna(QStringLiteral("rPrecioU"), QStringLiteral("Precio Unit."), QStringLiteral("$ #,##0.00")),
+                       Columna(QStringLiteral("rStock"), QStringLiteral("Stock"), QStringLiteral("#,##0.##"))});
     } else {
       ProductosGrid->Refrescar();
     }

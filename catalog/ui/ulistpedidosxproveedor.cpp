@@ -27,14 +27,6 @@ T* Nombrado(T* w, const char* Nombre) {
   return w;
 }
 
-TColumnaGrilla Col(const char* Campo, const char* Titulo, const char* Mascara = "") {
-  TColumnaGrilla c;
-  c.Campo = QLatin1String(Campo);
-  c.Titulo = QLatin1String(Titulo);
-  c.Mascara = QLatin1String(Mascara);
-  return c;
-}
-
 TGrillaConPie* Grilla(QWidget* Padre, const char* Nombre) {
   auto* g = Nombrado(new TGrillaConPie(Padre), Nombre);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,7 +67,7 @@ bool Recargar(TGrillaConPie* Grid, TMemTable& Tabla, const QString& Sql, std::ve
 }
 
 std::vector<TColumnaGrilla> ColumnasProveedores() {
-  return {Col("sCodProveedor", "Codigo"), Col("sRazonSocial", "Nombre"), Col("sDomicilio", "Domicilio")};
+  return {Columna("sCodProveedor", "Codigo"), Columna("sRazonSocial", "Nombre"), Columna("sDomicilio", "Domicilio")};
 }
 
 }  // namespace
@@ -167,9 +159,9 @@ void TfrmListPedidosPorProveedor::CargarPedidos() {
   MostrarProveedorActual();
   const QString id = Proveedores.FieldByName(QStringLiteral("id")).AsString();
   if (!Recargar(dbgPedidos, PedidosXProveedor, SentenciaPedidosDeProveedor(id),
-                {Col("Creacion", "Fecha"), Col("sEstado", "Estado"), Col("rTotBruto", "Total", "#0.00"),
-                 Col("rTotImpuestos", "Impuestos", "#0.00"), Col("rTotDescuento", "Descuentos", "#0.00"),
-                 Col("Entrega", "Fecha de Entrega")})) {
+                {Columna("Creacion", "Fecha"), Columna("sEstado", "Estado"), Columna("rTotBruto", "Total", "#0.00"),
+                 Columna("rTotImpuestos", "Impuestos", "#0.00"), Columna("rTotDescuento", "Descuentos", "#0.00"),
+                 Columna("Entrega", "Fecha de Entrega")})) {
     dbgDetallePedidos->AsignarDatos(nullptr, {});
     DetallePedidosXProveedor.Close();
     return;
@@ -190,9 +182,9 @@ void TfrmListPedidosPorProveedor::CargarDetalle() {
     return;
   const QString id = PedidosXProveedor.FieldByName(QStringLiteral("id")).AsString();
   if (!Recargar(dbgDetallePedidos, DetallePedidosXProveedor, SentenciaDetallePedido(id),
-                {Col("idNumLinea", "Numero"), Col("Producto", "Producto"), Col("rCantidad", "Cantidad"),
-                 Col("rTotal", "Total", "#0.00"), Col("rImpuestos", "Impuestos", "#0.00"),
-                 Col("rDescuentos", "Descuentos", "#0.00")}))
+                {Columna("idNumLinea", "Numero"), Columna("Producto", "Producto"), Columna("rCantidad", "Cantidad"),
+                 Columna("rTotal", "Total", "#0.00"), Columna("rImpuestos", "Impuestos", "#0.00"),
+                 Columna("rDescuentos", "Descuentos", "#0.00")}))
     return;
   if (!DetallePedidosXProveedor.IsEmpty()) DetallePedidosXProveedor.First();
 }

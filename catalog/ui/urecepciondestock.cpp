@@ -71,6 +71,27 @@ double EscalaRecepcion(const QWidget* Ventana) {
   return Ventana ? Ventana->logicalDpiX() / 96.0 : 1.0;
 }
 
+QListWidget* CrearListaRecepcion(QWidget* Ventana, QBoxLayout* Raiz, const char* Nombre,
+                                 TDelegadoRecepcion::TTextos Textos, const std::array<int, 4>* Anchos) {
+  auto* lista = new QListWidget(Ventana);
+  lista->setObjectName(QLatin1String(Nombre));
+  lista->setSelectionMode(QAbstractItemView::SingleSelection);
+  lista->setUniformItemSizes(true);
+  lista->setItemDelegate(new TDelegadoRecepcion(lista, std::move(Textos), Anchos, EscalaRecepcion(Ventana)));
+  auto* cuerpo = new QVBoxLayout;
+  cuerpo->setContentsMargins(12, 4, 12, 8);
+  cuerpo->addWidget(lista);
+  Raiz->addLayout(cuerpo, 1);
+  return lista;
+}
+
+int FilaElegidaRecepcion(const QListWidget* Lista, int Cantidad) {
+  const QList<QListWidgetItem*> elegidos = Lista->selectedItems();
+  if (elegidos.isEmpty()) return -1;
+  const int fila = Lista->row(elegidos.first());
+  return fila >= 0 && fila < Cantidad ? fila : -1;
+}
+
 // --- The window ----------------------------------------------------------------------------------------
 
 TfrmRecepcionDeStock::TfrmRecepcionDeStock(QWidget* parent) : QDialog(parent) {
@@ -110,21 +131,7 @@ TfrmRecepcionDeStock::TfrmRecepcionDeStock(QWidget* parent) : QDialog(parent) {
   filtro->addWidget(btnEditar);
   raiz->addLayout(filtro);
 
-  lbOrdenes = new QListWidget(this);
-  lbOrdenes->setObjectName(QStringLiteral("lbOrdenes"));
-  lbOrdenes->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbOrdenes->setUniformItemSizes(true);
-  lbOrdenes->setItemDelegate(new TDelegadoRecepcion(
-      lbOrdenes,
-      [this](int Fila) -> std::pair<std::array<QString, 4>, QString> {
-        if (Fila < 0 || Fila >= Ordenes.size()) return {};
-        return {Ordenes.at(Fila).Columnas(), Ordenes.at(Fila).Importe()};
-      },
-      &Anchos, EscalaRecepcion(this)));
-  auto* cuerpo = new QVBoxLayout;
-  cuerpo->setContentsMargins(12, 4, 12, 8);
-  cuerpo->addWidget(lbOrdenes);
-  raiz->addLayout(cuerpo, 1);
+  lbOrdenes = CrearListaRecepcion(this, raiz, "lbOrdenes", TextosRecepcion(&Ordenes), &Anchos);
 
   actCancelar =
       CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
@@ -161,10 +168,8 @@ void TfrmRecepcionDeStock::FormCreate() {
 }
 
 const TOrdenDeCompra* TfrmRecepcionDeStock::OrdenSeleccionada() const {
-  const QList<QListWidgetItem*> elegidos = lbOrdenes->selectedItems();
-  if (elegidos.isEmpty()) return nullptr;
-  const int fila = lbOrdenes->row(elegidos.first());
-  return fila >= 0 && fila < Ordenes.size() ? &Ordenes.at(fila) : nullptr;
+  const int fila = FilaElegidaRecepcion(lbOrdenes, int(Ordenes.size()));
+  return fila >= 0 ? &Ordenes.at(fila) : nullptr;
 }
 
 void TfrmRecepcionDeStock::MostrarCompras() {
@@ -179,13 +184,7 @@ void TfrmRecepcionDeStock::MostrarCompras() {
     return;
   }
   Ordenes = leidas;
-  QList<std::array<QString, 4>> filas;
-  for (const TOrdenDeCompra& o : Ordenes) filas.append(o.Columnas());
-  const QFontMetrics medida(lbOrdenes->font());
-  Anchos = AnchosColumnasRecepcion(filas, [&](const QString& t) { return medida.horizontalAdvance(t); });
-  for (const TOrdenDeCompra& o : Ordenes) lbOrdenes->addItem(o.id);
-  lbOrdenes->clearSelection();
-  lbOrdenes->viewport()->update();
+  LlenarListaRecepcion(lbOrdenes, Ordenes, Anchos);
   lbOrdenesSelectionChange();
 }
 

@@ -9,15 +9,17 @@
 #include "platform/memtable.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QList>
+#include <QListWidget>
 #include <QStyledItemDelegate>
 #include <array>
 #include <functional>
 
 class QAction;
+class QBoxLayout;
 class QDateEdit;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTimer;
 class TMostrovaLiteFormFooter;
@@ -45,6 +47,38 @@ private:
 
 // The screen's scale against 96 dpi: the main window's when there is one, else the widget's own.
 double EscalaRecepcion(const QWidget* Ventana);
+
+// The texts TDelegadoRecepcion draws for a row of Filas (a list of rows with Columnas() and
+// Importe()); nothing for a row past its end. Filas must outlive the list that draws them.
+template <class TFila>
+TDelegadoRecepcion::TTextos TextosRecepcion(const QList<TFila>* Filas) {
+  return [Filas](int Fila) -> std::pair<std::array<QString, 4>, QString> {
+    if (Fila < 0 || Fila >= Filas->size()) return {};
+    return {Filas->at(Fila).Columnas(), Filas->at(Fila).Importe()};
+  };
+}
+
+// The list of a reception window, named Nombre: one selectable row at a time, drawn by a
+// TDelegadoRecepcion with the column widths in Anchos, in a padded body added to Raiz that takes
+// the window's spare height.
+QListWidget* CrearListaRecepcion(QWidget* Ventana, QBoxLayout* Raiz, const char* Nombre,
+                                 TDelegadoRecepcion::TTextos Textos, const std::array<int, 4>* Anchos);
+
+// Shows the rows in a reception list (one item a row, its text the row's id) after measuring
+// their columns into Anchos with the list's font; none selected.
+template <class TFila>
+void LlenarListaRecepcion(QListWidget* Lista, const QList<TFila>& Filas, std::array<int, 4>& Anchos) {
+  QList<std::array<QString, 4>> columnas;
+  for (const TFila& f : Filas) columnas.append(f.Columnas());
+  const QFontMetrics medida(Lista->font());
+  Anchos = AnchosColumnasRecepcion(columnas, [&](const QString& t) { return medida.horizontalAdvance(t); });
+  for (const TFila& f : Filas) Lista->addItem(f.id);
+  Lista->clearSelection();
+  Lista->viewport()->update();
+}
+
+// The selected row of a reception list showing Cantidad rows; -1 when none is.
+int FilaElegidaRecepcion(const QListWidget* Lista, int Cantidad);
 
 class TfrmRecepcionDeStock : public QDialog {
   Q_OBJECT

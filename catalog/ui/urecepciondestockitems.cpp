@@ -71,21 +71,7 @@ TfrmRecepcionDeStockItems::TfrmRecepcionDeStockItems(QWidget* parent) : QDialog(
   cantidad->addStretch(1);
   raiz->addLayout(cantidad);
 
-  lbItems = new QListWidget(this);
-  lbItems->setObjectName(QStringLiteral("lbItems"));
-  lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbItems->setUniformItemSizes(true);
-  lbItems->setItemDelegate(new TDelegadoRecepcion(
-      lbItems,
-      [this](int Fila) -> std::pair<std::array<QString, 4>, QString> {
-        if (Fila < 0 || Fila >= Items.size()) return {};
-        return {Items.at(Fila).Columnas(), Items.at(Fila).Importe()};
-      },
-      &Anchos, EscalaRecepcion(this)));
-  auto* cuerpo = new QVBoxLayout;
-  cuerpo->setContentsMargins(12, 4, 12, 8);
-  cuerpo->addWidget(lbItems);
-  raiz->addLayout(cuerpo, 1);
+  lbItems = CrearListaRecepcion(this, raiz, "lbItems", TextosRecepcion(&Items), &Anchos);
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {});
@@ -154,20 +140,12 @@ void TfrmRecepcionDeStockItems::Cargar() {
     return;
   }
   Items = leidos;
-  QList<std::array<QString, 4>> filas;
-  for (const TOrdenDeCompraItem& i : Items) filas.append(i.Columnas());
-  const QFontMetrics medida(lbItems->font());
-  Anchos = AnchosColumnasRecepcion(filas, [&](const QString& t) { return medida.horizontalAdvance(t); });
-  for (const TOrdenDeCompraItem& i : Items) lbItems->addItem(i.id);
-  lbItems->clearSelection();
-  lbItems->viewport()->update();
+  LlenarListaRecepcion(lbItems, Items, Anchos);
 }
 
 TOrdenDeCompraItem* TfrmRecepcionDeStockItems::ItemSeleccionado() {
-  const QList<QListWidgetItem*> elegidos = lbItems->selectedItems();
-  if (elegidos.isEmpty()) return nullptr;
-  const int fila = lbItems->row(elegidos.first());
-  return fila >= 0 && fila < Items.size() ? &Items[fila] : nullptr;
+  const int fila = FilaElegidaRecepcion(lbItems, int(Items.size()));
+  return fila >= 0 ? &Items[fila] : nullptr;
 }
 
 void TfrmRecepcionDeStockItems::lbItemsSelectionChange() {

@@ -26,14 +26,6 @@
 
 namespace {
 
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const QString& Mascara = {}) {
-  TColumnaGrilla c;
-  c.Campo = QString::fromUtf8(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = Mascara;
-  return c;
-}
-
 // The columns a list shows: the state only in the preparation list.
 std::vector<TColumnaGrilla> Columnas(TListaDelivery Lista) {
   const QString importe = FormatoImporte();

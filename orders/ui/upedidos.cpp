@@ -29,13 +29,10 @@
 
 namespace {
 
-TColumnaGrilla Columna(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
-                       TPieColumna Pie = TPieColumna::Ninguno) {
-  TColumnaGrilla c;
-  c.Campo = Campo;
-  c.Titulo = Titulo;
-  c.Mascara = Mascara;
-  c.Pie = Pie;
+// The order lists draw their footers bold.
+TColumnaGrilla ColumnaPedido(const QString& Campo, const QString& Titulo, const QString& Mascara = {},
+                             TPieColumna Pie = TPieColumna::Ninguno) {
+  TColumnaGrilla c = Columna(Campo, Titulo, Mascara, Pie);
   c.PieNegrita = Pie != TPieColumna::Ninguno;
   return c;
 }
@@ -227,18 +224,18 @@ void TfrmPedidos::CargarPedidos() {
     EscribirLog(QStringLiteral("Pedidos: ") + error);
   if (!datosAsignados_ && sqlqyPedidos.Active()) {
     dbgPedidos->AsignarDatos(&sqlqyPedidos,
-                             {Columna(QStringLiteral("Origen"), QStringLiteral("Origen")), Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
-                              Columna(QStringLiteral("sObservacion"), QStringLiteral("Observacion")),
-                              Columna(QStringLiteral("Vendedor"), QStringLiteral("Vendedor")),
-                              Columna(QStringLiteral("Cliente"), QStringLiteral("Cliente")),
-                              Columna(QStringLiteral("Direccion"), QStringLiteral("Direccion")),
-                              Columna(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
-                              Columna(QStringLiteral("Cond. Pago"), QStringLiteral("Cond.Pago")),
-                              Columna(QStringLiteral("Cond. Venta"), QStringLiteral("Cond.Venta")),
-                              Columna(QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"), TPieColumna::Suma),
-                              Columna(QStringLiteral("Tipo Pago"), QStringLiteral("Tipo P.")),
-                              Columna(QStringLiteral("Monto Pago"), QStringLiteral("Monto P.")),
-                              Columna(QStringLiteral("Distancia (KM)"), QStringLiteral("Distancia (KM)"))});
+                             {ColumnaPedido(QStringLiteral("Origen"), QStringLiteral("Origen")), ColumnaPedido(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
+                              ColumnaPedido(QStringLiteral("sObservacion"), QStringLiteral("Observacion")),
+                              ColumnaPedido(QStringLiteral("Vendedor"), QStringLiteral("Vendedor")),
+                              ColumnaPedido(QStringLiteral("Cliente"), QStringLiteral("Cliente")),
+                              ColumnaPedido(QStringLiteral("Direccion"), QStringLiteral("Direccion")),
+                              ColumnaPedido(QStringLiteral("Telefono"), QStringLiteral("Telefono")),
+                              ColumnaPedido(QStringLiteral("Cond. Pago"), QStringLiteral("Cond.Pago")),
+                              ColumnaPedido(QStringLiteral("Cond. Venta"), QStringLiteral("Cond.Venta")),
+                              ColumnaPedido(QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"), TPieColumna::Suma),
+                              ColumnaPedido(QStringLiteral("Tipo Pago"), QStringLiteral("Tipo P.")),
+                              ColumnaPedido(QStringLiteral("Monto Pago"), QStringLiteral("Monto P.")),
+                              ColumnaPedido(QStringLiteral("Distancia (KM)"), QStringLiteral("Distancia (KM)"))});
     datosAsignados_ = true;
     EnlazarSeleccion();
   } else {
@@ -268,11 +265,11 @@ void TfrmPedidos::CargarItemsDelPedido() {
   // An empty list empties the items grid: no order has an empty id.
   if (!CargarQueryDesdeFS(ConsultaItemsPedidoBoard(id), sqlqyPedidosItems, &error)) EscribirLog(QStringLiteral("Items: ") + error);
   if (dbgItems->CantidadColumnas() == 0 && sqlqyPedidosItems.Active())
-    dbgItems->AsignarDatos(&sqlqyPedidosItems, {Columna(QStringLiteral("Codigo"), QStringLiteral("Codigo")),
-                                                Columna(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
-                                                Columna(QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00")),
-                                                Columna(QStringLiteral("Precio U."), QStringLiteral("Precio U."), QStringLiteral("#,##0.00")),
-                                                Columna(QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"))});
+    dbgItems->AsignarDatos(&sqlqyPedidosItems, {ColumnaPedido(QStringLiteral("Codigo"), QStringLiteral("Codigo")),
+                                                ColumnaPedido(QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+                                                ColumnaPedido(QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), QStringLiteral("#,##0.00")),
+                                                ColumnaPedido(QStringLiteral("Precio U."), QStringLiteral("Precio U."), QStringLiteral("#,##0.00")),
+                                                ColumnaPedido(QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("#,##0.00"))});
   else dbgItems->Refrescar();
   ActualizarAcciones();
 }

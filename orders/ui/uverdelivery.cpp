@@ -23,14 +23,6 @@
 
 namespace {
 
-TColumnaGrilla Columna(const char* Campo, const char* Titulo, const QString& Mascara = {}) {
-  TColumnaGrilla c;
-  c.Campo = QString::fromUtf8(Campo);
-  c.Titulo = QString::fromUtf8(Titulo);
-  c.Mascara = Mascara;
-  return c;
-}
-
 QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QString& Texto) {
   auto* l = new QLabel(Texto, Padre);
   l->setObjectName(QLatin1String(Nombre));
