@@ -10,41 +10,26 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "platform/memtable.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 #include "tools/nube-local/modelo.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-class TVentanaConAlmacen : public TVentanaPrincipalCatalogo {
-public:
-  explicit TVentanaConAlmacen(TMemTable* Almacen) : almacen_(Almacen) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    return Nombre.compare(QLatin1String("ProductosExtendido"), Qt::CaseInsensitive) == 0 ? almacen_ : nullptr;
-  }
-
-private:
-  TMemTable* almacen_;
-};
-
-class EntornoComposicionDemo : public EntornoNube {
+class EntornoComposicionDemo : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido"}));
+    responderNo = true;  // every question keeps its default answer
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido"}));
     token = TokenNube;
     idEmpresa = QString::fromLatin1(IdEmpresaDemo);
     CreaEstructuraEnDataSet("ProductosExtendido", almacen);
     CargarTablaEnMemoria("ProductosExtendido", almacen);
     CreaEstructuraEnDataSet("Productos", productos);
     CargarTablaEnMemoria("Productos", productos);
-    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConAlmacen>(&almacen));
+    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConTabla>("ProductosExtendido", &almacen));
     sandwich = IdProducto("sCodProducto = '4001'");
   }
   void TearDown() override {
@@ -58,6 +43,5 @@ protected:
   }
 
   TMemTable almacen, productos;
-  std::vector<TSolicitudMensaje> mensajes;
   QString token, sandwich;
 };

@@ -4,7 +4,7 @@
 // test's own stored beside them, the main window's in-memory products installed, and the clock
 // fixed at the moment the test starts (the demo's stock counts are dated by the real clock, and
 // the recalculation counts only lines stored after them).
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 
 #include "catalog/urecepciondestock_logica.h"
 #include "catalog/uventanaprincipalcatalogo.h"
@@ -22,16 +22,10 @@
 #include <vector>
 
 // The main window as far as the reception uses it: its in-memory products.
-class TPrincipalRecepcion : public TVentanaPrincipalCatalogo {
+class TPrincipalRecepcion : public TVentanaConTabla {
 public:
-  explicit TPrincipalRecepcion(TMemTable* Productos) : m_productos(Productos) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    return Nombre.compare(QLatin1String("Productos"), Qt::CaseInsensitive) == 0 ? m_productos : nullptr;
-  }
+  explicit TPrincipalRecepcion(TMemTable* Productos) : TVentanaConTabla(QStringLiteral("Productos"), Productos) {}
   double FactorEscalaPantalla() override { return 1.0; }
-
-private:
-  TMemTable* m_productos;
 };
 
 // One purchase of the test's own.
@@ -55,20 +49,14 @@ struct TLineaRecepcion {
   double Precio = 100;
 };
 
-class EntornoRecepcion : public EntornoNube {
+class EntornoRecepcion : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     const QDateTime ahora = QDateTime::currentDateTime();
     reloj = std::make_unique<TRelojFijo>(QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    ASSERT_NO_FATAL_FAILURE(
-        DescargarTablas({"Productos", "ProductosExtendido", "Proveedores", "Compras", "ComprasItems", "Stockenfecha"}));
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes(
+        {"Productos", "ProductosExtendido", "Proveedores", "Compras", "ComprasItems", "Stockenfecha"}));
     CreaEstructuraEnDataSet("Productos", productos);
     CargarTablaEnMemoria("Productos", productos);
     InstalarVentanaPrincipalCatalogo(std::make_shared<TPrincipalRecepcion>(&productos));
@@ -181,6 +169,4 @@ protected:
   std::unique_ptr<TRelojFijo> reloj;
   TMemTable productos;
   QString proveedor;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
 };

@@ -2,7 +2,7 @@
 // The product list window's fixture: an encrypted database holding the demo account's synchronised
 // catalogue, the cloud's stand-in as the cloud, the questions answered Yes (or No when asked) and
 // kept, and the window opened over the main window's products as the operator meets it.
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 
 #include "catalog/ubalanzaslistado.h"
 #include "data/ganchos.h"
@@ -27,17 +27,11 @@
 inline const char* const kCola = "GASEOSA COLA 2.25 L";  // code 11
 inline const char* const kLima = "GASEOSA LIMA 2.25 L";  // code 12
 
-class EntornoListaProductos : public EntornoNube {
+class EntornoListaProductos : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Familias", "Proveedores"}));
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Familias", "Proveedores"}));
     guardados = {sPais, iCantidadListasDePrecios, SinPermisoStock, VersionParametros};
     VersionParametros = 35;
     sPais = "Argentina";
@@ -98,7 +92,5 @@ protected:
 
   TMemTable productos;
   std::unique_ptr<TfrmListProductos> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
   std::tuple<QString, int, bool, int> guardados;
 };

@@ -6,7 +6,7 @@
 #include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
@@ -43,16 +43,11 @@ namespace {
 const char* const kCola = "GASEOSA COLA 2.25 L";   // code 11, price 2800, cost 1680
 const char* const kLima = "GASEOSA LIMA 2.25 L";   // code 12, price 2600, cost 1560
 
-class ListaPrecios : public EntornoNube {
+class ListaPrecios : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({}));
     for (const char* t : {"Productos", "ProductosExtendido", "Familias", "Proveedores", "Compras", "ComprasItems"}) {
       QString nota, ids;
       ASSERT_GE(Descarga::SincronizarTabla(t, nota, ids, QString(), QString()), 0) << t;
@@ -138,8 +133,6 @@ protected:
 
   TMemTable productos;
   std::unique_ptr<TfrmListPrecios> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
   QString token;
 };
 

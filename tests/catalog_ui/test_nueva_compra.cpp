@@ -17,7 +17,7 @@
 #include "kit/umessagedlg.h"
 #include "platform/memtable.h"
 #include "settings/udatosempresa.h"
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 #include "tools/nube-local/modelo.h"
 
 #include <gtest/gtest.h>
@@ -32,29 +32,12 @@
 
 namespace {
 
-class TVentanaConProductos : public TVentanaPrincipalCatalogo {
-public:
-  explicit TVentanaConProductos(TMemTable* Productos) : productos_(Productos) {}
-  TMemTable* TablaEnMemoria(const QString& Nombre) override {
-    return Nombre.compare(QLatin1String("Productos"), Qt::CaseInsensitive) == 0 ? productos_ : nullptr;
-  }
-
-private:
-  TMemTable* productos_;
-};
-
-class NuevaCompraVentana : public EntornoNube {
+class NuevaCompraVentana : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "ProductosExtendido", "Proveedores", "Impuestos",
-                                             "TiposMovCaja", "Cajas", "MovCaja", "Familias"}));
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Proveedores", "Impuestos",
+                                                  "TiposMovCaja", "Cajas", "MovCaja", "Familias"}));
     guardados = {idEmpresa, sCondicionIVA, idPV, idDeposito};
     idEmpresa = QString::fromLatin1(IdEmpresaDemo);
     sCondicionIVA = "Responsable Inscripto";
@@ -64,7 +47,7 @@ protected:
     CargarTablaEnMemoria("Productos", productos);
     CreaEstructuraEnDataSet("MovCaja", movCaja);
     movCaja.Open();
-    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConProductos>(&productos));
+    InstalarVentanaPrincipalCatalogo(std::make_shared<TVentanaConTabla>("Productos", &productos));
     ventana = std::make_unique<TfrmNuevaCompra>();
     ventana->tblMovCaja = &movCaja;
     ventana->show();
@@ -109,8 +92,6 @@ protected:
   std::tuple<QString, QString, int, int> guardados;
   TMemTable productos, movCaja;
   std::unique_ptr<TfrmNuevaCompra> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
 };
 
 const QString FA = "Factura de Compra A", NA = QString::fromUtf8("Nota de Crédito Compra A"),

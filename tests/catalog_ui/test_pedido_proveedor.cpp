@@ -3,7 +3,7 @@
 // by supplier, a line entered as the operator does it, two orders saved in one opening (each with
 // its tax rows), the saving checks, a failed save, the cancel question, the numeric keys and the
 // new-supplier dialog.
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 
 #include "catalog/ui/uPedidoXProveedor.h"
 #include "catalog/ui/umodalcatalogo.h"
@@ -32,19 +32,12 @@ namespace {
 const char* const kInscripto = "DISTRIBUIDORA DEL SUR S.A.";
 const char* const kMonotributo = "SERVICIOS TECNICOS GOMEZ";
 
-class PedidoProveedor : public EntornoNube {
+class PedidoProveedor : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      if (s.Botones == TJuegoBotones::SiNo) return responderNo ? TBoton::No : TBoton::Si;
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(
-        DescargarTablas({"Proveedores", "ProductosXProveedor", "Productos", "Impuestos", "Familias", "Operadores",
-                         "Roles", "PermisosXRol"}));
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Proveedores", "ProductosXProveedor", "Productos", "Impuestos",
+                                                  "Familias", "Operadores", "Roles", "PermisosXRol"}));
     version = VersionParametros;
     VersionParametros = 35;
   }
@@ -88,8 +81,6 @@ protected:
   int Pedidos() { return int(ObtenerValorQueryDesdeFS("SELECT COUNT(*) FROM PedidosXProveedor").toLongLong()); }
 
   std::unique_ptr<TfrmPedidoXProveedor> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
-  bool responderNo = false;
   int version = 0;
 };
 

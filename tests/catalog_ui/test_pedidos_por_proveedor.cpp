@@ -2,7 +2,7 @@
 // the cloud's stand-in, with orders written into the local file: the first supplier's orders on
 // opening, the typed filter and the drop-down's keys, newest order first with its lines at once,
 // a click on another order, the times as local text, "Salir".
-#include "tests/sync/nube_prueba.h"
+#include "tests/support/catalogo_demo_prueba.h"
 
 #include "catalog/ui/ulistpedidosxproveedor.h"
 #include "data/ganchos.h"
@@ -24,16 +24,12 @@ namespace {
 
 const QDateTime kCreado = QDateTime(QDate(2026, 11, 2), QTime(1, 15, 30), Qt::UTC);
 
-class PedidosPorProveedor : public EntornoNube {
+class PedidosPorProveedor : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoSincronizada());
-    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
-      mensajes.push_back(s);
-      return BotonPorDefecto(s.Botones);
-    });
-    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Proveedores", "ProductosXProveedor"}));
+    responderNo = true;  // every question keeps its default answer
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Proveedores", "ProductosXProveedor"}));
     // The orders' tables as the order window stores them, where the local model lacks them.
     if (!ExisteTabla("PedidosXProveedor"))
       Sql("CREATE TABLE PedidosXProveedor (id VARCHAR(50) PRIMARY KEY, idEmpresa VARCHAR(50), idSucursal INTEGER, "
@@ -107,7 +103,6 @@ protected:
   }
 
   std::unique_ptr<TfrmListPedidosPorProveedor> ventana;
-  std::vector<TSolicitudMensaje> mensajes;
 };
 
 TEST_F(PedidosPorProveedor, ElProveedorElegidoMuestraSusPedidosDelMasNuevoYSusLineas) {
