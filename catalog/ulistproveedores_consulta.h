@@ -38,7 +38,7 @@ QString SiguienteCodigoDesdeMaximo(const QString& Maximo);
 
 // --- Orders by supplier --------------------------------------------------------------------------
 
-// The active suppliers by name.
+// The active suppliers by name (the order window's and the orders list's).
 QString SentenciaProveedoresActivos();
 // A supplier's orders, newest first, with the local creation and delivery times as text.
 QString SentenciaPedidosDeProveedor(const QString& IdProveedor);

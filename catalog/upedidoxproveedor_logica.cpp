@@ -77,11 +77,6 @@ QString FormatearDecimal(double Valor) {
 
 // --- Queries -------------------------------------------------------------------------------------
 
-QString ConsultaProveedoresPedido() {
-  return QStringLiteral("SELECT * FROM Proveedores where bActivo=") + QuotedStr(QStringLiteral("T")) +
-         QStringLiteral(" ORDER BY sRazonSocial");
-}
-
 QString ConsultaFamiliasPedido() {
   return QStringLiteral("SELECT * FROM Familias where bActivo=") + QuotedStr(QStringLiteral("T")) +
          QStringLiteral(" ORDER BY sFamilia");
@@ -90,13 +85,6 @@ QString ConsultaFamiliasPedido() {
 QString ConsultaImpuestosPedido() {
   return QStringLiteral("SELECT * FROM Impuestos where bActivo=") + QuotedStr(QStringLiteral("T")) +
          QStringLiteral(" ORDER BY idTipoImpuesto, sImpuesto");
-}
-
-QString FiltroProveedoresPedido(const QString& Texto) {
-  if (Texto.isEmpty()) return {};
-  return QStringLiteral("sRazonSocial LIKE ") + QuotedStr(QLatin1Char('*') + Texto + QLatin1Char('*')) +
-         QStringLiteral(" OR sCodProveedor = ") + QuotedStr(Texto) + QStringLiteral(" OR sCUIT LIKE ") +
-         QuotedStr(Texto + QLatin1Char('*'));
 }
 
 QString FiltroProductosProveedor(const QString& Texto) {

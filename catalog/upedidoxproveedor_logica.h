@@ -9,6 +9,7 @@
 // on them. Nothing here touches a widget.
 
 #include "catalog/uimpuestoscompra.h"
+#include "catalog/ulistproveedores_consulta.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,17 +18,10 @@
 class TDataSet;
 class TMemTable;
 
-// Tax kinds (Impuestos.idTipoImpuesto).
-
 // --- Queries -------------------------------------------------------------------------------------
 
-QString ConsultaProveedoresPedido();  // active suppliers by name
 QString ConsultaFamiliasPedido();     // active families by name
 QString ConsultaImpuestosPedido();    // active taxes by kind and name
-
-// The supplier search on the loaded suppliers: name contains the text, code equals it or CUIT
-// begins with it (the table's filter ignores case). Empty text: no filter.
-QString FiltroProveedoresPedido(const QString& Texto);
 
 // The product search on the loaded supplier list: every typed word in the listed name, or the
 // code or a barcode equal to the text. Empty text: no filter.

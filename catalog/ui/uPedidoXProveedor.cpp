@@ -260,7 +260,7 @@ void TfrmPedidoXProveedor::showEvent(QShowEvent* Evento) {
 void TfrmPedidoXProveedor::CargarProveedores() {
   Proveedores.Close();
   QString error;
-  if (!CargarQueryDesdeFS(ConsultaProveedoresPedido(), Proveedores, &error))
+  if (!CargarQueryDesdeFS(SentenciaProveedoresActivos(), Proveedores, &error))
     EscribirLogError(UsuarioLogin + QStringLiteral(": PedidoXProveedor/Proveedores ERROR ") + error);
   Proveedores.SetFilterCaseInsensitive(true);
   ProveedoresGrid->AsignarDatos(&Proveedores, {Columna(QStringLiteral("sCodProveedor"), QStringLiteral("Codigo")),
@@ -398,7 +398,7 @@ void TfrmPedidoXProveedor::CargarProductosProveedor() {
 void TfrmPedidoXProveedor::FiltrarProveedores() {
   if (!Proveedores.Active()) return;
   const QString texto = edtProveedor->text();
-  Proveedores.SetFilter(FiltroProveedoresPedido(texto));
+  Proveedores.SetFilter(FiltroProveedores(texto));
   Proveedores.SetFiltered(!texto.isEmpty());
   Proveedores.First();
   AplicarReglaImpuestos();

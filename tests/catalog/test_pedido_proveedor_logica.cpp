@@ -216,13 +216,13 @@ TEST_F(PedidoProveedorLogica, FiltroDeProveedores) {
                             {"quinto", "x", "x30-7"}};
   for (const auto& f : filas) p.AgregarFila({f[0], f[1], f[2]});
   p.SetFilterCaseInsensitive(true);
-  p.SetFilter(FiltroProveedoresPedido("30-7"));
+  p.SetFilter(FiltroProveedores("30-7"));
   p.SetFiltered(true);
   QStringList r;
   for (p.First(); !p.Eof(); p.Next()) r << p.FieldByName("sRazonSocial").AsString();
   EXPECT_EQ(r, QStringList({"Casa 30-70", "Otro", "Tercero"}));
-  EXPECT_EQ(FiltroProveedoresPedido(""), "");
-  p.SetFilter(FiltroProveedoresPedido("CASA"));
+  EXPECT_EQ(FiltroProveedores(""), "");
+  p.SetFilter(FiltroProveedores("CASA"));
   EXPECT_EQ(p.RecordCount(), 1);
 }
 
