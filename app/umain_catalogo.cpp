@@ -94,6 +94,11 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
   }
 }
 
+// What the frame does after a catalogue window opened by a command has closed, by that command
+// (the window still exists; Resultado is its dialog result).
+void DespuesDeCerrarCatalogo(TfrmMain& /*Ventana*/, const QString& /*Accion*/, QDialog* /*Dialogo*/,
+                             int /*Resultado*/) {}
+
 // The product editor from the sale screen and the counter: the edit opens on the sale screen's
 // current product, located in the frame's own products (the table the editor writes back),
 // and the new product goes into them too.
@@ -166,6 +171,9 @@ void TfrmMain::CrearCatalogo() {
     QPointer<TfrmMain> p(this);
     Comandos->AntesDeMostrar = [p](const QString& Accion, QDialog* Dialogo) {
       if (p) AntesDeMostrarCatalogo(*p, Accion, Dialogo);
+    };
+    Comandos->DespuesDeCerrar = [p](const QString& Accion, QDialog* Dialogo, int Resultado) {
+      if (p) DespuesDeCerrarCatalogo(*p, Accion, Dialogo, Resultado);
     };
   }
   InstalarEditorProductos(*this);
