@@ -4,6 +4,7 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_venta.h"
+#include "catalog/ui/uInventario.h"
 #include "catalog/ui/uListPrecios.h"
 #include "catalog/ui/uListProductos.h"
 #include "catalog/ui/uListProveedores.h"
@@ -15,11 +16,14 @@
 #include "catalog/ui/urecepciondestock.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
+#include "data/globales_stock.h"
 #include "kit/MostrovaHeader.h"
+#include "kit/uaviso.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -92,12 +96,28 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
       v->bEmpresaResponsableInscripto = inscripto;
     }
   }
+  // The stock count writes its move into the frame's own stock-move tables.
+  if (Accion == QLatin1String("actInventario")) {
+    if (auto* v = qobject_cast<TfrmInventario*>(Dialogo)) {
+      v->MovStock = Ventana.Tablas.TablaEnMemoria(QStringLiteral("tblMovStock"));
+      v->MovStockItems = Ventana.Tablas.TablaEnMemoria(QStringLiteral("tblMovStockItems"));
+      v->Productos = ProductosSinFiltro(Ventana);
+    }
+  }
 }
 
 // What the frame does after a catalogue window opened by a command has closed, by that command
 // (the window still exists; Resultado is its dialog result).
-void DespuesDeCerrarCatalogo(TfrmMain& /*Ventana*/, const QString& /*Accion*/, QDialog* /*Dialogo*/,
-                             int /*Resultado*/) {}
+void DespuesDeCerrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* /*Dialogo*/, int Resultado) {
+  // A stored count changes only documents: the stock is rebuilt from them in the background.
+  if (Accion == QLatin1String("actInventario") && Resultado == mrOk) {
+    if (::frmAviso) ::frmAviso->Mostrar(QStringLiteral("Recalculando stock..."));
+    QApplication::processEvents();
+    if (Ventana.Comandos && Ventana.Comandos->Esperar) Ventana.Comandos->Esperar(200);
+    IniciarRecalculoStock(&Ventana.Tablas.Productos);
+    if (::frmAviso) ::frmAviso->Mostrar(QString());
+  }
+}
 
 // The product editor from the sale screen and the counter: the edit opens on the sale screen's
 // current product, located in the frame's own products (the table the editor writes back),
@@ -203,4 +223,6 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmPedidoXProveedor(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPedidosPorProveedor"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmListPedidosPorProveedor(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmInventario"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmInventario(Padre); });
 }
