@@ -9,6 +9,7 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
+#include "kit/ThemeButton.h"
 #include "kit/uaviso.h"
 #include "kit/ucursorocupado.h"
 #include "kit/uelegirarchivo.h"
@@ -273,7 +274,7 @@ void TfrmInventario::AbrirInventario() {
   for (const char* t :
        {"Ventas", "VentasItems", "VentasStock", "MovStock", "MovStockItems", "Compras", "ComprasItems", "Stockenfecha"}) {
     try {
-      CreaIndices(QLatin1String(t));
+      Modelo::CreaIndices(QLatin1String(t));
     } catch (const std::exception& e) {
       EscribirLogError(QStringLiteral("Inventario: índices de ") + QLatin1String(t) + QStringLiteral(": ") + MensajeDe(e));
     }

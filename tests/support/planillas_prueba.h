@@ -15,6 +15,10 @@
 #include <quazip/quazipfile.h>
 #include <vector>
 
+// In a namespace of their own: the program's reader has functions of the same names and
+// arguments (returning its own table), and a test program linking both must not mix them up.
+namespace planillas_prueba {
+
 inline QString NumeroDePlanilla(double Valor) { return QString::number(Valor, 'g', 15); }
 
 inline std::vector<QStringList> LeerPlanillaXls(const QString& Archivo) {
@@ -136,3 +140,6 @@ inline std::vector<QStringList> LeerPlanilla(const QString& Archivo) {
   if (Archivo.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive)) return LeerPlanillaOds(Archivo);
   return LeerPlanillaXls(Archivo);
 }
+
+}  // namespace planillas_prueba
+using namespace planillas_prueba;
