@@ -3,6 +3,8 @@
 // question on closing with counts not saved, the export read back by its own import, the
 // missing-column message and the tour.
 #include "catalog/ui/uInventario.h"
+#include "catalog/ui/uNuevoProducto.h"
+#include "catalog/ui/umodalcatalogo.h"
 #include "tests/support/catalogo_demo_prueba.h"
 
 #include "data/fechahora.h"
@@ -35,7 +37,7 @@ protected:
     EntornoDatos::SetUp();
     const QDateTime ahora = QDateTime::currentDateTime();
     reloj = std::make_unique<TRelojFijo>(QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "Familias", "Proveedores", "MovStock", "MovStockItems",
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Familias", "Proveedores", "MovStock", "MovStockItems",
                                                   "TiposMovStock", "Ventas", "VentasItems", "Compras", "ComprasItems",
                                                   "Stockenfecha"}));
     for (auto* t : {&movStock, &movStockItems}) {
@@ -53,6 +55,7 @@ protected:
   }
   void TearDown() override {
     InstalarElegirArchivo({});
+    InstalarEjecutorModalCatalogo({});
     if (v) v->Modificado = false;
     v.reset();
     InstalarGanchoMensaje({});
@@ -247,6 +250,25 @@ TEST_F(VentanaInventario, LosFiltrosYLaBusqueda) {
   EXPECT_FALSE(v->tmrFiltrar->isActive());
   for (v->sqlqyProductos.First(); !v->sqlqyProductos.Eof(); v->sqlqyProductos.Next())
     EXPECT_TRUE(v->sqlqyProductos.FieldByName("Codigo").AsString().contains('1'));
+}
+
+TEST_F(VentanaInventario, EditarProductoAbreElEditorSobreElProductoDeLaFila) {
+  TMemTable productos;
+  CreaEstructuraEnDataSet("Productos", productos);
+  CargarTablaEnMemoria("Productos", productos);
+  v->Productos = &productos;
+  QStringList editados;
+  InstalarEjecutorModalCatalogo([&](QDialog& d) {
+    if (auto* e = qobject_cast<TfrmNuevoProducto*>(&d)) editados << e->edtNombre->Edit->text();
+    return int(mrCancel);
+  });
+  v->dbgProductos->selectRow(FilaDe("2"));
+  v->sbEditarProducto1Click();
+  EXPECT_EQ(editados, QStringList{Columna("2", "Nombre").toString()});
+  // Without the frame's products there is nothing to edit.
+  v->Productos = nullptr;
+  v->sbEditarProducto1Click();
+  EXPECT_EQ(editados.size(), 1);
 }
 
 TEST_F(VentanaInventario, ElTourTieneSusSietePasos) {
