@@ -139,6 +139,13 @@ TEST_F(VentanaInventario, ElConteoEscritoConLaTeclaDecimal) {
   TFiltroLevantado sinFiltro(v->sqlqyProductos);
   ASSERT_TRUE(v->sqlqyProductos.Locate("Codigo", "1"));
   EXPECT_EQ(ConteoDistinto(v->sqlqyProductos, v->sqlqyProductos.RecNo()), StockEnArchivo("1") != 12.5);
+  // The grid draws the counted row in red, the others as the theme does.
+  auto color = [&](const char* Codigo) {
+    return v->dbgProductos->model()->index(FilaDe(QLatin1String(Codigo)), 0).data(Qt::ForegroundRole).value<QColor>();
+  };
+  ASSERT_NE(StockEnArchivo("1"), 12.5);
+  EXPECT_EQ(color("1"), QColor(Qt::red));
+  EXPECT_NE(color("3"), QColor(Qt::red));
 
   mensajes.clear();
   ASSERT_NO_FATAL_FAILURE(Escribir("2", "abc"));
