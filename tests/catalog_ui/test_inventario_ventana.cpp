@@ -26,7 +26,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -126,6 +128,9 @@ TEST_F(VentanaInventario, AbreConLosProductosYSoloElConteoSeEdita) {
   EXPECT_EQ(campos, QStringList({"Codigo", "Nombre", "Codigo_De_Barras", "Familia", "Stock", "Stock_Fisico"}));
   EXPECT_FALSE(v->Modificado);
   EXPECT_DOUBLE_EQ(Columna("1", "Stock").toDouble(), StockEnArchivo("1"));
+  // The opening ran under the window's own notice, closing once done.
+  EXPECT_EQ(v->frmAviso->lblInfo->text(), "Recalculando Stock");
+  EXPECT_TRUE(v->frmAviso->tmrAutoClose->isActive());
 }
 
 TEST_F(VentanaInventario, ElConteoEscritoConLaTeclaDecimal) {
@@ -248,6 +253,20 @@ TEST_F(VentanaInventario, LosFiltrosYLaBusqueda) {
   v->lblTotal7->setFocus();
   QTest::mouseClick(v->lblTotal7, Qt::LeftButton);  // the caption toggles its box
   EXPECT_FALSE(v->chkDiferencias->isChecked());
+  EXPECT_EQ(v->sqlqyProductos.RecordCount(), todos);
+  // The family ticked: only that family's rows; a change of family refilters.
+  ASSERT_GE(v->cbFamilias->count(), 2);
+  v->chkFamilia->setChecked(true);
+  for (int i : {0, 1}) {
+    v->cbFamilias->setCurrentIndex(i);
+    const QString familia = v->cbFamilias->currentText();
+    SCOPED_TRACE(familia.toStdString());
+    EXPECT_GT(v->sqlqyProductos.RecordCount(), 0);
+    EXPECT_LT(v->sqlqyProductos.RecordCount(), todos);
+    for (v->sqlqyProductos.First(); !v->sqlqyProductos.Eof(); v->sqlqyProductos.Next())
+      EXPECT_EQ(v->sqlqyProductos.FieldByName("Familia").AsString(), familia);
+  }
+  v->chkFamilia->setChecked(false);
   EXPECT_EQ(v->sqlqyProductos.RecordCount(), todos);
   v->dbgProductosTitleClick(ColumnaDe("Codigo"));
   EXPECT_EQ(v->ColumnaBusqueda, "Codigo");
