@@ -4,6 +4,7 @@
 // of a reopened promotion that changes nothing; the checks, the deletion, a refused write, the
 // searches and the summary the window shows.
 #include "tests/support/capturas_prueba.h"
+#include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/catalogo_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 
@@ -600,6 +601,69 @@ TEST_F(NuevaPromocionVentana, CapturaDeUnaPromocionAxB) {
     EXPECT_TRUE(GuardarCaptura(v, QStringLiteral("nueva_promocion")));
     v.actCancelar->trigger();
   }));
+}
+
+}  // namespace
+
+namespace {
+
+// The real main window over the demo account: a promotion saved through the editor and the
+// cloud's stand-in reaches the sale screen's promotions engine.
+class NuevaPromocionMain : public EntornoMainCatalogo {
+protected:
+  void SetUp() override {
+    EntornoMainCatalogo::SetUp();
+    if (HasFatalFailure()) return;
+    // The save question answered Yes.
+    InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+      mensajes.push_back(s);
+      return s.Botones == TJuegoBotones::SiNo ? TBoton::Si : BotonPorDefecto(s.Botones);
+    });
+    InstalarEjecutorModalCatalogo([this](QDialog& d) {
+      auto* v = qobject_cast<TfrmNuevaPromocion*>(&d);
+      if (!v) return int(mrCancel);
+      v->show();
+      QCoreApplication::processEvents();
+      if (actuar) actuar(*v);
+      const int r = v->isVisible() ? int(mrNone) : v->result();
+      v->hide();
+      return r;
+    });
+  }
+  std::function<void(TfrmNuevaPromocion&)> actuar;
+};
+
+TEST_F(NuevaPromocionMain, UnDosPorUnoGuardadoLoAplicaElMotorAUnaVentaDeDosUnidades) {
+  actuar = [](TfrmNuevaPromocion& v) {
+    v.cbTipo->setCurrentIndex(4);
+    v.edtCantidad->setValue(1);
+    v.edtProducto->setText(QStringLiteral("12"));
+    v.edtCantidadBonif->setValue(1);
+    EXPECT_EQ(v.Resumen(), QStringLiteral("Por Cada 1 UN. Producto [GASEOSA LIMA 2.25 L] Bonificar 1 UN."));
+    v.edtDescripcion->setText(QStringLiteral("2X1 GASEOSA LIMA"));
+    v.edtLeyendaTicket->setText(QStringLiteral("2X1 LIMA"));
+    v.actGrabar->trigger();
+  };
+  TfrmNuevaPromocion editor;
+  const bool guardada = editor.AbrirPromocion({});
+  ASSERT_TRUE(guardada) << Textos().toStdString();
+  const QString id =
+      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT id FROM Promociones WHERE sDescripcion = '2X1 GASEOSA LIMA'")).toString();
+  ASSERT_EQ(id.size(), 36);
+
+  // As the frame does after the promotion list closes: the rows reloaded, the engine run.
+  ASSERT_TRUE(RecargarTablaEnMemoria(QStringLiteral("Promociones"), &ventana->Tablas.Promociones));
+  Teclear("12");
+  Teclear("12");
+  ventana->Venta->AplicarPromociones();
+  Currency cantidad;
+  for (const TRengVentas* r : ventana->Venta->Renglones()) {
+    cantidad += r->Quantity();
+    EXPECT_EQ(r->idPromocion(), id);
+  }
+  ASSERT_EQ(cantidad, Currency(2));
+  EXPECT_EQ(ventana->Venta->TotalVenta, Currency(2600)) << ventana->Venta->TotalVenta.ADouble();
+  EXPECT_EQ(ventana->Venta->TotalPromociones.EsCero(), false);
 }
 
 }  // namespace
