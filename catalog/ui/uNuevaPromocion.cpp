@@ -936,28 +936,75 @@ bool TfrmNuevaPromocion::MoverEnLista(QListWidget* Lista, TMemTable& Datos, int 
   return true;
 }
 
+void TfrmNuevaPromocion::edtClienteEnter() { MostrarLista(pnlListClientes, edtCliente); }
+
+void TfrmNuevaPromocion::edtClienteExit() { pnlListClientes->hide(); }
+
+void TfrmNuevaPromocion::edtProductoEnter() {
+  m_enProducto2 = false;
+  MostrarLista(pnlListProductos, edtProducto);
+}
+
+void TfrmNuevaPromocion::edtProducto2Enter() {
+  m_enProducto2 = true;
+  MostrarLista(pnlListProductos, edtProducto2);
+}
+
+void TfrmNuevaPromocion::edtProductoExit() { pnlListProductos->hide(); }
+
+bool TfrmNuevaPromocion::chkActivoKeyDown(int Tecla) {
+  if (Tecla != Qt::Key_Return && Tecla != Qt::Key_Enter) return false;
+  focusNextChild();
+  return true;
+}
+
+bool TfrmNuevaPromocion::edtClienteKeyDown(int Tecla) {
+  if (Tecla == Qt::Key_Down || Tecla == Qt::Key_Up)
+    return MoverEnLista(ClienteGrid, Clientes, Tecla == Qt::Key_Down ? 1 : -1);
+  return chkActivoKeyDown(Tecla);
+}
+
+bool TfrmNuevaPromocion::edtProductoKeyDown(int Tecla) {
+  if (Tecla == Qt::Key_Down || Tecla == Qt::Key_Up)
+    return MoverEnLista(ProductosGrid, Productos, Tecla == Qt::Key_Down ? 1 : -1);
+  return chkActivoKeyDown(Tecla);
+}
+
 bool TfrmNuevaPromocion::eventFilter(QObject* Objeto, QEvent* Evento) {
-  const bool cliente = Objeto == edtCliente;
-  const bool producto = Objeto == edtProducto || Objeto == edtProducto2;
-  if (Evento->type() == QEvent::FocusIn && (cliente || producto)) {
-    if (producto) m_enProducto2 = Objeto == edtProducto2;
-    if (cliente) MostrarLista(pnlListClientes, edtCliente);
-    else MostrarLista(pnlListProductos, static_cast<QWidget*>(Objeto));
-  } else if (Evento->type() == QEvent::FocusOut && (cliente || producto)) {
-    (cliente ? pnlListClientes : pnlListProductos)->hide();
-  } else if (Evento->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
+  switch (Evento->type()) {
+    case QEvent::FocusIn:
+      if (Objeto == edtCliente) edtClienteEnter();
+      else if (Objeto == edtProducto) edtProductoEnter();
+      else if (Objeto == edtProducto2) edtProducto2Enter();
+      break;
+    case QEvent::FocusOut:
+      if (Objeto == edtCliente) edtClienteExit();
+      else if (Objeto == edtProducto || Objeto == edtProducto2) edtProductoExit();
+      break;
+    case QEvent::KeyPress: {
+      const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+      const bool tomada = Objeto == edtCliente                                ? edtClienteKeyDown(tecla)
+                          : Objeto == edtProducto || Objeto == edtProducto2 ? edtProductoKeyDown(tecla)
+                                                                             : chkActivoKeyDown(tecla);
+      if (tomada) return true;
+      break;
     }
-    if ((cliente || producto) && (tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
-      const int paso = tecla == Qt::Key_Down ? 1 : -1;
-      if (cliente ? MoverEnLista(ClienteGrid, Clientes, paso) : MoverEnLista(ProductosGrid, Productos, paso))
-        return true;
-    }
+    default:
+      break;
   }
   return TfrmBase::eventFilter(Objeto, Evento);
+}
+
+void TfrmNuevaPromocion::FormClose() {
+  pnlListClientes->hide();
+  pnlListProductos->hide();
+  Clientes.SetFiltered(false);
+  Productos.SetFiltered(false);
+}
+
+void TfrmNuevaPromocion::done(int Resultado) {
+  FormClose();
+  TfrmBase::done(Resultado);
 }
 
 // --- Saving ---------------------------------------------------------------------------------------
@@ -1003,6 +1050,7 @@ TPromocionEditada TfrmNuevaPromocion::LeerControles() const {
 
 void TfrmNuevaPromocion::actGrabarExecute() {
   if (!DatosCompletos()) return;
+  actActualizarDescripcionBonificacionExecute();  // the references as the fields stand now
   if (!m_borrado && MensajeModal(T("Confirmación"), T("¿Confirma guardar la promoción?"), TTipoMensaje::Confirmacion,
                                  TJuegoBotones::SiNo) != TBoton::Si)
     return;

@@ -108,6 +108,20 @@ public slots:
   void edtClienteChange();
   void edtProductoChange();
   void edtTextoPromocionChange();
+  // The drop-downs show while their edit has the focus.
+  void edtClienteEnter();
+  void edtClienteExit();
+  void edtProductoEnter();
+  void edtProducto2Enter();
+  void edtProductoExit();
+  // Keys in the searches and the general fields; true when the key was taken (Up and Down move
+  // through a visible drop-down, Enter moves to the next control).
+  bool edtClienteKeyDown(int Tecla);
+  bool edtProductoKeyDown(int Tecla);
+  bool chkActivoKeyDown(int Tecla);
+  // Closing: the drop-downs hidden and the choices' filters lifted.
+  void FormClose();
+  void done(int Resultado) override;
 
 protected:
   void showEvent(QShowEvent* Evento) override;
