@@ -410,6 +410,28 @@ TEST_F(NuevaPromocionVentana, ElLimiteDesmarcadoGuardaVacioYLaSucursalAjenaSeAgr
   EXPECT_EQ(Fila(id).at("idSucursal").toInt(), 7);
 }
 
+// A field hidden by a type change keeps its value, and the promotion text is the last one chosen.
+TEST_F(NuevaPromocionVentana, LosCamposOcultosConservanSuValor) {
+  ASSERT_TRUE(Abrir({}, [](TfrmNuevaPromocion& v) {
+    v.cbTipo->setCurrentIndex(4);
+    v.edtCantidad->setValue(3);
+    v.edtCantidadBonif->setValue(2);
+    v.cbProductoFamilia->setCurrentIndex(3);
+    v.edtTextoPromocion->setText(U("OTOÑO"));
+    v.cbTipo->setCurrentIndex(3);
+    v.cbProductoFamilia->setCurrentIndex(0);
+    v.edtProducto->setText(QStringLiteral("13"));
+    EXPECT_FALSE(v.pnlCantidadCondicion->isVisibleTo(&v));
+    Guardar(v, QStringLiteral("OCULTOS"));
+  }));
+  const TFila f = Fila(IdPromocion(QStringLiteral("OCULTOS")));
+  EXPECT_EQ(f.at("iTipo").toInt(), 3);
+  EXPECT_EQ(f.at("Cond1iTipoRef").toInt(), kRefProducto);
+  EXPECT_EQ(f.at("Cond1rCantidad").toDouble(), 3);
+  EXPECT_EQ(f.at("Bonif1rCantidad").toDouble(), 2);
+  EXPECT_EQ(f.at("sPromocion").toString(), U("OTOÑO"));
+}
+
 TEST_F(NuevaPromocionVentana, FaltanDescripcionYLeyenda) {
   struct Caso {
     const char* descripcion;
