@@ -25,6 +25,7 @@
 #include "sync/unube.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -566,6 +567,55 @@ TEST_F(NuevaPromocionVentana, LosCamposOcultosConservanSuValor) {
   EXPECT_EQ(f.at("Cond1rCantidad").toDouble(), 3);
   EXPECT_EQ(f.at("Bonif1rCantidad").toDouble(), 2);
   EXPECT_EQ(f.at("sPromocion").toString(), U("OTOÑO"));
+}
+
+// The sale condition is offered only to a stored row that already has one, and is kept.
+TEST_F(NuevaPromocionVentana, UnaCondicionDeVentaGuardadaSeReabreYSeConserva) {
+  ASSERT_TRUE(Abrir({}, [](TfrmNuevaPromocion& v) {
+    v.cbTipo->setCurrentIndex(1);
+    Guardar(v, QStringLiteral("CONDICION"));
+  }));
+  const QString id = IdPromocion(QStringLiteral("CONDICION"));
+  const QString condicion = Sql(QStringLiteral("SELECT id FROM TiposCondPago ORDER BY sDescripcion LIMIT 1"));
+  const QString nombre =
+      Sql(QStringLiteral("SELECT sDescripcion FROM TiposCondPago WHERE id = ") + QuotedStr(condicion));
+  ASSERT_FALSE(condicion.isEmpty());
+  QString error;
+  ASSERT_TRUE(EjecutarQuery(
+      "Promociones",
+      "UPDATE Promociones SET Cond1iTipoRef = 3, Bonif1iTipoRef = 3, Cond1idRef = " + QuotedStr(condicion) +
+          ", Bonif1idRef = " + QuotedStr(condicion) + " WHERE id = " + QuotedStr(id),
+      error))
+      << error.toStdString();
+  ASSERT_TRUE(Abrir(id, [&](TfrmNuevaPromocion& v) {
+    EXPECT_EQ(v.cbMedioPagoCondPago->count(), 2);
+    EXPECT_EQ(v.cbMedioPagoCondPago->currentIndex(), 1);
+    EXPECT_TRUE(v.pnlCondicionesDePago->isVisibleTo(&v));
+    EXPECT_FALSE(v.pnlTipoMedioPago->isVisibleTo(&v));
+    EXPECT_EQ(v.Resumen(), U("A la Condición de Venta [") + nombre + U("]  aplicar un 0% de Descuento"));
+    v.actGrabar->trigger();
+  }));
+  EXPECT_EQ(Fila(id).at("Cond1iTipoRef").toInt(), kRefCondicionVenta);
+  EXPECT_EQ(Fila(id).at("Cond1idRef").toString(), condicion);
+}
+
+// Enter in the general fields and in a search moves to the next control.
+TEST_F(NuevaPromocionVentana, EnterPasaAlSiguienteControl) {
+  ASSERT_FALSE(Abrir({}, [](TfrmNuevaPromocion& v) {
+    v.activateWindow();
+    for (QWidget* w : std::initializer_list<QWidget*>{v.edtDescripcion, v.edtLeyendaTicket}) {
+      SCOPED_TRACE(w->objectName().toStdString());
+      w->setFocus();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), w);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &enter);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(enter.isAccepted());
+      EXPECT_NE(QApplication::focusWidget(), w);
+    }
+    v.actCancelar->trigger();
+  }));
 }
 
 TEST_F(NuevaPromocionVentana, FaltanDescripcionYLeyenda) {
