@@ -109,6 +109,7 @@ void TablaPromociones(TMemTable& t, bool Opcionales) {
 }
 
 TEST(PromocionesFilas, EscribeLasColumnasDeLaFila) {
+  const QString empresaAntes = idEmpresa;
   idEmpresa = QStringLiteral("empresa-1");
   TPromocionEditada p;
   p.iTipo = 5;
@@ -178,6 +179,7 @@ TEST(PromocionesFilas, EscribeLasColumnasDeLaFila) {
   EXPECT_EQ(sin.FieldByName(QStringLiteral("sPromocion")).AsString(), QStringLiteral("VERANO"));
   EXPECT_EQ(sin.FieldByName(QStringLiteral("DeletedOn")).AsString(), FechaAISOUTC(TFechaHora::DesdeQDateTime(ahora)));
   EXPECT_EQ(sin.FieldByName(QStringLiteral("UpdatedOn")).AsString(), FechaAISOUTC(TFechaHora::DesdeQDateTime(ahora)));
+  idEmpresa = empresaAntes;
 }
 
 TEST(PromocionesFilas, ResumenDeCadaTipo) {
