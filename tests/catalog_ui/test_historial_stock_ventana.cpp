@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -40,6 +41,9 @@ protected:
   void Abrir() {
     ventana = std::make_unique<TfrmHistorialStock>();
     ventana->IdProducto = kIdProducto;
+    ventana->lblProducto->setText("1234");
+    ventana->lblDescripcion->setText("YERBA MATE 1 KG");
+    ventana->lblStock->setText(FormatearConMascara(10, "#,##0.00"));
     ventana->resize(1000, 600);
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
@@ -117,8 +121,9 @@ TEST_F(HistorialStockVentana, LaCasillaDelInventarioEmpiezaEnLoContadoYElFiltroG
   EXPECT_EQ(Columna(kStock), QStringList({FormatearConMascara(7, "0.0000"), FormatearConMascara(5, "0.0000"),
                                           FormatearConMascara(10, "0.0000")}));
 
-  // Typed into the search box: only the sales, with the balances computed over every row.
-  QTest::keyClicks(ventana->edtBuscar->Edit, "Venta");
+  // Typed into the search box: only the sales ("Venta" alone is also in "InVENTArio"), with the
+  // balances computed over every row.
+  QTest::keyClicks(ventana->edtBuscar->Edit, "Venta:");
   EXPECT_EQ(Columna(kDescripcion), QStringList({"Venta: FCB 0005-00000120"}));
   EXPECT_EQ(Columna(kStock), QStringList({FormatearConMascara(5, "0.0000")}));
   // A title click chooses the column the box searches.

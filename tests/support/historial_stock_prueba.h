@@ -29,9 +29,12 @@ protected:
     guardados = {idEmpresa, idDeposito};
     idEmpresa = "empresa-demo";
     idDeposito = 1;
-    Ejecutar(QStringLiteral("INSERT INTO TiposMovStock (id, idEmpresa, sTipoMovStock, iSumaResta, iTipo, bActivo) "
+    // The tables as a point of sale has them after its first synchronisation.
+    ASSERT_NO_FATAL_FAILURE(DescargarTablas({"Productos", "TiposMovStock", "MovStock", "MovStockItems", "Stockenfecha",
+                                             "Ventas", "VentasItems", "VentasStock", "Compras", "ComprasItems"}));
+    ASSERT_NO_FATAL_FAILURE(Ejecutar(QStringLiteral("INSERT INTO TiposMovStock (id, idEmpresa, sTipoMovStock, iSumaResta, iTipo, bActivo) "
                             "VALUES (%1, 'empresa-demo', 'Inventario', 1, 0, 'T')")
-                 .arg(kTipoInventario));
+                 .arg(kTipoInventario)));
   }
   void TearDown() override {
     idEmpresa = guardados.empresa;
@@ -52,7 +55,7 @@ protected:
   struct TVentaPrueba {
     double Cantidad = 2;
     QString Carga = QStringLiteral("2026-03-01T12:00:00.000Z");
-    QString Anulacion;  // empty: not cancelled
+    QString Anulacion = {};  // empty: not cancelled
     int Deposito = 1;
     QString Tipo = QStringLiteral("FCB");
     int Aplic = -1;
