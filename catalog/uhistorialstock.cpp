@@ -160,7 +160,8 @@ void CalcularAcumulado(TMemTable& Historial, bool DesdeUltimoInventario, double 
   if (!Historial.IsEmpty()) {
     Historial.DisableControls();
     double saldo = 0;
-    const bool desdeConteo = DesdeUltimoInventario && CantidadInventario != kSinInventario && CantidadInventario != 0;
+    // A count of 0 is a count too: the shelf was empty, and the balance starts there.
+    const bool desdeConteo = DesdeUltimoInventario && CantidadInventario != kSinInventario;
     Historial.First();
     bool primera = true;
     while (!Historial.Eof()) {

@@ -45,8 +45,8 @@ void CargarHistorialStock(TMemTable& Historial, const QString& IdProducto, const
                           bool DesdeUltimoInventario, double CantidadInventario);
 
 // Acumulado of every row, in the table's order, from 0: each row adds its Cantidad, except that
-// the first row takes the counted quantity when the history starts from the last inventory and
-// that quantity is not 0. Any filter is lifted meanwhile and put back afterwards; the current row
+// the first row takes the counted quantity (0 included) when the history starts from the last
+// inventory and there is one. Any filter is lifted meanwhile and put back afterwards; the current row
 // ends on the first one.
 void CalcularAcumulado(TMemTable& Historial, bool DesdeUltimoInventario, double CantidadInventario);
 

@@ -99,6 +99,15 @@ TEST_F(HistorialStock, ElUltimoInventarioEsElPuntoDePartida) {
   EXPECT_EQ(Numeros(historial, "Acumulado"), QList<double>({10, 8, 5, 4, 2}));
 }
 
+TEST_F(HistorialStock, UnConteoEnCeroEmpiezaEnCero) {
+  Saldo(5);
+  Inventario(0, -5, "2026-03-05T10:00:00.000Z");
+  Venta({.Cantidad = 1, .Carga = "2026-03-06T12:00:00.000Z", .Tipo = "NCB", .Aplic = 1});
+  ASSERT_NO_THROW(Cargar(true));
+  EXPECT_EQ(Numeros(historial, "Cantidad"), QList<double>({-5, 1}));
+  EXPECT_EQ(Numeros(historial, "Acumulado"), QList<double>({0, 1}));
+}
+
 TEST_F(HistorialStock, ElFiltroConservaLosSaldos) {
   Saldo(10);
   Venta({});
