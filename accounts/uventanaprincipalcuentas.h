@@ -27,7 +27,9 @@ public:
   // not available the closing window keeps its Z closing option hidden.
   virtual bool CierreZDisponible() { return false; }
   virtual bool CierreZ() { return false; }
-  // The stock history of one product; false when the window is not available.
+  // The stock history of one product: whether it is available (the closing window enables its
+  // command by it), and opening it (false when not available).
+  virtual bool HistorialStockDisponible() { return false; }
   virtual bool HistorialStock(const QString& /*IdProducto*/, const QString& /*Codigo*/, const QString& /*Nombre*/,
                               const QString& /*Stock*/) {
     return false;

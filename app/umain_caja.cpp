@@ -2,6 +2,7 @@
 // customers, accounts and closing windows read of the main window (TVentanaPrincipalCuentas).
 #include "accounts/ui/ucerrarcaja.h"
 #include "accounts/uventanaprincipalcuentas.h"
+#include "catalog/ui/uHistorialStock.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "app/umain_cuentas.h"
@@ -57,6 +58,14 @@ public:
     AplicarTemaFormulario(d);
     (void)EjecutarModal(*d);
     return true;
+  }
+  // The stock history opens over the window that asks for it (the closing), themed.
+  bool HistorialStockDisponible() override { return bool(m_v); }
+  bool HistorialStock(const QString& IdProducto, const QString& Codigo, const QString& Nombre,
+                      const QString& Stock) override {
+    if (!m_v) return false;
+    QWidget* dueno = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_v.data();
+    return MostrarHistorialStock(IdProducto, Codigo, Nombre, Stock, dueno);
   }
   TfrmCobrar* FormCobrar() override {
     if (!m_v) return nullptr;

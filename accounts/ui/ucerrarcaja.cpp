@@ -123,8 +123,8 @@ TfrmCerrarCaja::TfrmCerrarCaja(QWidget* parent) : TfrmBase(parent) {
   connect(dbgDelivery, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     if (Cierre.sqlqyDelivery.MoverA(i.row())) MostrarDetalleDelivery();
   });
-  // The stock history belongs to the back office: the command stays disabled until it exists.
-  ActVerHistorial->setEnabled(false);
+  // The stock history belongs to the catalogue: the command is there while the main window offers it.
+  ActVerHistorial->setEnabled(VentanaPrincipalCuentas()->HistorialStockDisponible());
   connect(edtTotalBilletes, &QLineEdit::textChanged, this, [this](const QString& Texto) {
     Cierre.TotalTipeado(Texto);
     MostrarFaltante();

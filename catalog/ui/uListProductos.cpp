@@ -332,6 +332,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   connect(actHistorialProducto, &QAction::changed, this,
           [this] { bbtnHistorial->setEnabled(actHistorialProducto->isEnabled()); });
   connect(bbtnHistorial, &QToolButton::clicked, actHistorialProducto, &QAction::trigger);
+  connect(actHistorialProducto, &QAction::triggered, this, &TfrmListProductos::actHistorialProductoExecute);
   connect(actActualizarBalanza, &QAction::changed, this,
           [this] { btnActualizar->setEnabled(actActualizarBalanza->isEnabled()); });
   connect(btnActualizar, &QPushButton::clicked, actActualizarBalanza, &QAction::trigger);
@@ -672,7 +673,6 @@ void TfrmListProductos::AcomodarInterfazAlOperador() {
       VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString(), error));
   AcomodarSeguridad(this);
   // What later work provides stays off until it is there, whatever the role allows.
-  actHistorialProducto->setEnabled(false);
   sbRecuperarStock->setEnabled(false);
   const TGanchosBalanzasListado& b = GanchosBalanzasListado();
   if (!b.ActualizarBalanza) actActualizarBalanza->setEnabled(false);

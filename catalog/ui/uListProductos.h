@@ -112,6 +112,7 @@ public slots:
   void actNuevaFamiliaExecute();
   void actEditarFamiliaExecute();
   void actEditarProductoExecute();
+  void actHistorialProductoExecute();
   void actCancelarExecute();
   void btnHelpClick();
   void bbtnCargarPuertosBalanzaClick();

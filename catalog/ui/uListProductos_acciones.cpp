@@ -3,6 +3,7 @@
 #include "catalog/ui/uListProductos.h"
 
 #include "catalog/ubalanzaslistado.h"
+#include "catalog/ui/uHistorialStock.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/ulistproductos_cambios.h"
@@ -125,6 +126,17 @@ void TfrmListProductos::actEditarProductoExecute() {
   RegistrarVistaPantalla(QStringLiteral("productos"), QStringLiteral("Editar Producto"));
   (void)EditarProducto(*Productos, this);  // the list is read again whether it saved or not
   MostrarProductos();
+  RegistrarVistaPantalla(QStringLiteral("listproductos"), QStringLiteral("Listado de Productos"));
+}
+
+void TfrmListProductos::actHistorialProductoExecute() {
+  if (!sqlqyProductos.Active() || sqlqyProductos.IsEmpty() || sqlqyProductos.RecNo() < 0) return;
+  (void)MostrarHistorialStock(sqlqyProductos.FieldByName(QStringLiteral("id")).AsString(),
+                              sqlqyProductos.FieldByName(QStringLiteral("Codigo")).AsString(),
+                              sqlqyProductos.FieldByName(QStringLiteral("Nombre")).AsString(),
+                              FormatearConMascara(sqlqyProductos.FieldByName(QStringLiteral("Stock")).AsFloat(),
+                                                  QStringLiteral("#,##0.00")),
+                              this);
   RegistrarVistaPantalla(QStringLiteral("listproductos"), QStringLiteral("Listado de Productos"));
 }
 

@@ -297,8 +297,10 @@ TEST_F(ListaProductos, ComandosParaMasAdelanteApagadosYLosGanchosDeBalanzas) {
   Abrir();
   for (int i = 0; i < ventana->pgImpresion->count(); ++i) EXPECT_TRUE(ventana->pgImpresion->isTabEnabled(i)) << i;
   EXPECT_EQ(ventana->pgImpresion->currentIndex(), 0);
-  for (QAction* a : {ventana->actHistorialProducto, ventana->actActualizarBalanza})
-    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_FALSE(ventana->actActualizarBalanza->isEnabled());
+  // The stock history is there: its command and its button.
+  EXPECT_TRUE(ventana->actHistorialProducto->isEnabled());
+  EXPECT_TRUE(ventana->bbtnHistorial->isEnabled());
   EXPECT_TRUE(ventana->actExportarProductos->isEnabled());
   EXPECT_FALSE(ventana->actSeleccionarDesdeRotulex->isVisible());
   EXPECT_FALSE(ventana->sbRecuperarStock->isEnabled());

@@ -77,6 +77,8 @@ TEST_F(CerrarCajaUI, OkSoloTrasCargarYEnTodasLasPestanas) {
   EXPECT_TRUE(ventana->pnlPagar[2]->isVisible());
   EXPECT_FALSE(ventana->pnlPagar[3]->isVisible());
   EXPECT_EQ(ventana->dbgBilletesXMovCaja->rowCount(), 3);
+  // No main window offers the stock history here: its command stays off.
+  EXPECT_FALSE(ventana->ActVerHistorial->isEnabled());
   // The OK stays on the other tabs: the box is closed after the stock check without going back.
   ventana->actMostrarStock->trigger();
   EXPECT_TRUE(ventana->actGrabar->isVisible());
