@@ -9,12 +9,14 @@
 #include "catalog/ui/uListProveedores.h"
 #include "catalog/ui/uNuevaCompra.h"
 #include "catalog/ui/uPedidoXProveedor.h"
+#include "catalog/ui/uRecalcularStock.h"
 #include "catalog/ui/ulistpedidosxproveedor.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/ui/urecepciondestock.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
@@ -96,8 +98,20 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
 
 // What the frame does after a catalogue window opened by a command has closed, by that command
 // (the window still exists; Resultado is its dialog result).
-void DespuesDeCerrarCatalogo(TfrmMain& /*Ventana*/, const QString& /*Accion*/, QDialog* /*Dialogo*/,
-                             int /*Resultado*/) {}
+void DespuesDeCerrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* /*Dialogo*/, int /*Resultado*/) {
+  // The recalculation wrote the stock in the database: the frame's products read it back,
+  // whether or not something was recalculated.
+  if (Accion == QLatin1String("actRecalcularStock")) {
+    if (TMemTable* productos = Ventana.Tablas.TablaEnMemoria(QStringLiteral("Productos"))) {
+      try {
+        if (!RecargarTablaEnMemoria(QStringLiteral("Productos"), productos))
+          EscribirLog(QStringLiteral("Recalcular Stock: no se recargaron los productos"));
+      } catch (const std::exception& e) {
+        EscribirLog(QStringLiteral("Recalcular Stock: no se recargaron los productos: ") + MensajeDe(e));
+      }
+    }
+  }
+}
 
 // The product editor from the sale screen and the counter: the edit opens on the sale screen's
 // current product, located in the frame's own products (the table the editor writes back),
@@ -203,4 +217,6 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmPedidoXProveedor(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPedidosPorProveedor"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmListPedidosPorProveedor(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmRecalcularStock"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmRecalcularStock(Padre); });
 }

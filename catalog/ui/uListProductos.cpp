@@ -1,4 +1,5 @@
 #include "catalog/ui/uListProductos.h"
+#include "catalog/ui/urecuperarstock.h"
 
 #include "catalog/ubalanzaslistado.h"
 #include "catalog/ulistproductos_cambios.h"
@@ -332,6 +333,10 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   connect(actHistorialProducto, &QAction::changed, this,
           [this] { bbtnHistorial->setEnabled(actHistorialProducto->isEnabled()); });
   connect(bbtnHistorial, &QToolButton::clicked, actHistorialProducto, &QAction::trigger);
+  // The stock recovery works over the window's product table.
+  connect(sbRecuperarStock, &QToolButton::clicked, this, [this] {
+    if (Productos) AbrirRecuperarStock(*Productos, this);
+  });
   connect(actActualizarBalanza, &QAction::changed, this,
           [this] { btnActualizar->setEnabled(actActualizarBalanza->isEnabled()); });
   connect(btnActualizar, &QPushButton::clicked, actActualizarBalanza, &QAction::trigger);
@@ -673,7 +678,6 @@ void TfrmListProductos::AcomodarInterfazAlOperador() {
   AcomodarSeguridad(this);
   // What later work provides stays off until it is there, whatever the role allows.
   actHistorialProducto->setEnabled(false);
-  sbRecuperarStock->setEnabled(false);
   const TGanchosBalanzasListado& b = GanchosBalanzasListado();
   if (!b.ActualizarBalanza) actActualizarBalanza->setEnabled(false);
   btnBalanzas->setEnabled(bool(b.AbrirSincroBalanzas));
