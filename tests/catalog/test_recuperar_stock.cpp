@@ -25,7 +25,7 @@ class RecuperarStock : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "Depositos", "TiposMovStock", "Ventas", "VentasItems",
+    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Depositos", "TiposMovStock", "Ventas", "VentasItems",
                                                   "MovStock", "MovStockItems", "Compras", "ComprasItems",
                                                   "Stockenfecha"}));
     CreaEstructuraEnDataSet("Productos", productos);
@@ -108,6 +108,12 @@ protected:
   void Subir() {
     for (const char* t : {"Ventas", "VentasItems", "MovStock", "MovStockItems"}) ASSERT_TRUE(CargarTablaEnApi(t)) << t;
     ASSERT_EQ(ContarFilasParaSubir("VentasItems"), 0);
+  }
+  // Whether the stand-in served that request line (its record adds the status).
+  bool Pedido(const QString& Linea) const {
+    for (const QString& p : nube->Peticiones())
+      if (p == Linea || p.startsWith(Linea + ' ')) return true;
+    return false;
   }
   // The product's stock in the window's table, as the station last computed it.
   void StockLocal(const QString& Producto, double Stock) {
@@ -210,7 +216,7 @@ TEST_F(RecuperarStock, CadaProductoDistintoSeReparaSegunSuHistorial) {
   EXPECT_EQ(entradas.at(libres[0].Titulo).Web, -2.0);
   EXPECT_EQ(Valor("SELECT rCantidad FROM VentasItems WHERE id='VI-NUBE'").toDouble(), 2.0);
   EXPECT_EQ(Valor("SELECT idNumDoc FROM Ventas WHERE id='V-NUBE'").toInt(), 9101);
-  EXPECT_TRUE(nube->Peticiones().contains("GET /api/Ventas/V-NUBE/"));
+  EXPECT_TRUE(Pedido("GET /api/Ventas/V-NUBE/"));
 
   ASSERT_TRUE(entradas.count(libres[1].Titulo));
   EXPECT_EQ(entradas.at(libres[1].Titulo).Estado, "REQUIERE SINCRO");
@@ -219,7 +225,7 @@ TEST_F(RecuperarStock, CadaProductoDistintoSeReparaSegunSuHistorial) {
 
   ASSERT_TRUE(entradas.count(libres[2].Titulo));
   EXPECT_EQ(entradas.at(libres[2].Titulo).Estado, "DESCARGADOS 1 ITEMS");
-  EXPECT_FALSE(nube->Peticiones().contains("GET /api/Ventas/V-ANUL/"));  // its header is here
+  EXPECT_FALSE(Pedido("GET /api/Ventas/V-ANUL/"));  // its header is here
 
   EXPECT_FALSE(entradas.count(libres[3].Titulo));
   EXPECT_TRUE(Valor("SELECT UpdatedOn FROM MovStockItems WHERE id='MSI-IGUAL'").isValid());
@@ -327,7 +333,8 @@ TEST_F(RecuperarStock, UnaTablaQueNoEsDeLineasDeStockDaFalloYNoSeGuarda) {
   ASSERT_TRUE(entradas.count(libres[0].Titulo));
   EXPECT_EQ(entradas.at(libres[0].Titulo).Estado, "FALLO");
   for (const QString& p : nube->Peticiones()) EXPECT_FALSE(p.contains("X-1")) << p.toStdString();
-  EXPECT_FALSE(Valor("SELECT COUNT(*) FROM Operadores WHERE id='X-1'").toInt());
+  for (const char* t : {"VentasItems", "MovStockItems", "ComprasItems"})
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id='X-1'").arg(t)).toInt(), 0) << t;
 }
 
 }  // namespace
