@@ -21,6 +21,23 @@
 
 namespace {
 
+// The stand-in behind an intermediary that answers its stock list itself; the client points at
+// the intermediary while it lives.
+class TIntermedioStock {
+public:
+  TIntermedioStock(TNubeLocal& Nube, int Estado, const std::string& Cuerpo) : m_intermedio(Nube.Puerto()) {
+    m_intermedio.Responder("GET", "/api/Productos/GetStock/", Estado, Cuerpo);
+    EXPECT_GT(m_intermedio.Iniciar(), 0);
+    m_url = UrlApiNube;
+    UrlApiNube = m_intermedio.Url("/api/");
+  }
+  ~TIntermedioStock() { UrlApiNube = m_url; }
+
+private:
+  TIntermediarioHttpPrueba m_intermedio;
+  QString m_url;
+};
+
 class RecuperarStock : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
@@ -335,6 +352,19 @@ TEST_F(RecuperarStock, UnaTablaQueNoEsDeLineasDeStockDaFalloYNoSeGuarda) {
   for (const QString& p : nube->Peticiones()) EXPECT_FALSE(p.contains("X-1")) << p.toStdString();
   for (const char* t : {"VentasItems", "MovStockItems", "ComprasItems"})
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id='X-1'").arg(t)).toInt(), 0) << t;
+}
+
+TEST_F(RecuperarStock, SinDepositoOSinListaDeStockLaCorridaTerminaConSuMotivo) {
+  const int guardado = idDeposito;
+  idDeposito = 77;  // no Depositos row has it
+  QString error;
+  EXPECT_TRUE(Recuperar(&error).isEmpty());
+  idDeposito = guardado;
+  EXPECT_EQ(error, QString::fromUtf8("No se encuentra el depósito 77"));
+  // A refused stock list ends the run with the download's reason.
+  TIntermedioStock intermedio(*nube, 500, R"({"error":{"message":"caido"}})");
+  EXPECT_TRUE(Recuperar(&error).isEmpty());
+  EXPECT_TRUE(error.startsWith("Error al descargar: ")) << error.toStdString();
 }
 
 }  // namespace
