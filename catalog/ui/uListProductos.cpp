@@ -1,7 +1,7 @@
 #include "catalog/ui/uListProductos.h"
-#include "catalog/ui/urecuperarstock.h"
 
 #include "catalog/ubalanzaslistado.h"
+#include "catalog/ui/urecuperarstock.h"
 #include "catalog/ulistproductos_cambios.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/dmConexion.h"
