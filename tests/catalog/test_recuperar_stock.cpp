@@ -11,6 +11,7 @@
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
 #include "platform/memtable.h"
+#include "platform/sqlbd_pruebas.h"
 #include "sync/unube.h"
 #include "sync/usubida.h"
 #include "tools/nube-local/modelo.h"
@@ -70,6 +71,7 @@ protected:
     ASSERT_FALSE(idTipo.isEmpty());
   }
   void TearDown() override {
+    PruebasSQL::DesarmarFalloEscritura();
     InstalarGanchoMensaje({});
     EntornoNube::TearDown();
   }
@@ -365,6 +367,35 @@ TEST_F(RecuperarStock, SinDepositoOSinListaDeStockLaCorridaTerminaConSuMotivo) {
   TIntermedioStock intermedio(*nube, 500, R"({"error":{"message":"caido"}})");
   EXPECT_TRUE(Recuperar(&error).isEmpty());
   EXPECT_TRUE(error.startsWith("Error al descargar: ")) << error.toStdString();
+}
+
+TEST_F(RecuperarStock, UnaMarcaOUnaDescargaQueNoSeEscribeDaFallo) {
+  // A local-only line whose mark fails, and a cloud-only line whose storing fails.
+  MovimientoSoloLocal("MS-FALLA", "MSI-FALLA", libres[0].id, 5);
+  Venta("V-FALLA", "VI-FALLA", libres[1].id, 1, false, 9501, false);
+  ASSERT_NO_FATAL_FAILURE(Subir());
+  Sql("DELETE FROM VentasItems WHERE id='VI-FALLA'");
+  StockLocal(libres[0].id, 5);
+  StockLocal(libres[1].id, 0);
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    // Only these two products write: the n-th write is the first one of product n.
+    PruebasSQL::ArmarFalloEscritura(n);
+    const auto entradas = PorProducto(Recuperar());
+    PruebasSQL::DesarmarFalloEscritura();
+    ASSERT_TRUE(entradas.count(libres[0].Titulo));
+    ASSERT_TRUE(entradas.count(libres[1].Titulo));
+    if (n == 1) {
+      EXPECT_EQ(entradas.at(libres[0].Titulo).Estado, "FALLO");
+      EXPECT_FALSE(Valor("SELECT UpdatedOn FROM MovStockItems WHERE id='MSI-FALLA'").isNull());
+      EXPECT_EQ(entradas.at(libres[1].Titulo).Estado, "DESCARGADOS 1 ITEMS");
+      Sql("DELETE FROM VentasItems WHERE id='VI-FALLA'");
+    } else {
+      EXPECT_EQ(entradas.at(libres[0].Titulo).Estado, "REQUIERE SINCRO");
+      EXPECT_EQ(entradas.at(libres[1].Titulo).Estado, "FALLO");
+      EXPECT_FALSE(Valor("SELECT COUNT(*) FROM VentasItems WHERE id='VI-FALLA'").toInt());
+    }
+  }
 }
 
 }  // namespace
