@@ -17,6 +17,7 @@
 #include "tools/nube-local/modelo.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +112,13 @@ TEST_F(StockVentanas, RecalcularAbreEnRapidoYNombraElProductoQueFalla) {
   EXPECT_TRUE(v.UltimoResultado.Ok);
   EXPECT_EQ(v.UltimoResultado.Total, 0);
   EXPECT_TRUE(mensajes.empty());
+  // "Completo (Rápido)" runs once, and the bar ends full in its normal style.
+  v.rbCompletoRapido->setChecked(true);
+  v.actGrabar->trigger();
+  EXPECT_TRUE(v.UltimoResultado.Ok);
+  EXPECT_TRUE(mensajes.empty());
+  EXPECT_GT(v.ProgressBar1->maximum(), 0);
+  EXPECT_EQ(v.ProgressBar1->value(), v.ProgressBar1->maximum());
   // The window stays open for another run; Cancelar closes it.
   EXPECT_TRUE(v.isVisible());
   v.actCancelar->trigger();
@@ -144,6 +152,7 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
 
   EXPECT_TRUE(ventana->sbRecuperarStock->isEnabled());
   int abiertas = 0;
+  QPointer<TfrmRecuperarStock> abierta;
   const QString archivo = Carpeta() + "/recuperar.txt";
   InstalarElegirArchivo([&](QWidget*, const TPedidoArchivo& p) {
     EXPECT_EQ(p.Modo, TModoElegirArchivo::Guardar);
@@ -154,6 +163,7 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
     auto* v = qobject_cast<TfrmRecuperarStock*>(&d);
     if (!v) return int(mrCancel);
     ++abiertas;
+    abierta = v;
     EXPECT_EQ(v->Productos, ventana->Productos);
     EXPECT_EQ(v->windowTitle(), "Recuperar Stock");
     v->resize(820, 520);
@@ -182,6 +192,9 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
   });
   ventana->sbRecuperarStock->click();
   EXPECT_EQ(abiertas, 1);
+  // Closed, it freed itself.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(abierta.isNull());
   QFile f(archivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString texto = QString::fromUtf8(f.readAll());
