@@ -11,8 +11,8 @@
 namespace {
 
 // The tables the recalculation reads, indexed before it runs.
-const char* const kTablasIndices[] = {"Ventas",  "VentasItems", "VentasStock",  "MovStock",
-                                      "MovStockItems", "Compras", "ComprasItems", "Stockenfecha"};
+const char* const kTablasIndices[] = {"Ventas",        "VentasItems", "VentasStock",  "MovStock",
+                                      "MovStockItems", "Compras",     "ComprasItems", "Stockenfecha"};
 
 void AsegurarIndices() {
   for (const char* t : kTablasIndices) {

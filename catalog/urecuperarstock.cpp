@@ -1,19 +1,19 @@
 #include "catalog/urecuperarstock.h"
 
 #include "data/globales.h"
+#include "data/globales_esquema.h"
 #include "data/globales_filas.h"
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
-#include "data/globales_esquema.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "sync/unube.h"
 
-#include <algorithm>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -34,7 +34,8 @@ void LeerJson(const QString& Ruta, TJsonDocumento& Doc) {
   QString datos;
   ObtenerDatosDesdeApi(Ruta, datos);
   QString error;
-  if (!JsonParsear(datos.toUtf8(), Doc, &error)) throw Excepcion(QStringLiteral("Respuesta no válida de ") + Ruta + QStringLiteral(": ") + error);
+  if (!JsonParsear(datos.toUtf8(), Doc, &error))
+    throw Excepcion(QStringLiteral("Respuesta no válida de ") + Ruta + QStringLiteral(": ") + error);
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ QString SentenciaHistorialRecuperacion(const QString& idProducto, int Deposito) 
   const QString p = QuotedStr(idProducto);
   const QString d = QString::number(Deposito);
   const QString nV = Numero("V"), nMS = Numero("MS"), nC = Numero("C");
-  const QString ventas = QStringLiteral(" FROM Ventas V, VentasItems VI WHERE VI.idVenta = V.id AND V.idDeposito = ") + d +
-                         QStringLiteral(" AND VI.idProducto = ") + p;
+  const QString ventas = QStringLiteral(" FROM Ventas V, VentasItems VI WHERE VI.idVenta = V.id AND V.idDeposito = ") +
+                         d + QStringLiteral(" AND VI.idProducto = ") + p;
   const QString movs = QStringLiteral(
                            " FROM MovStock MS, MovStockItems MSI, TiposMovStock TPS WHERE MSI.idMovStock = MS.id AND "
                            "TPS.id = MS.idTipoMovStock AND MS.bAplicado = 'T' AND MSI.idDeposito = ") +
@@ -56,31 +57,37 @@ QString SentenciaHistorialRecuperacion(const QString& idProducto, int Deposito) 
   QStringList s;
   s << QStringLiteral("SELECT ") + Fecha("V.fDocumento") + QStringLiteral(" AS Fecha, ") + Carga("V.fCarga") +
            QStringLiteral(" AS Carga, 'Venta: '||V.idTipoDoc||' '||") + nV +
-           QStringLiteral(" AS Descripcion, V.idTipoDoc AS Tipo, VI.rCantidad*V.iAplicStock AS Cantidad, "
-                          "V.sOperadorCreacion AS Operador, VI.id AS uuid, 'no' AS Encontrado, 'VentasItems' AS Tabla") +
+           QStringLiteral(
+               " AS Descripcion, V.idTipoDoc AS Tipo, VI.rCantidad*V.iAplicStock AS Cantidad, "
+               "V.sOperadorCreacion AS Operador, VI.id AS uuid, 'no' AS Encontrado, 'VentasItems' AS Tabla") +
            ventas;
   s << QStringLiteral("SELECT ") + Fecha("V.fAnulacion") + QStringLiteral(", ") + Carga("V.fAnulacion") +
            QStringLiteral(", 'Venta: (Anulacion) '||V.idTipoDoc||' '||") + nV +
-           QStringLiteral(", V.idTipoDoc, VI.rCantidad*V.iAplicStock*-1, V.sOperadorAnulacion, VI.id, 'no', 'VentasItems'") +
+           QStringLiteral(
+               ", V.idTipoDoc, VI.rCantidad*V.iAplicStock*-1, V.sOperadorAnulacion, VI.id, 'no', 'VentasItems'") +
            ventas + QStringLiteral(" AND V.bAnulado = 'T'");
   s << QStringLiteral("SELECT ") + Fecha("MS.fMovimiento") + QStringLiteral(", ") + Carga("MS.fCarga") +
            QStringLiteral(", TPS.sTipoMovStock||': '||' '||") + nMS +
-           QStringLiteral(", TPS.sTipoMovStock, MSI.rCantidad*MSI.iSumaResta, MS.sOperadorCreacion, MSI.id, 'no', "
-                          "'MovStockItems'") +
+           QStringLiteral(
+               ", TPS.sTipoMovStock, MSI.rCantidad*MSI.iSumaResta, MS.sOperadorCreacion, MSI.id, 'no', "
+               "'MovStockItems'") +
            movs;
   s << QStringLiteral("SELECT ") + Fecha("MS.fAnulacion") + QStringLiteral(", ") + Carga("MS.fCarga") +
            QStringLiteral(", TPS.sTipoMovStock||'(Anulacion): '||' '||") + nMS +
-           QStringLiteral(", TPS.sTipoMovStock, MSI.rCantidad*MSI.iSumaResta*-1, MS.sOperadorAnulacion, MSI.id, 'no', "
-                          "'MovStockItems'") +
+           QStringLiteral(
+               ", TPS.sTipoMovStock, MSI.rCantidad*MSI.iSumaResta*-1, MS.sOperadorAnulacion, MSI.id, 'no', "
+               "'MovStockItems'") +
            movs + QStringLiteral(" AND MS.bAnulado = 'T'");
   s << QStringLiteral("SELECT ") + Fecha("C.fDocumento") + QStringLiteral(", ") + Carga("C.fCarga") +
            QStringLiteral(", 'Compra: '||C.idTipoDoc||' '||") + nC +
-           QStringLiteral(", C.idTipoDoc, CI.rCantidad*C.iAplicStock, C.sOperadorCreacion, CI.id, 'no', 'ComprasItems'") +
+           QStringLiteral(
+               ", C.idTipoDoc, CI.rCantidad*C.iAplicStock, C.sOperadorCreacion, CI.id, 'no', 'ComprasItems'") +
            compras;
   s << QStringLiteral("SELECT ") + Fecha("C.fAnulacion") + QStringLiteral(", ") + Carga("C.fAnulacion") +
            QStringLiteral(", 'Compra: (Anulacion) '||C.idTipoDoc||' '||") + nC +
-           QStringLiteral(", C.idTipoDoc, CI.rCantidad*C.iAplicStock*-1, C.sOperadorAnulacion, CI.id, 'no', "
-                          "'ComprasItems'") +
+           QStringLiteral(
+               ", C.idTipoDoc, CI.rCantidad*C.iAplicStock*-1, C.sOperadorAnulacion, CI.id, 'no', "
+               "'ComprasItems'") +
            compras + QStringLiteral(" AND C.bAnulado = 'T'");
   return s.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY Carga ASC");
 }
@@ -126,7 +133,8 @@ QList<TLineaComparacion> CompararHistorial(const TJsonValor& LineasNube, TMemTab
       // A row not matched yet first, so two equal cloud lines need two local ones.
       int hallada = -1;
       for (int i = 0; i < filas && hallada < 0; ++i)
-        if (!encontrado[size_t(i)] && locales[size_t(i)].uuid == id && locales[size_t(i)].Cantidad == cantidad) hallada = i;
+        if (!encontrado[size_t(i)] && locales[size_t(i)].uuid == id && locales[size_t(i)].Cantidad == cantidad)
+          hallada = i;
       for (int i = 0; i < filas && hallada < 0; ++i)
         if (locales[size_t(i)].uuid == id && locales[size_t(i)].Cantidad == cantidad) hallada = i;
       if (hallada >= 0) {
@@ -181,8 +189,8 @@ QString TextoStockRecuperacion(double Valor) {
 }
 
 QString LineaRegistroRecuperacion(const TEntradaRecuperacion& e) {
-  return e.Producto + QStringLiteral(" ; ") + e.Estado + QStringLiteral(" ; Local: ") + TextoStockRecuperacion(e.Local) +
-         QStringLiteral(" ; Web: ") + TextoStockRecuperacion(e.Web);
+  return e.Producto + QStringLiteral(" ; ") + e.Estado + QStringLiteral(" ; Local: ") +
+         TextoStockRecuperacion(e.Local) + QStringLiteral(" ; Web: ") + TextoStockRecuperacion(e.Web);
 }
 
 bool GuardarRegistroRecuperacion(const QString& Archivo, const QList<TEntradaRecuperacion>& Entradas, QString& Error) {
@@ -191,7 +199,8 @@ bool GuardarRegistroRecuperacion(const QString& Archivo, const QList<TEntradaRec
     Error = f.errorString();
     return false;
   }
-  for (const TEntradaRecuperacion& e : Entradas) f.write((LineaRegistroRecuperacion(e) + QStringLiteral("\r\n")).toUtf8());
+  for (const TEntradaRecuperacion& e : Entradas)
+    f.write((LineaRegistroRecuperacion(e) + QStringLiteral("\r\n")).toUtf8());
   if (!f.commit()) {
     Error = f.errorString();
     return false;
@@ -228,17 +237,19 @@ QString TRecuperacionStock::ProcesarProducto(const QString& idProducto, const QS
         const QString u = QuotedStr(c.uuid);
         QString e;
         if (c.Tabla.compare(QLatin1String("VentasItems"), Qt::CaseInsensitive) == 0) {
-          if (!EjecutarQuery(QStringLiteral("Ventas"),
-                             QStringLiteral("UPDATE Ventas SET UpdatedOn = NULL WHERE ID = (SELECT VentasItems.idVenta FROM "
-                                            "VentasItems WHERE VentasItems.id = ") +
-                                 u + QStringLiteral(")"),
-                             e)) {
+          if (!EjecutarQuery(
+                  QStringLiteral("Ventas"),
+                  QStringLiteral("UPDATE Ventas SET UpdatedOn = NULL WHERE ID = (SELECT VentasItems.idVenta FROM "
+                                 "VentasItems WHERE VentasItems.id = ") +
+                      u + QStringLiteral(")"),
+                  e)) {
             fallo = true;
             continue;
           }
         }
-        if (!EjecutarQuery(c.Tabla, QStringLiteral("UPDATE ") + c.Tabla + QStringLiteral(" SET UpdatedOn = NULL WHERE ID = ") + u,
-                           e))
+        if (!EjecutarQuery(
+                c.Tabla, QStringLiteral("UPDATE ") + c.Tabla + QStringLiteral(" SET UpdatedOn = NULL WHERE ID = ") + u,
+                e))
           fallo = true;
         continue;
       }
@@ -262,8 +273,8 @@ QString TRecuperacionStock::ProcesarProducto(const QString& idProducto, const QS
         ObtenerValorTablaDesdeFS(QStringLiteral("idVenta"), QStringLiteral("VentasItems"),
                                  QStringLiteral("id=") + QuotedStr(c.uuid), idVenta);
         if (!idVenta.isEmpty()) {
-          ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Ventas"), QStringLiteral("id=") + QuotedStr(idVenta),
-                                   existe);
+          ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Ventas"),
+                                   QStringLiteral("id=") + QuotedStr(idVenta), existe);
           if (existe.isEmpty()) {
             TJsonDocumento venta;
             LeerJson(QStringLiteral("Ventas/") + CodificarParaRuta(idVenta) + QStringLiteral("/"), venta);

@@ -10,7 +10,6 @@
 #include "kit/ucursorocupado.h"
 #include "kit/umessagedlg.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -18,6 +17,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -78,8 +78,8 @@ TfrmRecalcularStock::TfrmRecalcularStock(QWidget* parent) : TfrmBase(parent) {
   raiz->addLayout(cuerpo, 1);
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("Recalcular"), {});
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"),
-                            {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &TfrmRecalcularStock::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &TfrmRecalcularStock::actCancelarExecute);
   Footer = Nombrado(new TMostrovaLiteFormFooter(this), "Footer");
@@ -109,7 +109,8 @@ void TfrmRecalcularStock::FormShow() {
                           Familias, &error))
     EscribirLog(QStringLiteral("Recalcular Stock: sin familias: ") + error);
   cbFamilias->LimpiarItems();
-  if (Familias.Active()) LlenarComboDesdeDataSet(cbFamilias, Familias, QStringLiteral("id"), QStringLiteral("sFamilia"));
+  if (Familias.Active())
+    LlenarComboDesdeDataSet(cbFamilias, Familias, QStringLiteral("id"), QStringLiteral("sFamilia"));
 }
 
 TAlcanceRecalculo TfrmRecalcularStock::AlcanceElegido() const {

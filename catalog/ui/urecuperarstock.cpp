@@ -3,12 +3,11 @@
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
-#include "kit/uelegirarchivo.h"
 #include "kit/ucursorocupado.h"
+#include "kit/uelegirarchivo.h"
 #include "kit/umessagedlg.h"
 #include "platform/memtable.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfrmRecuperarStock::TfrmRecuperarStock(QWidget* parent) : TfrmBase(parent) {
   setObjectName(QStringLiteral("frmRecuperarStock"));

@@ -55,7 +55,8 @@ TEST_F(RecalculoStock, LasListasDeCadaAlcance) {
       {TAlcanceRecalculo::Familia, "F'1", true, "SELECT id from Productos Where idFamilia='F''1'"},
       {TAlcanceRecalculo::Familia, "F1", false, "SELECT id from Productos where 1=2"},
       {TAlcanceRecalculo::Familia, "", true, "SELECT id from Productos where 1=2"},
-      {TAlcanceRecalculo::ModificadosEn24hs, "", true, "SELECT id from Productos " + FiltroProductosConMovimientos(AhoraFH().SumarDias(-1))},
+      {TAlcanceRecalculo::ModificadosEn24hs, "", true,
+       "SELECT id from Productos " + FiltroProductosConMovimientos(AhoraFH().SumarDias(-1))},
       {TAlcanceRecalculo::CompletoRapido, "", true, ""},
       {TAlcanceRecalculo::Favoritas, "", true, ""},
   };
@@ -90,11 +91,11 @@ TEST_F(RecalculoStock, QuinientosProductosCompletoAvanzanQuinientosPasos) {
   ASSERT_GT(hay, 0);
   ASSERT_LT(hay, 500);
   QStringList filas;
-  for (int i = hay; i < 500; ++i)
-    filas << QStringLiteral("('REC-%1', 'R%1', 'RECALCULO %1', 'P', 0, 'T')").arg(i);
+  for (int i = hay; i < 500; ++i) filas << QStringLiteral("('REC-%1', 'R%1', 'RECALCULO %1', 'P', 0, 'T')").arg(i);
   Sql("INSERT INTO Productos (id, sCodProducto, sNombre, sTipoProducto, rStock, bActivo) VALUES " + filas.join(", "));
   ASSERT_TRUE(ActualizarStock(TFechaHora()));
-  const QString id = Valor("SELECT idProducto FROM Stockenfecha WHERE rStock > 0 ORDER BY idProducto LIMIT 1").toString();
+  const QString id =
+      Valor("SELECT idProducto FROM Stockenfecha WHERE rStock > 0 ORDER BY idProducto LIMIT 1").toString();
   ASSERT_FALSE(id.isEmpty());
   const double correcto = Valor("SELECT rStock FROM Productos WHERE id=" + QuotedStr(id)).toDouble();
   Sql("UPDATE Productos SET rStock=999 WHERE id=" + QuotedStr(id));
@@ -114,8 +115,9 @@ TEST_F(RecalculoStock, QuinientosProductosCompletoAvanzanQuinientosPasos) {
 
 TEST_F(RecalculoStock, ElPrimerFalloNombraSuProductoOElAlcance) {
   const QString primero = Valor("SELECT id FROM Productos").toString();
-  const QString familia = Valor("SELECT idFamilia FROM Productos WHERE idFamilia IS NOT NULL AND idFamilia <> '' "
-                                "ORDER BY sCodProducto LIMIT 1")
+  const QString familia = Valor(
+                              "SELECT idFamilia FROM Productos WHERE idFamilia IS NOT NULL AND idFamilia <> '' "
+                              "ORDER BY sCodProducto LIMIT 1")
                               .toString();
   ASSERT_FALSE(familia.isEmpty());
   const QString primeroFamilia = Valor("SELECT id from Productos Where idFamilia=" + QuotedStr(familia)).toString();
@@ -159,12 +161,13 @@ TEST_F(RecalculoStock, CadaProductoSembradoTieneSuConteoDelPrimerDiaDeStock) {
   EXPECT_EQ(Valor("SELECT COUNT(DISTINCT idProducto) FROM Stockenfecha WHERE idDeposito=1 AND fStock=" + dia).toInt(),
             productos);
   // A product counted later keeps that count as its stock: the first day's is older.
-  const QString id = Valor("SELECT idProducto FROM Stockenfecha WHERE rStock > 0 AND fStock > " + dia +
-                           " ORDER BY idProducto LIMIT 1")
-                         .toString();
+  const QString id =
+      Valor("SELECT idProducto FROM Stockenfecha WHERE rStock > 0 AND fStock > " + dia + " ORDER BY idProducto LIMIT 1")
+          .toString();
   ASSERT_FALSE(id.isEmpty());
-  EXPECT_EQ(Valor("SELECT rStock FROM Stockenfecha WHERE idProducto=" + QuotedStr(id) + " AND fStock=" + dia).toDouble(),
-            Valor("SELECT rStock FROM Stockenfecha WHERE idProducto=" + QuotedStr(id) + " AND fStock > " + dia).toDouble());
+  EXPECT_EQ(
+      Valor("SELECT rStock FROM Stockenfecha WHERE idProducto=" + QuotedStr(id) + " AND fStock=" + dia).toDouble(),
+      Valor("SELECT rStock FROM Stockenfecha WHERE idProducto=" + QuotedStr(id) + " AND fStock > " + dia).toDouble());
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ class RecuperarStock : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Depositos", "TiposMovStock", "Ventas", "VentasItems",
-                                                  "MovStock", "MovStockItems", "Compras", "ComprasItems",
-                                                  "Stockenfecha"}));
+    ASSERT_NO_FATAL_FAILURE(
+        AbrirDemoConMensajes({"Productos", "ProductosExtendido", "Depositos", "TiposMovStock", "Ventas", "VentasItems",
+                              "MovStock", "MovStockItems", "Compras", "ComprasItems", "Stockenfecha"}));
     CreaEstructuraEnDataSet("Productos", productos);
     CargarTablaEnMemoria("Productos", productos);
     deposito = TRecuperacionStock::IdDepositoLocal();
@@ -92,8 +92,8 @@ protected:
   }
   // A sale of one line stored locally; uploaded marks nothing (the sync run sends it), else the
   // stamps say it was sent already.
-  void Venta(const QString& Id, const QString& Item, const QString& Producto, double Cantidad, bool Anulada,
-             int Numero, bool Enviada) {
+  void Venta(const QString& Id, const QString& Item, const QString& Producto, double Cantidad, bool Anulada, int Numero,
+             bool Enviada) {
     const QString sello = Enviada ? "strftime('%Y-%m-%dT%H:%M:%fZ','now')" : "NULL";
     const QString empresa = QuotedStr(QString::fromLatin1(IdEmpresaDemo));
     Sql(QStringLiteral("INSERT INTO Ventas (id, idEmpresa, idTipoDoc, idPV, idNumDoc, fDocumento, fCarga, fAnulacion, "
@@ -118,10 +118,11 @@ protected:
                        "'T', 'F', 'admin', strftime('%Y-%m-%dT%H:%M:%fZ','now'), "
                        "strftime('%Y-%m-%dT%H:%M:%fZ','now'))")
             .arg(QuotedStr(Id), empresa, QuotedStr(nombreTipo), QuotedStr(idTipo)));
-    Sql(QStringLiteral("INSERT INTO MovStockItems (id, idMovStock, idEmpresa, idPV, idNumDoc, idDeposito, idProducto, "
-                       "rCantidad, iSumaResta, sOperadorCreacion, InsertedOn, UpdatedOn) VALUES (%1, %2, %3, 1, 777, 1, "
-                       "%4, %5, 1, 'admin', strftime('%Y-%m-%dT%H:%M:%fZ','now'), "
-                       "strftime('%Y-%m-%dT%H:%M:%fZ','now'))")
+    Sql(QStringLiteral(
+            "INSERT INTO MovStockItems (id, idMovStock, idEmpresa, idPV, idNumDoc, idDeposito, idProducto, "
+            "rCantidad, iSumaResta, sOperadorCreacion, InsertedOn, UpdatedOn) VALUES (%1, %2, %3, 1, 777, 1, "
+            "%4, %5, 1, 'admin', strftime('%Y-%m-%dT%H:%M:%fZ','now'), "
+            "strftime('%Y-%m-%dT%H:%M:%fZ','now'))")
             .arg(QuotedStr(Item), QuotedStr(Id), empresa, QuotedStr(Producto), QString::number(Cantidad)));
   }
   void Subir() {
@@ -264,8 +265,8 @@ TEST_F(RecuperarStock, LaVentaYSuAnulacionSeComparanPorSeparado) {
   };
   const Caso casos[] = {
       // The cloud has the sale and its cancellation: the cancellation alone is missing here.
-      {R"([{"id":"VI-PAR","Cantidad":-2,"tabla":"VentasItems"},{"id":"VI-PAR","Cantidad":2,"tabla":"VentasItems"}])", 1, 0,
-       2},
+      {R"([{"id":"VI-PAR","Cantidad":-2,"tabla":"VentasItems"},{"id":"VI-PAR","Cantidad":2,"tabla":"VentasItems"}])", 1,
+       0, 2},
       // The same line as a text quantity.
       {R"([{"id":"VI-PAR","Cantidad":"-2","tabla":"VentasItems"}])", 0, 0, 0},
       // The same id with another quantity is another line: one on each side.
@@ -299,20 +300,23 @@ TEST_F(RecuperarStock, LosResultadosYElRegistro) {
     int web, local;
     const char* texto;
   };
-  for (const Caso& c : {Caso{false, 0, 0, "SIN DIFERENCIAS EN ITEMS"}, Caso{true, 1, 0, "FALLO"},
-                        Caso{false, 3, 0, "DESCARGADOS 3 ITEMS"}, Caso{false, 1, 2, "DESCARGADOS 1 ITEMS, REQUIERE SINCRO"},
-                        Caso{false, 0, 2, "REQUIERE SINCRO"}}) {
+  for (const Caso& c :
+       {Caso{false, 0, 0, "SIN DIFERENCIAS EN ITEMS"}, Caso{true, 1, 0, "FALLO"},
+        Caso{false, 3, 0, "DESCARGADOS 3 ITEMS"}, Caso{false, 1, 2, "DESCARGADOS 1 ITEMS, REQUIERE SINCRO"},
+        Caso{false, 0, 2, "REQUIERE SINCRO"}}) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(ResultadoRecuperacion(c.fallo, c.web, c.local), c.texto);
   }
-  for (const char* t : {"VentasItems", "movstockitems", "COMPRASITEMS"}) EXPECT_FALSE(TablaDescargable(t).isEmpty()) << t;
+  for (const char* t : {"VentasItems", "movstockitems", "COMPRASITEMS"})
+    EXPECT_FALSE(TablaDescargable(t).isEmpty()) << t;
   for (const char* t : {"Ventas", "Productos", "Operadores", "VentasItems; DROP TABLE Productos", ""})
     EXPECT_TRUE(TablaDescargable(t).isEmpty()) << t;
 
   const QString archivo = Carpeta() + "/registro.txt";
   QString error;
   ASSERT_TRUE(GuardarRegistroRecuperacion(
-      archivo, {{"11 - GASEOSA", "DESCARGADOS 1 ITEMS", 3, -2}, {"12 - LIMA", "ERROR: Error al descargar", 0, 4}}, error))
+      archivo, {{"11 - GASEOSA", "DESCARGADOS 1 ITEMS", 3, -2}, {"12 - LIMA", "ERROR: Error al descargar", 0, 4}},
+      error))
       << error.toStdString();
   QFile f(archivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

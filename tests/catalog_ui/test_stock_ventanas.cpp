@@ -128,20 +128,23 @@ TEST_F(StockVentanas, RecalcularAbreEnRapidoYNombraElProductoQueFalla) {
 TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaElRegistro) {
   // A sale line only the cloud has, for a product that differs.
   TMemTable t;
-  ASSERT_TRUE(CargarQueryDesdeFS("SELECT id, sCodProducto, sNombre FROM Productos P WHERE NOT EXISTS (SELECT 1 FROM "
-                                 "VentasItems I WHERE I.idProducto = P.id) AND NOT EXISTS (SELECT 1 FROM ComprasItems I WHERE I.idProducto = P.id) "
-                                 "AND NOT EXISTS (SELECT 1 FROM MovStockItems I WHERE I.idProducto = P.id) ORDER BY sCodProducto LIMIT 1",
-                                 t));
+  ASSERT_TRUE(CargarQueryDesdeFS(
+      "SELECT id, sCodProducto, sNombre FROM Productos P WHERE NOT EXISTS (SELECT 1 FROM "
+      "VentasItems I WHERE I.idProducto = P.id) AND NOT EXISTS (SELECT 1 FROM ComprasItems I WHERE I.idProducto = P.id) "
+      "AND NOT EXISTS (SELECT 1 FROM MovStockItems I WHERE I.idProducto = P.id) ORDER BY sCodProducto LIMIT 1",
+      t));
   t.First();
   const QString idProducto = t.FieldByName("id").AsString();
   const QString titulo = t.FieldByName("sCodProducto").AsString() + " - " + t.FieldByName("sNombre").AsString();
   const QString empresa = QuotedStr(QString::fromLatin1(IdEmpresaDemo));
   Sql("INSERT INTO Ventas (id, idEmpresa, idTipoDoc, idPV, idNumDoc, fDocumento, fCarga, iAplicStock, bAnulado, "
-      "idDeposito, sOperadorCreacion, rTotBruto) VALUES ('V-VENT', " + empresa + ", 'FCB', 1, 9401, "
+      "idDeposito, sOperadorCreacion, rTotBruto) VALUES ('V-VENT', " +
+      empresa +
+      ", 'FCB', 1, 9401, "
       "strftime('%Y-%m-%dT%H:%M:%fZ','now'), strftime('%Y-%m-%dT%H:%M:%fZ','now'), -1, 'F', 1, 'admin', 10)");
   Sql("INSERT INTO VentasItems (id, idVenta, idEmpresa, idNumLinea, idTipoDoc, idPV, idNumDoc, idProducto, rCantidad, "
-      "rPrecioU, rTotal, sOperadorCreacion) VALUES ('VI-VENT', 'V-VENT', " + empresa + ", 1, 'FCB', 1, 9401, " +
-      QuotedStr(idProducto) + ", 1, 10, 10, 'admin')");
+      "rPrecioU, rTotal, sOperadorCreacion) VALUES ('VI-VENT', 'V-VENT', " +
+      empresa + ", 1, 'FCB', 1, 9401, " + QuotedStr(idProducto) + ", 1, 10, 10, 'admin')");
   for (const char* tabla : {"Ventas", "VentasItems"}) ASSERT_TRUE(CargarTablaEnApi(tabla));
   Sql("DELETE FROM VentasItems WHERE id='VI-VENT'");
   Abrir();

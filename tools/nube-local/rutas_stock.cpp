@@ -54,48 +54,63 @@ QString Numero(const char* A) {
 // only the lines of product ?2.
 QString SentenciaHistorial(bool PorProducto) {
   auto p = [PorProducto](const char* Alias) {
-    return PorProducto ? QStringLiteral(" AND ") + QLatin1String(Alias) + QStringLiteral(".idproducto = ?2") : QString();
+    return PorProducto ? QStringLiteral(" AND ") + QLatin1String(Alias) + QStringLiteral(".idproducto = ?2")
+                       : QString();
   };
   const QString ventas =
-      QStringLiteral("FROM \"VentasItems\" VI JOIN \"Ventas\" V ON V.id = VI.idventa WHERE V.idempresa = ?1 AND "
-                     "V.iddeposito = ?3 AND V.deletedon IS NULL AND VI.deletedon IS NULL") +
+      QStringLiteral(
+          "FROM \"VentasItems\" VI JOIN \"Ventas\" V ON V.id = VI.idventa WHERE V.idempresa = ?1 AND "
+          "V.iddeposito = ?3 AND V.deletedon IS NULL AND VI.deletedon IS NULL") +
       p("VI");
   const QString movs = QStringLiteral(
                            "FROM \"MovStockItems\" MSI JOIN \"MovStock\" MS ON MS.id = MSI.idmovstock WHERE "
                            "MS.idempresa = ?1 AND MSI.iddeposito = ?3 AND MS.baplicado = 'T' AND MS.deletedon IS NULL "
                            "AND MSI.deletedon IS NULL") +
                        p("MSI");
-  const QString compras = QStringLiteral(
-                              "FROM \"ComprasItems\" CI JOIN \"Compras\" C ON C.id = CI.idcompra WHERE C.idempresa = ?1 "
-                              "AND CI.iddeposito = ?3 AND C.bafectarstock = 'T' AND C.deletedon IS NULL AND "
-                              "CI.deletedon IS NULL") +
-                          p("CI");
+  const QString compras =
+      QStringLiteral(
+          "FROM \"ComprasItems\" CI JOIN \"Compras\" C ON C.id = CI.idcompra WHERE C.idempresa = ?1 "
+          "AND CI.iddeposito = ?3 AND C.bafectarstock = 'T' AND C.deletedon IS NULL AND "
+          "CI.deletedon IS NULL") +
+      p("CI");
   const QString nV = Numero("V"), nMS = Numero("MS"), nC = Numero("C");
   QStringList partes;
   // The first select names the columns of the union.
-  partes << QStringLiteral("SELECT VI.id AS id, VI.rcantidad * V.iaplicstock AS cantidad, 'VentasItems' AS tabla, 'Venta: ' || "
-                           "V.idtipodoc || ' ' || ") +
-                nV + QStringLiteral(" AS descripcion, V.fdocumento AS fecha, V.soperadorcreacion AS operador, "
-                                    "COALESCE(V.fcarga, V.fdocumento) AS orden, VI.idproducto AS idproducto ") +
+  partes << QStringLiteral(
+                "SELECT VI.id AS id, VI.rcantidad * V.iaplicstock AS cantidad, 'VentasItems' AS tabla, 'Venta: ' || "
+                "V.idtipodoc || ' ' || ") +
+                nV +
+                QStringLiteral(
+                    " AS descripcion, V.fdocumento AS fecha, V.soperadorcreacion AS operador, "
+                    "COALESCE(V.fcarga, V.fdocumento) AS orden, VI.idproducto AS idproducto ") +
                 ventas;
-  partes << QStringLiteral("SELECT VI.id, -(VI.rcantidad * V.iaplicstock), 'VentasItems', 'Venta: (Anulacion) ' || "
-                           "V.idtipodoc || ' ' || ") +
+  partes << QStringLiteral(
+                "SELECT VI.id, -(VI.rcantidad * V.iaplicstock), 'VentasItems', 'Venta: (Anulacion) ' || "
+                "V.idtipodoc || ' ' || ") +
                 nV + QStringLiteral(", V.fanulacion, V.soperadoranulacion, V.fanulacion, VI.idproducto ") + ventas +
                 QStringLiteral(" AND V.banulado = 'T'");
-  partes << QStringLiteral("SELECT MSI.id, MSI.rcantidad * MSI.isumaresta, 'MovStockItems', COALESCE(MS.stipomovstock, '') || "
-                           "': ' || ' ' || ") +
-                nMS + QStringLiteral(", MS.fmovimiento, MS.soperadorcreacion, COALESCE(MS.fcarga, MS.fmovimiento), "
-                                     "MSI.idproducto ") +
+  partes << QStringLiteral(
+                "SELECT MSI.id, MSI.rcantidad * MSI.isumaresta, 'MovStockItems', COALESCE(MS.stipomovstock, '') || "
+                "': ' || ' ' || ") +
+                nMS +
+                QStringLiteral(
+                    ", MS.fmovimiento, MS.soperadorcreacion, COALESCE(MS.fcarga, MS.fmovimiento), "
+                    "MSI.idproducto ") +
                 movs;
-  partes << QStringLiteral("SELECT MSI.id, -(MSI.rcantidad * MSI.isumaresta), 'MovStockItems', COALESCE(MS.stipomovstock, '') "
-                           "|| '(Anulacion): ' || ' ' || ") +
+  partes << QStringLiteral(
+                "SELECT MSI.id, -(MSI.rcantidad * MSI.isumaresta), 'MovStockItems', COALESCE(MS.stipomovstock, '') "
+                "|| '(Anulacion): ' || ' ' || ") +
                 nMS + QStringLiteral(", MS.fanulacion, MS.soperadoranulacion, MS.fanulacion, MSI.idproducto ") + movs +
                 QStringLiteral(" AND MS.banulado = 'T'");
-  partes << QStringLiteral("SELECT CI.id, CI.rcantidad * C.iaplicstock, 'ComprasItems', 'Compra: ' || C.idtipodoc || ' ' || ") +
-                nC + QStringLiteral(", C.fdocumento, C.soperadorcreacion, COALESCE(C.fcarga, C.fdocumento), CI.idproducto ") +
+  partes << QStringLiteral(
+                "SELECT CI.id, CI.rcantidad * C.iaplicstock, 'ComprasItems', 'Compra: ' || C.idtipodoc || ' ' || ") +
+                nC +
+                QStringLiteral(
+                    ", C.fdocumento, C.soperadorcreacion, COALESCE(C.fcarga, C.fdocumento), CI.idproducto ") +
                 compras;
-  partes << QStringLiteral("SELECT CI.id, -(CI.rcantidad * C.iaplicstock), 'ComprasItems', 'Compra: (Anulacion) ' || "
-                           "C.idtipodoc || ' ' || ") +
+  partes << QStringLiteral(
+                "SELECT CI.id, -(CI.rcantidad * C.iaplicstock), 'ComprasItems', 'Compra: (Anulacion) ' || "
+                "C.idtipodoc || ' ' || ") +
                 nC + QStringLiteral(", C.fanulacion, C.soperadoranulacion, C.fanulacion, CI.idproducto ") + compras +
                 QStringLiteral(" AND C.banulado = 'T'");
   return partes.join(QStringLiteral(" UNION ALL "));
@@ -123,11 +138,13 @@ void Stock(const TContextoRutasStock& c, const httplib::Request& req, httplib::R
   std::lock_guard<std::recursive_mutex> g(c.Bd->Cerrojo);
   if (!NumeroDeposito(c, req, res, empresa, deposito)) return;
   const auto filas = c.Bd->Consultar(
-      QStringLiteral("SELECT P.id, COALESCE(H.total, 0) FROM \"Productos\" P LEFT JOIN (SELECT idproducto, SUM(cantidad) AS "
-                     "total FROM (") +
+      QStringLiteral(
+          "SELECT P.id, COALESCE(H.total, 0) FROM \"Productos\" P LEFT JOIN (SELECT idproducto, SUM(cantidad) AS "
+          "total FROM (") +
           SentenciaHistorial(false) +
-          QStringLiteral(") GROUP BY idproducto) H ON H.idproducto = P.id WHERE P.idempresa = ?1 AND P.deletedon IS NULL "
-                         "ORDER BY P.scodproducto"),
+          QStringLiteral(
+              ") GROUP BY idproducto) H ON H.idproducto = P.id WHERE P.idempresa = ?1 AND P.deletedon IS NULL "
+              "ORDER BY P.scodproducto"),
       {empresa, QVariant(), deposito});
   rapidjson::StringBuffer sb;
   TEscritor w(sb);
@@ -154,9 +171,9 @@ void Historial(const TContextoRutasStock& c, const httplib::Request& req, httpli
   std::lock_guard<std::recursive_mutex> g(c.Bd->Cerrojo);
   if (!NumeroDeposito(c, req, res, empresa, deposito)) return;
   const QString producto = Q(req.get_param_value("idProducto"));
-  const auto filas = c.Bd->Consultar(QStringLiteral("SELECT * FROM (") + SentenciaHistorial(true) +
-                                         QStringLiteral(") ORDER BY orden, id"),
-                                     {empresa, producto, deposito});
+  const auto filas = c.Bd->Consultar(
+      QStringLiteral("SELECT * FROM (") + SentenciaHistorial(true) + QStringLiteral(") ORDER BY orden, id"),
+      {empresa, producto, deposito});
   rapidjson::StringBuffer sb;
   TEscritor w(sb);
   w.StartArray();
@@ -184,9 +201,11 @@ void Fila(const TContextoRutasStock& c, const httplib::Request& req, httplib::Re
   const QString clave = Q(req.matches[2]);
   bool deLaEmpresa = r != nullptr;
   if (r && r->Columna(QStringLiteral("idempresa")))
-    deLaEmpresa = !c.Bd->Consultar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 = ? AND idempresa = ?").arg(r->IdTabla, r->Clave),
-                                   {clave, empresa})
-                       .empty();
+    deLaEmpresa =
+        !c.Bd->Consultar(
+                 QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 = ? AND idempresa = ?").arg(r->IdTabla, r->Clave),
+                 {clave, empresa})
+             .empty();
   const QByteArray fila = deLaEmpresa ? c.Bd->FilaJson(*r, clave) : QByteArray();
   if (fila.isEmpty()) {
     Fallar(res, 404, QStringLiteral("No existe ") + Q(req.path), "NOT_FOUND");
@@ -199,7 +218,8 @@ void Fila(const TContextoRutasStock& c, const httplib::Request& req, httplib::Re
 
 void RegistrarRutasStock(httplib::Server& Api, const TContextoRutasStock& Contexto) {
   const TContextoRutasStock c = Contexto;
-  Api.Get(R"(/api/Productos/GetStock/?)", [c](const httplib::Request& req, httplib::Response& res) { Stock(c, req, res); });
+  Api.Get(R"(/api/Productos/GetStock/?)",
+          [c](const httplib::Request& req, httplib::Response& res) { Stock(c, req, res); });
   Api.Get(R"(/api/Productos/GetHistorialStock/?)",
           [c](const httplib::Request& req, httplib::Response& res) { Historial(c, req, res); });
   Api.Get(R"(/api/([^/]+)/([^/]+)/)", [c](const httplib::Request& req, httplib::Response& res) { Fila(c, req, res); });

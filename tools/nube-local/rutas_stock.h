@@ -4,10 +4,10 @@
 // product in a deposit, and the one-row reads with a trailing "/" the stock recovery downloads
 // through. They match before the generic resource routes.
 
+#include <httplib.h>
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <httplib.h>
 
 class TBaseNube;
 
