@@ -19,8 +19,8 @@ void AsegurarIndices() {
     try {
       Modelo::CreaIndices(QString::fromLatin1(t));
     } catch (const std::exception& e) {
-      EscribirLog(QStringLiteral("Recalcular Stock: sin índices de ") + QString::fromLatin1(t) + QStringLiteral(": ") +
-                  MensajeDe(e));
+      EscribirLog(QString::fromUtf8("Recalcular Stock: sin índices de ") + QString::fromLatin1(t) +
+                  QStringLiteral(": ") + MensajeDe(e));
     }
   }
 }

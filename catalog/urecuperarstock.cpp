@@ -9,7 +9,6 @@
 #include "platform/memtable.h"
 #include "sync/unube.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
@@ -35,7 +34,7 @@ void LeerJson(const QString& Ruta, TJsonDocumento& Doc) {
   ObtenerDatosDesdeApi(Ruta, datos);
   QString error;
   if (!JsonParsear(datos.toUtf8(), Doc, &error))
-    throw Excepcion(QStringLiteral("Respuesta no válida de ") + Ruta + QStringLiteral(": ") + error);
+    throw Excepcion(QString::fromUtf8("Respuesta no válida de ") + Ruta + QStringLiteral(": ") + error);
 }
 
 }  // namespace
@@ -301,10 +300,10 @@ QList<TEntradaRecuperacion> TRecuperacionStock::Ejecutar(QString& Error) {
   try {
     const QString deposito = IdDepositoLocal();
     if (deposito.isEmpty())
-      throw Excepcion(QStringLiteral("No se encuentra el depósito ") + QString::number(idDeposito));
+      throw Excepcion(QString::fromUtf8("No se encuentra el depósito ") + QString::number(idDeposito));
     TJsonDocumento stock;
     LeerJson(QStringLiteral("Productos/GetStock/?idDeposito=") + CodificarParaRuta(deposito), stock);
-    if (!stock.IsArray()) throw Excepcion(QStringLiteral("La nube no devolvió la lista de stock"));
+    if (!stock.IsArray()) throw Excepcion(QString::fromUtf8("La nube no devolvió la lista de stock"));
     const int total = int(stock.Size());
     if (Inicio) Inicio(total);
     for (int i = 0; i < total; ++i) {

@@ -124,7 +124,7 @@ bool NumeroDeposito(const TContextoRutasStock& c, const httplib::Request& req, h
       QStringLiteral("SELECT iddeposito FROM \"Depositos\" WHERE id = ? AND idempresa = ? AND deletedon IS NULL"),
       {id, Empresa});
   if (f.empty() || f[0][0].isNull()) {
-    Fallar(res, 404, QStringLiteral("No existe el depósito ") + id, "NOT_FOUND");
+    Fallar(res, 404, QString::fromUtf8("No existe el depósito ") + id, "NOT_FOUND");
     return false;
   }
   Numero = f[0][0].toLongLong();
