@@ -10,12 +10,14 @@
 #include "catalog/ui/uListProveedores.h"
 #include "catalog/ui/uNuevaCompra.h"
 #include "catalog/ui/uPedidoXProveedor.h"
+#include "catalog/ui/uRecalcularStock.h"
 #include "catalog/ui/ulistpedidosxproveedor.h"
 #include "catalog/ui/uNuevoProducto.h"
 #include "catalog/ui/umodalcatalogo.h"
 #include "catalog/ui/urecepciondestock.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
+#include "data/globales_memoria.h"
 #include "data/globales_stock.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/uaviso.h"
@@ -116,6 +118,18 @@ void DespuesDeCerrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* 
     if (Ventana.Comandos && Ventana.Comandos->Esperar) Ventana.Comandos->Esperar(200);
     IniciarRecalculoStock(&Ventana.Tablas.Productos);
     if (::frmAviso) ::frmAviso->Mostrar(QString());
+  }
+  // The recalculation wrote the stock in the database: the frame's products read it back,
+  // whether or not something was recalculated.
+  if (Accion == QLatin1String("actRecalcularStock")) {
+    if (TMemTable* productos = Ventana.Tablas.TablaEnMemoria(QStringLiteral("Productos"))) {
+      try {
+        if (!RecargarTablaEnMemoria(QStringLiteral("Productos"), productos))
+          EscribirLog(QStringLiteral("Recalcular Stock: no se recargaron los productos"));
+      } catch (const std::exception& e) {
+        EscribirLog(QStringLiteral("Recalcular Stock: no se recargaron los productos: ") + MensajeDe(e));
+      }
+    }
   }
 }
 
@@ -225,4 +239,6 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmListPedidosPorProveedor(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmInventario"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmInventario(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmRecalcularStock"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmRecalcularStock(Padre); });
 }

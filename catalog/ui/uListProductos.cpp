@@ -1,6 +1,7 @@
 #include "catalog/ui/uListProductos.h"
 
 #include "catalog/ubalanzaslistado.h"
+#include "catalog/ui/urecuperarstock.h"
 #include "catalog/ulistproductos_cambios.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/dmConexion.h"
@@ -333,6 +334,10 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
           [this] { bbtnHistorial->setEnabled(actHistorialProducto->isEnabled()); });
   connect(bbtnHistorial, &QToolButton::clicked, actHistorialProducto, &QAction::trigger);
   connect(actHistorialProducto, &QAction::triggered, this, &TfrmListProductos::actHistorialProductoExecute);
+  // The stock recovery works over the window's product table.
+  connect(sbRecuperarStock, &QToolButton::clicked, this, [this] {
+    if (Productos) AbrirRecuperarStock(*Productos, this);
+  });
   connect(actActualizarBalanza, &QAction::changed, this,
           [this] { btnActualizar->setEnabled(actActualizarBalanza->isEnabled()); });
   connect(btnActualizar, &QPushButton::clicked, actActualizarBalanza, &QAction::trigger);
@@ -673,7 +678,6 @@ void TfrmListProductos::AcomodarInterfazAlOperador() {
       VerificarPermiso(QStringLiteral("Productos"), QStringLiteral("UPDATE"), QString(), error));
   AcomodarSeguridad(this);
   // What later work provides stays off until it is there, whatever the role allows.
-  sbRecuperarStock->setEnabled(false);
   const TGanchosBalanzasListado& b = GanchosBalanzasListado();
   if (!b.ActualizarBalanza) actActualizarBalanza->setEnabled(false);
   btnBalanzas->setEnabled(bool(b.AbrirSincroBalanzas));

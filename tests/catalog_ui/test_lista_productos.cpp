@@ -303,7 +303,7 @@ TEST_F(ListaProductos, ComandosParaMasAdelanteApagadosYLosGanchosDeBalanzas) {
   EXPECT_TRUE(ventana->bbtnHistorial->isEnabled());
   EXPECT_TRUE(ventana->actExportarProductos->isEnabled());
   EXPECT_FALSE(ventana->actSeleccionarDesdeRotulex->isVisible());
-  EXPECT_FALSE(ventana->sbRecuperarStock->isEnabled());
+  EXPECT_TRUE(ventana->sbRecuperarStock->isEnabled());  // the stock recovery is there
   EXPECT_TRUE(ventana->btnBalanzaCSV->isEnabled());
   EXPECT_EQ(ventana->CheckListBox1->count(), 0);
   EXPECT_EQ(ventana->FModeloBalanza, 0);

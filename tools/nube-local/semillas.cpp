@@ -1,5 +1,6 @@
 #include "tools/nube-local/semillas.h"
 
+#include "data/globales_stock.h"
 #include "platform/excepcion.h"
 #include "tools/nube-local/basenube.h"
 #include "tools/nube-local/modelo.h"
@@ -903,12 +904,28 @@ void DemoProveedores(TBaseNube& bd) {
           {"besfraccionado", "F"}, {"sfamilia", "ALMACEN"}});
 }
 
+// The stock counts' demo: every seeded product counted in the main branch's deposit on the first
+// day of stock data (the day PrimerDiaDeStockISO gives when the account is seeded), at the
+// stock its later count holds (0 without one), so a new account's stock history opens on its
+// snapshot row. The later counts stay the newest: the stock recalculated is the same.
+void DemoInventario(TBaseNube& bd) {
+  QString dia = PrimerDiaDeStockISO();
+  if (dia.startsWith('\'') && dia.endsWith('\'') && dia.size() >= 2) dia = dia.mid(1, dia.size() - 2);
+  const auto productos = bd.Consultar(QStringLiteral(
+      "SELECT P.id, COALESCE((SELECT S.rstock FROM \"Stockenfecha\" S WHERE S.idproducto = P.id AND S.iddeposito = 1 "
+      "ORDER BY S.fstock DESC LIMIT 1), 0) FROM \"Productos\" P WHERE P.deletedon IS NULL ORDER BY P.id"));
+  for (const auto& p : productos)
+    Fila(bd, "Stockenfecha", QStringLiteral("INVENTARIO/") + p[0].toString(),
+         {{"iddeposito", qint64(1)}, {"idproducto", p[0]}, {"fstock", dia}, {"rstock", p[1].toDouble()}},
+         SelloDeLosConteos());
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
                                               DemoVentas,  DemoCompras,          DemoStock,
                                               DemoCaja,    DemoCatalogo,         DemoEtiquetas,
-                                              DemoProveedores};
+                                              DemoProveedores, DemoInventario};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain

@@ -1,4 +1,5 @@
 #include "tools/nube-local/rutas_cuentas.h"
+#include "tools/nube-local/rutas_stock.h"
 #include "tools/nube-local/rutas_token.h"
 #include "tools/nube-local/servidor.h"
 
@@ -77,6 +78,7 @@ struct TNubeLocal::TEstado {
   mutable std::mutex Cerrojo;
   std::map<QString, TSesion> Sesiones;
   int FallasSaldo = 0;
+  int FallasHistorialStock = 0;
   std::map<QString, int> FallasEscritura;  // by resource name in lower case
   std::map<QString, QByteArray> RespuestasFijas;  // by resource name in lower case
   std::optional<TDatosCloverNube> Clover;         // the companies' Clover account, when set
@@ -512,6 +514,18 @@ void TNubeLocal::TEstado::Rutas() {
   };
   cuentas.Responder = [this](const httplib::Request& req, httplib::Response& res, const QByteArray& c) { Responder(req, res, c); };
   RegistrarRutasCuentas(Api, cuentas);
+  // The stock recovery's reads, from the same rows.
+  TContextoRutasStock stock;
+  stock.Bd = Bd.get();
+  stock.Autorizado = cuentas.Autorizado;
+  stock.Responder = cuentas.Responder;
+  stock.FallarHistorial = [this] {
+    std::lock_guard<std::mutex> g(Cerrojo);
+    if (FallasHistorialStock <= 0) return false;
+    --FallasHistorialStock;
+    return true;
+  };
+  RegistrarRutasStock(Api, stock);
   // The token keeper's calls, from the same rows.
   TContextoRutasToken token;
   token.Bd = Bd.get();
@@ -670,6 +684,11 @@ void TNubeLocal::EstablecerCorreoSmtp(const QString& url, const QString& remiten
   m_estado->SmtpUrl = url;
   m_estado->Remitente = remitente.isEmpty() ? QString::fromLatin1(RemitentePorDefectoNube) : remitente;
 }
+void TNubeLocal::FallarHistorialStock(int veces) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->FallasHistorialStock = veces;
+}
+
 void TNubeLocal::FallarSaldoCliente(int veces) {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);
   m_estado->FallasSaldo = veces;

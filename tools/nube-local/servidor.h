@@ -32,6 +32,7 @@
 //   EstablecerDatosClover(d)    the company's Clover cloud account, which
 //                               "Empresas/cloverGetToken" answers with (nullopt: none, 404)
 //   FallarSaldoCliente(n)       the next n "Clientes/obtenerSaldoCliente" answers are status 500
+//   FallarHistorialStock(n)     the next n "Productos/GetHistorialStock" answers are status 500
 //   FallarEscrituras(r, n)      the next n PUTs of resource r (an insert on the collection or an
 //                               update by key; letter case ignored) answer status 500 and store
 //                               nothing
@@ -110,6 +111,7 @@ public:
   void EstablecerDatosClover(const std::optional<TDatosCloverNube>& Datos);
   void EstablecerCorreoSmtp(const QString& url, const QString& remitente = QString());
   void FallarSaldoCliente(int veces);
+  void FallarHistorialStock(int veces);
   void FallarEscrituras(const QString& recurso, int veces);
   void VincularPuntoDeVenta(const QString& hardid, int idpv);
   void ResponderTablaCon(const QString& recurso, const QByteArray& cuerpo);
