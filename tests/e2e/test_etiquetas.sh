@@ -59,7 +59,7 @@ e2e_ingresar "admin@demo" "demo1234"
 e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 
-# --- The options menu: "Stock" is its fifth live entry, "Listado de Productos" the seventh of Stock ---
+# --- The options menu: "Stock" is its fifth live entry, "Listado de Productos" the eighth of Stock ---
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
@@ -67,7 +67,7 @@ e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
 opciones="$menu"
 xdotool key Down Down Down Down Down Right
 e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Stock no se abrió"
-xdotool key Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 lista="$(e2e_ventana '^Listado de Productos$' 30)" || e2e_falla "el menú no abrió el Listado de Productos"
 e2e_activar "$lista"
 e2e_pantalla_quieta || true
