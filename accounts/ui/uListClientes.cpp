@@ -3,7 +3,7 @@
 
 #include "accounts/ui/uExtractoDeCuenta.h"
 #include "kit/uventanas.h"
-#include "accounts/ui/uetiquetacasilla.h"
+#include "kit/uetiquetacasilla.h"
 #include "dialogs/udynform2.h"
 #include "dialogs/unuevocliente.h"
 #include "kit/MostrovaLite.h"

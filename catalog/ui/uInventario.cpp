@@ -6,6 +6,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_stock.h"
 #include "data/ui/globales_ui.h"
+#include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -138,8 +139,7 @@ TfrmInventario::TfrmInventario(QWidget* parent) : TfrmBase(parent) {
   auto casilla = [&](const char* Nombre, const char* Etiqueta, const QString& Texto, QLabel** Rotulo) {
     auto* c = Nombrado(new QCheckBox(this), Nombre);
     auto* l = Nombrado(new QLabel(Texto, this), Etiqueta);
-    l->setProperty("casilla", QVariant::fromValue<QObject*>(c));
-    l->installEventFilter(this);
+    EnlazarEtiquetaACasilla(l, c);
     filtros->addWidget(c);
     filtros->addWidget(l);
     *Rotulo = l;
@@ -226,11 +226,6 @@ TfrmInventario::~TfrmInventario() {
 }
 
 bool TfrmInventario::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Evento->type() == QEvent::MouseButtonRelease)
-    if (auto* c = qobject_cast<QCheckBox*>(Objeto->property("casilla").value<QObject*>())) {
-      c->toggle();
-      return true;
-    }
   if (Evento->type() == QEvent::KeyPress && edtBuscar && Objeto == edtBuscar->Edit) {
     const int tecla = static_cast<QKeyEvent*>(Evento)->key();
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

@@ -11,6 +11,7 @@
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
+#include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -87,8 +88,7 @@ TfrmListPrecios::TfrmListPrecios(QWidget* parent) : TfrmBase(parent) {
     auto* c = Nombrado(new QCheckBox(this), Nombre);
     auto* l = new QLabel(Texto, this);
     l->setObjectName(QStringLiteral("lbl") + QLatin1String(Nombre).mid(3));
-    l->setProperty("casilla", QVariant::fromValue<QObject*>(c));
-    l->installEventFilter(this);
+    EnlazarEtiquetaACasilla(l, c);
     auto* caja = new QHBoxLayout;
     caja->addWidget(c);
     caja->addWidget(l);
@@ -233,12 +233,6 @@ TfrmListPrecios::TfrmListPrecios(QWidget* parent) : TfrmBase(parent) {
 TfrmListPrecios::~TfrmListPrecios() { dbgProductos->AsignarDatos(nullptr, {}); }
 
 bool TfrmListPrecios::eventFilter(QObject* Objeto, QEvent* Evento) {
-  // A click on a filter's label toggles its box.
-  if (Evento->type() == QEvent::MouseButtonRelease)
-    if (auto* c = qobject_cast<QCheckBox*>(Objeto->property("casilla").value<QObject*>())) {
-      c->toggle();
-      return true;
-    }
   // Space ticks or unticks the current row (an open cell editor has the keys itself).
   if (Objeto == dbgProductos && Evento->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Space) {

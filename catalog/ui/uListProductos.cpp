@@ -14,6 +14,7 @@
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
 #include "httpapi/uhttppedidos.h"
+#include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -126,8 +127,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     auto* c = Nombrado(new QCheckBox(this), Nombre);
     auto* l = new QLabel(Texto, this);
     l->setObjectName(QStringLiteral("lbl") + QLatin1String(Nombre).mid(3));
-    l->setProperty("casilla", QVariant::fromValue<QObject*>(c));
-    l->installEventFilter(this);
+    EnlazarEtiquetaACasilla(l, c);
     auto* caja = new QHBoxLayout;
     caja->addWidget(c);
     caja->addWidget(l, 1);
@@ -431,11 +431,6 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
 TfrmListProductos::~TfrmListProductos() { dbgProductos->AsignarDatos(nullptr, {}); }
 
 bool TfrmListProductos::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Evento->type() == QEvent::MouseButtonRelease)
-    if (auto* c = qobject_cast<QCheckBox*>(Objeto->property("casilla").value<QObject*>())) {
-      c->toggle();
-      return true;
-    }
   if (Objeto == edtBuscar && Evento->type() == QEvent::KeyPress &&
       edtBuscarOnKey(static_cast<QKeyEvent*>(Evento)->key()))
     return true;

@@ -11,6 +11,7 @@
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
 #include "dialogs/udynform2.h"
+#include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaTheme.h"
@@ -186,8 +187,7 @@ TfrmListProveedores::TfrmListProveedores(QWidget* parent) : TfrmBase(parent) {
   auto casilla = [&](const char* Nombre, const char* Etiqueta, const QString& Texto, QLabel** Rotulo) {
     auto* c = Nombrado(new QCheckBox(this), Nombre);
     auto* l = Nombrado(new QLabel(Texto, this), Etiqueta);
-    l->setProperty("casilla", QVariant::fromValue<QObject*>(c));
-    l->installEventFilter(this);
+    EnlazarEtiquetaACasilla(l, c);
     filtros->addWidget(c);
     filtros->addWidget(l);
     *Rotulo = l;
@@ -243,15 +243,6 @@ TfrmListProveedores::TfrmListProveedores(QWidget* parent) : TfrmBase(parent) {
 }
 
 TfrmListProveedores::~TfrmListProveedores() { dbgProveedores->AsignarDatos(nullptr, {}); }
-
-bool TfrmListProveedores::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Evento->type() == QEvent::MouseButtonRelease)
-    if (auto* c = qobject_cast<QCheckBox*>(Objeto->property("casilla").value<QObject*>())) {
-      c->toggle();
-      return true;
-    }
-  return TfrmBase::eventFilter(Objeto, Evento);
-}
 
 void TfrmListProveedores::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);

@@ -67,7 +67,6 @@ public slots:
 
 protected:
   void showEvent(QShowEvent* Evento) override;
-  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
   void Refrescar();

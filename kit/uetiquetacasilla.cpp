@@ -1,4 +1,4 @@
-#include "accounts/ui/uetiquetacasilla.h"
+#include "kit/uetiquetacasilla.h"
 
 #include <QCheckBox>
 #include <QEvent>
