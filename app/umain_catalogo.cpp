@@ -5,6 +5,7 @@
 #include "app/umain.h"
 #include "app/umain_venta.h"
 #include "catalog/ui/uListPrecios.h"
+#include "catalog/ui/uListPromociones.h"
 #include "catalog/ui/uListProductos.h"
 #include "catalog/ui/uListProveedores.h"
 #include "catalog/ui/uNuevaCompra.h"
@@ -15,6 +16,9 @@
 #include "catalog/ui/urecepciondestock.h"
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
+#include "data/globales_memoria.h"
+#include "platform/excepcion.h"
+#include "sale/uventaencurso.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
 #include "platform/memtable.h"
@@ -96,8 +100,17 @@ void AntesDeMostrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* D
 
 // What the frame does after a catalogue window opened by a command has closed, by that command
 // (the window still exists; Resultado is its dialog result).
-void DespuesDeCerrarCatalogo(TfrmMain& /*Ventana*/, const QString& /*Accion*/, QDialog* /*Dialogo*/,
-                             int /*Resultado*/) {}
+void DespuesDeCerrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* /*Dialogo*/, int /*Resultado*/) {
+  // The promotions as the list left them, whatever it closed with, and an open sale priced by them.
+  if (Accion == QLatin1String("actListPromociones")) {
+    try {
+      RecargarTablaEnMemoria(QStringLiteral("Promociones"), &Ventana.Tablas.Promociones);
+    } catch (const std::exception& e) {
+      EscribirLogError(QStringLiteral("Recargar Promociones: ") + MensajeDe(e));
+    }
+    if (Ventana.Venta && !Ventana.Venta->Renglones().empty()) Ventana.Venta->AplicarPromociones();
+  }
+}
 
 // The product editor from the sale screen and the counter: the edit opens on the sale screen's
 // current product, located in the frame's own products (the table the editor writes back),
@@ -203,4 +216,6 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmPedidoXProveedor(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmListPedidosPorProveedor"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmListPedidosPorProveedor(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListPromociones"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListPromociones(Padre); });
 }
