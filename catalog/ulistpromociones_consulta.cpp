@@ -1,5 +1,6 @@
 #include "catalog/ulistpromociones_consulta.h"
 
+#include "catalog/upromociones_filas.h"
 #include "data/globales.h"
 
 #include <utility>
@@ -14,7 +15,7 @@ QString FechaLocal(const char* Columna) {
 
 QString CasoTipo() {
   QString s = QStringLiteral("CASE iTipo");
-  const QStringList& nombres = NombresTiposPromocionLista();
+  const QStringList& nombres = TiposPromocion();
   for (int i = 0; i < nombres.size(); ++i)
     s += QStringLiteral(" WHEN ") + QString::number(i) + QStringLiteral(" THEN ") + QuotedStr(nombres[i]);
   return s + QStringLiteral(" ELSE '' END");
@@ -42,22 +43,6 @@ const std::vector<std::pair<QString, QString>>& CamposLista() {
 }
 
 }  // namespace
-
-const QStringList& NombresTiposPromocionLista() {
-  static const QStringList nombres = {
-      QStringLiteral("General - Descuento por cliente"),
-      QStringLiteral("General - Descuento por medio de pago"),
-      QStringLiteral("General - Descuento por monto"),
-      QStringLiteral("Por Producto - Descuento por Producto"),
-      QStringLiteral("Por Producto - Promocion AxB"),
-      QStringLiteral("Por Producto - Promocion A+B"),
-      QStringLiteral("Por Producto - Descuento variable por cantidad"),
-      QStringLiteral("Por Producto - Descuento fijo"),
-      QStringLiteral("Por Producto - Promocion AxB mas barato"),
-      QStringLiteral("Global - Cantidad / Bulto"),
-  };
-  return nombres;
-}
 
 QString ExpresionColumnaPromociones(const QString& Columna) {
   for (const auto& [campo, expresion] : CamposLista())

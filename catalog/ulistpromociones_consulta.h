@@ -1,10 +1,9 @@
 #pragma once
 // The promotion list's statement, built apart from its window: the type filter, the active-only
 // filter, a search text in the column chosen last, and the rows not deleted, by description.
-// Text building only.
+// Text building only; the type names are the promotion rows' (catalog/upromociones_filas.h).
 
 #include <QString>
-#include <QStringList>
 
 struct TFiltrosListaPromociones {
   int Tipo = -1;            // the type position when "Tipo" is ticked; -1: every type
@@ -15,9 +14,6 @@ struct TFiltrosListaPromociones {
   QString ColumnaBusqueda = QStringLiteral("sDescripcion");
   QString Busqueda;
 };
-
-// The ten type names in type order, as the list and its type choice show them.
-const QStringList& NombresTiposPromocionLista();
 
 // The SQL expression a search column stands for: the list's fields by their aliases, or a column
 // of Promociones itself (matched without regard to case). Empty for a name that is neither, so a

@@ -1,6 +1,7 @@
 #include "catalog/ui/uListPromociones.h"
 
 #include "catalog/ui/uNuevaPromocion.h"
+#include "catalog/upromociones_filas.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/ui/globales_ui.h"
@@ -92,7 +93,7 @@ TfrmListPromociones::TfrmListPromociones(QWidget* parent) : TfrmBase(parent) {
   };
   chkTipo = casilla("chkTipo", "lblTotal6", QStringLiteral("Tipo"), &lblTotal6);
   cbTipo = Nombrado(new TMostrovaLiteComboBox(this), "cbTipo");
-  cbTipo->addItems(NombresTiposPromocionLista());
+  cbTipo->addItems(TiposPromocion());
   cbTipo->setCurrentIndex(0);
   filtros->addWidget(cbTipo);
   chkSoloActivas = casilla("chkSoloActivas", "lblTotal7", QStringLiteral("Mostrar solamente activas"), &lblTotal7);

@@ -70,7 +70,9 @@ TEST(PanelPromocion, LaBandaYSusEtiquetas) {
     EXPECT_EQ(c.etiqueta->height(), 23);
     EXPECT_EQ(c.etiqueta->geometry().top(), 1);
     EXPECT_EQ(c.etiqueta->font().pointSize(), 11);
-    if (!ObtenerTema().Fuente.isEmpty()) EXPECT_EQ(c.etiqueta->font().family(), ObtenerTema().Fuente);
+    if (!ObtenerTema().Fuente.isEmpty()) {
+      EXPECT_EQ(c.etiqueta->font().family(), ObtenerTema().Fuente);
+    }
     EXPECT_EQ(c.etiqueta->palette().color(QPalette::WindowText), c.color);
     EXPECT_TRUE(c.etiqueta->alignment() & c.lado);
   }

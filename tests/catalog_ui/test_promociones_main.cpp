@@ -1,7 +1,9 @@
 // The promotion list on the real main window over the demo account: its command opens it with its
-// caption, and once it closes the frame reloads the promotions and prices the open sale by them
-// again. The list is rendered to build/capturas/promociones.png.
+// caption, a promotion edited from it through the real editor reaches the file, and once the list
+// closes the frame reloads the promotions and prices the open sale by them again. The list is
+// rendered to build/capturas/promociones.png.
 #include "catalog/ui/uListPromociones.h"
+#include "catalog/ui/uNuevaPromocion.h"
 #include "tests/catalog_ui/main_catalogo_prueba.h"
 #include "tests/support/capturas_prueba.h"
 
@@ -10,10 +12,13 @@
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
 #include "kit/fuentes.h"
+#include "kit/ugrillaconpie.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -56,9 +61,25 @@ TEST_F(PromocionesMain, ElListadoAbreDesdeSuComandoYAlCerrarSeReaplicanLasPromoc
   ASSERT_FALSE(id.isEmpty());
   ASSERT_EQ(PorcentajeEnMemoria(id), 15);
 
-  // While the list is open the promotion becomes 30 % (as the editor would leave it).
-  int abiertas = 0;
+  // While the list is open the promotion is edited to 30 % through the editor, its question
+  // answered Yes.
+  InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
+    mensajes.push_back(s);
+    return s.Botones == TJuegoBotones::SiNo ? TBoton::Si : BotonPorDefecto(s.Botones);
+  });
+  int abiertas = 0, editores = 0;
   InstalarEjecutorModal([&](QDialog& d) {
+    if (auto* e = qobject_cast<TfrmNuevaPromocion*>(&d)) {
+      ++editores;
+      e->show();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(e->edtDescripcion->text(), "15% YERBA MATE");
+      e->edtPorcentaje->setValue(30);
+      e->actGrabar->trigger();
+      const int r = e->isVisible() ? int(mrNone) : e->result();
+      e->hide();
+      return r;
+    }
     auto* v = qobject_cast<TfrmListPromociones*>(&d);
     if (!v) return int(mrCancel);
     ++abiertas;
@@ -66,18 +87,20 @@ TEST_F(PromocionesMain, ElListadoAbreDesdeSuComandoYAlCerrarSeReaplicanLasPromoc
     d.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(v->sqlqyPromociones.RecordCount(), 7);
-    EXPECT_TRUE(GuardarCaptura(*v, QStringLiteral("promociones")));
-    QString error;
-    EXPECT_TRUE(EjecutarQuery("Promociones",
-                              "UPDATE Promociones SET Bonif1rPorcentaje = 30 WHERE id = " + QuotedStr(id), error))
-        << error.toStdString();
+    EXPECT_TRUE(v->sqlqyPromociones.Locate(QStringLiteral("id"), id));
+    v->dbgPromociones->selectRow(v->sqlqyPromociones.RecNo());
+    EXPECT_EQ(v->sqlqyPromociones.FieldByName(QStringLiteral("id")).AsString(), id);
+    v->sbEditarPromocion->click();
+    EXPECT_EQ(ObtenerValorQueryDesdeFS("SELECT Bonif1rPorcentaje FROM Promociones WHERE id = " + QuotedStr(id)).toDouble(), 30);
     // Still 15 in memory while the list is open.
     EXPECT_EQ(PorcentajeEnMemoria(id), 15);
+    EXPECT_TRUE(GuardarCaptura(*v, QStringLiteral("promociones")));
     v->Footer->Cancelar->click();  // "OK"
     return v->result();
   });
   a->trigger();
   EXPECT_EQ(abiertas, 1);
+  EXPECT_EQ(editores, 1);
   EXPECT_EQ(PorcentajeEnMemoria(id), 30);
   EXPECT_EQ(ventana->Venta->TotalPromociones, antes * 2);
   EXPECT_EQ(ventana->Venta->Renglones().size(), 1u);
