@@ -38,8 +38,8 @@ QString NombreTipoPromocion(int iTipo) {
 
 const QStringList& MediosPagoPromocion() {
   static const QStringList kMedios = {
-      QStringLiteral("EFECTIVO"), QStringLiteral("DEBITO"),   QStringLiteral("CREDITO"),  QStringLiteral("QR"),
-      QStringLiteral("MPPOINT"),  QStringLiteral("CTACTE"),   QStringLiteral("GIFTCARD"), QStringLiteral("CLOVER"),
+      QStringLiteral("EFECTIVO"), QStringLiteral("DEBITO"),        QStringLiteral("CREDITO"),  QStringLiteral("QR"),
+      QStringLiteral("MPPOINT"),  QStringLiteral("CTACTE"),        QStringLiteral("GIFTCARD"), QStringLiteral("CLOVER"),
       QStringLiteral("CHEQUE"),   QStringLiteral("TRANSFERENCIA"),
   };
   return kMedios;
@@ -137,9 +137,11 @@ TResumenPromocion ResumenPromocion(const TDatosResumenPromocion& d) {
   const QString N = TextoCantidadPromocion(d.N);
   const QString M = TextoCantidadPromocion(d.M);
   const QString D = d.Recargo ? QStringLiteral("Recargo") : QStringLiteral("Descuento");
-  const QString colaPorcentaje = QStringLiteral(" aplicar un ") + TextoCantidadPromocion(d.Valor) + QStringLiteral("% de ") + D;
-  const QString cola =
-      d.EnPesos ? QStringLiteral(" aplicar $ ") + FormatearImporte(d.Valor) + QStringLiteral(" de ") + D : colaPorcentaje;
+  const QString colaPorcentaje =
+      QStringLiteral(" aplicar un ") + TextoCantidadPromocion(d.Valor) + QStringLiteral("% de ") + D;
+  const QString cola = d.EnPesos
+                           ? QStringLiteral(" aplicar $ ") + FormatearImporte(d.Valor) + QStringLiteral(" de ") + D
+                           : colaPorcentaje;
 
   // The product-side reference: product A counted in units or packages, the family, or the text.
   int tipoLado = kRefProducto;
@@ -165,7 +167,10 @@ TResumenPromocion ResumenPromocion(const TDatosResumenPromocion& d) {
       break;
   }
   auto lado = [&](const char* Producto, const char* Bulto, const char* Texto, const char* Familia) {
-    const char* t = d.LadoProducto == 1 ? Familia : d.LadoProducto == 2 ? Bulto : d.LadoProducto == 3 ? Texto : Producto;
+    const char* t = d.LadoProducto == 1   ? Familia
+                    : d.LadoProducto == 2 ? Bulto
+                    : d.LadoProducto == 3 ? Texto
+                                          : Producto;
     return T(t);
   };
   auto conLado = [&] {
@@ -193,14 +198,16 @@ TResumenPromocion ResumenPromocion(const TDatosResumenPromocion& d) {
         r.Cond1idRef = d.CondVentaId;
       } else {
         const bool debito = d.MedioTipo == 1;
-        r.Texto = QStringLiteral("Al Medio de Pago [") + (debito ? QStringLiteral("Debito") : QStringLiteral("Efectivo")) +
-                  QStringLiteral("] ") + colaPorcentaje;
+        r.Texto = QStringLiteral("Al Medio de Pago [") +
+                  (debito ? QStringLiteral("Debito") : QStringLiteral("Efectivo")) + QStringLiteral("] ") +
+                  colaPorcentaje;
         r.Cond1iTipoRef = kRefMedioPago;
         r.Cond1idRef = QLatin1String(debito ? kIdMedioDebito : kIdMedioEfectivo);
       }
       break;
     case 2:
-      r.Texto = QStringLiteral("Por un monto mayor o igual a [") + TextoCantidadPromocion(d.Monto) + QStringLiteral("] ") + cola;
+      r.Texto = QStringLiteral("Por un monto mayor o igual a [") + TextoCantidadPromocion(d.Monto) +
+                QStringLiteral("] ") + cola;
       break;
     case 3:
       r.Texto = lado("Al Producto [", "Al bulto del Producto [", "Al Texto Promocion [", "A la Familia [") + X1 + cola;
@@ -213,9 +220,9 @@ TResumenPromocion ResumenPromocion(const TDatosResumenPromocion& d) {
       conLado();
       break;
     case 5:
-      r.Texto = QStringLiteral("Por Cada ") + N + QStringLiteral(" UN. [") + d.ProductoANombre + QStringLiteral("] + ") +
-                TextoCantidadPromocion(d.N2) + QStringLiteral(" UN. [") + d.ProductoBNombre + QStringLiteral("] ") +
-                colaPorcentaje;
+      r.Texto = QStringLiteral("Por Cada ") + N + QStringLiteral(" UN. [") + d.ProductoANombre +
+                QStringLiteral("] + ") + TextoCantidadPromocion(d.N2) + QStringLiteral(" UN. [") + d.ProductoBNombre +
+                QStringLiteral("] ") + colaPorcentaje;
       r.Cond1iTipoRef = kRefProducto;
       r.Cond1idRef = d.ProductoAId;
       r.Cond2iTipoRef = kRefProducto;
@@ -243,14 +250,13 @@ TResumenPromocion ResumenPromocion(const TDatosResumenPromocion& d) {
       break;
     }
     case 9:
-      r.Texto = QStringLiteral("Llevando ") + N +
-                (d.Unidades == 1 ? T(" (o más) bultos de productos iguales") : T(" (o más) unidades de productos iguales")) +
-                cola;
+      r.Texto =
+          QStringLiteral("Llevando ") + N +
+          (d.Unidades == 1 ? T(" (o más) bultos de productos iguales") : T(" (o más) unidades de productos iguales")) +
+          cola;
       r.Cond1iTipoRef = d.Unidades == 1 ? kRefBulto : kRefProducto;
       break;
-    default:
-      r.Texto = QStringLiteral("Tipo de promocion no soportada");
-      break;
+    default: r.Texto = QStringLiteral("Tipo de promocion no soportada"); break;
   }
   return r;
 }

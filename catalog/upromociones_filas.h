@@ -68,9 +68,9 @@ struct TPromocionEditada {
   int Cond2iTipoRef = kRefNinguna;
   QString Cond2idRef;
   double Cond1rCantidad = 0, Cond2rCantidad = 0, Cond1rMonto = 0, Bonif1rCantidad = 0;
-  double ValorBonif = 0;  // as typed, always positive
-  bool EnPesos = false;   // the "%"/"$" choice is "$"
-  bool Recargo = false;   // "Recargo" rather than "Descuento"
+  double ValorBonif = 0;              // as typed, always positive
+  bool EnPesos = false;               // the "%"/"$" choice is "$"
+  bool Recargo = false;               // "Recargo" rather than "Descuento"
   std::optional<QString> sPromocion;  // the last promotion text chosen; none: null
   int iListaDePrecios = 0;            // 0: every list
   bool bAplicaSobreElPrecio = false;  // already false when the type does not offer it

@@ -311,7 +311,7 @@ TfrmNuevaPromocion::TfrmNuevaPromocion(QWidget* parent) : TfrmBase(parent) {
   });
   // Enter in the general fields and in the searches moves on, as the operator types through.
   for (QWidget* w : std::initializer_list<QWidget*>{edtDescripcion, edtLeyendaTicket, chkActivo, edtCliente,
-                                                   edtProducto, edtProducto2})
+                                                    edtProducto, edtProducto2})
     w->installEventFilter(this);
 
   FormCreate();
@@ -336,8 +336,7 @@ void TfrmNuevaPromocion::ConstruirPaneles() {
   pnlCondicionesDePago = Panel(this, "pnlCondicionesDePago", {cbTiposCondPago});
   edtMayorOIgual = Numero(this, "edtMayorOIgual", 999999999.99, 2);
   pnlMayorIgual = Panel(this, "pnlMayorIgual", {Rotulo(QStringLiteral("Monto Mayor o Igual a ")), edtMayorOIgual});
-  cbProductoFamilia =
-      Lista(this, "cbProductoFamilia", {"Producto", "Familia de Producto", "Bulto", "Texto Promoción"});
+  cbProductoFamilia = Lista(this, "cbProductoFamilia", {"Producto", "Familia de Producto", "Bulto", "Texto Promoción"});
   pnlProductoFamilia = Panel(this, "pnlProductoFamilia", {cbProductoFamilia});
   edtProducto = Nombrado(new QLineEdit, "edtProducto");
   edtProducto->setPlaceholderText(QStringLiteral("Buscar producto"));
@@ -599,8 +598,7 @@ void TfrmNuevaPromocion::CargarFila() {
       cbProductoFamilia->setCurrentIndex(3);
       edtTextoPromocion->setText(Texto(p, "sPromocion"));
       break;
-    default:
-      break;
+    default: break;
   }
   if (!EsNulo(p, "Cond2iTipoRef") && p.FieldByName(QStringLiteral("Cond2iTipoRef")).AsInteger() == kRefProducto)
     producto(Texto(p, "Cond2idRef"), true);
@@ -704,8 +702,7 @@ void TfrmNuevaPromocion::actCambiarTipoPromocionExecute() {
       Colocar(pnlBonificacion1, pnlDescuentoPorcentual);
       libre = true;
       break;
-    default:
-      throw Excepcion(QStringLiteral("Tipo de promocion no soportada"));
+    default: throw Excepcion(QStringLiteral("Tipo de promocion no soportada"));
   }
   cbPorcentajeOMonto->setEnabled(libre);
   switch (tipo) {
@@ -728,8 +725,7 @@ void TfrmNuevaPromocion::actCambiarClienteTipoExecute() {
       Colocar(pnlCondicion1, pnlTiposDeClientes);
       pnlClientes->hide();
       break;
-    default:
-      throw Excepcion(QStringLiteral("Condicion de cliente no soportada"));
+    default: throw Excepcion(QStringLiteral("Condicion de cliente no soportada"));
   }
   actActualizarDescripcionBonificacionExecute();
 }
@@ -744,8 +740,7 @@ void TfrmNuevaPromocion::acCambiarMedioPagoExecute() {
       Colocar(pnlCondicion1, pnlCondicionesDePago);
       pnlTipoMedioPago->hide();
       break;
-    default:
-      throw Excepcion(QStringLiteral("Tipo de Condicion de pago no soportada"));
+    default: throw Excepcion(QStringLiteral("Tipo de Condicion de pago no soportada"));
   }
   actActualizarDescripcionBonificacionExecute();
 }
@@ -769,8 +764,7 @@ void TfrmNuevaPromocion::actCambiarProductoFamiliaExecute() {
       pnlProductos->hide();
       pnlFamilias->hide();
       break;
-    default:
-      throw Excepcion(QStringLiteral("Tipo de producto no soportado"));
+    default: throw Excepcion(QStringLiteral("Tipo de producto no soportado"));
   }
   actActualizarDescripcionBonificacionExecute();
 }
@@ -823,9 +817,7 @@ void TfrmNuevaPromocion::actActualizarDescripcionBonificacionExecute() {
 
 QString TfrmNuevaPromocion::Resumen() const { return lblDescripcionBonificacion->text(); }
 
-void TfrmNuevaPromocion::chkMediosPagoActivoChange() {
-  ccbMediosPago->setEnabled(chkMediosPagoActivo->isChecked());
-}
+void TfrmNuevaPromocion::chkMediosPagoActivoChange() { ccbMediosPago->setEnabled(chkMediosPagoActivo->isChecked()); }
 
 QString TfrmNuevaPromocion::GuardarMediosDePago() const {
   TMediosPagoMarcados marcados{};
@@ -983,14 +975,13 @@ bool TfrmNuevaPromocion::eventFilter(QObject* Objeto, QEvent* Evento) {
       break;
     case QEvent::KeyPress: {
       const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-      const bool tomada = Objeto == edtCliente                                ? edtClienteKeyDown(tecla)
+      const bool tomada = Objeto == edtCliente                              ? edtClienteKeyDown(tecla)
                           : Objeto == edtProducto || Objeto == edtProducto2 ? edtProductoKeyDown(tecla)
-                                                                             : chkActivoKeyDown(tecla);
+                                                                            : chkActivoKeyDown(tecla);
       if (tomada) return true;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return TfrmBase::eventFilter(Objeto, Evento);
 }
@@ -1014,7 +1005,8 @@ bool TfrmNuevaPromocion::DatosCompletos() {
   if (edtDescripcion->text().trimmed().isEmpty()) faltan << T("- Descripción");
   if (edtLeyendaTicket->text().trimmed().isEmpty()) faltan << QStringLiteral("- Leyenda del ticket");
   if (faltan.isEmpty()) return true;
-  MensajeModal(T("Información: "), QStringLiteral("Verifique los datos ingresados\r\n") + faltan.join(QStringLiteral("\r\n")),
+  MensajeModal(T("Información: "),
+               QStringLiteral("Verifique los datos ingresados\r\n") + faltan.join(QStringLiteral("\r\n")),
                TTipoMensaje::Informacion, TJuegoBotones::Ok);
   return false;
 }
@@ -1041,8 +1033,8 @@ TPromocionEditada TfrmNuevaPromocion::LeerControles() const {
   p.Recargo = cbDescuento->currentIndex() == 1;
   p.sPromocion = m_sPromocion;
   p.iListaDePrecios = qMax(0, ComboBoxListaDePrecios->currentIndex());
-  p.bAplicaSobreElPrecio = chkAplicaSobreElPrecio->isVisibleTo(const_cast<TfrmNuevaPromocion*>(this)) &&
-                           chkAplicaSobreElPrecio->isChecked();
+  p.bAplicaSobreElPrecio =
+      chkAplicaSobreElPrecio->isVisibleTo(const_cast<TfrmNuevaPromocion*>(this)) && chkAplicaSobreElPrecio->isChecked();
   p.idSucursal = SucursalDeEntrada(cbSucursales->currentText());
   p.sMediosPago = GuardarMediosDePago();
   return p;
@@ -1095,8 +1087,8 @@ void TfrmNuevaPromocion::actGrabarExecute() {
 void TfrmNuevaPromocion::actCancelarExecute() { done(mrCancel); }
 
 void TfrmNuevaPromocion::btnEliminarClick() {
-  if (MensajeModal(TituloAplicacion(), T("¿Está seguro de que quiere eliminar la promoción?"), TTipoMensaje::Confirmacion,
-                   TJuegoBotones::OkCancelar) != TBoton::Ok)
+  if (MensajeModal(TituloAplicacion(), T("¿Está seguro de que quiere eliminar la promoción?"),
+                   TTipoMensaje::Confirmacion, TJuegoBotones::OkCancelar) != TBoton::Ok)
     return;
   m_borrado = true;
   actGrabarExecute();

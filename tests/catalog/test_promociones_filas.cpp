@@ -67,7 +67,8 @@ TEST(PromocionesFilas, BonificacionYReferencias) {
     double valor;
     bool pesos, recargo;
     double porcentaje, monto;
-  } casos[] = {{10, false, true, -10, 0}, {50, true, false, 0, 50}, {15, false, false, 15, 0}, {20, true, true, 0, -20}};
+  } casos[] = {
+      {10, false, true, -10, 0}, {50, true, false, 0, 50}, {15, false, false, 15, 0}, {20, true, true, 0, -20}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.valor << " pesos " << c.pesos << " recargo " << c.recargo);
     const TBonificacionPromocion b = ValorBonificacion(c.valor, c.pesos, c.recargo);
@@ -87,9 +88,10 @@ TEST(PromocionesFilas, BonificacionYReferencias) {
 
 // A Promociones table with the columns the editor writes, the optional ones when asked.
 void TablaPromociones(TMemTable& t, bool Opcionales) {
-  const char* textos[] = {"id", "idEmpresa", "sDescripcion", "sLeyendaTicket", "fVigenciaDesde", "fVigenciaHasta",
-                          "bActivo", "bLunes", "bMartes", "bMiercoles", "bJueves", "bViernes", "bSabado", "bDomingo",
-                          "Cond1idRef", "Cond2idRef", "Bonif1idRef", "sPromocion", "DeletedOn", "UpdatedOn"};
+  const char* textos[] = {
+      "id",         "idEmpresa",  "sDescripcion", "sLeyendaTicket", "fVigenciaDesde", "fVigenciaHasta", "bActivo",
+      "bLunes",     "bMartes",    "bMiercoles",   "bJueves",        "bViernes",       "bSabado",        "bDomingo",
+      "Cond1idRef", "Cond2idRef", "Bonif1idRef",  "sPromocion",     "DeletedOn",      "UpdatedOn"};
   for (const char* c : textos) t.AddFieldDef(QLatin1String(c), TTipoCampo::Texto, 100);
   for (const char* c : {"iTipo", "Cond1iTipoRef", "Cond2iTipoRef", "Bonif1iTipoRef"})
     t.AddFieldDef(QLatin1String(c), TTipoCampo::Entero);
@@ -107,6 +109,7 @@ void TablaPromociones(TMemTable& t, bool Opcionales) {
 }
 
 TEST(PromocionesFilas, EscribeLasColumnasDeLaFila) {
+  const QString empresaAntes = idEmpresa;
   idEmpresa = QStringLiteral("empresa-1");
   TPromocionEditada p;
   p.iTipo = 5;
@@ -176,6 +179,7 @@ TEST(PromocionesFilas, EscribeLasColumnasDeLaFila) {
   EXPECT_EQ(sin.FieldByName(QStringLiteral("sPromocion")).AsString(), QStringLiteral("VERANO"));
   EXPECT_EQ(sin.FieldByName(QStringLiteral("DeletedOn")).AsString(), FechaAISOUTC(TFechaHora::DesdeQDateTime(ahora)));
   EXPECT_EQ(sin.FieldByName(QStringLiteral("UpdatedOn")).AsString(), FechaAISOUTC(TFechaHora::DesdeQDateTime(ahora)));
+  idEmpresa = empresaAntes;
 }
 
 TEST(PromocionesFilas, ResumenDeCadaTipo) {
@@ -239,8 +243,14 @@ TEST(PromocionesFilas, ResumenDeCadaTipo) {
       {9, 0, 1, "Llevando 3 (o más) bultos de productos iguales aplicar un 10% de Descuento", 6, 0},
       {10, 0, 0, "Tipo de promocion no soportada", -1, 0},
   };
-  const QString refs[] = {QString(), idA, idF, QStringLiteral("c1"), QStringLiteral("t1"),
-                          QLatin1String(kIdMedioEfectivo), QLatin1String(kIdMedioDebito), QStringLiteral("cv1")};
+  const QString refs[] = {QString(),
+                          idA,
+                          idF,
+                          QStringLiteral("c1"),
+                          QStringLiteral("t1"),
+                          QLatin1String(kIdMedioEfectivo),
+                          QLatin1String(kIdMedioDebito),
+                          QStringLiteral("cv1")};
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << "tipo " << c.tipo << " lado " << c.lado << " variante " << c.variante);
     TDatosResumenPromocion d = base();

@@ -3,8 +3,8 @@
 // promotion; the payment media, the bonus and the branch read back on reopening; a second save
 // of a reopened promotion that changes nothing; the checks, the deletion, a refused write, the
 // searches and the summary the window shows.
-#include "tests/support/capturas_prueba.h"
 #include "tests/catalog_ui/main_catalogo_prueba.h"
+#include "tests/support/capturas_prueba.h"
 #include "tests/support/catalogo_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 
@@ -25,6 +25,7 @@
 #include "sync/unube.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,14 +46,40 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 const QDateTime kAhora(QDate(2026, 3, 10), QTime(12, 0));
 
 // The columns the editor writes (the optional ones are in the demo's table).
-const char* const kColumnas[] = {
-    "idEmpresa",      "sDescripcion",    "sLeyendaTicket",  "iTipo",          "fVigenciaDesde",
-    "fVigenciaHasta", "bActivo",         "bLunes",          "bMartes",        "bMiercoles",
-    "bJueves",        "bViernes",        "bSabado",         "bDomingo",       "Cond1iTipoRef",
-    "Cond1idRef",     "Cond1rCantidad",  "Cond1rCantidadHasta", "Cond1rMonto", "Cond1rMontoHasta",
-    "Cond2iTipoRef",  "Cond2idRef",      "Cond2rCantidad",  "Bonif1iTipoRef", "Bonif1idRef",
-    "Bonif1rCantidad", "Bonif1rPorcentaje", "Bonif1rMonto", "sPromocion",     "iListaDePrecios",
-    "bAplicaSobreElPrecio", "idSucursal", "sMediosPago",    "DeletedOn"};
+const char* const kColumnas[] = {"idEmpresa",
+                                 "sDescripcion",
+                                 "sLeyendaTicket",
+                                 "iTipo",
+                                 "fVigenciaDesde",
+                                 "fVigenciaHasta",
+                                 "bActivo",
+                                 "bLunes",
+                                 "bMartes",
+                                 "bMiercoles",
+                                 "bJueves",
+                                 "bViernes",
+                                 "bSabado",
+                                 "bDomingo",
+                                 "Cond1iTipoRef",
+                                 "Cond1idRef",
+                                 "Cond1rCantidad",
+                                 "Cond1rCantidadHasta",
+                                 "Cond1rMonto",
+                                 "Cond1rMontoHasta",
+                                 "Cond2iTipoRef",
+                                 "Cond2idRef",
+                                 "Cond2rCantidad",
+                                 "Bonif1iTipoRef",
+                                 "Bonif1idRef",
+                                 "Bonif1rCantidad",
+                                 "Bonif1rPorcentaje",
+                                 "Bonif1rMonto",
+                                 "sPromocion",
+                                 "iListaDePrecios",
+                                 "bAplicaSobreElPrecio",
+                                 "idSucursal",
+                                 "sMediosPago",
+                                 "DeletedOn"};
 
 using TFila = std::map<QString, QVariant>;
 
@@ -60,8 +87,8 @@ class NuevaPromocionVentana : public EntornoCatalogoDemo {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
-    ASSERT_NO_FATAL_FAILURE(AbrirDemoConMensajes(
-        {"Promociones", "Clientes", "Productos", "Familias", "TiposCliente", "TiposCondPago"}));
+    ASSERT_NO_FATAL_FAILURE(
+        AbrirDemoConMensajes({"Promociones", "Clientes", "Productos", "Familias", "TiposCliente", "TiposCondPago"}));
     EstablecerReloj([] { return kAhora; });
     // Yes/No answered Yes (No while responderNo holds), OK/Cancel answered OK.
     InstalarGanchoMensaje([this](const TSolicitudMensaje& s) {
@@ -107,8 +134,8 @@ protected:
   }
   static QString Sql(const QString& Consulta) { return ObtenerValorQueryDesdeFS(Consulta).toString(); }
   static QString IdPor(const char* Tabla, const char* Campo, const QString& Valor) {
-    return Sql(QStringLiteral("SELECT id FROM ") + QLatin1String(Tabla) + QStringLiteral(" WHERE ") + QLatin1String(Campo) +
-               QStringLiteral(" = ") + QuotedStr(Valor));
+    return Sql(QStringLiteral("SELECT id FROM ") + QLatin1String(Tabla) + QStringLiteral(" WHERE ") +
+               QLatin1String(Campo) + QStringLiteral(" = ") + QuotedStr(Valor));
   }
   static QString IdPromocion(const QString& Nombre) { return IdPor("Promociones", "sDescripcion", Nombre); }
   // The local row of a promotion, by column.
@@ -221,54 +248,124 @@ TEST_F(NuevaPromocionVentana, CadaTipoGuardaSusColumnasYReabiertoNoCambia) {
     const char* medios;
   };
   const Caso casos[] = {
-      {"cliente", 0,
+      {"cliente",
+       0,
        [](TfrmNuevaPromocion& v) {
          v.edtCliente->setText(QStringLiteral("1"));
          v.edtPorcentaje->setValue(5);
        },
-       0, cliente, -1, {}, 0, 0, 5, 0, "F", ""},
-      {"tipo de cliente", 0,
+       0,
+       cliente,
+       -1,
+       {},
+       0,
+       0,
+       5,
+       0,
+       "F",
+       ""},
+      {"tipo de cliente",
+       0,
        [](TfrmNuevaPromocion& v) {
          v.cbCliente->setCurrentIndex(1);
          v.cbTipoClientes->setCurrentIndex(v.cbTipoClientes->findText(QStringLiteral("CONSUMIDOR FINAL")));
          v.edtPorcentaje->setValue(3);
        },
-       1, tipoCliente, -1, {}, 0, 0, 3, 0, "F", ""},
-      {"debito", 1,
+       1,
+       tipoCliente,
+       -1,
+       {},
+       0,
+       0,
+       3,
+       0,
+       "F",
+       ""},
+      {"debito",
+       1,
        [](TfrmNuevaPromocion& v) {
          v.cbTipoMedioDePago->setCurrentIndex(1);
          v.edtPorcentaje->setValue(7);
        },
-       2, QLatin1String(kIdMedioDebito), -1, {}, 0, 0, 7, 0, "F", ""},
-      {"monto", 2,
+       2,
+       QLatin1String(kIdMedioDebito),
+       -1,
+       {},
+       0,
+       0,
+       7,
+       0,
+       "F",
+       ""},
+      {"monto",
+       2,
        [](TfrmNuevaPromocion& v) {
          v.edtMayorOIgual->setValue(20000);
          v.edtPorcentaje->setValue(5);
          v.chkAplicaSobreElPrecio->setChecked(true);
        },
-       -1, {}, -1, {}, 0, 0, 5, 0, "T", ""},
-      {"producto en pesos", 3,
+       -1,
+       {},
+       -1,
+       {},
+       0,
+       0,
+       5,
+       0,
+       "T",
+       ""},
+      {"producto en pesos",
+       3,
        [](TfrmNuevaPromocion& v) {
          v.edtProducto->setText(QStringLiteral("11"));
          v.cbPorcentajeOMonto->setCurrentIndex(1);
          v.edtPorcentaje->setValue(50);
        },
-       4, cola, -1, {}, 0, 0, 0, 50, "F", "EFECTIVO,CREDITO"},
-      {"familia todas", 3,
+       4,
+       cola,
+       -1,
+       {},
+       0,
+       0,
+       0,
+       50,
+       "F",
+       "EFECTIVO,CREDITO"},
+      {"familia todas",
+       3,
        [](TfrmNuevaPromocion& v) {
          v.cbProductoFamilia->setCurrentIndex(1);
          v.cbFamilias->setCurrentIndex(0);
          v.edtPorcentaje->setValue(10);
          v.cbDescuento->setCurrentIndex(1);
        },
-       5, {}, -1, {}, 0, 0, -10, 0, "F", ""},
-      {"axb", 4,
+       5,
+       {},
+       -1,
+       {},
+       0,
+       0,
+       -10,
+       0,
+       "F",
+       ""},
+      {"axb",
+       4,
        [](TfrmNuevaPromocion& v) {
          v.edtCantidad->setValue(3);
          v.edtProducto->setText(QStringLiteral("13"));
          v.edtCantidadBonif->setValue(1);
        },
-       4, agua, -1, {}, 3, 1, 0, 0, "F", ""},
+       4,
+       agua,
+       -1,
+       {},
+       3,
+       1,
+       0,
+       0,
+       "F",
+       ""},
       {"a+b", 5,
        [](TfrmNuevaPromocion& v) {
          v.edtCantidad->setValue(1);
@@ -278,35 +375,75 @@ TEST_F(NuevaPromocionVentana, CadaTipoGuardaSusColumnasYReabiertoNoCambia) {
          v.edtPorcentaje->setValue(20);
        },
        4, cola, 4, agua, 1, 0, 20, 0, "F", "MPPOINT,CLOVER"},
-      {"variable por familia", 6,
+      {"variable por familia",
+       6,
        [&](TfrmNuevaPromocion& v) {
          v.edtCantidad->setValue(2);
          v.cbProductoFamilia->setCurrentIndex(1);
          v.cbFamilias->setCurrentIndex(v.cbFamilias->findText(QStringLiteral("LIMPIEZA")));
          v.edtPorcentaje->setValue(15);
        },
-       5, familia, -1, {}, 2, 0, 15, 0, "F", ""},
-      {"fijo por texto", 7,
+       5,
+       familia,
+       -1,
+       {},
+       2,
+       0,
+       15,
+       0,
+       "F",
+       ""},
+      {"fijo por texto",
+       7,
        [](TfrmNuevaPromocion& v) {
          v.cbProductoFamilia->setCurrentIndex(3);
          v.edtTextoPromocion->setText(QStringLiteral("VERANO"));
          v.edtPorcentaje->setValue(8);
        },
-       7, {}, -1, {}, 0, 0, 8, 0, "F", ""},
-      {"mas barato por bulto", 8,
+       7,
+       {},
+       -1,
+       {},
+       0,
+       0,
+       8,
+       0,
+       "F",
+       ""},
+      {"mas barato por bulto",
+       8,
        [](TfrmNuevaPromocion& v) {
          v.cbProductoFamilia->setCurrentIndex(2);
          v.edtCantidad->setValue(4);
          v.edtCantidadBonif->setValue(1);
        },
-       6, {}, -1, {}, 4, 1, 0, 0, "F", ""},
-      {"bultos iguales", 9,
+       6,
+       {},
+       -1,
+       {},
+       4,
+       1,
+       0,
+       0,
+       "F",
+       ""},
+      {"bultos iguales",
+       9,
        [](TfrmNuevaPromocion& v) {
          v.cbUnidadesBultos->setCurrentIndex(1);
          v.edtCantidad->setValue(6);
          v.edtPorcentaje->setValue(4);
        },
-       6, {}, -1, {}, 6, 0, 4, 0, "F", ""},
+       6,
+       {},
+       -1,
+       {},
+       6,
+       0,
+       4,
+       0,
+       "F",
+       ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -432,6 +569,55 @@ TEST_F(NuevaPromocionVentana, LosCamposOcultosConservanSuValor) {
   EXPECT_EQ(f.at("sPromocion").toString(), U("OTOÑO"));
 }
 
+// The sale condition is offered only to a stored row that already has one, and is kept.
+TEST_F(NuevaPromocionVentana, UnaCondicionDeVentaGuardadaSeReabreYSeConserva) {
+  ASSERT_TRUE(Abrir({}, [](TfrmNuevaPromocion& v) {
+    v.cbTipo->setCurrentIndex(1);
+    Guardar(v, QStringLiteral("CONDICION"));
+  }));
+  const QString id = IdPromocion(QStringLiteral("CONDICION"));
+  const QString condicion = Sql(QStringLiteral("SELECT id FROM TiposCondPago ORDER BY sDescripcion LIMIT 1"));
+  const QString nombre =
+      Sql(QStringLiteral("SELECT sDescripcion FROM TiposCondPago WHERE id = ") + QuotedStr(condicion));
+  ASSERT_FALSE(condicion.isEmpty());
+  QString error;
+  ASSERT_TRUE(EjecutarQuery(
+      "Promociones",
+      "UPDATE Promociones SET Cond1iTipoRef = 3, Bonif1iTipoRef = 3, Cond1idRef = " + QuotedStr(condicion) +
+          ", Bonif1idRef = " + QuotedStr(condicion) + " WHERE id = " + QuotedStr(id),
+      error))
+      << error.toStdString();
+  ASSERT_TRUE(Abrir(id, [&](TfrmNuevaPromocion& v) {
+    EXPECT_EQ(v.cbMedioPagoCondPago->count(), 2);
+    EXPECT_EQ(v.cbMedioPagoCondPago->currentIndex(), 1);
+    EXPECT_TRUE(v.pnlCondicionesDePago->isVisibleTo(&v));
+    EXPECT_FALSE(v.pnlTipoMedioPago->isVisibleTo(&v));
+    EXPECT_EQ(v.Resumen(), U("A la Condición de Venta [") + nombre + U("]  aplicar un 0% de Descuento"));
+    v.actGrabar->trigger();
+  }));
+  EXPECT_EQ(Fila(id).at("Cond1iTipoRef").toInt(), kRefCondicionVenta);
+  EXPECT_EQ(Fila(id).at("Cond1idRef").toString(), condicion);
+}
+
+// Enter in the general fields and in a search moves to the next control.
+TEST_F(NuevaPromocionVentana, EnterPasaAlSiguienteControl) {
+  ASSERT_FALSE(Abrir({}, [](TfrmNuevaPromocion& v) {
+    v.activateWindow();
+    for (QWidget* w : std::initializer_list<QWidget*>{v.edtDescripcion, v.edtLeyendaTicket}) {
+      SCOPED_TRACE(w->objectName().toStdString());
+      w->setFocus();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), w);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &enter);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(enter.isAccepted());
+      EXPECT_NE(QApplication::focusWidget(), w);
+    }
+    v.actCancelar->trigger();
+  }));
+}
+
 TEST_F(NuevaPromocionVentana, FaltanDescripcionYLeyenda) {
   struct Caso {
     const char* descripcion;
@@ -536,7 +722,8 @@ TEST_F(NuevaPromocionVentana, LasBusquedasEligenClienteYProductos) {
     EXPECT_EQ(v.lblProducto->text(), QLatin1String(kCola));
     v.edtCantidad->setValue(1);
     v.edtCantidad2->setValue(1);
-    EXPECT_EQ(v.Resumen(), U("Por Cada 1 UN. [GASEOSA COLA 2.25 L] + 1 UN. [AGUA MINERAL 2 L]  aplicar un 0% de Descuento"));
+    EXPECT_EQ(v.Resumen(),
+              U("Por Cada 1 UN. [GASEOSA COLA 2.25 L] + 1 UN. [AGUA MINERAL 2 L]  aplicar un 0% de Descuento"));
     v.edtProducto->setText(QStringLiteral("GASEOSA"));
     ASSERT_GE(v.ProductosGrid->count(), 2);
     v.edtProducto->setFocus();
@@ -557,7 +744,7 @@ TEST_F(NuevaPromocionVentana, LasBusquedasEligenClienteYProductos) {
 TEST_F(NuevaPromocionVentana, LosPanelesDeCadaTipo) {
   struct Caso {
     int tipo;
-    std::vector<QWidget* TfrmNuevaPromocion::*> visibles;
+    std::vector<QWidget * TfrmNuevaPromocion::*> visibles;
     bool libre;
   };
   using V = TfrmNuevaPromocion;
@@ -577,12 +764,12 @@ TEST_F(NuevaPromocionVentana, LosPanelesDeCadaTipo) {
       {9, {&V::pnlCantidadCondicion, &V::pnlUnidadesBultos, &V::pnlDescuentoPorcentual}, true},
   };
   ASSERT_FALSE(Abrir({}, [&](TfrmNuevaPromocion& v) {
-    QWidget* V::*todos[] = {&V::pnlClienteTipo,       &V::pnlClientes,          &V::pnlTiposDeClientes,
-                            &V::pnlMedioPagoCondVenta, &V::pnlTipoMedioPago,     &V::pnlCondicionesDePago,
-                            &V::pnlMayorIgual,        &V::pnlProductoFamilia,   &V::pnlProductos,
-                            &V::pnlProductos2,        &V::pnlFamilias,          &V::pnlTextoPromocion,
-                            &V::pnlCantidadCondicion, &V::pnlCantidadCondicion2, &V::pnlCantidadCondicionBonif,
-                            &V::pnlUnidadesBultos,    &V::pnlDescuentoPorcentual};
+    QWidget* V::*todos[] = {&V::pnlClienteTipo,        &V::pnlClientes,           &V::pnlTiposDeClientes,
+                            &V::pnlMedioPagoCondVenta, &V::pnlTipoMedioPago,      &V::pnlCondicionesDePago,
+                            &V::pnlMayorIgual,         &V::pnlProductoFamilia,    &V::pnlProductos,
+                            &V::pnlProductos2,         &V::pnlFamilias,           &V::pnlTextoPromocion,
+                            &V::pnlCantidadCondicion,  &V::pnlCantidadCondicion2, &V::pnlCantidadCondicionBonif,
+                            &V::pnlUnidadesBultos,     &V::pnlDescuentoPorcentual};
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.tipo);
       v.cbTipo->setCurrentIndex(c.tipo);
@@ -670,7 +857,8 @@ TEST_F(NuevaPromocionMain, UnDosPorUnoGuardadoLoAplicaElMotorAUnaVentaDeDosUnida
   const bool guardada = editor.AbrirPromocion({});
   ASSERT_TRUE(guardada) << Textos().toStdString();
   const QString id =
-      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT id FROM Promociones WHERE sDescripcion = '2X1 GASEOSA LIMA'")).toString();
+      ObtenerValorQueryDesdeFS(QStringLiteral("SELECT id FROM Promociones WHERE sDescripcion = '2X1 GASEOSA LIMA'"))
+          .toString();
   ASSERT_EQ(id.size(), 36);
 
   // As the frame does after the promotion list closes: the rows reloaded, the engine run.
