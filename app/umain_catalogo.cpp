@@ -17,12 +17,12 @@
 #include "catalog/uventanaprincipalcatalogo.h"
 #include "data/globales.h"
 #include "data/globales_memoria.h"
-#include "platform/excepcion.h"
-#include "sale/uventaencurso.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
+#include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
+#include "sale/uventaencurso.h"
 
 #include <QPointer>
 
