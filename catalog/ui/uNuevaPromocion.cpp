@@ -67,12 +67,12 @@ QString Seleccion(const char* Tabla, const char* Orden) {
 
 QString Texto(TMemTable& Datos, const char* Campo) {
   const int i = Datos.IndiceCampo(QLatin1String(Campo));
-  return i >= 0 && !Datos.IsEmpty() ? Datos.Valor(i).toString() : QString();
+  return i >= 0 && Datos.Active() && !Datos.IsEmpty() ? Datos.Valor(i).toString() : QString();
 }
 
 bool EsNulo(TMemTable& Datos, const char* Campo) {
   const int i = Datos.IndiceCampo(QLatin1String(Campo));
-  return i < 0 || Datos.IsEmpty() || Datos.Valor(i).isNull();
+  return i < 0 || !Datos.Active() || Datos.IsEmpty() || Datos.Valor(i).isNull();
 }
 
 double Real(TMemTable& Datos, const char* Campo) {
@@ -85,7 +85,7 @@ void LlenarCombo(QComboBox* Combo, TMemTable& Datos, const char* Campo) {
   Combo->clear();
   const int iId = Datos.IndiceCampo(QStringLiteral("id"));
   const int iNombre = Datos.IndiceCampo(QLatin1String(Campo));
-  if (iId < 0 || iNombre < 0) return;
+  if (!Datos.Active() || iId < 0 || iNombre < 0) return;
   for (int f = 0; f < Datos.RecordCount(); ++f)
     Combo->addItem(Datos.ValorEnFila(f, iNombre).toString(), Datos.ValorEnFila(f, iId));
   if (Combo->count() > 0) Combo->setCurrentIndex(0);
@@ -469,10 +469,13 @@ void TfrmNuevaPromocion::CargarOpciones() {
   auto cargar = [](const char* Tabla, const char* Orden, TMemTable& Destino) {
     QString error;
     if (!CargarQueryDesdeFS(Seleccion(Tabla, Orden), Destino, &error)) EscribirLogError(error);
-    if (!Destino.Active()) {
-      CreaEstructuraEnDataSet(QLatin1String(Tabla), Destino);
-      Destino.Open();
-    }
+    // A table that cannot be read leaves its choice empty, not the window unusable.
+    if (!Destino.Active()) try {
+        CreaEstructuraEnDataSet(QLatin1String(Tabla), Destino);
+        Destino.Open();
+      } catch (const std::exception& e) {
+        EscribirLogError(QStringLiteral("Nueva Promocion: ") + MensajeDe(e));
+      }
   };
   cargar("Clientes", "sRazonSocial", Clientes);
   cargar("Productos", "sNombre", Productos);
@@ -503,7 +506,11 @@ void TfrmNuevaPromocion::FormShow() {
   m_cargando = true;
   actCambiarTipoPromocion->setEnabled(false);
   cbPorcentajeOMonto->setCurrentIndex(0);
-  CargarOpciones();
+  try {
+    CargarOpciones();
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("Nueva Promocion, opciones: ") + MensajeDe(e));
+  }
 
   ComboBoxListaDePrecios->clear();
   ComboBoxListaDePrecios->addItem(QStringLiteral("Todas"));
@@ -512,7 +519,11 @@ void TfrmNuevaPromocion::FormShow() {
   ComboBoxListaDePrecios->setEnabled(Promociones.IndiceCampo(QStringLiteral("iListaDePrecios")) >= 0);
   chkAplicaSobreElPrecio->setEnabled(Promociones.IndiceCampo(QStringLiteral("bAplicaSobreElPrecio")) >= 0);
 
-  if (m_editando && !Promociones.IsEmpty()) CargarFila();
+  if (m_editando && Promociones.Active() && !Promociones.IsEmpty()) try {
+      CargarFila();
+    } catch (const std::exception& e) {
+      Informar(QStringLiteral("Error"), MensajeDe(e), TTipoDialogo::Error);
+    }
 
   m_cargando = false;
   actCambiarTipoPromocion->setEnabled(true);
@@ -838,7 +849,7 @@ void TfrmNuevaPromocion::LlenarLista(QListWidget* Lista, TMemTable& Datos, const
   QSignalBlocker b(Lista);
   Lista->clear();
   const int i = Datos.IndiceCampo(QLatin1String(Campo));
-  if (i < 0) return;
+  if (!Datos.Active() || i < 0) return;
   for (int f = 0; f < Datos.RecordCount(); ++f) Lista->addItem(Datos.ValorEnFila(f, i).toString());
   if (!Datos.IsEmpty()) Lista->setCurrentRow(Datos.RecNo());
 }

@@ -618,6 +618,28 @@ TEST_F(NuevaPromocionVentana, EnterPasaAlSiguienteControl) {
   }));
 }
 
+// A stored row with an unknown type and unreadable dates opens on the defaults, and cancelling
+// leaves it as it was.
+TEST_F(NuevaPromocionVentana, UnaFilaMalFormadaSeAbreSinCambiarla) {
+  const QString id = IdPromocion(QStringLiteral("15% YERBA MATE"));
+  ASSERT_EQ(id.size(), 36);
+  QString error;
+  ASSERT_TRUE(EjecutarQuery("Promociones",
+                            "UPDATE Promociones SET iTipo = 42, fVigenciaDesde = 'basura', fVigenciaHasta = NULL, "
+                            "Cond1iTipoRef = NULL WHERE id = " +
+                                QuotedStr(id),
+                            error))
+      << error.toStdString();
+  const TFila antes = Fila(id);
+  EXPECT_FALSE(Abrir(id, [](TfrmNuevaPromocion& v) {
+    EXPECT_EQ(v.edtDescripcion->text(), QStringLiteral("15% YERBA MATE"));
+    EXPECT_EQ(v.dtpPromocionDesde->date(), kAhora.date());
+    EXPECT_EQ(v.dtpPromocionHasta->date(), QDate(2050, 12, 31));
+    v.actCancelar->trigger();
+  }));
+  EXPECT_EQ(Fila(id), antes);
+}
+
 TEST_F(NuevaPromocionVentana, FaltanDescripcionYLeyenda) {
   struct Caso {
     const char* descripcion;
