@@ -6,6 +6,7 @@
 #include "app/umain_venta.h"
 #include "catalog/ui/uInventario.h"
 #include "catalog/ui/uListPrecios.h"
+#include "catalog/ui/uListPromociones.h"
 #include "catalog/ui/uListProductos.h"
 #include "catalog/ui/uListProveedores.h"
 #include "catalog/ui/uNuevaCompra.h"
@@ -22,8 +23,10 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/uaviso.h"
 #include "kit/uventanas.h"
+#include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "sale/umostradorventa.h"
+#include "sale/uventaencurso.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -130,6 +133,15 @@ void DespuesDeCerrarCatalogo(TfrmMain& Ventana, const QString& Accion, QDialog* 
         EscribirLog(QStringLiteral("Recalcular Stock: no se recargaron los productos: ") + MensajeDe(e));
       }
     }
+  }
+  // The promotions as the list left them, whatever it closed with, and an open sale priced by them.
+  if (Accion == QLatin1String("actListPromociones")) {
+    try {
+      RecargarTablaEnMemoria(QStringLiteral("Promociones"), &Ventana.Tablas.Promociones);
+    } catch (const std::exception& e) {
+      EscribirLogError(QStringLiteral("Recargar Promociones: ") + MensajeDe(e));
+    }
+    if (Ventana.Venta && !Ventana.Venta->Renglones().empty()) Ventana.Venta->AplicarPromociones();
   }
 }
 
@@ -241,4 +253,6 @@ void InstalarVentanasCatalogo() {
                          [](QWidget* Padre) -> QWidget* { return new TfrmInventario(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmRecalcularStock"),
                          [](QWidget* Padre) -> QWidget* { return new TfrmRecalcularStock(Padre); });
+  InstalarFabricaVentana(QStringLiteral("TfrmListPromociones"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmListPromociones(Padre); });
 }

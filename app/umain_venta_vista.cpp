@@ -143,26 +143,21 @@ void TPantallaVenta::FinActualizacionPromociones() {
 
 void TPantallaVenta::PanelPromocionesMostrado(const TEstadoPanelPromociones& Estado) {
   QWidget* contenido = sbPromociones->widget();
-  auto* lista = static_cast<QVBoxLayout*>(contenido->layout());
   sbPromociones->hide();
   // Each entry keeps its panel when its name is already shown; the others go.
   QSet<QString> nombres;
   for (const TEntradaPanelPromocion& e : Estado.Entradas) nombres.insert(e.Nombre);
   for (TPanelPromocion* p : contenido->findChildren<TPanelPromocion*>())
-    if (!nombres.contains(p->objectName())) {
-      p->hide();
-      p->deleteLater();
-      p->setObjectName(QString());
-    }
+    if (!nombres.contains(p->objectName())) p->Liberar();
   for (const TEntradaPanelPromocion& e : Estado.Entradas) {
     auto* p = contenido->findChild<TPanelPromocion*>(e.Nombre);
     if (p) {
       p->AsignarLeyenda(e.Leyenda);
       p->AsignarImporte(e.Importe);
     } else {
+      // The row stacks itself under the rows made before it.
       p = new TPanelPromocion(e.Importe, e.Leyenda, contenido);
       p->setObjectName(e.Nombre);
-      lista->insertWidget(lista->count() - 1, p);
     }
   }
   lblSinPromociones->setVisible(Estado.SinPromocionesVisible);

@@ -1,33 +1,62 @@
-// A promotion's card on the promotions panel.
+// A promotion's row on the promotions area.
 #include "sale/ui/upanelpromocion.h"
 
 #include "kit/MostrovaTheme.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSpacerItem>
+
+namespace {
+
+// Where a new row goes in its area's box: after the rows made before it and before the stretch
+// that keeps them at the top. A parent without a layout gets that box.
+void ApilarEn(QWidget* Area, TPanelPromocion* Fila) {
+  auto* caja = qobject_cast<QBoxLayout*>(Area->layout());
+  if (!Area->layout()) {
+    caja = new QVBoxLayout(Area);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->setSpacing(0);
+    caja->addStretch(1);
+  }
+  if (!caja) return;  // another kind of layout: the area places its rows itself
+  int lugar = caja->count();
+  // The stretches and spacers at the end stay below every row.
+  while (lugar > 0 && caja->itemAt(lugar - 1)->spacerItem()) --lugar;
+  caja->insertWidget(lugar, Fila);
+}
+
+QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QString& Texto, const QColor& Color,
+                 Qt::Alignment Alineacion) {
+  auto* l = new QLabel(Texto, Padre);
+  l->setObjectName(QLatin1String(Nombre));
+  l->setFixedHeight(TPanelPromocion::kAltoEtiqueta);
+  l->setAlignment(Alineacion | Qt::AlignVCenter);
+  QFont f(ObtenerTema().Fuente.isEmpty() ? l->font().family() : ObtenerTema().Fuente);
+  f.setPointSize(TPanelPromocion::kTamanoFuente);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, Color);
+  l->setPalette(p);
+  return l;
+}
+
+}  // namespace
 
 TPanelPromocion::TPanelPromocion(const QString& Importe, const QString& Leyenda, QWidget* parent) : QWidget(parent) {
-  const TMostrovaTheme& tema = ObtenerTema();
+  setFixedHeight(kAlto);
+  setAttribute(Qt::WA_StyledBackground, false);
   auto* fila = new QHBoxLayout(this);
-  fila->setContentsMargins(10, 6, 10, 6);
-  m_leyenda = new QLabel(Leyenda, this);
-  m_leyenda->setObjectName(QStringLiteral("lblLeyenda"));
-  m_leyenda->setWordWrap(true);
-  m_importe = new QLabel(Importe, this);
-  m_importe->setObjectName(QStringLiteral("lblImporte"));
-  m_importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont negrita = m_importe->font();
-  negrita.setBold(true);
-  m_importe->setFont(negrita);
-  for (QLabel* l : {m_leyenda, m_importe}) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tema.ColorTexto);
-    l->setPalette(p);
-  }
-  fila->addWidget(m_leyenda, 1);
-  fila->addWidget(m_importe);
-  setMinimumHeight(40);
+  fila->setContentsMargins(1, 1, 1, 1);
+  fila->setSpacing(4);
+  m_leyenda = Etiqueta(this, "lblLeyenda", Leyenda, QColor(Qt::black), Qt::AlignLeft);
+  m_importe = Etiqueta(this, "lblImporte", Importe, QColor(Qt::red), Qt::AlignRight);
+  // The description takes what the amount leaves: an empty one still keeps the amount at the
+  // right edge.
+  fila->addWidget(m_leyenda, 1, Qt::AlignTop);
+  fila->addWidget(m_importe, 0, Qt::AlignTop);
+  if (parent) ApilarEn(parent, this);
 }
 
 void TPanelPromocion::AsignarLeyenda(const QString& Leyenda) { m_leyenda->setText(Leyenda); }
@@ -35,15 +64,18 @@ void TPanelPromocion::AsignarImporte(const QString& Importe) { m_importe->setTex
 QString TPanelPromocion::Leyenda() const { return m_leyenda->text(); }
 QString TPanelPromocion::Importe() const { return m_importe->text(); }
 
+void TPanelPromocion::Liberar() {
+  hide();
+  if (QWidget* area = parentWidget())
+    if (QLayout* caja = area->layout()) caja->removeWidget(this);
+  setObjectName(QString());
+  deleteLater();
+}
+
 void TPanelPromocion::paintEvent(QPaintEvent*) {
-  const TMostrovaTheme& tema = ObtenerTema();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(tema.ColorBorde, 1));
-  p.setBrush(tema.ColorFondoLista);
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-  // The accent bar on the left marks the card as a promotion in force.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x43, 0xA0, 0x47));
-  p.drawRoundedRect(QRectF(0, 4, 4, height() - 8), 2, 2);
+  p.setBrush(ColorFondo());
+  p.drawRoundedRect(QRectF(rect()), 6, 6);
 }
