@@ -126,6 +126,9 @@ void TCobrarVenta::GuardarVentasItemsMain() {
     const bool conImpInterno = TieneColumna(VentasItems, QStringLiteral("rValorImpInterno"));
     const bool conComentario = TieneColumna(VentasItems, QStringLiteral("sComentario")) &&
                                Renglones->IndiceCampo(QStringLiteral("sComentario")) >= 0;
+    // The promotion a line carried stays on its stored item, so the sale says which one priced it.
+    const bool conPromocion = TieneColumna(VentasItems, QStringLiteral("idPromocion")) &&
+                              Renglones->IndiceCampo(QStringLiteral("idPromocion")) >= 0;
     const bool conDGR =
         TieneColumna(VentasItems, QStringLiteral("rValorDGR")) && Renglones->IndiceCampo(QStringLiteral("rIIBB")) >= 0;
     const bool conPercepcion = TieneColumna(VentasItems, QStringLiteral("rValorPercepIVA")) &&
@@ -163,6 +166,10 @@ void TCobrarVenta::GuardarVentasItemsMain() {
       if (tipo.toUpper() == QLatin1String("S") || tipo.toUpper() == QLatin1String("U"))
         it.sconcepto = Renglones->FieldByName(QStringLiteral("sNombre")).AsString();
       if (conComentario) it.scomentario = Renglones->FieldByName(QStringLiteral("sComentario")).AsString();
+      if (conPromocion) {
+        const QString promocion = Renglones->FieldByName(QStringLiteral("idPromocion")).AsString().trimmed();
+        if (!promocion.isEmpty()) it.idpromocion = promocion;
+      }
       if (conDGR) it.rvalordgr = Moneda(*Renglones, QStringLiteral("rIIBB"));
       if (conPercepcion) it.rvalorpercepiva = Moneda(*Renglones, QStringLiteral("rPercepcionIVA"));
       if (percepcionArgentina) {

@@ -140,10 +140,12 @@ ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20
   e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
 venta="$(consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 # Two waters of 1,100: the second free leaves 1,100, and paid in cash the seed's cash promotion
-# takes its 10 % off that (without the two-for-one the sale would be 1,980.00). The sale's items
-# keep the amounts; the line's promotion id is not part of what a charged sale stores.
+# takes its 10 % off that (without the two-for-one the sale would be 1,980.00). The sale's item
+# keeps the promotion that priced its line.
 linea="$(consulta "SELECT group_concat(printf('%g', rCantidad) || '|' || printf('%.2f', rTotal), ';') FROM VentasItems WHERE idVenta = '$venta'")"
 [ "$linea" = "2|990.00" ] || e2e_falla "la venta guardó el renglón '$linea', no 2|990.00"
+promocion="$(consulta "SELECT group_concat(COALESCE(idPromocion, 'null'), ';') FROM VentasItems WHERE idVenta = '$venta'")"
+[ "$promocion" = "$id" ] || e2e_falla "el renglón guardado lleva la promoción '$promocion', no $id"
 total="$(consulta "SELECT printf('%.2f', rTotBruto) FROM Ventas WHERE id = '$venta'")"
 [ "$total" = "990.00" ] || e2e_falla "el total de la venta es $total, no 990.00"
 
