@@ -66,8 +66,6 @@ void Cancelar(TMemTable& t) {
   }
 }
 
-bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
-
 // One product's change by the purchase, in the order its lines come.
 struct TCambioProducto {
   QString id, Nombre;

@@ -1,6 +1,7 @@
 // The closing window's controls: the header and footer, the four tabs and their panels.
 #include "accounts/ui/ucerrarcaja.h"
 
+#include "kit/unombrado.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -25,16 +26,6 @@ void TEtiquetaClic::mousePressEvent(QMouseEvent* Evento) {
   QLabel::mousePressEvent(Evento);
   if (Evento->button() == Qt::LeftButton) emit clicked();
 }
-
-namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QLatin1String(nombre));
-  return w;
-}
-
-}  // namespace
 
 QFrame* TfrmCerrarCaja::PanelTotal(const QString& Panel, const QString& Caption, QLabel*& Importe, QLabel** Titulo,
                                    bool ConBoton) {

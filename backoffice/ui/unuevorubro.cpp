@@ -8,6 +8,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -31,12 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 void ColorearFondo(QWidget* w, const QColor& Fondo, const QColor& Texto) {
   QPalette p = w->palette();

@@ -4,6 +4,7 @@
 // adaptation find it.
 
 #include "kit/ugrillaconpie.h"
+#include "kit/unombrado.h"
 
 #include <QString>
 
@@ -14,8 +15,3 @@ inline TColumnaGrilla ColumnaPestana(const char* Campo, const char* Titulo, cons
   return c;
 }
 
-template <class T>
-T* Nombrado(T* Widget, const char* Nombre) {
-  Widget->setObjectName(QLatin1String(Nombre));
-  return Widget;
-}

@@ -6,6 +6,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -23,11 +24,6 @@
 #include <exception>
 
 namespace {
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 }  // namespace
 
 TfrmVerVentas::TfrmVerVentas(QWidget* parent) : TfrmBase(parent) {

@@ -3,6 +3,7 @@
 #include "catalog/ui/umodalcatalogo.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -25,12 +26,6 @@
 #include <memory>
 
 namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 std::vector<TColumnaGrilla> ColumnasHistorial() {
   return {Columna(QStringLiteral("Carga"), QStringLiteral("Carga")),

@@ -6,6 +6,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_stock.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
@@ -41,12 +42,6 @@ namespace {
 const QString kMascaraStock = QStringLiteral("#,###0.000");
 const QString kConfirmacion = QString::fromUtf8("Confirmación");
 const QString kInformacion = QString::fromUtf8("Información");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 QToolButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Ayuda = {}) {
   auto* b = Nombrado(new QToolButton(Padre), Nombre);

@@ -11,6 +11,7 @@
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -54,12 +55,6 @@ TEditarProductoListPrecios& EditorInstalado() {
 
 // The tick the grid draws: the list's own 'T'/'F' column beside Seleccionado, both kept together.
 const QString kTilde = QStringLiteral("Tilde");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
 #include "httpapi/uhttppedidos.h"
+#include "kit/unombrado.h"
 #include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -59,12 +60,6 @@ TColumnaGrilla Casilla(const QString& Campo, const QString& Titulo) {
   TColumnaGrilla c = Columna(Campo, Titulo);
   c.Casilla = true;
   return c;
-}
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
 }
 
 

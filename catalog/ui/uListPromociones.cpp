@@ -5,6 +5,7 @@
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -37,12 +38,6 @@ const QString kTabla = QStringLiteral("Promociones");
 const QString kId = QStringLiteral("id");
 const QString kTitulo = QStringLiteral("Listado de Promociones");
 const QString kVista = QStringLiteral("listpromociones");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 QToolButton* BotonDeAccion(QWidget* Padre, QAction* Accion, const char* Nombre) {
   auto* b = Nombrado(new QToolButton(Padre), Nombre);

@@ -11,6 +11,7 @@
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
 #include "dialogs/udynform2.h"
+#include "kit/unombrado.h"
 #include "kit/uetiquetacasilla.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaHeader.h"
@@ -39,12 +40,6 @@ namespace {
 const QString kTabla = QStringLiteral("Proveedores");
 const QString kId = QStringLiteral("id");
 const QString kCondicion = QStringLiteral("sCondicionIVA");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 QToolButton* BotonDeAccion(QWidget* Padre, QAction* Accion, const char* Nombre) {
   auto* b = Nombrado(new QToolButton(Padre), Nombre);

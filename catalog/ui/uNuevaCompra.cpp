@@ -12,6 +12,7 @@
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -43,12 +44,6 @@
 namespace {
 
 const QString kId = QStringLiteral("id");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 // Selected rows read on the theme's selection colour.
 void ColorSeleccion(QWidget* w) {

@@ -11,6 +11,7 @@
 #include "data/globales_textos.h"
 #include "data/reloj.h"
 #include "dialogs/ucontrolesdialogo.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
@@ -47,12 +48,6 @@
 namespace {
 
 QString T(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 QString TituloAplicacion() {
   const QString t = QGuiApplication::applicationDisplayName();

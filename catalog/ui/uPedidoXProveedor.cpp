@@ -14,6 +14,7 @@
 #include "data/reloj.h"
 #include "data/ui/globales_ui.h"
 #include "dialogs/udynform.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ucursorocupado.h"
 #include "kit/ugrillaconpie.h"
@@ -40,12 +41,6 @@
 namespace {
 
 const QString kSalto = QStringLiteral("\r\n");
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 void ContrasteSeleccion(TGrillaConPie* Grilla) {
   QPalette p = Grilla->palette();

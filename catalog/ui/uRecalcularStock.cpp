@@ -3,6 +3,7 @@
 #include "data/globales.h"
 #include "data/globales_memoria.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -18,16 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
-
-}  // namespace
 
 TfrmRecalcularStock::TfrmRecalcularStock(QWidget* parent) : TfrmBase(parent) {
   setObjectName(QStringLiteral("frmRecalcularStock"));

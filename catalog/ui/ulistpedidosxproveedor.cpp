@@ -5,6 +5,7 @@
 #include "data/globales_fiscal.h"
 #include "data/globales_memoria.h"
 #include "data/ui/globales_ui.h"
+#include "kit/unombrado.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ucursorocupado.h"
@@ -20,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T* Nombrado(T* w, const char* Nombre) {
-  w->setObjectName(QLatin1String(Nombre));
-  return w;
-}
 
 TGrillaConPie* Grilla(QWidget* Padre, const char* Nombre) {
   auto* g = Nombrado(new TGrillaConPie(Padre), Nombre);
