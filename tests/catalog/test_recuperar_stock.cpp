@@ -10,6 +10,7 @@
 #include "data/globales.h"
 #include "data/globales_esquema.h"
 #include "data/globales_memoria.h"
+#include "data/globales_stock.h"
 #include "platform/memtable.h"
 #include "platform/sqlbd_pruebas.h"
 #include "sync/unube.h"
@@ -135,6 +136,27 @@ protected:
       if (p == Linea || p.startsWith(Linea + ' ')) return true;
     return false;
   }
+  // The product's latest count in this deposit as the station downloaded it (0 without one): the
+  // base the cloud's stock and the recalculation add the later lines to.
+  double Conteo(const QString& Producto) {
+    return Valor(QStringLiteral("SELECT IFNULL((SELECT IFNULL(rStock, 0) FROM Stockenfecha WHERE idDeposito=%1 AND "
+                                "idProducto=%2 ORDER BY fStock DESC LIMIT 1), 0)")
+                     .arg(QString::number(idDeposito), QuotedStr(Producto)))
+        .toDouble();
+  }
+  // The cloud's stock of each product of the deposit.
+  std::map<QString, double> StockNube() {
+    std::map<QString, double> r;
+    QString datos;
+    ObtenerDatosDesdeApi("Productos/GetStock/?idDeposito=" + CodificarParaRuta(deposito), datos);
+    TJsonDocumento d;
+    if (!JsonParsear(datos.toUtf8(), d) || !d.IsArray()) {
+      ADD_FAILURE() << datos.toStdString();
+      return r;
+    }
+    for (const auto& s : d.GetArray()) r[JsonTexto(s, "idProducto")] = JsonNumero(s, "rStock", 0);
+    return r;
+  }
   // The product's stock in the window's table, as the station last computed it.
   void StockLocal(const QString& Producto, double Stock) {
     ASSERT_TRUE(productos.Locate("id", Producto));
@@ -177,7 +199,7 @@ TEST_F(RecuperarStock, LasRutasDelSustitutoDanElStockYElHistorialQueElProgramaLe
   for (const auto& s : stock.GetArray())
     if (JsonTexto(s, "idProducto") == p.id) {
       visto = true;
-      EXPECT_EQ(JsonNumero(s, "rStock", 99), 0.0);  // -3 sold, +3 cancelled
+      EXPECT_EQ(JsonNumero(s, "rStock", 99), Conteo(p.id));  // the count, -3 sold, +3 cancelled
     }
   EXPECT_TRUE(visto);
   ObtenerDatosDesdeApi("Productos/GetHistorialStock?idProducto=" + CodificarParaRuta(p.id) +
@@ -223,17 +245,18 @@ TEST_F(RecuperarStock, CadaProductoDistintoSeReparaSegunSuHistorial) {
   // b: a stock move line only this station has.
   MovimientoSoloLocal("MS-LOCAL", "MSI-LOCAL", libres[1].id, 5);
   MovimientoSoloLocal("MS-IGUAL", "MSI-IGUAL", libres[3].id, 4);
-  StockLocal(libres[0].id, 0);
-  StockLocal(libres[1].id, 5);
-  StockLocal(libres[2].id, -2);
-  StockLocal(libres[3].id, -1);  // the cloud's: the move of 4 is only here
-  StockLocal(libres[4].id, 0);   // nothing anywhere
+  // Each cloud stock is the product's count plus its lines uploaded after it.
+  StockLocal(libres[0].id, Conteo(libres[0].id));
+  StockLocal(libres[1].id, Conteo(libres[1].id) + 5);
+  StockLocal(libres[2].id, Conteo(libres[2].id) - 2);
+  StockLocal(libres[3].id, Conteo(libres[3].id) - 1);  // the cloud's: the move of 4 is only here
+  StockLocal(libres[4].id, Conteo(libres[4].id));      // nothing anywhere
 
   const auto entradas = PorProducto(Recuperar());
   ASSERT_TRUE(entradas.count(libres[0].Titulo));
   EXPECT_EQ(entradas.at(libres[0].Titulo).Estado, "DESCARGADOS 1 ITEMS");
-  EXPECT_EQ(entradas.at(libres[0].Titulo).Local, 0.0);
-  EXPECT_EQ(entradas.at(libres[0].Titulo).Web, -2.0);
+  EXPECT_EQ(entradas.at(libres[0].Titulo).Local, Conteo(libres[0].id));
+  EXPECT_EQ(entradas.at(libres[0].Titulo).Web, Conteo(libres[0].id) - 2);
   EXPECT_EQ(Valor("SELECT rCantidad FROM VentasItems WHERE id='VI-NUBE'").toDouble(), 2.0);
   EXPECT_EQ(Valor("SELECT idNumDoc FROM Ventas WHERE id='V-NUBE'").toInt(), 9101);
   EXPECT_TRUE(Pedido("GET /api/Ventas/V-NUBE/"));
@@ -330,8 +353,8 @@ TEST_F(RecuperarStock, UnHistorialQueFallaDaErrorYLaRecuperacionSigue) {
   Venta("V-E2", "VI-E2", libres[1].id, 1, false, 9302, false);
   ASSERT_NO_FATAL_FAILURE(Subir());
   Sql("DELETE FROM VentasItems WHERE id IN ('VI-E1', 'VI-E2')");
-  StockLocal(libres[0].id, 0);
-  StockLocal(libres[1].id, 0);
+  StockLocal(libres[0].id, Conteo(libres[0].id));
+  StockLocal(libres[1].id, Conteo(libres[1].id));
   nube->FallarHistorialStock(1);
   const QList<TEntradaRecuperacion> entradas = Recuperar();
   ASSERT_FALSE(entradas.isEmpty());
@@ -351,7 +374,7 @@ TEST_F(RecuperarStock, UnaTablaQueNoEsDeLineasDeStockDaFalloYNoSeGuarda) {
                        R"([{"id":"X-1","Cantidad":1,"tabla":"Operadores","Descripcion":"otra"}])");
   ASSERT_GT(intermedio.Iniciar(), 0);
   UrlApiNube = intermedio.Url("/api/");
-  StockLocal(libres[0].id, 7);
+  StockLocal(libres[0].id, Conteo(libres[0].id) + 7);
   const auto entradas = PorProducto(Recuperar());
   ASSERT_TRUE(entradas.count(libres[0].Titulo));
   EXPECT_EQ(entradas.at(libres[0].Titulo).Estado, "FALLO");
@@ -379,8 +402,8 @@ TEST_F(RecuperarStock, UnaMarcaOUnaDescargaQueNoSeEscribeDaFallo) {
   Venta("V-FALLA", "VI-FALLA", libres[1].id, 1, false, 9501, false);
   ASSERT_NO_FATAL_FAILURE(Subir());
   Sql("DELETE FROM VentasItems WHERE id='VI-FALLA'");
-  StockLocal(libres[0].id, 5);
-  StockLocal(libres[1].id, 0);
+  StockLocal(libres[0].id, Conteo(libres[0].id) + 5);
+  StockLocal(libres[1].id, Conteo(libres[1].id));
   for (int n : {1, 2}) {
     SCOPED_TRACE(n);
     // Only these two products write: the n-th write is the first one of product n.
@@ -400,6 +423,64 @@ TEST_F(RecuperarStock, UnaMarcaOUnaDescargaQueNoSeEscribeDaFallo) {
       EXPECT_FALSE(Valor("SELECT COUNT(*) FROM VentasItems WHERE id='VI-FALLA'").toInt());
     }
   }
+}
+
+// The cloud's stock is the shop's: a fresh demo account, whose products all carry a count and
+// nothing after it, has the stock the station recalculates, so no product differs.
+TEST_F(RecuperarStock, EnUnaCuentaNuevaLaNubeTieneElStockQueRecalculaLaEstacion) {
+  ASSERT_TRUE(RecalcularStock());
+  CargarTablaEnMemoria("Productos", productos);
+  int contados = 0;
+  for (productos.First(); !productos.Eof(); productos.Next())
+    if (productos.FieldByName("rStock").AsFloat() != 0) ++contados;
+  ASSERT_GT(contados, 10);  // the counts are in the stock, not 0 everywhere
+  const auto nube = StockNube();
+  EXPECT_EQ(nube.size(), size_t(productos.RecordCount()));
+  for (productos.First(); !productos.Eof(); productos.Next()) {
+    const QString id = productos.FieldByName("id").AsString();
+    ASSERT_TRUE(nube.count(id)) << id.toStdString();
+    EXPECT_EQ(nube.at(id), productos.FieldByName("rStock").AsFloat()) << productos.FieldByName("sCodProducto").AsString().toStdString();
+  }
+  EXPECT_TRUE(Recuperar().isEmpty());
+}
+
+// A sale line uploaded after the count takes its quantity off the count in the cloud, as the
+// recalculation does here; its cancellation gives it back.
+TEST_F(RecuperarStock, UnaVentaSubidaDespuesDelConteoSeDescuentaDelConteo) {
+  const TLibre* p = nullptr;
+  for (const TLibre& l : libres)
+    if (!p && Conteo(l.id) != 0) p = &l;
+  ASSERT_NE(p, nullptr) << "ningun producto libre tiene conteo";
+  const double conteo = Conteo(p->id);
+  ASSERT_TRUE(RecalcularStock());
+  EXPECT_EQ(StockNube()[p->id], conteo);
+  // Stored as the sale screen stores it: stamped when written, waiting for the upload.
+  Venta("V-DESPUES", "VI-DESPUES", p->id, 3, false, 9601, false);
+  Sql("UPDATE VentasItems SET InsertedOn=strftime('%Y-%m-%dT%H:%M:%fZ','now') WHERE id='VI-DESPUES'");
+  ASSERT_NO_FATAL_FAILURE(Subir());
+  EXPECT_EQ(StockNube()[p->id], conteo - 3);
+  ASSERT_TRUE(RecalcularStock());
+  CargarTablaEnMemoria("Productos", productos);
+  ASSERT_TRUE(productos.Locate("id", p->id));
+  EXPECT_EQ(productos.FieldByName("rStock").AsFloat(), conteo - 3);
+  EXPECT_FALSE(PorProducto(Recuperar()).count(p->Titulo));
+  // A later count of this product alone is its new base, but the count date stays the one most
+  // products share: the sale, stored after that date, still counts on both sides.
+  Sql(QStringLiteral("INSERT INTO Stockenfecha (id, idEmpresa, idDeposito, fStock, idProducto, rStock, InsertedOn, "
+                     "UpdatedOn) VALUES ('SEF-DESPUES', %1, %2, strftime('%Y-%m-%dT%H:%M:%fZ','now'), %3, 40, "
+                     "strftime('%Y-%m-%dT%H:%M:%fZ','now'), NULL)")
+          .arg(QuotedStr(QString::fromLatin1(IdEmpresaDemo)), QString::number(idDeposito), QuotedStr(p->id)));
+  ASSERT_TRUE(CargarTablaEnApi("Stockenfecha"));
+  EXPECT_EQ(StockNube()[p->id], 40 - 3);
+  ASSERT_TRUE(RecalcularStock());
+  CargarTablaEnMemoria("Productos", productos);
+  ASSERT_TRUE(productos.Locate("id", p->id));
+  EXPECT_EQ(productos.FieldByName("rStock").AsFloat(), 40 - 3);
+  // Cancelled here and uploaded: the line and its cancellation cancel out.
+  Sql("UPDATE Ventas SET bAnulado='T', fAnulacion=strftime('%Y-%m-%dT%H:%M:%fZ','now'), sOperadorAnulacion='admin', "
+      "UpdatedOn=NULL WHERE id='V-DESPUES'");
+  ASSERT_TRUE(CargarTablaEnApi("Ventas"));
+  EXPECT_EQ(StockNube()[p->id], 40);
 }
 
 }  // namespace

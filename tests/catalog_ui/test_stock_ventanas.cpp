@@ -147,6 +147,14 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
       empresa + ", 1, 'FCB', 1, 9401, " + QuotedStr(idProducto) + ", 1, 10, 10, 'admin')");
   for (const char* tabla : {"Ventas", "VentasItems"}) ASSERT_TRUE(CargarTablaEnApi(tabla));
   Sql("DELETE FROM VentasItems WHERE id='VI-VENT'");
+  // The cloud's stock is the product's count less the sale uploaded after it.
+  QString conteo;
+  ObtenerValorTablaDesdeFS("IFNULL((SELECT IFNULL(rStock, 0) FROM Stockenfecha WHERE idDeposito=" +
+                               QString::number(idDeposito) + " AND idProducto=" + QuotedStr(idProducto) +
+                               " ORDER BY fStock DESC LIMIT 1), 0)",
+                           "Productos", "id=" + QuotedStr(idProducto), conteo);
+  const QString web = TextoStockRecuperacion(conteo.toDouble() - 1);
+  ASSERT_NE(web, "3");
   Abrir();
   ASSERT_TRUE(ventana->Productos->Locate("id", idProducto));
   ventana->Productos->Edit();
@@ -185,7 +193,7 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
       visto = true;
       EXPECT_EQ(it->text(1), "DESCARGADOS 1 ITEMS");
       EXPECT_EQ(it->text(2), "3");
-      EXPECT_EQ(it->text(3), "-1");
+      EXPECT_EQ(it->text(3), web);
     }
     EXPECT_TRUE(visto);
     EXPECT_TRUE(GuardarCaptura(*v, QStringLiteral("recuperar_stock")));
@@ -201,7 +209,7 @@ TEST_F(StockVentanas, RecuperarDesdeLaListaDeProductosRepararSincronizaYGuardaEl
   QFile f(archivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString texto = QString::fromUtf8(f.readAll());
-  EXPECT_TRUE(texto.contains(titulo + " ; DESCARGADOS 1 ITEMS ; Local: 3 ; Web: -1\r\n")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(titulo + " ; DESCARGADOS 1 ITEMS ; Local: 3 ; Web: " + web + "\r\n")) << texto.toStdString();
   QString linea;
   ObtenerValorTablaDesdeFS("idVenta", "VentasItems", "id='VI-VENT'", linea);
   EXPECT_EQ(linea, "V-VENT");

@@ -131,21 +131,56 @@ bool NumeroDeposito(const TContextoRutasStock& c, const httplib::Request& req, h
   return true;
 }
 
+// The stock the point of sale recalculates from the same rows, for the company (?1) and the
+// deposit number (?3): each product's latest count in the deposit (0 without one) plus, for the
+// kinds that carry stock, the lines of the documents still in force that were stored after the
+// count date. The count date is the newest one carried by more counts of the deposit than half
+// the company's products ('0' without one, so every line counts); the station holds only its
+// deposit's counts, so the cloud takes the same ones. Columns: product id, stock.
+QString SentenciaStock() {
+  const QString d = QStringLiteral("(SELECT d FROM D)");
+  const QString vigente = QStringLiteral("(UPPER(%1.banulado) <> 'T' OR %1.banulado IS NULL)");
+  const auto ventas = [&](const char* Tabla, const char* Alias) {
+    const QString a = QLatin1String(Alias);
+    return QStringLiteral("SELECT %1.idproducto AS idproducto, %1.rcantidad * V.iaplicstock AS cantidad FROM \"%2\" %1 "
+                          "JOIN \"Ventas\" V ON V.id = %1.idventa WHERE V.idempresa = ?1 AND V.iddeposito = ?3 AND "
+                          "V.deletedon IS NULL AND %1.deletedon IS NULL AND %1.rcantidad IS NOT NULL AND ")
+               .arg(a, QLatin1String(Tabla)) +
+           vigente.arg(QStringLiteral("V")) + QStringLiteral(" AND %1.insertedon > ").arg(a) + d;
+  };
+  QStringList lineas;
+  lineas << ventas("VentasItems", "VI") << ventas("Ventasstock", "VS");
+  lineas << QStringLiteral(
+                "SELECT MSI.idproducto, MSI.rcantidad * MSI.isumaresta FROM \"MovStockItems\" MSI JOIN \"MovStock\" MS "
+                "ON MS.id = MSI.idmovstock WHERE MS.idempresa = ?1 AND MSI.iddeposito = ?3 AND UPPER(MS.baplicado) = 'T' "
+                "AND MS.deletedon IS NULL AND MSI.deletedon IS NULL AND MSI.rcantidad IS NOT NULL AND ") +
+                vigente.arg(QStringLiteral("MS")) + QStringLiteral(" AND MSI.insertedon > ") + d;
+  lineas << QStringLiteral(
+                "SELECT CI.idproducto, CI.rcantidad * C.iaplicstock FROM \"ComprasItems\" CI JOIN \"Compras\" C ON "
+                "C.id = CI.idcompra WHERE C.idempresa = ?1 AND CI.iddeposito = ?3 AND UPPER(C.bafectarstock) = 'T' AND "
+                "C.deletedon IS NULL AND CI.deletedon IS NULL AND CI.rcantidad IS NOT NULL AND ") +
+                vigente.arg(QStringLiteral("C")) + QStringLiteral(" AND CI.insertedon > ") + d;
+  return QStringLiteral(
+             "WITH D AS (SELECT COALESCE((SELECT fstock FROM \"Stockenfecha\" WHERE idempresa = ?1 AND iddeposito = ?3 "
+             "AND deletedon IS NULL GROUP BY fstock HAVING count(1) > (SELECT count(1) FROM \"Productos\" WHERE "
+             "idempresa = ?1 AND deletedon IS NULL) / 2 ORDER BY fstock DESC LIMIT 1), '0') AS d) "
+             "SELECT P.id, COALESCE((SELECT COALESCE(S.rstock, 0) FROM \"Stockenfecha\" S WHERE S.idempresa = ?1 AND "
+             "S.iddeposito = ?3 AND S.idproducto = P.id AND S.deletedon IS NULL ORDER BY S.fstock DESC LIMIT 1), 0) + "
+             "CASE WHEN UPPER(P.stipoproducto) IN ('P', 'I', 'R') THEN COALESCE(L.total, 0) ELSE 0 END "
+             "FROM \"Productos\" P LEFT JOIN (SELECT idproducto, SUM(cantidad) AS total FROM (") +
+         lineas.join(QStringLiteral(" UNION ALL ")) +
+         QStringLiteral(
+             ") GROUP BY idproducto) L ON L.idproducto = P.id WHERE P.idempresa = ?1 AND P.deletedon IS NULL "
+             "ORDER BY P.scodproducto");
+}
+
 void Stock(const TContextoRutasStock& c, const httplib::Request& req, httplib::Response& res) {
   QString empresa;
   if (!c.Autorizado(req, res, empresa)) return;
   qint64 deposito = 0;
   std::lock_guard<std::recursive_mutex> g(c.Bd->Cerrojo);
   if (!NumeroDeposito(c, req, res, empresa, deposito)) return;
-  const auto filas = c.Bd->Consultar(
-      QStringLiteral(
-          "SELECT P.id, COALESCE(H.total, 0) FROM \"Productos\" P LEFT JOIN (SELECT idproducto, SUM(cantidad) AS "
-          "total FROM (") +
-          SentenciaHistorial(false) +
-          QStringLiteral(
-              ") GROUP BY idproducto) H ON H.idproducto = P.id WHERE P.idempresa = ?1 AND P.deletedon IS NULL "
-              "ORDER BY P.scodproducto"),
-      {empresa, QVariant(), deposito});
+  const auto filas = c.Bd->Consultar(SentenciaStock(), {empresa, QVariant(), deposito});
   rapidjson::StringBuffer sb;
   TEscritor w(sb);
   w.StartArray();

@@ -21,7 +21,8 @@ struct TContextoRutasStock {
 };
 
 // GET /api/Productos/GetStock/?idDeposito= : [{idProducto, rStock}] for every product of the
-//   company, each stock the sum of the product's history lines in that deposit (0 without any);
+//   company, each stock the one the point of sale recalculates: the product's latest count in that
+//   deposit (0 without one) plus the lines stored after the count date;
 // GET /api/Productos/GetHistorialStock?idProducto=&idDeposito= : the history lines, oldest load
 //   first: {id, Cantidad, tabla, Descripcion, Fecha, Operador};
 // GET /api/<table>/<id>/ : one row of the company as a JSON object (404 when there is none).
