@@ -905,19 +905,75 @@ void DemoProveedores(TBaseNube& bd) {
 }
 
 // The stock counts' demo: every seeded product counted in the main branch's deposit on the first
-// day of stock data (the day PrimerDiaDeStockISO gives when the account is seeded), at the
-// stock its later count holds (0 without one), so a new account's stock history opens on its
-// snapshot row. The later counts stay the newest: the stock recalculated is the same.
+// day of stock data (the day PrimerDiaDeStockISO gives when the account is seeded), at the stock
+// the product had on that day: its later count less what the seeded documents moved between the
+// two. The point of sale's stock is the count at the newest day most products were counted on, plus
+// the lines inserted after it; the stock history is the first-day count plus every line inserted
+// after the first day. Both are mirrored here over the seed's own rows, each with its own
+// conditions, so the history's last balance is the stock a new user sees. The later counts stay
+// the newest: the stock recalculated is the same.
 void DemoInventario(TBaseNube& bd) {
   QString dia = PrimerDiaDeStockISO();
   if (dia.startsWith('\'') && dia.endsWith('\'') && dia.size() >= 2) dia = dia.mid(1, dia.size() - 2);
-  const auto productos = bd.Consultar(QStringLiteral(
+  // The count day the recalculation will take: the newest one more than half the products were
+  // counted on, the first day's counts (one per product) included.
+  const auto conteo = bd.Consultar(QStringLiteral(
+      "SELECT fstock FROM \"Stockenfecha\" GROUP BY fstock HAVING count(1) > "
+      "(SELECT count(1) FROM \"Productos\" WHERE deletedon IS NULL)/2 ORDER BY fstock DESC LIMIT 1"));
+  const QString D = conteo.empty() ? QString() : conteo[0][0].toString();
+  const bool antes = !D.isEmpty() && dia < D;
+  // What the recalculation adds over the newest count: lines inserted after D, of the product
+  // kinds that keep stock, never cancelled.
+  const QString recalculo = QStringLiteral(
+      "CASE WHEN UPPER(P.stipoproducto) IN ('P','I','R') THEN ("
+      "(SELECT IFNULL(SUM(VI.rcantidad*V.iaplicstock),0) FROM \"Ventas\" V, \"VentasItems\" VI WHERE VI.idventa=V.id "
+      "AND VI.idproducto=P.id AND VI.rcantidad IS NOT NULL AND V.iddeposito=1 "
+      "AND (UPPER(V.banulado)<>'T' OR V.banulado IS NULL) AND VI.insertedon>:d)"
+      "+(SELECT IFNULL(SUM(VS.rcantidad*V.iaplicstock),0) FROM \"Ventas\" V, \"VentasStock\" VS WHERE VS.idventa=V.id "
+      "AND VS.idproducto=P.id AND VS.rcantidad IS NOT NULL AND V.iddeposito=1 "
+      "AND (UPPER(V.banulado)<>'T' OR V.banulado IS NULL) AND VS.insertedon>:d)"
+      "+(SELECT IFNULL(SUM(MSI.rcantidad*MSI.isumaresta),0) FROM \"MovStock\" MS, \"MovStockItems\" MSI "
+      "WHERE MS.id=MSI.idmovstock AND MSI.iddeposito=1 AND MSI.idproducto=P.id AND MSI.rcantidad IS NOT NULL "
+      "AND (UPPER(MS.banulado)<>'T' OR MS.banulado IS NULL) AND UPPER(MS.baplicado)='T' AND MSI.insertedon>:d)"
+      "+(SELECT IFNULL(SUM(CI.rcantidad*C.iaplicstock),0) FROM \"Compras\" C, \"ComprasItems\" CI "
+      "WHERE CI.idcompra=C.id AND CI.idproducto=P.id AND CI.rcantidad IS NOT NULL AND UPPER(C.bafectarstock)='T' "
+      "AND CI.iddeposito=1 AND (UPPER(C.banulado)<>'T' OR C.banulado IS NULL) AND CI.insertedon>:d)"
+      ") ELSE 0 END");
+  // What the history adds over the first-day count: lines whose document or own row was inserted
+  // after the first day; a cancelled one shows and is reversed, so it adds nothing.
+  const QString historial = QStringLiteral(
+      "(SELECT IFNULL(SUM(VI.rcantidad*V.iaplicstock),0) FROM \"Ventas\" V, \"VentasItems\" VI WHERE VI.idventa=V.id "
+      "AND V.iddeposito=1 AND VI.idproducto=P.id AND (V.insertedon>:f OR VI.insertedon>:f) "
+      "AND (V.banulado<>'T' OR V.banulado IS NULL))"
+      "+(SELECT IFNULL(SUM(VS.rcantidad*V.iaplicstock),0) FROM \"Ventas\" V, \"VentasStock\" VS WHERE VS.idventa=V.id "
+      "AND V.iddeposito=1 AND VS.idproducto=P.id AND (V.insertedon>:f OR VS.insertedon>:f) "
+      "AND (V.banulado<>'T' OR V.banulado IS NULL))"
+      "+(SELECT IFNULL(SUM(MSI.rcantidad*MSI.isumaresta),0) FROM \"MovStock\" MS, \"MovStockItems\" MSI, "
+      "\"TiposMovStock\" TPS WHERE MS.baplicado='T' AND TPS.id=MS.idtipomovstock AND MSI.idmovstock=MS.id "
+      "AND MSI.iddeposito=1 AND MSI.idproducto=P.id "
+      "AND ((MS.insertedon>:f AND MSI.isumaresta<>0) OR MSI.insertedon>:f) "
+      "AND (MS.banulado<>'T' OR MS.banulado IS NULL))"
+      "+(SELECT IFNULL(SUM(CI.rcantidad*C.iaplicstock),0) FROM \"Compras\" C, \"ComprasItems\" CI "
+      "WHERE CI.idcompra=C.id AND C.bafectarstock='T' AND CI.iddeposito=1 AND CI.idproducto=P.id "
+      "AND (C.insertedon>:f OR CI.insertedon>:f) AND (C.banulado<>'T' OR C.banulado IS NULL))");
+  QString sql = QStringLiteral(
       "SELECT P.id, COALESCE((SELECT S.rstock FROM \"Stockenfecha\" S WHERE S.idproducto = P.id AND S.iddeposito = 1 "
-      "ORDER BY S.fstock DESC LIMIT 1), 0) FROM \"Productos\" P WHERE P.deletedon IS NULL ORDER BY P.id"));
-  for (const auto& p : productos)
+      "ORDER BY S.fstock DESC LIMIT 1), 0)");
+  if (antes) sql += QStringLiteral(", ") + recalculo + QStringLiteral(", ") + historial;
+  sql += QStringLiteral(" FROM \"Productos\" P WHERE P.deletedon IS NULL ORDER BY P.id");
+  // The two days go in as bound values, never spliced into the text.
+  std::vector<QVariant> valores;
+  if (antes) {
+    sql.replace(QStringLiteral(":d"), QStringLiteral("?1")).replace(QStringLiteral(":f"), QStringLiteral("?2"));
+    valores = {D, dia};
+  }
+  const auto productos = bd.Consultar(sql, valores);
+  for (const auto& p : productos) {
+    const double stock = antes ? p[1].toDouble() + p[2].toDouble() - p[3].toDouble() : p[1].toDouble();
     Fila(bd, "Stockenfecha", QStringLiteral("INVENTARIO/") + p[0].toString(),
-         {{"iddeposito", qint64(1)}, {"idproducto", p[0]}, {"fstock", dia}, {"rstock", p[1].toDouble()}},
+         {{"iddeposito", qint64(1)}, {"idproducto", p[0]}, {"fstock", dia}, {"rstock", stock}},
          SelloDeLosConteos());
+  }
 }
 
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
