@@ -319,6 +319,9 @@ void TfrmMain::ConstruirComponentes() {
   fr.setPointSizeF(fr.pointSizeF() * 2.2);
   lblReloj->setFont(fr);
   lblFecha = etiqueta("lblFecha", pnlAccesoRapido);
+  // The date's text changes with the day: the label is always as wide as the longest date, so
+  // the screen splits the same way whatever the weekday and month, and no date is clipped.
+  lblFecha->setMinimumWidth(lblFecha->fontMetrics().horizontalAdvance(QString::fromUtf8("Miércoles, 30 de Septiembre")));
   reloj->addWidget(lblReloj);
   reloj->addWidget(lblFecha, 1);
   derecha->addLayout(reloj);
