@@ -2,6 +2,8 @@
 #include "kit/ugrillaconpie_interno.h"
 
 #include "data/globales_textos.h"
+#include "data/ui/globales_ui.h"
+#include "kit/MostrovaTheme.h"
 #include "kit/uinputquery.h"
 #include "platform/dataset.h"
 #include "platform/ui/modelodataset.h"
@@ -230,6 +232,12 @@ QVariant TGrillaConPie::ValorEnFila(int Fila, const QString& Campo) const {
 void TGrillaConPie::AsignarEstiloCelda(TEstiloCelda Estilo) {
   estiloCelda_ = std::move(Estilo);
   viewport()->update();
+}
+
+void ContrasteSeleccion(QWidget* Grilla) {
+  QPalette p = Grilla->palette();
+  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
+  Grilla->setPalette(p);
 }
 
 void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto) {

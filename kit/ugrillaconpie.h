@@ -251,6 +251,9 @@ private:
 // light green with dark green text.
 void ColoresSaldo(double Saldo, QColor& Fondo, QColor& Texto);
 
+// Selected rows of a grid (or list) take the text colour that reads on the theme's selection colour.
+void ContrasteSeleccion(QWidget* Grilla);
+
 // The widths AjustarColumnas gives columns whose contents ask for Anchos (in the order shown) in
 // a room of Espacio pixels; the columns marked in Fijas are never narrowed.
 std::vector<int> AnchosParaElEspacio(const std::vector<int>& Anchos, int Espacio, const std::vector<bool>& Fijas = {});

@@ -84,9 +84,7 @@ TfrmHistorialStock::TfrmHistorialStock(QWidget* parent) : TfrmBase(parent), Colu
   dbgHistorial->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgHistorial->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgHistorial->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QPalette p = dbgHistorial->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgHistorial->setPalette(p);
+  ContrasteSeleccion(dbgHistorial);
   // What takes stock away reads red, what adds it (or leaves it) green.
   dbgHistorial->AsignarEstiloCelda([this](int Fila, const QString&, QColor& Fondo, QColor& Texto) {
     const int c = sqlqyHistorial.IndiceCampo(QStringLiteral("Cantidad"));

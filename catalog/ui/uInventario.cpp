@@ -159,9 +159,7 @@ TfrmInventario::TfrmInventario(QWidget* parent) : TfrmBase(parent) {
   dbgProductos->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgProductos->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgProductos->PermitirEdicion(true);
-  QPalette p = dbgProductos->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgProductos->setPalette(p);
+  ContrasteSeleccion(dbgProductos);
   dbgProductos->AsignarEstiloFila([this](int Fila, QColor& Color, bool&) {
     if (ConteoDistinto(sqlqyProductos, Fila)) Color = QColor(Qt::red);
   });

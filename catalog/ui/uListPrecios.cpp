@@ -182,9 +182,7 @@ TfrmListPrecios::TfrmListPrecios(QWidget* parent) : TfrmBase(parent) {
   raiz->addWidget(Footer);
 
   // Selected cells take the font that reads on the theme's selection colour.
-  QPalette p = dbgProductos->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgProductos->setPalette(p);
+  ContrasteSeleccion(dbgProductos);
 
   connect(actCambiarPrecios, &QAction::triggered, this, &TfrmListPrecios::actCambiarPreciosExecute);
   connect(actEditarProducto, &QAction::triggered, this, &TfrmListPrecios::actEditarProductoExecute);

@@ -297,9 +297,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   if (Footer->Eliminar) Footer->Eliminar->hide();
   raiz->addWidget(Footer);
 
-  QPalette p = dbgProductos->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgProductos->setPalette(p);
+  ContrasteSeleccion(dbgProductos);
 
   tmrFiltrar = new QTimer(this);
   tmrFiltrar->setObjectName(QStringLiteral("tmrFiltrar"));

@@ -103,9 +103,7 @@ TfrmListPromociones::TfrmListPromociones(QWidget* parent) : TfrmBase(parent) {
   dbgPromociones->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgPromociones->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgPromociones->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QPalette p = dbgPromociones->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgPromociones->setPalette(p);
+  ContrasteSeleccion(dbgPromociones);
   // The grid's menu offers the history of a promotion, which nothing records yet.
   dbgPromociones->setContextMenuPolicy(Qt::ActionsContextMenu);
   miVerHistorial = new QAction(QStringLiteral("Ver Historial"), dbgPromociones);

@@ -208,9 +208,7 @@ TfrmListProveedores::TfrmListProveedores(QWidget* parent) : TfrmBase(parent) {
   dbgProveedores->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgProveedores->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgProveedores->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QPalette p = dbgProveedores->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  dbgProveedores->setPalette(p);
+  ContrasteSeleccion(dbgProveedores);
   raiz->addWidget(dbgProveedores, 1);
 
   // The footer's one button, "OK", closes the window.

@@ -45,13 +45,6 @@ namespace {
 
 const QString kId = QStringLiteral("id");
 
-// Selected rows read on the theme's selection colour.
-void ColorSeleccion(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  w->setPalette(p);
-}
-
 QString Cuit(const QString& Texto) { return Texto; }
 
 // A number typed into a field, with the locale's separator (unreadable: 0).
@@ -194,7 +187,7 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   raiz->addLayout(linea);
 
   dbgComprasItems = Nombrado(new TGrillaConPie(this), "dbgComprasItems");
-  ColorSeleccion(dbgComprasItems);
+  ContrasteSeleccion(dbgComprasItems);
   raiz->addWidget(dbgComprasItems, 1);
 
   // --- Totals and the tax detail ---
@@ -224,7 +217,7 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   dbgImpuestos = Nombrado(new TGrillaConPie(pnlImpuestos), "dbgImpuestos");
   dbgImpuestos->PermitirEdicion(true);
   dbgImpuestos->installEventFilter(this);
-  ColorSeleccion(dbgImpuestos);
+  ContrasteSeleccion(dbgImpuestos);
   imp->addWidget(dbgImpuestos);
   pnlImpuestos->resize(320, 220);
   pnlImpuestos->hide();
@@ -239,7 +232,7 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   auto* lp = new QVBoxLayout(pnlProveedores);
   lp->setContentsMargins(0, 0, 0, 0);
   dbgProveedores = Nombrado(new TGrillaConPie(pnlProveedores), "dbgProveedores");
-  ColorSeleccion(dbgProveedores);
+  ContrasteSeleccion(dbgProveedores);
   lp->addWidget(dbgProveedores);
   pnlProveedores->resize(560, 220);
   pnlProveedores->hide();
@@ -247,7 +240,7 @@ TfrmNuevaCompra::TfrmNuevaCompra(QWidget* parent) : TfrmBase(parent) {
   auto* lq = new QVBoxLayout(pnlProductos);
   lq->setContentsMargins(0, 0, 0, 0);
   dbgProductos = Nombrado(new TGrillaConPie(pnlProductos), "dbgProductos");
-  ColorSeleccion(dbgProductos);
+  ContrasteSeleccion(dbgProductos);
   lq->addWidget(dbgProductos);
   pnlProductos->resize(620, 240);
   pnlProductos->hide();

@@ -42,12 +42,6 @@ namespace {
 
 const QString kSalto = QStringLiteral("\r\n");
 
-void ContrasteSeleccion(TGrillaConPie* Grilla) {
-  QPalette p = Grilla->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  Grilla->setPalette(p);
-}
-
 }  // namespace
 
 TfrmPedidoXProveedor::TfrmPedidoXProveedor(QWidget* parent) : TfrmBase(parent) {

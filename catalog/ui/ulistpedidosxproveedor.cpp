@@ -27,9 +27,7 @@ TGrillaConPie* Grilla(QWidget* Padre, const char* Nombre) {
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QPalette p = g->palette();
-  p.setColor(QPalette::HighlightedText, ColorFuenteContraste(ObtenerTema().ColorSeleccion));
-  g->setPalette(p);
+  ContrasteSeleccion(g);
   return g;
 }
 
