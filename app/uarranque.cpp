@@ -3,6 +3,7 @@
 #include "app/uservicios_fondo.h"
 
 #include "dialogs/ucomentarios.h"
+#include "scales/ui/uinstalar_balanzas.h"
 #include "dialogs/uinstalardialogos.h"
 #include "dialogs/ulogin.h"
 #include "dialogs/upadron_afip.h"
@@ -244,6 +245,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanasVenta(&ComentarioRapido);
   InstalarVentanasPedidos();
   InstalarVentanasCatalogo();
+  InstalarBalanzas();
   InstalarVentanaCobrar();
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);

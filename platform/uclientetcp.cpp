@@ -2,6 +2,10 @@
 
 #include "platform/excepcion.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,10 +25,21 @@ TClienteTCP::~TClienteTCP() { Cerrar(); }
 void TClienteTCP::Cerrar() {
   if (m_socket >= 0) ::close(m_socket);
   m_socket = -1;
+  m_pendiente.clear();
 }
 
 void TClienteTCP::Conectar(const QString& Host, int Puerto, int msTiempo) {
   Cerrar();
+  m_error.clear();
+  try {
+    ConectarA(Host, Puerto, msTiempo);
+  } catch (const Excepcion& e) {
+    m_error = e.Mensaje();
+    throw;
+  }
+}
+
+void TClienteTCP::ConectarA(const QString& Host, int Puerto, int msTiempo) {
   addrinfo pista{};
   pista.ai_family = AF_UNSPEC;
   pista.ai_socktype = SOCK_STREAM;
@@ -78,6 +93,15 @@ bool TClienteTCP::EsperarEscritura(int msTiempo) {
 }
 
 void TClienteTCP::Escribir(const QByteArray& Datos, int msTiempo) {
+  try {
+    EscribirTodo(Datos, msTiempo);
+  } catch (const Excepcion& e) {
+    m_error = e.Mensaje();
+    throw;
+  }
+}
+
+void TClienteTCP::EscribirTodo(const QByteArray& Datos, int msTiempo) {
   if (m_socket < 0) throw Excepcion(QStringLiteral("No conectado"), TTipoFallo::Conexion);
   qsizetype enviado = 0;
   while (enviado < Datos.size()) {
@@ -96,6 +120,7 @@ void TClienteTCP::Escribir(const QByteArray& Datos, int msTiempo) {
 
 bool TClienteTCP::EsperarLectura(int msTiempo) {
   if (m_socket < 0) return false;
+  if (!m_pendiente.isEmpty()) return true;
   pollfd p{m_socket, POLLIN, 0};
   int r = 0;
   do {
@@ -107,6 +132,15 @@ bool TClienteTCP::EsperarLectura(int msTiempo) {
 QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
   if (m_socket < 0) throw Excepcion(QStringLiteral("No conectado"), TTipoFallo::Conexion);
   if (Maximo <= 0) return {};
+  if (!m_pendiente.isEmpty()) {
+    const QByteArray r = m_pendiente.left(Maximo);
+    m_pendiente.remove(0, r.size());
+    return r;
+  }
+  return LeerSocket(Maximo, msTiempo);
+}
+
+QByteArray TClienteTCP::LeerSocket(qsizetype Maximo, int msTiempo) {
   if (!EsperarLectura(msTiempo))
     throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
   QByteArray datos(Maximo, Qt::Uninitialized);
@@ -123,4 +157,54 @@ QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
   }
   datos.truncate(n);
   return datos;
+}
+
+namespace {
+int RestanteMs(const QElapsedTimer& Reloj, int msTiempo) { return int(std::max<qint64>(0, msTiempo - Reloj.elapsed())); }
+}  // namespace
+
+bool TClienteTCP::Recibir(int msTiempo) {
+  try {
+    if (m_socket < 0) throw Excepcion(QStringLiteral("No conectado"), TTipoFallo::Conexion);
+    m_pendiente += LeerSocket(4096, msTiempo);
+    return true;
+  } catch (const Excepcion& e) {
+    if (e.Tipo() != TTipoFallo::TiempoAgotadoLectura) m_error = e.Mensaje();
+    return false;
+  }
+}
+
+bool TClienteTCP::LeerExacto(int Cantidad, int msTiempo, QByteArray& Bytes) {
+  QElapsedTimer reloj;
+  reloj.start();
+  while (m_pendiente.size() < Cantidad && Recibir(RestanteMs(reloj, msTiempo))) {
+  }
+  Bytes = m_pendiente.left(Cantidad);
+  m_pendiente.remove(0, Bytes.size());
+  return Bytes.size() == Cantidad;
+}
+
+QByteArray TClienteTCP::LeerHastaSilencio(int msTiempo) {
+  while (Recibir(msTiempo)) {
+  }
+  QByteArray r;
+  r.swap(m_pendiente);
+  return r;
+}
+
+bool TClienteTCP::LeerLineaCRLF(int msTiempo, QByteArray& Linea) {
+  QElapsedTimer reloj;
+  reloj.start();
+  for (;;) {
+    const qsizetype fin = m_pendiente.indexOf("\r\n");
+    if (fin >= 0) {
+      Linea = m_pendiente.left(fin);
+      m_pendiente.remove(0, fin + 2);
+      return true;
+    }
+    if (!Recibir(RestanteMs(reloj, msTiempo))) break;
+  }
+  Linea.swap(m_pendiente);
+  m_pendiente.clear();
+  return false;
 }

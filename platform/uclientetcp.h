@@ -27,9 +27,35 @@ public:
   // Raises Excepcion: TiempoAgotadoLectura when nothing arrives in time, Conexion when the peer
   // has closed the connection or the socket fails. The connection stays open either way.
   QByteArray Leer(qsizetype Maximo, int msTiempo);
+
+  // The reads of a device that answers short frames. None raises: a broken connection is kept in
+  // Error() (a time-out is not an error), and what a line read took beyond its line end waits
+  // for the next read.
+  // Exactly Cantidad bytes within msTiempo in all; false, with what did arrive, when fewer came.
+  bool LeerExacto(int Cantidad, int msTiempo, QByteArray& Bytes);
+  // Every byte that arrives until msTiempo pass without one (or the connection breaks).
+  QByteArray LeerHastaSilencio(int msTiempo);
+  // One line ended by CR LF within msTiempo in all, without its end; false on a time-out or a
+  // broken connection, with what did arrive in Linea.
+  bool LeerLineaCRLF(int msTiempo, QByteArray& Linea);
+
+  // The socket's last failure in words: set by a failed connect, write or read that broke the
+  // connection, emptied by a connect that succeeds. Empty while nothing failed.
+  QString Error() const { return m_error; }
+  bool HayError() const { return !m_error.isEmpty(); }
+
   void Cerrar();
   bool Conectado() const { return m_socket >= 0; }
 
 private:
+  void ConectarA(const QString& Host, int Puerto, int msTiempo);
+  void EscribirTodo(const QByteArray& Datos, int msTiempo);
+  QByteArray LeerSocket(qsizetype Maximo, int msTiempo);
+  // One receive into the bytes waiting, at most msTiempo for the first byte; false on silence or
+  // a broken connection (then kept in m_error).
+  bool Recibir(int msTiempo);
+
   int m_socket = -1;
+  QByteArray m_pendiente;  // received, not handed out yet
+  QString m_error;
 };

@@ -1,6 +1,8 @@
 #include "platform/upuertoserie_qt.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -114,6 +116,27 @@ bool TPuertoSerieQt::AbrirAqui() {
   m_puerto = std::move(puerto);
   m_hilo = QThread::currentThread();
   Desatender();
+  if (m_dtr >= 0) {
+    const int dtr = m_dtr;
+    m_dtr = -1;
+    (void)EstablecerDTR(dtr == 1);
+  }
+  return true;
+}
+
+bool TPuertoSerieQt::EstablecerDTR(bool Encendida) {
+  if (!m_puerto) {
+    m_dtr = Encendida ? 1 : 0;
+    return true;
+  }
+  if (!EnEsteHilo()) return false;
+  const TDesatender desatender(*this);
+  m_puerto->clearError();
+  if (!m_puerto->setDataTerminalReady(Encendida)) {
+    m_error = QStringLiteral("El puerto %1 no cambia su línea DTR: %2").arg(m_dispositivo, m_puerto->errorString());
+    m_puerto->clearError();
+    return false;
+  }
   return true;
 }
 
@@ -194,3 +217,65 @@ TLineaDSR TPuertoSerieQt::DSR() {
   }
   return senales.testFlag(QSerialPort::DataSetReadySignal) ? TLineaDSR::Encendida : TLineaDSR::Apagada;
 }
+
+namespace {
+
+TFuentePuertosSerie& FuentePuertos() {
+  static TFuentePuertosSerie f;
+  return f;
+}
+
+// What is left of a wait that started at Reloj, never below 0.
+int Restante(const QElapsedTimer& Reloj, int TiempoMs) { return int(std::max<qint64>(0, TiempoMs - Reloj.elapsed())); }
+
+}  // namespace
+
+bool LeerExacto(TPuertoSerie& Puerto, int Cantidad, int TiempoMs, QByteArray& Bytes) {
+  Bytes.clear();
+  QElapsedTimer reloj;
+  reloj.start();
+  while (Bytes.size() < Cantidad) {
+    char c = 0;
+    if (!Puerto.LeerByte(c, Restante(reloj, TiempoMs))) return false;
+    Bytes.append(c);
+  }
+  return true;
+}
+
+QByteArray LeerHastaSilencio(TPuertoSerie& Puerto, int TiempoMs) {
+  QByteArray r;
+  char c = 0;
+  while (Puerto.LeerByte(c, TiempoMs)) r.append(c);
+  return r;
+}
+
+bool LeerLineaCRLF(TPuertoSerie& Puerto, int TiempoMs, QByteArray& Linea) {
+  Linea.clear();
+  QElapsedTimer reloj;
+  reloj.start();
+  for (;;) {
+    char c = 0;
+    if (!Puerto.LeerByte(c, Restante(reloj, TiempoMs))) return false;
+    Linea.append(c);
+    if (Linea.endsWith("\r\n")) {
+      Linea.chop(2);
+      return true;
+    }
+  }
+}
+
+std::vector<TPuertoSerieEquipo> PuertosSerieEquipo() {
+  if (FuentePuertos()) return FuentePuertos()();
+  std::vector<TPuertoSerieEquipo> r;
+  for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
+    r.push_back({p.systemLocation(), p.description(), p.manufacturer()});
+  return r;
+}
+
+QStringList NombresPuertosSerieEquipo() {
+  QStringList r;
+  for (const TPuertoSerieEquipo& p : PuertosSerieEquipo()) r << p.Dispositivo;
+  return r;
+}
+
+void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente) { FuentePuertos() = std::move(Fuente); }

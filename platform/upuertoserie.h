@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The state of the DSR line. A device that cannot report its lines (a pseudo-terminal answers
 // "Inappropriate ioctl for device") gives Desconocida, which callers treat as on: only a line the
@@ -36,10 +39,44 @@ public:
   // Discards what is waiting in both directions.
   virtual void Purgar() = 0;
   virtual TLineaDSR DSR() = 0;
+  // Switches the DTR line on or off. On a closed port the state is kept and set as the port opens.
+  // A device that cannot switch its lines (a pseudo-terminal) refuses it: false, the reason in
+  // Error(); callers log it and go on.
+  virtual bool EstablecerDTR(bool Encendida) {
+    (void)Encendida;
+    return false;
+  }
 
   // The reason of the last failure, in Spanish, for the log.
   virtual QString Error() const = 0;
 };
+
+// --- Reads built over LeerByte -------------------------------------------------------------
+
+// Exactly Cantidad bytes, waiting at most TiempoMs in all. False, with what did arrive in Bytes,
+// when fewer came in that time or the port is closed.
+bool LeerExacto(TPuertoSerie& Puerto, int Cantidad, int TiempoMs, QByteArray& Bytes);
+// Every byte that arrives until TiempoMs pass without one; empty when nothing comes in the first
+// TiempoMs.
+QByteArray LeerHastaSilencio(TPuertoSerie& Puerto, int TiempoMs);
+// One line ended by CR LF, waiting at most TiempoMs in all; the line without its end. False on a
+// time-out, with what did arrive in Linea.
+bool LeerLineaCRLF(TPuertoSerie& Puerto, int TiempoMs, QByteArray& Linea);
+
+// --- The serial ports of this machine ---------------------------------------------------------
+
+struct TPuertoSerieEquipo {
+  QString Dispositivo;  // the device path ("/dev/ttyUSB0")
+  QString Descripcion;
+  QString Fabricante;
+};
+using TFuentePuertosSerie = std::function<std::vector<TPuertoSerieEquipo>()>;
+// The serial ports the system reports, in its order; tests replace the source (an empty function
+// gives back the system's list).
+std::vector<TPuertoSerieEquipo> PuertosSerieEquipo();
+// Their device paths only, in the same order.
+QStringList NombresPuertosSerieEquipo();
+void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente);
 
 // The port over the real device (Qt's serial port).
 std::unique_ptr<TPuertoSerie> CrearPuertoSerie();

@@ -31,6 +31,7 @@ public:
   void Purgar() override;
   // Unknown when the device cannot report its lines (a pseudo-terminal) or the port is closed.
   TLineaDSR DSR() override;
+  bool EstablecerDTR(bool Encendida) override;
   QString Error() const override { return m_error; }
 
 private:
@@ -56,5 +57,6 @@ private:
   QSerialPort::DataBits m_bitsDatos = QSerialPort::Data8;
   QSerialPort::Parity m_paridad = QSerialPort::NoParity;
   QSerialPort::StopBits m_bitsParada = QSerialPort::OneStop;
+  int m_dtr = -1;  // the DTR state asked for while closed (-1: none), set as the port opens
   QString m_error;
 };

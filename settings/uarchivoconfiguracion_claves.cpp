@@ -417,6 +417,8 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("PuertoScannerSerial", &TAjustes::PuertoScannerSerial));
   c.push_back(Ajuste("NuevoMovCajaImprimir", &TAjustes::NuevoMovCajaImprimir));
   c.push_back(Ajuste("TextoPieEtiqueta", &TAjustes::TextoPieEtiqueta));
+  c.push_back(Ajuste("LineaTextoBalanza", &TAjustes::LineaTextoBalanza));
+  c.push_back(Ajuste("ClaveBaseBalanzaSystel", &TAjustes::ClaveBaseBalanzaSystel, kClaveSecreta));
   c.push_back(Ajuste("ImprimirCantidadYCodigoDeArticulos", &TAjustes::ImprimirCantidadYCodigoDeArticulos));
   c.push_back(Ajuste("CantidadDeVentasSinPermisos", &TAjustes::CantidadDeVentasSinPermisos));
   c.push_back(Ajuste("Cashlogy", &TAjustes::Cashlogy));

@@ -231,6 +231,8 @@ struct TAjustes {
   QString PuertoScannerSerial;                     // its serial port
   bool NuevoMovCajaImprimir = false;               // print new cash moves by default
   QString TextoPieEtiqueta;                        // foot line of the barcode and weighing labels
+  QString LineaTextoBalanza;                       // the shop's text line sent to the label scales
+  QString ClaveBaseBalanzaSystel;                  // password of the Cuora Neo scale's database
   bool ImprimirCantidadYCodigoDeArticulos = false; // print quantity and code of each item
   int CantidadDeVentasSinPermisos = 10;            // sales shown to an operator without the right to see sales
   bool Cashlogy = false;                           // use the Cashlogy cash-handling machine
@@ -565,6 +567,8 @@ inline bool& UsarScannerSerial = Ajustes().UsarScannerSerial;
 inline QString& PuertoScannerSerial = Ajustes().PuertoScannerSerial;
 inline bool& NuevoMovCajaImprimir = Ajustes().NuevoMovCajaImprimir;
 inline QString& TextoPieEtiqueta = Ajustes().TextoPieEtiqueta;
+inline QString& LineaTextoBalanza = Ajustes().LineaTextoBalanza;
+inline QString& ClaveBaseBalanzaSystel = Ajustes().ClaveBaseBalanzaSystel;
 inline bool& ImprimirCantidadYCodigoDeArticulos = Ajustes().ImprimirCantidadYCodigoDeArticulos;
 inline int& CantidadDeVentasSinPermisos = Ajustes().CantidadDeVentasSinPermisos;
 inline bool& Cashlogy = Ajustes().Cashlogy;

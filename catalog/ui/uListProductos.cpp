@@ -337,11 +337,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
   connect(actActualizarBalanza, &QAction::triggered, this, [this] {
     const auto& subir = GanchosBalanzasListado().ActualizarBalanza;
     if (!subir) return;
-    std::vector<int> lineas;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-      if (CheckListBox1->item(i)->checkState() == Qt::Checked) lineas.push_back(i);
-    subir(
-        sqlqyProductos, lineas, FModeloBalanza, [this] { MenuItem1Click(); }, this);
+    subir(*this);
     dbgProductos->Refrescar();
   });
   connect(btnBalanzas, &QPushButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 // buttons create and edit families, "Editar Producto" opens the product editor. The statement is
 // catalog/ulistproductos_consulta.h's, the changes catalog/ulistproductos_cambios.h's.
 
+#include "catalog/ubalanzaslistado.h"
 #include "catalog/uetiquetas.h"
 #include "catalog/ulistproductos_consulta.h"
 #include "kit/uformbase.h"
@@ -27,7 +28,7 @@ class TGrillaConPie;
 class TMostrovaLiteComboBox;
 class TMostrovaLiteFormFooter;
 
-class TfrmListProductos : public TfrmBase {
+class TfrmListProductos : public TfrmBase, public IVentanaEnvioBalanza {
   Q_OBJECT
 public:
   explicit TfrmListProductos(QWidget* parent = nullptr);
@@ -42,6 +43,8 @@ public:
   QTimer* tmrFiltrar = nullptr;
   // The model of the scale being sent, set by the scale upload.
   int FModeloBalanza = 0;
+  // What the scale upload keeps between runs (its database connection), freed with the window.
+  std::unique_ptr<TEstadoEnvioBalanza> FEstadoEnvioBalanza;
 
   QLabel* Header = nullptr;
   QToolButton *sbEditarProducto1, *btnExportar, *btnRotulex, *bbtnHistorial, *sbRecuperarStock;
@@ -91,6 +94,24 @@ public:
   // The option the bulk change applies, as BCOpciones shows it.
   int OpcionCambioValores() const;
 
+  // The scale page as the price upload drives it (catalog/ubalanzaslistado.h).
+  int LineasBalanza() const override;
+  bool LineaBalanzaMarcada(int Linea) const override;
+  TMemTable& FilasProductos() override { return sqlqyProductos; }
+  void SeleccionarTodos() override { MenuItem1Click(); }
+  void FiltroSeleccionados(bool Activo) override;
+  void SuspenderVista() override;
+  void ReanudarVista() override;
+  int& ModeloBalanza() override { return FModeloBalanza; }
+  void IniciarProgreso(int Maximo) override;
+  void AvanzarProgreso() override;
+  void HabilitarBotonActualizar(bool Habilitado) override;
+  void HabilitarAccionActualizar(bool Habilitado) override;
+  void CursorEspera(bool Activo) override;
+  bool EnviarConfiguracion() const override;
+  void ProcesarMensajes() override;
+  std::unique_ptr<TEstadoEnvioBalanza>& EstadoEnvio() override { return FEstadoEnvioBalanza; }
+
   // Barcode labels: the format list, the templates at the current copies, the filled labels of the
   // list from its current row on, one raw text to the open job.
   void CargarEtiquetasPersonalizadas();
@@ -129,6 +150,10 @@ protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+  // The list's own filter while the scale upload narrows the rows to the ticked ones.
+  QString m_filtroAntesDeBalanza;
+  bool m_filtradaAntesDeBalanza = false;
+  bool m_filtroBalanzaPuesto = false;
   void CargarProveedores();
   void MarcarTodos(bool Marcar);
   // Every row shown ticked or unticked, without moving back to the first or redrawing.

@@ -1,6 +1,8 @@
 // The settings window's creation: the frame, the building helpers and the tab "General".
 
 #include "settings/ui/uConfig.h"
+
+#include "platform/upuertoserie.h"
 #include "settings/ui/uinstalar_settings_ui.h"
 
 #include "data/ganchos_declarados.h"
@@ -27,7 +29,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSerialPortInfo>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -37,11 +38,6 @@
 bool FormularioCargado = false;
 
 namespace {
-
-TFuentePuertosSerie& FuentePuertos() {
-  static TFuentePuertosSerie f;
-  return f;
-}
 
 std::function<TDatosPantalla()>& FuentePantalla() {
   static std::function<TDatosPantalla()> f;
@@ -57,14 +53,7 @@ void SoloDigitos(QLineEdit* Edit, int Largo) {
 
 }  // namespace
 
-void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente) { FuentePuertos() = std::move(Fuente); }
-
-QStringList PuertosSerieDelEquipo() {
-  if (FuentePuertos()) return FuentePuertos()();
-  QStringList nombres;
-  for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) nombres << p.systemLocation();
-  return nombres;
-}
+QStringList PuertosSerieDelEquipo() { return NombresPuertosSerieEquipo(); }
 
 void InstalarFuentePantalla(std::function<TDatosPantalla()> Fuente) { FuentePantalla() = std::move(Fuente); }
 
@@ -509,8 +498,6 @@ void TfrmConfig::actCancelarExecute() {
 }
 
 void DeclararGanchosConfig() {
-  DeclararGancho(QStringLiteral("FuentePuertosSerie"), TNecesidadGancho::Opcional,
-                 [] { return static_cast<bool>(FuentePuertos()); });
   DeclararGancho(QStringLiteral("FuentePantalla"), TNecesidadGancho::Opcional,
                  [] { return static_cast<bool>(FuentePantalla()); });
 }

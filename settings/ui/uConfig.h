@@ -48,9 +48,8 @@ class TThemeButton;
 
 // --- Platform facts the window reads (tests replace them) --------------------------------------
 
-// The computer's serial port names; may raise. By default Qt SerialPort's list (the device paths).
-using TFuentePuertosSerie = std::function<QStringList()>;
-void InstalarFuentePuertosSerie(TFuentePuertosSerie Fuente);
+// The computer's serial port names (the device paths of platform/upuertoserie.h's list, whose
+// source tests replace there); may raise.
 QStringList PuertosSerieDelEquipo();
 
 struct TDatosPantalla {

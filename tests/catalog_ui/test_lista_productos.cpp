@@ -319,11 +319,11 @@ TEST_F(ListaProductos, ComandosParaMasAdelanteApagadosYLosGanchosDeBalanzas) {
   g.CargarBalanzas = [] {
     return std::vector<TBalanzaListada>{{"Mostrador", "/dev/ttyS0"}, {"Fiambres", "127.0.0.5"}};
   };
-  g.ActualizarBalanza = [&](TMemTable& Filas, const std::vector<int>& Lineas, int& Modelo, const std::function<void()>&,
-                            QWidget*) {
-    enviadas = Lineas;
-    filas = Filas.RecordCount();
-    Modelo = 8;
+  g.ActualizarBalanza = [&](IVentanaEnvioBalanza& v) {
+    for (int i = 0; i < v.LineasBalanza(); ++i)
+      if (v.LineaBalanzaMarcada(i)) enviadas.push_back(i);
+    filas = v.FilasProductos().RecordCount();
+    v.ModeloBalanza() = 8;
   };
   InstalarGanchosBalanzasListado(g);
   Abrir();

@@ -2,6 +2,7 @@
 // device, the port under test opens the slave by its path as it opens a real serial device.
 #include "platform/upuertoserie.h"
 #include "platform/upuertoserie_qt.h"
+#include "tests/support/pty_prueba.h"
 #include "tests/support/textos_gtest.h"
 
 #include <QEventLoop>
@@ -18,58 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal pair. The slave stays open here for the whole test, so that the master never
-// reads a hang-up between two opens of the port, and so that its line settings can be read back.
-class TPty {
-public:
-  TPty() {
-    char nombre[128] = {};
-    if (::openpty(&m_maestro, &m_esclavo, nombre, nullptr, nullptr) != 0) return;
-    m_nombre = QString::fromLocal8Bit(nombre);
-    ::fcntl(m_maestro, F_SETFL, ::fcntl(m_maestro, F_GETFL) | O_NONBLOCK);
-  }
-  ~TPty() {
-    if (m_maestro >= 0) ::close(m_maestro);
-    if (m_esclavo >= 0) ::close(m_esclavo);
-  }
-  bool Valido() const { return m_maestro >= 0 && !m_nombre.isEmpty(); }
-  const QString& Nombre() const { return m_nombre; }
-
-  // What the device sends to the port.
-  void Enviar(const QByteArray& Bytes) const {
-    qsizetype hecho = 0;
-    while (hecho < Bytes.size()) {
-      const ssize_t n = ::write(m_maestro, Bytes.constData() + hecho, Bytes.size() - hecho);
-      if (n > 0) hecho += n;
-      else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    }
-  }
-  // What the port wrote, waiting for Cuantos bytes at most EsperaMs between two chunks (a
-  // generous wait: it only bounds a failure).
-  QByteArray Recibir(qsizetype Cuantos, int EsperaMs = 5000) const {
-    QByteArray leidos;
-    while (leidos.size() < Cuantos) {
-      pollfd p{m_maestro, POLLIN, 0};
-      if (::poll(&p, 1, EsperaMs) <= 0) break;
-      char bloque[256];
-      const ssize_t n = ::read(m_maestro, bloque, std::min<qsizetype>(sizeof bloque, Cuantos - leidos.size()));
-      if (n > 0) leidos.append(bloque, n);
-      else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-    }
-    return leidos;
-  }
-  termios Linea() const {
-    termios t{};
-    ::tcgetattr(m_esclavo, &t);
-    return t;
-  }
-
-private:
-  int m_maestro = -1;
-  int m_esclavo = -1;
-  QString m_nombre;
-};
 
 // Every byte value, so that a line left in a cooked mode (CR turned to LF, XON taken as flow
 // control, a NUL dropped) shows.
@@ -106,7 +55,7 @@ TEST(PuertoSerie, AbreElPtyConCadaConfiguracionYPasaTodosLosBytesEnAmbosSentidos
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    TPty pty;
+    TPtyPrueba pty;
     ASSERT_TRUE(pty.Valido());
     std::unique_ptr<TPuertoSerie> puerto = CrearPuertoSerie();
     ASSERT_TRUE(puerto->Abrir(pty.Nombre(), QString::fromLatin1(caso.velocidad), caso.bitsDatos, caso.paridad,
@@ -146,7 +95,7 @@ TEST(PuertoSerie, AbreElPtyConCadaConfiguracionYPasaTodosLosBytesEnAmbosSentidos
 }
 
 TEST(PuertoSerie, UnaLecturaSinBytesVenceYUnaPurgaDescartaLoQueEsperaba) {
-  TPty pty;
+  TPtyPrueba pty;
   ASSERT_TRUE(pty.Valido());
   TPuertoSerieQt puerto;
   ASSERT_TRUE(puerto.Abrir(pty.Nombre(), QStringLiteral("9600"), 8, 'N', 1)) << puerto.Error().toStdString();
@@ -167,7 +116,7 @@ TEST(PuertoSerie, UnaLecturaSinBytesVenceYUnaPurgaDescartaLoQueEsperaba) {
 }
 
 TEST(PuertoSerie, UnPtyNoInformaSuLineaDSRYNoCuentaComoApagada) {
-  TPty pty;
+  TPtyPrueba pty;
   ASSERT_TRUE(pty.Valido());
   TPuertoSerieQt puerto;
   EXPECT_EQ(puerto.DSR(), TLineaDSR::Desconocida);  // closed
@@ -180,7 +129,7 @@ TEST(PuertoSerie, UnPtyNoInformaSuLineaDSRYNoCuentaComoApagada) {
 }
 
 TEST(PuertoSerie, UnaConfiguracionQueNoSePuedeAbrirDaSuMotivo) {
-  TPty pty;
+  TPtyPrueba pty;
   ASSERT_TRUE(pty.Valido());
   struct Caso {
     QString dispositivo;
@@ -248,7 +197,7 @@ void GuardarMensaje(QtMsgType, const QMessageLogContext&, const QString& Texto) 
 // The driver opens its port on the main thread at start-up and may use it from a worker (a
 // closing asked over HTTP, a print worker) while the main thread keeps running its event loop.
 TEST(PuertoSerie, UnHiloQueUsaElPuertoAbiertoPorOtroLoReabreYNadieLeLeeLosBytes) {
-  TPty pty;
+  TPtyPrueba pty;
   ASSERT_TRUE(pty.Valido());
   std::unique_ptr<TPuertoSerie> puerto = CrearPuertoSerie();
   ASSERT_TRUE(puerto->Abrir(pty.Nombre(), QStringLiteral("19200"), 8, 'E', 2)) << puerto->Error().toStdString();

@@ -479,7 +479,7 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
   EXPECT_EQ(ClavesSecretas(),
             QStringList({"lastpass", "PasswordPedidosYA", "AFIPTOKEN", "AFIPSIGN", "AFIPTOKENPERSONA",
                          "AFIPSIGNPERSONA", "CloverAuthenticationToken", "CloverBearerToken", "TokenClima",
-                         "SuperPosAccessToken", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret",
+                         "SuperPosAccessToken", "ClaveBaseBalanzaSystel", "ServicioLANCodigo", "PaywayClientId", "PaywayClientSecret",
                          "BindClaveSuscripcion", "AutorizacionCreditoAfiliados",
                          // Token keeper
                          "ClientSecretPedidosYA"}));

@@ -2,6 +2,7 @@
 // loads, the control rules, the save through the window, the device and maintenance commands.
 
 #include "settings/ui/uConfig.h"
+#include "platform/upuertoserie.h"
 
 #include "kit/MostrovaLite.h"
 #include "kit/ThemeButton.h"
@@ -75,7 +76,9 @@ class ConfigVentana : public EntornoConfig {
 protected:
   void SetUp() override {
     EntornoConfig::SetUp();
-    InstalarFuentePuertosSerie([] { return QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")}; });
+    InstalarFuentePuertosSerie([] {
+      return std::vector<TPuertoSerieEquipo>{{QStringLiteral("/dev/ttyS0"), {}, {}}, {QStringLiteral("/dev/ttyS1"), {}, {}}};
+    });
     InstalarFuentePantalla([this] { return Pantalla; });
   }
   void TearDown() override {
@@ -412,7 +415,7 @@ TEST_F(ConfigVentana, ListasDePuertos) {
   w->bbtnCargarPuertosClick();
   EXPECT_EQ(w->cbPuertoSerial->currentText(), QStringLiteral("/dev/ttyS1"));
   // A port list that cannot be read leaves the saved scanner port alone, selected.
-  InstalarFuentePuertosSerie([]() -> QStringList { throw Excepcion(QStringLiteral("sin puertos")); });
+  InstalarFuentePuertosSerie([]() -> std::vector<TPuertoSerieEquipo> { throw Excepcion(QStringLiteral("sin puertos")); });
   w->bbtnCargarPuertosScannerSerialClick();
   ASSERT_EQ(w->cbPuertoScannerSerial->count(), 1);
   EXPECT_EQ(w->cbPuertoScannerSerial->currentText(), QStringLiteral("/dev/ttyUSB4"));

@@ -2,6 +2,7 @@
 // refresh, also after a trapped error) and the commands not covered beside the controls.
 
 #include "settings/ui/uConfig.h"
+#include "platform/upuertoserie.h"
 
 #include "kit/MostrovaLite.h"
 #include "platform/sqlbd_pruebas.h"
@@ -63,7 +64,7 @@ class ConfigComandos : public EntornoConfig {
 protected:
   void SetUp() override {
     EntornoConfig::SetUp();
-    InstalarFuentePuertosSerie([] { return QStringList{QStringLiteral("/dev/ttyS0")}; });
+    InstalarFuentePuertosSerie([] { return std::vector<TPuertoSerieEquipo>{{QStringLiteral("/dev/ttyS0"), {}, {}}}; });
     InstalarFuentePantalla([] { return TDatosPantalla{96, 1}; });
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 // The settings window's Clover device button on the cloud connector the start-up installs, against
 // pagos-local's Clover service: the merchant's terminals listed by product name and serial, and an
 // empty list when the service refuses the token.
+#include "platform/upuertoserie.h"
 #include "payments/clover/ucloverconnectorcloud.h"
 #include "settings/ui/uConfig.h"
 #include "settings/uproveedorespago.h"
@@ -24,7 +25,7 @@ protected:
   void SetUp() override {
     EntornoConfig::SetUp();
     CapturarLog();
-    InstalarFuentePuertosSerie([] { return QStringList(); });
+    InstalarFuentePuertosSerie([] { return std::vector<TPuertoSerieEquipo>(); });
     InstalarFuentePantalla([] { return TDatosPantalla{96, 1}; });
     pagos = std::make_unique<TPagosPrueba>();
     CloverUrlSandbox = pagos->Pagos().Url(QStringLiteral("clover"));

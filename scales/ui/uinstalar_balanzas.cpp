@@ -1,0 +1,3 @@
+#include "scales/ui/uinstalar_balanzas.h"
+
+void InstalarBalanzas() {}

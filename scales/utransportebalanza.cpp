@@ -1,0 +1,70 @@
+#include "scales/utransportebalanza.h"
+
+#include "data/reloj.h"
+#include "settings/udatosempresa.h"
+
+#include <utility>
+
+namespace {
+
+std::function<std::unique_ptr<TPuertoSerie>()>& Fabrica() {
+  static std::function<std::unique_ptr<TPuertoSerie>()> f;
+  return f;
+}
+
+const QString kFinLinea = QStringLiteral("\r\n");
+
+}  // namespace
+
+TPuertosBalanza& PuertosBalanza() {
+  static TPuertosBalanza p;
+  return p;
+}
+
+TTiemposBalanza TTiemposBalanza::Cortos() {
+  TTiemposBalanza t;
+  t.Respuesta = 150;
+  t.TiempoSerie = 60;
+  t.ConexionEnvio = 500;
+  t.ConexionEnlace = 500;
+  t.EsperaEnlace = 150;
+  t.LecturaSerieEnlace = 20;
+  return t;
+}
+
+std::unique_ptr<TPuertoSerie> CrearPuertoBalanza() {
+  if (Fabrica()) return Fabrica()();
+  return CrearPuertoSerie();
+}
+
+void InstalarFabricaPuertoBalanza(std::function<std::unique_ptr<TPuertoSerie>()> f) { Fabrica() = std::move(f); }
+
+QString NombreComercialBalanza() { return sNombreFantasia.isEmpty() ? sRazonSocial : sNombreFantasia; }
+
+void PausaEntreProductos(int Enviados) { Pausar(Enviados % 50 == 0 ? 200 : 20); }
+
+QString ResumenCortoEnvioBalanza(int Enviados, int Fallidos) {
+  return QString::fromUtf8("Resúmen del envio de producto(s) a la balanza: ") + kFinLinea +
+         QStringLiteral("Enviados correctamente %1 producto(s).").arg(Enviados) + kFinLinea +
+         QStringLiteral("Envio fallido de %1 producto(s).").arg(Fallidos);
+}
+
+QString ResumenEnvioBalanza(int Enviados, int Fallidos, const QStringList& Fallas) {
+  if (Fallidos > 0) {
+    QString r = ResumenCortoEnvioBalanza(Enviados, Fallidos);
+    if (Fallas.size() <= 10) {
+      r += kFinLinea + kFinLinea + QStringLiteral("Productos fallidos:") + kFinLinea;
+      for (const QString& f : Fallas) r += f + kFinLinea;
+    } else {
+      r += kFinLinea + kFinLinea + QStringLiteral("Primeros 10 productos fallidos de %1:").arg(Fallas.size()) + kFinLinea;
+      for (qsizetype i = 0; i < 10; ++i) r += Fallas[i] + kFinLinea;
+    }
+    return r;
+  }
+  if (Enviados > 0) return QString::fromUtf8("Transmisión exitosa: %1 productos actualizados correctamente").arg(Enviados);
+  return {};
+}
+
+QString LineaFallaBalanza(qint64 Plu, const QString& Nombre) {
+  return QString::fromUtf8("Código: %1 - %2").arg(Plu).arg(Nombre);
+}
