@@ -1,6 +1,8 @@
 #include "scales/utransportebalanza.h"
 
+#include "data/globales_fiscal.h"
 #include "data/reloj.h"
+#include "platform/dataset.h"
 #include "settings/udatosempresa.h"
 
 #include <utility>
@@ -67,4 +69,21 @@ QString ResumenEnvioBalanza(int Enviados, int Fallidos, const QStringList& Falla
 
 QString LineaFallaBalanza(qint64 Plu, const QString& Nombre) {
   return QString::fromUtf8("Código: %1 - %2").arg(Plu).arg(Nombre);
+}
+
+QString TextoFijoBalanza(const QString& Texto, int n) {
+  QString limpio = Texto;
+  for (QChar& c : limpio)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+  return TextoAFijoMayusculas(limpio, n);
+}
+
+QString TextoCampoBalanza(TDataSet& Filas, const QString& Campo) {
+  const std::optional<TCampo> c = Filas.FindField(Campo);
+  return c ? c->AsString() : QString();
+}
+
+double NumeroCampoBalanza(TDataSet& Filas, const QString& Campo) {
+  const std::optional<TCampo> c = Filas.FindField(Campo);
+  return c ? c->AsFloat() : 0.0;
 }

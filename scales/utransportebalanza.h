@@ -49,3 +49,13 @@ QString ResumenEnvioBalanza(int Enviados, int Fallidos, const QStringList& Falla
 QString ResumenCortoEnvioBalanza(int Enviados, int Fallidos);
 // One failure line.
 QString LineaFallaBalanza(qint64 Plu, const QString& Nombre);
+
+// A text field of a scale record: control bytes (0x00-0x1F, 0x7F) become blanks, so that no value
+// can end or start a frame inside a record, then TextoAFijoMayusculas at n characters.
+QString TextoFijoBalanza(const QString& Texto, int n);
+
+class TDataSet;
+// A column of the current row as text or number; a column the list does not have (a list of data
+// version 1 or less) reads as empty and 0.
+QString TextoCampoBalanza(TDataSet& Filas, const QString& Campo);
+double NumeroCampoBalanza(TDataSet& Filas, const QString& Campo);
