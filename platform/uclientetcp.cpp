@@ -141,7 +141,14 @@ QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
 }
 
 QByteArray TClienteTCP::LeerSocket(qsizetype Maximo, int msTiempo) {
-  if (!EsperarLectura(msTiempo))
+  // The socket itself, not EsperarLectura: bytes already pending must not count as bytes that
+  // arrived, or a read that waits for more would stop at the first chunk.
+  pollfd p{m_socket, POLLIN, 0};
+  int listo = 0;
+  do {
+    listo = ::poll(&p, 1, msTiempo < 0 ? 0 : msTiempo);
+  } while (listo < 0 && errno == EINTR);
+  if (listo != 1 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
     throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
   QByteArray datos(Maximo, Qt::Uninitialized);
   ssize_t n = 0;
