@@ -32,7 +32,6 @@ public:
   bool Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad,
              int BitsParada) override {
     m_diario << u"abrir %1 %2%3%4"_s.arg(Velocidad).arg(BitsDatos).arg(QLatin1Char(Paridad)).arg(BitsParada);
-    m_dispositivo = Dispositivo;
     return m_real->Abrir(Dispositivo, Velocidad, BitsDatos, Paridad, BitsParada);
   }
   void Cerrar() override {
@@ -41,7 +40,16 @@ public:
   }
   bool EstaAbierto() const override { return m_real->EstaAbierto(); }
   QString Dispositivo() const override { return m_real->Dispositivo(); }
-  bool Escribir(const QByteArray& Bytes) override { return m_real->Escribir(Bytes); }
+  // The line breaks under the write of that number (1 for the first): the real port is closed
+  // and the write fails, as when an adapter is pulled out.
+  int CortarEnEscritura = 0;
+  bool Escribir(const QByteArray& Bytes) override {
+    if (++m_escrituras == CortarEnEscritura) {
+      m_real->Cerrar();
+      return false;
+    }
+    return m_real->Escribir(Bytes);
+  }
   bool LeerByte(char& Byte, int TiempoMs) override { return m_real->LeerByte(Byte, TiempoMs); }
   void Purgar() override { m_real->Purgar(); }
   TLineaDSR DSR() override { return m_real->DSR(); }
@@ -50,11 +58,11 @@ public:
     return m_real->EstablecerDTR(Encendida);
   }
   QString Error() const override { return m_real->Error(); }
-  QString m_dispositivo;
 
 private:
   std::unique_ptr<TPuertoSerie> m_real;
   QStringList& m_diario;
+  int m_escrituras = 0;
 };
 
 enum class TTransporte { Serie, TCP };
@@ -414,6 +422,42 @@ TEST(EnvioSystelSerie, LineaYDTR) {
 
   EXPECT_EQ(diario, (QStringList{u"dtr on"_s, u"abrir 115200 8N1"_s, u"dtr on"_s, u"dtr off"_s, u"cerrar"_s}));
   EXPECT_EQ(sim.Comandos(), (kSinConfiguracion + QList<QByteArray>{kSystelCierre}));
+}
+
+// A serial line that closed under a product is opened again, DTR and all, before the resend.
+TEST(EnvioSystelSerie, PuertoCerradoSeReabre) {
+  TAjustesSystel ajustes;
+  TSimuladorSystel sim;
+  ASSERT_TRUE(sim.Iniciar());
+  QStringList diario;
+  InstalarFabricaPuertoBalanza([&diario] {
+    auto p = std::make_unique<TPuertoConDiario>(CrearPuertoSerie(), diario);
+    p->CortarEnEscritura = 4;  // the first product, after the opening, the section and the date
+    return p;
+  });
+  std::vector<TSolicitudMensaje> mensajes;
+  std::vector<int> pausas;
+  InstalarGanchoMensaje([&mensajes](const TSolicitudMensaje& s) {
+    mensajes.push_back(s);
+    return TBoton::Ok;
+  });
+  EstablecerPausa([&pausas](int ms) { pausas.push_back(ms); });
+  TVentanaBalanzaPrueba v;
+  TProductoBalanzaPrueba p;
+  p.Codigo = u"7"_s;
+  p.Nombre = u"Queso"_s;
+  v.Agregar(p);
+  ActualizarBalanzaSystelSerial(v, sim.Dispositivo(), TTiemposBalanza::Cortos());
+  InstalarFabricaPuertoBalanza({});
+  RestablecerPausa();
+  InstalarGanchoMensaje({});
+
+  EXPECT_EQ(pausas, (std::vector<int>{100, 500, 20}));
+  EXPECT_EQ(diario, (QStringList{u"dtr on"_s, u"abrir 115200 8N1"_s, u"dtr on"_s, u"cerrar"_s, u"dtr on"_s,
+                                 u"abrir 115200 8N1"_s, u"dtr on"_s, u"dtr off"_s, u"cerrar"_s}));
+  EXPECT_EQ(sim.Comandos(), (kSinConfiguracion + QList<QByteArray>{kSystelPLU, kSystelCierre}));
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0].Texto, QString::fromUtf8("Transmisión exitosa: 1 productos actualizados correctamente"));
 }
 
 // A connection the scale drops is opened again before the resend.
