@@ -1,6 +1,7 @@
 // The Cuora Neo upload against a real PostgreSQL server playing the scale's database.
 #include "scales/uSystelPostgres.h"
 
+#include "data/globales.h"
 #include "platform/excepcion.h"
 #include "settings/uservicios.h"
 #include "settings/variables_configuracion.h"
@@ -166,7 +167,9 @@ TEST_F(SystelPostgres, LasFilasQueDejaUnaCorrida) {
                                           "[$1=120, $2='120', $3='Jam")))
       << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("$3=<%1 bytes>").arg(kImagen.size()))) << log.toStdString();
-  EXPECT_TRUE(log.contains(ArchivoCacheImagen(QStringLiteral("https://img.ejemplo/falta.png\r\n"))));
+  // The picture looked for is the account's cache file named by the ELF hash of the address
+  // followed by CR LF.
+  EXPECT_TRUE(log.contains(CarpetaDatos() + QStringLiteral("cache_prueba/132527002.png"))) << log.toStdString();
   EXPECT_FALSE(log.contains(s_servidor->Clave()));
   EXPECT_FALSE(log.contains(QStringLiteral("MARCAIMAGEN")));
 }
@@ -274,6 +277,7 @@ TEST_F(SystelPostgres, UnServidorDetenidoFallaYLoEnviadoQueda) {
   EXPECT_THROW(ActualizarBalanzaSystelPostgres(m_ventana, QStringLiteral("127.0.0.1")), Excepcion);
 
   ASSERT_TRUE(s_servidor->Reanudar()) << s_servidor->Error().toStdString();
+  qputenv("PGPORT", QByteArray::number(s_servidor->Puerto()));
   EXPECT_EQ(Filas(QStringLiteral("SELECT product_id, price::text FROM product_price")),
             (std::vector<QStringList>{{QStringLiteral("21"), QStringLiteral("8")}}));
   // Once the server is back the next run leaves the broken connection for a new one.

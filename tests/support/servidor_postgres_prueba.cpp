@@ -200,7 +200,15 @@ bool TServidorPostgresPrueba::Detener() {
   return ok;
 }
 
-bool TServidorPostgresPrueba::Reanudar() { return m_enMarcha || ArrancarServidor(); }
+bool TServidorPostgresPrueba::Reanudar() {
+  if (m_enMarcha || ArrancarServidor()) return true;
+  // Another program took the port while the server was down.
+  for (int intento = 0; intento < 5; ++intento) {
+    m_puerto = PuertoLibre();
+    if (m_puerto != 0 && EscribirConfiguracion() && ArrancarServidor()) return true;
+  }
+  return false;
+}
 
 bool TServidorPostgresPrueba::Preparar() {
   ConsultarEn(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE \"user\" LOGIN PASSWORD ") + Literal(m_clave));

@@ -26,8 +26,8 @@ public:
   // Creates the cluster, starts it and loads the schema. False, with Error() saying why, when any
   // step fails.
   bool Iniciar();
-  // Stops the server (fast shutdown), keeping its cluster; Reanudar starts it again on the same
-  // port.
+  // Stops the server (fast shutdown), keeping its cluster; Reanudar starts it again, on the same
+  // port unless another program took it meanwhile (Puerto() then says the new one).
   bool Detener();
   bool Reanudar();
 
