@@ -43,7 +43,7 @@ struct TParametroBalanza {
 };
 
 // libpq is linked into the program, so the library is always there: true.
-bool CargarLibreriaPostgres();
+[[nodiscard]] bool CargarLibreriaPostgres();
 
 // Runs one statement with its parameters ($1, $2 ... in order) as its own transaction, after
 // logging it with its parameters (a binary one as "<n bytes>"). Raises Excepcion with the

@@ -56,7 +56,8 @@ using TConexion = std::unique_ptr<PGconn, TConexionCerrada>;
 TServidorPostgresPrueba::TServidorPostgresPrueba() = default;
 
 TServidorPostgresPrueba::~TServidorPostgresPrueba() {
-  if (m_enMarcha) Detener();
+  // A destructor has no one to tell of a failed stop.
+  if (m_enMarcha) (void)Detener();
 }
 
 bool TServidorPostgresPrueba::Ejecutar(const QString& Programa, const QStringList& Argumentos, QString* Salida) {

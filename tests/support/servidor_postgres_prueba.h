@@ -25,11 +25,11 @@ public:
 
   // Creates the cluster, starts it and loads the schema. False, with Error() saying why, when any
   // step fails.
-  bool Iniciar();
+  [[nodiscard]] bool Iniciar();
   // Stops the server (fast shutdown), keeping its cluster; Reanudar starts it again, on the same
   // port unless another program took it meanwhile (Puerto() then says the new one).
-  bool Detener();
-  bool Reanudar();
+  [[nodiscard]] bool Detener();
+  [[nodiscard]] bool Reanudar();
 
   int Puerto() const { return m_puerto; }
   // The password of the role "user".
@@ -37,7 +37,7 @@ public:
   QString Error() const { return m_error; }
 
   // The pricelist_version update is refused while this is on.
-  bool FallarVersionListaPrecios(bool Activo);
+  [[nodiscard]] bool FallarVersionListaPrecios(bool Activo);
 
   // Runs a statement on "cuora" as the superuser, through the socket. Each row comes as its cells'
   // texts (NULL as "<null>"); empty with Error() set when the statement fails.
