@@ -42,7 +42,12 @@ TfrmNuevaBalanza::TfrmNuevaBalanza(QWidget* parent) : TfrmBase(parent) {
   cbTipo->addItems({QStringLiteral("Serial"), QStringLiteral("WiFi/TCP")});
   cbTipo->setCurrentIndex(0);
   cbConexionBalanza = Nombrado(new QComboBox(this), "cbConexionBalanza");
-  cbConexionBalanza->addItems(NombresPuertosSerieEquipo());
+  try {
+    cbConexionBalanza->addItems(NombresPuertosSerieEquipo());
+  } catch (const std::exception& e) {
+    // No port list: a serial scale cannot be saved until the system gives one.
+    EscribirLog(QStringLiteral("Balanzas: no se pudo leer la lista de puertos serie: ") + QString::fromUtf8(e.what()));
+  }
   cbConexionBalanza->setCurrentIndex(cbConexionBalanza->count() ? 0 : -1);
   edtIP = Nombrado(new TMostrovaLiteMaterialEdit(this), "edtIP");
   edtIP->AsignarTexto(QString::fromUtf8("Dirección IP"));
