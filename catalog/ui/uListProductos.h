@@ -101,7 +101,7 @@ public:
   int LineasBalanza() const override;
   bool LineaBalanzaMarcada(int Linea) const override;
   TMemTable& FilasProductos() override { return sqlqyProductos; }
-  void SeleccionarTodos() override { MenuItem1Click(); }
+  void SeleccionarTodos() override;
   void FiltroSeleccionados(bool Activo) override;
   void SuspenderVista() override;
   void ReanudarVista() override;
