@@ -234,6 +234,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     btnBalanzaTXT = Nombrado(new QPushButton(QStringLiteral("Balanza TXT"), tsEnviarABalanza), "btnBalanzaTXT");
     edtTextoBalanza = Nombrado(new TMostrovaLiteMaterialEdit(tsEnviarABalanza), "edtTextoBalanza");
     edtTextoBalanza->AsignarTexto(QStringLiteral("Texto para la balanza"));
+    edtTextoBalanza->setMinimumHeight(60);
     l->addWidget(CheckListBox1, 0, 0, 3, 1);
     l->addWidget(chkEnviarConfiguracion, 0, 1);
     l->addWidget(btnActualizar, 1, 1);

@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(PaginaBalanza, MuestraLasBalanzasDelArchivo) {
+  LineaTextoBalanza = QStringLiteral("Gracias por su compra");
   ASSERT_NO_FATAL_FAILURE(Abrir());
   EXPECT_EQ(Lineas(), (QStringList{QStringLiteral("Mostrador (127.0.0.9)"), QStringLiteral("Fiambres (/dev/ttyUSB0)")}));
   EXPECT_TRUE(ventana->actActualizarBalanza->isEnabled());
