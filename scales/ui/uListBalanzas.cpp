@@ -124,11 +124,17 @@ void TfrmListBalanzas::btnEditarClick() {
   if (fila < 0 || fila >= int(lista.size()) || !lista[size_t(fila)]) return;
   TfrmNuevaBalanza ventana(this);
   AplicarTemaFormulario(&ventana);
-  ventana.Balanza = lista[size_t(fila)].get();
+  TBalanza& registro = *lista[size_t(fila)];
+  // The edit window copies what was typed into the record before checking it; a cancelled edit
+  // gives the record back, or the next save of another change would store the abandoned values.
+  const TBalanza antes = registro;
+  ventana.Balanza = &registro;
   ventana.CargarDatosBalanza();
   if (EjecutarModalBalanzas(ventana) == mrOk) {
     Guardar();
     RefrescarLista();
+  } else {
+    registro = antes;
   }
   HabilitarBotones();
 }

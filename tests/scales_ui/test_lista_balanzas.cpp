@@ -192,6 +192,8 @@ TEST_F(ListaBalanzasVentana, UnPuertoQueYaNoEstaNoQuedaElegidoYPideLlenarLosCamp
   EXPECT_TRUE(abierta);
   EXPECT_EQ(Mensajes, QStringList{QStringLiteral("Balanzas|Por favor, llene todos los campos antes de guardar.")});
   EXPECT_EQ(Leer(), kUna);
+  // The edit given up leaves the record as it was.
+  EXPECT_EQ(ListaBalanzas()[0]->conexion, QStringLiteral("/dev/ttyUSB0"));
   // An empty name is refused the same way.
   Mensajes.clear();
   Guion = [](TfrmNuevaBalanza& n) {
@@ -201,6 +203,13 @@ TEST_F(ListaBalanzasVentana, UnPuertoQueYaNoEstaNoQuedaElegidoYPideLlenarLosCamp
   v.btnAgregarClick();
   EXPECT_EQ(Mensajes, QStringList{QStringLiteral("Balanzas|Por favor, llene todos los campos antes de guardar.")});
   EXPECT_EQ(ListaBalanzas().size(), 1u);
+  // A later save stores the scale as it was before the abandoned edit.
+  Guion = [](TfrmNuevaBalanza& n) {
+    Llenar(n, QStringLiteral("Carnes"), 1, 1, QStringLiteral("127.0.0.3"));
+    n.actGuardar->trigger();
+  };
+  v.btnAgregarClick();
+  EXPECT_EQ(Archivo(), (QStringList{QStringLiteral("Mostrador|0|0|/dev/ttyUSB0|1"), QStringLiteral("Carnes|1|1|127.0.0.3|0")}));
 }
 
 TEST_F(ListaBalanzasVentana, EliminarLaUnicaDejaUnArregloVacio) {
