@@ -9,6 +9,7 @@
 #include "scales/ui/uListBalanzas.h"
 #include "scales/ui/uNuevaBalanza.h"
 #include "scales/ui/umodalbalanzas.h"
+#include "settings/uarchivoconfiguracion.h"
 #include "settings/ui/uConfig.h"
 #include "settings/variables_configuracion.h"
 #include "tests/support/capturas_prueba.h"
@@ -267,11 +268,21 @@ TEST_F(ListaBalanzasVentana, ModelosYClaveDeLaCuoraNeo) {
   Llenar(n, QStringLiteral("Neo"), 9, 1, QStringLiteral("127.0.0.2"));
   EXPECT_TRUE(n.edtClaveBase->isVisible());
   EXPECT_EQ(n.edtClaveBase->Edit->echoMode(), QLineEdit::Password);
+  CapturarLog();
   n.edtClaveBase->Edit->setText(QStringLiteral("clave-de-prueba"));
   n.actGuardar->trigger();
   EXPECT_EQ(n.result(), mrOk);
   EXPECT_EQ(ClaveBaseBalanzaSystel, QStringLiteral("clave-de-prueba"));
   EXPECT_EQ(n.Balanza->modelo, QStringLiteral("9"));
+  // Kept in the settings file, and never written to the log.
+  ClaveBaseBalanzaSystel.clear();
+  TArchivoConfiguracion archivo;
+  archivo.CargarConfig();
+  EXPECT_EQ(ClaveBaseBalanzaSystel, QStringLiteral("clave-de-prueba"));
+  for (const auto& canal : m_canal) {
+    ASSERT_TRUE(canal);
+    EXPECT_FALSE(canal->Contiene(QStringLiteral("clave-de-prueba")));
+  }
 }
 
 TEST_F(ListaBalanzasVentana, UnModeloOTipoQueNoEsNumeroAbreConElPrimero) {
