@@ -232,6 +232,9 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
         Nombrado(new QPushButton(QStringLiteral("Agregar Balanza de Red"), tsEnviarABalanza), "btnBalanzasRed");
     btnBalanzaCSV = Nombrado(new QPushButton(QStringLiteral("Balanza CSV"), tsEnviarABalanza), "btnBalanzaCSV");
     btnBalanzaTXT = Nombrado(new QPushButton(QStringLiteral("Balanza TXT"), tsEnviarABalanza), "btnBalanzaTXT");
+    edtTextoBalanza = Nombrado(new TMostrovaLiteMaterialEdit(tsEnviarABalanza), "edtTextoBalanza");
+    edtTextoBalanza->AsignarTexto(QStringLiteral("Texto para la balanza"));
+    edtTextoBalanza->setMinimumHeight(60);
     l->addWidget(CheckListBox1, 0, 0, 3, 1);
     l->addWidget(chkEnviarConfiguracion, 0, 1);
     l->addWidget(btnActualizar, 1, 1);
@@ -241,6 +244,7 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     l->addWidget(btnBalanzasRed, 1, 3);
     l->addWidget(btnBalanzaCSV, 0, 4);
     l->addWidget(btnBalanzaTXT, 1, 4);
+    l->addWidget(edtTextoBalanza, 2, 3, 1, 2);
   }
   tsCodigosBarras = Nombrado(new QWidget(pgImpresion), "tsCodigosBarras");
   {
@@ -403,6 +407,13 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     TextoPieEtiqueta = Texto;
     TArchivoConfiguracion archivo;
     if (!archivo.GuardarConfig()) EscribirLog(QStringLiteral("Etiquetas: no se pudo guardar el pie de etiqueta"));
+  });
+  // So is the text line the scales show, which every upload sends.
+  edtTextoBalanza->Edit->setText(LineaTextoBalanza);
+  connect(edtTextoBalanza->Edit, &QLineEdit::textEdited, this, [](const QString& Texto) {
+    LineaTextoBalanza = Texto;
+    TArchivoConfiguracion archivo;
+    if (!archivo.GuardarConfig()) EscribirLog(QStringLiteral("Balanzas: no se pudo guardar el texto para la balanza"));
   });
 
   // Set up as the operator meets it.

@@ -27,6 +27,7 @@ class QToolButton;
 class TGrillaConPie;
 class TMostrovaLiteComboBox;
 class TMostrovaLiteFormFooter;
+class TMostrovaLiteMaterialEdit;
 
 class TfrmListProductos : public TfrmBase, public IVentanaEnvioBalanza {
   Q_OBJECT
@@ -66,6 +67,8 @@ public:
   QProgressBar* pgActualizarBalanza = nullptr;
   QCheckBox* chkEnviarConfiguracion = nullptr;
   QPushButton *btnActualizar, *btnHelp, *btnBalanzas, *btnBalanzasRed, *btnBalanzaCSV, *btnBalanzaTXT;
+  // The shop's text line every upload sends to the scales (the setting LineaTextoBalanza).
+  TMostrovaLiteMaterialEdit* edtTextoBalanza = nullptr;
   QComboBox* BCOpciones = nullptr;
   QCheckBox* chkActivo = nullptr;
   TMostrovaLiteComboBox* cbFamiliasOpciones = nullptr;
@@ -98,7 +101,7 @@ public:
   int LineasBalanza() const override;
   bool LineaBalanzaMarcada(int Linea) const override;
   TMemTable& FilasProductos() override { return sqlqyProductos; }
-  void SeleccionarTodos() override { MenuItem1Click(); }
+  void SeleccionarTodos() override;
   void FiltroSeleccionados(bool Activo) override;
   void SuspenderVista() override;
   void ReanudarVista() override;

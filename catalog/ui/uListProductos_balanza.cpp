@@ -19,6 +19,15 @@ bool TfrmListProductos::LineaBalanzaMarcada(int Linea) const {
   return item && item->checkState() == Qt::Checked;
 }
 
+// Asked while the rows are narrowed to the ticked ones, which are none: the narrowing is lifted
+// for the ticking, or there would be no row to tick.
+void TfrmListProductos::SeleccionarTodos() {
+  const bool filtrada = m_filtroBalanzaPuesto;
+  if (filtrada) FiltroSeleccionados(false);
+  MenuItem1Click();
+  if (filtrada) FiltroSeleccionados(true);
+}
+
 void TfrmListProductos::FiltroSeleccionados(bool Activo) {
   if (Activo) {
     if (!m_filtroBalanzaPuesto) {

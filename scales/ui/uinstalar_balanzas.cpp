@@ -1,3 +1,25 @@
 #include "scales/ui/uinstalar_balanzas.h"
 
-void InstalarBalanzas() {}
+#include "catalog/ubalanzaslistado.h"
+#include "scales/uBalanzas.h"
+#include "scales/uenviobalanza.h"
+#include "scales/ui/uListBalanzas.h"
+#include "scales/ui/umodalbalanzas.h"
+
+#include <QDialog>
+
+void InstalarBalanzas() {
+  InstalarEjecutorModalBalanzas([](QDialog& Ventana) { return EjecutarModal(Ventana); });
+  TGanchosBalanzasListado g;
+  g.CargarBalanzas = [] {
+    CargarBalanzas();
+    std::vector<TBalanzaListada> lineas;
+    for (const auto& b : ListaBalanzas())
+      if (b) lineas.push_back({b->nombre, b->conexion});
+    return lineas;
+  };
+  g.ActualizarBalanza = [](IVentanaEnvioBalanza& Ventana) { actActualizarBalanzaExecute(Ventana); };
+  g.AbrirListaBalanzas = [](QWidget* Padre) { AbrirListaBalanzas(Padre); };
+  // The sync window comes with the scale sync.
+  InstalarGanchosBalanzasListado(std::move(g));
+}
