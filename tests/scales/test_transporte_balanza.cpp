@@ -31,7 +31,10 @@ TEST(ResumenBalanza, LosCamposDeTextoNoLlevanBytesDeControl) {
 
 TEST(ResumenBalanza, UnaListaSinColumnasLeeVacio) {
   TVentanaBalanzaPrueba v;
-  v.Agregar({QStringLiteral("42"), QStringLiteral("Queso"), 10});
+  TProductoBalanzaPrueba p;
+  p.Codigo = QStringLiteral("42");
+  p.Nombre = QStringLiteral("Queso");
+  v.Agregar(p);
   v.Filas.First();
   EXPECT_EQ(TextoCampoBalanza(v.Filas, QStringLiteral("Codigo")), QStringLiteral("42"));
   EXPECT_EQ(TextoCampoBalanza(v.Filas, QStringLiteral("NoEsta")), QString());
