@@ -121,6 +121,11 @@ void TClienteTCP::EscribirTodo(const QByteArray& Datos, int msTiempo) {
 bool TClienteTCP::EsperarLectura(int msTiempo) {
   if (m_socket < 0) return false;
   if (!m_pendiente.isEmpty()) return true;
+  return EsperarSocket(msTiempo);
+}
+
+bool TClienteTCP::EsperarSocket(int msTiempo) {
+  if (m_socket < 0) return false;
   pollfd p{m_socket, POLLIN, 0};
   int r = 0;
   do {
@@ -141,7 +146,9 @@ QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
 }
 
 QByteArray TClienteTCP::LeerSocket(qsizetype Maximo, int msTiempo) {
-  if (!EsperarLectura(msTiempo))
+  // The socket itself: bytes already waiting in m_pendiente must not count as a new arrival, or a
+  // frame that comes in two segments is cut at the first.
+  if (!EsperarSocket(msTiempo))
     throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
   QByteArray datos(Maximo, Qt::Uninitialized);
   ssize_t n = 0;

@@ -215,7 +215,7 @@ TEST(EnvioKretz, LosModelosUnoYCuatroEscalanElPrecio) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TCorridaKretz corrida(c.modelo, false);
+    TCorridaKretz corrida(c.modelo, true);
     CodeBarDecimales = c.decimales;
     int codigo = 1;
     for (const auto& [precio, fraccionado] : c.precios)
