@@ -66,7 +66,7 @@ void ArmarRegistroPLUKretz(const QString& Letra, int NumeroBalanza, const QStrin
 
 // The PLU number of a product code: the text (trimmed first when asked) read as a whole number
 // from 0 to 999999. False for anything else: the product is not sent.
-bool LeerPluKretz(const QString& Codigo, bool Recortar, qint64& Plu);
+[[nodiscard]] bool LeerPluKretz(const QString& Codigo, bool Recortar, qint64& Plu);
 
 // --- The link -----------------------------------------------------------------------------------
 
@@ -87,8 +87,8 @@ public:
   // Opens the link over TCP, or over a serial line at the given speed (8N1, no flow control).
   // False with "Error TCP: ", "Error conectando: ", "No se pudo abrir puerto serial" or
   // "Error serial: " and the reason.
-  bool ConectarTCP(const QString& Host, int Puerto, int NumeroBalanza, const QString& Letra);
-  bool AbrirPuertoSerie(const QString& Puerto, int Velocidad, int NumeroBalanza, const QString& Letra);
+  [[nodiscard]] bool ConectarTCP(const QString& Host, int Puerto, int NumeroBalanza, const QString& Letra);
+  [[nodiscard]] bool AbrirPuertoSerie(const QString& Puerto, int Velocidad, int NumeroBalanza, const QString& Letra);
   // Closes and frees the socket and the port; always true.
   bool Cerrar();
 
@@ -98,19 +98,19 @@ public:
   QByteArray CalcularChecksum(const QByteArray& Payload) const;
   // Sends one frame and reads the reply for up to EsperaMs. False when nothing could be sent
   // ("Error enviando: " when the send failed).
-  virtual bool Enviar(const QByteArray& Trama, QByteArray& Respuesta, int EsperaMs);
+  [[nodiscard]] virtual bool Enviar(const QByteArray& Trama, QByteArray& Respuesta, int EsperaMs);
   // Reads CR LF ended lines until one holds EOT or EsperaMs pass; empty when nothing came.
   QByteArray Recibir(int EsperaMs);
   // Characters 6 and 7 of a reply; "99" for a reply of 7 characters or fewer.
   QString ObtenerEstado(const QByteArray& Respuesta) const;
   // Whether the two characters before the first EOT are the checksum of what lies between STX and
   // them. A reply without EOT, or with it among the first three characters, is invalid.
-  bool VerificarChecksum(const QByteArray& Respuesta) const;
+  [[nodiscard]] bool VerificarChecksum(const QByteArray& Respuesta) const;
   // The whole exchange of one command, three tries at most: the payload framed (sent unchanged
   // when it already holds STX), the reply checked; status "01" succeeds, "73" and "74" (busy)
   // double the wait and pause 4000 ms, any other failure is tried again at once. The reply of the
   // last try is given back.
-  bool EnviarComando(const QByteArray& Payload, QByteArray& Respuesta);
+  [[nodiscard]] bool EnviarComando(const QByteArray& Payload, QByteArray& Respuesta);
 
   const QString& UltimoError() const { return FUltimoError; }
   bool EsTCP() const { return FEsTCP; }

@@ -188,11 +188,15 @@ TEST(EnvioKretz, FilasSinCodigoValidoSeSaltanSinFallaYLosNombresVanEnASCII) {
   TCorridaKretz corrida(0, false);
   for (const char* codigo : {" 42 ", "1234567", "abc", "-3", "7", "8"})
     corrida.ventana.Agregar(Producto(QString::fromLatin1(codigo), QString::fromUtf8("Ñandú ágil"), 10));
+  // Frame bytes inside a name cannot end or start a frame.
+  corrida.ventana.Agregar(Producto(QStringLiteral("9"), QString::fromLatin1("a\x02" "b\x04" "c\x14"), 10));
   corrida.Correr();
-  EXPECT_EQ(corrida.Campo(0), (QStringList{"000042", "000007", "000008"}));
+  EXPECT_EQ(corrida.Campo(0), (QStringList{"000042", "000007", "000008", "000009"}));
   EXPECT_EQ(corrida.Campo(1).value(0), QStringLiteral("NANDU AGIL      "));
-  EXPECT_EQ(corrida.UltimoMensaje(), QString::fromUtf8("Transmisión exitosa: 3 productos actualizados correctamente"));
-  EXPECT_EQ(corrida.ventana.Progreso, 6);
+  EXPECT_EQ(corrida.Campo(1).value(3), QStringLiteral("A B C           "));
+  EXPECT_EQ(corrida.UltimoMensaje(), QString::fromUtf8("Transmisión exitosa: 4 productos actualizados correctamente"));
+  EXPECT_EQ(corrida.ventana.Progreso, 7);
+  for (const TTramaKretz& t : corrida.sim.Tramas()) EXPECT_TRUE(t.ChecksumValido) << t.Bytes.toStdString();
 }
 
 TEST(EnvioKretz, LosModelosUnoYCuatroEscalanElPrecio) {
