@@ -1,5 +1,6 @@
 // The Kretz price upload of the product list, over a serial line and over TCP: one exchange for
-// both, its line the only difference that is not spelled out step by step below.
+// both lines; where the two differ (set-up, questions, replies, reconnects, log lines) the
+// exchange asks which line it runs on.
 #include "scales/uenviobalanza.h"
 
 #include "catalog/ubalanzaslistado.h"

@@ -7,9 +7,8 @@
 #include "tests/support/textos_gtest.h"
 #include "tests/support/ventana_balanza_prueba.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -376,12 +375,13 @@ TEST(EnvioKretz, ElDiarioDelSimuladorSeEscribeUnaLineaPorTrama) {
   TCorridaKretz corrida(3, false);
   corrida.ventana.Agregar(Jamon());
   corrida.Correr();
-  const QString archivo = QDir::temp().filePath(QStringLiteral("diario_kretz_%1.txt").arg(QCoreApplication::applicationPid()));
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(carpeta.isValid());
+  const QString archivo = carpeta.filePath(QStringLiteral("diario_kretz.txt"));
   ASSERT_TRUE(corrida.sim.GuardarDiario(archivo));
   QFile f(archivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  f.remove();
   ASSERT_EQ(lineas.size(), corrida.sim.CantidadTramas());
   EXPECT_TRUE(lineas[6].startsWith(QStringLiteral("012005\tpausas=\tchecksum=ok\t000042|001000|JAMON COCIDO")))
       << lineas[6].toStdString();
