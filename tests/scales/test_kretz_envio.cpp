@@ -3,6 +3,7 @@
 #include "platform/excepcion.h"
 #include "scales/uenviobalanza.h"
 #include "tests/scales/test_kretz_prueba.h"
+#include "tests/support/entorno.h"
 #include "tests/support/pty_prueba.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/support/ventana_balanza_prueba.h"
@@ -387,6 +388,69 @@ TEST(EnvioKretz, ElDiarioDelSimuladorSeEscribeUnaLineaPorTrama) {
       << lineas[6].toStdString();
   EXPECT_TRUE(lineas[6].endsWith(QStringLiteral("<04><0D><0A>")));
   EXPECT_TRUE(lineas[7].startsWith(QStringLiteral("010001\tpausas=20\t")));
+}
+
+}  // namespace
+
+namespace {
+
+// A channel that takes nothing: the place of a channel this program had not opened.
+class TCanalCerrado : public TCanalLog {
+public:
+  void Entregar(const TMensajeLog&) override {}
+  bool Escuchando() const override { return false; }
+};
+
+// The log channels replaced by memory sinks for one test, given back at its end.
+class TLogMemoriaKretz {
+public:
+  TLogMemoriaKretz() {
+    while (Logger().CantidadCanales() < 3) Logger().AgregarCanal(std::make_shared<TCanalCerrado>());
+    for (int i = 0; i < 3; ++i) {
+      m_previos[i] = Logger().Canal(i);
+      m_canales[i] = std::make_shared<TCanalMemoria>();
+      Logger().ReemplazarCanal(i, m_canales[i]);
+    }
+  }
+  ~TLogMemoriaKretz() {
+    for (int i = 0; i < 3; ++i) Logger().ReemplazarCanal(i, m_previos[i]);
+  }
+  bool Contiene(const QString& Texto) const {
+    for (const auto& c : m_canales)
+      if (c->Contiene(Texto)) return true;
+    return false;
+  }
+
+private:
+  std::shared_ptr<TCanalLog> m_previos[3];
+  std::shared_ptr<TCanalMemoria> m_canales[3];
+};
+
+TEST(EnvioKretz, CadaModeloYLineaEscribeSusLineasDeLog) {
+  struct Caso {
+    int modelo;
+    bool serie;
+    QStringList lineas;
+  };
+  const Caso casos[] = {
+      {0, false, {"H012005000042JAMON COCIDO    000042P123450000"}},
+      {3, true, {"ENVIO A BALANZA Report Vieja: C012005000042", "RECIBO DE BALANZA: \x02" "C020010", "BALANZA RESPUESTA: "}},
+      {3, false, {"ENVIO A BALANZA Report Vieja TCP: C012005000042", "RECIBO BALANZA: \x02" "C020010"}},
+      {4, true, {"Envio BALANZA Modelo 4 Serial: C012005000042"}},
+      {4, false, {"Envio BALANZA Modelo 4 TCP: C012005000042"}},
+      {5, true, {"ENVIO A BALANZA Report Modelo 8: C012005000042"}},
+      {5, false, {"ENVIO A BALANZA Report Modelo 8 TCP: C012005000042"}},
+      {7, true, {"Envio BALANZA Modelo 7 (3600): 0110000042"}},
+      {7, false, {"Envio BALANZA Report 3600 TCP: \x02" "0110000042"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QStringLiteral("modelo %1 %2").arg(c.modelo).arg(c.serie ? "serie" : "tcp").toStdString());
+    TLogMemoriaKretz log;
+    TCorridaKretz corrida(c.modelo, c.serie);
+    corrida.ventana.Agregar(Jamon());
+    corrida.Correr();
+    for (const QString& l : c.lineas) EXPECT_TRUE(log.Contiene(l)) << l.toStdString();
+  }
 }
 
 }  // namespace
