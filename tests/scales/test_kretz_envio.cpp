@@ -199,6 +199,21 @@ TEST(EnvioKretz, FilasSinCodigoValidoSeSaltanSinFallaYLosNombresVanEnASCII) {
   for (const TTramaKretz& t : corrida.sim.Tramas()) EXPECT_TRUE(t.ChecksumValido) << t.Bytes.toStdString();
 }
 
+TEST(EnvioKretz, SoloRecorreLasFilasQueElFiltroDeja) {
+  TCorridaKretz corrida(0, true);
+  for (int i = 1; i <= 4; ++i) {
+    TProductoBalanzaPrueba p = Producto(QString::number(i), QStringLiteral("P%1").arg(i), 10);
+    p.Seleccionado = i % 2;
+    corrida.ventana.Agregar(p);
+  }
+  corrida.ventana.FiltroSeleccionados(true);
+  corrida.Correr();
+  EXPECT_EQ(corrida.Campo(0), (QStringList{"000001", "000003"}));
+  EXPECT_EQ(corrida.ventana.MaximoProgreso, 2);
+  EXPECT_TRUE(corrida.ventana.Filas.Filtered());
+  EXPECT_EQ(corrida.UltimoMensaje(), QString::fromUtf8("Transmisión exitosa: 2 productos actualizados correctamente"));
+}
+
 TEST(EnvioKretz, LosModelosUnoYCuatroEscalanElPrecio) {
   struct Caso {
     const char* nombre;
