@@ -121,6 +121,11 @@ void TClienteTCP::EscribirTodo(const QByteArray& Datos, int msTiempo) {
 bool TClienteTCP::EsperarLectura(int msTiempo) {
   if (m_socket < 0) return false;
   if (!m_pendiente.isEmpty()) return true;
+  return EsperarSocket(msTiempo);
+}
+
+bool TClienteTCP::EsperarSocket(int msTiempo) {
+  if (m_socket < 0) return false;
   pollfd p{m_socket, POLLIN, 0};
   int r = 0;
   do {
@@ -141,14 +146,9 @@ QByteArray TClienteTCP::Leer(qsizetype Maximo, int msTiempo) {
 }
 
 QByteArray TClienteTCP::LeerSocket(qsizetype Maximo, int msTiempo) {
-  // The socket itself, not EsperarLectura: bytes already pending must not count as bytes that
-  // arrived, or a read that waits for more would stop at the first chunk.
-  pollfd p{m_socket, POLLIN, 0};
-  int listo = 0;
-  do {
-    listo = ::poll(&p, 1, msTiempo < 0 ? 0 : msTiempo);
-  } while (listo < 0 && errno == EINTR);
-  if (listo != 1 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+  // The socket itself: bytes already waiting in m_pendiente must not count as a new arrival, or a
+  // frame that comes in two segments is cut at the first.
+  if (!EsperarSocket(msTiempo))
     throw Excepcion(QStringLiteral("Tiempo de lectura agotado"), TTipoFallo::TiempoAgotadoLectura);
   QByteArray datos(Maximo, Qt::Uninitialized);
   ssize_t n = 0;

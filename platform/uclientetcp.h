@@ -51,6 +51,8 @@ private:
   void ConectarA(const QString& Host, int Puerto, int msTiempo);
   void EscribirTodo(const QByteArray& Datos, int msTiempo);
   QByteArray LeerSocket(qsizetype Maximo, int msTiempo);
+  // Whether the socket itself has bytes (or the peer's close) within msTiempo.
+  bool EsperarSocket(int msTiempo);
   // One receive into the bytes waiting, at most msTiempo for the first byte; false on silence or
   // a broken connection (then kept in m_error).
   bool Recibir(int msTiempo);
