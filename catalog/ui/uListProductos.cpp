@@ -219,9 +219,6 @@ TfrmListProductos::TfrmListProductos(QWidget* parent) : TfrmBase(parent) {
     CheckListBox1 = Nombrado(new QListWidget(tsEnviarABalanza), "CheckListBox1");
     CheckListBox1->setMaximumHeight(80);
     pgActualizarBalanza = Nombrado(new QProgressBar(tsEnviarABalanza), "pgActualizarBalanza");
-    QPalette p = pgActualizarBalanza->palette();
-    p.setColor(QPalette::Highlight, QColor(0x31, 0x84, 0xFB));
-    pgActualizarBalanza->setPalette(p);
     chkEnviarConfiguracion =
         Nombrado(new QCheckBox(QStringLiteral("Enviar Configuración"), tsEnviarABalanza), "chkEnviarConfiguracion");
     btnActualizar = Nombrado(new QPushButton(QStringLiteral("ACTUALIZAR"), tsEnviarABalanza), "btnActualizar");
@@ -453,6 +450,12 @@ bool TfrmListProductos::eventFilter(QObject* Objeto, QEvent* Evento) {
 
 void TfrmListProductos::showEvent(QShowEvent* Evento) {
   TfrmBase::showEvent(Evento);
+  // The theme gives every bar its accent colour; the scale upload's keeps its own blue.
+  {
+    QPalette p = pgActualizarBalanza->palette();
+    p.setColor(QPalette::Highlight, QColor(0x31, 0x84, 0xFB));
+    pgActualizarBalanza->setPalette(p);
+  }
   // The operator's own label files are looked for at every showing (not when the window comes
   // back from being minimised, which would lose the format chosen).
   if (!Evento->spontaneous()) CargarEtiquetasPersonalizadas();

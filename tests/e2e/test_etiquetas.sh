@@ -19,8 +19,8 @@ e2e_iniciar
 # page "Enviar a balanza" of the lower tabs, its button "Balanza TXT", and the header button
 # "Exportar a Excel".
 FILA_GRILLA="400 300"
-PESTANA_BALANZA="140 534"
-BOTON_TXT="1136 594"
+PESTANA_BALANZA="140 497"
+BOTON_TXT="1136 557"
 BOTON_EXPORTAR="882 21"
 
 TXT="$E2E_TMP/balanza.txt"
