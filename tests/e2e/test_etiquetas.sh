@@ -59,18 +59,9 @@ e2e_ingresar "admin@demo" "demo1234"
 e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 
-# --- The options menu: "Stock" is its fifth live entry, "Listado de Productos" the eighth of Stock ---
-e2e_activar "$principal"
-xdotool key --clearmodifiers ctrl+o
-menu=""
-e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
-opciones="$menu"
-xdotool key Down Down Down Down Down Right
-e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Stock no se abrió"
-xdotool key Down Down Down Down Down Down Down Return
-lista="$(e2e_ventana '^Listado de Productos$' 30)" || e2e_falla "el menú no abrió el Listado de Productos"
-e2e_activar "$lista"
-e2e_pantalla_quieta || true
+# --- The product list from the options menu ---
+e2e_abrir_listado_productos "$principal"
+lista="$E2E_LISTA"
 
 # --- Every mark off, then every row ticked, from the grid's popup ---
 popup_grilla Up

@@ -17,11 +17,7 @@ namespace {
 
 TProductoBalanzaPrueba Producto(const QString& Codigo, const QString& Nombre, double Precio,
                                 const QString& Fraccionado = QStringLiteral("T")) {
-  TProductoBalanzaPrueba p;
-  p.Codigo = Codigo;
-  p.Nombre = Nombre;
-  p.Precio = Precio;
-  p.Fraccionado = Fraccionado;
+  TProductoBalanzaPrueba p = ProductoBalanza(Codigo, Nombre, Precio, Fraccionado);
   p.DiasVencimiento = 30;
   p.DiasConsumoPreferente = 5;
   p.ImprimirFechaEnvasado = QStringLiteral("F");

@@ -1,6 +1,5 @@
 #pragma once
-// What the Kretz tests share: a serial port over a pseudo-terminal that journals what the scale
-// code asks of it, the recording pause, the answered message seam and the scale settings.
+// What the Kretz tests share: the journaling serial port over a pseudo-terminal, the recording pause, the answered message seam and the scale settings.
 
 #include "data/ganchos.h"
 #include "data/globales_balanza.h"
@@ -9,6 +8,7 @@
 #include "scales/utransportebalanza.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/puerto_diario_prueba.h"
 #include "tests/support/simulador_kretz.h"
 
 #include <QStringList>
@@ -18,41 +18,6 @@
 #include <thread>
 #include <memory>
 #include <vector>
-
-// The real port, journaling its opens, closes and DTR switches ("dtr off", "abrir 9600 8N2",
-// "cerrar") and the wait of every byte read.
-class TPuertoDiarioPrueba : public TPuertoSerie {
-public:
-  explicit TPuertoDiarioPrueba(QStringList& Diario, std::vector<int>& Esperas)
-      : m_real(CrearPuertoSerie()), m_diario(Diario), m_esperas(Esperas) {}
-  bool Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad, int BitsParada) override {
-    m_diario << QStringLiteral("abrir %1 %2%3%4").arg(Velocidad).arg(BitsDatos).arg(QLatin1Char(Paridad)).arg(BitsParada);
-    return m_real->Abrir(Dispositivo, Velocidad, BitsDatos, Paridad, BitsParada);
-  }
-  void Cerrar() override {
-    if (m_real->EstaAbierto()) m_diario << QStringLiteral("cerrar");
-    m_real->Cerrar();
-  }
-  bool EstaAbierto() const override { return m_real->EstaAbierto(); }
-  QString Dispositivo() const override { return m_real->Dispositivo(); }
-  bool Escribir(const QByteArray& Bytes) override { return m_real->Escribir(Bytes); }
-  bool LeerByte(char& Byte, int TiempoMs) override {
-    m_esperas.push_back(TiempoMs);
-    return m_real->LeerByte(Byte, TiempoMs);
-  }
-  void Purgar() override { m_real->Purgar(); }
-  TLineaDSR DSR() override { return m_real->DSR(); }
-  bool EstablecerDTR(bool Encendida) override {
-    m_diario << (Encendida ? QStringLiteral("dtr on") : QStringLiteral("dtr off"));
-    return m_real->EstablecerDTR(Encendida);
-  }
-  QString Error() const override { return m_real->Error(); }
-
-private:
-  std::unique_ptr<TPuertoSerie> m_real;
-  QStringList& m_diario;
-  std::vector<int>& m_esperas;
-};
 
 // The scale settings, the pause and the message seam of one test, restored at its end.
 class TEntornoKretzPrueba {
@@ -78,7 +43,7 @@ public:
       Respuestas.pop_front();
       return b;
     });
-    InstalarFabricaPuertoBalanza([this] { return std::make_unique<TPuertoDiarioPrueba>(DiarioPuerto, EsperasLectura); });
+    InstalarFabricaPuertoBalanza([this] { return std::make_unique<TPuertoDiarioPrueba>(DiarioPuerto, &EsperasLectura); });
   }
   ~TEntornoKretzPrueba() {
     InstalarFabricaPuertoBalanza({});

@@ -8,15 +8,6 @@
 
 namespace {
 
-TProductoBalanzaPrueba Producto(const QString& Codigo, const QString& Nombre, double Precio,
-                                const QString& Fraccionado = QStringLiteral("T")) {
-  TProductoBalanzaPrueba p;
-  p.Codigo = Codigo;
-  p.Nombre = Nombre;
-  p.Precio = Precio;
-  p.Fraccionado = Fraccionado;
-  return p;
-}
 
 struct TCorridaReportTV {
   TCorridaReportTV() : sim(TModoSimuladorKretz::ReportTV, 6) {
@@ -42,10 +33,10 @@ const QStringList kSecuencia{"014003", "012003", "014004", "014005", "012005", "
 
 TEST(EnvioReportTV, EnviaUnRegistroPorProductoConLetraDYFinCRLF) {
   TCorridaReportTV corrida;
-  corrida.ventana.Agregar(Producto(QStringLiteral("42"), QString::fromUtf8("Jamón cocido"), 1234.5));
-  corrida.ventana.Agregar(Producto(QStringLiteral("42 "), QStringLiteral("Con blanco"), 1));
-  corrida.ventana.Agregar(Producto(QStringLiteral(" 43"), QStringLiteral("Con blanco"), 1));
-  corrida.ventana.Agregar(Producto(QStringLiteral("7"), QStringLiteral("Pan"), 10, QStringLiteral("F")));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("42"), QString::fromUtf8("Jamón cocido"), 1234.5));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("42 "), QStringLiteral("Con blanco"), 1));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral(" 43"), QStringLiteral("Con blanco"), 1));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("7"), QStringLiteral("Pan"), 10, QStringLiteral("F")));
   corrida.Correr();
 
   EXPECT_EQ(corrida.sim.Comandos(), kSecuencia);
@@ -75,8 +66,8 @@ TEST(EnvioReportTV, EnviaUnRegistroPorProductoConLetraDYFinCRLF) {
 TEST(EnvioReportTV, UnProductoFallidoMuestraElResumenSinReenviar) {
   TCorridaReportTV corrida;
   corrida.sim.Guion(QStringLiteral("012005"), {TRespuestaKretz::Aceptada, TRespuestaKretz::Ack});
-  corrida.ventana.Agregar(Producto(QStringLiteral("1"), QStringLiteral("Uno"), 1));
-  corrida.ventana.Agregar(Producto(QStringLiteral("2"), QStringLiteral("Dos"), 2));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("1"), QStringLiteral("Uno"), 1));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("2"), QStringLiteral("Dos"), 2));
   corrida.Correr();
   EXPECT_EQ(corrida.sim.Comandos(), kSecuencia);
   ASSERT_EQ(corrida.entorno.Mensajes.size(), 1u);
@@ -90,8 +81,8 @@ TEST(EnvioReportTV, UnaBalanzaMudaPreguntaYConNoSoloCierra) {
   TCorridaReportTV corrida;
   corrida.sim.PorDefecto(TRespuestaKretz::Silencio);
   corrida.entorno.Respuestas = {TBoton::No};
-  corrida.ventana.Agregar(Producto(QStringLiteral("1"), QStringLiteral("Uno"), 1));
-  corrida.ventana.Agregar(Producto(QStringLiteral("2"), QStringLiteral("Dos"), 2));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("1"), QStringLiteral("Uno"), 1));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("2"), QStringLiteral("Dos"), 2));
   corrida.Correr();
   ASSERT_TRUE(EsperarTramas(corrida.sim, 3));
   EXPECT_EQ(corrida.sim.Comandos(), (QStringList{"014003", "0110702002001", "010001"}));
@@ -106,7 +97,7 @@ TEST(EnvioReportTV, UnaConexionRechazadaLoDice) {
   TCorridaReportTV corrida;
   corrida.sim.Detener();
   PuertosBalanza().ReportTV = 1;  // nothing listens on 127.0.0.1:1
-  corrida.ventana.Agregar(Producto(QStringLiteral("1"), QStringLiteral("Uno"), 1));
+  corrida.ventana.Agregar(ProductoBalanza(QStringLiteral("1"), QStringLiteral("Uno"), 1));
   corrida.Correr();
   ASSERT_EQ(corrida.entorno.Mensajes.size(), 1u);
   const QString texto = corrida.entorno.Mensajes[0].Texto;

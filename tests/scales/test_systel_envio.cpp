@@ -6,6 +6,7 @@
 #include "scales/uenviobalanza.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/puerto_diario_prueba.h"
 #include "tests/support/simulador_systel.h"
 #include "tests/support/textos_gtest.h"
 #include "tests/support/ventana_balanza_prueba.h"
@@ -22,48 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The real port over the simulator's pseudo-terminal, journaling what the upload asks of its
-// lines.
-class TPuertoConDiario final : public TPuertoSerie {
-public:
-  TPuertoConDiario(std::unique_ptr<TPuertoSerie> Real, QStringList& Diario)
-      : m_real(std::move(Real)), m_diario(Diario) {}
-  bool Abrir(const QString& Dispositivo, const QString& Velocidad, int BitsDatos, char Paridad,
-             int BitsParada) override {
-    m_diario << u"abrir %1 %2%3%4"_s.arg(Velocidad).arg(BitsDatos).arg(QLatin1Char(Paridad)).arg(BitsParada);
-    return m_real->Abrir(Dispositivo, Velocidad, BitsDatos, Paridad, BitsParada);
-  }
-  void Cerrar() override {
-    m_diario << u"cerrar"_s;
-    m_real->Cerrar();
-  }
-  bool EstaAbierto() const override { return m_real->EstaAbierto(); }
-  QString Dispositivo() const override { return m_real->Dispositivo(); }
-  // The line breaks under the write of that number (1 for the first): the real port is closed
-  // and the write fails, as when an adapter is pulled out.
-  int CortarEnEscritura = 0;
-  bool Escribir(const QByteArray& Bytes) override {
-    if (++m_escrituras == CortarEnEscritura) {
-      m_real->Cerrar();
-      return false;
-    }
-    return m_real->Escribir(Bytes);
-  }
-  bool LeerByte(char& Byte, int TiempoMs) override { return m_real->LeerByte(Byte, TiempoMs); }
-  void Purgar() override { m_real->Purgar(); }
-  TLineaDSR DSR() override { return m_real->DSR(); }
-  bool EstablecerDTR(bool Encendida) override {
-    m_diario << (Encendida ? u"dtr on"_s : u"dtr off"_s);
-    return m_real->EstablecerDTR(Encendida);
-  }
-  QString Error() const override { return m_real->Error(); }
-
-private:
-  std::unique_ptr<TPuertoSerie> m_real;
-  QStringList& m_diario;
-  int m_escrituras = 0;
-};
 
 enum class TTransporte { Serie, TCP };
 
@@ -106,7 +65,7 @@ protected:
     EstablecerPausa([this](int ms) { Pausas.push_back(ms); });
     EstablecerReloj([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     InstalarFabricaPuertoBalanza(
-        [this] { return std::make_unique<TPuertoConDiario>(CrearPuertoSerie(), DiarioPuerto); });
+        [this] { return std::make_unique<TPuertoDiarioPrueba>(DiarioPuerto); });
   }
   void TearDown() override {
     InstalarFabricaPuertoBalanza({});
@@ -411,7 +370,7 @@ TEST(EnvioSystelSerie, LineaYDTR) {
   TSimuladorSystel sim;
   ASSERT_TRUE(sim.Iniciar());
   QStringList diario;
-  InstalarFabricaPuertoBalanza([&diario] { return std::make_unique<TPuertoConDiario>(CrearPuertoSerie(), diario); });
+  InstalarFabricaPuertoBalanza([&diario] { return std::make_unique<TPuertoDiarioPrueba>(diario); });
   InstalarGanchoMensaje([](const TSolicitudMensaje&) { return TBoton::Ok; });
   EstablecerPausa([](int) {});
   TVentanaBalanzaPrueba v;
@@ -431,7 +390,7 @@ TEST(EnvioSystelSerie, PuertoCerradoSeReabre) {
   ASSERT_TRUE(sim.Iniciar());
   QStringList diario;
   InstalarFabricaPuertoBalanza([&diario] {
-    auto p = std::make_unique<TPuertoConDiario>(CrearPuertoSerie(), diario);
+    auto p = std::make_unique<TPuertoDiarioPrueba>(diario);
     p->CortarEnEscritura = 4;  // the first product, after the opening, the section and the date
     return p;
   });
@@ -443,17 +402,14 @@ TEST(EnvioSystelSerie, PuertoCerradoSeReabre) {
   });
   EstablecerPausa([&pausas](int ms) { pausas.push_back(ms); });
   TVentanaBalanzaPrueba v;
-  TProductoBalanzaPrueba p;
-  p.Codigo = u"7"_s;
-  p.Nombre = u"Queso"_s;
-  v.Agregar(p);
+  v.Agregar(ProductoBalanza(u"7"_s, u"Queso"_s));
   ActualizarBalanzaSystelSerial(v, sim.Dispositivo(), TTiemposBalanza::Cortos());
   InstalarFabricaPuertoBalanza({});
   RestablecerPausa();
   InstalarGanchoMensaje({});
 
   EXPECT_EQ(pausas, (std::vector<int>{100, 500, 20}));
-  EXPECT_EQ(diario, (QStringList{u"dtr on"_s, u"abrir 115200 8N1"_s, u"dtr on"_s, u"cerrar"_s, u"dtr on"_s,
+  EXPECT_EQ(diario, (QStringList{u"dtr on"_s, u"abrir 115200 8N1"_s, u"dtr on"_s, u"cortado"_s, u"dtr on"_s,
                                  u"abrir 115200 8N1"_s, u"dtr on"_s, u"dtr off"_s, u"cerrar"_s}));
   EXPECT_EQ(sim.Comandos(), (kSinConfiguracion + QList<QByteArray>{kSystelPLU, kSystelCierre}));
   ASSERT_EQ(mensajes.size(), 1u);
@@ -475,10 +431,7 @@ TEST(EnvioSystelTCP, ConexionCortadaSeReabre) {
   });
   EstablecerPausa([&pausas](int ms) { pausas.push_back(ms); });
   TVentanaBalanzaPrueba v;
-  TProductoBalanzaPrueba p;
-  p.Codigo = u"7"_s;
-  p.Nombre = u"Queso"_s;
-  v.Agregar(p);
+  v.Agregar(ProductoBalanza(u"7"_s, u"Queso"_s));
   ActualizarBalanzaSystelTCP(v, u"127.0.0.1"_s, TTiemposBalanza::Cortos());
   RestablecerPausa();
   InstalarGanchoMensaje({});

@@ -24,6 +24,16 @@ struct TProductoBalanzaPrueba {
   int Seleccionado = 1;
 };
 
+inline TProductoBalanzaPrueba ProductoBalanza(const QString& Codigo, const QString& Nombre, double Precio = 0,
+                                              const QString& Fraccionado = QStringLiteral("T")) {
+  TProductoBalanzaPrueba p;
+  p.Codigo = Codigo;
+  p.Nombre = Nombre;
+  p.Precio = Precio;
+  p.Fraccionado = Fraccionado;
+  return p;
+}
+
 class TVentanaBalanzaPrueba : public IVentanaEnvioBalanza {
 public:
   TVentanaBalanzaPrueba() {
