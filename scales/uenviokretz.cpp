@@ -14,6 +14,7 @@
 #include "platform/uclientetcp.h"
 #include "platform/upuertoserie.h"
 #include "scales/uBalanzaKretz.h"
+#include "scales/uBalanzas.h"
 #include "settings/uservicios.h"
 #include "settings/variables_configuracion.h"
 
@@ -24,14 +25,14 @@ constexpr int kBytesRespuestaSerie = 11;
 constexpr int kPausaReapertura = 500;
 const QString kFinLinea = QStringLiteral("\r\n");
 
-// The Kretz models of the product-list upload: the letter of their frames and their line speed.
+// The Kretz models of the product-list upload and the letter of their frames, which is not the
+// scale list's for model 7 (its frames carry F here); the line speed is the scale list's.
 struct TModeloKretz {
   int Modelo;
   const char* Letra;
-  int Velocidad;
 };
 constexpr TModeloKretz kModelosKretz[] = {
-    {0, "H", 9600}, {1, "J", 9600}, {3, "C", 115200}, {4, "C", 115200}, {5, "C", 115200}, {7, "F", 9600},
+    {0, "H"}, {1, "J"}, {3, "C"}, {4, "C"}, {5, "C"}, {7, "F"},
 };
 
 const TModeloKretz& ModeloKretz(int Modelo) {
@@ -428,7 +429,7 @@ void ActualizarBalanzaKretzSerial(IVentanaEnvioBalanza& Ventana, const QString& 
   Ventana.HabilitarBotonActualizar(false);
   TFinEnvioKretz fin{Ventana};
   // No handler here: a port that cannot be opened reaches the dispatcher, which shows it.
-  TLineaSerieKretz linea(Conexion, m.Velocidad, Tiempos);
+  TLineaSerieKretz linea(Conexion, ModeloBalanzaPorNumero(m.Modelo).Velocidad, Tiempos);
   TEnvioKretz(Ventana, linea, fin, modelo, false, total).Correr();
 }
 

@@ -26,7 +26,6 @@ TPuertosBalanza& PuertosBalanza() {
 TTiemposBalanza TTiemposBalanza::Cortos() {
   TTiemposBalanza t;
   t.Respuesta = 150;
-  t.TiempoSerie = 60;
   t.ConexionEnvio = 500;
   t.ConexionEnlace = 500;
   t.EsperaEnlace = 150;

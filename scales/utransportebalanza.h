@@ -22,7 +22,6 @@ TPuertosBalanza& PuertosBalanza();
 // shorten it. The deliberate pauses between commands are not here: they go through Pausar.
 struct TTiemposBalanza {
   int Respuesta = 2000;         // an upload's reply: its 11 bytes, or until this long without a byte
-  int TiempoSerie = 550;        // the serial port's read time-out of the uploads
   int ConexionEnvio = 4000;     // the uploads' TCP connect
   int ConexionEnlace = 5000;    // the link's TCP connect
   int EsperaEnlace = 5000;      // the link's first wait for a reply (doubled while the scale is busy)
