@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kIntentosEnlace = 3;
 constexpr int kPausaOcupada = 4000;
+constexpr int kTramoDetenible = 50;
 
 QByteArray CaracteresSuma(unsigned Suma) {
   const unsigned s = Suma % 256;
@@ -85,6 +87,12 @@ void ArmarRegistroPLUKretz(const QString& Letra, int NumeroBalanza, const QStrin
     Payload = cabeza + T(Descripcion, 36) + QStringLiteral("0") + bandera + N(5, centavos) +
               QStringLiteral("000000000000") + N(6, numero) + QStringLiteral("0000001000000") + desplazamiento;
   }
+}
+
+QString ArmarRegistroPLUReportTV(qint64 Plu, const QString& Nombre, double Precio, bool Pesable) {
+  return QStringLiteral("D") + QLatin1String(kKretzPLU) + N(6, double(Plu)) + QStringLiteral("001000") + T(Nombre, 26) +
+         T(Nombre, 26) + N(5, double(Plu)) + (Pesable ? QStringLiteral("P") : QStringLiteral("N")) +
+         N(6, Precio * 100) + QStringLiteral("0000000001") + QStringLiteral("1");
 }
 
 // --- TKretzComunicacion -------------------------------------------------------------------------
@@ -187,9 +195,12 @@ QByteArray TKretzComunicacion::Recibir(int EsperaMs) {
     if (!FSocket) return respuesta;
     for (;;) {
       QByteArray linea;
-      (void)FSocket->LeerLineaCRLF(restante(), linea);  // a time-out still hands what came
+      // A job that can be stopped reads in short slices, so a stop ends the wait at once.
+      const int tramo = FDetener ? std::min(restante(), kTramoDetenible) : restante();
+      (void)FSocket->LeerLineaCRLF(tramo, linea);  // a time-out still hands what came
       respuesta += linea;
-      if (respuesta.contains(kEOTKretz) || reloj.elapsed() > EsperaMs || FSocket->HayError()) break;
+      if (respuesta.contains(kEOTKretz) || reloj.elapsed() > EsperaMs || FSocket->HayError() || Detenido(FDetener))
+        break;
     }
   } else {
     if (!FPuertoSerie) return respuesta;
@@ -197,7 +208,9 @@ QByteArray TKretzComunicacion::Recibir(int EsperaMs) {
       QByteArray linea;
       (void)LeerLineaCRLF(*FPuertoSerie, m_tiempos.LecturaSerieEnlace, linea);
       respuesta += linea;
-      if (respuesta.contains(kEOTKretz) || reloj.elapsed() > EsperaMs || !FPuertoSerie->EstaAbierto()) break;
+      if (respuesta.contains(kEOTKretz) || reloj.elapsed() > EsperaMs || !FPuertoSerie->EstaAbierto() ||
+          Detenido(FDetener))
+        break;
     }
   }
   return respuesta;
@@ -228,6 +241,10 @@ bool TKretzComunicacion::EnviarComando(const QByteArray& Payload, QByteArray& Re
   }
   QByteArray respuesta;
   for (int intento = 0; intento < kIntentosEnlace; ++intento) {
+    if (Detenido(FDetener)) {
+      FUltimoError = QStringLiteral("Trabajo detenido");
+      break;
+    }
     if (!Enviar(trama, respuesta, espera)) {
       FUltimoError = QStringLiteral("Sin respuesta de balanza");
       continue;
@@ -244,7 +261,7 @@ bool TKretzComunicacion::EnviarComando(const QByteArray& Payload, QByteArray& Re
     }
     if (estado == QLatin1String("73") || estado == QLatin1String("74")) {
       espera *= 2;
-      Pausar(kPausaOcupada);
+      PausarDetenible(kPausaOcupada, FDetener);
       continue;
     }
     FUltimoError = QStringLiteral("Error balanza: ") + estado;

@@ -64,6 +64,10 @@ int DesplazamientoDecimalKretz();
 void ArmarRegistroPLUKretz(const QString& Letra, int NumeroBalanza, const QString& Codigo, const QString& Descripcion,
                            double Precio, bool Pesable, int Desplazamiento, QString& Payload);
 
+// The payload of one Report TV PLU command: letter D, the PLU command, the code at 6 and 5 digits,
+// the name twice at 26 characters, P (weighed) or N, the price in cents at 6 digits.
+QString ArmarRegistroPLUReportTV(qint64 Plu, const QString& Nombre, double Precio, bool Pesable);
+
 // The PLU number of a product code: the text (trimmed first when asked) read as a whole number
 // from 0 to 999999. False for anything else: the product is not sent.
 [[nodiscard]] bool LeerPluKretz(const QString& Codigo, bool Recortar, qint64& Plu);
@@ -83,6 +87,9 @@ public:
   // read); the defaults are the scales' own.
   void SetTiempos(const TTiemposBalanza& Tiempos) { m_tiempos = Tiempos; }
   const TTiemposBalanza& Tiempos() const { return m_tiempos; }
+  // A background job's stop request: once set, the reply waits and the busy pause end at once and
+  // no further try is made. Null (the default) for the uploads, which cannot be stopped.
+  void SetDetener(TDetencionBalanza Detener) { FDetener = Detener; }
 
   // Opens the link over TCP, or over a serial line at the given speed (8N1, no flow control).
   // False with "Error TCP: ", "Error conectando: ", "No se pudo abrir puerto serial" or
@@ -126,4 +133,5 @@ private:
   QString FLetra = QStringLiteral("F");
   int FNumeroBalanza = 1;  // kept for the caller; the link itself does not use it
   TTiemposBalanza m_tiempos;
+  TDetencionBalanza FDetener = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -92,6 +93,19 @@ double PrecioEscaladoSystel(double Precio, int Decimales) {
     case 1: return Precio * 10;
     default: return Precio;
   }
+}
+
+TProductoSystel ProductoSystelDeFila(TDataSet& Filas, qint64 Plu) {
+  TProductoSystel p;
+  p.Plu = Plu;
+  p.Nombre = TextoCampoBalanza(Filas, QStringLiteral("Nombre"));
+  p.Precio = NumeroCampoBalanza(Filas, QStringLiteral("Precio"));
+  p.Precio2 = NumeroCampoBalanza(Filas, QStringLiteral("Precio2"));
+  // Clamped before the conversion, so that no stored value overflows the whole number.
+  p.DiasVencimiento =
+      int(std::clamp(std::round(NumeroCampoBalanza(Filas, QStringLiteral("iDiasVencimiento"))), -1.0, 10000.0));
+  p.PorUnidad = TextoCampoBalanza(Filas, QStringLiteral("bEsFraccionado")).trimmed() == QLatin1String("F");
+  return p;
 }
 
 QByteArray RegistroPLUSystel(const TProductoSystel& p, int Decimales) {

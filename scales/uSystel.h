@@ -64,5 +64,10 @@ struct TProductoSystel {
   int DiasVencimiento = 0;
   bool PorUnidad = false;  // sold by unit ("F" in bEsFraccionado), else weighed
 };
+class TDataSet;
+// The product of the current row: Nombre, Precio, Precio2, iDiasVencimiento (clamped to a whole
+// number of days) and bEsFraccionado ("F" sold by unit).
+TProductoSystel ProductoSystelDeFila(TDataSet& Filas, qint64 Plu);
+
 // The 155 characters of one PLU record.
 QByteArray RegistroPLUSystel(const TProductoSystel& Producto, int Decimales);

@@ -151,19 +151,6 @@ private:
   bool m_vistaSuspendida = false;
 };
 
-TProductoSystel ProductoDeFila(TDataSet& Filas, qint64 Plu) {
-  TProductoSystel p;
-  p.Plu = Plu;
-  p.Nombre = TextoCampoBalanza(Filas, QStringLiteral("Nombre"));
-  p.Precio = NumeroCampoBalanza(Filas, QStringLiteral("Precio"));
-  p.Precio2 = NumeroCampoBalanza(Filas, QStringLiteral("Precio2"));
-  // Clamped before the conversion, so that no stored value overflows the whole number.
-  p.DiasVencimiento =
-      int(std::clamp(std::round(NumeroCampoBalanza(Filas, QStringLiteral("iDiasVencimiento"))), -1.0, 10000.0));
-  p.PorUnidad = TextoCampoBalanza(Filas, QStringLiteral("bEsFraccionado")).trimmed() == QLatin1String("F");
-  return p;
-}
-
 class TEnvioSystel {
 public:
   TEnvioSystel(IVentanaEnvioBalanza& Ventana, TCanalSystel& Canal) : m_ventana(Ventana), m_canal(Canal) {}
@@ -253,7 +240,7 @@ private:
   void EnviarFila(TDataSet& Filas) {
     const std::optional<qint64> plu = PluSystel(TextoCampoBalanza(Filas, QStringLiteral("Codigo")));
     if (!plu) return;
-    const TProductoSystel producto = ProductoDeFila(Filas, *plu);
+    const TProductoSystel producto = ProductoSystelDeFila(Filas, *plu);
     const QByteArray mensaje = MensajeSystel(kSystelPLU, RegistroPLUSystel(producto, CodeBarDecimales));
 
     bool confirmado = Acepta(EnviarProducto(mensaje));

@@ -92,15 +92,9 @@ private:
     qint64 plu = 0;
     // The code is read as it stands: blanks around it skip the product.
     if (!LeerPluKretz(TextoCampoBalanza(Filas, QStringLiteral("Codigo")), false, plu)) return;
-    const double precio = NumeroCampoBalanza(Filas, QStringLiteral("Precio")) * 100;
-    const QString nombre = TextoCampoBalanza(Filas, QStringLiteral("Nombre"));
-    const QString pesable = TextoCampoBalanza(Filas, QStringLiteral("bEsFraccionado")) == QLatin1String("F")
-                                ? QStringLiteral("N")
-                                : QStringLiteral("P");
-    const QString payload = kLetraReportTV + QLatin1String(kKretzPLU) + NumeroACerosIzquierda(6, double(plu)) +
-                            QStringLiteral("001000") + TextoFijoBalanza(nombre, 26) + TextoFijoBalanza(nombre, 26) +
-                            NumeroACerosIzquierda(5, double(plu)) + pesable + NumeroACerosIzquierda(6, precio) +
-                            QStringLiteral("0000000001") + QStringLiteral("1");
+    const QString payload = ArmarRegistroPLUReportTV(
+        plu, TextoCampoBalanza(Filas, QStringLiteral("Nombre")), NumeroCampoBalanza(Filas, QStringLiteral("Precio")),
+        TextoCampoBalanza(Filas, QStringLiteral("bEsFraccionado")) != QLatin1String("F"));
     const QByteArray r = Enviar(TramaKretz(payload.toLatin1(), true));
     if (r.contains((kLetraReportTV + QStringLiteral("0105")).toLatin1())) ++m_enviados;
     else ++m_fallidos;

@@ -5,6 +5,7 @@
 #include "platform/dataset.h"
 #include "settings/udatosempresa.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -30,7 +31,18 @@ TTiemposBalanza TTiemposBalanza::Cortos() {
   t.ConexionEnlace = 500;
   t.EsperaEnlace = 150;
   t.LecturaSerieEnlace = 20;
+  t.RespuestaSincroTCP = 150;
+  t.RespuestaSincroSerie = 80;
   return t;
+}
+
+void PausarDetenible(int Milisegundos, TDetencionBalanza Detener) {
+  if (!Detener || PausaReemplazada()) {
+    if (!Detenido(Detener)) Pausar(Milisegundos);
+    return;
+  }
+  constexpr int kTramo = 50;
+  for (int resta = Milisegundos; resta > 0 && !Detenido(Detener); resta -= kTramo) Pausar(std::min(resta, kTramo));
 }
 
 std::unique_ptr<TPuertoSerie> CrearPuertoBalanza() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ struct TTiemposBalanza {
   int ConexionEnlace = 5000;    // the link's TCP connect
   int EsperaEnlace = 5000;      // the link's first wait for a reply (doubled while the scale is busy)
   int LecturaSerieEnlace = 100; // the link's serial line read
+  int RespuestaSincroTCP = 1000;   // the sync job's reply: until a read this long brings nothing (TCP)
+  int RespuestaSincroSerie = 250;  // the same on a serial line
   static TTiemposBalanza Cortos();  // a few tens of milliseconds each, for tests
 };
 
@@ -36,6 +39,13 @@ void InstalarFabricaPuertoBalanza(std::function<std::unique_ptr<TPuertoSerie>()>
 
 // The trade name sent to the scales: the company's sNombreFantasia, or sRazonSocial when empty.
 QString NombreComercialBalanza();
+
+// A stop request of a background job: null for the jobs that cannot be stopped.
+using TDetencionBalanza = const std::atomic<bool>*;
+inline bool Detenido(TDetencionBalanza Detener) { return Detener && Detener->load(); }
+// Pausar, cut into short slices that end as soon as a stop is requested. A pause that a test
+// replaced is called once with the whole wait, so the test sees what was asked for.
+void PausarDetenible(int Milisegundos, TDetencionBalanza Detener);
 
 // The pause after one product: 200 ms when the count of products sent is a multiple of 50 (0
 // included), 20 ms otherwise.

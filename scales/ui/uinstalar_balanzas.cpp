@@ -4,6 +4,7 @@
 #include "scales/uBalanzas.h"
 #include "scales/uenviobalanza.h"
 #include "scales/ui/uListBalanzas.h"
+#include "scales/ui/uSincroBalanzas.h"
 #include "scales/ui/umodalbalanzas.h"
 
 #include <QDialog>
@@ -20,6 +21,6 @@ void InstalarBalanzas() {
   };
   g.ActualizarBalanza = [](IVentanaEnvioBalanza& Ventana) { actActualizarBalanzaExecute(Ventana); };
   g.AbrirListaBalanzas = [](QWidget* Padre) { AbrirListaBalanzas(Padre); };
-  // The sync window comes with the scale sync.
+  g.AbrirSincroBalanzas = [](TMemTable& Productos, QWidget* Padre) { AbrirSincroBalanzas(Productos, Padre); };
   InstalarGanchosBalanzasListado(std::move(g));
 }

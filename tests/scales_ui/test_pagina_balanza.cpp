@@ -59,7 +59,7 @@ TEST_F(PaginaBalanza, MuestraLasBalanzasDelArchivo) {
   EXPECT_TRUE(ventana->actActualizarBalanza->isEnabled());
   EXPECT_TRUE(ventana->btnActualizar->isEnabled());
   EXPECT_TRUE(ventana->btnBalanzasRed->isEnabled());
-  EXPECT_FALSE(ventana->btnBalanzas->isEnabled());
+  EXPECT_TRUE(ventana->btnBalanzas->isEnabled());
   EXPECT_EQ(ventana->btnActualizar->text(), QStringLiteral("ACTUALIZAR"));
   // The theme colours every bar; this one keeps its blue.
   EXPECT_EQ(ventana->pgActualizarBalanza->palette().color(QPalette::Highlight), QColor(0x31, 0x84, 0xFB));
