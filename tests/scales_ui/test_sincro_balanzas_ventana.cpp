@@ -6,8 +6,10 @@
 #include "catalog/ubalanzaslistado.h"
 #include "data/ganchos.h"
 #include "data/globales_memoria.h"
+#include "kit/ThemeButton.h"
 #include "scales/uBalanzas.h"
 #include "scales/uSystel.h"
+#include "scales/ui/uListBalanzas.h"
 #include "scales/ui/uinstalar_balanzas.h"
 #include "scales/ui/umodalbalanzas.h"
 #include "scales/usincrobalanzas.h"
@@ -219,6 +221,32 @@ TEST_F(SincroBalanzasVentana, UnaBalanzaDestildadaVuelveDestildadaAlReabrir) {
   EXPECT_EQ(ventana->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
   EXPECT_EQ(ventana->CheckListBox1->item(1)->checkState(), Qt::Checked);
   EXPECT_TRUE(m_kretz->Mensajes.empty());
+}
+
+TEST_F(SincroBalanzasVentana, LaListaDeBalanzasAbreDesdeLaVentanaYLaRefresca) {
+  DosBalanzas();
+  Abrir();
+  bool abierta = false;
+  InstalarEjecutorModalBalanzas([&](QDialog& d) {
+    if (!dynamic_cast<TfrmListBalanzas*>(&d)) return int(mrCancel);
+    abierta = true;
+    auto b = std::make_unique<TBalanza>();
+    b->id = QStringLiteral("3");
+    b->nombre = QStringLiteral("Carnes");
+    b->modelo = QStringLiteral("0");
+    b->tipo = QStringLiteral("1");
+    b->conexion = QStringLiteral("127.0.0.8");
+    ListaBalanzas().push_back(std::move(b));
+    QString error;
+    EXPECT_TRUE(GuardarBalanzas(error));
+    return int(mrCancel);
+  });
+  ventana->btnBalanzasRed->click();
+  InstalarEjecutorModalBalanzas({});
+  EXPECT_TRUE(abierta);
+  ASSERT_EQ(ventana->CheckListBox1->count(), 3);
+  EXPECT_EQ(ventana->CheckListBox1->item(2)->text(), QStringLiteral("Carnes (127.0.0.8)"));
+  EXPECT_EQ(ventana->CheckListBox1->item(2)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(SincroBalanzasVentana, CancelarTerminaElTrabajoEntreProductosYQuitaSuPanel) {
