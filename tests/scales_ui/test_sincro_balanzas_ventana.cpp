@@ -223,6 +223,19 @@ TEST_F(SincroBalanzasVentana, UnaBalanzaDestildadaVuelveDestildadaAlReabrir) {
   EXPECT_TRUE(m_kretz->Mensajes.empty());
 }
 
+TEST_F(SincroBalanzasVentana, UnaMarcaQueNoSePuedeGuardarSeMuestraComoError) {
+  DosBalanzas();
+  Abrir();
+  // The file's place taken by a folder: the save cannot replace it.
+  ASSERT_TRUE(QFile::remove(ArchivoBalanzas()));
+  ASSERT_TRUE(QDir().mkpath(ArchivoBalanzas()));
+  ventana->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+  ASSERT_EQ(m_kretz->Mensajes.size(), 1u);
+  EXPECT_EQ(m_kretz->Mensajes[0].Titulo, QStringLiteral("Error"));
+  EXPECT_TRUE(m_kretz->Mensajes[0].Texto.startsWith(QStringLiteral("No se pudo guardar la lista de balanzas.")));
+  EXPECT_FALSE(ListaBalanzas()[0]->checked);  // the list keeps what the operator chose
+}
+
 TEST_F(SincroBalanzasVentana, LaListaDeBalanzasAbreDesdeLaVentanaYLaRefresca) {
   DosBalanzas();
   Abrir();
