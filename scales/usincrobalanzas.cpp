@@ -29,7 +29,7 @@ constexpr int kTramoLectura = 50;
 constexpr int kBalanzaKretzTCP = 20;
 constexpr int kBalanzaKretzSerie = 1;
 
-// The commands of the Kretz links, after the letter and the scale number: the part 1 constants
+// The commands of the Kretz links, after the letter and the scale number: the shared constants
 // carry the serial scale number "01" in front.
 QString SinNumero(const char* Comando) { return QLatin1String(Comando).mid(2); }
 

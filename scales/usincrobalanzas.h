@@ -21,7 +21,7 @@ class TPuertoSerie;
 class IPanelSincroBalanzas {
 public:
   virtual ~IPanelSincroBalanzas() = default;
-  // The progress bar at 0 with its maximum (step 1).
+  // The progress bar at 0 with its maximum, moving one unit at a time.
   virtual void IniciarProgreso(int Maximo) = 0;
   // One step, never past the maximum.
   virtual void AvanzarProgreso() = 0;
