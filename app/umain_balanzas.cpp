@@ -8,10 +8,10 @@
 #include <QLabel>
 
 void InstalarVentanasBalanzas() {
-  // Each scale window installs its factory here as it is built:
-  // - the several-scale sync window, which the product list's "Multiples Balanzas" opens;
-  // - the scale set-up assistant ("TfrmWizBalanzas");
-  // - the weighing counter ("TfrmBalanzaUI").
+  // Each scale window's installer is called here as the window is built (the sync window comes
+  // with InstalarBalanzas, beside the product list's scale hooks):
+  // - InstalarAsistenteBalanzas(): the scale set-up assistant, "TfrmWizBalanzas";
+  // - InstalarBalanzaUI(): the weighing counter, "TfrmBalanzaUI", its reading on LeerPesoEnBalanza.
 }
 
 void TfrmMain::CrearBalanzas() {
