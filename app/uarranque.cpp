@@ -246,6 +246,7 @@ void InstalarGanchosPrograma() {
   InstalarVentanasPedidos();
   InstalarVentanasCatalogo();
   InstalarBalanzas();
+  InstalarVentanasBalanzas();
   InstalarVentanaCobrar();
   // The payment providers' wait windows, which the payment window opens through the modal runner.
   InstalarVentanasPagos(&EjecutarModal);

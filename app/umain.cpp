@@ -654,7 +654,7 @@ void TfrmMain::CrearPiezas() {
   // the screen; the order store over both; the right-hand panels, which take the screen's
   // promotions into their tab; the kitchen orders over the charge and the counter; the current
   // table over the orders, the charge, the panels and the screen; the printing over the charge;
-  // the sales tab in the panels, over the printing and the charge.
+  // the sales tab in the panels, over the printing and the charge; the serial scale on the counter.
   CrearServicios();
   CrearReloj();
   CrearVenta();
@@ -670,6 +670,7 @@ void TfrmMain::CrearPiezas() {
   CrearCaja();
   InstalarMovimientosCaja(*this);
   CrearCatalogo();
+  CrearBalanzas();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

@@ -221,6 +221,9 @@ public:
   // read of it, installed while it lives and taken out when it closes.
   void CrearCatalogo();
   void QuitarCatalogo();
+  // The label scales' side of the window (app/umain_balanzas.cpp): the counter's serial scale,
+  // its progress in lblInfo.
+  void CrearBalanzas();
 
   // --- Controls ---
   TMostrovaHeader* MostrovaLiteHeaderMain = nullptr;
@@ -543,5 +546,7 @@ void InstalarVentanasCaja();
 // The catalogue's windows as the start-up installs them: their modal runner, the program's
 // EjecutarModal (app/umain_catalogo.cpp).
 void InstalarVentanasCatalogo();
+// The scale windows' factories as the start-up installs them (app/umain_balanzas.cpp).
+void InstalarVentanasBalanzas();
 // The screen's width for the settings store (the left panel's default), from the start-up on.
 void InstalarAnchoPantallaConfiguracion();

@@ -19,6 +19,18 @@ using namespace calculo_renglon;
 
 namespace {
 const QString kTextoDelivery = QStringLiteral("Solo se puede editar el Delivery cuando el estado es \"En Preparación\".");
+
+// The add from the field's Enter, the list and a product button: these are the screen's own handlers
+// and nothing above them catches, so a refusal on the way (a scale that cannot be read) is told here and
+// the product is not added.
+void AgregarOAvisar(TMostradorVenta& Mostrador) {
+  try {
+    (void)Mostrador.AgregarProducto(true);
+  } catch (const std::exception& e) {
+    EscribirLog(QStringLiteral("AgregarProducto: ") + MensajeDe(e));
+    MensajeModal(QStringLiteral("Mostrova"), MensajeDe(e), TTipoMensaje::Error);
+  }
+}
 }  // namespace
 
 bool TMostradorVenta::DeliveryNoEditable() {
@@ -58,7 +70,7 @@ QString TMostradorVenta::edtProductoKeyDown(const QString& T) {
       if (Ganchos.actRubroExecute) Ganchos.actRubroExecute();
       else EscribirLog(QStringLiteral("actRubroExecute: la venta por rubro no está disponible"));
     } else {
-      (void)AgregarProducto(true);
+      AgregarOAvisar(*this);
     }
     Venta.CantidadAAgregar = Currency(1);
     Vista().TextoProducto(QString());
@@ -123,7 +135,7 @@ void TMostradorVenta::ProductosGridAceptar() {
     else EscribirLog(QStringLiteral("CreaMovStockItem: el movimiento de stock no está disponible"));
     return;
   }
-  (void)AgregarProducto(true);
+  AgregarOAvisar(*this);
   Vista().TextoProducto(QString());
   Vista().EnfocarBuscador();
 }
@@ -179,7 +191,7 @@ void TMostradorVenta::ClickBtnPRD(const TPanelItem& Sender, const QString& T) {
   } else {
     Venta.CantidadAAgregar = ok ? Currency::DesdeDouble(leido) : Currency(1);
   }
-  (void)AgregarProducto(true);
+  AgregarOAvisar(*this);
   Vista().TextoProducto(QString());
   Vista().EnfocarBuscador();
 }

@@ -1,0 +1,27 @@
+// The main window's side of the label scales: the scale windows' factories as the start-up
+// installs them, and the sale counter's serial scale.
+
+#include "app/umain.h"
+#include "sale/umostradorventa.h"
+#include "sync/ubalanzaserial.h"
+
+#include <QLabel>
+
+void InstalarVentanasBalanzas() {
+  // Each scale window's installer is called here as the window is built (the sync window comes
+  // with InstalarBalanzas, beside the product list's scale hooks):
+  // - InstalarAsistenteBalanzas(): the scale set-up assistant, "TfrmWizBalanzas";
+  // - InstalarBalanzaUI(): the weighing counter, "TfrmBalanzaUI", its reading on LeerPesoEnBalanza.
+}
+
+void TfrmMain::CrearBalanzas() {
+  // A weighed product added at the counter reads the serial scale. The reading blocks this thread
+  // for up to a few seconds: each progress text is painted at once, without processing events, so
+  // that no timer or key runs inside it.
+  Mostrador->Ganchos.LeerPesoBalanzaSerial = [this](const std::function<void(const QString&)>& Progreso) {
+    return LeerPesoEnBalanza([this, &Progreso](const QString& Texto) {
+      if (Progreso) Progreso(Texto);
+      if (lblInfo) lblInfo->repaint();
+    });
+  };
+}
