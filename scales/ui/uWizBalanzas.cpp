@@ -1,6 +1,7 @@
 #include "scales/ui/uWizBalanzas.h"
 
 #include "data/ganchos.h"
+#include "dialogs/ucontrolesdialogo.h"
 #include "data/globales_utilidades.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
@@ -116,8 +117,8 @@ TfrmWizBalanzas::TfrmWizBalanzas(QWidget* parent) : TfrmBase(parent) {
 
   Header = Nombrado(new TMostrovaLiteFormHeader(this), "Header");
   Header->AsignarTexto(QStringLiteral("Asistente de Balanzas"));
-  auto* filaHeader = new QHBoxLayout(Header);
-  filaHeader->setContentsMargins(8, 4, 8, 4);
+  // The header's row holds its title; back goes before it, the manual at its end.
+  QBoxLayout* filaHeader = FilaEncabezado(Header);
   btnPopup = Nombrado(new TThemeButton(Header), "btnPopup");
   btnPopup->setFixedSize(40, 40);
   btnPopup->setText(QString::fromUtf8("←"));
@@ -128,8 +129,7 @@ TfrmWizBalanzas::TfrmWizBalanzas(QWidget* parent) : TfrmBase(parent) {
   btnPopup1->setText(QStringLiteral("?"));
   btnPopup1->setToolTip(QStringLiteral("Manual"));
   btnPopup1->AsignarFondoSVG(ObtenerTema().SVGFondoPrimario());
-  filaHeader->addWidget(btnPopup);
-  filaHeader->addStretch(1);
+  filaHeader->insertWidget(0, btnPopup);
   filaHeader->addWidget(btnPopup1);
 
   pcPasos = Nombrado(new QStackedWidget(this), "pcPasos");

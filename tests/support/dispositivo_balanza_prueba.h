@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,9 +33,16 @@ public:
   // A line sent every few milliseconds whatever comes (a scale in continuous mode).
   void Continuo(const QByteArray& Linea) { m_continuo = Linea; }
 
-  // Serves the pseudo-terminal's master side (kept open by its owner).
+  // Serves the pseudo-terminal's master side (kept open by its owner). The line is raw from the
+  // start: what the scale sends before the port under test opens (and sets the line raw itself)
+  // must not pass the terminal's CR-to-NL translation.
   void AtenderPty(int Maestro) {
     m_fd = Maestro;
+    termios t{};
+    if (::tcgetattr(Maestro, &t) == 0) {
+      ::cfmakeraw(&t);
+      ::tcsetattr(Maestro, TCSANOW, &t);
+    }
     m_hilo = std::thread([this] { Bucle(false); });
   }
   // Listens on Direccion (127.0.0.x) at Puerto (0: a free one); the port, 0 when it failed.
