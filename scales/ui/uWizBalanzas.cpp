@@ -145,12 +145,12 @@ TfrmWizBalanzas::TfrmWizBalanzas(QWidget* parent) : TfrmBase(parent) {
   tsLAN = pagina("tsLAN");
   tsManual = pagina("tsManual");
 
-  // Step 1: the model cards.
+  // The first page: the model cards.
   sbBalanzas = Nombrado(new QScrollArea(tsPaso1), "sbBalanzas");
   sbBalanzas->setWidgetResizable(true);
   (new QVBoxLayout(tsPaso1))->addWidget(sbBalanzas);
 
-  // Step 2: the use.
+  // The second page: what the scale is for.
   btnLineaDeCajas = Boton(tsPaso2, "btnLineaDeCajas", QString::fromUtf8("Para Línea de Cajas"));
   btnEnviarPLUs = Boton(tsPaso2, "btnEnviarPLUs", QStringLiteral("Para enviar PLUs"));
   {
@@ -167,7 +167,7 @@ TfrmWizBalanzas::TfrmWizBalanzas(QWidget* parent) : TfrmBase(parent) {
     v->addStretch(1);
   }
 
-  // Step 3: the connection kind.
+  // The third page: the connection kind.
   imgCOM = Nombrado(new TImagenAsistente(tsPaso3), "imgCOM");
   imgCOM->AsignarRecurso(QStringLiteral("IMGUSBCOM"));
   imgLAN = Nombrado(new TImagenAsistente(tsPaso3), "imgLAN");

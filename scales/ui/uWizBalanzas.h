@@ -95,7 +95,7 @@ public:
   // One card per model in sbBalanzas, from the top in table order.
   void CrearTarjetasModelos();
   void SeleccionarModelo(int Posicion);
-  // The page shown, and the back button enabled on every page but step 1.
+  // The page shown, and the back button enabled on every page but the model cards.
   void MostrarPagina(QWidget* Pagina);
   QWidget* PaginaActual() const;
 

@@ -178,7 +178,7 @@ TEST_F(AsistenteBalanzasVentana, AtrasYManualDesdeCadaPagina) {
     Clic(w->btnPopup);
     EXPECT_EQ(w->PaginaActual(), c.Atras);
   }
-  // Step 1 stays where it is.
+  // The model cards stay where they are.
   w->MostrarPagina(w->tsPaso1);
   EXPECT_FALSE(w->btnPopup->isEnabled());
   w->btnPopupClick();
