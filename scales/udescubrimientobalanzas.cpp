@@ -153,7 +153,7 @@ void TRegMonitorThread::run() {
     QStringList ahora;
     try {
       ahora = DispositivosDe(PuertosSerieEquipo());
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       continue;  // the list could not be read this time: the next poll tries again
     }
     if (ahora == m_ultimos) continue;
