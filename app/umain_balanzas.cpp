@@ -3,15 +3,14 @@
 
 #include "app/umain.h"
 #include "sale/umostradorventa.h"
+#include "scales/ui/uinstalar_asistente_balanzas.h"
 #include "sync/ubalanzaserial.h"
 
 #include <QLabel>
 
 void InstalarVentanasBalanzas() {
-  // Each scale window's installer is called here as the window is built (the sync window comes
-  // with InstalarBalanzas, beside the product list's scale hooks):
-  // - InstalarAsistenteBalanzas(): the scale set-up assistant, "TfrmWizBalanzas";
-  // - InstalarBalanzaUI(): the weighing counter, "TfrmBalanzaUI", its reading on LeerPesoEnBalanza.
+  // The sync window comes with InstalarBalanzas, beside the product list's scale hooks.
+  InstalarAsistenteBalanzas();
 }
 
 void TfrmMain::CrearBalanzas() {
