@@ -187,6 +187,9 @@ TEST_F(BalanzaUI, LasLecturasImprimenUnaEtiquetaPorPesada) {
   ASSERT_EQ(hechos.size(), 2);
   EXPECT_TRUE(impresora->Contenido(hechos[1]).contains(CodificarCodigoPesable(producto, Currency::DesdeBruto(6000)).toLatin1()));
 
+  // The screenshot: the weighed cheese with its code.
+  EXPECT_TRUE(GuardarCaptura(ventana->grab().toImage(), QStringLiteral("balanza")));
+
   // Above the limit reads 0 and arms again; -1 changes nothing.
   Leer({120});
   EXPECT_EQ(ventana->lblPeso->text(), "0");
@@ -204,8 +207,6 @@ TEST_F(BalanzaUI, LasLecturasImprimenUnaEtiquetaPorPesada) {
   EXPECT_EQ(impresora->Trabajos().size(), 2);
   EXPECT_TRUE(mensajes.empty());
 
-  QImage captura = ventana->grab().toImage();
-  EXPECT_TRUE(GuardarCaptura(captura, QStringLiteral("balanza")));
 }
 
 TEST_F(BalanzaUI, LaImpresionManual) {
@@ -280,4 +281,31 @@ TEST_F(BalanzaUI, ElPanelGuardaSuDisposicion) {
   std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmBalanzaUI")));
   ASSERT_NE(qobject_cast<TfrmBalanzaUI*>(w.get()), nullptr);
   EXPECT_EQ(w->size(), QSize(952, 554));
+}
+
+TEST_F(BalanzaUI, LosBotonesDelPanel) {
+  QString id;
+  for (productos.First(); !productos.Eof(); productos.Next())
+    if (productos.FieldByName(QStringLiteral("sNombre")).AsString() == kQueso)
+      id = productos.FieldByName(QStringLiteral("id")).AsString();
+  ASSERT_FALSE(id.isEmpty());
+  Abrir();
+  TPanelPersonalizable* p = ventana->PanelPersonalizable1;
+  QWidget* atras =
+      p->AgregarBoton(p->AreaBotones(), QString::fromUtf8("<- Atrás"), 0, id, 0, 0, 100, 60, 0xFFE0B0, 0, QString(), 0, false);
+  ventana->PanelPersonalizable1ClickButtonProducto(atras);
+  EXPECT_EQ(ventana->lblProducto->text(), QStringLiteral("(NO HAY PRODUCTO SELECCIONADO)"));
+  EXPECT_TRUE(ventana->IdProducto.isEmpty());
+
+  // The panel shows the price as an amount, and the weight shown is recalculated.
+  Tecla(QStringLiteral("2"));
+  QWidget* queso = p->AgregarBoton(p->AreaBotones(), QStringLiteral("QUESO"), 0, id, 110, 0, 100, 60, 0xFFE0B0, 0,
+                                   QString(), 0, false);
+  ventana->PanelPersonalizable1ClickButtonProducto(queso);
+  EXPECT_EQ(ventana->IdProducto, id);
+  EXPECT_EQ(ventana->lblProducto->text(), kQueso);
+  EXPECT_EQ(ventana->lblPrecio->text(), FormatearImporte(ventana->PrecioProducto));
+  EXPECT_EQ(ventana->lblTotal->text(), FormatearImporte(2 * ventana->PrecioProducto));
+  EXPECT_TRUE(ventana->lblInfo->text().startsWith(QStringLiteral("Codigo: 20")));
+  EXPECT_TRUE(ventana->btnImprimirBarCode->hasFocus());
 }
