@@ -3,6 +3,7 @@
 
 #include "app/umain.h"
 #include "sale/umostradorventa.h"
+#include "scales/ui/uBalanzaUI.h"
 #include "scales/ui/uinstalar_asistente_balanzas.h"
 #include "sync/ubalanzaserial.h"
 
@@ -11,6 +12,9 @@
 void InstalarVentanasBalanzas() {
   // The sync window comes with InstalarBalanzas, beside the product list's scale hooks.
   InstalarAsistenteBalanzas();
+  // The weighing counter reads the same serial scale as the sale screen.
+  InstalarBalanzaUI();
+  InstalarLecturaPesoBalanzaUI([](const std::function<void(const QString&)>& Progreso) { return LeerPesoEnBalanza(Progreso); });
 }
 
 void TfrmMain::CrearBalanzas() {

@@ -3,6 +3,7 @@
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_paneles.h"
 #include "app/umain_venta.h"
 #include "catalog/ui/uInventario.h"
 #include "catalog/ui/uListPrecios.h"
@@ -55,6 +56,11 @@ public:
   void EjecutarSincronizacion() override {
     if (!m_v || !m_v->Comandos || !m_v->Comandos->EjecutarManejador(QStringLiteral("actConfigSincronizar")))
       TVentanaPrincipalCatalogo::EjecutarSincronizacion();
+  }
+  std::vector<TPanelItem*> FiltrarProductosPorFamilia(const QString& Familia) override {
+    if (!m_v || !m_v->Paneles) return TVentanaPrincipalCatalogo::FiltrarProductosPorFamilia(Familia);
+    m_v->Paneles->FiltrarProductosPorFamilia(Familia);
+    return m_v->Paneles->ProductosFiltrados;
   }
   // The serial scanner is not part of this window yet: the interface's own members log.
 

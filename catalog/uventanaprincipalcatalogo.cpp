@@ -51,3 +51,7 @@ bool HayVentanaPrincipalCatalogo() {
   std::lock_guard<std::mutex> l(Cerrojo());
   return static_cast<bool>(Instalada());
 }
+std::vector<TPanelItem*> TVentanaPrincipalCatalogo::FiltrarProductosPorFamilia(const QString& /*Familia*/) {
+  NoDisponible("FiltrarProductosPorFamilia");
+  return {};
+}

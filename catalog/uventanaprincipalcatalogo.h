@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class TMemTable;
+class TPanelItem;
 
 class TVentanaPrincipalCatalogo {
 public:
@@ -30,6 +32,10 @@ public:
   // typing into Edit.
   virtual void DetenerScanner();
   virtual void IniciarScanner(QWidget* Edit);
+  // The main window's panel entries of a family ("FAVORITOS" and "TODAS" as the main panel reads
+  // them), owned by the main window and valid until its next filtering; none while nothing is
+  // installed.
+  virtual std::vector<TPanelItem*> FiltrarProductosPorFamilia(const QString& Familia);
 };
 
 // Installs the main window's side (nullptr: the window closed).

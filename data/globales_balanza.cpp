@@ -104,6 +104,49 @@ void DecodificarCodigoPesable(const QString& codigo, QString& codigoProducto, Cu
   }
 }
 
+QString CompletarIzquierda(const QString& texto, int n, QChar relleno) {
+  if (n <= 0) return QString();
+  return (QString(n, relleno) + texto).right(n);
+}
+
+QString CodificarCodigoPesable(const QString& codigoProducto, Currency valor) {
+  if (CodeBarFormato < 1 || CodeBarFormato > 6)
+    throw Excepcion(QString::fromUtf8("El formato del código de barras de balanza debe ser de 1 a 6."));
+  const TFormatoEtiqueta& f = kFormatos[CodeBarFormato - 1];
+  // The decoder finds the fields at fixed positions, so the prefix must fill exactly what
+  // stands before the product field.
+  if (CodeBarIncio.size() != f.inicioProducto - 1)
+    throw Excepcion(QString::fromUtf8("El prefijo del código de barras de balanza (%1) debe tener %2 dígito(s) "
+                                      "con el formato %3.")
+                        .arg(CodeBarIncio)
+                        .arg(f.inicioProducto - 1)
+                        .arg(CodeBarFormato));
+  const QString producto = codigoProducto.trimmed();
+  if (producto.size() > f.largoProducto)
+    throw Excepcion(
+        QString::fromUtf8("El codigo del producto es tiene más longitud, del que puede colocarse en el EAN13"));
+
+  // The value field as the decoder reads it: an amount keeps CodeBarDecimales decimals at its
+  // end, a weight always three (the grams).
+  const int largoValor = kFinValor - f.inicioValor + 1;
+  const int decimales = CodeBarContiene == 0 ? qBound(0, CodeBarDecimales, qMin(4, largoValor)) : 3;
+  const int largoEntero = CodeBarContiene == 0 ? largoValor - decimales : kInicioGramos - f.inicioValor;
+  // Truncated towards zero in the money type, so 1.15 keeps its cent.
+  const qint64 escalaDecimales = Potencia10(decimales);
+  const qint64 bruto = valor.Bruto();
+  const qint64 entero = bruto / Currency::kEscala;
+  const qint64 fraccion = (bruto % Currency::kEscala) / (Currency::kEscala / escalaDecimales);
+  const QString textoEntero = QString::number(entero);
+  if (bruto < 0 || textoEntero.size() > largoEntero || (largoEntero == 0 && entero != 0))
+    throw Excepcion(
+        QString::fromUtf8("La cantidad/precio del producto tiene más longitud, del que puede colocarse en el EAN13"));
+
+  const QString doce = CodeBarIncio + CompletarIzquierda(producto, f.largoProducto, QLatin1Char('0')) +
+                       CompletarIzquierda(textoEntero, largoEntero, QLatin1Char('0')) +
+                       CompletarIzquierda(QString::number(fraccion), decimales, QLatin1Char('0'));
+  return doce + CalcularDigitoEAN(doce);
+}
+
 // --- Sale lines -------------------------------------------------------------------------------
 
 double CalcularNetoRenglon(double cantidad, double precioUnitario, double impuestoFijoUnitario, double porcentajeIVA,

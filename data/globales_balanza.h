@@ -26,6 +26,19 @@ extern bool bUsarPrecioNeto;         // the company keeps prices without taxes
 // Never raises: a digit group that is not a number counts as 0.
 void DecodificarCodigoPesable(const QString& codigo, QString& codigoProducto, Currency& cantidad, Currency& importe);
 
+// The scale label a counter prints: CodeBarIncio, the product code padded with zeros to the
+// layout's product field, the value (an amount when CodeBarContiene is 0, else a weight) in the
+// layout's value field as DecodificarCodigoPesable reads it, truncated to the decimals it keeps,
+// and the EAN check digit. The code scans back as the product and value it was made from.
+// Raises Excepcion with "El codigo del producto es tiene más longitud, del que puede colocarse
+// en el EAN13" for a product code longer than its field, "La cantidad/precio del producto tiene
+// más longitud, del que puede colocarse en el EAN13" for a value that does not fit (or is
+// negative), and its own message for a prefix that does not fill the positions before the
+// product field or a layout outside 1 to 6: such a code could not be read back.
+QString CodificarCodigoPesable(const QString& codigoProducto, Currency valor);
+// The fill character repeated N times followed by the text, cut to its last N characters.
+QString CompletarIzquierda(const QString& texto, int n, QChar relleno);
+
 // --- Sale lines -------------------------------------------------------------------------------
 
 // The net amount of a line: quantity x unit price when prices are kept without taxes, else the

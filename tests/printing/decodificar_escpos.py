@@ -112,6 +112,20 @@ def decodificar(datos):
                     raise Falla("bad ITF barcode at %d" % i)
                 itf.append(digitos)
                 i = fin + 3
+            elif c == 0x6B and datos[i + 2] == 2:
+                # EAN-13 in the form ended by NUL: 12 digits, or 13 with a right check digit.
+                fin = datos.index(0, i + 3)
+                digitos = datos[i + 3:fin].decode("ascii")
+                if not digitos.isdigit() or len(digitos) not in (12, 13):
+                    raise Falla("bad EAN-13 barcode %r at %d" % (digitos, i))
+                suma = sum(int(d) * (3 if k % 2 else 1) for k, d in enumerate(digitos[:12]))
+                control = str((10 - suma % 10) % 10)
+                if len(digitos) == 13 and digitos[12] != control:
+                    raise Falla("EAN-13 %s with a wrong check digit at %d" % (digitos, i))
+                barras.append(("EAN13", digitos[:12] + control))
+                i = fin + 1
+                if datos[i:i + 2] == b"\r\n":
+                    i += 2
             elif c == 0x6B and datos[i + 2] == 6:
                 # CODABAR in the form ended by NUL; a line end after it closes the barcode's line.
                 fin = datos.index(0, i + 3)
@@ -146,6 +160,14 @@ def autoprueba():
     lineas, _, _, _, barras = decodificar(b"\x1dH\x02\x1dhP\x1dk\x06A123-4B\x00\r\nPAN\r\n\x1dVB\r\n")
     if barras != [("CODABAR", "A123-4B")] or lineas != [("L--", "PAN"), ("CUT", "")]:
         fallas.append("CODABAR label read as %r %r" % (lineas, barras))
+    _, _, _, _, barras = decodificar(b"\x1dk\x02590123412345\x00\r\n")
+    if barras != [("EAN13", "5901234123457")]:
+        fallas.append("EAN-13 read as %r" % (barras,))
+    try:
+        decodificar(b"\x1dk\x025901234123458\x00\r\n")
+        fallas.append("an EAN-13 with a wrong check digit was read")
+    except Falla:
+        pass
     for malo in (b"\x1dk\x06AB C\x00\r\n", b"\x1dk\x06\x00\r\n", b"\x1dk\x06123"):
         try:
             decodificar(malo)
