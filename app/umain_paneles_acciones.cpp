@@ -213,24 +213,9 @@ void TPanelesPrincipal::PanelPersonalizable1ClickDataButton(QWidget* Sender) {
   }
   auto* boton = qobject_cast<TBotonPanel*>(Sender);
   if (!boton) return;
-  TfrmEditarBotonPanelPersonalizable w(Marco.Ventana);
-  AplicarTemaFormulario(&w, true);
-  w.Boton = boton;
-  w.ListaAcciones = PanelPersonalizable1->ActionList;
-  w.PestaniaActual = PanelPersonalizable1->PestaniaActual();
-  EjecutarModal(w);
-  PanelPersonalizable1->ActualizarColoresBotones();
+  EditarBotonPanel(*PanelPersonalizable1, boton, Marco.Ventana);
 }
 
 void TPanelesPrincipal::PanelPersonalizable1EditTabs(QTabBar* Sender) {
-  TfrmEditarTabsPanelInteligente w(Marco.Ventana);
-  AplicarTemaFormulario(&w, true);
-  w.Tabs = Sender;
-  EjecutarModal(w);
-  PanelPersonalizable1->SeleccionarPestania(PanelPersonalizable1->PestaniaActual());
-  try {
-    PanelPersonalizable1->GuardarConfiguracion();
-  } catch (const std::exception& e) {
-    MensajeModal(QStringLiteral("Error"), QString::fromUtf8(e.what()), TTipoMensaje::Error);
-  }
+  EditarPestaniasPanel(*PanelPersonalizable1, Sender, Marco.Ventana);
 }

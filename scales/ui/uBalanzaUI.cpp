@@ -476,29 +476,12 @@ void TfrmBalanzaUI::PanelPersonalizable1ClickButtonFamilia(QWidget* Sender) {
 
 void TfrmBalanzaUI::PanelPersonalizable1ClickDataButton(QWidget* Sender) {
   auto* boton = qobject_cast<TBotonPanel*>(Sender);
-  if (boton) {
-    TfrmEditarBotonPanelPersonalizable w(this);
-    AplicarTemaFormulario(&w, true);
-    w.Boton = boton;
-    w.ListaAcciones = PanelPersonalizable1->ActionList;
-    w.PestaniaActual = PanelPersonalizable1->PestaniaActual();
-    EjecutarModal(w);
-    PanelPersonalizable1->ActualizarColoresBotones();
-  }
+  if (boton) EditarBotonPanel(*PanelPersonalizable1, boton, this);
   EnfocarImprimir();
 }
 
 void TfrmBalanzaUI::PanelPersonalizable1EditTabs(QTabBar* Sender) {
-  TfrmEditarTabsPanelInteligente w(this);
-  AplicarTemaFormulario(&w, true);
-  w.Tabs = Sender;
-  EjecutarModal(w);
-  PanelPersonalizable1->SeleccionarPestania(PanelPersonalizable1->PestaniaActual());
-  try {
-    PanelPersonalizable1->GuardarConfiguracion();
-  } catch (const std::exception& e) {
-    MensajeModal(QStringLiteral("Error"), QString::fromUtf8(e.what()), TTipoMensaje::Error);
-  }
+  EditarPestaniasPanel(*PanelPersonalizable1, Sender, this);
 }
 
 void TfrmBalanzaUI::edtProductoChange() {

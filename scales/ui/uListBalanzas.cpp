@@ -100,12 +100,14 @@ void TfrmListBalanzas::HabilitarBotones() {
   btnEliminar->setEnabled(hay);
 }
 
-void TfrmListBalanzas::Guardar() {
+void GuardarBalanzasInformando() {
   QString error;
   if (!GuardarBalanzas(error))
     Informar(QStringLiteral("Error"), QStringLiteral("No se pudo guardar la lista de balanzas.\r\n") + error,
              TTipoDialogo::Error);
 }
+
+void TfrmListBalanzas::Guardar() { GuardarBalanzasInformando(); }
 
 void TfrmListBalanzas::btnAgregarClick() {
   TfrmNuevaBalanza ventana(this);

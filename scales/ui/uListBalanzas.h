@@ -42,3 +42,6 @@ private:
 
 // Shows the list window modally over Padre (the product list's "Agregar Balanza de Red").
 void AbrirListaBalanzas(QWidget* Padre);
+// Writes the scale list to its file; a write that fails is shown in an "Error" box and the list
+// stays in memory as it is.
+void GuardarBalanzasInformando();

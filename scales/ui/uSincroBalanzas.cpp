@@ -197,10 +197,7 @@ void TfrmSincroBalanzas::CheckListBox1ClickCheck() {
   TListaBalanzas& lista = ListaBalanzas();
   for (int i = 0; i < CheckListBox1->count() && i < int(lista.size()); ++i)
     if (lista[size_t(i)]) lista[size_t(i)]->checked = CheckListBox1->item(i)->checkState() == Qt::Checked;
-  QString error;
-  if (!GuardarBalanzas(error))
-    Informar(QStringLiteral("Error"), QStringLiteral("No se pudo guardar la lista de balanzas.\r\n") + error,
-             TTipoDialogo::Error);
+  GuardarBalanzasInformando();
 }
 
 void TfrmSincroBalanzas::btnBalanzasRedClick() {

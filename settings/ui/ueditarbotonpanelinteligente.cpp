@@ -1,11 +1,13 @@
 #include "settings/ui/ueditarbotonpanelinteligente.h"
 
+#include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/PanelPersonalizable.h"
 #include "kit/ThemeButton.h"
 #include "kit/ulistaacciones.h"
 #include "kit/umessagedlg.h"
+#include "kit/uventanas.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -289,4 +291,14 @@ void TfrmEditarBotonPanelPersonalizable::FormClose(int Resultado) {
     a->setText(Boton->text());
     a->setData(tipo);
   }
+}
+
+void EditarBotonPanel(TPanelPersonalizable& Panel, TBotonPanel* Boton, QWidget* Padre) {
+  TfrmEditarBotonPanelPersonalizable w(Padre);
+  AplicarTemaFormulario(&w, true);
+  w.Boton = Boton;
+  w.ListaAcciones = Panel.ActionList;
+  w.PestaniaActual = Panel.PestaniaActual();
+  EjecutarModal(w);
+  Panel.ActualizarColoresBotones();
 }

@@ -69,3 +69,8 @@ private:
   bool m_mostrado = false;
   bool m_llenando = false;
 };
+
+class TPanelPersonalizable;
+// Edits one button of a panel in this window, modal over Padre, then repaints the panel's button
+// colours.
+void EditarBotonPanel(TPanelPersonalizable& Panel, TBotonPanel* Boton, QWidget* Padre);

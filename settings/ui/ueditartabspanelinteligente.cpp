@@ -1,7 +1,11 @@
 #include "settings/ui/ueditartabspanelinteligente.h"
 
+#include "data/ganchos.h"
+#include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
+#include "kit/PanelPersonalizable.h"
 #include "kit/ThemeButton.h"
+#include "kit/uventanas.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -111,4 +115,17 @@ void TfrmEditarTabsPanelInteligente::btnAceptarClick() {
     Tabs->setCurrentIndex(qBound(0, actual, int(Tabs->count()) - 1));
   }
   done(mrOk);
+}
+
+void EditarPestaniasPanel(TPanelPersonalizable& Panel, QTabBar* Pestanias, QWidget* Padre) {
+  TfrmEditarTabsPanelInteligente w(Padre);
+  AplicarTemaFormulario(&w, true);
+  w.Tabs = Pestanias;
+  EjecutarModal(w);
+  Panel.SeleccionarPestania(Panel.PestaniaActual());
+  try {
+    Panel.GuardarConfiguracion();
+  } catch (const std::exception& e) {
+    MensajeModal(QStringLiteral("Error"), QString::fromUtf8(e.what()), TTipoMensaje::Error);
+  }
 }

@@ -47,3 +47,8 @@ private:
   bool m_mostrado = false;
   bool m_llenando = false;
 };
+
+class TPanelPersonalizable;
+// Edits the tabs of a panel in this window, modal over Padre, selects the current tab again and
+// saves the panel's layout; a layout that cannot be saved is shown in an "Error" box.
+void EditarPestaniasPanel(TPanelPersonalizable& Panel, QTabBar* Pestanias, QWidget* Padre);
