@@ -30,20 +30,6 @@ constexpr char16_t kCP850[128] = {
     0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
-QByteArray ACP850(const QString& Texto) {
-  static const QHash<char16_t, char> inverso = [] {
-    QHash<char16_t, char> h;
-    for (int i = 0; i < 128; ++i) h.insert(kCP850[i], char(0x80 + i));
-    return h;
-  }();
-  QByteArray b;
-  b.reserve(Texto.size());
-  for (const QChar c : Texto) {
-    if (c.unicode() < 0x80) b += char(c.unicode());
-    else b += inverso.value(c.unicode(), '?');
-  }
-  return b;
-}
 
 // --- Filling a template --------------------------------------------------------------------------
 
@@ -70,7 +56,7 @@ struct TEstadoZPL {
 QByteArray CodificarZPL(const QString& Texto, int CI) {
   if (CI == 28) return Texto.toUtf8();
   if (CI == 27) return TextoAWindows1252(Texto);
-  return ACP850(Texto);
+  return TextoACP850(Texto);
 }
 
 // The data text of a ZPL field: control characters (and DEL) dropped; with ^FH the command
@@ -331,6 +317,21 @@ QStringList LineasNombre(const QString& Nombre, int Ancho, int Cuantas) {
 }
 
 }  // namespace
+
+QByteArray TextoACP850(const QString& Texto) {
+  static const QHash<char16_t, char> inverso = [] {
+    QHash<char16_t, char> h;
+    for (int i = 0; i < 128; ++i) h.insert(kCP850[i], char(0x80 + i));
+    return h;
+  }();
+  QByteArray b;
+  b.reserve(Texto.size());
+  for (const QChar c : Texto) {
+    if (c.unicode() < 0x80) b += char(c.unicode());
+    else b += inverso.value(c.unicode(), '?');
+  }
+  return b;
+}
 
 QString TextoSeguroZPL(const QString& Texto, bool ConFH) { return SeguroZPL(Texto, ConFH ? '\\' : 0, false); }
 

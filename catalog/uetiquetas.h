@@ -28,6 +28,10 @@ class TDataSet;
 
 // --- Safe texts in the printer languages -------------------------------------------------------
 
+// The text in code page 850, the set of a ZPL label that chose no other: a character outside it is
+// "?".
+QByteArray TextoACP850(const QString& Texto);
+
 // TextoSeguroTSPL (printing/utextotspl.h): a TSPL quoted string's content, '"' written as \["],
 // control characters dropped. The sale document on TSPL printers uses the same routine.
 // A ZPL field's data. In a field opened with ^FH\ (ConFH) '^', '~' and '\' are written as \5E, \7E

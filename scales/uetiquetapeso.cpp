@@ -38,25 +38,11 @@ TLenguaje LenguajeDe(const QString& Formato, const QByteArray& Plantilla) {
   return TLenguaje::EscPos;
 }
 
-// The Spanish letters and signs in code page 850, the printers' set for a ZPL label that chose
-// none; anything else outside ASCII is "?".
-QByteArray ACP850(const QString& Texto) {
-  static const QHash<char16_t, char> tabla = {
-      {u'á', char(0xA0)}, {u'é', char(0x82)}, {u'í', char(0xA1)}, {u'ó', char(0xA2)}, {u'ú', char(0xA3)},
-      {u'Á', char(0xB5)}, {u'É', char(0x90)}, {u'Í', char(0xD6)}, {u'Ó', char(0xE0)}, {u'Ú', char(0xE9)},
-      {u'ñ', char(0xA4)}, {u'Ñ', char(0xA5)}, {u'ü', char(0x81)}, {u'Ü', char(0x9A)}, {u'¿', char(0xA8)},
-      {u'¡', char(0xAD)}, {u'°', char(0xF8)}, {u'º', char(0xA7)}, {u'ª', char(0xA6)}, {u'€', '?'},
-  };
-  QByteArray b;
-  for (const QChar c : Texto) b += c.unicode() < 0x80 ? char(c.unicode()) : tabla.value(c.unicode(), '?');
-  return b;
-}
-
 QByteArray Valor(const QString& Texto, TLenguaje Lenguaje, const QByteArray& Plantilla) {
   switch (Lenguaje) {
     case TLenguaje::ZPL: {
       const QString t = TextoSeguroZPL(Texto, false);
-      return Plantilla.contains("^CI28") ? t.toUtf8() : ACP850(t);
+      return Plantilla.contains("^CI28") ? t.toUtf8() : TextoACP850(t);
     }
     case TLenguaje::TSPL: return TextoSeguroTSPL(Texto).toUtf8();
     case TLenguaje::EscPos: break;
