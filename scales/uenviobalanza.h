@@ -4,14 +4,35 @@
 // main thread over the list's filtered rows, lets pending messages run between products and shows
 // its own result to the operator through the message seam.
 
+#include "catalog/ubalanzaslistado.h"
 #include "scales/utransportebalanza.h"
 
 #include <QByteArray>
 #include <QString>
 
-class IVentanaEnvioBalanza;
 class TClienteTCP;
 class TPuertoSerie;
+
+// The page as a route leaves it whatever happened: the rows' display resumed when the route
+// suspended it, and the button enabled again.
+class TFinEnvioBalanza {
+public:
+  explicit TFinEnvioBalanza(IVentanaEnvioBalanza& Ventana) : m_ventana(Ventana) {}
+  ~TFinEnvioBalanza() {
+    if (m_vistaSuspendida) m_ventana.ReanudarVista();
+    m_ventana.HabilitarBotonActualizar(true);
+  }
+  TFinEnvioBalanza(const TFinEnvioBalanza&) = delete;
+  TFinEnvioBalanza& operator=(const TFinEnvioBalanza&) = delete;
+  void SuspenderVista() {
+    m_ventana.SuspenderVista();
+    m_vistaSuspendida = true;
+  }
+
+private:
+  IVentanaEnvioBalanza& m_ventana;
+  bool m_vistaSuspendida = false;
+};
 
 // The handler of actActualizarBalanza.
 void actActualizarBalanzaExecute(IVentanaEnvioBalanza& Ventana, const TTiemposBalanza& Tiempos = {});

@@ -267,16 +267,6 @@ private:
 
 // --- The run ------------------------------------------------------------------------------------
 
-// What the end of a run restores whatever happened: the rows' display (when this run suspended
-// it) and the button.
-struct TFinEnvioKretz {
-  IVentanaEnvioBalanza& Ventana;
-  bool VistaSuspendida = false;
-  ~TFinEnvioKretz() {
-    if (VistaSuspendida) Ventana.ReanudarVista();
-    Ventana.HabilitarBotonActualizar(true);
-  }
-};
 
 bool Preguntar(const QString& Titulo, const QString& Texto, TTipoMensaje Tipo) {
   return MensajeModal(Titulo, Texto, Tipo, TJuegoBotones::SiNo) == TBoton::Si;
@@ -284,7 +274,7 @@ bool Preguntar(const QString& Titulo, const QString& Texto, TTipoMensaje Tipo) {
 
 class TEnvioKretz {
 public:
-  TEnvioKretz(IVentanaEnvioBalanza& Ventana, TLineaKretz& Linea, TFinEnvioKretz& Fin, int Modelo, bool EsTCP, int Total)
+  TEnvioKretz(IVentanaEnvioBalanza& Ventana, TLineaKretz& Linea, TFinEnvioBalanza& Fin, int Modelo, bool EsTCP, int Total)
       : m_ventana(Ventana), m_linea(Linea), m_fin(Fin), m_modelo(Modelo), m_tcp(EsTCP), m_total(Total),
         m_letra(QLatin1String(ModeloKretz(Modelo).Letra)) {}
 
@@ -318,8 +308,7 @@ public:
     }
     if (enviar) {
       r = Comando(QLatin1String(kKretzDepartamento));
-      m_ventana.SuspenderVista();
-      m_fin.VistaSuspendida = true;
+      m_fin.SuspenderVista();
       TMemTable& filas = m_ventana.FilasProductos();
       for (filas.First(); !filas.Eof(); filas.Next()) {
         TProductoKretz p;
@@ -408,7 +397,7 @@ private:
 
   IVentanaEnvioBalanza& m_ventana;
   TLineaKretz& m_linea;
-  TFinEnvioKretz& m_fin;
+  TFinEnvioBalanza& m_fin;
   int m_modelo;
   bool m_tcp;
   int m_total;
@@ -427,7 +416,7 @@ void ActualizarBalanzaKretzSerial(IVentanaEnvioBalanza& Ventana, const QString& 
   const int total = ContarRegistros(Ventana.FilasProductos());
   Ventana.IniciarProgreso(total);
   Ventana.HabilitarBotonActualizar(false);
-  TFinEnvioKretz fin{Ventana};
+  TFinEnvioBalanza fin(Ventana);
   // No handler here: a port that cannot be opened reaches the dispatcher, which shows it.
   TLineaSerieKretz linea(Conexion, ModeloBalanzaPorNumero(m.Modelo).Velocidad, Tiempos);
   TEnvioKretz(Ventana, linea, fin, modelo, false, total).Correr();
@@ -439,7 +428,7 @@ void ActualizarBalanzaKretzTCP(IVentanaEnvioBalanza& Ventana, const QString& Con
   const int total = ContarRegistros(Ventana.FilasProductos());
   Ventana.IniciarProgreso(total);
   Ventana.HabilitarBotonActualizar(false);
-  TFinEnvioKretz fin{Ventana};
+  TFinEnvioBalanza fin(Ventana);
   try {
     TLineaTCPKretz linea(Conexion, Tiempos);
     if (!linea.Conectar()) {

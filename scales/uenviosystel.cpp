@@ -131,32 +131,13 @@ private:
 
 bool Acepta(const QByteArray& Respuesta) { return Respuesta.toUpper().contains("ACK"); }
 
-// Whatever ends the run, the page comes back usable.
-class TRestaurarPagina {
-public:
-  explicit TRestaurarPagina(IVentanaEnvioBalanza& Ventana) : m_ventana(Ventana) {}
-  ~TRestaurarPagina() {
-    if (m_vistaSuspendida) m_ventana.ReanudarVista();
-    m_ventana.HabilitarBotonActualizar(true);
-  }
-  TRestaurarPagina(const TRestaurarPagina&) = delete;
-  TRestaurarPagina& operator=(const TRestaurarPagina&) = delete;
-  void SuspenderVista() {
-    m_ventana.SuspenderVista();
-    m_vistaSuspendida = true;
-  }
-
-private:
-  IVentanaEnvioBalanza& m_ventana;
-  bool m_vistaSuspendida = false;
-};
 
 class TEnvioSystel {
 public:
   TEnvioSystel(IVentanaEnvioBalanza& Ventana, TCanalSystel& Canal) : m_ventana(Ventana), m_canal(Canal) {}
 
   void Ejecutar() {
-    TRestaurarPagina restaurar(m_ventana);
+    TFinEnvioBalanza restaurar(m_ventana);
     try {
       Correr(restaurar);
     } catch (const std::exception& e) {
@@ -171,7 +152,7 @@ private:
     return m_canal.Respuesta();
   }
 
-  void Correr(TRestaurarPagina& Restaurar) {
+  void Correr(TFinEnvioBalanza& Restaurar) {
     TMemTable& filas = m_ventana.FilasProductos();
     const int cantidad = filas.RecordCount();
     m_ventana.IniciarProgreso(cantidad);

@@ -17,19 +17,10 @@ namespace {
 const QString kLetraReportTV = QStringLiteral("D");
 const QString kFinLinea = QStringLiteral("\r\n");
 
-// The rows' display (when the run suspended it) and the button, restored whatever happened.
-struct TFinReportTV {
-  IVentanaEnvioBalanza& Ventana;
-  bool VistaSuspendida = false;
-  ~TFinReportTV() {
-    if (VistaSuspendida) Ventana.ReanudarVista();
-    Ventana.HabilitarBotonActualizar(true);
-  }
-};
 
 class TEnvioReportTV {
 public:
-  TEnvioReportTV(IVentanaEnvioBalanza& Ventana, TFinReportTV& Fin, const QString& Conexion,
+  TEnvioReportTV(IVentanaEnvioBalanza& Ventana, TFinEnvioBalanza& Fin, const QString& Conexion,
                  const TTiemposBalanza& Tiempos, int Total)
       : m_ventana(Ventana), m_fin(Fin), m_conexion(Conexion), m_tiempos(Tiempos), m_total(Total) {}
 
@@ -58,8 +49,7 @@ public:
       r = Comando(QLatin1String(kKretzDepartamento) + QString(8, QLatin1Char(' ')));
       r = Comando(QLatin1String(kReportTVAjuste04));
       r = Comando(QLatin1String(kReportTVAjuste05));
-      m_ventana.SuspenderVista();
-      m_fin.VistaSuspendida = true;
+      m_fin.SuspenderVista();
       TMemTable& filas = m_ventana.FilasProductos();
       for (filas.First(); !filas.Eof(); filas.Next()) {
         EnviarProducto(filas);
@@ -101,7 +91,7 @@ private:
   }
 
   IVentanaEnvioBalanza& m_ventana;
-  TFinReportTV& m_fin;
+  TFinEnvioBalanza& m_fin;
   QString m_conexion;
   TTiemposBalanza m_tiempos;
   int m_total;
@@ -116,7 +106,7 @@ void ActualizarReportTVKretzTCP(IVentanaEnvioBalanza& Ventana, const QString& Co
   const int total = ContarRegistros(Ventana.FilasProductos());
   Ventana.IniciarProgreso(total);
   Ventana.HabilitarBotonActualizar(false);
-  TFinReportTV fin{Ventana};
+  TFinEnvioBalanza fin(Ventana);
   try {
     TEnvioReportTV(Ventana, fin, Conexion, Tiempos, total).Correr();
   } catch (const std::exception& e) {
