@@ -5,11 +5,22 @@
 #include "tests/support/balanza_peso_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 
+#include "data/globales_balanza.h"
+#include "kit/uventanas.h"
 #include "sale/uRengVentas.h"
+#include "scales/uetiquetapeso.h"
+#include "scales/ui/uBalanzaUI.h"
 #include "settings/variables_configuracion.h"
+#include "tests/support/decodificador_zpl.h"
+#include "tests/support/impresoras_prueba.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -74,6 +85,93 @@ TEST_F(BalanzaSerialMain, SinBalanzaElQuesoNoSeAgregaYSeDiceElMotivo) {
   // A product sold by the unit does not ask the scale.
   Teclear("1");
   EXPECT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
+}
+
+// The weighing counter opened from the sales menu reads the same serial scale, prints the weight
+// label on its own on the chosen printer, and the sale screen reads the label's barcode back as
+// the cheese at the weight printed, without asking the scale again.
+class BalanzaEtiquetaMain : public BalanzaSerialMain {
+protected:
+  void SetUp() override {
+    InstalarVentanasBalanzas();
+    BalanzaSerialMain::SetUp();
+    if (HasFatalFailure()) return;
+    ajustes = {CodeBarIncio, CodeBarContiene, CodeBarFormato, CodeBarDecimales};
+    CodeBarIncio = QStringLiteral("20");
+    CodeBarContiene = 1;  // the label carries the weight
+    CodeBarFormato = 1;
+  }
+  void TearDown() override {
+    std::tie(CodeBarIncio, CodeBarContiene, CodeBarFormato, CodeBarDecimales) = ajustes;
+    BalanzaSerialMain::TearDown();
+    InstalarFabricaVentana(QStringLiteral("TfrmBalanzaUI"), {});
+    InstalarLecturaPesoBalanzaUI({});
+  }
+  std::tuple<QString, int, int, int> ajustes;
+};
+
+TEST_F(BalanzaEtiquetaMain, LaEtiquetaImpresaEnLaBalanzaSeVendeAlPesoQueLleva) {
+  std::unique_ptr<TImpresoraIPPPrueba> impresora;
+  try {
+    impresora = std::make_unique<TImpresoraIPPPrueba>(QStringLiteral("Etiquetas"));
+  } catch (const std::exception&) {
+    GTEST_SKIP() << "no IPP sample printer here";
+  }
+  TBalanzaPesoPrueba balanza(QByteArray(1, '\x05'));
+  balanza.Respuestas({ConSTX("00500\x03")});
+  ASSERT_TRUE(balanza.Iniciar());
+  PuertoSerialBalanza = balanza.Dispositivo();
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+
+  QStringList trabajos;
+  bool abierta = false;
+  InstalarEjecutorModal([&](QDialog& d) {
+    auto* w = qobject_cast<TfrmBalanzaUI*>(&d);
+    if (!w) return int(QDialog::Rejected);
+    abierta = true;
+    w->show();
+    QCoreApplication::processEvents();
+    // The cheese by its name and Enter, the ZPL label, the printer, then reading and the
+    // automatic label switched on, as the operator does before laying the cheese on the pan.
+    w->edtProducto->setFocus();
+    QTest::keyClicks(w->edtProducto, QStringLiteral("QUESO DE MAQUINA"));
+    QTest::keyClick(w->edtProducto, Qt::Key_Return);
+    EXPECT_EQ(w->lblProducto->text(), QStringLiteral("QUESO DE MAQUINA X KG"));
+    w->cbFormato->setCurrentText(FormatoEtiquetaZPL());
+    if (w->cbImpresoras->findText(impresora->Nombre()) < 0) w->cbImpresoras->addItem(impresora->Nombre());
+    w->cbImpresoras->setCurrentText(impresora->Nombre());
+    w->chkLeerAutoPrecio->click();
+    w->chkImprimirAuto->click();
+    // The window's own timer reads the scale; one label per weighing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !impresora->Trabajos().isEmpty(); }, 30000));
+    trabajos = impresora->EsperarTrabajos(1);
+    w->reject();
+    return w->result();
+  });
+  QAction* balanzaUI = ventana->Accion(QStringLiteral("MenuItem62"));
+  ASSERT_TRUE(balanzaUI && balanzaUI->isEnabled());
+  balanzaUI->trigger();
+  ASSERT_TRUE(abierta);
+  ASSERT_EQ(trabajos.size(), 1) << Textos().toStdString();
+  EXPECT_GE(balanza.Pedidos(), 1);
+
+  // The label as a printer reads it: its EAN-13 is what the cashier scans.
+  const TTrabajoZPL zpl = DecodificarZPL(impresora->Contenido(trabajos[0]));
+  ASSERT_TRUE(zpl.Valido()) << zpl.Error.toStdString();
+  ASSERT_EQ(zpl.ConCampos().size(), 1);
+  const QStringList barras = zpl.ConCampos()[0].Barras();
+  ASSERT_EQ(barras.size(), 1);
+  const QString codigo = barras[0];
+  EXPECT_TRUE(codigo.startsWith(QStringLiteral("20"))) << codigo.toStdString();
+
+  const int pedidos = balanza.Pedidos();
+  Teclear(codigo.toLatin1().constData());
+  ASSERT_EQ(ventana->Venta->Renglones().size(), 1u) << Textos().toStdString();
+  const TRengVentas* r = ventana->Venta->Renglones().front();
+  EXPECT_EQ(r->Nombre(), QStringLiteral("QUESO DE MAQUINA X KG"));
+  EXPECT_EQ(r->Quantity(), Currency::DesdeTexto("0.5").value());
+  EXPECT_EQ(balanza.Pedidos(), pedidos);
 }
 
 }  // namespace
