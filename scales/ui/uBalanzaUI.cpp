@@ -13,7 +13,7 @@
 #include "kit/SmallControls.h"
 #include "kit/ulistaacciones.h"
 #include "kit/uventanas.h"
-#include "platform/uimpresoracups.h"
+#include "data/globales_utilidades.h"
 #include "scales/uetiquetapeso.h"
 #include "settings/ui/ueditarbotonpanelinteligente.h"
 #include "settings/ui/ueditartabspanelinteligente.h"
@@ -244,7 +244,8 @@ TfrmBalanzaUI::TfrmBalanzaUI(QWidget* parent) : TfrmBase(parent) {
     lblInfo->setText(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
   }
 
-  cbImpresoras->addItems(ImpresorasRegistradas());
+  // The computer's queues and the printers registered by their IPP address.
+  cbImpresoras->addItems(ImpresorasSistema());
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(750);

@@ -6,6 +6,7 @@
 #include "tests/support/main_demo_prueba.h"
 
 #include "data/globales_balanza.h"
+#include "data/globales_utilidades.h"
 #include "kit/uventanas.h"
 #include "sale/uRengVentas.h"
 #include "scales/uetiquetapeso.h"
@@ -106,6 +107,7 @@ protected:
     BalanzaSerialMain::TearDown();
     InstalarFabricaVentana(QStringLiteral("TfrmBalanzaUI"), {});
     InstalarLecturaPesoBalanzaUI({});
+    InstalarGanchoImpresorasSistema({});
   }
   std::tuple<QString, int, int, int> ajustes;
 };
@@ -124,6 +126,7 @@ TEST_F(BalanzaEtiquetaMain, LaEtiquetaImpresaEnLaBalanzaSeVendeAlPesoQueLleva) {
   ventana->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
 
+  InstalarGanchoImpresorasSistema([] { return QStringList{QStringLiteral("Caja")}; });
   QStringList trabajos;
   bool abierta = false;
   InstalarEjecutorModal([&](QDialog& d) {
@@ -139,7 +142,9 @@ TEST_F(BalanzaEtiquetaMain, LaEtiquetaImpresaEnLaBalanzaSeVendeAlPesoQueLleva) {
     QTest::keyClick(w->edtProducto, Qt::Key_Return);
     EXPECT_EQ(w->lblProducto->text(), QStringLiteral("QUESO DE MAQUINA X KG"));
     w->cbFormato->setCurrentText(FormatoEtiquetaZPL());
-    if (w->cbImpresoras->findText(impresora->Nombre()) < 0) w->cbImpresoras->addItem(impresora->Nombre());
+    // The list offers the computer's queues and the printer registered by its address.
+    EXPECT_GE(w->cbImpresoras->findText(QStringLiteral("Caja")), 0);
+    EXPECT_GE(w->cbImpresoras->findText(impresora->Nombre()), 0);
     w->cbImpresoras->setCurrentText(impresora->Nombre());
     w->chkLeerAutoPrecio->click();
     w->chkImprimirAuto->click();
