@@ -22,6 +22,12 @@ QListWidget* ListaMesas(QWidget* Padre, const char* Nombre) {
   auto* l = Nombrado(new QListWidget(Padre), Nombre);
   l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   l->setMinimumSize(150, 260);
+  // Table numbers picked by touch as often as by mouse: rows large enough for a finger.
+  QFont letra = l->font();
+  if (letra.pointSizeF() > 0) letra.setPointSizeF(letra.pointSizeF() * 1.5);
+  else if (letra.pixelSize() > 0) letra.setPixelSize(letra.pixelSize() * 3 / 2);
+  l->setFont(letra);
+  l->setSpacing(2);
   return l;
 }
 
