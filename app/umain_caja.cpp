@@ -67,6 +67,7 @@ public:
     QWidget* dueno = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_v.data();
     return MostrarHistorialStock(IdProducto, Codigo, Nombre, Stock, dueno);
   }
+  bool AsignarMesas() override { return m_v && AbrirAsignarMesas(m_v.data()); }
   TfrmCobrar* FormCobrar() override {
     if (!m_v) return nullptr;
     for (const TDialogoPrincipal& d : m_v->Dialogos)

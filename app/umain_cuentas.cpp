@@ -13,10 +13,17 @@
 #include "app/ucomandos.h"
 #include "app/umain.h"
 #include "kit/uventanas.h"
+#include "data/ganchos.h"
 #include "data/globales.h"
+#include "data/globales_balanza.h"
+#include "orders/uasignacionmesas.h"
+#include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -61,6 +68,27 @@ void InstalarVentanasCuentas() {
   });
   InstalarFabricaVentana(QStringLiteral("TfrmListVendedores"), [](QWidget* Padre) { return new TfrmListVendedores(Padre); });
   InstalarMostrarReciboReporte([](TReporte& Reporte, const QString& Impresora) { VistaPreviaReporte(Reporte, nullptr, Impresora); });
+}
+
+bool AbrirAsignarMesas(QWidget* Padre) {
+  if (!HayFabricaVentana(QStringLiteral("TfrmAsignarMesas"))) return false;
+  // The window reads the file when it is created; a file it cannot read is told here, before
+  // anything shows, and stays as it is.
+  try {
+    TAsignacionMesas prueba;
+    prueba.Cargar(ArchivoAsignarMesas());
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("Asignar Mesas: ") + MensajeDe(e));
+    MensajeModal(QStringLiteral("Error"), MensajeDe(e), TTipoMensaje::Error);
+    return false;
+  }
+  // Over the window that asks for it (the sellers list), as its own modal window.
+  QWidget* dueno = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Padre;
+  std::unique_ptr<QWidget> w(CrearVentana(QStringLiteral("TfrmAsignarMesas"), dueno));
+  auto* d = qobject_cast<QDialog*>(w.get());
+  if (!d) return false;
+  (void)EjecutarModal(*d);
+  return true;
 }
 
 void InstalarComandosCuentas(TfrmMain& Ventana) {

@@ -152,6 +152,8 @@ std::vector<TFilaCopiaConfig> ConstruirTabla() {
       M("chkSoloMesas", &HacerPedidosEnLANSoloMesas),
       M("chkPedidosEnLANManual", &PedidosEnLANManual),
       T("edtPedidosEnLAN", &IPMostrova),
+      T("edtServicioLANId", &ServicioLANId),
+      T("edtServicioLANCodigo", &ServicioLANCodigo),
       M("chkImprimirTiqueDeCambio", &ImprimirTiqueDeCambio),
       M("chkPreguntarCantidadAImprimirTiqueDeCambio", &PreguntarCantidadAImprimirTiqueDeCambio),
       M("chkMostrarMensajeDeProductoNoEncontrado", &MostrarMensajeDeProductoNoEncontrado),

@@ -7,6 +7,7 @@
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -180,10 +181,20 @@ void AplicarReglaPointPlus(const TValoresConfig& v) {
 
 // --- The save --------------------------------------------------------------------------------
 
+bool CodigoLANValido(const QString& Codigo) {
+  static const QRegularExpression cuatro(QStringLiteral("^[0-9]{4}$"));
+  return Codigo.isEmpty() || cuatro.match(Codigo).hasMatch();
+}
+
 TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& v) {
   // A table range must run from low to high.
   if (v.Marca(QStringLiteral("chkRangoDeMesas")) && v.Valor(QStringLiteral("seRangoDesde")) > v.Valor(QStringLiteral("seRangoHasta"))) {
     Mensaje(QStringLiteral("Información"), QStringLiteral("Rango de mesas no válido."), TTipoMensaje::Informacion);
+    return TResultadoGrabarConfig::FinTemprano;
+  }
+  // The LAN code is four digits or none: a shorter one would never match the master's.
+  if (!CodigoLANValido(v.Texto(QStringLiteral("edtServicioLANCodigo")))) {
+    Mensaje(QStringLiteral("Información"), QString::fromUtf8("El código LAN debe tener 4 dígitos."), TTipoMensaje::Informacion);
     return TResultadoGrabarConfig::FinTemprano;
   }
   // The chosen point of sale must be active.

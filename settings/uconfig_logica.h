@@ -67,6 +67,8 @@ enum class TResultadoGrabarConfig {
 // Configuracion update and the Point Plus rule at their places, inside one error trap. Every
 // message goes through the modal seam.
 TResultadoGrabarConfig GrabarConfiguracion(const TValoresConfig& Valores);
+// The LAN code the save accepts: empty (no pair) or exactly four digits.
+bool CodigoLANValido(const QString& Codigo);
 
 // The weighed-product format rule: the start and sum codes saved for a format.
 struct TCodigosPesables {

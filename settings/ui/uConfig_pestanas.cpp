@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -170,6 +171,12 @@ void TfrmConfig::ConstruirServicios() {
   Casilla(QStringLiteral("chkPedidosEnLANManual"), QStringLiteral("Especificar IP/Host manualmente"));
   Edit(QStringLiteral("edtPedidosEnLAN"), QStringLiteral("IP/Host"));
   Casilla(QStringLiteral("chkSoloMesas"), QStringLiteral("Solo Mesas"));
+  // The pair the master and every terminal type alike; the master takes LAN orders only with it.
+  auto* lanId = Edit(QStringLiteral("edtServicioLANId"), QStringLiteral("Identidad LAN"));
+  lanId->Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-z]{0,11}")), lanId->Edit));
+  auto* lanCodigo = Edit(QStringLiteral("edtServicioLANCodigo"), QString::fromUtf8("Código LAN"));
+  lanCodigo->Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), lanCodigo->Edit));
+  lanCodigo->Edit->setEchoMode(QLineEdit::Password);
 
   c.Poner(Grupo(contenido, QStringLiteral("gbOtros8"), QStringLiteral("Limpiar Almacenamiento al iniciar App")));
   Casilla(QStringLiteral("chkLimpiarPedidosAlIniciar"), QStringLiteral("Limpiar pedidos/mesas de más de "));

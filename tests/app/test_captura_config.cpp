@@ -1,7 +1,8 @@
 // Renders the settings window on the logged-in demo account, opened through the main window's
 // options command, to build/capturas/: each of its five tabs (config_general.png,
 // config_impresoras.png, config_servicios.png, config_integraciones.png, config_asistentes.png)
-// and the network printer list (impresoras_red.png), each name with the run's locale before
+// the "Pedidos en LAN" group with the LAN pair (config_pedidos_lan.png) and the network printer
+// list (impresoras_red.png), each name with the run's locale before
 // ".png" (tests/support/capturas_prueba.h); every picture's widgets are checked as well.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -71,6 +73,20 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
         EXPECT_TRUE(pestanas[i]->isVisible()) << nombres[i];
         if (GuardarCaptura(*c, nombres[i])) capturas << nombres[i];
       }
+      // The "Pedidos en LAN" group scrolled into view on its tab, with the LAN pair's two edits.
+      c->pgOpciones->setCurrentWidget(c->tsServicios);
+      QCoreApplication::processEvents();
+      QWidget* lan = c->findChild<QWidget*>(QStringLiteral("gbOtros6"));
+      QScrollArea* scroll = nullptr;
+      for (QWidget* p = lan; p && !scroll; p = p->parentWidget()) scroll = qobject_cast<QScrollArea*>(p);
+      EXPECT_NE(scroll, nullptr);
+      if (scroll) scroll->ensureWidgetVisible(lan);
+      QCoreApplication::processEvents();
+      for (const char* nombre : {"edtServicioLANId", "edtServicioLANCodigo"}) {
+        QWidget* e = c->findChild<QWidget*>(QLatin1String(nombre));
+        EXPECT_TRUE(e && lan->isAncestorOf(e) && !e->visibleRegion().isEmpty()) << nombre;
+      }
+      if (GuardarCaptura(*c, "config_pedidos_lan")) capturas << "config_pedidos_lan";
       c->pgOpciones->setCurrentWidget(c->tsImpresion);
       c->btnImpresorasRedClick();
       return int(mrCancel);
@@ -89,6 +105,6 @@ TEST_F(CapturaConfig, PestanasEImpresorasDeRedEnPNG) {
   });
   v.Accion(QStringLiteral("actConfigOpciones"))->trigger();
   EXPECT_EQ(capturas, (QStringList{"config_general", "config_impresoras", "config_servicios", "config_integraciones",
-                                   "config_asistentes", "impresoras_red"}));
+                                   "config_asistentes", "config_pedidos_lan", "impresoras_red"}));
   v.FormClose();
 }

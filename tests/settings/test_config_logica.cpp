@@ -121,6 +121,37 @@ TEST_F(GrabarConfig, RangoDeMesasInvertidoNoCambiaNada) {
   EXPECT_EQ(RangoDeMesasDesde, 10);
 }
 
+// The LAN code saves with four digits or none; anything else stops the save before the copy,
+// so the pair in force stays as it was.
+TEST_F(GrabarConfig, CodigoLANDeCuatroDigitosONinguno) {
+  const struct {
+    const char* Codigo;
+    bool Graba;
+  } casos[] = {{"", true}, {"1234", true}, {"0007", true}, {"1", false}, {"12", false},
+               {"123", false}, {"12345", false}, {"12a4", false}, {" 123", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    ServicioLANId = QStringLiteral("kiosqueraml");
+    ServicioLANCodigo = QStringLiteral("9135");
+    Modal.Limpiar();
+    TValoresConfig v = Base();
+    v.Textos[QStringLiteral("edtServicioLANId")] = QStringLiteral("cajados");
+    v.Textos[QStringLiteral("edtServicioLANCodigo")] = QString::fromLatin1(c.Codigo);
+    const TResultadoGrabarConfig r = GrabarConfiguracion(v);
+    if (c.Graba) {
+      EXPECT_EQ(r, TResultadoGrabarConfig::Ok);
+      EXPECT_TRUE(Modal.Mensajes.empty());
+      EXPECT_EQ(ServicioLANId, QStringLiteral("cajados"));
+      EXPECT_EQ(ServicioLANCodigo, QString::fromLatin1(c.Codigo));
+    } else {
+      EXPECT_EQ(r, TResultadoGrabarConfig::FinTemprano);
+      EXPECT_EQ(Modal.TextosMostrados(), QStringList{QString::fromUtf8("El código LAN debe tener 4 dígitos.")});
+      EXPECT_EQ(ServicioLANId, QStringLiteral("kiosqueraml"));
+      EXPECT_EQ(ServicioLANCodigo, QStringLiteral("9135"));
+    }
+  }
+}
+
 TEST_F(GrabarConfig, PuntoDeVentaInactivoNoSeGraba) {
   TValoresConfig v = Base();
   v.Textos[QStringLiteral("cbPuntosVenta")] = QStringLiteral("2");

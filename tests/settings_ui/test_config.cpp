@@ -9,7 +9,9 @@
 #include "kit/uonboarding.h"
 #include "data/globales.h"
 #include "data/globales_balanza.h"
+#include "data/globales_cifrado.h"
 #include "platform/excepcion.h"
+#include "platform/json.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/uproveedorespago.h"
 #include "tests/support/config_prueba.h"
@@ -116,6 +118,8 @@ bool FijarValorDistinto(TfrmConfig& w, const TFilaCopiaConfig& f) {
       if (auto* l = qobject_cast<QComboBox*>(c)) {
         if (l->count() < 2) return false;
         *std::get<QString*>(f.Ajuste) = l->itemText(l->count() - 1);
+      } else if (f.Control == QLatin1String("edtServicioLANCodigo")) {
+        *std::get<QString*>(f.Ajuste) = QStringLiteral("4321");  // the save takes four digits or none
       } else {
         *std::get<QString*>(f.Ajuste) = QStringLiteral("valor de ") + f.Control;
       }
@@ -382,6 +386,84 @@ TEST_F(ConfigVentana, GuardarEscribeElArchivoAlInstanteYReabrirMuestraLoGrabado)
   auto x = Abrir();
   EXPECT_EQ(C<QCheckBox>(*x, "chkUsarSonidos")->isChecked(), nuevo);
   EXPECT_EQ(C<TMostrovaLiteMaterialEdit>(*x, "edtEncabezado1")->Edit->text(), QStringLiteral("IIBB 123"));
+}
+
+// The LAN pair in "Pedidos en LAN": both edits show the settings and take only what the pair can
+// be; a code of one to three digits stops the save before anything is copied; a saved code
+// reaches config.json only in its protected form, and opening again shows it.
+TEST_F(ConfigVentana, ParLANSeEditaYElCodigoNoQuedaEnClaro) {
+  ServicioLANId = QStringLiteral("kiosqueraml");
+  ServicioLANCodigo = QStringLiteral("9135");
+  auto w = Abrir();
+  auto* id = C<TMostrovaLiteMaterialEdit>(*w, "edtServicioLANId");
+  auto* codigo = C<TMostrovaLiteMaterialEdit>(*w, "edtServicioLANCodigo");
+  ASSERT_TRUE(id && codigo);
+  QWidget* grupo = w->findChild<QWidget*>(QStringLiteral("gbOtros6"));
+  ASSERT_NE(grupo, nullptr);
+  EXPECT_TRUE(grupo->isAncestorOf(id) && grupo->isAncestorOf(codigo));
+  EXPECT_EQ(id->Texto(), QStringLiteral("Identidad LAN"));
+  EXPECT_EQ(codigo->Texto(), QString::fromUtf8("Código LAN"));
+  EXPECT_EQ(id->Edit->text(), QStringLiteral("kiosqueraml"));
+  EXPECT_EQ(codigo->Edit->text(), QStringLiteral("9135"));
+  EXPECT_EQ(codigo->Edit->echoMode(), QLineEdit::Password);
+
+  // What typing leaves: lower-case letters, 11 at most; digits, 4 at most.
+  struct {
+    TMostrovaLiteMaterialEdit* Edit;
+    const char* Tecleado;
+    const char* Queda;
+  } const tecleos[] = {{id, "Caja dos-2 abcdefghij", "ajadosabcde"}, {codigo, "12a3-456", "1234"}};
+  for (const auto& t : tecleos) {
+    SCOPED_TRACE(t.Tecleado);
+    t.Edit->Edit->clear();
+    QTest::keyClicks(t.Edit->Edit, QString::fromLatin1(t.Tecleado));
+    EXPECT_EQ(t.Edit->Edit->text(), QString::fromLatin1(t.Queda));
+  }
+
+  // "12" stops the save: the message, nothing copied, no file.
+  id->Edit->setText(QStringLiteral("terminaldos"));
+  codigo->Edit->setText(QStringLiteral("12"));
+  QTest::mouseClick(w->Footer->Guardar, Qt::LeftButton);
+  EXPECT_NE(w->result(), mrOk);
+  ASSERT_EQ(Modal.Mensajes.size(), 1u);
+  EXPECT_EQ(Modal.Mensajes[0].Texto, QString::fromUtf8("El código LAN debe tener 4 dígitos."));
+  EXPECT_EQ(ServicioLANCodigo, QStringLiteral("9135"));
+  EXPECT_EQ(ServicioLANId, QStringLiteral("kiosqueraml"));
+  EXPECT_FALSE(QFile::exists(ArchivoConfiguracionPrincipal()));
+
+  Modal.Mensajes.clear();
+  codigo->Edit->setText(QStringLiteral("4321"));
+  QTest::mouseClick(w->Footer->Guardar, Qt::LeftButton);
+  ASSERT_EQ(w->result(), mrOk);
+  EXPECT_TRUE(Modal.Mensajes.empty());
+  EXPECT_EQ(ServicioLANId, QStringLiteral("terminaldos"));
+  EXPECT_EQ(ServicioLANCodigo, QStringLiteral("4321"));
+  QFile f(ArchivoConfiguracionPrincipal());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_FALSE(bytes.contains("\"4321\"")) << bytes.toStdString();
+  TJsonDocumento doc;
+  ASSERT_TRUE(JsonParsear(bytes, doc));
+  QStringList guardados, identidades;
+  for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+    if (!m->value.IsObject()) continue;
+    if (JsonMiembro(m->value, "ServicioLANCodigo")) guardados << JsonTexto(m->value, QStringLiteral("ServicioLANCodigo"));
+    if (JsonMiembro(m->value, "ServicioLANId")) identidades << JsonTexto(m->value, QStringLiteral("ServicioLANId"));
+  }
+  // Each section that holds the pair holds the code protected.
+  EXPECT_FALSE(guardados.isEmpty());
+  for (const QString& g : guardados) EXPECT_EQ(g, EncriptarTexto(QStringLiteral("4321")));
+  EXPECT_EQ(identidades.size(), guardados.size());
+  for (const QString& i : identidades) EXPECT_EQ(i, QStringLiteral("terminaldos"));
+
+  // Open again: the pair as saved. An empty code (no pair) saves as well.
+  auto x = Abrir();
+  EXPECT_EQ(C<TMostrovaLiteMaterialEdit>(*x, "edtServicioLANId")->Edit->text(), QStringLiteral("terminaldos"));
+  EXPECT_EQ(C<TMostrovaLiteMaterialEdit>(*x, "edtServicioLANCodigo")->Edit->text(), QStringLiteral("4321"));
+  C<TMostrovaLiteMaterialEdit>(*x, "edtServicioLANCodigo")->Edit->clear();
+  x->actGrabar->trigger();
+  EXPECT_EQ(x->result(), mrOk);
+  EXPECT_TRUE(ServicioLANCodigo.isEmpty());
 }
 
 // A file that cannot be written (every attempt's temporary copy comes out damaged) is said, the

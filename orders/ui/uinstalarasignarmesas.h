@@ -1,0 +1,4 @@
+#pragma once
+// The table-assignment window's factory, "TfrmAsignarMesas"; installed once at start-up.
+
+void InstalarAsignarMesas();
