@@ -81,7 +81,7 @@ TListasEmparejamiento TEmparejamientoApp::Listas() const {
   const int cCodVendedor = m_vendedores.IndiceCampo(QStringLiteral("sCodVendedor"));
   const int cCodigo = m_vendedores.IndiceCampo(kCodigo);
   for (int f = 0; f < m_vendedores.RecordCount(); ++f) {
-    TItemVendedor item;
+    TItemEmparejamiento item;
     item.Texto = TextoEnFila(m_vendedores, f, cApellido) + QStringLiteral(", ") + TextoEnFila(m_vendedores, f, cNombre);
     item.Vendedor = TVendedor(TextoEnFila(m_vendedores, f, cId), TextoEnFila(m_vendedores, f, cCodigo),
                               TextoEnFila(m_vendedores, f, cCodVendedor));
@@ -129,7 +129,7 @@ TResultadoEmparejamiento TEmparejamientoApp::Atender(const QByteArray& Datagrama
   r.EsSolicitud = true;
   try {
     if (!s->idVendedor.isEmpty() && !s->Codigo.isEmpty()) {
-      for (const TItemVendedor& i : Listas().Emparejados)
+      for (const TItemEmparejamiento& i : Listas().Emparejados)
         if (i.Vendedor.Id == s->idVendedor && i.Vendedor.CodigoEmparejamiento == s->Codigo) {
           r.Respuesta = RespuestaEmparejamiento(s->idVendedor, s->sCodVendedor, s->Codigo);
           return r;
@@ -142,7 +142,7 @@ TResultadoEmparejamiento TEmparejamientoApp::Atender(const QByteArray& Datagrama
       return r;
     }
     std::optional<TVendedor> elegido;
-    for (const TItemVendedor& i : Listas().SinEmparejar)
+    for (const TItemEmparejamiento& i : Listas().SinEmparejar)
       if (i.Vendedor.Id == IdSeleccionado) elegido = i.Vendedor;
     if (!elegido) {
       r.Estado = QString::fromUtf8(kNoHayMeserosSinEmparejar);

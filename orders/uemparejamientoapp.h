@@ -29,15 +29,15 @@ struct TVendedor {
 };
 
 // An item of a list: sApellido + ", " + sNombre, and its waiter.
-struct TItemVendedor {
+struct TItemEmparejamiento {
   QString Texto;
   TVendedor Vendedor;
 };
 
 // The waiters without and with a pairing code, in the table's order.
 struct TListasEmparejamiento {
-  QList<TItemVendedor> SinEmparejar;
-  QList<TItemVendedor> Emparejados;
+  QList<TItemEmparejamiento> SinEmparejar;
+  QList<TItemEmparejamiento> Emparejados;
 };
 
 // A phone's request, its four members as sent.

@@ -182,8 +182,8 @@ void TfrmEmparejarAppMeseros::LlenarListas() {
   lbSinEmparejar->clear();
   lbEmparejados->clear();
   const TListasEmparejamiento l = m_emparejamiento.Listas();
-  auto llenar = [](QListWidget* Lista, const QList<TItemVendedor>& Items) {
-    for (const TItemVendedor& i : Items) {
+  auto llenar = [](QListWidget* Lista, const QList<TItemEmparejamiento>& Items) {
+    for (const TItemEmparejamiento& i : Items) {
       auto* item = new QListWidgetItem(i.Texto, Lista);
       item->setData(Qt::UserRole, QVariant::fromValue(i.Vendedor));
     }

@@ -89,7 +89,7 @@ TEST_F(EmparejamientoApp, ListasPorCodigoConSuVendedor) {
   EXPECT_EQ(l.SinEmparejar[0].Vendedor.CodVendedor, QStringLiteral("4"));
   EXPECT_TRUE(l.SinEmparejar[0].Vendedor.CodigoEmparejamiento.isEmpty());
   QStringList emparejados;
-  for (const TItemVendedor& i : l.Emparejados) emparejados << i.Texto + QLatin1Char('=') + i.Vendedor.CodigoEmparejamiento;
+  for (const TItemEmparejamiento& i : l.Emparejados) emparejados << i.Texto + QLatin1Char('=') + i.Vendedor.CodigoEmparejamiento;
   emparejados.sort();
   EXPECT_EQ(emparejados, (QStringList{QStringLiteral("GOMEZ, Vendedor=2222"), QStringLiteral("LOPEZ, Vendedor=3333"),
                                       QStringLiteral("PEREZ, Vendedor=1111")}));
