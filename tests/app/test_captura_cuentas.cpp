@@ -86,7 +86,7 @@ TEST_F(CapturaCuentas, VentanasDeCuentasEnPNG) {
       if (guardada) capturas << "lista_clientes";
     } else if (auto* l = qobject_cast<TfrmListVendedores*>(&d)) {
       const bool guardada = GuardarCaptura(*l, "vendedores", kTamano);
-      EXPECT_EQ(Filas(l->dbgVendedores), 3);  // PEREZ, GOMEZ and LOPEZ
+      EXPECT_EQ(Filas(l->dbgVendedores), 4);  // PEREZ, GOMEZ, LOPEZ and RUIZ
       if (guardada) capturas << "vendedores";
     } else if (auto* g = qobject_cast<TfrmGiftCards*>(&d)) {
       const bool guardada = GuardarCaptura(*g, "giftcards", kTamano);

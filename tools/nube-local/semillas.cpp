@@ -976,12 +976,20 @@ void DemoInventario(TBaseNube& bd) {
   }
 }
 
+// A waiter without a pairing code beside the seeded ones, so that the waiters' app pairing has
+// someone to pair.
+void DemoLAN(TBaseNube& bd) {
+  Fila(bd, "Vendedores", "RUIZ",
+       {{"scodvendedor", "4"}, {"sapellido", "RUIZ"}, {"snombre", "Vendedor"}, {"bcredito", "F"},
+        {"idsucursal", qint64(1)}});
+}
+
 void (*const kFuncionesDemo[])(TBaseNube&) = {Demo,        DemoCuentas,          DemoOpcionales,
                                               DemoPaneles, DemoClienteInscripto, DemoPagos,
                                               DemoMercadoPago, DemoQRBind,        DemoServicios,
                                               DemoVentas,  DemoCompras,          DemoStock,
                                               DemoCaja,    DemoCatalogo,         DemoEtiquetas,
-                                              DemoProveedores, DemoInventario};
+                                              DemoProveedores, DemoInventario,      DemoLAN};
 
 // The variant "demo-servicios": point of sale 1 serves price-checker terminals, so the program
 // listens on the price checkers' port (9101, every address) only on this seed, never on the plain
