@@ -4,6 +4,10 @@
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/maestro_lan_proceso.h"
 
+#include "app/umain_selectormesas.h"
+#include "kit/MesaButton.h"
+#include "orders/ui/uSeleccionaMesa.h"
+#include "orders/ui/uSeleccionaMesa_principal.h"
 #include "orders/umesa_actual.h"
 #include "orders/upedidos_venta.h"
 #include "platform/httpcliente.h"
@@ -16,6 +20,8 @@ namespace {
 class PedidosLANMain : public EntornoMainDemoConCobro {
 protected:
   void SetUp() override {
+    // The table picker, as the start-up installs it.
+    InstalarSelectorMesas();
     EntornoMainDemoConCobro::SetUp();
     if (HasFatalFailure()) return;
     mesasAntes = iCantidadDeMesas;
@@ -68,8 +74,15 @@ TEST_F(PedidosLANMain, UnaMesaTecleadaLlegaAlMaestroVuelveDeSuListaYCobradaSeLim
   EXPECT_FALSE(ventana->Venta->PedidoLANPendiente);
   EXPECT_TRUE(ventana->Mesas->UltimoEnvioLAN.isValid());
 
-  // The master's list brings the table back, and charged here it is cleared there.
+  // The master's list shows the table occupied in the picker, brings it back on a switch, and
+  // charged here it is cleared there.
+  TfrmSeleccionaMesa* picker = SelectorMesasDe(*ventana).Selector.data();
+  ASSERT_TRUE(picker);
+  EXPECT_FALSE(picker->EncontrarBotonMesa(3)->Ocupado());
   RecibirListaDelMaestro();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return picker->EncontrarBotonMesa(3)->Ocupado(); }, 5000));
+  EXPECT_FALSE(picker->EncontrarBotonMesa(4)->Ocupado());
   ventana->CambiarAMesa(3);
   ASSERT_EQ(ventana->Venta->Renglones().size(), 2u) << Textos().toStdString();
   ASSERT_TRUE(CobrarVentaEnEfectivo("100000")) << Textos().toStdString();
