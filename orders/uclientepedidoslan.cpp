@@ -19,6 +19,7 @@
 #include "printing/ucomprobanteescpos.h"
 #include "printing/ucomprobantetspl.h"
 #include "sale/uventaencurso.h"
+#include "settings/uconfig_logica.h"
 #include "settings/variables_configuracion.h"
 
 namespace {
@@ -298,9 +299,9 @@ void TClientePedidosLAN::LimpiarMesaEnLAN(int Mesa) {
   } catch (const std::exception& e) {
     const QString motivo = MensajeDe(e);
     EscribirLog(QStringLiteral("LimpiarMesaEnLAN: ") + motivo);
-    (void)MensajeModal(QString(), motivo, TTipoMensaje::Informacion, TJuegoBotones::Ok);
+    (void)MensajeModal(kTituloAplicacion, motivo, TTipoMensaje::Informacion, TJuegoBotones::Ok);
   } catch (...) {
-    (void)MensajeModal(QString(), QStringLiteral("Error desconocido al limpiar la mesa en LAN"), TTipoMensaje::Informacion,
-                       TJuegoBotones::Ok);
+    (void)MensajeModal(kTituloAplicacion, QStringLiteral("Error desconocido al limpiar la mesa en LAN"),
+                       TTipoMensaje::Informacion, TJuegoBotones::Ok);
   }
 }
