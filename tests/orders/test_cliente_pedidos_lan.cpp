@@ -87,6 +87,9 @@ protected:
   }
   // The master's open orders as the terminal reads them (the snapshot, asked with the pair).
   void RecibirLista() {
+    TPeticionHttp sinPar;
+    sinPar.Url = maestro->Url(QStringLiteral("/api/mesas-websocket"));
+    ASSERT_EQ(THttpCliente().Enviar(sinPar).Codigo, 401);
     TPeticionHttp p;
     p.Url = maestro->Url(QStringLiteral("/api/mesas-websocket?param_idvendedor=") + kId + QStringLiteral("&param_codigo=") +
                          kCodigo);
