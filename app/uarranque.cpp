@@ -175,6 +175,7 @@ void InstalarApp() {
   InstalarLimiteDescuentoVentanaPrincipal();
   InstalarVentanasPedidosBoard();
   InstalarVentanasDelivery();
+  InstalarVentanasLAN();
   InstalarVentanasImpresion();
   InstalarVentanasConsultaPrecios();
   InstalarVentanasListas();

@@ -66,6 +66,7 @@ class IVistaPedidos;
 struct TDriversFiscales;
 class TVentaEnCurso;
 struct TUltimaVentaComanda;
+class TClientePedidosLAN;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
@@ -346,6 +347,16 @@ public:
   double TotalDeLaVenta() const;
   QString NombreVendedorActual();
 
+  // --- The LAN client (app/umain_lan.cpp) ---
+  // The sale on screen sent to the LAN master: the table on screen or the counter sale, then the
+  // pending flag cleared and the send's time kept; each raises "Error al enviar el Pedido: " and
+  // the reason, and the sale then stays.
+  void EnviarPedidoALAN();
+  void EnviarMesaALAN(int Mesa);
+  void EnviarVentaMostradorALAN();
+  // The table cleared on the master after this terminal charged it; a failure is shown, never raised.
+  void LimpiarMesaEnLAN(int Mesa);
+
   // The LAN master's order list as the connector received it: kept as the orders' received list
   // (PedidosVenta), and the table picker's repaint queued when the point of sale has tables.
   void RecibirPedidosLAN(const QString& Texto);
@@ -530,6 +541,10 @@ private:
   void CrearMesas();
   void ConstruirBotonesMesa();
   int m_mesaElegida = 0;
+  // The one LAN order client, over the table routines (made on first use; shared, so that the
+  // window's other files need not know its type).
+  TClientePedidosLAN& ClienteLAN();
+  std::shared_ptr<TClientePedidosLAN> m_clienteLAN;
   void EnlazarReloj();
   QList<QPointer<QThread>> m_hilos;
   QList<std::function<void()>> m_detener;
@@ -546,6 +561,8 @@ void InstalarVentanasCaja();
 // The catalogue's windows as the start-up installs them: their modal runner, the program's
 // EjecutarModal (app/umain_catalogo.cpp).
 void InstalarVentanasCatalogo();
+// The windows of the LAN service, from the start-up (app/umain_lan.cpp).
+void InstalarVentanasLAN();
 // The scale windows' factories as the start-up installs them (app/umain_balanzas.cpp).
 void InstalarVentanasBalanzas();
 // The screen's width for the settings store (the left panel's default), from the start-up on.

@@ -42,6 +42,9 @@ void TfrmMain::CrearCobro() {
   };
   p.InicializarCliSiTefVentana = [this] { Servicios->InicializarCliSiTef(); };
   p.RelojDudoso = [this] { return Reloj->FechaSistemaIncorrecta; };
+  // A LAN client's charge sends the sale to the master, and clears there a table it charged.
+  p.EnviarPedidoLAN = [this] { EnviarPedidoALAN(); };
+  p.LimpiarMesaLAN = [this](int Mesa) { LimpiarMesaEnLAN(Mesa); };
   // Tables closing and reprints ask the same flag: nothing else runs beside a charge.
   Comandos->Ocupado = [this] { return Venta && Venta->ProcesoEnCurso; };
   Comandos->InstalarManejador(QStringLiteral("actMainGrabar"), [this] { actMainGrabarExecute(); });

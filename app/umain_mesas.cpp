@@ -94,6 +94,8 @@ struct TMarcoMesas {
   std::function<void(const QString& Impresora, int Mesa)> ReImprimirPorPOSTicket;
   std::function<void(const QString& Impresora, int Mesa)> ReImprimirPorPOSTicketMesa;
   std::function<void(int Mesa, const QString& idPedido)> ImprimirLineaPorPOSComanda;
+  std::function<void(const QString& Impresora)> ImprimirComandaVenta;
+  std::function<void()> EnviarPedidoALAN;
   std::function<void()> RepintarMesas;
   std::function<void(int Mesa)> RepintarMesa;
 };
@@ -200,6 +202,8 @@ public:
   void ReImprimirPorPOSTicket(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicket(Impresora, Mesa); }
   void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa) override { m_v.ReImprimirPorPOSTicketMesa(Impresora, Mesa); }
   void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido) override { m_v.ImprimirLineaPorPOSComanda(Mesa, idPedido); }
+  void ImprimirComandaVenta(const QString& Impresora) override { m_v.ImprimirComandaVenta(Impresora); }
+  void EnviarPedidoALAN() override { m_v.EnviarPedidoALAN(); }
 
   void RepintarMesas() override { m_v.RepintarMesas(); }
   void RepintarMesa(int Mesa) override { m_v.RepintarMesa(Mesa); }
@@ -301,6 +305,9 @@ void TfrmMain::CrearMesas() {
   marco.ImprimirLineaPorPOSComanda = [this](int Mesa, const QString& idPedido) {
     ImprimirLineaPorPOSComanda(Mesa, idPedido, false);
   };
+  // A counter order sent to the LAN master prints as the kitchen order of no document.
+  marco.ImprimirComandaVenta = [this](const QString& Impresora) { ImprimirPorPOSComanda(QString(), 0, false, Impresora); };
+  marco.EnviarPedidoALAN = [this] { EnviarPedidoALAN(); };
   marco.RepintarMesas = [this] { RepintarMesas(); };
   marco.RepintarMesa = [this](int Mesa) { RepintarMesa(Mesa); };
   auto ventana = std::make_unique<TVentanaMesasPrincipal>(std::move(marco));

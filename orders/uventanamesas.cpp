@@ -22,6 +22,7 @@ void IVentanaMesas::SeleccionarVendedorDeMesa() { SinVentana("SeleccionarVendedo
 void IVentanaMesas::ReImprimirPorPOSTicket(const QString&, int) { SinVentana("ReImprimirPorPOSTicket"); }
 void IVentanaMesas::ReImprimirPorPOSTicketMesa(const QString&, int) { SinVentana("ReImprimirPorPOSTicketMesa"); }
 void IVentanaMesas::ImprimirLineaPorPOSComanda(int, const QString&) { SinVentana("ImprimirLineaPorPOSComanda"); }
+void IVentanaMesas::ImprimirComandaVenta(const QString&) { SinVentana("ImprimirComandaVenta"); }
 void IVentanaMesas::RepintarMesas() { SinVentana("RepintarMesas"); }
 void IVentanaMesas::RepintarMesa(int) { SinVentana("RepintarMesa"); }
 void IVentanaMesas::PostearRepintadoMesas() { SinVentana("PostearRepintadoMesas"); }

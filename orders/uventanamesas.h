@@ -63,6 +63,8 @@ public:
   virtual void ReImprimirPorPOSTicketMesa(const QString& Impresora, int Mesa);
   // The unsent kitchen lines of one order.
   virtual void ImprimirLineaPorPOSComanda(int Mesa, const QString& idPedido);
+  // The sale lines on screen as a kitchen order on that printer. Default: logged.
+  virtual void ImprimirComandaVenta(const QString& Impresora);
 
   // --- The table picker ---
   // The picker's repaint of every table and of one table. Default: logged.

@@ -1,6 +1,6 @@
 #include "tests/support/intermediario_http.h"
 
-TIntermediarioHttpPrueba::TIntermediarioHttpPrueba(int destino) : m_destino(destino) {
+TIntermediarioHttpPrueba::TIntermediarioHttpPrueba(int destino, const std::string& host) : m_destino(destino), m_host(host) {
   auto atender = [this](const httplib::Request& q, httplib::Response& r) { Atender(q, r); };
   httplib::Server& s = m_servidor.Servidor();
   s.Get(".*", atender);
@@ -14,6 +14,16 @@ void TIntermediarioHttpPrueba::Responder(const std::string& metodo, const std::s
                                          const std::string& cuerpo) {
   std::lock_guard<std::mutex> l(m_mutex);
   m_fijas.push_back({metodo, ruta, cuerpo, estado});
+}
+
+void TIntermediarioHttpPrueba::PerderRespuestas(const std::string& metodo, const std::string& ruta, int Cantidad) {
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_perdidas.push_back({metodo, ruta, Cantidad});
+}
+
+QList<QByteArray> TIntermediarioHttpPrueba::Cuerpos() const {
+  std::lock_guard<std::mutex> l(m_mutex);
+  return m_cuerpos;
 }
 
 int TIntermediarioHttpPrueba::Iniciar() { return m_servidor.Iniciar(); }
@@ -34,7 +44,18 @@ void TIntermediarioHttpPrueba::Atender(const httplib::Request& q, httplib::Respo
       return;
     }
   }
-  httplib::Client cliente("127.0.0.1", m_destino);
+  bool perder = false;
+  {
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_cuerpos << QByteArray::fromStdString(q.body);
+    for (TPerdida& p : m_perdidas)
+      if (p.Quedan > 0 && p.Metodo == q.method && p.Ruta == q.path) {
+        --p.Quedan;
+        perder = true;
+        break;
+      }
+  }
+  httplib::Client cliente(m_host, m_destino);
   cliente.set_decompress(false);  // bodies go back exactly as the server sent them
   cliente.set_url_encode(false);  // and the path goes on as it came
   cliente.set_read_timeout(120, 0);
@@ -51,6 +72,14 @@ void TIntermediarioHttpPrueba::Atender(const httplib::Request& q, httplib::Respo
   httplib::Result resultado = cliente.send(reenvio);
   if (!resultado) {
     r.status = 502;
+    return;
+  }
+  if (perder) {
+    // The server has answered; its answer never goes back: the caller's connection ends before
+    // the body it announces.
+    r.status = resultado->status;
+    r.set_content_provider(
+        1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; }, nullptr);
     return;
   }
   r.status = resultado->status;
