@@ -86,7 +86,7 @@ ventana_de() {
   local pid="$1" patron="$2" segundos="${3:-60}" id="" fin
   fin="$(e2e_plazo "$segundos")"
   while :; do
-    id="$(xdotool search --onlyvisible --pid "$pid" --name "$patron" 2>/dev/null | head -1 || true)"
+    id="$(xdotool search --all --onlyvisible --pid "$pid" --name "$patron" 2>/dev/null | head -1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     [ "$SECONDS" -lt "$fin" ] || return 1
@@ -136,6 +136,9 @@ MAESTRO_MARCA="$E2E_MARCA_ARRANQUE"
 e2e_esperar_log "$MAESTRO_MARCA" "Servidor UDP: escuchando en $MAESTRO_IP:8000" 60 ||
   falla_maestro "el maestro no abrió la respuesta de descubrimiento en $MAESTRO_IP:8000"
 [ "$(consulta_maestro 'SELECT count(*) FROM Pedidos')" = 0 ] || falla_maestro "la cuenta nueva del maestro ya tiene pedidos"
+# Its HTTP server, where the terminal sends, on that address too.
+http_maestro() { (exec 3<>"/dev/tcp/$MAESTRO_IP/8000") 2>/dev/null; }
+e2e_hasta 30 http_maestro || falla_maestro "el servidor HTTP del maestro no atiende en $MAESTRO_IP:8000"
 
 # --- The terminal --------------------------------------------------------------------------------
 # The run's own program from here on: lib.sh's steps (the log, the checks of the process) are its.
@@ -150,6 +153,11 @@ if e2e_log_desde "$E2E_MARCA_ARRANQUE" | grep -q "Servidor UDP: escuchando"; the
   e2e_falla "la terminal abrió la respuesta de descubrimiento: sólo la atiende quien no envía pedidos en LAN"
 fi
 if e2e_log_desde "$E2E_MARCA_ARRANQUE" | grep -q "$LAN_CODIGO"; then e2e_falla "el log de la terminal muestra el código LAN"; fi
+# With a master, a LAN terminal asks who is serving: the waiter's pairing code (PEREZ of the demo).
+mesero="$(ventana_de "$E2E_PID_PROGRAMA" '^Mesero$' 30)" || e2e_falla "la terminal no pidió el código del mesero"
+e2e_activar "$mesero"
+teclear 1111
+e2e_esperar_cierre '^Mesero$' 10 || e2e_falla "el código 1111 no cerró el pedido del mesero"
 
 # --- A table typed on the terminal and sent to the master ----------------------------------------
 marca="$(e2e_marca)"
@@ -169,24 +177,19 @@ done
 # A LAN terminal keeps the table's lines until they are sent: nothing of it on the master yet.
 [ "$(consulta_maestro 'SELECT count(*) FROM Pedidos')" = 0 ] || falla_maestro "el maestro recibió la mesa antes del envío"
 
-# Back to the counter: the table's lines go to the master; a question asking to send is confirmed.
+# Back to the counter: the terminal asks whether to send the table's changes, and Return (SI)
+# sends them to the master.
 marca="$(e2e_marca)"
 e2e_activar "$principal"
 xdotool key F9
 selector="$(ventana_de "$E2E_PID_PROGRAMA" '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas en la mesa 3"
 e2e_activar "$selector"
 xdotool key F9
-e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no volvió al mostrador"
-confirmado() {
-  local pregunta
-  pregunta="$(xdotool search --onlyvisible --pid "$E2E_PID_PROGRAMA" --name '^Mostrova$' 2>/dev/null | head -1 || true)"
-  if [ -n "$pregunta" ]; then
-    e2e_activar "$pregunta"
-    xdotool key Return
-  fi
-  e2e_log_desde "$marca" | grep -q "CambiarAMesa 0"
-}
-e2e_hasta 20 confirmado || e2e_falla "la terminal no volvió al mostrador después de enviar la mesa 3"
+e2e_esperar_log "$marca" "¿Enviar los cambios antes de cambiar de mesa\?" 10 || e2e_falla "volver al mostrador no preguntó si enviar la mesa 3"
+pregunta="$(ventana_de "$E2E_PID_PROGRAMA" '^Pedidos en LAN$' 10)" || e2e_falla "no apareció la pregunta de enviar la mesa"
+e2e_activar "$pregunta"
+xdotool key Return
+e2e_esperar_cierre '^Mesas$' 20 || e2e_falla "el selector no volvió al mostrador después de enviar la mesa 3"
 pedidos="$(esperar_consulta_maestro 'SELECT count(*) FROM Pedidos WHERE iMesa = 3' 1 30)" ||
   falla_maestro "el maestro tiene $pedidos pedidos de la mesa 3, no el que envió la terminal"
 items="$(esperar_consulta_maestro "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)" 2 10)" ||
