@@ -65,6 +65,7 @@
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
+#include "app/uservidor_descubrimiento.h"
 #include "app/ulimitedescuento_http.h"
 #include "app/umain_imprimir.h"
 #include "app/umain_delivery.h"
@@ -186,6 +187,7 @@ void InstalarApp() {
   InstalarCashlogy();
   InstalarServiciosFondo();
   InstalarServidorHTTP();
+  InstalarServidorDescubrimiento();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };

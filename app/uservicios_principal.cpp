@@ -14,6 +14,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 #include <cmath>
@@ -361,8 +363,17 @@ QVariantMap TServiciosPrincipal::ParametrosServidores(const QString& Nombre) con
     return {{QStringLiteral("Direccion"), QStringLiteral("0.0.0.0")},
             {QStringLiteral("Puerto"), 8080},
             {QStringLiteral("MaxConexiones"), 64}};
-  return {{QStringLiteral("Puerto"), 8000},
+  return {{QStringLiteral("Direccion"), DireccionServidoresLAN()},
+          {QStringLiteral("Puerto"), 8000},
           {QStringLiteral("CarpetaHtdocs"), CarpetaPrograma() + QStringLiteral("htdocs/")}};
+}
+
+QString TServiciosPrincipal::DireccionServidoresLAN() {
+  QString d = DireccionServidorLAN.trimmed();
+  if (d.isEmpty()) d = QStringLiteral("0.0.0.0");
+  if (qEnvironmentVariable("MOSTROVA_SOLO_LOOPBACK") == QLatin1String("1") && !QHostAddress(d).isLoopback())
+    d = QStringLiteral("127.0.0.1");
+  return d;
 }
 
 void TServiciosPrincipal::IniciarServidores() {
@@ -412,7 +423,7 @@ void TServiciosPrincipal::ConectorWebDesconectado() {
   MostrarIcono(NombreIcono::PedidosWebNO, true);
 }
 
-// --- LAN connector, discovery and pairing ---
+// --- LAN connector, discovery and the discovery answer ---
 
 static bool ConectorLANRequerido() { return HacerPedidosEnLAN && NoVacio(IPMostrova); }
 
@@ -425,7 +436,26 @@ void TServiciosPrincipal::IniciarServiciosLAN() {
       !Activo(NombreServicio::DescubrimientoLAN))
     Iniciar(NombreServicio::DescubrimientoLAN, {});
   if (ConectorLANRequerido()) IniciarConectorLAN();
-  if (!HacerPedidosEnLAN && !Activo(NombreServicio::ServidorUDP)) Iniciar(NombreServicio::ServidorUDP, {});
+  if (!HacerPedidosEnLAN && !Activo(NombreServicio::ServidorUDP))
+    Iniciar(NombreServicio::ServidorUDP, ParametrosServidorUDP());
+}
+
+QVariantMap TServiciosPrincipal::ParametrosServidorUDP() const {
+  QString empresa, nombre;
+  int pv = 0;
+  {
+    // The synchronisation reloads the company and point-of-sale rows under this lock.
+    QMutexLocker bloqueo(&CriticalSectionDatosEmpresa);
+    empresa = idEmpresa;
+    pv = idPV;
+    nombre = sDescripcionPV;
+  }
+  return {{QStringLiteral("Direccion"), DireccionServidoresLAN()},
+          {QStringLiteral("Puerto"), 8000},
+          {QStringLiteral("idEmpresa"), empresa},
+          {QStringLiteral("idPV"), pv},
+          {QStringLiteral("nombrePV"), nombre},
+          {QStringLiteral("ModoKVS"), ModoKVS}};
 }
 
 void TServiciosPrincipal::IniciarConectorLAN() {
@@ -741,9 +771,11 @@ void TServiciosPrincipal::ReaplicarAjustes() {
     MostrarIcono(NombreIcono::PedidosWebNO, false);
   }
 
-  // The LAN: the pairing server only while this station takes no LAN orders, the discovery only
-  // while the master's address is discovered, the connector only towards a known master.
-  if (HacerPedidosEnLAN) detenerSiActivo(NombreServicio::ServidorUDP);
+  // The LAN: the discovery answer only while this station takes no LAN orders (restarted when what
+  // it answers changed: it reads only the copy it was started with), the discovery only while the
+  // master's address is discovered, the connector only towards a known master.
+  if (HacerPedidosEnLAN || cambiaron(NombreServicio::ServidorUDP, ParametrosServidorUDP()))
+    detenerSiActivo(NombreServicio::ServidorUDP);
   if (!HacerPedidosEnLAN || PedidosEnLANManual) detenerSiActivo(NombreServicio::DescubrimientoLAN);
   if (cambiaron(NombreServicio::ConectorLAN, ParametrosConectorLAN())) detenerSiActivo(NombreServicio::ConectorLAN);
   RevisarConectorLAN();

@@ -1,7 +1,7 @@
 #pragma once
 // The long-lived services of the point of sale that the main window owns: the customer-display
 // websocket server (8080) and the HTTP daemon (8000), the cloud and LAN order connectors, the LAN
-// discovery and the waiters' UDP pairing, the price-checker server, the Clover and SiTef payment
+// discovery and its answer on UDP port 8000, the price-checker server, the Clover and SiTef payment
 // devices, the Cashlogy cash machine, the serial barcode scanner, the CAEA reporting thread and
 // the background threads started at login (token, online orders, print spooler).
 //
@@ -163,7 +163,7 @@ public:
   ~TServiciosPrincipal() override;
 
   // At initialisation, in this order: Clover (when UsarClover and CloverHost not blank), SiTef,
-  // the LAN discovery / LAN connector / UDP pairing, the cloud connector (when UsarCarritoWEB and
+  // the LAN discovery / LAN connector / discovery answer, the cloud connector (when UsarCarritoWEB and
   // delivery or pickup on the web), the price-checker server (bUsarVerificadorDePrecios).
   void IniciarAlInicializar();
 
@@ -177,9 +177,14 @@ public:
 
   void IniciarConectorLAN();
   void DetenerConectorLAN();
-  // Discovery when the master's address is discovered, the connector when it is known, the UDP
-  // pairing server when this station takes no LAN orders.
+  // Discovery when the master's address is discovered, the connector when it is known, the
+  // discovery answer (UDP port 8000, ParametrosServidorUDP) when this station takes no LAN orders.
   void IniciarServiciosLAN();
+
+  // Where the discovery answer and the HTTP server listen: the setting DireccionServidorLAN
+  // trimmed, "0.0.0.0" (every address) when blank. Under the test runners' MOSTROVA_SOLO_LOOPBACK=1
+  // an address outside 127.0.0.0/8 becomes 127.0.0.1, so no run answers the real network.
+  static QString DireccionServidoresLAN();
 
   void IniciarVerificadorPrecios();
   void InicializarClover();
@@ -267,6 +272,8 @@ private:
   QVariantMap ParametrosConectorWeb() const;
   QVariantMap ParametrosConectorLAN() const;
   QVariantMap ParametrosServidores(const QString& Nombre) const;
+  // "Direccion", "Puerto" 8000, "idEmpresa", "idPV", "nombrePV", "ModoKVS" as they are now.
+  QVariantMap ParametrosServidorUDP() const;
   QVariantMap ParametrosClover() const;
 
   QHash<QString, TEstadoIcono> Iconos_;

@@ -503,6 +503,8 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   // LAN discovery: the broadcast address and the master's port, of the installation's network.
   c.push_back(Ajuste("DireccionDescubrimientoLAN", &TAjustes::DireccionDescubrimientoLAN, kClaveInstalacion));
   c.push_back(Ajuste("PuertoDescubrimientoLAN", &TAjustes::PuertoDescubrimientoLAN, kClaveInstalacion));
+  // Where this computer's LAN servers listen (the discovery answer, the HTTP server).
+  c.push_back(Ajuste("DireccionServidorLAN", &TAjustes::DireccionServidorLAN, kClaveInstalacion));
   // Token keeper: the PedidosYa API's address and the login's client secret, of the installation.
   c.push_back(Ajuste("UrlApiPedidosYa", &TAjustes::UrlApiPedidosYa, kClaveInstalacion));
   c.push_back(Ajuste("ClientSecretPedidosYA", &TAjustes::ClientSecretPedidosYA, kClaveInstalacion | kClaveSecreta));

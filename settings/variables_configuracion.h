@@ -341,6 +341,9 @@ struct TAjustes {
   // IPv4, the local network's broadcast by default) and the master's UDP port.
   QString DireccionDescubrimientoLAN = QStringLiteral("255.255.255.255");
   int PuertoDescubrimientoLAN = 8000;
+  // The address the LAN discovery answer and the HTTP server listen on: "0.0.0.0" every address,
+  // else one numeric IPv4 of this computer (two programs on one computer on two addresses).
+  QString DireccionServidorLAN = QStringLiteral("0.0.0.0");
 
   // Token keeper: the PedidosYa orders API (scheme, host, optional port; empty: no login is sent)
   // and the desktop application's client secret of its login, a secret of the installation.
@@ -642,6 +645,7 @@ inline QString& AutorizacionCreditoAfiliados = Ajustes().AutorizacionCreditoAfil
 // LAN discovery
 inline QString& DireccionDescubrimientoLAN = Ajustes().DireccionDescubrimientoLAN;
 inline int& PuertoDescubrimientoLAN = Ajustes().PuertoDescubrimientoLAN;
+inline QString& DireccionServidorLAN = Ajustes().DireccionServidorLAN;
 
 // Token keeper: PedidosYa login
 inline QString& UrlApiPedidosYa = Ajustes().UrlApiPedidosYa;

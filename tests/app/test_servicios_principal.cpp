@@ -229,7 +229,7 @@ TEST_F(ServiciosPrincipal, AlInicializarCadaAjusteIniciaSusServicios) {
   };
   const QString udp = NS::ServidorUDP;
   const std::vector<Caso> casos = {
-      {"nada: solo el emparejamiento UDP", [] {}, {udp}},
+      {"nada: solo la respuesta de descubrimiento", [] {}, {udp}},
       {"LAN descubierta, sin maestro", [] { HacerPedidosEnLAN = true; }, {NS::DescubrimientoLAN}},
       {"LAN descubierta con maestro",
        [] { HacerPedidosEnLAN = true; IPMostrova = "192.168.0.10"; },
@@ -783,7 +783,7 @@ TEST_F(ServiciosPrincipal, ReaplicarAjustesSigueALosCambios) {
   EXPECT_FALSE(S->Icono(NI::TimerTask).Visible);
   EXPECT_TRUE(F[NS::Scanner]->Corriendo);
 
-  // LAN back on towards a new master: the connector starts there, the pairing server stops.
+  // LAN back on towards a new master: the connector starts there, the discovery answer stops.
   HacerPedidosEnLAN = true;
   S->ReaplicarAjustes();
   EXPECT_EQ(F[NS::ConectorLAN]->Parametros.value("IP").toString(), "192.168.0.20");

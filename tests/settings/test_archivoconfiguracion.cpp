@@ -324,7 +324,8 @@ TEST_F(ArchivoConfiguracionAlmacen, DireccionesDeServiciosSonDeLaInstalacion) {
 }
 
 // LAN discovery: a number of the installation (its port) is read from "local" by an account that
-// names none and saved there, as the addresses are; an account's own value wins.
+// names none and saved there, as the addresses are (the broadcast's, the servers' own); an
+// account's own value wins.
 TEST_F(ArchivoConfiguracionAlmacen, PuertoDeDescubrimientoEsDeLaInstalacion) {
   const struct {
     const char* nombre;
@@ -334,16 +335,19 @@ TEST_F(ArchivoConfiguracionAlmacen, PuertoDeDescubrimientoEsDeLaInstalacion) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     EscribirArchivo(Principal(), "{\"local\": {\"PuertoDescubrimientoLAN\": \"8123\", "
-                                 "\"DireccionDescubrimientoLAN\": \"192.168.7.255\"}, \"prueba\": {" + c.cuenta + "}}");
+                                 "\"DireccionDescubrimientoLAN\": \"192.168.7.255\", \"DireccionServidorLAN\": \"127.0.0.2\"}, "
+                                 "\"prueba\": {" + c.cuenta + "}}");
     for (int i = 1; i <= 5; ++i) QFile::remove(ArchivoConfiguracionCopia(i));
     QFile::remove(ArchivoConfiguracionRespaldoSimple());
     PuertoDescubrimientoLAN = 0;
     Cargar();
     EXPECT_EQ(PuertoDescubrimientoLAN, c.leido);
     EXPECT_EQ(DireccionDescubrimientoLAN, QStringLiteral("192.168.7.255"));
+    EXPECT_EQ(DireccionServidorLAN, QStringLiteral("127.0.0.2"));
     ASSERT_TRUE(Guardar());
     const TJsonDocumento doc = LeerJSONEstricto(Principal());
     EXPECT_EQ(Valor(doc, "local", "PuertoDescubrimientoLAN"), QString::number(c.leido));
+    EXPECT_EQ(Valor(doc, "local", "DireccionServidorLAN"), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(JsonMiembro(*JsonMiembro(doc, "prueba"), "PuertoDescubrimientoLAN") != nullptr, !c.cuenta.isEmpty());
   }
 }
