@@ -103,7 +103,7 @@ const QList<TDefinicionComando> kComandos = {
     {"actCanjearPuntos", "Canjear Puntos", "", "", "Ventas", 0},
     {"actListDelivery", "Delivery", "", "", "Ventas", 0},
     {"actListDeliveryIcon", "", "Listado de delivery", "Ctrl+D", "Ventas", 0},
-    {"actEmparejarAppMeseros", "Emparejar App Tavolix", "", "", "Ventas", H | I},
+    {"actEmparejarAppMeseros", "Emparejar App Tavolix", "", "", "Ventas", 0},
     // MovStock
     {"actNuevoMovStock", "&Nuevo", "", "", "MovStock", 0},
     {"actAnularMovStock", "Anular Movimiento de Stock", "", "", "MovStock", H},

@@ -5,6 +5,8 @@
 
 #include "orders/uclientepedidoslan.h"
 #include "orders/umesa_actual.h"
+#include "orders/ui/uEmparejarAppMeseros.h"
+#include "orders/ui/uinstalarasignarmesas.h"
 #include "platform/excepcion.h"
 
 TClientePedidosLAN& TfrmMain::ClienteLAN() {
@@ -27,6 +29,11 @@ void TfrmMain::LimpiarMesaEnLAN(int Mesa) {
 }
 
 void InstalarVentanasLAN() {
-  // The LAN client itself needs no window of its own: the main window makes it. The windows of
-  // the waiters' app pairing and of the table assignment are installed here.
+  // The LAN client itself needs no window of its own: the main window makes it. The waiters'
+  // app pairing works on the main window's own sellers.
+  InstalarEmparejarAppMeseros([](QWidget* Padre) -> TMemTable* {
+    auto* m = qobject_cast<TfrmMain*>(Padre);
+    return m ? &m->Tablas.Vendedores : nullptr;
+  });
+  InstalarAsignarMesas();
 }

@@ -187,6 +187,15 @@ struct TPedidoDeMesa {
     return {};
   }
 
+  // Whether a stored counter order (table 0) not marked deleted has that id.
+  static bool PedidoDeMostradorAbierto(const QString& id) {
+    QString encontrado;
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Pedidos"),
+                             QStringLiteral("id = ") + QuotedStr(id) + QStringLiteral(" AND iMesa = 0 AND DeletedOn IS NULL"),
+                             encontrado);
+    return !encontrado.isEmpty();
+  }
+
   // Whether a loaded row of the dataset has that id.
   static bool TieneId(TMemTable& datos, const QString& id) {
     const int c = datos.IndiceCampo(QStringLiteral("id"));
@@ -308,10 +317,20 @@ struct TPedidoDeMesa {
     QString idPedido = Texto(idJson);
     // An empty id cannot be stored; the order row then fails as a refused store does.
     if (idPedido.isEmpty()) throw TSalida{kNoSePuedeActualizar};
-    // A new GUID needs no lookup; an id the app chose may be another order's.
-    if (TieneId(Pedidos, idPedido)) idPedido = CrearGUID();
-    else
+    // A counter order posted again under the id it is stored with is the same order, sent again
+    // by a terminal that lost the answer: it takes the stored one's place instead of becoming a
+    // second order. Otherwise a new GUID needs no lookup; an id the app chose may be another order's.
+    const bool reenvio = Mesa == 0 && PedidoDeMostradorAbierto(idPedido);
+    if (reenvio) {
+      const QString id = QuotedStr(idPedido);
+      Lote.Agregar(QStringLiteral("DELETE FROM PedidosItems WHERE idPedido = ") + id);
+      Lote.Agregar(QStringLiteral("DELETE FROM Pedidosstock WHERE idPedido = ") + id);
+      Lote.Agregar(QStringLiteral("DELETE FROM Pedidos WHERE id = ") + id);
+    } else if (TieneId(Pedidos, idPedido)) {
+      idPedido = CrearGUID();
+    } else {
       while (!IdsGuardados(QStringLiteral("Pedidos"), {idPedido}).isEmpty()) idPedido = CrearGUID();
+    }
     idJson = TextoJSON(idPedido, Documento.GetAllocator());
 
     ArmarPedido(pedido, idPedido);

@@ -23,7 +23,7 @@ class AsignarMesasMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
     InstalarVentanasCuentas();
-    InstalarAsignarMesas();
+    InstalarVentanasLAN();
     EntornoMainDemo::SetUp();
     if (HasFatalFailure()) return;
     mesasAntes = iCantidadDeMesas;

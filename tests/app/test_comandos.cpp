@@ -150,7 +150,7 @@ TEST_F(Comandos, MarcasDeDisenoYTextosDeLasCategorias) {
       {"actTavolix", "Autorizacion de Dispositivos", true, false},
       {"actCambio", "Recibir Ticket de Cambio", true, false},
       {"actVentasCierreDelDia", "Cerrar Caja", true, false},
-      {"actEmparejarAppMeseros", "Emparejar App Tavolix", false, false},
+      {"actEmparejarAppMeseros", "Emparejar App Tavolix", true, false},
       {"actReImprimirCuponPago", "Reimprimir Cupón de Pago", false, false},
       {"actArqueoMovCaja", "&Arqueo de billetes", true, false},
       {"actListEditorDelivery", "Delivery (motos)", true, false},

@@ -20,10 +20,7 @@ protected:
   void SetUp() override {
     // The factory is there before the window is built, handed the window's sellers as the
     // start-up installs it.
-    InstalarEmparejarAppMeseros([](QWidget* Padre) -> TMemTable* {
-      auto* m = qobject_cast<TfrmMain*>(Padre);
-      return m ? &m->Tablas.Vendedores : nullptr;
-    });
+    InstalarVentanasLAN();
     EntornoMainDemo::SetUp();
   }
   void TearDown() override {
@@ -67,8 +64,9 @@ TEST_F(EmparejarAppMain, ElComandoAbreLaVentanaYUnTelefonoEmparejaARuiz) {
   });
   QAction* accion = ventana->Accion(QStringLiteral("actEmparejarAppMeseros"));
   ASSERT_TRUE(accion);
-  // The command list keeps it inactive until the shop's menus enable it.
-  accion->setEnabled(true);
+  // The sales menu offers it as soon as its window can be made.
+  EXPECT_TRUE(accion->isVisible());
+  ASSERT_TRUE(accion->isEnabled());
   accion->trigger();
   InstalarEjecutorModal({});
   ASSERT_TRUE(mostrada) << Textos().toStdString();

@@ -429,10 +429,17 @@ TEST_F(ClienteLAN, SiSePierdeLaRespuestaElReenvioNombraElMismoPedidoYLosMismosIt
   EXPECT_EQ(ids(cuerpos[0]).size(), 3);
   EXPECT_EQ(ids(cuerpos[0]), ids(cuerpos[1]));
   EXPECT_EQ(tblRenglones.RecordCount(), 0);
+  // The master still holds one counter order, with one item per line.
+  const QString itemsMostrador =
+      QStringLiteral("SELECT count(*) FROM PedidosItems WHERE idPedido IN (SELECT id FROM Pedidos WHERE iMesa = 0)");
+  EXPECT_EQ(maestro->Valor(QStringLiteral("SELECT count(*) FROM Pedidos WHERE iMesa = 0")), QStringLiteral("1"));
+  EXPECT_EQ(maestro->Valor(itemsMostrador), QStringLiteral("2"));
   // The next sale is another order.
   Linea(QStringLiteral("200"));
   ASSERT_NO_THROW(cliente->EnviarPedidoALAN());
   EXPECT_NE(ids(proxy.Cuerpos().last()).first(), ids(cuerpos[0]).first());
+  EXPECT_EQ(maestro->Valor(QStringLiteral("SELECT count(*) FROM Pedidos WHERE iMesa = 0")), QStringLiteral("2"));
+  EXPECT_EQ(maestro->Valor(itemsMostrador), QStringLiteral("3"));
 }
 
 TEST_F(ClienteLAN, UnaMesaReenviadaConservaLoQueLaCocinaDelMaestroYaImprimio) {
