@@ -348,11 +348,12 @@ e2e_esperar_promociones() { e2e_esperar_log "$1" "desde: Desde Aplicar Promocion
 e2e_consulta() { "$BUILD/tests/mostrova_consulta_base" "$E2E_DATOS/${E2E_CUENTA:-demo}" "$1"; }
 
 # Waits up to the seconds given until the statement answers the value; prints the last answer.
+# E2E_CONSULTA names another query function (another program's database).
 e2e_esperar_consulta() {
   local sql="$1" valor="$2" segundos="${3:-20}" leido="" fin
   fin="$(e2e_plazo "$segundos")"
   while :; do
-    leido="$(e2e_consulta "$sql" 2>/dev/null || true)"
+    leido="$("${E2E_CONSULTA:-e2e_consulta}" "$sql" 2>/dev/null || true)"
     [ "$leido" = "$valor" ] && { echo "$leido"; return 0; }
     [ "$SECONDS" -lt "$fin" ] || break
     sleep 0.1

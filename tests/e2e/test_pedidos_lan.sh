@@ -67,18 +67,7 @@ falla_maestro() {
 consulta_maestro() {
   XDG_DATA_HOME="$MAESTRO_XDG" HOME="$MAESTRO_HOME" "$BUILD/tests/mostrova_consulta_base" "$MAESTRO_DATOS/demo" "$1"
 }
-esperar_consulta_maestro() {
-  local sql="$1" valor="$2" segundos="${3:-20}" leido="" fin
-  fin="$(e2e_plazo "$segundos")"
-  while :; do
-    leido="$(consulta_maestro "$sql" 2>/dev/null || true)"
-    [ "$leido" = "$valor" ] && { echo "$leido"; return 0; }
-    [ "$SECONDS" -lt "$fin" ] || break
-    sleep 0.1
-  done
-  echo "$leido"
-  return 1
-}
+esperar_consulta_maestro() { E2E_CONSULTA=consulta_maestro e2e_esperar_consulta "$@"; }
 
 # The visible window of the program (its process id) whose title matches, waiting up to the
 # seconds given: two programs show windows of the same titles.

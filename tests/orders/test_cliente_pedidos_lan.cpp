@@ -85,6 +85,16 @@ protected:
     IPMostrova = maestro->Direccion();
     return *maestro;
   }
+  // The master reached through the proxy on 127.0.0.1 (which can lose its answers); null when
+  // the proxy could not listen.
+  std::unique_ptr<TIntermediarioHttpPrueba> MaestroTrasIntermediario() {
+    Maestro();
+    auto proxy = std::make_unique<TIntermediarioHttpPrueba>(maestro->Puerto(), "127.0.0.2");
+    const int puerto = proxy->Iniciar();
+    if (puerto <= 0) return nullptr;
+    IPMostrova = QStringLiteral("127.0.0.1:") + QString::number(puerto);
+    return proxy;
+  }
   // The master's open orders as the terminal reads them (the snapshot, asked with the pair).
   void RecibirLista() {
     TPeticionHttp sinPar;
@@ -150,11 +160,9 @@ protected:
 // --- Table and counter sends to the real master -------------------------------------------------
 
 TEST_F(ClienteLAN, UnaMesaCargadaDelMaestroConLaCuentaPedidaVuelveEnEstadoSieteConSusIds) {
-  Maestro();
-  TIntermediarioHttpPrueba proxy(maestro->Puerto(), "127.0.0.2");
-  const int puerto = proxy.Iniciar();
-  ASSERT_GT(puerto, 0);
-  IPMostrova = QStringLiteral("127.0.0.1:") + QString::number(puerto);
+  const auto intermediario = MaestroTrasIntermediario();
+  ASSERT_TRUE(intermediario);
+  TIntermediarioHttpPrueba& proxy = *intermediario;
   // Table 4 reaches the master with its bill requested.
   Linea(QStringLiteral("200"), 2);
   venta->CalcularTotales();
@@ -402,11 +410,9 @@ TEST_F(ClienteLAN, UnaCantidadMenorQueLaDelMaestroPideCambiarAlMostrador) {
 // --- A send whose answer was lost ---------------------------------------------------------------
 
 TEST_F(ClienteLAN, SiSePierdeLaRespuestaElReenvioNombraElMismoPedidoYLosMismosItems) {
-  Maestro();
-  TIntermediarioHttpPrueba proxy(maestro->Puerto(), "127.0.0.2");
-  const int puerto = proxy.Iniciar();
-  ASSERT_GT(puerto, 0);
-  IPMostrova = QStringLiteral("127.0.0.1:") + QString::number(puerto);
+  const auto intermediario = MaestroTrasIntermediario();
+  ASSERT_TRUE(intermediario);
+  TIntermediarioHttpPrueba& proxy = *intermediario;
   proxy.PerderRespuestas("POST", "/pedidosmesas");
   Linea(QStringLiteral("200"), 2);
   Linea(QStringLiteral("100"));
@@ -443,11 +449,9 @@ TEST_F(ClienteLAN, SiSePierdeLaRespuestaElReenvioNombraElMismoPedidoYLosMismosIt
 }
 
 TEST_F(ClienteLAN, UnaMesaReenviadaConservaLoQueLaCocinaDelMaestroYaImprimio) {
-  Maestro();
-  TIntermediarioHttpPrueba proxy(maestro->Puerto(), "127.0.0.2");
-  const int puerto = proxy.Iniciar();
-  ASSERT_GT(puerto, 0);
-  IPMostrova = QStringLiteral("127.0.0.1:") + QString::number(puerto);
+  const auto intermediario = MaestroTrasIntermediario();
+  ASSERT_TRUE(intermediario);
+  TIntermediarioHttpPrueba& proxy = *intermediario;
   // The new line reaches the master, whose kitchen prints it; the answer is lost.
   proxy.PerderRespuestas("POST", "/pedidosmesas");
   Linea(QStringLiteral("200"), 2);

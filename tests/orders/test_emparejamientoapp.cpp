@@ -12,19 +12,14 @@
 #include "tests/sync/nube_prueba.h"
 #include "tools/nube-local/basenube.h"
 
+#include "tests/support/emparejamiento_prueba.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QByteArray Solicitud(const QString& Id, const QString& Codigo, const QString& CodigoNuevo, const QString& CodVendedor) {
-  TEscritorJson j;
-  j.IniciarObjeto();
-  j.Clave(QStringLiteral("idVendedor")).Texto(Id);
-  j.Clave(QStringLiteral("Codigo")).Texto(Codigo);
-  j.Clave(QStringLiteral("CodigoNuevo")).Texto(CodigoNuevo);
-  j.Clave(QStringLiteral("sCodVendedor")).Texto(CodVendedor);
-  j.TerminarObjeto();
-  return j.Resultado();
+  return SolicitudEmparejamiento(Id, Codigo, CodigoNuevo, CodVendedor);
 }
 
 QByteArray Esperada(const QString& Id, const QString& CodVendedor, const QString& Codigo, int Desde, int Hasta) {
