@@ -234,6 +234,8 @@ void TClientePedidosLAN::EnviarPedidoALAN() {
 
 void TClientePedidosLAN::EnviarMesaALAN(int Mesa) {
   EnviarPedido(Mesa);
+  // A bill request's pre-bill needs the lines the send is about to clear.
+  if (m_mesas.CerrandoMesaLAN) m_mesas.ImprimirPrecuentaLAN(Mesa);
   m_mesas.Venta.NumeroMesaActual = 0;
   OlvidarIds();
   (void)m_mesas.Ventana().LimpiarVenta(false);

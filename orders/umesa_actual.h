@@ -85,6 +85,9 @@ public:
   void actMainCierreDeMesaExecute();
   // The bill request of table N on this terminal: state 7 written, the pre-bill of the lines.
   void CerrarMesa(int N);
+  // The pre-bill of a table sent to the LAN master with its bill requested, printed from the
+  // lines still on screen; a printer failure is shown and the send still counts.
+  void ImprimirPrecuentaLAN(int N);
   void CierreDeMesa(int N) { CerrarMesa(N); }
   // The bill request from a waiter's phone: state 7 written under the orders lock, the pre-bill
   // of the table's stored items. Print failures are logged.

@@ -59,14 +59,10 @@ void TMesaActual::actMainCierreDeMesaExecute() {
     return;
   TBandera proceso(Venta.ProcesoEnCurso);
   if (HacerPedidosEnLAN && !IPMostrova.isEmpty() && HacerPedidosEnLANSoloMesas) {
-    {
-      // The table goes to the master with its bill requested; a failed send raises before the
-      // pre-bill.
-      TBandera cerrando(CerrandoMesaLAN);
-      Ventana().EnviarPedidoALAN();
-    }
-    TInfo info(Ventana(), kImprimiendoComanda);
-    Ventana().ReImprimirPorPOSTicket(ImpresoraPrecuenta(), Venta.NumeroMesaActual);
+    // The table goes to the master with its bill requested; the send prints the pre-bill once
+    // the master has it and before the lines leave the screen, and a failed send raises before it.
+    TBandera cerrando(CerrandoMesaLAN);
+    Ventana().EnviarPedidoALAN();
   } else {
     CerrarMesa(Venta.NumeroMesaActual);
   }
@@ -84,6 +80,15 @@ void TMesaActual::CerrarMesa(int N) {
     Ventana().ReImprimirPorPOSTicket(ImpresoraPrecuenta(), N);
   } catch (const std::exception& e) {
     // The bill request stays stored.
+    (void)MensajeModal(QStringLiteral("Error"), QString::fromUtf8(kErrorImprimirComanda) + MensajeDe(e), TTipoMensaje::Error);
+  }
+}
+
+void TMesaActual::ImprimirPrecuentaLAN(int N) {
+  TInfo info(Ventana(), kImprimiendoComanda);
+  try {
+    Ventana().ReImprimirPorPOSTicket(ImpresoraPrecuenta(), N);
+  } catch (const std::exception& e) {
     (void)MensajeModal(QStringLiteral("Error"), QString::fromUtf8(kErrorImprimirComanda) + MensajeDe(e), TTipoMensaje::Error);
   }
 }

@@ -50,8 +50,13 @@ public:
     ImprimirComandaCocina(m_venta.tblRenglones, &m_venta.Vendedores, QString(), 0, Impresora, QString(), false, true, false,
                           &m_venta);
   }
+  void ReImprimirPorPOSTicket(const QString&, int Mesa) override {
+    Llamadas << QStringLiteral("Precuenta %1: %2 renglones").arg(Mesa).arg(m_venta.tblRenglones.RecordCount());
+    if (FallaPrecuenta) throw Excepcion(QStringLiteral("sin papel"));
+  }
   QStringList Llamadas;
   bool FallaComanda = false;
+  bool FallaPrecuenta = false;
 
 private:
   TVentaEnCurso& m_venta;
@@ -405,6 +410,32 @@ TEST_F(ClienteLAN, UnaCantidadMenorQueLaDelMaestroPideCambiarAlMostrador) {
                            "mostrador y vuelva a cargar la mesa."));
   EXPECT_EQ(ItemsDelMaestro(6).size(), 1);
   EXPECT_TRUE(ItemsDelMaestro(6).value(0).contains(QStringLiteral("|3")));
+}
+
+TEST_F(ClienteLAN, LaCuentaPedidaImprimeLaPrecuentaDeLasLineasEnviadasAntesDeLimpiarLaVenta) {
+  Maestro();
+  mesas->CerrandoMesaLAN = true;
+  for (const bool falla : {false, true}) {
+    SCOPED_TRACE(falla);
+    ventana->FallaPrecuenta = falla;
+    ventana->Llamadas.clear();
+    mensajes.clear();
+    Linea(QStringLiteral("200"), 2);
+    Linea(QStringLiteral("100"));
+    venta->NumeroMesaActual = falla ? 6 : 5;
+    ASSERT_NO_THROW(cliente->EnviarPedidoALAN());
+    const QString precuenta = QStringLiteral("Precuenta %1: 2 renglones").arg(falla ? 6 : 5);
+    EXPECT_EQ(ventana->Llamadas.mid(0, 3),
+              (QStringList{QStringLiteral("Info=Imprimiendo comanda"), precuenta, QStringLiteral("Info=")}));
+    EXPECT_TRUE(ventana->Llamadas.contains(QStringLiteral("LimpiarVenta 0")));
+    EXPECT_EQ(tblRenglones.RecordCount(), 0);
+    // A printer that fails says so; the table reached the master all the same.
+    ASSERT_EQ(mensajes.size(), falla ? 1u : 0u);
+    if (falla) EXPECT_EQ(mensajes[0].Texto, QStringLiteral("No se puede imprimir comanda. Error: sin papel"));
+    EXPECT_EQ(maestro->Valor(QStringLiteral("SELECT iEstado FROM Pedidos WHERE iMesa = %1").arg(falla ? 6 : 5)),
+              QStringLiteral("7"));
+  }
+  mesas->CerrandoMesaLAN = false;
 }
 
 // --- A send whose answer was lost ---------------------------------------------------------------
