@@ -60,6 +60,8 @@ trap 'terminar_maestro; como_terminal; e2e_terminar' EXIT
 
 falla_maestro() {
   echo "--- log del maestro ---" >&2
+  # The HTTP server's own lines first (a refused or blocked caller), then the log's end.
+  grep -h "HTTP SERVER" "$MAESTRO_DATOS"/log/debug-*.log >&2 2>/dev/null || true
   tail -n 40 "$MAESTRO_DATOS"/log/debug-*.log >&2 2>/dev/null || true
   e2e_falla "$@"
 }
@@ -178,7 +180,7 @@ e2e_esperar_log "$marca" "¿Enviar los cambios antes de cambiar de mesa\?" 10 ||
 pregunta="$(ventana_de "$E2E_PID_PROGRAMA" '^Pedidos en LAN$' 10)" || e2e_falla "no apareció la pregunta de enviar la mesa"
 e2e_activar "$pregunta"
 xdotool key Return
-e2e_esperar_cierre '^Mesas$' 20 || e2e_falla "el selector no volvió al mostrador después de enviar la mesa 3"
+e2e_esperar_cierre '^Mesas$' 20 || falla_maestro "el selector no volvió al mostrador después de enviar la mesa 3"
 pedidos="$(esperar_consulta_maestro 'SELECT count(*) FROM Pedidos WHERE iMesa = 3' 1 30)" ||
   falla_maestro "el maestro tiene $pedidos pedidos de la mesa 3, no el que envió la terminal"
 items="$(esperar_consulta_maestro "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 3)" 2 10)" ||
