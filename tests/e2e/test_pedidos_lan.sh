@@ -178,8 +178,13 @@ e2e_activar "$selector"
 xdotool key F9
 e2e_esperar_log "$marca" "¿Enviar los cambios antes de cambiar de mesa\?" 10 || e2e_falla "volver al mostrador no preguntó si enviar la mesa 3"
 pregunta="$(ventana_de "$E2E_PID_PROGRAMA" '^Pedidos en LAN$' 10)" || e2e_falla "no apareció la pregunta de enviar la mesa"
-e2e_activar "$pregunta"
-xdotool key Return
+# A key that reaches the question before its button holds the focus is lost: Return again while
+# the question is still open.
+for _ in 1 2 3 4 5; do
+  e2e_activar "$pregunta"
+  xdotool key Return
+  e2e_esperar_cierre '^Pedidos en LAN$' 3 && break
+done
 e2e_esperar_cierre '^Mesas$' 20 || falla_maestro "el selector no volvió al mostrador después de enviar la mesa 3"
 pedidos="$(esperar_consulta_maestro 'SELECT count(*) FROM Pedidos WHERE iMesa = 3' 1 30)" ||
   falla_maestro "el maestro tiene $pedidos pedidos de la mesa 3, no el que envió la terminal"
