@@ -8,6 +8,7 @@
 #include "settings/udatosempresa.h"
 #include "settings/uservicios.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <type_traits>
 
@@ -78,6 +79,14 @@ void AgregarReglas(std::vector<TClaveConfiguracion>& c) {
   };
   Buscar(c, "lastpass").Leer = [](TArchivoConfiguracion& a, const TClaveConfiguracion& k) {
     LeerSiVacio(a, k, lastpass, true);
+  };
+  // A LAN code is four digits, and the protected form of four digits is eight characters: a
+  // four-digit value is the code as written by hand (a file of an older version, a set-up script),
+  // even when, under this installation's key, those four characters also read as a protected text.
+  Buscar(c, "ServicioLANCodigo").Leer = [](TArchivoConfiguracion& a, const TClaveConfiguracion& k) {
+    static const QRegularExpression cuatro(QStringLiteral("^[0-9]{4}$"));
+    const QString leido = a.LeerTexto(k.Nombre, QString());
+    ServicioLANCodigo = cuatro.match(leido).hasMatch() ? leido : RevelarValor(leido);
   };
   // lastpass already holds the protected form (or is empty when the password is not remembered).
   Buscar(c, "lastpass").Escribir = [] { return std::optional<QString>(ProtegerValor(lastpass)); };

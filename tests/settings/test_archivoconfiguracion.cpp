@@ -524,6 +524,25 @@ TEST_F(ArchivoConfiguracionClaves, SecretosGuardadosProtegidosYLosClarosViejosSe
   for (const auto& [texto, protegido] : formas) EXPECT_EQ(EsValorProtegido(texto), protegido) << texto.toStdString();
 }
 
+// Four characters of Base64 read as three protected bytes: under roughly one key in twenty a
+// four-digit LAN code written in clear also passes for a protected text.
+TEST_F(ArchivoConfiguracionClaves, CodigoLANDeCuatroDigitosEnClaroSeLeeTalCual) {
+  QString frase;
+  for (int i = 0; i < 2000 && frase.isEmpty(); ++i) {
+    EstablecerClaveCifradoTextos(QStringLiteral("frase-%1").arg(i));
+    if (EsValorProtegido(QStringLiteral("2468"))) frase = QStringLiteral("frase-%1").arg(i);
+  }
+  ASSERT_FALSE(frase.isEmpty());
+  CargarSeccion("\"ServicioLANCodigo\": \"2468\"");
+  EXPECT_EQ(ServicioLANCodigo, "2468");
+  // The program's own protected form still reads back, and is what it writes.
+  const TJsonDocumento doc = GuardarYLeer();
+  EXPECT_EQ(Valor(doc, "prueba", "ServicioLANCodigo"), EncriptarTexto("2468"));
+  ServicioLANCodigo.clear();
+  Cargar();
+  EXPECT_EQ(ServicioLANCodigo, "2468");
+}
+
 TEST_F(ArchivoConfiguracionClaves, ImpresoraDeTicketsAdivinadaCuandoNoHayNinguna) {
   InstalarGanchoImpresorasSistema([] { return QStringList({"Microsoft Print to PDF", "Caja POS-80", "EPSON TM-T20"}); });
   UsarImpresoraPOS = false;
