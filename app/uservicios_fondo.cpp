@@ -11,23 +11,13 @@ struct THiloActual {
   std::unique_ptr<THiloServicio> Hilo;
 };
 
-// A thread that did not end in time is not freed under its own feet: it frees itself once done.
-void Soltar(std::unique_ptr<THiloServicio> Hilo) {
-  if (!Hilo) return;
-  Hilo->Detener();
-  if (Hilo->wait(0)) return;
-  THiloServicio* h = Hilo.release();
-  QObject::connect(h, &QThread::finished, h, &QObject::deleteLater);
-  if (h->isFinished()) h->deleteLater();
-}
-
 }  // namespace
 
 TServicio ServicioDeHilo(TCrearHiloServicio Crear) {
   auto estado = std::make_shared<THiloActual>();
   TServicio s;
   s.Iniciar = [estado, Crear = std::move(Crear)](const QVariantMap& P, const TAvisosServicio& Avisos) {
-    Soltar(std::move(estado->Hilo));
+    SoltarHiloServicio(std::move(estado->Hilo));
     estado->Hilo = Crear(P, Avisos);
     if (estado->Hilo) estado->Hilo->start();
     return 0;

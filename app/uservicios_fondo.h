@@ -6,6 +6,8 @@
 
 #include "app/uservicios_principal.h"
 
+#include <QObject>
+#include <QThread>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -14,6 +16,18 @@ class THiloServicio;
 
 // Installs the six services; the program's start-up calls it once (InstalarGanchosPrograma).
 void InstalarServiciosFondo();
+
+// Asks a service's thread to stop and frees it; a thread that did not end in time is not freed
+// under its own feet: it frees itself once done. T is a QThread with Detener().
+template <class T>
+void SoltarHiloServicio(std::unique_ptr<T> Hilo) {
+  if (!Hilo) return;
+  Hilo->Detener();
+  if (Hilo->wait(0)) return;
+  T* h = Hilo.release();
+  QObject::connect(h, &QThread::finished, h, &QObject::deleteLater);
+  if (h->isFinished()) h->deleteLater();
+}
 
 // A service that is one thread per start: Iniciar creates it from the parameters and starts it,
 // Detener asks it to stop, Esperar joins and frees it, Activo is "its thread runs". A thread

@@ -1,5 +1,6 @@
 #include "app/uservidor_descubrimiento.h"
 
+#include "app/uservicios_fondo.h"
 #include "app/uservicios_principal.h"
 #include "orders/uudpserver.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 QMutex g_mutex;
 std::unique_ptr<TServidorDescubrimientoLAN> g_servidor;
-
-// A thread that did not end in time is not freed under its own feet: it frees itself once done.
-void Soltar(std::unique_ptr<TServidorDescubrimientoLAN> Servidor) {
-  if (!Servidor) return;
-  Servidor->Detener();
-  if (Servidor->wait(0)) return;
-  TServidorDescubrimientoLAN* s = Servidor.release();
-  QObject::connect(s, &QThread::finished, s, &QObject::deleteLater);
-  if (s->isFinished()) s->deleteLater();
-}
 
 }  // namespace
 
@@ -35,7 +26,7 @@ void InstalarServidorDescubrimiento(const QVariantMap& Reemplazos) {
     QVariantMap p = Dados;
     for (auto it = Reemplazos.cbegin(); it != Reemplazos.cend(); ++it) p.insert(it.key(), it.value());
     QMutexLocker l(&g_mutex);
-    Soltar(std::move(g_servidor));
+    SoltarHiloServicio(std::move(g_servidor));
     g_servidor = std::make_unique<TServidorDescubrimientoLAN>(TParametrosServidorDescubrimiento::DesdeMapa(p));
     g_servidor->start();
     return 0;

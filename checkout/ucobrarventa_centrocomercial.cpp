@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace {
 
@@ -81,18 +79,6 @@ private:
   QString m_fecha, m_hora, m_simbolo;
 };
 
-// The indented layout of the report file: one member per line, tab indentation, ": " after
-// each name.
-QByteArray Indentado(const QByteArray& Compacto) {
-  TJsonDocumento doc;
-  if (!JsonParsear(Compacto, doc)) return {};
-  rapidjson::StringBuffer sb;
-  rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
-  w.SetIndent('\t', 1);
-  doc.Accept(w);
-  return QByteArray(sb.GetString(), int(sb.GetSize()));
-}
-
 QString RutaInforme() {
   const QString nombre = ArchivoInformeCentroComercial.trimmed().isEmpty() ? QStringLiteral("JSONKOVA.JSON")
                                                                            : ArchivoInformeCentroComercial.trimmed();
@@ -104,7 +90,8 @@ void EscribirArchivoInforme(const QByteArray& Compacto) {
   const QString ruta = RutaInforme();
   try {
     QFile f(ruta);
-    const QByteArray texto = Indentado(Compacto);
+    // The report file is laid out one member per line, tab indentation, ": " after each name.
+    const QByteArray texto = JsonConSangria(Compacto, '\t', 1);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
       EscribirLog(QStringLiteral("CliSiTef: no se pudo escribir el informe de la venta en ") + ruta);
   } catch (const std::exception& e) {

@@ -8,7 +8,6 @@
 #include "platform/json.h"
 #include "platform/memtable.h"
 
-#include <rapidjson/prettywriter.h>
 
 namespace {
 
@@ -27,17 +26,6 @@ void EscribirCodigo(TMemTable& Vendedores, const QVariant& Codigo) {
   Vendedores.Edit();
   Vendedores.FieldByName(kCodigo).SetValue(Codigo);
   Vendedores.Post();
-}
-
-// The written text laid out one member per line, indented by 2, ": " after each name.
-QByteArray ConSangria(const QByteArray& Compacto) {
-  TJsonDocumento doc;
-  if (!JsonParsear(Compacto, doc)) return {};
-  rapidjson::StringBuffer buffer;
-  rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(buffer);
-  escritor.SetIndent(' ', 2);
-  doc.Accept(escritor);
-  return QByteArray(buffer.GetString(), int(buffer.GetSize()));
 }
 
 }  // namespace
@@ -69,7 +57,8 @@ QByteArray RespuestaEmparejamiento(const QString& idVendedor, const QString& sCo
   j.Clave(QStringLiteral("RangoDeMesasDesde")).Entero(desde);
   j.Clave(QStringLiteral("RangoDeMesasHasta")).Entero(hasta);
   j.TerminarObjeto();
-  return ConSangria(j.Resultado());
+  // One member per line, indented by 2, ": " after each name.
+  return JsonConSangria(j.Resultado(), ' ', 2);
 }
 
 TListasEmparejamiento TEmparejamientoApp::Listas() const {

@@ -161,6 +161,16 @@ QByteArray JsonSerializar(const TJsonValor& v) {
   return QByteArray(buffer.GetString(), int(buffer.GetSize()));
 }
 
+QByteArray JsonConSangria(const QByteArray& Texto, char Caracter, unsigned Cantidad) {
+  TJsonDocumento doc;
+  if (!JsonParsear(Texto, doc)) return {};
+  rapidjson::StringBuffer buffer;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(buffer);
+  escritor.SetIndent(Caracter, Cantidad);
+  doc.Accept(escritor);
+  return QByteArray(buffer.GetString(), int(buffer.GetSize()));
+}
+
 QString JsonTexto(const TJsonValor& obj, const QString& clave, const QString& defecto) {
   const TJsonValor* v = JsonMiembro(obj, clave);
   if (!v || v->IsNull()) return defecto;

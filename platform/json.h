@@ -76,6 +76,9 @@ bool JsonBooleano(const TJsonValor& obj, const QString& clave, bool defecto = fa
 QString JsonValorComoTexto(const TJsonValor& v);
 // A value serialised as compact JSON text.
 QByteArray JsonSerializar(const TJsonValor& v);
+// A JSON text laid out one member per line, indented by Cantidad of Caracter per level, ": "
+// after each name; empty when the text does not parse.
+QByteArray JsonConSangria(const QByteArray& Texto, char Caracter, unsigned Cantidad);
 
 // Sets text members of one section (a member object) of a JSON file, creating the file or the
 // section when missing and keeping every other member as it was; the file is replaced whole, so a

@@ -199,7 +199,7 @@ TPINGThread::TPINGThread(std::shared_ptr<TBusquedaLAN> Busqueda, int Host)
 
 void TPINGThread::run() {
   Direccion = QStringLiteral("(No detectada)");
-  const QString local = IPLocalBalanzas().trimmed();
+  const QString local = m_busqueda->IPLocal.trimmed();
   if (!local.isEmpty() && local != QLatin1String("127.0.0.1") && local != QLatin1String("127.0.0.1,"))
     Direccion = local;
   QStringList partes = Direccion.split(QLatin1Char('.'));
@@ -215,7 +215,7 @@ void TPINGThread::run() {
     TClienteTCP socket;
     bool conectado = false;
     try {
-      socket.Conectar(Direccion, PuertosBalanza().Kretz, kEsperaSondaMs);
+      socket.Conectar(Direccion, b.PuertoKretz, kEsperaSondaMs);
       conectado = true;
     } catch (const std::exception&) {
       // Nothing answers at that host: the usual case.
@@ -236,6 +236,8 @@ TPINGStarterThread::TPINGStarterThread(QObject* Contexto, TVistaBusquedaLAN Vist
   m_busqueda->Contexto = Contexto;
   m_busqueda->Vista = std::move(Vista);
   m_busqueda->ImpresorasRed = std::move(ImpresorasRed);
+  m_busqueda->PuertoKretz = PuertosBalanza().Kretz;
+  m_busqueda->IPLocal = IPLocalBalanzas();
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 

@@ -134,6 +134,10 @@ struct TBusquedaLAN {
   QObject* Contexto = nullptr;
   TVistaBusquedaLAN Vista;
   QStringList ImpresorasRed;  // the settings' network printers, copied when the scan starts
+  // The Kretz port and this computer's address, also read once when the scan is made: the probes
+  // never read the program-wide values while a set-up changes them.
+  int PuertoKretz = 0;
+  QString IPLocal;
   std::atomic<bool> Detener{false};
   // Runs the call on the context's thread and waits for it; dropped once stopped.
   void Sincronizar(const std::function<void()>& Llamada);
