@@ -22,6 +22,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -253,7 +255,7 @@ bool TIngresoPedidosOnline::ProcesarPedidoWeb(const QString& Texto) {
           Fijar(op, "idempresa", idEmpresa);
           Fijar(op, "idnumlinea", linea);
           Fijar(op, "idproducto", opcion);
-          const bool hallada = m_extendidos.Locate(QStringLiteral("idProducto;idProductoExtendido"), {opcion, idProducto}) ||
+          const bool hallada = m_extendidos.Locate(QStringLiteral("idProducto;idProductoExtendido"), QVariantList{opcion, idProducto}) ||
                                m_extendidos.Locate(QStringLiteral("idProducto"), opcion);
           Fijar(op, "rcantidad", hallada ? Col(m_extendidos, "rcantidad").toDouble() : 1.0);
           Fijar(op, "updatedon", QVariant());
