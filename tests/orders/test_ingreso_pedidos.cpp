@@ -18,8 +18,8 @@ class TVentanaIngreso : public IVentanaMesas {
 public:
   QStringList Llamadas;
   QStringList Avisos;
-  void ResaltarListaPedidos(bool r) override { Llamadas << QStringLiteral("Pedidos=%1").arg(r); }
-  void ResaltarListaDelivery(bool r) override { Llamadas << QStringLiteral("Delivery=%1").arg(r); }
+  void ResaltarListaPedidos(bool r) override { Llamadas << QStringLiteral("Pedidos=%1").arg(r ? 1 : 0); }
+  void ResaltarListaDelivery(bool r) override { Llamadas << QStringLiteral("Delivery=%1").arg(r ? 1 : 0); }
   void MostrarAviso(const QString& Texto) override { Avisos << Texto; }
 };
 
