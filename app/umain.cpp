@@ -28,6 +28,7 @@
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
+#include "orders/uingreso_pedidos.h"
 #include "orders/upedidos_venta.h"
 #include "orders/ui/uSeleccionaMesa_principal.h"
 #include "data/globales_balanza.h"
@@ -812,6 +813,7 @@ void TfrmMain::CrearVenta() {
       return PedirNumeroConTeclado(*teclado, s);
     return std::nullopt;
   };
+  EnlazarPedidosWeb();
   // The sale screen's clearing and the department command, unless the start-up installed others.
   if (!Enlaces.LimpiarVenta) Enlaces.LimpiarVenta = [](TfrmMain& v) { (void)v.PantallaVenta->LimpiarVenta(false); };
   if (!Enlaces.HabilitarRubros)

@@ -60,6 +60,7 @@ class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
 class TMesaActual;
+class TIngresoPedidosOnline;
 class IVentanaMesas;
 class TImpresionPrincipal;
 class IVistaPedidos;
@@ -176,6 +177,17 @@ public:
   std::unique_ptr<TPedidosVenta> PedidosVenta;
   std::unique_ptr<IVistaPedidos> VistaPedidos;
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
+  // --- Pedidos web: the online order intake (app/umain_pedidosweb.cpp) ---
+  // The cloud connector's three events, bound to Enlaces when they are empty: any message (does
+  // nothing), a new order ("chime.wav", stored, then acknowledged), a changed order ("chimeu.wav").
+  std::unique_ptr<TIngresoPedidosOnline> IngresoPedidos;
+  void EnlazarPedidosWeb();
+  void AlRecibirMensajeWeb(const QString& Texto);
+  void AlRecibirPedidoWeb(const QString& Pedido);
+  void AlCambiarPedidoWeb(const QString& Pedido);
+  bool ProcesarPedidoWeb(const QString& Pedido);
+  bool ActualizarEstadoPedidoWeb(const QString& Pedido);
+  TIngresoPedidosOnline& Ingreso();
   // --- The current table (app/umain_mesas.cpp) ---
   // The table routines over the sale and the order store (orders/umesa_actual.h) and the window
   // side they show through; the pending-order reminder (5 s, from the creation on).
