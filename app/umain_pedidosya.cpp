@@ -5,7 +5,6 @@
 #include "app/uservicios_principal.h"
 
 #include "data/globales.h"
-#include "orders/udelivery_datos.h"
 #include "orders/uingreso_pedidos.h"
 #include "orders/upedidosya.h"
 #include "platform/excepcion.h"
@@ -61,7 +60,5 @@ void TfrmMain::InstalarServicioPedidosYa() {
   };
   s.Activo = [hilo] { return *hilo && (*hilo)->isRunning(); };
   InstalarServicio(NombreServicio::PedidosYa, std::move(s));
-  InstalarCambiarEstadoMarketplace([](const QString& IdPedido, const QString& Estado) {
-    return Estado == QLatin1String("REJECT") ? RechazarOrdenPedidosYa(IdPedido) : ConfirmarOrdenPedidosYa(IdPedido);
-  });
+  InstalarEstadosPedidosYa();
 }

@@ -4,6 +4,7 @@
 #include "data/globales_pedidosya.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
+#include "orders/udelivery_datos.h"
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "settings/variables_configuracion.h"
@@ -90,6 +91,15 @@ QByteArray CuerpoEstadoPedidosYa(const QString& IdOrden, const QString& Estado) 
 
 bool ConfirmarOrdenPedidosYa(const QString& IdOrden) { return CambiarEstado(IdOrden, QStringLiteral("CONFIRMED")); }
 bool RechazarOrdenPedidosYa(const QString& IdOrden) { return CambiarEstado(IdOrden, QStringLiteral("REJECT")); }
+
+void InstalarEstadosPedidosYa() {
+  InstalarCambiarEstadoMarketplace([](const QString& IdPedido, const QString& Estado) {
+    if (Estado == QLatin1String("CONFIRMED")) return ConfirmarOrdenPedidosYa(IdPedido);
+    if (Estado == QLatin1String("REJECT")) return RechazarOrdenPedidosYa(IdPedido);
+    EscribirLog(kPrefijoEstado + QStringLiteral("estado desconocido ") + Estado);
+    return false;
+  });
+}
 
 TPedidosYaThread::TPedidosYaThread(TProcesarOrden Procesar, const QString& Host, QObject* parent)
     : QThread(parent), m_procesar(std::move(Procesar)), m_host(Host.trimmed()) {

@@ -79,3 +79,6 @@ bool RechazarOrdenPedidosYa(const QString& IdOrden);
 
 // The body of a state change: {"action":"STATE_CHANGE","order":<id>,"state":"<Estado>"}.
 QByteArray CuerpoEstadoPedidosYa(const QString& IdOrden, const QString& Estado);
+
+// Installs the two as the delivery board's marketplace state changes (InstalarCambiarEstadoMarketplace).
+void InstalarEstadosPedidosYa();
