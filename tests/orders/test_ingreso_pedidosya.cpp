@@ -72,28 +72,30 @@ TEST_F(IngresoPedidosYa, UnaOrdenNuevaEsUnDeliveryDelMarketplaceConSusRenglones)
   const struct {
     const char* columna;
     QString esperado;
-  } columnas[] = {{"iEstado", QString::number(kPedidoEstadoEsperandoAprobacion)},
-                  {"iOrigen", QString::number(kPedidoOrigenMarketplace)},
-                  {"iTipo", QString::number(kPedidoTipoDelivery)},
-                  {"idCliente", IdCliente(QStringLiteral("1"))},
-                  {"sNombre", QStringLiteral("Ana Paz")},
-                  {"smail", QStringLiteral("ana@example.com")},
-                  {"sDomicilio", QStringLiteral("Calle 1 234")},
-                  {"sTelefono", QStringLiteral("1155550000")},
-                  {"sObservacion", QStringLiteral("Sin cebolla")},
-                  {"sCondVenta", QStringLiteral("CDO")},
-                  {"sCondPago", QStringLiteral("EFE")},
-                  {"bAnulado", QStringLiteral("F")},
-                  {"rMontoPago", QStringLiteral("900")},
-                  {"rTotNeto", QStringLiteral("900")},
-                  {"rTotBruto", QStringLiteral("1000")},
-                  {"rTotDescuento", QStringLiteral("100")}};
-  for (const auto& c : columnas) {
-    const QString col = QString::fromLatin1(c.columna);
-    const QVariant v = p->FieldByName(col).AsVariant();
-    const QString texto = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
-    EXPECT_EQ(texto, c.esperado) << c.columna;
-  }
+  } textos[] = {{"idCliente", IdCliente(QStringLiteral("1"))},
+                {"sNombre", QStringLiteral("Ana Paz")},
+                {"smail", QStringLiteral("ana@example.com")},
+                {"sDomicilio", QStringLiteral("Calle 1 234")},
+                {"sTelefono", QStringLiteral("1155550000")},
+                {"sObservacion", QStringLiteral("Sin cebolla")},
+                {"sCondVenta", QStringLiteral("CDO")},
+                {"sCondPago", QStringLiteral("EFE")},
+                {"bAnulado", QStringLiteral("F")}};
+  for (const auto& c : textos)
+    EXPECT_EQ(p->FieldByName(QString::fromLatin1(c.columna)).AsString(), c.esperado) << c.columna;
+  const struct {
+    const char* columna;
+    double esperado;
+  } numeros[] = {{"iEstado", kPedidoEstadoEsperandoAprobacion},
+                 {"iOrigen", kPedidoOrigenMarketplace},
+                 {"iTipo", kPedidoTipoDelivery},
+                 {"iMesa", 0},
+                 {"rMontoPago", 900},
+                 {"rTotNeto", 900},
+                 {"rTotBruto", 1000},
+                 {"rTotDescuento", 100}};
+  for (const auto& c : numeros)
+    EXPECT_EQ(p->FieldByName(QString::fromLatin1(c.columna)).AsFloat(), c.esperado) << c.columna;
   for (const char* f : {"fPedido", "fPreparacion", "fCarga"})
     EXPECT_TRUE(p->FieldByName(QString::fromLatin1(f)).AsString().startsWith(fechaUTC))
         << f << " " << p->FieldByName(QString::fromLatin1(f)).AsString().toStdString() << " vs " << fechaUTC.toStdString();
