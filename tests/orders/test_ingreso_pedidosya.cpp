@@ -16,12 +16,14 @@
 
 namespace {
 
-// One order as the platform lists it; Cambios replaces members of the standard one.
+// One order as the platform lists it; without Detalles, one item whose id is the order's + "01".
 QByteArray Orden(const QString& Id, const QString& Estado, const QString& Usuario = QStringLiteral(
                                                                   R"({"name":"Ana Paz","email":"ana@example.com"})"),
-                 const QString& Detalles = QStringLiteral(
-                     R"([{"id":71,"quantity":2,"unitPrice":500,"discount":0,"total":1000,
-                          "product":{"name":"Empanada"},"optionGroups":[]}])")) {
+                 QString Detalles = {}) {
+  if (Detalles.isEmpty())
+    Detalles = QStringLiteral(R"([{"id":)") + Id +
+               QStringLiteral(R"(01,"quantity":2,"unitPrice":500,"discount":0,"total":1000,
+                              "product":{"name":"Empanada"},"optionGroups":[]}])");
   return QStringLiteral(R"({"id":%1,"state":"%2","registeredDate":"2026-03-10T09:30:00","notes":"Sin cebolla",
      "user":%3,"address":{"description":"Calle 1 234","phone":"1155550000"},
      "payment":{"total":900,"subtotal":1000,"discount":100},"details":%4})")
@@ -103,7 +105,7 @@ TEST_F(IngresoPedidosYa, UnaOrdenNuevaEsUnDeliveryDelMarketplaceConSusRenglones)
 
   std::unique_ptr<TMemTable> i = Filas(QStringLiteral("SELECT * FROM PedidosItems WHERE idPedido='5001'"));
   ASSERT_EQ(i->RecordCount(), 1);
-  EXPECT_EQ(i->FieldByName(QStringLiteral("id")).AsString(), QStringLiteral("71"));
+  EXPECT_EQ(i->FieldByName(QStringLiteral("id")).AsString(), QStringLiteral("500101"));
   EXPECT_EQ(i->FieldByName(QStringLiteral("idNumLinea")).AsInteger(), 1);
   EXPECT_EQ(i->FieldByName(QStringLiteral("sNombre")).AsString(), QStringLiteral("Empanada"));
   EXPECT_EQ(i->FieldByName(QStringLiteral("rCantidad")).AsFloat(), 2);

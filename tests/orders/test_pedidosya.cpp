@@ -130,6 +130,7 @@ TEST_F(PedidosYaHilo, SinDireccionOSinTokenNoSeEnviaNada) {
 TEST_F(PedidosYaHilo, UnaPasadaLeeLasDosListasYEntregaCadaOrdenEnOrden) {
   pagos.Encolar(kProveedor, "GET", QStringLiteral("/v3/orders"), Lista("11,12"));
   pagos.Encolar(kProveedor, "GET", QStringLiteral("/v3/orders"), Lista("13"));
+  const QDateTime inicio = Ahora();
   Correr(1);
   EXPECT_EQ(procesadas, (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
   const QList<TPeticionPagos> listas = Listas();
@@ -142,7 +143,7 @@ TEST_F(PedidosYaHilo, UnaPasadaLeeLasDosListasYEntregaCadaOrdenEnOrden) {
     EXPECT_EQ(p.Cabecera("content-type"), "application/json");
     EXPECT_EQ(p.Cabecera("accept"), "application/json");
   }
-  EXPECT_EQ(hilo->UltimoHeartBeat(), Ahora());
+  EXPECT_EQ(hilo->UltimoHeartBeat(), inicio);
   // The token never reaches the log.
   for (const TMensajeLog& m : Log().Mensajes()) EXPECT_FALSE(m.Texto.contains(kToken)) << m.Texto.toStdString();
 }
