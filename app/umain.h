@@ -478,6 +478,7 @@ protected:
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
 
+public:
   // --- pedidosya: the marketplace's orders (app/umain_pedidosya.cpp) ---
   // One order of the marketplace's list through the online intake over this window's tables.
   void ProcesarPedidoPedidosYa(const TJsonValor& Orden);

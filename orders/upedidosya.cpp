@@ -51,7 +51,7 @@ TRespuestaHttp Solicitar(const QString& Host, const QString& Token, const QByteA
   return r;
 }
 
-bool SoloDigitos(const QString& Texto) {
+bool EsIdDeOrden(const QString& Texto) {
   if (Texto.isEmpty()) return false;
   for (QChar c : Texto)
     if (c < u'0' || c > u'9') return false;
@@ -59,7 +59,7 @@ bool SoloDigitos(const QString& Texto) {
 }
 
 bool CambiarEstado(const QString& IdOrden, const QString& Estado) {
-  if (!SoloDigitos(IdOrden)) {
+  if (!EsIdDeOrden(IdOrden)) {
     EscribirLog(kPrefijoEstado + QStringLiteral("el id de orden \"") + IdOrden +
                 QStringLiteral("\" no es numérico; no se envió nada"));
     return false;
