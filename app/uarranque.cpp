@@ -182,6 +182,7 @@ void InstalarApp() {
   InstalarVentanasListas();
   InstalarSpooler();
   InstalarHiloPagosQR();
+  TfrmMain::InstalarServicioPedidosYa();
   InstalarServicioCliSiTef();
   InstalarServicioClover();
   InstalarCashlogy();

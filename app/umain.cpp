@@ -558,6 +558,7 @@ void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);
   InstalarVentanaHTTP(*this);
+  InstalarPedidosYa();
   InstalarCuentas();
   InstalarFE();
 }
@@ -565,6 +566,7 @@ void TfrmMain::InstalarSincro() {
 void TfrmMain::QuitarSincro() {
   if (m_sincro && VentanaPrincipal() == m_sincro) InstalarVentanaPrincipalSincro(nullptr);
   QuitarVentanaHTTP(*this);
+  QuitarPedidosYa();
   m_sincro.reset();
   QuitarCuentas();
   QuitarFE();

@@ -11,6 +11,7 @@
 
 #include "app/utablas_principales.h"
 #include "kit/uformbase.h"
+#include "platform/json.h"
 #include "platform/memtable.h"
 
 #include <QDateTime>
@@ -488,6 +489,16 @@ protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+
+public:
+  // --- pedidosya: the marketplace's orders (app/umain_pedidosya.cpp) ---
+  // One order of the marketplace's list through the online intake over this window's tables.
+  void ProcesarPedidoPedidosYa(const TJsonValor& Orden);
+  // The window that takes the marketplace thread's orders while it lives.
+  void InstalarPedidosYa();
+  void QuitarPedidosYa();
+  // The marketplace thread in the services registry and the delivery board's state changes.
+  static void InstalarServicioPedidosYa();
 
 private:
   void FormCreate();

@@ -18,6 +18,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"bind", "UrlApiBind", RutasBind},
       // The affiliate credit service.
       {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
+      // The PedidosYa marketplace's orders API.
+      {"pedidosya", "UrlApiPedidosYa", RutasPedidosYa},
   };
   return proveedores;
 }

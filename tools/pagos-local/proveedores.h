@@ -44,3 +44,5 @@ void RutasCloverNube(TRutasProveedor& rutas);
 void RutasBind(TRutasProveedor& rutas);
 // The insurer's affiliate credit service (plain HTTP on the shop's network).
 void RutasAfiliados(TRutasProveedor& rutas);
+// The PedidosYa marketplace's orders API (login, order lists, events).
+void RutasPedidosYa(TRutasProveedor& rutas);
