@@ -182,6 +182,7 @@ void InstalarApp() {
   InstalarVentanasListas();
   InstalarSpooler();
   InstalarHiloPagosQR();
+  TfrmMain::InstalarHilosTiendaNube();
   InstalarServicioCliSiTef();
   InstalarServicioClover();
   InstalarCashlogy();

@@ -18,6 +18,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"bind", "UrlApiBind", RutasBind},
       // The affiliate credit service.
       {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
+      // The online store's API (products, paid orders, the owner note).
+      {"tiendanube", "UrlApiTiendaNube", RutasTiendaNube},
   };
   return proveedores;
 }

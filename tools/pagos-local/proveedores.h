@@ -44,3 +44,5 @@ void RutasCloverNube(TRutasProveedor& rutas);
 void RutasBind(TRutasProveedor& rutas);
 // The insurer's affiliate credit service (plain HTTP on the shop's network).
 void RutasAfiliados(TRutasProveedor& rutas);
+// The online store's API: product pages linked by "Link", paid orders and the owner-note PUT.
+void RutasTiendaNube(TRutasProveedor& rutas);
