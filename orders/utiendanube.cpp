@@ -412,7 +412,6 @@ bool TProductosTiendaNube::ImportarVariante(const TAccesoTiendaNube& Acceso, con
   TMemTable producto, familias;
   Cargar(QStringLiteral("Select * From Productos where sCodProducto=") + QuotedStr(sku), producto);
   if (producto.FieldCount() == 0) CreaEstructuraEnDataSet(QStringLiteral("Productos"), producto);
-  Cargar(QStringLiteral("Select * From Familias"), familias);
 
   QString nombre = TextoEn(Producto, {"name", "es"});
   const TJsonValor* valores = JsonMiembro(Variante, "values");
@@ -483,6 +482,7 @@ bool TProductosTiendaNube::ImportarVariante(const TAccesoTiendaNube& Acceso, con
   if (const TJsonValor* cats = JsonMiembro(Producto, "categories"); cats && cats->IsArray() && !cats->Empty())
     categoria = TextoEn((*cats)[0], {"name", "es"});
   if (!categoria.isEmpty()) {
+    Cargar(QStringLiteral("Select * From Familias"), familias);
     if (familias.FieldCount() == 0) CreaEstructuraEnDataSet(QStringLiteral("Familias"), familias);
     if (!familias.Locate(QStringLiteral("sFamilia"), categoria)) {
       familias.Append();

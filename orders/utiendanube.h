@@ -13,7 +13,6 @@
 // alert and the in-memory refresh run on the main thread, and a stop request gives up on them.
 
 #include "platform/json.h"
-#include "platform/memtable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,7 +75,7 @@ private:
 
 class TTiendaNube : public THiloTiendaNube {
 public:
-  using THiloTiendaNube::THiloTiendaNube;
+  explicit TTiendaNube(QObject* Padre = nullptr) : THiloTiendaNube(Padre) {}
   ~TTiendaNube() override;
 
   // Main thread, after each imported order: the built alert of a new delivery order.
@@ -90,7 +89,7 @@ public:
 
 class TProductosTiendaNube : public THiloTiendaNube {
 public:
-  using THiloTiendaNube::THiloTiendaNube;
+  explicit TProductosTiendaNube(QObject* Padre = nullptr) : THiloTiendaNube(Padre) {}
   ~TProductosTiendaNube() override;
 
   // The quoted ids of the products written by the last download, over all its pages.
