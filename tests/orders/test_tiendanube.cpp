@@ -17,6 +17,7 @@
 #include "tools/nube-local/modelo.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -69,7 +70,7 @@ protected:
     RecibirPedidosDeTiendaNube = true;
     EstablecerPausa([this](int ms) {
       std::lock_guard<std::mutex> g(cerrojo);
-      pausas.push_back(ms);
+      ++pausas[ms];
     });
     ganchosPrevios = GanchosNube();
     TGanchosNube g = ganchosPrevios;
@@ -128,7 +129,7 @@ protected:
   QString guardados[3];
   TGanchosNube ganchosPrevios;
   std::mutex cerrojo;
-  std::vector<int> pausas;
+  std::map<int, int> pausas;  // milliseconds asked for -> times
   QStringList escrituras;
   QStringList rechazar;
 };
@@ -285,8 +286,8 @@ TEST_F(TiendaNube, ElHiloCorreUnaPasadaCadaSegundoYTerminaAlPedirselo) {
   ASSERT_TRUE(hilo.wait(QDeadlineTimer(20000)));
   EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 1);
   std::lock_guard<std::mutex> g(cerrojo);
-  ASSERT_FALSE(pausas.empty());
-  for (int ms : pausas) EXPECT_EQ(ms, 1000);
+  ASSERT_EQ(pausas.size(), 1u);
+  EXPECT_EQ(pausas.begin()->first, 1000);
 }
 
 // --- Products -------------------------------------------------------------------------------------
