@@ -1,5 +1,6 @@
 #include "orders/utiendanube.h"
 
+#include "data/fechahora.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_esquema.h"
@@ -480,7 +481,7 @@ bool TProductosTiendaNube::ImportarVariante(const TAccesoTiendaNube& Acceso, con
 
   QString categoria;
   if (const TJsonValor* cats = JsonMiembro(Producto, "categories"); cats && cats->IsArray() && !cats->Empty())
-    categoria = TextoEn((*cats)[0], {"name", "es"});
+    categoria = TextoEn((*cats)[0u], {"name", "es"});
   if (!categoria.isEmpty()) {
     Cargar(QStringLiteral("Select * From Familias"), familias);
     if (familias.FieldCount() == 0) CreaEstructuraEnDataSet(QStringLiteral("Familias"), familias);

@@ -16,6 +16,7 @@
 #include "tests/support/pedidos_prueba.h"
 #include "tools/nube-local/modelo.h"
 
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>

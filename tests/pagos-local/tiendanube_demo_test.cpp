@@ -36,7 +36,7 @@ TEST_F(DemoTiendaNube, ElPedidoPagadoSeListaHastaQueSeMarca) {
     TJsonDocumento d;
     EXPECT_TRUE(JsonParsear(r.Cuerpo, d));
     EXPECT_TRUE(d.IsArray() && d.Size() == 1);
-    return d.IsArray() && d.Size() == 1 ? JsonTexto(d[0], QStringLiteral("owner_note")) : QStringLiteral("?");
+    return d.IsArray() && d.Size() == 1 ? JsonTexto(d[0u], QStringLiteral("owner_note")) : QStringLiteral("?");
   };
   EXPECT_EQ(nota(), QString());
   EXPECT_EQ(Pedir("PUT", QStringLiteral("/v1/55/orders/880001"), R"({"owner_note":"Descargada"})").Codigo, 200);
