@@ -183,6 +183,7 @@ void InstalarApp() {
   InstalarSpooler();
   InstalarHiloPagosQR();
   TfrmMain::InstalarServicioPedidosYa();
+  TfrmMain::InstalarHilosTiendaNube();
   InstalarServicioCliSiTef();
   InstalarServicioClover();
   InstalarCashlogy();

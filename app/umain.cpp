@@ -719,6 +719,7 @@ void TfrmMain::RecibirPedidosLAN(const QString& Texto) {
 void TfrmMain::CrearReloj() {
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
+  EnlazarTiendaNube();
   Reloj->actCodigoVendedorExecute = [this] {
     if (Venta) Venta->actCodigoVendedorExecute();
   };

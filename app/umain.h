@@ -189,6 +189,20 @@ public:
   bool ProcesarPedidoWeb(const QString& Pedido);
   bool ActualizarEstadoPedidoWeb(const QString& Pedido);
   TIngresoPedidosOnline& Ingreso();
+
+  // --- tienda nube: the online store's threads (app/umain_tiendanube.cpp) ---
+  // The registry's two services (the start-up installs them once); the threads' main-thread
+  // calls reach the window while it exists.
+  static void InstalarHilosTiendaNube();
+  // Raises Pendiente of both threads that run, so each starts a pass within a second.
+  static void DispararPedidosTiendaNube();
+  // Points the clock's trigger (and the settings window's "Descargar Ahora") at the threads.
+  void EnlazarTiendaNube();
+  // After each imported order: the chime and the lit delivery-list button.
+  void AvisarPedidoTiendaNube();
+  // After a product download: the changed rows (quoted ids joined by ",") read again into the
+  // in-memory products, back on the product that was current.
+  void RefrescarProductosTiendaNube(const QString& Ids);
   // --- The current table (app/umain_mesas.cpp) ---
   // The table routines over the sale and the order store (orders/umesa_actual.h) and the window
   // side they show through; the pending-order reminder (5 s, from the creation on).

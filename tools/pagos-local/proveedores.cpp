@@ -20,6 +20,8 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
       // The PedidosYa marketplace's orders API.
       {"pedidosya", "UrlApiPedidosYa", RutasPedidosYa},
+      // The online store's API (products, paid orders, the owner note).
+      {"tiendanube", "UrlApiTiendaNube", RutasTiendaNube},
   };
   return proveedores;
 }

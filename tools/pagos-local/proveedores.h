@@ -46,3 +46,5 @@ void RutasBind(TRutasProveedor& rutas);
 void RutasAfiliados(TRutasProveedor& rutas);
 // The PedidosYa marketplace's orders API (login, order lists, events).
 void RutasPedidosYa(TRutasProveedor& rutas);
+// The online store's API: product pages linked by "Link", paid orders and the owner-note PUT.
+void RutasTiendaNube(TRutasProveedor& rutas);
