@@ -182,6 +182,8 @@ void InstalarApp() {
   InstalarVentanasListas();
   InstalarSpooler();
   InstalarHiloPagosQR();
+  TfrmMain::InstalarServicioPedidosYa();
+  TfrmMain::InstalarHilosTiendaNube();
   InstalarServicioCliSiTef();
   InstalarServicioClover();
   InstalarCashlogy();

@@ -28,6 +28,7 @@
 #include "sale/ui/uInputnumber.h"
 #include "sale/ui/ueditarrenglon.h"
 #include "app/uprincipal_cobro.h"
+#include "orders/uingreso_pedidos.h"
 #include "orders/upedidos_venta.h"
 #include "orders/ui/uSeleccionaMesa_principal.h"
 #include "data/globales_balanza.h"
@@ -557,6 +558,7 @@ void TfrmMain::InstalarSincro() {
   m_sincro = std::make_shared<TSincroMain>(this);
   InstalarVentanaPrincipalSincro(m_sincro);
   InstalarVentanaHTTP(*this);
+  InstalarPedidosYa();
   InstalarCuentas();
   InstalarFE();
 }
@@ -564,6 +566,7 @@ void TfrmMain::InstalarSincro() {
 void TfrmMain::QuitarSincro() {
   if (m_sincro && VentanaPrincipal() == m_sincro) InstalarVentanaPrincipalSincro(nullptr);
   QuitarVentanaHTTP(*this);
+  QuitarPedidosYa();
   m_sincro.reset();
   QuitarCuentas();
   QuitarFE();
@@ -716,6 +719,7 @@ void TfrmMain::RecibirPedidosLAN(const QString& Texto) {
 void TfrmMain::CrearReloj() {
   Reloj = new TRelojPrincipal(this);
   EnlazarReloj();
+  EnlazarTiendaNube();
   Reloj->actCodigoVendedorExecute = [this] {
     if (Venta) Venta->actCodigoVendedorExecute();
   };
@@ -812,6 +816,7 @@ void TfrmMain::CrearVenta() {
       return PedirNumeroConTeclado(*teclado, s);
     return std::nullopt;
   };
+  EnlazarPedidosWeb();
   // The sale screen's clearing and the department command, unless the start-up installed others.
   if (!Enlaces.LimpiarVenta) Enlaces.LimpiarVenta = [](TfrmMain& v) { (void)v.PantallaVenta->LimpiarVenta(false); };
   if (!Enlaces.HabilitarRubros)

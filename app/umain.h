@@ -11,6 +11,7 @@
 
 #include "app/utablas_principales.h"
 #include "kit/uformbase.h"
+#include "platform/json.h"
 #include "platform/memtable.h"
 
 #include <QDateTime>
@@ -60,6 +61,7 @@ class TPanelesPrincipal;
 class TPrincipalCobro;
 class TPedidosVenta;
 class TMesaActual;
+class TIngresoPedidosOnline;
 class IVentanaMesas;
 class TImpresionPrincipal;
 class IVistaPedidos;
@@ -176,6 +178,31 @@ public:
   std::unique_ptr<TPedidosVenta> PedidosVenta;
   std::unique_ptr<IVistaPedidos> VistaPedidos;
   void PanelPersonalizable1ClickButtonPagoTransferencia(QWidget* Boton);
+  // --- Pedidos web: the online order intake (app/umain_pedidosweb.cpp) ---
+  // The cloud connector's three events, bound to Enlaces when they are empty: any message (does
+  // nothing), a new order ("chime.wav", stored, then acknowledged), a changed order ("chimeu.wav").
+  std::unique_ptr<TIngresoPedidosOnline> IngresoPedidos;
+  void EnlazarPedidosWeb();
+  void AlRecibirMensajeWeb(const QString& Texto);
+  void AlRecibirPedidoWeb(const QString& Pedido);
+  void AlCambiarPedidoWeb(const QString& Pedido);
+  bool ProcesarPedidoWeb(const QString& Pedido);
+  bool ActualizarEstadoPedidoWeb(const QString& Pedido);
+  TIngresoPedidosOnline& Ingreso();
+
+  // --- tienda nube: the online store's threads (app/umain_tiendanube.cpp) ---
+  // The registry's two services (the start-up installs them once); the threads' main-thread
+  // calls reach the window while it exists.
+  static void InstalarHilosTiendaNube();
+  // Raises Pendiente of both threads that run, so each starts a pass within a second.
+  static void DispararPedidosTiendaNube();
+  // Points the clock's trigger (and the settings window's "Descargar Ahora") at the threads.
+  void EnlazarTiendaNube();
+  // After each imported order: the chime and the lit delivery-list button.
+  void AvisarPedidoTiendaNube();
+  // After a product download: the changed rows (quoted ids joined by ",") read again into the
+  // in-memory products, back on the product that was current.
+  void RefrescarProductosTiendaNube(const QString& Ids);
   // --- The current table (app/umain_mesas.cpp) ---
   // The table routines over the sale and the order store (orders/umesa_actual.h) and the window
   // side they show through; the pending-order reminder (5 s, from the creation on).
@@ -476,6 +503,16 @@ protected:
   bool eventFilter(QObject* Objeto, QEvent* Evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+
+public:
+  // --- pedidosya: the marketplace's orders (app/umain_pedidosya.cpp) ---
+  // One order of the marketplace's list through the online intake over this window's tables.
+  void ProcesarPedidoPedidosYa(const TJsonValor& Orden);
+  // The window that takes the marketplace thread's orders while it lives.
+  void InstalarPedidosYa();
+  void QuitarPedidosYa();
+  // The marketplace thread in the services registry and the delivery board's state changes.
+  static void InstalarServicioPedidosYa();
 
 private:
   void FormCreate();

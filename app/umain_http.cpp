@@ -12,6 +12,7 @@
 #include "data/globales_utilidades.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "orders/umesa_actual.h"
+#include "orders/ui/udelivery.h"
 #include "orders/upedidos_venta.h"
 #include "platform/excepcion.h"
 #include "printing/ureportesventa.h"
@@ -77,7 +78,11 @@ public:
   void AvisarNuevoDelivery() override {
     if (m_v && m_v->Mesas) m_v->Mesas->AvisarNuevoDelivery();
   }
-  void CargarListasDelivery() override { SinVentana("CargarListas"); }
+  // The delivery board is made once with the window's dialogs: only a board on screen reloads.
+  void CargarListasDelivery() override {
+    if (!m_v) return;
+    if (auto* d = qobject_cast<TfrmDelivery*>(m_v->Dialogo(QStringLiteral("TfrmDelivery"))); d && d->isVisible()) d->CargarListas();
+  }
   // A route may call it from its connection thread: the list is the window's, so the main thread
   // runs it while the route waits.
   void btnMostrarVentasClick() override {

@@ -10,6 +10,7 @@
 #include "kit/MostrovaTheme.h"
 #include "kit/SmallControls.h"
 #include "app/umain.h"
+#include "kit/uaviso.h"
 #include "app/umain_paneles.h"
 #include "app/umain_selectormesas.h"
 #include "app/umain_venta.h"
@@ -190,6 +191,11 @@ public:
     p->lblDescuentos->setText(Descuentos);
   }
   void ResaltarListaPedidos(bool R) override { Resaltar(m_v.Ventana->findChild<TColorSpeedButton*>(QStringLiteral("sbListPedidos")), R); }
+  // The kit's notice window: it shows and returns, so the intake goes on.
+  void MostrarAviso(const QString& Texto) override {
+    EscribirLogTiempo(QStringLiteral("Aviso: ") + Texto);
+    if (frmAviso) frmAviso->Mostrar(Texto);
+  }
   void ResaltarListaDelivery(bool R) override { Resaltar(m_v.Ventana->findChild<TColorSpeedButton*>(QStringLiteral("sbListDelivery")), R); }
   void RegistrarVistaPantalla(const QString& Clave, const QString& Titulo) override { ::RegistrarVistaPantalla(Clave, Titulo); }
 

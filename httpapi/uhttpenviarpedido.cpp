@@ -17,6 +17,7 @@
 #include "httpapi/uhttpservidor.h"
 #include "httpapi/uventanaprincipalhttp.h"
 #include "platform/excepcion.h"
+#include "settings/udatosempresa.h"
 #include "platform/memtable.h"
 
 #include <QFile>
@@ -174,7 +175,7 @@ void ArmarPedido(TCopias& w, const TJsonValor& d, const QString& id, int Mesa, b
   else p.Append();
   Fijar(p, "id", id);
   Fijar(p, "idempresa", idEmpresa);
-  Fijar(p, "idcliente", IdClienteGenericoHTTP());
+  Fijar(p, "idcliente", IdClienteGenerico());
   Fijar(p, "fpedido", ahora);
   Fijar(p, "fpreparacion", ahora);
   Fijar(p, "fcarga", ahora);

@@ -103,12 +103,3 @@ QVariant ValorDeColumna(const TMemTable& Fila, const QString& Columna) {
   return i < 0 ? QVariant() : Fila.Valor(i);
 }
 
-QString IdClienteGenericoHTTP() {
-  QString id;
-  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
-                           QStringLiteral("sCodCliente = ") + QuotedStr(QString::number(idClienteGenerico)), id);
-  if (id.isEmpty())
-    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
-                             QStringLiteral("bActivo='T' and DeletedOn is null order by sCodCliente limit 1"), id);
-  return id;
-}

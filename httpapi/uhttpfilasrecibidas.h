@@ -46,7 +46,3 @@ bool TieneColumna(const TMemTable& Fila, const QString& Columna);
 // The value of a column by name in the record being edited or the current one; an invalid
 // QVariant when the column is unset or the row has no such column.
 QVariant ValorDeColumna(const TMemTable& Fila, const QString& Columna);
-
-// The generic customer: the Clientes row whose sCodCliente is idClienteGenerico, else the first
-// active one by sCodCliente; empty when there is none.
-QString IdClienteGenericoHTTP();

@@ -16,6 +16,7 @@
 #include "httpapi/uhttprutas.h"
 #include "httpapi/uhttpservidor.h"
 #include "platform/excepcion.h"
+#include "settings/udatosempresa.h"
 #include "platform/memtable.h"
 
 #include <QMutex>
@@ -286,7 +287,7 @@ TRespuestaRuta EndpointPosPedidos(TSolicitudHttp& Solicitud) {
           FijarSiExiste(p, QStringLiteral("idEmpresa"), idEmpresa);
           FijarSiExiste(p, QStringLiteral("fCarga"), ahora);
           FijarSiExiste(p, QStringLiteral("fModificacion"), ahora);
-          FijarSiExiste(p, QStringLiteral("idCliente"), IdClienteGenericoHTTP());
+          FijarSiExiste(p, QStringLiteral("idCliente"), IdClienteGenerico());
           delivery = ValorDeColumna(p, QStringLiteral("iTipo")).toLongLong() == 2;
           p.Post();
           lote.AgregarRegistro(QStringLiteral("Pedidos"), QStringLiteral("id"), p);

@@ -67,3 +67,5 @@ bool IVentanaMesas::SeleccionarDelivery(QString&, QString&) {
   return false;
 }
 void IVentanaMesas::AbrirEmparejarAppMeseros() { SinVentana("TfrmEmparejarAppMeseros"); }
+
+void IVentanaMesas::MostrarAviso(const QString& Texto) { EscribirLog(QStringLiteral("Aviso: ") + Texto); }

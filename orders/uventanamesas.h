@@ -50,6 +50,9 @@ public:
   // The highlight of sbListPedidos and sbListDelivery (a new order waits) set or ended.
   virtual void ResaltarListaPedidos(bool Resaltar) { (void)Resaltar; }
   virtual void ResaltarListaDelivery(bool Resaltar) { (void)Resaltar; }
+  // A notice for the operator shown without stopping the till (an online order's item that could
+  // not be loaded). Default: logged.
+  virtual void MostrarAviso(const QString& Texto);
   // The screen a window opens over, reported ("pedidos", "Pedidos"). Default: nothing.
   virtual void RegistrarVistaPantalla(const QString& Clave, const QString& Titulo) { (void)Clave, (void)Titulo; }
 

@@ -149,3 +149,13 @@ QString TextoCuentaFEPanamaAJson(const QString& Texto) {
   s.replace(QLatin1String("\",\"+"), QLatin1String(",+"));
   return s;
 }
+
+QString IdClienteGenerico() {
+  QString id;
+  ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
+                           QStringLiteral("sCodCliente = ") + QuotedStr(QString::number(idClienteGenerico)), id);
+  if (id.isEmpty())
+    ObtenerValorTablaDesdeFS(QStringLiteral("id"), QStringLiteral("Clientes"),
+                             QStringLiteral("bActivo='T' and DeletedOn is null order by sCodCliente limit 1"), id);
+  return id;
+}

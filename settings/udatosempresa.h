@@ -142,6 +142,9 @@ extern bool bPuedeEditarPrecioUnitario;
 extern bool bPuedeEditarCantidad;
 extern bool bAgruparProductosIdenticos;
 extern int idClienteGenerico;
+// The generic customer: the Clientes row whose sCodCliente is idClienteGenerico, else the first
+// active one by sCodCliente; empty when there is none. Online orders and the HTTP routes take it.
+QString IdClienteGenerico();
 extern int iSegundosEntreSincro;          // seconds between synchronisations
 extern TFechaHora fUltimoCalculodeStock;  // the last stock calculation (null: none)
 extern bool bForzarLoginAlCerrarCaja;

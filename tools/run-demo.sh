@@ -23,6 +23,9 @@
 #     with afip-local's certificate, against its homologation or its production services
 #   MOSTROVA_DEMO_SERVICIOS=1                         the cloud's "demo-servicios" seed: the demo's
 #     point of sale serves price-checker terminals on port 9101 (tools/nube-local/README.md)
+#   MOSTROVA_PEDIDO_WEB=ARCHIVO|demo|no               the web order the cloud's stand-in pushes once the
+#     program's order connector logs in (default demo: a delivery of two demo products; it arrives
+#     once "Recibir pedidos en este dispositivo" is on); no: none
 #   MOSTROVA_NUBE_SMTP=URL                            the cloud's stand-in mails vouchers through this
 #     SMTP server (smtp://[user:pass@]host:port); MOSTROVA_NUBE_REMITENTE=ADDRESS their sender
 set -euo pipefail
@@ -122,11 +125,13 @@ if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
     tipo_pv=(--tipo-pv 3 --factura-electronica "$afip")
     [ "$fe" = homologacion ] || tipo_pv+=(--fe-produccion)
   fi
+  pedido_web=()
+  [ "${MOSTROVA_PEDIDO_WEB:-demo}" = no ] || pedido_web=(--pedido-web "${MOSTROVA_PEDIDO_WEB:-demo}")
   correo=()
   [ -z "${MOSTROVA_NUBE_SMTP:-}" ] || correo+=(--smtp "$MOSTROVA_NUBE_SMTP")
   [ -z "${MOSTROVA_NUBE_REMITENTE:-}" ] || correo+=(--remitente "$MOSTROVA_NUBE_REMITENTE")
   "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
-    --datos "$nube" --semilla "$semilla" "${tipo_pv[@]}" "${correo[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
+    --datos "$nube" --semilla "$semilla" "${tipo_pv[@]}" "${pedido_web[@]}" "${correo[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$nube/nube-local.log" "nube-local: API" nube-local
   sed -n 's/^nube-local: API \([^ ]*\).*/nube-local: \1 (demo account: see tools\/nube-local\/README.md)/p' "$nube/nube-local.log" | head -1

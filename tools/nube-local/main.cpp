@@ -13,6 +13,8 @@
 //   --factura-electronica CARPETA             with --tipo-pv 3: point of sale 1 invoices
 //                                             electronically with CARPETA's pv.crt and pv.key, in
 //                                             homologation (in production with --fe-produccion)
+//   --pedido-web ARCHIVO|demo                 the NEW_ORDER payload of ARCHIVO (or the demo seed's web
+//                                             order) pushed once after the first accepted login
 //   --smtp URL [--remitente ADDRESS]          the mail call also sends the voucher through the SMTP
 //                                             server at URL (smtp://[user:pass@]host:port); the
 //                                             credentials are never printed
@@ -87,7 +89,24 @@ int main(int argc, char** argv) {
     const int puertoWs = valor("--puerto-ws", "0").toInt(&puertoWsValido);
     if (!puertoWsValido || puertoWs < 0 || puertoWs > 65535)
       throw Excepcion("--puerto-ws quiere un número de puerto: " + valor("--puerto-ws", QString()));
+    QString pedidoWeb;
+    if (args.contains("--pedido-web")) {
+      const QString origen = valor("--pedido-web", QString());
+      if (origen == QLatin1String("demo")) {
+        pedidoWeb = DemoPedidosWeb();
+      } else {
+        QFile f(origen);
+        if (origen.isEmpty() || origen.startsWith(QLatin1String("--")) || !f.open(QIODevice::ReadOnly))
+          throw Excepcion("--pedido-web quiere un ARCHIVO legible o demo: " + origen);
+        pedidoWeb = QString::fromUtf8(f.readAll()).trimmed();
+        TJsonDocumento d;
+        QString error;
+        if (!JsonParsear(pedidoWeb.toUtf8(), d, &error) || !d.IsObject())
+          throw Excepcion("--pedido-web: el archivo no tiene un objeto JSON: " + origen + " " + error);
+      }
+    }
     nube.Iniciar(valor("--puerto", "3000").toInt(), valor("--puerto-web", "3001").toInt(), puertoWs);
+    if (!pedidoWeb.isEmpty()) nube.EnviarPedidoWebAlPrimerLogin(pedidoWeb);
     // The settings are pointed before the start is announced: whoever waits for the line finds them.
     if (args.contains("--apuntar-config")) ApuntarConfiguracionANube(valor("--apuntar-config", QString()), nube);
     std::printf("nube-local: API %s  modelos %s  sitio %s  websocket %s\n", qPrintable(nube.UrlBase()),

@@ -1163,3 +1163,33 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   }
   bd.Confirmar();
 }
+
+QString DemoPedidosWeb() {
+  // A delivery (imodoenvio 0) of two demo products, as the web shop sends it.
+  TEscritorJson j;
+  j.IniciarObjeto();
+  j.Clave(QStringLiteral("id")).Texto(IdSemilla(QStringLiteral("PedidosWeb"), QStringLiteral("demo-1")));
+  j.Clave(QStringLiteral("imesa")).Texto(QStringLiteral("0"));
+  j.Clave(QStringLiteral("imodoenvio")).Entero(0);
+  j.Clave(QStringLiteral("sobservacion")).Texto(QStringLiteral("Tocar timbre"));
+  j.Clave(QStringLiteral("snombre")).Texto(QStringLiteral("LUCIA FERNANDEZ"));
+  j.Clave(QStringLiteral("sdomicilio")).Texto(QStringLiteral("Belgrano 1234"));
+  j.Clave(QStringLiteral("stelefono")).Texto(QStringLiteral("3515550101"));
+  j.Clave(QStringLiteral("itipopago")).Entero(0);
+  j.Clave(QStringLiteral("rmontopago")).Entero(12100);
+  j.Clave(QStringLiteral("items")).IniciarArreglo();
+  const struct {
+    const char* codigo;
+    double cantidad;
+  } items[] = {{"1", 2}, {"11", 1}};
+  for (const auto& i : items) {
+    j.IniciarObjeto();
+    j.Clave(QStringLiteral("id")).Texto(IdSemilla(QStringLiteral("PedidosWebItems"), QStringLiteral("demo-1/") + QLatin1String(i.codigo)));
+    j.Clave(QStringLiteral("idproducto")).Texto(IdSemilla(QStringLiteral("Productos"), QString::fromLatin1(i.codigo)));
+    j.Clave(QStringLiteral("rcantidad")).Double(i.cantidad);
+    j.TerminarObjeto();
+  }
+  j.TerminarArreglo();
+  j.TerminarObjeto();
+  return QString::fromUtf8(j.Resultado());
+}

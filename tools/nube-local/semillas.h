@@ -39,3 +39,7 @@ void ComprobarOpcionesSemilla(const TOpcionesSemilla& opciones);
 
 // Fills the stored tables; raises an Excepcion for an unknown seed.
 void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla& opciones = {});
+
+// The demo's web order, as the cloud pushes it (NEW_ORDER's payload text): a delivery
+// (imodoenvio 0) of two demo products ("YERBA MATE 1 KG" x 2, "GASEOSA COLA 2.25 L" x 1).
+QString DemoPedidosWeb();

@@ -724,6 +724,9 @@ QString TNubeLocal::UrlWebSocket() const { return m_estado->Ws ? m_estado->Ws->U
 int TNubeLocal::EnviarPedidoWeb(const QString& texto, bool cambio) {
   return m_estado->Ws ? m_estado->Ws->EnviarPedidoWeb(texto, cambio) : 0;
 }
+void TNubeLocal::EnviarPedidoWebAlPrimerLogin(const QString& texto) {
+  if (m_estado->Ws) m_estado->Ws->EnviarAlPrimerLogin(texto);
+}
 int TNubeLocal::ClientesWebListos() const { return m_estado->Ws ? m_estado->Ws->ClientesListos() : 0; }
 void TNubeLocal::CerrarConexionesWeb() {
   if (m_estado->Ws) m_estado->Ws->CerrarConexiones();

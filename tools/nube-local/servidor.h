@@ -121,6 +121,8 @@ public:
   QStringList NotificacionesPedidos() const;
 
   int EnviarPedidoWeb(const QString& texto, bool cambio);
+  // NEW_ORDER with the text, pushed once to the first client whose login is accepted; after Iniciar.
+  void EnviarPedidoWebAlPrimerLogin(const QString& texto);
   int ClientesWebListos() const;
   void CerrarConexionesWeb();
   QStringList PedidosRecibidosWeb() const;

@@ -74,6 +74,8 @@ struct TWebSocketNube::TEstado {
   mutable std::mutex Cerrojo;
   QStringList Pedidos, Eventos;
   std::vector<TLoginWebSocketNube> Logins;
+  // The order pushed once, to the first client whose login is accepted (empty: none).
+  QString PedidoAlPrimerLogin;
 
   void Anotar(const QString& Linea) {
     std::lock_guard<std::mutex> g(Cerrojo);
@@ -180,6 +182,16 @@ struct TWebSocketNube::TEstado {
                        .arg(login.Listo ? QStringLiteral("listo") : QStringLiteral("rechazado"));
       }
       Responder(s, login.Listo);
+      QString pendiente;
+      if (login.Listo) {
+        std::lock_guard<std::mutex> g(Cerrojo);
+        pendiente.swap(PedidoAlPrimerLogin);
+      }
+      if (!pendiente.isEmpty()) {
+        s->sendTextMessage(MensajePedido(pendiente, false));
+        s->flush();
+        Anotar(QStringLiteral("WS /ws/ NEW_ORDER al primer login"));
+      }
     } else if (metodo == QLatin1String("ORDER_RECEIVED")) {
       if (!it->second.Listo) {
         Anotar(QStringLiteral("WS /ws/ ORDER_RECEIVED sin login: ignorado"));
@@ -193,12 +205,17 @@ struct TWebSocketNube::TEstado {
     }
   }
 
-  int Enviar(const QString& Texto, bool Cambio) {
+  static QString MensajePedido(const QString& Texto, bool Cambio) {
     const QString metodo = Cambio ? QStringLiteral("CHANGE_ORDER") : QStringLiteral("NEW_ORDER");
     TEscritorJson j;
     j.IniciarObjeto().Clave(QStringLiteral("method")).Texto(metodo).Clave(QStringLiteral("payload")).Texto(Texto);
     j.TerminarObjeto();
-    const QString mensaje = QString::fromUtf8(j.Resultado());
+    return QString::fromUtf8(j.Resultado());
+  }
+
+  int Enviar(const QString& Texto, bool Cambio) {
+    const QString metodo = Cambio ? QStringLiteral("CHANGE_ORDER") : QStringLiteral("NEW_ORDER");
+    const QString mensaje = MensajePedido(Texto, Cambio);
     int enviados = 0;
     for (auto& [s, c] : Clientes)
       if (c.Listo) {
@@ -268,6 +285,11 @@ QString TWebSocketNube::Url() const { return QStringLiteral("ws://127.0.0.1:%1/w
 
 int TWebSocketNube::EnviarPedidoWeb(const QString& Texto, bool Cambio) {
   return m_estado->EnElHilo<int>([&] { return m_estado->Enviar(Texto, Cambio); });
+}
+
+void TWebSocketNube::EnviarAlPrimerLogin(const QString& Texto) {
+  std::lock_guard<std::mutex> g(m_estado->Cerrojo);
+  m_estado->PedidoAlPrimerLogin = Texto;
 }
 
 int TWebSocketNube::ClientesListos() const {

@@ -59,6 +59,8 @@ public:
   // Pushes NEW_ORDER (CHANGE_ORDER when Cambio) with the text to every logged-in client; returns
   // how many it was written to (0 when none is logged in or the websocket does not run).
   int EnviarPedidoWeb(const QString& Texto, bool Cambio);
+  // The order (NEW_ORDER) pushed once, to the first client whose login is accepted from now on.
+  void EnviarAlPrimerLogin(const QString& Texto);
   // How many clients are logged in now.
   int ClientesListos() const;
   // Closes every open connection (the cloud going away); the listener goes on.

@@ -229,6 +229,7 @@ struct TPagosLocal::TEstado {
       TServidorNube::CerrarSinResponder();
     } else {
       res.status = r.Estado;
+      for (const auto& c : r.Cabeceras) res.set_header(c.first.toStdString(), c.second.toStdString());
       res.set_content(r.Cuerpo.constData(), size_t(r.Cuerpo.size()), r.TipoContenido.constData());
     }
     AnotarRespuesta(p.Numero, perder ? 0 : r.Estado, perder,

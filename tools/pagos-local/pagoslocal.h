@@ -69,6 +69,8 @@ struct TRespuestaPagos {
   int Estado = 200;
   QByteArray Cuerpo;
   QByteArray TipoContenido = "application/json";
+  // Further headers of the answer (a "Link" to the next page), sent as they are.
+  QList<QPair<QByteArray, QByteArray>> Cabeceras;
   // Real milliseconds to wait before answering (cut short by Detener): a slow provider.
   int DemoraMs = 0;
   // Milliseconds the test clock moves before answering (through EstablecerMoverReloj): an answer

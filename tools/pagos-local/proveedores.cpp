@@ -18,6 +18,10 @@ const std::vector<TProveedorLocal>& ProveedoresLocales() {
       {"bind", "UrlApiBind", RutasBind},
       // The affiliate credit service.
       {"afiliados", "UrlCreditoAfiliados", RutasAfiliados},
+      // The PedidosYa marketplace's orders API.
+      {"pedidosya", "UrlApiPedidosYa", RutasPedidosYa},
+      // The online store's API (products, paid orders, the owner note).
+      {"tiendanube", "UrlApiTiendaNube", RutasTiendaNube},
   };
   return proveedores;
 }

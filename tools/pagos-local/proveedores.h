@@ -44,3 +44,7 @@ void RutasCloverNube(TRutasProveedor& rutas);
 void RutasBind(TRutasProveedor& rutas);
 // The insurer's affiliate credit service (plain HTTP on the shop's network).
 void RutasAfiliados(TRutasProveedor& rutas);
+// The PedidosYa marketplace's orders API (login, order lists, events).
+void RutasPedidosYa(TRutasProveedor& rutas);
+// The online store's API: product pages linked by "Link", paid orders and the owner-note PUT.
+void RutasTiendaNube(TRutasProveedor& rutas);
