@@ -205,7 +205,7 @@ bool TIngresoPedidosOnline::ProcesarPedidoWeb(const QString& Texto) {
         if (idProducto.isEmpty() || !m_productos.Locate(QStringLiteral("id"), idProducto)) {
           const QString aviso = QStringLiteral("Pedido web ") + id + QStringLiteral(": el producto ") + idProducto +
                                 QStringLiteral(" no está en la lista de productos; el ítem no se cargó.");
-          EscribirLogTiempo(aviso);
+          EscribirLog(aviso);
           avisos << aviso;
           continue;
         }

@@ -27,7 +27,9 @@ protected:
   void SetUp() override {
     InstalarVentanasDelivery();
     EntornoMainDemo::SetUp();
+    CapturarLog();
   }
+  TCanalMemoria& Log() { return *m_canal[0]; }
   void TearDown() override {
     InstalarEnviarPedidoRecibido({});
     EntornoMainDemo::TearDown();

@@ -17,6 +17,7 @@ class TiendaNubeMain : public EntornoMainDemo {
 protected:
   void SetUp() override {
     EntornoMainDemo::SetUp();
+    CapturarLog();
     if (HasFatalFailure()) return;
     pagos = std::make_unique<TPagosPrueba>(nullptr, TTransportePagos::Https);
     token = sTiendaNubeAccessToken;
@@ -64,7 +65,7 @@ TEST_F(TiendaNubeMain, UnProductoRenombradoSeVeEnLaVentana) {
   EXPECT_EQ(productos.FieldByName(QStringLiteral("sNombre")).AsString(), QStringLiteral("Renombrado en la tienda"));
   EXPECT_EQ(ObtenerValorQueryDesdeFS(QStringLiteral("SELECT snombre FROM Productos WHERE id=") + QuotedStr(id)).toString(),
             QStringLiteral("Renombrado en la tienda"));
-  EXPECT_TRUE(m_canal[0]->Contiene(QStringLiteral("AsignarTablaEnMemoria: Productos")));
+  EXPECT_TRUE(m_canal[1]->Contiene(QStringLiteral("AsignarTablaEnMemoria: Productos")));  // a timed line
 }
 
 TEST_F(TiendaNubeMain, UnPedidoImportadoEnciendeDeliveryYElRelojDisparaOtraPasada) {

@@ -17,6 +17,7 @@
 #include "tools/nube-local/modelo.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -37,7 +38,7 @@ QByteArray Pedido(const QString& Id, const QString& Nota, const QString& Lineas)
       .toUtf8();
 }
 
-QString Linea(const QString& Id, const QString& Sku, const QString& Precio, int Cantidad) {
+QString LineaTienda(const QString& Id, const QString& Sku, const QString& Precio, int Cantidad) {
   return QStringLiteral(R"({"id":%1,"quantity":%2,"price":"%3","sku":"%4","name":"Art %4"})")
       .arg(Id)
       .arg(Cantidad)
@@ -138,10 +139,10 @@ protected:
 TEST_F(TiendaNube, DosPedidosPagadosQuedanComoDeliveryYSeMarcanDespues) {
   RubroGenerico = IdProducto(QStringLiteral("300"));
   ListaPedidos(QByteArray("[") + Pedido(QStringLiteral("1001"), QStringLiteral("null"),
-                                        Linea(QStringLiteral("51"), QStringLiteral("100"), QStringLiteral("100.00"), 2) +
+                                        LineaTienda(QStringLiteral("51"), QStringLiteral("100"), QStringLiteral("100.00"), 2) +
                                             QLatin1Char(',') +
-                                            Linea(QStringLiteral("52"), QStringLiteral("NO-EXISTE"), QStringLiteral("50"), 1)) +
-               "," + Pedido(QStringLiteral("1002"), QStringLiteral("\"\""), Linea(QStringLiteral("61"), QStringLiteral("200"), QStringLiteral("7.5"), 4)) +
+                                            LineaTienda(QStringLiteral("52"), QStringLiteral("NO-EXISTE"), QStringLiteral("50"), 1)) +
+               "," + Pedido(QStringLiteral("1002"), QStringLiteral("\"\""), LineaTienda(QStringLiteral("61"), QStringLiteral("200"), QStringLiteral("7.5"), 4)) +
                "]");
   int avisos = 0;
   TTiendaNube hilo;
@@ -193,8 +194,8 @@ TEST_F(TiendaNube, UnPedidoDescargadoOYaGuardadoNoEscribeNiMarca) {
   // Without /RubroGenerico the unmatched line takes the first active product of type "U".
   Ejecutar(QStringLiteral("UPDATE Productos SET stipoproducto='U' WHERE scodproducto='200'"));
   ListaPedidos(QByteArray("[") +
-               Pedido(QStringLiteral("2001"), QStringLiteral("\"Descargada\""), Linea(QStringLiteral("71"), QStringLiteral("100"), QStringLiteral("1"), 1)) +
-               "," + Pedido(QStringLiteral("2002"), QStringLiteral("null"), Linea(QStringLiteral("72"), QStringLiteral("ZZ"), QStringLiteral("1"), 1)) + "]",
+               Pedido(QStringLiteral("2001"), QStringLiteral("\"Descargada\""), LineaTienda(QStringLiteral("71"), QStringLiteral("100"), QStringLiteral("1"), 1)) +
+               "," + Pedido(QStringLiteral("2002"), QStringLiteral("null"), LineaTienda(QStringLiteral("72"), QStringLiteral("ZZ"), QStringLiteral("1"), 1)) + "]",
                2);
   TTiendaNube hilo;
   ASSERT_TRUE(hilo.Revisar());
@@ -213,8 +214,8 @@ TEST_F(TiendaNube, UnPedidoDescargadoOYaGuardadoNoEscribeNiMarca) {
 TEST_F(TiendaNube, UnaEscrituraFallidaNoGuardaNadaYLaPasadaSiguienteLoImportaEntero) {
   const QByteArray lista = QByteArray("[") +
                            Pedido(QStringLiteral("3001"), QStringLiteral("null"),
-                                  Linea(QStringLiteral("81"), QStringLiteral("100"), QStringLiteral("1"), 1) + QLatin1Char(',') +
-                                      Linea(QStringLiteral("82"), QStringLiteral("200"), QStringLiteral("2"), 1)) +
+                                  LineaTienda(QStringLiteral("81"), QStringLiteral("100"), QStringLiteral("1"), 1) + QLatin1Char(',') +
+                                      LineaTienda(QStringLiteral("82"), QStringLiteral("200"), QStringLiteral("2"), 1)) +
                            "]";
   for (int n : {1, 2, 3}) {
     SCOPED_TRACE(n);
@@ -238,7 +239,7 @@ TEST_F(TiendaNube, UnaEscrituraFallidaNoGuardaNadaYLaPasadaSiguienteLoImportaEnt
 
 TEST_F(TiendaNube, UnaMarcaRechazadaSeRegistraYElPedidoNoVuelveAImportarse) {
   const QByteArray lista =
-      QByteArray("[") + Pedido(QStringLiteral("4001"), QStringLiteral("null"), Linea(QStringLiteral("91"), QStringLiteral("100"), QStringLiteral("1"), 1)) + "]";
+      QByteArray("[") + Pedido(QStringLiteral("4001"), QStringLiteral("null"), LineaTienda(QStringLiteral("91"), QStringLiteral("100"), QStringLiteral("1"), 1)) + "]";
   ListaPedidos(lista, 2);
   (*pagos)->Encolar(kTienda, "PUT", QStringLiteral("/v1/.*"), {500, QByteArray("{}")});
   TTiendaNube hilo;
@@ -279,10 +280,16 @@ TEST_F(TiendaNube, SinPasadaSinDireccionSinTokenOSinPendiente) {
 }
 
 TEST_F(TiendaNube, ElHiloCorreUnaPasadaCadaSegundoYTerminaAlPedirselo) {
-  ListaPedidos(QByteArray("[") + Pedido(QStringLiteral("5001"), QStringLiteral("null"), Linea(QStringLiteral("95"), QStringLiteral("100"), QStringLiteral("1"), 1)) + "]");
+  ListaPedidos(QByteArray("[") + Pedido(QStringLiteral("5001"), QStringLiteral("null"), LineaTienda(QStringLiteral("95"), QStringLiteral("100"), QStringLiteral("1"), 1)) + "]");
   TTiendaNube hilo;
   hilo.start();
   ASSERT_TRUE((*pagos)->EsperarPeticiones(1, 20000, kTienda, "PUT"));
+  // The pass ends with the pause before the next one.
+  const auto pausado = [&] {
+    std::lock_guard<std::mutex> g(cerrojo);
+    return !pausas.empty();
+  };
+  for (QDeadlineTimer plazo(20000); !pausado() && !plazo.hasExpired();) QThread::msleep(5);
   hilo.Detener();
   ASSERT_TRUE(hilo.wait(QDeadlineTimer(20000)));
   EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 1);

@@ -53,7 +53,7 @@ TEST_F(DemoTiendaNube, ElPedidoPagadoSeListaHastaQueSeMarca) {
 TEST_F(DemoTiendaNube, UnaPaginaEncoladaLlevaSuLink) {
   TRespuestaPagos r{200, QByteArray("[]")};
   r.Cabeceras = {qMakePair(QByteArray("Link"), QByteArray("<https://127.0.0.1/x?page=2>; rel=\"next\""))};
-  pagos->Encolar(QStringLiteral("tiendanube"), "GET", QStringLiteral("/v1/55/products"), r);
+  pagos->Pagos().Encolar(QStringLiteral("tiendanube"), "GET", QStringLiteral("/v1/55/products"), r);
   const TRespuestaHttp a = Pedir("GET", QStringLiteral("/v1/55/products?page=1"));
   EXPECT_EQ(a.Cabecera("Link"), QByteArray("<https://127.0.0.1/x?page=2>; rel=\"next\""));
   EXPECT_EQ(a.Cuerpo, QByteArray("[]"));

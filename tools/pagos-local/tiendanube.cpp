@@ -4,6 +4,7 @@
 // Encolar; these routes only answer what nothing queued.
 #include "tools/pagos-local/proveedores.h"
 
+#include <QString>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,11 +26,11 @@ const char* const kProductos = R"([
 
 QByteArray Pedidos(const std::set<QString>& marcados) {
   const QString nota = marcados.count(QStringLiteral("880001")) ? QStringLiteral("Descargada") : QString();
-  return QStringLiteral(R"([{"id":880001,"owner_note":"%1","created_at":"2025-06-02T10:15:00-03:00",
+  return QString::fromUtf8(R"json([{"id":880001,"owner_note":"%1","created_at":"2025-06-02T10:15:00-03:00",
  "billing_name":"Lucía Demo","billing_address":"Av. Siempreviva","billing_number":"742","billing_phone":"1155550000",
  "user":{"identityCard":"30111222"},"total":"29800.50","subtotal":"29800.50","discount":"0.00",
  "products":[{"id":9900011,"quantity":2,"price":"12500.00","sku":"TN-REM-R-XL","name":"Remera (Rojo / XL)"},
-             {"id":9900012,"quantity":1,"price":"4800.50","sku":"TN-TAZA","name":"Taza"}]}])")
+             {"id":9900012,"quantity":1,"price":"4800.50","sku":"TN-TAZA","name":"Taza"}]}])json")
       .arg(nota)
       .toUtf8();
 }
