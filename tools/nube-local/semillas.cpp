@@ -194,7 +194,10 @@ void Demo(TBaseNube& bd) {
           {"rstock", 50.0}, {"rstockminimo", 5.0}, {"idecimales", qint64(0)}, {"stipoproducto", "P"},
           {"idfamilia", Id("Familias", QString::fromLatin1(familias[p.familia]))}, {"sfamilia", familias[p.familia]},
           {"bfavorito", n <= 12 ? "T" : "F"}, {"besfraccionado", "F"}, {"bivaexento", "F"}, {"boferta", "F"},
-          {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}, {"rtopedescuento", 100.0}});
+          {"bpublicarweb", "F"}, {"bmostrarenkiosco", "F"}, {"icanventas", qint64(0)}, {"rtopedescuento", 100.0},
+          // The two products of the demo web order are prepared at kitchen printer 1 (Comandera1),
+          // so that its accept prints a kitchen ticket once a printer is set.
+          {"itag", qint64(n == 1 || n == 11 ? 1 : 0)}});
     StockInicial(bd, codigo, 50.0);
   }
   // Sold by weight: a scale label carries its PLU.
