@@ -1,6 +1,7 @@
 // Web orders on the real main window over the demo account: the cloud connector's events reach
 // the intake through the window's hooks, the kitchen display's reload reaches the delivery board
-// from a thread, and the online orders are listed on the board.
+// from a thread, and one order of each online source (web shop, marketplace, online store), each
+// through its real intake, is listed on the board with its origin.
 #include "tests/support/main_demo_prueba.h"
 
 #include "app/umain_delivery.h"
@@ -11,9 +12,13 @@
 #include "orders/uestadospedido.h"
 #include "orders/ui/udelivery.h"
 #include "orders/upedidos_estados.h"
+#include "orders/utiendanube.h"
+#include "settings/udatosempresa.h"
 #include "tests/support/capturas_prueba.h"
+#include "tests/support/pagos_local_prueba.h"
 #include "tools/nube-local/semillas.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include <atomic>
@@ -109,6 +114,46 @@ TEST_F(PedidosWebMain, ElTableroListaLosPedidosOnlineConSuOrigen) {
       {EtiquetaOrigen(kPedidoOrigenWeb), [this](TfrmMain& v) {
          EXPECT_TRUE(v.ProcesarPedidoWeb(DemoPedidosWeb()));
          return IdDemo();
+       }},
+      {EtiquetaOrigen(kPedidoOrigenMarketplace), [](TfrmMain& v) {
+         const QString orden =
+             QStringLiteral(R"({"id":5550001,"state":"PENDING","registeredDate":"%1","notes":"Sin cebolla",
+               "user":{"name":"Ana Paz","email":"ana@example.com"},
+               "address":{"description":"Calle 1 234","phone":"1155550000"},
+               "payment":{"total":900,"subtotal":1000,"discount":100},
+               "details":[{"id":555000101,"quantity":2,"unitPrice":500,"discount":0,"total":1000,
+                           "product":{"name":"Empanada"},"optionGroups":[]}]})")
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+         TJsonDocumento d;
+         EXPECT_TRUE(JsonParsear(orden.toUtf8(), d));
+         EXPECT_NO_THROW(v.ProcesarPedidoPedidosYa(d));
+         return QStringLiteral("5550001");
+       }},
+      {EtiquetaOrigen(kPedidoOrigenTiendaOnline), [](TfrmMain& v) {
+         TPagosPrueba pagos(nullptr, TTransportePagos::Https);
+         const QString sku = v.Tablas.Productos.FieldByName(QStringLiteral("sCodProducto")).AsString();
+         const QString lista =
+             QStringLiteral(R"([{"id":77001,"owner_note":null,"created_at":"%1","billing_name":"Cliente Tienda",
+               "billing_address":"Calle","billing_number":"1","billing_phone":"1","total":"10","subtotal":"10",
+               "discount":"0","products":[{"id":77002,"quantity":1,"price":"10","sku":"%2","name":"Algo"}]}])")
+                 .arg(QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate), sku);
+         pagos->Encolar(QStringLiteral("tiendanube"), "GET", QStringLiteral("/v1/901/orders"), {200, lista.toUtf8()});
+         const QString guardados[] = {sTiendaNubeAccessToken, sTiendaNubeUserId, UrlApiTiendaNube};
+         const bool recibir = RecibirPedidosDeTiendaNube;
+         sTiendaNubeAccessToken = QStringLiteral("tok-main");
+         sTiendaNubeUserId = QStringLiteral("901");
+         UrlApiTiendaNube = pagos->Url(QStringLiteral("tiendanube"));
+         RecibirPedidosDeTiendaNube = true;
+         {
+           TTiendaNube hilo;
+           hilo.AvisarPedidoTiendaNube = [&v] { v.AvisarPedidoTiendaNube(); };
+           EXPECT_TRUE(hilo.Revisar());
+         }
+         sTiendaNubeAccessToken = guardados[0];
+         sTiendaNubeUserId = guardados[1];
+         UrlApiTiendaNube = guardados[2];
+         RecibirPedidosDeTiendaNube = recibir;
+         return QStringLiteral("77001");
        }}};
   QStringList ids;
   for (const auto& [origen, fuente] : fuentes) ids << fuente(*ventana);
