@@ -75,6 +75,13 @@ int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante);
 // quoted, the point of sale written as an integer. Raises "Error al maxvalortabla desde FS: " + the cause on a database error.
 int SiguienteNumeroComprobanteCAEA(int PuntoVentaCAEA, const QString& TipoComprobante);
 
+// The statements that number a stored sale inside the transaction that stores it, so that no
+// other sale (another terminal's over HTTP, the screen's) takes the same number between the read
+// and the commit: the sale takes the highest idNumDoc of the other sales of its point of sale and
+// document type plus one, and its items take the sale's. They run after the sale's rows; the
+// number is read back after the commit.
+QStringList SentenciasNumeroLocal(const QString& IdVenta, int PuntoVenta, const QString& TipoComprobante);
+
 class TCobrarVenta {
 public:
   // Create: clears SinContingencia, Intereses, Comensales, MensajeErrorFE, DocumentoCliente,

@@ -29,6 +29,15 @@ int SiguienteNumeroComprobante(int PuntoVenta, const QString& TipoComprobante) {
          1;
 }
 
+QStringList SentenciasNumeroLocal(const QString& IdVenta, int PuntoVenta, const QString& TipoComprobante) {
+  const QString id = QuotedStr(IdVenta);
+  return {QStringLiteral("UPDATE Ventas SET idNumDoc = (SELECT IFNULL(MAX(idNumDoc), 0) + 1 FROM Ventas WHERE idPV = ") +
+              QString::number(PuntoVenta) + QStringLiteral(" AND idTipoDoc = ") + QuotedStr(TipoComprobante) +
+              QStringLiteral(" AND id <> ") + id + QStringLiteral(") WHERE id = ") + id,
+          QStringLiteral("UPDATE VentasItems SET idNumDoc = (SELECT idNumDoc FROM Ventas WHERE id = ") + id +
+              QStringLiteral(") WHERE idVenta = ") + id};
+}
+
 int SiguienteNumeroComprobanteCAEA(int PuntoVentaCAEA, const QString& TipoComprobante) {
   return ObtenerMaxValorTablaDesdeFS(QStringLiteral("idNumDoc"), QStringLiteral("Ventas"),
                                      QStringLiteral("idPVCAEA=") + QString::number(PuntoVentaCAEA) +

@@ -9,6 +9,7 @@
 #include "data/reloj.h"
 #include "httpapi/uhttpdatos.h"
 #include "httpapi/uhttpenviarpedido.h"
+#include "httpapi/uhttprutasventas.h"
 #include "httpapi/uhttpkds.h"
 #include "httpapi/uhttpprecios.h"
 #include "httpapi/uhttpproductos.h"
@@ -208,6 +209,7 @@ void InstalarRutasDatosHTTP(TRutasHttp& Rutas) {
   InstalarRutasKDSHTTP(Rutas);
   InstalarRutasTerminalesHTTP(Rutas);
   InstalarRutasEnviarPedidoHTTP(Rutas);
+  InstalarRutasVentasHTTP(Rutas);
   RutaTablaJSON(Rutas, QStringLiteral("parametros"), QStringLiteral("Parametros"));
   RutaTablaJSON(Rutas, QStringLiteral("pedidositems"), QStringLiteral("PedidosItems"));
   RutaTablaJSON(Rutas, QStringLiteral("pedidosstock"), QStringLiteral("Pedidosstock"));

@@ -1,0 +1,7 @@
+#include "httpapi/uhttprutasventas.h"
+
+#include "httpapi/uhttprutas.h"
+
+void InstalarRutasVentasHTTP(TRutasHttp& Rutas) {
+  (void)Rutas;
+}
