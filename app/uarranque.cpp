@@ -95,23 +95,12 @@ bool g_cierrePedido = false;
 // The network print spooler as a service of the main window: its icons go through the window's
 // queued reports, so the window's closing can wait for the thread.
 void InstalarSpooler() {
-  auto spooler = std::make_shared<std::unique_ptr<TSpooler>>();
-  TServicio s;
-  s.Iniciar = [spooler](const QVariantMap&, const TAvisosServicio& Avisos) {
-    *spooler = std::make_unique<TSpooler>(TAvisosSpooler{Avisos.Estado, Avisos.PocoEspacio});
-    (*spooler)->start();
-    return 0;
-  };
-  s.Detener = [spooler] {
-    if (*spooler) (*spooler)->Detener();
-  };
-  s.Esperar = [spooler](int Milisegundos) {
-    if (*spooler && !(*spooler)->wait(QDeadlineTimer(Milisegundos))) return false;
-    spooler->reset();
-    return true;
-  };
-  s.Activo = [spooler] { return *spooler && (*spooler)->isRunning(); };
-  InstalarServicio(NombreServicio::Spooler, std::move(s));
+  InstalarServicio(NombreServicio::Spooler,
+                   ServicioDeHiloEn<TSpooler>(std::make_shared<std::unique_ptr<TSpooler>>(),
+                                              [](const QVariantMap&, const TAvisosServicio& Avisos) {
+                                                return std::make_unique<TSpooler>(
+                                                    TAvisosSpooler{Avisos.Estado, Avisos.PocoEspacio});
+                                              }));
 }
 
 // The thread that checks the HTTP server's pending QR payments, from the login on; started once

@@ -4,6 +4,7 @@
 #include "app/umain.h"
 
 #include "app/ureloj_principal.h"
+#include "app/uservicios_fondo.h"
 #include "app/uservicios_principal.h"
 #include "app/utablas_principales.h"
 #include "data/globales.h"
@@ -11,65 +12,46 @@
 #include "orders/umesa_actual.h"
 #include "orders/utiendanube.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <memory>
 
 namespace {
 
-std::unique_ptr<TTiendaNube>& HiloPedidos() {
-  static std::unique_ptr<TTiendaNube> hilo;
+// The running threads, which the clock's trigger asks for a pass.
+std::shared_ptr<std::unique_ptr<TTiendaNube>> HiloPedidos() {
+  static auto hilo = std::make_shared<std::unique_ptr<TTiendaNube>>();
   return hilo;
 }
 
-std::unique_ptr<TProductosTiendaNube>& HiloProductos() {
-  static std::unique_ptr<TProductosTiendaNube> hilo;
+std::shared_ptr<std::unique_ptr<TProductosTiendaNube>> HiloProductos() {
+  static auto hilo = std::make_shared<std::unique_ptr<TProductosTiendaNube>>();
   return hilo;
-}
-
-// One service over one of the two threads (created and started on the main thread).
-template <class THilo>
-TServicio ServicioTiendaNube(std::unique_ptr<THilo>& (*Hilo)(), std::function<void(THilo&)> Enlazar) {
-  TServicio s;
-  s.Iniciar = [Hilo, Enlazar](const QVariantMap&, const TAvisosServicio&) {
-    if (Hilo() && Hilo()->isRunning()) return 0;
-    Hilo() = std::make_unique<THilo>();
-    Enlazar(*Hilo());
-    Hilo()->start();
-    return 0;
-  };
-  s.Detener = [Hilo] {
-    if (Hilo()) Hilo()->Detener();
-  };
-  s.Esperar = [Hilo](int Milisegundos) {
-    if (Hilo() && !Hilo()->wait(QDeadlineTimer(Milisegundos))) return false;
-    Hilo().reset();
-    return true;
-  };
-  s.Activo = [Hilo] { return Hilo() && Hilo()->isRunning(); };
-  return s;
 }
 
 }  // namespace
 
 void TfrmMain::InstalarHilosTiendaNube() {
   InstalarServicio(NombreServicio::TiendaNube,
-                   ServicioTiendaNube<TTiendaNube>(&HiloPedidos, [](TTiendaNube& h) {
-                     h.AvisarPedidoTiendaNube = [] {
+                   ServicioDeHiloEn<TTiendaNube>(HiloPedidos(), [](const QVariantMap&, const TAvisosServicio&) {
+                     auto h = std::make_unique<TTiendaNube>();
+                     h->AvisarPedidoTiendaNube = [] {
                        if (TfrmMain* v = VentanaPrincipalActual()) v->AvisarPedidoTiendaNube();
                      };
+                     return h;
                    }));
   InstalarServicio(NombreServicio::ProductosTiendaNube,
-                   ServicioTiendaNube<TProductosTiendaNube>(&HiloProductos, [](TProductosTiendaNube& h) {
-                     h.RefrescarProductosTiendaNube = [](const QString& Ids) {
+                   ServicioDeHiloEn<TProductosTiendaNube>(HiloProductos(), [](const QVariantMap&, const TAvisosServicio&) {
+                     auto h = std::make_unique<TProductosTiendaNube>();
+                     h->RefrescarProductosTiendaNube = [](const QString& Ids) {
                        if (TfrmMain* v = VentanaPrincipalActual()) v->RefrescarProductosTiendaNube(Ids);
                      };
+                     return h;
                    }));
 }
 
 void TfrmMain::DispararPedidosTiendaNube() {
-  if (HiloPedidos()) HiloPedidos()->Pendiente.store(true);
-  if (HiloProductos()) HiloProductos()->Pendiente.store(true);
+  if (*HiloPedidos()) (*HiloPedidos())->Pendiente.store(true);
+  if (*HiloProductos()) (*HiloProductos())->Pendiente.store(true);
 }
 
 void TfrmMain::EnlazarTiendaNube() {

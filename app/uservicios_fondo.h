@@ -29,6 +29,35 @@ void SoltarHiloServicio(std::unique_ptr<T> Hilo) {
   if (h->isFinished()) h->deleteLater();
 }
 
+// A service over one thread per start, kept in *Hilo (shared with whoever asks the running thread
+// for something, as the clock's trigger does): Iniciar releases the thread of a previous start and
+// starts the one Crear makes (none when it makes none), Detener asks it to stop, Esperar joins and
+// frees it, Activo is "its thread runs". T is a QThread with Detener().
+template <class T>
+using TCrearHiloDe = std::function<std::unique_ptr<T>(const QVariantMap& Parametros, const TAvisosServicio& Avisos)>;
+
+template <class T>
+TServicio ServicioDeHiloEn(std::shared_ptr<std::unique_ptr<T>> Hilo, TCrearHiloDe<T> Crear) {
+  TServicio s;
+  s.Iniciar = [Hilo, Crear = std::move(Crear)](const QVariantMap& P, const TAvisosServicio& Avisos) {
+    SoltarHiloServicio(std::move(*Hilo));
+    *Hilo = Crear(P, Avisos);
+    if (*Hilo) (*Hilo)->start();
+    return 0;
+  };
+  s.Detener = [Hilo] {
+    if (*Hilo) (*Hilo)->Detener();
+  };
+  s.Esperar = [Hilo](int Milisegundos) {
+    if (!*Hilo) return true;
+    if (!(*Hilo)->wait(static_cast<unsigned long>(Milisegundos > 0 ? Milisegundos : 0))) return false;
+    Hilo->reset();
+    return true;
+  };
+  s.Activo = [Hilo] { return *Hilo && (*Hilo)->isRunning(); };
+  return s;
+}
+
 // A service that is one thread per start: Iniciar creates it from the parameters and starts it,
 // Detener asks it to stop, Esperar joins and frees it, Activo is "its thread runs". A thread
 // still running when a new start comes is asked to stop and left to end on its own.

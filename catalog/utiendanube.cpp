@@ -5,6 +5,7 @@
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
+#include "settings/utiendanube_http.h"
 #include "settings/variables_configuracion.h"
 
 #include <QUrl>
@@ -41,15 +42,7 @@ QString RaizProductos(const TAccesoTienda& a) {
 }
 
 TPeticionHttp Peticion(const TAccesoTienda& a, const QByteArray& Metodo, const QString& Url) {
-  TPeticionHttp p;
-  p.Metodo = Metodo;
-  p.Url = Url;
-  p.Cabeceras = {qMakePair(QByteArray("Content-Type"), QByteArray("application/json")),
-                 qMakePair(QByteArray("Accept"), QByteArray("application/json")),
-                 // The store names its header "Authentication" and writes the scheme in lower case.
-                 qMakePair(QByteArray("Authentication"), QByteArray("bearer ") + a.Token.toUtf8())};
-  p.AgenteUsuario = QStringLiteral("Mostrova (") + a.Aplicacion + QLatin1Char(')');
-  return p;
+  return PeticionTiendaNube(a.Token, a.Aplicacion, Metodo, Url);
 }
 
 // Only 200 is a success; anything else raises with the status, never with the request.

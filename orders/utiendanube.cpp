@@ -14,6 +14,7 @@
 #include "platform/excepcion.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
+#include "settings/utiendanube_http.h"
 #include "settings/variables_configuracion.h"
 
 #include <QDateTime>
@@ -33,15 +34,7 @@ QString Segmento(const QString& Texto) { return QString::fromLatin1(QUrl::toPerc
 QString RaizTienda(const TAccesoTiendaNube& a) { return a.Base + QStringLiteral("/v1/") + Segmento(a.Usuario); }
 
 TPeticionHttp Peticion(const TAccesoTiendaNube& a, const QByteArray& Metodo, const QString& Url) {
-  TPeticionHttp p;
-  p.Metodo = Metodo;
-  p.Url = Url;
-  p.Cabeceras = {qMakePair(QByteArray("Content-Type"), QByteArray("application/json")),
-                 qMakePair(QByteArray("Accept"), QByteArray("application/json")),
-                 // The store names its header "Authentication" and writes the scheme in lower case.
-                 qMakePair(QByteArray("Authentication"), QByteArray("bearer ") + a.Token.toUtf8())};
-  p.AgenteUsuario = QStringLiteral("Mostrova (") + a.Aplicacion + QLatin1Char(')');
-  return p;
+  return PeticionTiendaNube(a.Token, a.Aplicacion, Metodo, Url);
 }
 
 // Only a 2xx answer is a success; anything else raises with the status, never with the request.
