@@ -1,43 +1,21 @@
 // The BIND demo the stand-in plays without a script: a withdrawn order is never credited, the
 // identity is required, and --apuntar-config writes the BIND identity beside its address.
-#include "platform/httpcliente.h"
-#include "platform/json.h"
-#include "tests/support/entorno.h"
-#include "tests/support/pagos_local_prueba.h"
-#include "tools/pagos-local/apuntar.h"
-
-#include <gtest/gtest.h>
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/pagos-local/demo_pagos_prueba.h"
 
 namespace {
 
-class DemoBind : public EntornoDatos {
+class DemoBind : public EntornoDemoPagos {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    pagos = std::make_unique<TPagosPrueba>();
-  }
-  void TearDown() override {
-    pagos.reset();
-    EntornoDatos::TearDown();
-  }
-
+  DemoBind() : EntornoDemoPagos(QStringLiteral("bind")) {}
   TRespuestaHttp Pedir(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {},
                        bool conIdentidad = true) {
-    TPeticionHttp p;
-    p.Metodo = metodo;
-    p.Url = pagos->Pagos().Url(QStringLiteral("bind")) + ruta;
-    p.Cuerpo = cuerpo;
-    if (conIdentidad) p.Cabeceras = {{"x-entidad", "ENT1"}, {"Ocp-Apim-Subscription-Key", "clave"}};
-    return THttpCliente().Enviar(p);
+    return Enviar(metodo, ruta, cuerpo,
+                  conIdentidad ? TCabecerasHttp{{"x-entidad", "ENT1"}, {"Ocp-Apim-Subscription-Key", "clave"}} : TCabecerasHttp{});
   }
   static QString Notificaciones(const QString& orden, const QString& caja = QStringLiteral("C1")) {
     return QStringLiteral("/bindentidad-notificacion/v1/api/v1.201/notificaciones-pagos?TipoDestino=CAJA&KeyDestino=") +
            caja + QStringLiteral("&IdOrdenVentaQr=") + orden;
   }
-
-  std::unique_ptr<TPagosPrueba> pagos;
 };
 
 TEST_F(DemoBind, UnaOrdenDadaDeBajaNoSeAcreditaYLaIdentidadSeExige) {
@@ -62,18 +40,10 @@ TEST_F(DemoBind, UnaOrdenDadaDeBajaNoSeAcreditaYLaIdentidadSeExige) {
 }
 
 TEST_F(DemoBind, ApuntarEscribeLaIdentidadDeBind) {
-  QTemporaryDir dir;
-  const QString archivo = dir.filePath("config.json");
-  ApuntarConfiguracionAPagos(archivo, pagos->Pagos());
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  TJsonDocumento doc;
-  ASSERT_TRUE(JsonParsear(f.readAll(), doc));
-  const TJsonValor* local = JsonMiembro(doc, "local");
-  ASSERT_TRUE(local);
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("UrlApiBind")), pagos->Pagos().UrlBase() + "/bind");
-  EXPECT_FALSE(JsonTexto(*local, QStringLiteral("BindEntidad")).isEmpty());
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("BindClaveSuscripcion")).size(), 32);
+  ASSERT_NO_FATAL_FAILURE(Apuntar());
+  EXPECT_EQ(Local("UrlApiBind"), pagos->Pagos().UrlBase() + "/bind");
+  EXPECT_FALSE(Local("BindEntidad").isEmpty());
+  EXPECT_EQ(Local("BindClaveSuscripcion").size(), 32);
 }
 
 }  // namespace

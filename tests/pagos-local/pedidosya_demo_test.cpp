@@ -1,39 +1,19 @@
 // The marketplace's demo as the stand-in plays it without a script: the login's token guards the
 // other routes, the demo order moves to the decided list once the shop answers it, and
 // --apuntar-config writes the marketplace's address.
-#include "platform/httpcliente.h"
-#include "platform/json.h"
-#include "tests/support/entorno.h"
-#include "tests/support/pagos_local_prueba.h"
-#include "tools/pagos-local/apuntar.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "tests/pagos-local/demo_pagos_prueba.h"
 
 namespace {
 
-class DemoPedidosYa : public EntornoDatos {
+class DemoPedidosYa : public EntornoDemoPagos {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    pagos = std::make_unique<TPagosPrueba>();
-  }
-  void TearDown() override {
-    pagos.reset();
-    EntornoDatos::TearDown();
-  }
+  DemoPedidosYa() : EntornoDemoPagos(QStringLiteral("pedidosya")) {}
   TRespuestaHttp Pedir(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {},
                        const QByteArray& token = {}) {
-    TPeticionHttp p;
-    p.Metodo = metodo;
-    p.Url = pagos->Pagos().Url(QStringLiteral("pedidosya")) + ruta;
-    p.Cuerpo = cuerpo;
-    p.Cabeceras = {{"Content-Type", "application/json"}};
-    if (!token.isEmpty()) p.Cabeceras.append({"Authorization", token});
-    return THttpCliente().Enviar(p);
+    TCabecerasHttp cabeceras{{"Content-Type", "application/json"}};
+    if (!token.isEmpty()) cabeceras.append({"Authorization", token});
+    return Enviar(metodo, ruta, cuerpo, cabeceras);
   }
-  std::unique_ptr<TPagosPrueba> pagos;
 };
 
 TEST_F(DemoPedidosYa, ElTokenDelLoginGuardaLasRutasYLaOrdenPasaADecidida) {
@@ -67,16 +47,8 @@ TEST_F(DemoPedidosYa, ElTokenDelLoginGuardaLasRutasYLaOrdenPasaADecidida) {
 }
 
 TEST_F(DemoPedidosYa, ApuntarEscribeLaDireccionDelMarketplace) {
-  QTemporaryDir dir;
-  const QString archivo = dir.filePath("config.json");
-  ApuntarConfiguracionAPagos(archivo, pagos->Pagos());
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  TJsonDocumento doc;
-  ASSERT_TRUE(JsonParsear(f.readAll(), doc));
-  const TJsonValor* local = JsonMiembro(doc, "local");
-  ASSERT_TRUE(local);
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("UrlApiPedidosYa")), pagos->Pagos().UrlBase() + "/pedidosya");
+  ASSERT_NO_FATAL_FAILURE(Apuntar());
+  EXPECT_EQ(Local("UrlApiPedidosYa"), pagos->Pagos().UrlBase() + "/pedidosya");
 }
 
 }  // namespace

@@ -1,32 +1,15 @@
 // The online store the stand-in plays: the demo's paid order is listed until it is marked, and a
 // queued page carries the headers it was queued with (the "Link" to the next page).
-#include "platform/httpcliente.h"
-#include "platform/json.h"
-#include "tests/support/entorno.h"
-#include "tests/support/pagos_local_prueba.h"
-
-#include <gtest/gtest.h>
+#include "tests/pagos-local/demo_pagos_prueba.h"
 
 namespace {
 
-class DemoTiendaNube : public EntornoDatos {
+class DemoTiendaNube : public EntornoDemoPagos {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    pagos = std::make_unique<TPagosPrueba>();
-  }
-  void TearDown() override {
-    pagos.reset();
-    EntornoDatos::TearDown();
-  }
+  DemoTiendaNube() : EntornoDemoPagos(QStringLiteral("tiendanube")) {}
   TRespuestaHttp Pedir(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {}) {
-    TPeticionHttp p;
-    p.Metodo = metodo;
-    p.Url = pagos->Pagos().Url(QStringLiteral("tiendanube")) + ruta;
-    p.Cuerpo = cuerpo;
-    return THttpCliente().Enviar(p);
+    return Enviar(metodo, ruta, cuerpo);
   }
-  std::unique_ptr<TPagosPrueba> pagos;
 };
 
 TEST_F(DemoTiendaNube, ElPedidoPagadoSeListaHastaQueSeMarca) {
