@@ -170,15 +170,7 @@ void TIngresoPedidosOnline::ProcesarPedidoPedidosYa(const TJsonValor& Orden) {
       Fijar(p, QStringLiteral("id"), id);
       Fijar(p, QStringLiteral("idEmpresa"), idEmpresa);
       Fijar(p, QStringLiteral("idCliente"), IdClienteGenerico());
-      Fijar(p, QStringLiteral("iMesa"), 0);
-      Fijar(p, QStringLiteral("fPedido"), fecha);
-      Fijar(p, QStringLiteral("fPreparacion"), fecha);
-      Fijar(p, QStringLiteral("fCarga"), fecha);
-      Fijar(p, QStringLiteral("sCodVendedor"), QStringLiteral("1"));
-      Fijar(p, QStringLiteral("sCondVenta"), QStringLiteral("CDO"));
-      Fijar(p, QStringLiteral("sCondPago"), QStringLiteral("EFE"));
-      Fijar(p, QStringLiteral("bAnulado"), QStringLiteral("F"));
-      Fijar(p, QStringLiteral("iTipo"), kPedidoTipoDelivery);
+      pedidos_interno::EscribirEncabezadoDelivery(p, fecha);
       Fijar(p, QStringLiteral("sObservacion"), Texto(Orden, QStringLiteral("notes")));
       if (m_vendedores.Active() && !m_vendedores.IsEmpty())
         Fijar(p, QStringLiteral("idVendedor"), m_vendedores.FieldByName(QStringLiteral("id")).AsString());

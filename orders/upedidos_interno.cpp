@@ -7,6 +7,7 @@
 #include "data/globales_memoria.h"
 #include "data/globales_textos.h"
 #include "data/utabla.h"
+#include "orders/upedidos_estados.h"
 #include "platform/memtable.h"
 #include "platform/sqlbd.h"
 #include "sale/uventaencurso.h"
@@ -80,6 +81,16 @@ bool CopiaTieneColumna(TDataSet& Copia, const QString& Columna) { return Copia.I
 
 void EscribirSi(TDataSet& Copia, const QString& Columna, const QVariant& Valor) {
   if (CopiaTieneColumna(Copia, Columna)) Copia.FieldByName(Columna).SetValue(Valor);
+}
+
+void EscribirEncabezadoDelivery(TDataSet& P, const QString& Fecha) {
+  EscribirSi(P, QStringLiteral("iMesa"), 0);
+  for (const char* c : {"fPedido", "fPreparacion", "fCarga"}) EscribirSi(P, QString::fromLatin1(c), Fecha);
+  EscribirSi(P, QStringLiteral("sCodVendedor"), QStringLiteral("1"));
+  EscribirSi(P, QStringLiteral("sCondVenta"), QStringLiteral("CDO"));
+  EscribirSi(P, QStringLiteral("sCondPago"), QStringLiteral("EFE"));
+  EscribirSi(P, QStringLiteral("bAnulado"), QStringLiteral("F"));
+  EscribirSi(P, QStringLiteral("iTipo"), kPedidoTipoDelivery);
 }
 
 QString AhoraISO() { return FechaAISOUTC(AhoraFH()); }

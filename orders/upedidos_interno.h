@@ -49,6 +49,9 @@ QString AhoraISO();
 // version rule), credit or cash, the null origin and payment kind, and the customer's name,
 // address and phone while customers count as loaded.
 void EscribirEncabezadoVenta(TVentaEnCurso& Venta, TMemTable& Pedido);
+// The header an online platform's order starts with: no table, every date the order's own, the
+// first seller, cash on delivery, not voided, a delivery. Written where the copy has the column.
+void EscribirEncabezadoDelivery(TDataSet& Pedido, const QString& Fecha);
 
 // A number into a statement, as decimal digits.
 inline QString N(qint64 v) { return QString::number(v); }

@@ -246,15 +246,7 @@ bool TTiendaNube::ImportarPedido(const TAccesoTiendaNube& Acceso, const TJsonVal
     Fijar(pedidos, QStringLiteral("id"), id);
     Fijar(pedidos, QStringLiteral("idEmpresa"), Acceso.Empresa);
     Fijar(pedidos, QStringLiteral("idCliente"), ClienteGenerico(Acceso.ClienteGenerico));
-    Fijar(pedidos, QStringLiteral("iMesa"), 0);
-    Fijar(pedidos, QStringLiteral("fPedido"), fecha);
-    Fijar(pedidos, QStringLiteral("fPreparacion"), fecha);
-    Fijar(pedidos, QStringLiteral("fCarga"), fecha);
-    Fijar(pedidos, QStringLiteral("sCodVendedor"), QStringLiteral("1"));
-    Fijar(pedidos, QStringLiteral("sCondVenta"), QStringLiteral("CDO"));
-    Fijar(pedidos, QStringLiteral("sCondPago"), QStringLiteral("EFE"));
-    Fijar(pedidos, QStringLiteral("bAnulado"), QStringLiteral("F"));
-    Fijar(pedidos, QStringLiteral("iTipo"), 2);
+    pedidos_interno::EscribirEncabezadoDelivery(pedidos, fecha);
     Fijar(pedidos, QStringLiteral("iEstado"), 1);
     Fijar(pedidos, QStringLiteral("sNombre"), TextoEn(Pedido, {"billing_name"}));
     if (const TJsonValor* doc = EnRuta(Pedido, {"user", "identityCard"}); doc && !doc->IsNull())
