@@ -14,10 +14,13 @@
 #include "tests/support/terminales_http_prueba.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -227,7 +230,7 @@ TEST_F(PagosQRHTTP, UnTokenVencidoMalFirmadoOMalFormadoEsInvalidoYLosDatosSeComp
       {"sin puntos", s[1], 0, invalido},
       {"otra clave de empresa", QString(), 0, invalido},
       {"0.009 de diferencia", valido, 0, pendiente},
-      {"0.02 de diferencia", GenerarJWTPagoMesa(5, item.Referencia, 100.03), 0,
+      {"0.021 de diferencia", GenerarJWTPagoMesa(5, item.Referencia, 100.03), 0,
        R"({"error": true, "estado": "datos_no_coinciden", "debug": {"mesa_jwt": 5, "mesa_mp": 5, "total_jwt": 100.03, "total_mp": 100.01}})"},
       {"otra mesa", GenerarJWTPagoMesa(6, item.Referencia, 100), 0,
        R"({"error": true, "estado": "datos_no_coinciden", "debug": {"mesa_jwt": 6, "mesa_mp": 5, "total_jwt": 100.00, "total_mp": 100.01}})"},
@@ -254,6 +257,46 @@ TEST_F(PagosQRHTTP, UnTokenVencidoMalFirmadoOMalFormadoEsInvalidoYLosDatosSeComp
   EXPECT_EQ(Enviar(QStringLiteral("/api/validar-pago"), "{\"otro\": 1}").Codigo, 500);
   EXPECT_EQ(Enviar(QStringLiteral("/api/validarpagowebjwt"), "token=1").Codigo, 400);
   EXPECT_TRUE(GenerarNonce(0).isEmpty());
+}
+
+// Checks of one token at once: the used-token check and the registration are separate, so several
+// may pass the first, but the move from approved to reported happens once, under the list's lock.
+TEST_F(PagosQRHTTP, VariosChequeosALaVezDeUnPagoAprobadoLoInformanUnaSolaVez) {
+  TMercadoPagoItem item;
+  item.Mesa = 17;
+  item.Importe = 320;
+  item.Referencia = QStringLiteral("WEB_SIMULTANEO_17");
+  item.Aprobado = kPagoQRAprobado;
+  (void)PagosQRPendientes.Agregar(item);
+  const QString token = GenerarJWTPagoMesa(17, item.Referencia, 320);
+  TPeticionHttp p;
+  p.Metodo = "POST";
+  p.Url = Servidor->Url(QStringLiteral("/api/validar-pago"));
+  p.Cuerpo = "{\"token\": \"" + token.toUtf8() + "\"}";
+  p.Cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+  constexpr int kHilos = 6;
+  QList<QByteArray> respuestas;
+  QMutex cerrojo;
+  (void)EnOtroHilo([&] {
+    std::vector<std::thread> hilos;
+    for (int i = 0; i < kHilos; ++i)
+      hilos.emplace_back([&] {
+        const QByteArray r = THttpCliente().Enviar(p).Cuerpo.trimmed();
+        QMutexLocker l(&cerrojo);
+        respuestas << r;
+      });
+    for (std::thread& h : hilos) h.join();
+    return TRespuestaHttp{};
+  });
+  ASSERT_EQ(respuestas.size(), kHilos);
+  EXPECT_EQ(respuestas.count(R"({"error": false, "estado": "approved"})"), 1);
+  for (const QByteArray& r : respuestas)
+    EXPECT_TRUE(r == R"({"error": false, "estado": "approved"})" ||
+                r == R"({"error": false, "estado": "approved", "mensaje": "Pago ya procesado anteriormente"})" ||
+                r.contains("token_ya_usado"))
+        << r.toStdString();
+  EXPECT_EQ(PagosQRPendientes.Item(0)->Aprobado, kPagoQRInformado);
+  EXPECT_TRUE(TokenYaUsado(token));
 }
 
 TEST_F(PagosQRHTTP, UnEnlaceFueraDeLaCuentaDeLaMesaSeRechazaSinPedirNadaAMercadoPago) {
