@@ -18,8 +18,9 @@
 // amount within 0.01 of that order's rTotBruto; anything else is refused before Mercado Pago is
 // asked or the list is touched. The proof is checked but is not authentication.
 //
-// Every reply is status 200 JSON with one blank after each colon and comma, values escaped; a body
-// that is not JSON gets ParsearCuerpoHTTP's 400. Amounts in replies and tokens are written with a
+// Replies are JSON with one blank after each colon and comma, values escaped, status 200 unless a
+// route says otherwise below; a body that is not JSON gets ParsearCuerpoHTTP's 400 (but for
+// "consultarpagompqr", which always answers). Amounts in replies and tokens are written with a
 // point, whatever the locale.
 
 #include "httpapi/uhttprutas.h"
