@@ -1,7 +1,8 @@
 #include "httpapi/uhttprutasventas.h"
 
+#include "httpapi/uhttpcobrarmesa.h"
 #include "httpapi/uhttprutas.h"
 
 void InstalarRutasVentasHTTP(TRutasHttp& Rutas) {
-  (void)Rutas;
+  InstalarRutasCobrosHTTP(Rutas);
 }
