@@ -302,6 +302,8 @@ QString TCobroMultiple::Procesar(int FilaPedido, const QString& Clave) {
   m_ahora = FechaAISOUTC(AhoraFH());
   AgregarVenta(idPedido, FilaPedido);
   AgregarItems(items);
+  // The number is given once the sale and its items are in the batch.
+  for (const QString& s : SentenciasNumeroLocal(m_idVenta, idPV, m_tipo)) m_lote.Agregar(s, QStringLiteral("Error guardando venta: "));
   EscribirLogTiempo(QStringLiteral("VentasItems guardados: %1").arg(items.RecordCount()));
   AgregarMovimientos();
 
@@ -384,7 +386,6 @@ void TCobroMultiple::AgregarVenta(const QString& IdPedido, int FilaPedido) {
   // The stored row names the route as its author, whoever is logged in at the till.
   m_lote.Agregar(QStringLiteral("UPDATE Ventas SET sOperadorCreacion = 'api' WHERE id = ") + QuotedStr(m_idVenta),
                  QStringLiteral("Error guardando venta: "), 1);
-  for (const QString& s : SentenciasNumeroLocal(m_idVenta, idPV, m_tipo)) m_lote.Agregar(s, QStringLiteral("Error guardando venta: "));
 }
 
 void TCobroMultiple::AgregarItems(const TMemTable& Items) {

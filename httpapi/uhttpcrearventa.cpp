@@ -7,6 +7,7 @@
 #include "data/globales_estructuras.h"
 #include "data/globales_filas.h"
 #include "data/globales_fiscal.h"
+#include "data/globales_memoria.h"
 #include "httpapi/uhttpcandadoventas.h"
 #include "httpapi/uhttpfilas.h"
 #include "httpapi/uhttpfilasrecibidas.h"

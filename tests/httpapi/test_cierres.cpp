@@ -36,15 +36,15 @@ protected:
     EntornoCobrosHTTP::TearDown();
   }
   TRespuestaHttp Cierre(const char* Ruta, const QByteArray& Cuerpo, const TCabecerasHttp& Cabeceras = {}) {
-    return Enviar(QStringLiteral("/api/") + QLatin1String(Ruta), Cuerpo, Cabeceras);
+    return SinFinDeLinea(Enviar(QStringLiteral("/api/") + QLatin1String(Ruta), Cuerpo, Cabeceras));
   }
   void UsarHasar(TImpresoraHasarHttp& Hasar) {
     ASSERT_TRUE(Hasar.Iniciar()) << Hasar.Error().toStdString();
     ProtocoloImpresora = QStringLiteral("HASAR 2DA GEN HTTP");
     IPImpresora = Hasar.Direccion();
   }
-  static QByteArray Excepcion(const char* Mensaje) {
-    return QByteArray("{\"error\": \"") + Mensaje + "\", \"error_code\":\"EXCEPTION\"}";
+  static QString Fallo(const QString& Mensaje) {
+    return QStringLiteral("{\"error\": \"") + Mensaje + QStringLiteral("\", \"error_code\":\"EXCEPTION\"}");
   }
   TDriverCierres Driver;
   const QByteArray kCuerpo = "{" + kPar + ",\"origen\":\"web\"}";
@@ -59,27 +59,27 @@ TEST_F(Cierres, SinCredencialNoSeImprimeNada) {
     SCOPED_TRACE(ruta);
     for (const QByteArray& cuerpo : {QByteArray(), QByteArray("{\"param_idvendedor\":\"v-1\",\"param_codigo\":\"1\"}")}) {
       const TRespuestaHttp r = Cierre(ruta, cuerpo);
-      EXPECT_EQ(r.Codigo, 401);
-      EXPECT_EQ(QString::fromUtf8(r.Cuerpo), kRespuestaNoAutorizado);
+      EXPECT_TXT(r.Codigo, 401);
+      EXPECT_TXT(QString::fromUtf8(r.Cuerpo), kRespuestaNoAutorizado);
     }
   }
-  EXPECT_EQ(Driver.X + Driver.Z, 0);
+  EXPECT_TXT(Driver.X + Driver.Z, 0);
 }
 
 TEST_F(Cierres, ElDriverSerialImprimeElInformeYSeRepiteElCuerpo) {
   RegistrarAuthToken(QStringLiteral("tok-cierre"), 1, 600000);
   const TCabecerasHttp token{qMakePair(QByteArray("Authorization"), QByteArray("Bearer tok-cierre"))};
   // No protocol: nothing is printed, the body comes back.
-  EXPECT_EQ(Cierre("cierrex", kCuerpo).Cuerpo, kCuerpo);
-  EXPECT_EQ(Driver.X, 0);
+  EXPECT_TXT(Cierre("cierrex", kCuerpo).Cuerpo, SinCodigo(kCuerpo));
+  EXPECT_TXT(Driver.X, 0);
 
   ProtocoloImpresora = QStringLiteral("EPSON SERIAL");
   PuertoSerial = QStringLiteral("/dev/ttyS9");
-  EXPECT_EQ(Cierre("cierrex", kCuerpo).Cuerpo, kCuerpo);
-  EXPECT_EQ(Cierre("cierrez", {}, token).Cuerpo, QByteArray("{}"));
-  EXPECT_EQ(Driver.X, 1);
-  EXPECT_EQ(Driver.Z, 1);
-  EXPECT_EQ(Driver.Puerto(), QStringLiteral("/dev/ttyS9"));
+  EXPECT_TXT(Cierre("cierrex", kCuerpo).Cuerpo, SinCodigo(kCuerpo));
+  EXPECT_TXT(Cierre("cierrez", {}, token).Cuerpo, QByteArray("{}"));
+  EXPECT_TXT(Driver.X, 1);
+  EXPECT_TXT(Driver.Z, 1);
+  EXPECT_TXT(Driver.Puerto(), QStringLiteral("/dev/ttyS9"));
   EXPECT_FALSE(ImpresionEnCurso.load());
 }
 
@@ -87,23 +87,23 @@ TEST_F(Cierres, LaHasarPorHTTP) {
   TImpresoraHasarHttp hasar;
   UsarHasar(hasar);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Cierre("cierrez", kCuerpo).Cuerpo, kCuerpo);
-  EXPECT_EQ(hasar.Modelo().UltimoZ, 1);
-  EXPECT_EQ(Cierre("cierrex", kCuerpo).Cuerpo, kCuerpo);
-  EXPECT_EQ(hasar.Modelo().ReportesX, 1);
-  EXPECT_EQ(Driver.X + Driver.Z, 0);  // no serial port: only the HTTP printer
+  EXPECT_TXT(Cierre("cierrez", kCuerpo).Cuerpo, SinCodigo(kCuerpo));
+  EXPECT_TXT(hasar.Modelo().UltimoZ, 1);
+  EXPECT_TXT(Cierre("cierrex", kCuerpo).Cuerpo, SinCodigo(kCuerpo));
+  EXPECT_TXT(hasar.Modelo().ReportesX, 1);
+  EXPECT_TXT(Driver.X + Driver.Z, 0);  // no serial port: only the HTTP printer
 
   // A closing over an open document is an execution error (bit 0x1000).
   hasar.CambiarModelo([](TEstadoHasar& m) { m.Documento = TDocumentoHasar{QStringLiteral("Tique"), 78, {}, 0, 0, false}; });
-  EXPECT_EQ(Cierre("cierrex", kCuerpo).Cuerpo, Excepcion("No se pudo hacer el Cierre X en la impresora fiscal Hasar."));
-  EXPECT_EQ(Cierre("cierrez", kCuerpo).Cuerpo, Excepcion("No se pudo hacer el Cierre Z en la impresora fiscal Hasar."));
+  EXPECT_TXT(Cierre("cierrex", kCuerpo).Cuerpo, Fallo(QStringLiteral("No se pudo hacer el Cierre X en la impresora fiscal Hasar.")));
+  EXPECT_TXT(Cierre("cierrez", kCuerpo).Cuerpo, Fallo(QStringLiteral("No se pudo hacer el Cierre Z en la impresora fiscal Hasar.")));
 
   // A printer that does not answer.
   hasar.Servidor().RechazarConexiones(true);
-  EXPECT_EQ(Cierre("cierrez", kCuerpo).Cuerpo,
-            Excepcion("No se pudo hacer el Cierre Z en la impresora fiscal Hasar. Posible error de conexión."));
-  EXPECT_EQ(Cierre("cierrex", kCuerpo).Cuerpo, Excepcion("No se pudo hacer el Cierre X en la impresora fiscal Hasar."));
-  EXPECT_EQ(hasar.Modelo().UltimoZ, 1);
+  EXPECT_TXT(Cierre("cierrez", kCuerpo).Cuerpo,
+            Fallo(QStringLiteral("No se pudo hacer el Cierre Z en la impresora fiscal Hasar. Posible error de conexión.")));
+  EXPECT_TXT(Cierre("cierrex", kCuerpo).Cuerpo, Fallo(QStringLiteral("No se pudo hacer el Cierre X en la impresora fiscal Hasar.")));
+  EXPECT_TXT(hasar.Modelo().UltimoZ, 1);
 }
 
 TEST_F(Cierres, MientrasSeImprimeOtroDocumentoSeRechaza) {
@@ -111,10 +111,10 @@ TEST_F(Cierres, MientrasSeImprimeOtroDocumentoSeRechaza) {
   UsarHasar(hasar);
   if (HasFatalFailure()) return;
   ImpresionEnCurso = true;
-  EXPECT_EQ(Cierre("cierrez", kCuerpo).Cuerpo, Excepcion("Ya se esta imprimiendo un documento. Intente mas tarde."));
-  EXPECT_EQ(hasar.Modelo().UltimoZ, 0);
+  EXPECT_TXT(Cierre("cierrez", kCuerpo).Cuerpo, Fallo(QStringLiteral("Ya se esta imprimiendo un documento. Intente mas tarde.")));
+  EXPECT_TXT(hasar.Modelo().UltimoZ, 0);
   EXPECT_TRUE(ImpresionEnCurso.load());  // the flag stays its owner's
   ImpresionEnCurso = false;
-  EXPECT_EQ(Cierre("cierrez", kCuerpo).Cuerpo, kCuerpo);
-  EXPECT_EQ(hasar.Modelo().UltimoZ, 1);
+  EXPECT_TXT(Cierre("cierrez", kCuerpo).Cuerpo, SinCodigo(kCuerpo));
+  EXPECT_TXT(hasar.Modelo().UltimoZ, 1);
 }

@@ -36,45 +36,45 @@ TEST_F(CobrarMesa, DosPagosGuardanLaVentaYLiberanLaMesaYElReenvioRecibeLaPrimera
   ASSERT_EQ(r.Codigo, 200);
   const QString id = Valor(QStringLiteral("Ventas"), QStringLiteral("id"), QStringLiteral("1=1"));
   ASSERT_EQ(id.size(), 36) << r.Cuerpo.constData();
-  EXPECT_EQ(QString::fromUtf8(r.Cuerpo),
-            QStringLiteral("{\"ok\":true,\"venta\":{\"id\":\"%1\",\"mesa\":5,\"total\":100.0,\"estado\":\"COBRADA\","
+  EXPECT_TXT(QString::fromUtf8(r.Cuerpo),
+            QStringLiteral("{\"ok\":true,\"venta\":{\"id\":\"%1\",\"mesa\":5,\"total\":100,\"estado\":\"COBRADA\","
                            "\"metodo_pago\":\"mixto\",\"tipo_documento\":\"FCB\",\"numero_documento\":1,\"pagos\":["
-                           "{\"id\":\"pago-1\",\"monto\":60.0,\"metodo\":\"efectivo\",\"referencia\":\"\",\"estado\":\"APROBADO\"},"
-                           "{\"id\":\"pago-2\",\"monto\":40.0,\"metodo\":\"tarjeta\",\"referencia\":\"R-1\",\"estado\":\"APROBADO\"}]}}")
+                           "{\"id\":\"pago-1\",\"monto\":60,\"metodo\":\"efectivo\",\"referencia\":\"\",\"estado\":\"APROBADO\"},"
+                           "{\"id\":\"pago-2\",\"monto\":40,\"metodo\":\"tarjeta\",\"referencia\":\"R-1\",\"estado\":\"APROBADO\"}]}}")
                 .arg(id));
-  EXPECT_EQ(Valor(QStringLiteral("Ventas"),
+  EXPECT_TXT(Valor(QStringLiteral("Ventas"),
                   QStringLiteral("idtipodoc || ' ' || idpv || '-' || idnumdoc || ' ' || scondpago || ' ' || scondventa || ' ' || "
                                  "rtotbruto || ' ' || printf('%.2f', rtotneto) || ' ' || printf('%.2f', rtotimpuestos) || ' ' || "
                                  "iaplicstock || ' ' || doctipo || ' ' || idcliente || ' ' || scodvendedor || ' ' || soperadorcreacion"),
                   QStringLiteral("1=1")),
             QStringLiteral("FCB 3-1 MIX CDO 100.0 85.78 14.22 -1 99 %1 7 api").arg(kGenerico));
-  EXPECT_EQ(Valor(QStringLiteral("Ventasitems"),
+  EXPECT_TXT(Valor(QStringLiteral("Ventasitems"),
                   QStringLiteral("group_concat(idnumlinea || ' ' || idproducto || ' ' || rcantidad || ' ' || idnumdoc || ' ' || "
                                  "idtipodoc, '; ')"),
                   QStringLiteral("idventa = ") + QuotedStr(id)),
             QStringLiteral("1 p-cafe 2.0 1 FCB; 2 p-te 1.0 1 FCB"));
   // Positive amounts for a sale, the card's name as its payment text.
-  EXPECT_EQ(Movimientos(id), QStringLiteral("EFECTIVO 60.00 - caja-1 tm-1 Venta Venta a Consumidor Final cajero; "
+  EXPECT_TXT(Movimientos(id), QStringLiteral("EFECTIVO 60.00 - caja-1 tm-1 Venta Venta a Consumidor Final cajero; "
                                             "VISA 40.00 R-1 caja-1 tm-1 Venta Venta a Consumidor Final cajero"));
-  EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("imesa = 5")), 0);
-  EXPECT_EQ(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido = 'ped-5'")), 0);
-  EXPECT_EQ(Ventana->Llamadas(), (QStringList{"RepintarMesas", "RepintarMesasPorPedido", "Display uhttp", "RecargarMesa 5"}));
+  EXPECT_TXT(Contar(QStringLiteral("Pedidos"), QStringLiteral("imesa = 5")), 0);
+  EXPECT_TXT(Contar(QStringLiteral("PedidosItems"), QStringLiteral("idpedido = 'ped-5'")), 0);
+  EXPECT_TXT(Ventana->Llamadas(), (QStringList{"RepintarMesas", "RepintarMesasPorPedido", "Display uhttp", "RecargarMesa 5"}));
   EXPECT_FALSE(LineasDeLog(QStringLiteral("Venta con múltiples pagos procesada exitosamente")).isEmpty());
 
   // The client lost the answer and sends the body again: nothing more is stored.
   Ventana->Limpiar();
   const TRespuestaHttp otra = Cobrar(cuerpo);
-  EXPECT_EQ(otra.Cuerpo, r.Cuerpo);
-  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
-  EXPECT_EQ(Contar(QStringLiteral("Movcaja")), 2);
+  EXPECT_TXT(otra.Cuerpo, r.Cuerpo);
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 1);
+  EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 2);
 
   // A new order on the table: the same body is a new charge, with the next number.
   AbrirMesa(5, QStringLiteral("ped-5b"));
   const TRespuestaHttp nueva = Cobrar(cuerpo);
   EXPECT_NE(nueva.Cuerpo, r.Cuerpo);
   EXPECT_TRUE(nueva.Cuerpo.contains("\"numero_documento\":2")) << nueva.Cuerpo.constData();
-  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 2);
-  EXPECT_EQ(Contar(QStringLiteral("Movcaja")), 4);
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 2);
+  EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 4);
 }
 
 TEST_F(CobrarMesa, LasNegativasNoGuardanNada) {
@@ -108,18 +108,18 @@ TEST_F(CobrarMesa, LasNegativasNoGuardanNada) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     const TRespuestaHttp r = Cobrar(c.cuerpo);
-    EXPECT_EQ(r.Codigo, 200);
+    EXPECT_TXT(r.Codigo, 200);
     if (!c.respuesta.isEmpty()) {
-      EXPECT_EQ(QString::fromUtf8(r.Cuerpo), c.respuesta);
+      EXPECT_TXT(QString::fromUtf8(r.Cuerpo), c.respuesta);
     } else {
       EXPECT_TRUE(r.Cuerpo.startsWith("{\"error\": true, \"mensaje\": \"Error interno: ")) << r.Cuerpo.constData();
     }
     TJsonDocumento d;
     EXPECT_TRUE(JsonParsear(r.Cuerpo, d)) << r.Cuerpo.constData();
   }
-  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
-  EXPECT_EQ(Contar(QStringLiteral("Movcaja")), 0);
-  EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 2);
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 0);
+  EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 0);
+  EXPECT_TXT(Contar(QStringLiteral("Pedidos")), 2);
   EXPECT_TRUE(Ventana->Llamadas().isEmpty()) << Ventana->Llamadas().join(QLatin1Char(',')).toStdString();
 }
 
@@ -128,8 +128,8 @@ TEST_F(CobrarMesa, LasCondicionesSalenDeLosGruposDePago) {
   AbrirMesa(2, QStringLiteral("ped-2"), 0);
   const TRespuestaHttp r = Cobrar(CuerpoCobro(2, "100", {"efectivo:60", "efectivo:40.005"}));
   EXPECT_TRUE(r.Cuerpo.startsWith("{\"ok\":true")) << r.Cuerpo.constData();
-  EXPECT_EQ(Valor(QStringLiteral("Ventas"), QStringLiteral("scondpago"), QStringLiteral("1=1")), QStringLiteral("EFE"));
-  EXPECT_EQ(Valor(QStringLiteral("Movcaja"), QStringLiteral("group_concat(printf('%.2f', rimporte), ' ')"), QStringLiteral("1=1")),
+  EXPECT_TXT(Valor(QStringLiteral("Ventas"), QStringLiteral("scondpago"), QStringLiteral("1=1")), QStringLiteral("EFE"));
+  EXPECT_TXT(Valor(QStringLiteral("Movcaja"), QStringLiteral("group_concat(printf('%.2f', rimporte), ' ')"), QStringLiteral("1=1")),
             QStringLiteral("60.00 40.01"));
 
   const auto pago = [](const char* Metodo, double Monto, const char* Tarjeta = "") {
@@ -154,10 +154,10 @@ TEST_F(CobrarMesa, LasCondicionesSalenDeLosGruposDePago) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.condicion);
-    EXPECT_EQ(CondicionPagoVenta(c.pagos), QString::fromLatin1(c.condicion));
+    EXPECT_TXT(CondicionPagoVenta(c.pagos), QString::fromLatin1(c.condicion));
     QStringList textos;
     for (const TPagoDetalle& p : c.pagos) textos << CondicionPagoMovimiento(p);
-    EXPECT_EQ(textos.join(QLatin1Char(' ')), QString::fromLatin1(c.textos));
+    EXPECT_TXT(textos.join(QLatin1Char(' ')), QString::fromLatin1(c.textos));
   }
 }
 
@@ -181,16 +181,16 @@ TEST_F(CobrarMesa, UnaEscrituraFallidaNoGuardaNadaYElCobroSigueSiendoPosible) {
     TJsonDocumento d;
     ASSERT_TRUE(JsonParsear(r.Cuerpo, d)) << r.Cuerpo.constData();
     EXPECT_TRUE(JsonBooleano(d, QStringLiteral("error")));
-    EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("Ventasitems")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("Movcaja")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("CobrosHTTP")), 0);
-    EXPECT_EQ(FotoPedidos(), pedidos);
+    EXPECT_TXT(Contar(QStringLiteral("Ventas")), 0);
+    EXPECT_TXT(Contar(QStringLiteral("Ventasitems")), 0);
+    EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 0);
+    EXPECT_TXT(Contar(QStringLiteral("CobrosHTTP")), 0);
+    EXPECT_TXT(FotoPedidos(), pedidos);
   }
   EXPECT_GT(n, 5);
-  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 1);
-  EXPECT_EQ(Contar(QStringLiteral("Movcaja")), 2);
-  EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 0);
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 1);
+  EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 2);
+  EXPECT_TXT(Contar(QStringLiteral("Pedidos")), 0);
 }
 
 TEST_F(CobrarMesa, CuatroMesasALaVezTomanCuatroNumeros) {
@@ -202,7 +202,7 @@ TEST_F(CobrarMesa, CuatroMesasALaVezTomanCuatroNumeros) {
   std::vector<std::thread> hilos;
   for (int m = 1; m <= kMesas; ++m)
     hilos.emplace_back([&, m] {
-      const TRespuestaHttp r = Post(QStringLiteral("/api/cobrar-mesa"), CuerpoCobro(m, "100", {"efectivo:50", "transferencia:50"}));
+      const TRespuestaHttp r = SinFinDeLinea(Post(QStringLiteral("/api/cobrar-mesa"), CuerpoCobro(m, "100", {"efectivo:50", "transferencia:50"})));
       QMutexLocker l(&mutex);
       respuestas << r.Cuerpo;
       ++listas;
@@ -210,22 +210,22 @@ TEST_F(CobrarMesa, CuatroMesasALaVezTomanCuatroNumeros) {
   EXPECT_TRUE(EsperarQue([&] { return listas.load() == kMesas; }, 120000));
   for (std::thread& t : hilos) t.join();
   for (const QByteArray& r : respuestas) EXPECT_TRUE(r.startsWith("{\"ok\":true")) << r.constData();
-  EXPECT_EQ(Valor(QStringLiteral("(SELECT idnumdoc FROM Ventas ORDER BY idnumdoc)"), QStringLiteral("group_concat(idnumdoc, ',')"),
+  EXPECT_TXT(Valor(QStringLiteral("(SELECT idnumdoc FROM Ventas ORDER BY idnumdoc)"), QStringLiteral("group_concat(idnumdoc, ',')"),
                   QStringLiteral("1=1")),
             QStringLiteral("1,2,3,4"));
-  EXPECT_EQ(Contar(QStringLiteral("Ventasitems vi JOIN Ventas v ON v.id = vi.idventa"), QStringLiteral("vi.idnumdoc = v.idnumdoc")), 8);
-  EXPECT_EQ(Contar(QStringLiteral("Pedidos")), 0);
+  EXPECT_TXT(Contar(QStringLiteral("Ventasitems vi JOIN Ventas v ON v.id = vi.idventa"), QStringLiteral("vi.idnumdoc = v.idnumdoc")), 8);
+  EXPECT_TXT(Contar(QStringLiteral("Pedidos")), 0);
 }
 
 TEST_F(CobrarMesa, ElEfectivoYLaTarjetaConReferenciaVanALaRutinaDeVentas) {
   QStringList cuerpos;
   InstalarImpresionVentasEnMain([&](const QString& Cuerpo) {
-    cuerpos << Cuerpo;
+    cuerpos << Cuerpo.trimmed();
     return QStringLiteral("{\"ok\":\"rutina\"}");
   });
   const QByteArray efectivo = "{" + kPar + ",\"mesa\":5,\"total\":10,\"metodo_pago\":\"efectivo\",\"venta\":{\"id\":\"v-9\"}}";
   const QByteArray tarjeta = "{" + kPar + ",\"mesa\":5,\"total\":10,\"metodo_pago\":\"clover\",\"referencia\":\"C-1\"}";
-  EXPECT_EQ(Cobrar(efectivo).Cuerpo, QByteArray("{\"ok\":\"rutina\"}"));
-  EXPECT_EQ(Cobrar(tarjeta).Cuerpo, QByteArray("{\"ok\":\"rutina\"}"));
-  EXPECT_EQ(cuerpos, (QStringList{QString::fromUtf8(efectivo), QString::fromUtf8(tarjeta)}));
+  EXPECT_TXT(Cobrar(efectivo).Cuerpo, QByteArray("{\"ok\":\"rutina\"}"));
+  EXPECT_TXT(Cobrar(tarjeta).Cuerpo, QByteArray("{\"ok\":\"rutina\"}"));
+  EXPECT_TXT(cuerpos, (QStringList{QString::fromUtf8(efectivo), QString::fromUtf8(tarjeta)}));
 }

@@ -14,6 +14,16 @@
 #include "tools/nube-local/modelo.h"
 
 #include <gtest/gtest.h>
+#include <string>
+
+// Texts compared as std::string, so a failed check prints them as texts.
+inline std::string TextoPrueba(const QString& t) { return t.toStdString(); }
+inline std::string TextoPrueba(const QByteArray& t) { return t.toStdString(); }
+inline std::string TextoPrueba(const char* t) { return t; }
+inline std::string TextoPrueba(const QStringList& t) { return t.join(QStringLiteral(" | ")).toStdString(); }
+template <typename T>
+T TextoPrueba(const T& v) { return v; }
+#define EXPECT_TXT(a, b) EXPECT_EQ(TextoPrueba(a), TextoPrueba(b))
 
 class EntornoCobrosHTTP : public EntornoTerminalesHTTP {
 protected:
@@ -76,5 +86,10 @@ protected:
     return "{" + (ConPar ? kPar + "," : QByteArray()) + "\"mesa\":" + QByteArray::number(Mesa) + ",\"total\":" + Total +
            ",\"pagos_detalle\":" + Pagos(ListaPagos) + "}";
   }
-  TRespuestaHttp Cobrar(const QByteArray& Cuerpo) { return Enviar(QStringLiteral("/api/cobrar-mesa"), Cuerpo); }
+  // The reply without the line end the server puts after every body.
+  static TRespuestaHttp SinFinDeLinea(TRespuestaHttp r) {
+    if (r.Cuerpo.endsWith("\r\n")) r.Cuerpo.chop(2);
+    return r;
+  }
+  TRespuestaHttp Cobrar(const QByteArray& Cuerpo) { return SinFinDeLinea(Enviar(QStringLiteral("/api/cobrar-mesa"), Cuerpo)); }
 };
