@@ -7,7 +7,7 @@
 # lost the first answer does: the second reply is the first. Checked from outside: one new sale in
 # Ventas with its two items and two MovCaja rows, table 5 without an order; the cash-box closing
 # window opened from its button lists the box with both movements once (e2e_cobro_mesa_caja.png),
-# and the table bar shows table 5 free (e2e_cobro_mesa_http.png).
+# and the table picker shows table 5 free (e2e_cobro_mesa_http.png).
 #   test_cobro_mesa_http.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -35,6 +35,7 @@ elegir_mesa() {
 }
 
 # --- The cloud stand-in, and the settings: the servers on 127.0.0.2 ------------------------------
+mkdir -p "$E2E_DATOS"
 "$BUILD/tools/nube-local/nube-local" --puerto 0 --puerto-web 0 --datos "$E2E_TMP/nube" --semilla demo \
   --apuntar-config "$E2E_DATOS/config.json" >"$E2E_TMP/nube.log" 2>&1 &
 E2E_PID_NUBE=$!
@@ -88,7 +89,7 @@ efectivo = round(total / 2, 2)
 print(json.dumps({"param_idvendedor": mozo, "param_codigo": codigo, "mesa": 5, "total": total,
                   "pagos_detalle": [{"metodo": "efectivo", "monto": efectivo},
                                     {"metodo": "tarjeta", "monto": round(total - efectivo, 2),
-                                     "referencia": "POS-0001", "tarjeta_nombre": "VISA"}]}))
+                                     "referencia": "POS-0001", "tarjeta_nombre": "TARJETA DE CREDITO"}]}))
 PY
 )"
 cobrar() { curl -sS --max-time 60 -H 'Content-Type: application/json' -d "$cuerpo" "http://$SERVIDOR_IP:8000/api/cobrar-mesa"; }
@@ -103,13 +104,18 @@ venta="$(consulta "SELECT id FROM Ventas WHERE sOperadorCreacion = 'api'")"
 [ "$(consulta "SELECT count(*) FROM VentasItems WHERE idVenta = '$venta'")" = 2 ] || e2e_falla "la venta no tiene sus dos ítems"
 [ "$(consulta 'SELECT count(*) FROM MovCaja')" = $((movimientos_antes + 2)) ] || e2e_falla "el cobro no guardó dos movimientos"
 pagos="$(consulta "SELECT group_concat(sCondPago, ' ') FROM (SELECT sCondPago FROM MovCaja WHERE idVenta = '$venta' ORDER BY sCondPago)")"
-[ "$pagos" = "EFECTIVO VISA" ] || e2e_falla "los movimientos del cobro son «$pagos»"
+[ "$pagos" = "EFECTIVO TARJETA DE CREDITO" ] || e2e_falla "los movimientos del cobro son «$pagos»"
 [ "$(consulta 'SELECT count(*) FROM Pedidos WHERE iMesa = 5')" = 0 ] || e2e_falla "la mesa 5 sigue con su pedido"
 
-# --- The table bar: table 5 free -------------------------------------------------------------------
+# --- The tables: table 5 free (the picker F9 opens shows every table's state) ----------------------
 e2e_activar "$principal"
+xdotool key F9
+selector="$(e2e_ventana '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas después del cobro"
+e2e_activar "$selector"
 e2e_pantalla_quieta 1 || true
 e2e_captura e2e_cobro_mesa_http
+xdotool key F9
+e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no volvió al mostrador después del cobro"
 
 # --- The cash-box closing lists the two movements once ----------------------------------------------
 en_caja="$(consulta "SELECT count(*) FROM MovCaja WHERE idVenta = '$venta' AND idCaja = (SELECT id FROM Cajas WHERE fCierre IS NULL AND idPV = 1)")"
