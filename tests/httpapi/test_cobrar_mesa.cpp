@@ -229,3 +229,22 @@ TEST_F(CobrarMesa, ElEfectivoYLaTarjetaConReferenciaVanALaRutinaDeVentas) {
   EXPECT_TXT(Cobrar(tarjeta).Cuerpo, QByteArray("{\"ok\":\"rutina\"}"));
   EXPECT_TXT(cuerpos, (QStringList{QString::fromUtf8(efectivo), QString::fromUtf8(tarjeta)}));
 }
+
+TEST_F(CobrarMesa, UnClienteQuePierdeLaRespuestaYReenviaRecibeElPrimerCobro) {
+  AbrirMesa(5, QStringLiteral("ped-5"));
+  const QByteArray cuerpo = CuerpoCobro(5, "100", {"efectivo:70", "transferencia:30"});
+  {
+    // The app posts and goes away before the answer.
+    TClienteCrudo crudo(QStringLiteral("127.0.0.1"), Servidor->Puerto());
+    ASSERT_TRUE(crudo.Conectado());
+    ASSERT_TRUE(crudo.Enviar("POST /api/cobrar-mesa HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                             "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo));
+    crudo.Cerrar();
+  }
+  ASSERT_TRUE(EsperarQue([&] { return Contar(QStringLiteral("Pedidos")) == 0; }, 30000));
+  const TRespuestaHttp r = Cobrar(cuerpo);
+  EXPECT_TXT(r.Cuerpo, Valor(QStringLiteral("CobrosHTTP"), QStringLiteral("sRespuesta"), QStringLiteral("1=1")));
+  EXPECT_TRUE(r.Cuerpo.contains("\"numero_documento\":1,")) << r.Cuerpo.constData();
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 1);
+  EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 2);
+}
