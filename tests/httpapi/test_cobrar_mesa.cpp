@@ -4,9 +4,15 @@
 // write-failure seam, four tables at once, and the single-payment branches.
 #include "httpapi/uhttpcobrarmesa.h"
 #include "httpapi/uhttpterminales.h"
+#include "payments/mercadopago/umercadopago.h"
+#include "payments/mercadopago/upagosqrpendientes.h"
+#include "settings/udatosempresa.h"
+#include "settings/variables_configuracion.h"
+#include "tests/support/pagos_local_prueba.h"
 #include "tests/support/cobros_http_prueba.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
@@ -247,4 +253,51 @@ TEST_F(CobrarMesa, UnClienteQuePierdeLaRespuestaYReenviaRecibeElPrimerCobro) {
   EXPECT_TRUE(r.Cuerpo.contains("\"numero_documento\":1,")) << r.Cuerpo.constData();
   EXPECT_TXT(Contar(QStringLiteral("Ventas")), 1);
   EXPECT_TXT(Contar(QStringLiteral("Movcaja")), 2);
+}
+
+TEST_F(CobrarMesa, ElQRPoneLaOrdenEnLaCajaDeLaMesaYDejaElPagoPendiente) {
+  TPagosPrueba pagos;
+  // The program-wide Mercado Pago values go back as they were, whatever ends the test.
+  struct TRestaurar {
+    QString Url = UrlApiMercadoPago;
+    ~TRestaurar() {
+      PagosQRPendientes.Vaciar();
+      AsignarTokenMercadoPago(QString(), QString());
+      UrlApiMercadoPago = Url;
+    }
+  } restaurar;
+  UrlApiMercadoPago = pagos->Url(QStringLiteral("mercadopago"));
+  AsignarTokenMercadoPago(QStringLiteral("TEST-token-mesa"), QStringLiteral("123456789"));
+  mpClient_id.clear();
+  PagosQRPendientes.Vaciar();
+  {
+    // The shop's store and the table's till, as the Mercado Pago set-up leaves them.
+    tMercadoPago mp;
+    ASSERT_TRUE(mp.ObtenerAccessToken());
+    ASSERT_TRUE(mp.CrearSucursal());
+    ASSERT_TRUE(mp.CrearPOS(5));
+    pagos->OlvidarPeticiones();
+  }
+  const TRespuestaHttp r = Cobrar("{" + kPar + ",\"mesa\":5,\"total\":250.5,\"metodo_pago\":\"mp_qr\"}");
+  TJsonDocumento d;
+  ASSERT_TRUE(JsonParsear(r.Cuerpo, d)) << r.Cuerpo.constData();
+  EXPECT_FALSE(JsonBooleano(d, QStringLiteral("error"))) << r.Cuerpo.constData();
+  EXPECT_TRUE(JsonTexto(d, QStringLiteral("qr")).startsWith(QStringLiteral("http://127.0.0.1:8000/imagenes?url=http")))
+      << r.Cuerpo.constData();
+  const QString referencia = JsonTexto(d, QStringLiteral("referencia"));
+  EXPECT_TRUE(referencia.startsWith(QStringLiteral("MESA_")) && referencia.endsWith(QStringLiteral("_5"))) << referencia.toStdString();
+  EXPECT_TXT(JsonTexto(d, QStringLiteral("estado")), QStringLiteral("pendiente"));
+  ASSERT_EQ(PagosQRPendientes.Cantidad(), 1);
+  const auto item = PagosQRPendientes.Item(0);
+  EXPECT_EQ(item->Mesa, 5);
+  EXPECT_DOUBLE_EQ(item->Importe, 250.5);
+  EXPECT_TXT(item->Referencia, referencia);
+  // The till's pending order was removed before the new one was put.
+  QStringList rutas;
+  for (const auto& p : pagos->Peticiones()) rutas << QString::fromLatin1(p.Metodo) + QLatin1Char(' ') + p.Ruta;
+  const int borrado = int(rutas.indexOf(QRegularExpression(QStringLiteral("^DELETE .*/pv5$"))));
+  const int puesto = int(rutas.indexOf(QRegularExpression(QStringLiteral("^PUT .*/pos/pv5/orders$"))));
+  EXPECT_GE(borrado, 0) << rutas.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(puesto, borrado) << rutas.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TXT(Contar(QStringLiteral("Ventas")), 0);
 }
