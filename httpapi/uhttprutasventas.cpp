@@ -1,7 +1,8 @@
 #include "httpapi/uhttprutasventas.h"
 
 #include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpventas.h"
 
 void InstalarRutasVentasHTTP(TRutasHttp& Rutas) {
-  (void)Rutas;
+  InstalarRutasImpresionHTTP(Rutas);
 }
