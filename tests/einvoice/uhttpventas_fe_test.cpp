@@ -6,6 +6,7 @@
 #include "httpapi/uhttpventas.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
