@@ -8,6 +8,10 @@
 #include "httpapi/uhttpterminales.h"
 #include "httpapi/uhttpventas.h"
 #include "platform/sqlbd_pruebas.h"
+#include "printing/uinstalarimpresion.h"
+#include "printing/uspooler.h"
+#include "printing/utcpprinter.h"
+#include "tests/support/impresoras_prueba.h"
 #include "tests/support/terminales_http_prueba.h"
 
 #include <QJsonDocument>
@@ -137,6 +141,40 @@ TEST_F(VentasHTTP, LaVentaSeGuardaEnteraConSuNumeroYSeRespondeElPedido) {
   ASSERT_EQ(Vender(v).Codigo, 200);
   EXPECT_EQ(Valor(QStringLiteral("Ventas"), QStringLiteral("group_concat(id || ':' || idnumdoc, ' ')"), QStringLiteral("1=1 ORDER BY id")),
             QStringLiteral("vh-1:1 vh-2:2 vh-3:1"));
+}
+
+TEST_F(VentasHTTP, ConImpresoraDeTicketsLaVentaSeImprimeUnaVezYSeGuarda) {
+  TImpresoraRedPrueba red;
+  const QStringList impresoras = Impresoras;
+  const QString impresora = Impresora;
+  Impresoras = {red.Host()};
+  Impresora = red.Host();
+  UsarImpresoraPOS = true;
+  TipoImpresion = 1;
+  ProtocoloImpresoraPOS = QStringLiteral("ESC/POS");
+  InstalarImpresion();
+  TVenta v;
+  v.Imprimir = true;
+  const TRespuestaHttp r = Vender(v);
+  // The job waits in the spooler; one pass delivers it to the printer.
+  EXPECT_TRUE(TTCPPrinter::EsperarTodos(5000));
+  EstablecerPausa([](int) {});
+  TSpooler spooler({}, [] { return qint64(1) << 40; });
+  spooler.Pasada();
+  RestablecerPausa();
+  const QList<QByteArray> tickets = red.EsperarRecibidos(1);
+  InstalarImpresionCobro(nullptr);
+  Impresoras = impresoras;
+  Impresora = impresora;
+  UsarImpresoraPOS = false;
+  TipoImpresion = 0;
+  EXPECT_EQ(r.Cuerpo.trimmed(), SinCodigo(Cuerpo(v)));
+  EXPECT_EQ(Filas(v.Id), QStringLiteral("1/2/1/1"));
+  ASSERT_EQ(tickets.size(), 1);
+  // The ticket carries the lines of "detalle" and the stored number.
+  EXPECT_TRUE(tickets[0].contains(QStringLiteral("Café").toLatin1())) << tickets[0].toStdString();
+  EXPECT_TRUE(tickets[0].contains("00000001")) << tickets[0].toStdString();
+  EXPECT_EQ(red.Recibidos().size(), 1);
 }
 
 TEST_F(VentasHTTP, LosMovimientosDeCajaSiguenLosMediosDeLaVenta) {
