@@ -2,9 +2,11 @@
 // the sale-closing engine on the main thread: stored whole and numbered in its transaction, its
 // cash movements, the table released, a re-send answered from the stored sale, and the failures
 // that delete the sale or keep it.
+#include "checkout/ucobrarventa.h"
 #include "checkout/uimpresioncobro.h"
 #include "checkout/upasoscobro.h"
 #include "data/globales_impresion.h"
+#include "httpapi/uhttpcandadoventas.h"
 #include "httpapi/uhttpterminales.h"
 #include "httpapi/uhttpventas.h"
 #include "platform/sqlbd_pruebas.h"
@@ -286,6 +288,72 @@ TEST_F(VentasHTTP, ImprimirNoGuardaYSinVentaNoEncuentraAlCliente) {
   EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("imesa=5")), 1);
 }
 
+TEST_F(VentasHTTP, ImprimirEntregaAlMotorLosMediosElCAEYElQRDelPedido) {
+  // The engine's first print step records what the engine was given, unattended.
+  struct TVisto {
+    QString Tipo, CAE, Vencimiento, Cliente;
+    double Efectivo = -1, Tarjeta = -1, Transferencia = -1, Cheque = -1, MercadoPago = -1;
+    int Operacion = -1, NumeroQR = 0;
+    double CodAut = 0;
+    bool Desatendido = false;
+    int Renglones = 0;
+  } visto;
+  const TPasosCobro antes = PasosCobro();
+  TPasosCobro pasos = antes;
+  pasos.VerificarImpresoraFiscal = [&](TCobrarVenta& m) {
+    visto = {m.TipoComprobante, m.ResultadoFE.CAE, m.ResultadoFE.CAEFchVto, m.NombreCliente,
+             m.TotalEfectivoEntregado.ADouble(), m.TotalTarjeta.ADouble(), m.TotalTransferencia.ADouble(),
+             m.TotalCheque.ADouble(), m.TotalMercadoPago.ADouble(), m.TipoOperacion, m.DatosQR.nroCmp,
+             m.DatosQR.codAut, m.Desatendido, m.Renglones ? m.Renglones->RecordCount() : 0};
+  };
+  InstalarPasosCobro(pasos);
+  struct Caso {
+    const char* CondPago;
+    bool NotaCredito;
+    double Efectivo, Tarjeta, Transferencia, Cheque;
+  };
+  const Caso casos[] = {
+      {"VIS", false, 20, 80, 0, 0},
+      {"TRA", false, 0, 0, 80, 0},
+      {"CH1", true, 0, 0, 0, 80},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.CondPago);
+    TVenta v;
+    v.Total = 100;
+    v.Tarjeta = 80;
+    v.Imprimir = true;
+    v.ExtraVenta = ",\"caefchvto\":\"20260320\"";
+    QByteArray cuerpo = Cuerpo(v);
+    cuerpo.replace("\"refectivo\":100", "\"refectivo\":20");
+    cuerpo.replace("\"scondpago\":\"VIS\",\"rtotal\"", "\"scondpago\":\"" + QByteArray(c.CondPago) + "\",\"rtotal\"");
+    if (c.NotaCredito) cuerpo.replace("\"bnotadecredito\":false", "\"bnotadecredito\":true");
+    cuerpo.chop(1);
+    cuerpo += ",\"qr\":{\"codAut\":75123456789012,\"ctz\":1,\"cuit\":30712345673,\"fecha\":\"2026-03-10\",\"importe\":100,"
+              "\"moneda\":\"PES\",\"nroCmp\":12,\"nroDocRec\":0,\"ptoVta\":3,\"tipoCmp\":6,\"tipoCodAut\":\"E\","
+              "\"tipoDocRec\":99}}";
+    visto = {};
+    const TRespuestaHttp r = Enviar(QStringLiteral("/api/imprimir"), cuerpo);
+    EXPECT_EQ(r.Cuerpo.trimmed(), SinCodigo(cuerpo));
+    EXPECT_EQ(visto.Tipo, QStringLiteral("FCB"));
+    EXPECT_EQ(visto.CAE, QStringLiteral("75123456789012"));
+    EXPECT_EQ(visto.Vencimiento, QStringLiteral("20260320"));
+    EXPECT_EQ(visto.Cliente, QStringLiteral("Consumidor Final"));
+    EXPECT_DOUBLE_EQ(visto.Efectivo, c.Efectivo);
+    EXPECT_DOUBLE_EQ(visto.Tarjeta, c.Tarjeta);
+    EXPECT_DOUBLE_EQ(visto.Transferencia, c.Transferencia);
+    EXPECT_DOUBLE_EQ(visto.Cheque, c.Cheque);
+    EXPECT_DOUBLE_EQ(visto.MercadoPago, 0);
+    EXPECT_EQ(visto.Operacion, c.NotaCredito ? 1 : 0);
+    EXPECT_EQ(visto.NumeroQR, 12);
+    EXPECT_DOUBLE_EQ(visto.CodAut, 75123456789012.0);
+    EXPECT_TRUE(visto.Desatendido);
+    EXPECT_EQ(visto.Renglones, 2);
+  }
+  InstalarPasosCobro(antes);
+  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
+}
+
 TEST_F(VentasHTTP, LaMesaSeLiberaSoloCuandoLaVentaLaNombra) {
   PedidoDeMesa(5, QStringLiteral("pm-5"));
   PedidoDeMesa(4, QStringLiteral("pm-4"));
@@ -330,6 +398,25 @@ TEST_F(VentasHTTP, UnReenvioNoCobraDosVecesYRecibeLaPrimeraRespuesta) {
   EXPECT_EQ(otra.Cuerpo.trimmed(), SinCodigo(cuerpo));
   EXPECT_EQ(Contar(QStringLiteral("Pedidos"), QStringLiteral("imesa=5")), 1);
   EXPECT_EQ(Valor(QStringLiteral("Ventas"), QStringLiteral("idnumdoc"), QStringLiteral("id='vh-1'")), QStringLiteral("1"));
+}
+
+TEST_F(VentasHTTP, UnaVentaQueEsperaElCandadoSeRindeCuandoElServidorSeDetiene) {
+  // Another sale holds the sale routes' lock the whole time.
+  auto candado = std::make_unique<TCandadoVentasHTTP>(std::function<bool()>{});
+  ASSERT_TRUE(candado->Tomado());
+  TVenta v;
+  const QByteArray cuerpo = Cuerpo(v);
+  auto crudo = Servidor->Cliente();
+  ASSERT_TRUE(crudo->Conectado());
+  ASSERT_TRUE(crudo->Enviar("POST /api/impresionventas HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer tok-venta\r\n"
+                            "Content-Type: application/json\r\nContent-Length: " +
+                            QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo));
+  // The connection is in the server, on its way to the lock.
+  while (Servidor->Daemon().ConexionesVivas() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The waiting connection gives up, so the server's stop ends within its bound.
+  EXPECT_TRUE(Servidor->Daemon().Esperar(10000));
+  candado.reset();
+  EXPECT_EQ(Contar(QStringLiteral("Ventas")), 0);
 }
 
 TEST_F(VentasHTTP, UnaFallaDeEscrituraDejaLaVentaEnteraOAusente) {
