@@ -21,9 +21,11 @@ TEST(PedidosYaHilos, LaPasadaElHiloPrincipalYElTokenNoSeCruzan) {
   EstablecerTokenPedidosYa(token);
   std::atomic<int> pausas{0};
   TPedidosYaThread* actual = nullptr;
-  // Passes follow each other at once; the tenth pause ends the loop.
+  // Passes follow each other at once; the loop ends from the tenth pause on once the stand-in was
+  // asked something (a pass finds the token cleared now and then), or after many pauses.
   EstablecerPausa([&](int) {
-    if (++pausas >= 10 && actual) actual->Detener();
+    const int n = ++pausas;
+    if (actual && n >= 10 && (n >= 100000 || !pagos.Peticiones(QStringLiteral("pedidosya")).isEmpty())) actual->Detener();
   });
   int ordenes = 0;  // main thread only
   TPedidosYaThread hilo([&](const TJsonValor&) { ++ordenes; }, pagos.Url(QStringLiteral("pedidosya")));
