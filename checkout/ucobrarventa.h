@@ -186,6 +186,11 @@ public:
   bool AfipTerminado = false;
   bool ImpresionTerminada = false;
   bool SaldoCalculadoLocal = false;
+  // No operator is at this screen (a sale handed over by another device): every question the
+  // steps would put takes its unattended answer (the print goes ahead, a sale the authority does
+  // not authorise is kept as a pending document) and nothing pumps messages. The exchange
+  // tickets' count is still asked where the settings say so.
+  bool Desatendido = false;
 
   // --- Owned objects ---
   // The e-invoice thread (TAfipThread, the e-invoicing work) and the print thread
@@ -233,7 +238,9 @@ public:
   // GuardarMovimientoDeCajaMain without the commit: the rows are added to the pending document.
   void AgregarMovimientosDeCaja(bool PrimerComprobante);
   // Stores the pending document in one transaction, then moves the in-memory stock and prints the
-  // payment coupons. On a failure nothing is stored, the in-memory stock stays, and the text of
+  // payment coupons. A document that no authority or printer numbers takes its number inside
+  // that transaction (SentenciasNumeroLocal), and NumeroComprobante is the stored one afterwards:
+  // the provisional number of InicializarComprobante may have been taken meanwhile. On a failure nothing is stored, the in-memory stock stays, and the text of
   // the failing row is raised: "No se puede Agregar Venta: ", "... VentaItem: ", "... VentaStock:
   // " or "... MovCaja: " + the error, or the stock statement's error. Raises when no document was
   // started. A document commits once.
@@ -373,6 +380,7 @@ private:
     std::vector<TMovimientoStock> Stock;
     int Cupones = 0;    // payment coupons to print after the commit
     QSet<QString> Ids;  // the GUIDs drawn for its rows
+    QString IdVenta;    // the document's Ventas row
   };
 
   // A GUID that neither the in-memory table nor the pending document holds.

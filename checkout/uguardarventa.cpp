@@ -59,6 +59,14 @@ void AsignarDocumentoCliente(TVentas& v, TMemTable* Clientes, const QString& Doc
   }
 }
 
+// Whether the engine numbers the document itself: the authority numbers an electronic one (and
+// the CAEA series is its own), the fiscal printer a fiscal one; pending documents are always ours.
+bool NumeroPropio(const TCobrarVenta& M) {
+  if (M.EsCAEA) return false;
+  if (M.TipoComprobante == QLatin1String("PSP") || M.TipoComprobante == QLatin1String("NCP")) return true;
+  return iTipo != 2 && iTipo != 3;
+}
+
 }  // namespace
 
 void TCobrarVenta::GuardarVentasMain() {
@@ -69,6 +77,7 @@ void TCobrarVenta::GuardarVentasMain() {
   m_pendiente = TComprobantePendiente();
   m_pendiente.Abierto = true;
   m_pendiente.Ids.insert(IdVenta);
+  m_pendiente.IdVenta = IdVenta;
   try {
     MostrarEnEtiqueta(QStringLiteral("Guardando..."));
     EscribirLogTiempo(QStringLiteral("TVentas.Create"));
@@ -205,7 +214,11 @@ QStringList TCobrarVenta::SentenciasPendientes() const {
 void TCobrarVenta::ConfirmarGuardado() {
   const TLogAlInstante alInstante;
   ComprobarPendiente("ConfirmarGuardado");
-  const QStringList sqls = SentenciasPendientes();
+  QStringList sqls = SentenciasPendientes();
+  // The number is taken where the sale is committed: another sale stored since the provisional
+  // number was read (one over HTTP, another till's) cannot share it.
+  const bool numeroPropio = NumeroPropio(*this) && !m_pendiente.IdVenta.isEmpty();
+  if (numeroPropio) sqls << SentenciasNumeroLocal(m_pendiente.IdVenta, idPV, TipoComprobante);
   QString error;
   int indice = -1;
   if (!EjecutarQueriesEnTransaccion(QStringLiteral("Ventas"), sqls, error, &indice)) {
@@ -233,6 +246,12 @@ void TCobrarVenta::ConfirmarGuardado() {
       EscribirLogError(QStringLiteral("Error al GuardarMovimientoDeCajaMain ") + guardia + QStringLiteral(": ") +
                        mensaje);
     throw Excepcion(mensaje);
+  }
+
+  if (numeroPropio) {
+    const qint64 numero = ObtenerValorTablaIntDesdeFS(QStringLiteral("idNumDoc"), QStringLiteral("Ventas"),
+                                                      QStringLiteral("id=") + QuotedStr(m_pendiente.IdVenta));
+    if (numero != kNoEncontrado && numero > 0) NumeroComprobante = int(numero);
   }
 
   // The document printed for this sale is now recorded by it: no retry is left to serve.

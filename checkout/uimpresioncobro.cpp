@@ -122,7 +122,7 @@ void TCobrarVenta::Imprimir() {
 void TCobrarVenta::ImprimirComprobantePOS() {
   for (int copia = 0; copia < CantidadDeCopias; ++copia) {
     if (ImpresionEnCurso) throw Excepcion(kYaSeEstaImprimiendo);
-    if (ProtocoloImpresoraPOS == QStringLiteral("ESC/POS") && PreguntarAlImprimir &&
+    if (ProtocoloImpresoraPOS == QStringLiteral("ESC/POS") && PreguntarAlImprimir && !Desatendido &&
         MensajeModal(QCoreApplication::applicationName(), kPreguntaImprimirComprobante, TTipoMensaje::Pregunta,
                      TJuegoBotones::SiNo) != TBoton::Si)
       return;

@@ -67,7 +67,7 @@ bool TFacturaElectronicaCobro::GuardarComoPSP(const QString& Respuesta) {
   EscribirLog(Respuesta);
   if (Motor.SinContingencia) return false;
   LimpiarEtiqueta();
-  if (!Motor.VentaDePrueba &&
+  if (!Motor.VentaDePrueba && !Motor.Desatendido &&
       MensajeModal(QCoreApplication::applicationName(),
                    Respuesta + QStringLiteral("\r\n") + QStringLiteral("¿Desea guardar la venta como PSP?"),
                    TTipoMensaje::Confirmacion, TJuegoBotones::SiNo) != TBoton::Si)

@@ -114,7 +114,7 @@ void TFacturaElectronicaCobro::SolicitarCAE() {
   hilo->EsNotaCredito = EsOperacionNotaCredito(m);
   hilo->OtrasPercepciones = m.TotalPercepcionIVA;
   hilo->SinContingencia = m.SinContingencia;
-  hilo->PSPSinPreguntar = m.VentaDePrueba;
+  hilo->PSPSinPreguntar = m.VentaDePrueba || m.Desatendido;
   hilo->TipoDoc = m.TipoComprobante;
   // The worker reads copies: the main thread keeps painting (and may change) the sale's tables
   // while it pumps messages.
@@ -190,7 +190,7 @@ bool TFacturaElectronicaCobro::ResolverComprobanteSinCAE(const QString& Motivo) 
   e.EsNotaCredito = EsOperacionNotaCredito(m);
   e.NotaCredito = TFallbackNotaCredito::NCP;
   e.SinContingencia = m.SinContingencia;
-  e.PSPSinPreguntar = m.VentaDePrueba;
+  e.PSPSinPreguntar = m.VentaDePrueba || m.Desatendido;
   e.ModoOffline = offline;
   e.UltimoAutorizado = m_estado->UltimoAutorizado;
   e.EtiquetaEstado = m.EtiquetaEstado;

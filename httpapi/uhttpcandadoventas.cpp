@@ -1,11 +1,12 @@
 #include "httpapi/uhttpcandadoventas.h"
 
-#include <QMutex>
+#include <QRecursiveMutex>
 
 namespace {
 
-QMutex& Candado() {
-  static QMutex m;
+// Recursive: a route that holds it may run another sale route's handler on the same thread.
+QRecursiveMutex& Candado() {
+  static QRecursiveMutex m;
   return m;
 }
 

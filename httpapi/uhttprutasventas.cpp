@@ -1,7 +1,12 @@
 #include "httpapi/uhttprutasventas.h"
 
+#include "httpapi/uhttpcobrarmesa.h"
+#include "httpapi/uhttppagosqr.h"
 #include "httpapi/uhttprutas.h"
+#include "httpapi/uhttpventas.h"
 
 void InstalarRutasVentasHTTP(TRutasHttp& Rutas) {
-  (void)Rutas;
+  InstalarRutasImpresionHTTP(Rutas);
+  InstalarRutasPagosQRHTTP(Rutas);
+  InstalarRutasCobrosHTTP(Rutas);
 }

@@ -1,6 +1,9 @@
 #include "httpapi/uinstalar_httpapi.h"
 
+#include "httpapi/uhttpventas.h"
+
 void InstalarHttpApi() {
   DeclararGanchosTerminalesHTTP();
   DeclararGanchosDatosHTTP();
+  InstalarRutinasVentasHTTP();
 }

@@ -493,6 +493,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlApiMercadoPago", &TAjustes::UrlApiMercadoPago, kClaveInstalacion));
   c.push_back(Ajuste("UrlPointMercadoPago", &TAjustes::UrlPointMercadoPago, kClaveInstalacion));
   c.push_back(Ajuste("MercadoPagoPlatformId", &TAjustes::MercadoPagoPlatformId, kClaveInstalacion));
+  c.push_back(Ajuste("VectorInicialPruebaMesa", &TAjustes::VectorInicialPruebaMesa, kClaveInstalacion));
   c.push_back(Ajuste("UrlConfiguracionEmpresa", &TAjustes::UrlConfiguracionEmpresa, kClaveInstalacion));
   // The online store's API and the integration's id the store assigned: nobody types them.
   c.push_back(Ajuste("UrlApiTiendaNube", &TAjustes::UrlApiTiendaNube, kClaveInstalacion));

@@ -307,6 +307,9 @@ struct TAjustes {
   QString UrlApiMercadoPago;
   QString UrlPointMercadoPago;
   QString MercadoPagoPlatformId;                   // the integrator's platform id sent to Mercado Pago; empty: none
+  // The 16-character initialisation vector shared with the table pages that encrypt the proof of
+  // their QR payment requests; empty until the installation sets it, and then no proof holds.
+  QString VectorInicialPruebaMesa;
   // The maker's account page the company links of the payment windows open; empty: no link shown.
   QString UrlConfiguracionEmpresa;
   // The online store's product API (scheme, host, optional port and path prefix, no trailing
@@ -631,6 +634,7 @@ inline QString& UrlApiTiendaNube = Ajustes().UrlApiTiendaNube;
 inline QString& IdAplicacionTiendaNube = Ajustes().IdAplicacionTiendaNube;
 inline QString& UrlPointMercadoPago = Ajustes().UrlPointMercadoPago;
 inline QString& MercadoPagoPlatformId = Ajustes().MercadoPagoPlatformId;
+inline QString& VectorInicialPruebaMesa = Ajustes().VectorInicialPruebaMesa;
 inline QString& UrlConfiguracionEmpresa = Ajustes().UrlConfiguracionEmpresa;
 inline QString& PaywayClientId = Ajustes().PaywayClientId;
 inline QString& PaywayClientSecret = Ajustes().PaywayClientSecret;

@@ -17,7 +17,7 @@
 namespace {
 
 // The sale of both tests: two recipe units (two component rows), a line with one option, paid 50
-// by card and 60 in cash with 10 of change. Its save writes 13 statements.
+// by card and 60 in cash with 10 of change. Its save writes 15 statements.
 class TodoONada : public EntornoCobro {
 protected:
   void SetUp() override {
@@ -57,9 +57,11 @@ protected:
 };
 
 TEST_F(TodoONada, CadaEscrituraQueFallaDejaLaVentaAusenteYNombraSuFila) {
-  // What each of the 13 statements stores, in the order they run.
+  // What each of the 15 statements stores, in the order they run: the last two number the sale
+  // and its items.
   const char* const kFila[] = {"Venta",     "VentaItem", "stock",      "VentaStock", "stock",   "VentaStock", "stock",
-                               "VentaItem", "stock",     "VentaStock", "stock",      "MovCaja", "MovCaja"};
+                               "VentaItem", "stock",     "VentaStock", "stock",      "MovCaja", "MovCaja",  "Venta",
+                               "Venta"};
   QMap<QString, double> archivo, memoria;
   for (const QString& p : kProductos) {
     archivo[p] = StockEnArchivo(p);
@@ -67,7 +69,7 @@ TEST_F(TodoONada, CadaEscrituraQueFallaDejaLaVentaAusenteYNombraSuFila) {
   }
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
-    ASSERT_LE(n, 14) << "the save never ended";
+    ASSERT_LE(n, 16) << "the save never ended";
     auto m = MotorDeLaVenta();
     Log().Limpiar();
     PruebasSQL::ArmarFalloEscritura(n);
@@ -79,7 +81,7 @@ TEST_F(TodoONada, CadaEscrituraQueFallaDejaLaVentaAusenteYNombraSuFila) {
     }
     PruebasSQL::DesarmarFalloEscritura();
     if (error.isEmpty()) {
-      EXPECT_EQ(n, 14);
+      EXPECT_EQ(n, 16);
       EXPECT_EQ(FilasDe(m->IdVenta), kEntera);
       EXPECT_DOUBLE_EQ(StockEnArchivo(QStringLiteral("1001")), archivo[QStringLiteral("1001")] - 1);
       EXPECT_DOUBLE_EQ(StockEnMemoria(QStringLiteral("100")), memoria[QStringLiteral("100")] - 1);

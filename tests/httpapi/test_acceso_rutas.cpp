@@ -46,8 +46,8 @@ TEST_F(AccesoRutas, SoloLasEntradasYLasLecturasDeLaTiendaSonPublicas) {
   };
   const Caso casos[] = {
       // Each of these a Part leaves open on purpose: the devices' own state and the logins, the
-      // table-order app's reads before anyone logs in, and the guest at the table who calls the
-      // waiter and orders.
+      // table-order app's reads before anyone logs in, the guest at the table who calls the
+      // waiter and orders, and the guest's payment pages (bounded by the table's bill).
       {"GET publicas", true, TAccesoRuta::Publico,
        Conjunto({"me", "validateLogin", "health", "buscarEmpresaPorDominio", "buscarSucursalesPorDominio",
                  "buscarTurnosPorDominioSucursal", "buscarFamiliasPorDominio", "buscarPromocionesPorDominio",
@@ -55,7 +55,9 @@ TEST_F(AccesoRutas, SoloLasEntradasYLasLecturasDeLaTiendaSonPublicas) {
                  "comentarios", "buscarPedidosItems", "permisos", "operadores", "rangomesas", "mesaactualizada",
                  "campanaMesas", "iddeposito", "clientegenerico", "clienteconsumidorfinal",
                  "productosultimomesdeventas"})},
-      {"POST publicas", false, TAccesoRuta::Publico, Conjunto({"register-device", "login", "enviarPedido"})},
+      {"POST publicas", false, TAccesoRuta::Publico,
+       Conjunto({"register-device", "login", "enviarPedido", "generar-qr-pago", "generarqrwebjwt", "validar-pago",
+                 "validarpagowebjwt", "abrirpagompqr", "consultarpagompqr"})},
       {"GET sin verificar", true, TAccesoRuta::SinVerificar, {}},
       {"POST sin verificar", false, TAccesoRuta::SinVerificar, {}},
       {"GET de administrador", true, TAccesoRuta::Admin, {}},
