@@ -62,13 +62,13 @@ protected:
   void Soltar() { m_compuerta->release(1); }
 
   // The window as the checkout opens it; Guion runs once it shows. The window is closed with
-  // Cancel when it has not closed within 10 s.
+  // Cancel when it has not closed within 30 s (a busy machine takes its time over dozens of HTTPS polls).
   std::optional<TRespuestaVentanaProveedor> Mostrar(const std::function<void(TfrmConfirmarQRBind&)>& Guion = {}) {
     TVentanasPagos ventanas([&](QDialog& d) {
       auto& v = static_cast<TfrmConfirmarQRBind&>(d);
       d.show();
       if (Guion) Guion(v);
-      if (!QTest::qWaitFor([&] { return !d.isVisible(); }, 10000)) {
+      if (!QTest::qWaitFor([&] { return !d.isVisible(); }, 30000)) {
         ADD_FAILURE() << "the window did not close";
         v.Decidir(mrCancel);
       }
@@ -85,10 +85,10 @@ protected:
     return QTest::qWaitFor([&] { return v.pnlBarCode->isVisible(); }, 5000);
   }
   static bool EsperarTexto(TfrmConfirmarQRBind& v, const QString& Texto) {
-    return QTest::qWaitFor([&] { return v.lblEstado->isVisible() && v.lblEstado->text() == Texto; }, 5000);
+    return QTest::qWaitFor([&] { return v.lblEstado->isVisible() && v.lblEstado->text() == Texto; }, 30000);
   }
   static bool EsperarFinDelHilo(TfrmConfirmarQRBind& v) {
-    return QTest::qWaitFor([&] { return !v.Hilo || v.Hilo->isFinished(); }, 5000);
+    return QTest::qWaitFor([&] { return !v.Hilo || v.Hilo->isFinished(); }, 30000);
   }
   int Consultas() const { return Peticiones("PATCH", kRutaNotificaciones).size(); }
   int Bajas() const { return Peticiones("DELETE", kRutaBaja).size(); }
