@@ -85,12 +85,14 @@ ventana_de() {
   done
 }
 
-# The program just started (E2E_PID_PROGRAMA) logged in by typing, its sale ready.
+# The program just started (E2E_PID_PROGRAMA) logged in by typing, its sale ready; the main window
+# given the keyboard unless "sin_teclado" is passed (the terminal asks for the waiter at once, and
+# that window may take the keyboard first on a busy machine).
 entrar() {
   e2e_ingresar "admin@demo" "demo1234"
   E2E_PRINCIPAL="$(ventana_de "$E2E_PID_PROGRAMA" '^Mostrova [0-9]' 180)" || e2e_falla "no apareció la ventana principal"
   e2e_hasta 60 e2e_venta_lista || e2e_falla "la venta no quedó lista después de abrir la ventana principal"
-  e2e_activar "$E2E_PRINCIPAL"
+  [ "${1:-}" = sin_teclado ] || e2e_activar "$E2E_PRINCIPAL"
 }
 
 # --- The one cloud stand-in, and both settings files ---------------------------------------------
@@ -136,7 +138,7 @@ e2e_hasta 30 http_maestro || falla_maestro "el servidor HTTP del maestro no atie
 como_terminal
 E2E_PID_DEMO="" E2E_PID_PROGRAMA=""
 MOSTROVA_SIN_NUBE_LOCAL=1 e2e_arrancar
-entrar
+entrar sin_teclado
 principal="$E2E_PRINCIPAL"
 e2e_esperar_log "$E2E_MARCA_ARRANQUE" "Maestro LAN:  -> $MAESTRO_IP" 60 ||
   e2e_falla "la terminal no encontró al maestro en $MAESTRO_IP"
