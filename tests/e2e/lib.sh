@@ -5,12 +5,14 @@
 #
 # The virtual screen is E2E_PANTALLA (width x height; 1366x768 by default, the most common
 # counter screen) under the window manager E2E_GESTOR_VENTANAS ("openbox" by default, as a shop's
-# desktop has one; "ninguno" runs the program on the bare X server).
+# desktop has one; "ninguno" runs the program on the bare X server). E2E_MONITORES=2 gives the
+# display two monitors of E2E_PANTALLA side by side (the second one to the right).
 
 set -euo pipefail
 
 E2E_PANTALLA="${E2E_PANTALLA:-1366x768}"
 E2E_GESTOR_VENTANAS="${E2E_GESTOR_VENTANAS:-openbox}"
+E2E_MONITORES="${E2E_MONITORES:-1}"
 
 # Runs may share the machine with other runs and the unit tests, so a step never waits a fixed
 # time: it waits for the state it stands for (a window shown, the keyboard on a window, a log line,
@@ -98,10 +100,54 @@ e2e_iniciar_x() {
   export DISPLAY=":$((200 + RANDOM % 3800))"
   # -noreset: without a window manager the program is often the server's only client, and a
   # server that resets when its last client leaves refuses the next start's connection meanwhile.
+  if [ "$E2E_MONITORES" = 2 ]; then
+    e2e_iniciar_x_dos_monitores
+    return
+  fi
   Xvfb "$DISPLAY" -displayfd 4 -screen 0 "${E2E_PANTALLA}x24" -nolisten tcp -noreset 4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PID_X=$!
   e2e_hasta 10 e2e_x_listo || return 1
   e2e_hasta 10 e2e_x_atiende
+}
+
+# Two monitors: Xvfb's screens (with or without Xinerama) reach Qt as one screen, so the X server
+# is Xorg's dummy driver with one framebuffer twice as wide, split into two RandR monitors.
+e2e_iniciar_x_dos_monitores() {
+  local ancho="${E2E_PANTALLA%x*}" alto="${E2E_PANTALLA#*x}"
+  local total=$((ancho * 2))
+  cat >"$E2E_TMP/xorg.conf" <<XORG
+Section "Device"
+  Identifier "video"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "${total}x${alto}" 170.00 ${total} $((total + 68)) $((total + 168)) $((total + 268)) ${alto} $((alto + 3)) $((alto + 13)) $((alto + 32))
+EndSection
+Section "Screen"
+  Identifier "pantalla"
+  Device "video"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "${total}x${alto}"
+    Virtual ${total} ${alto}
+  EndSubSection
+EndSection
+XORG
+  Xorg "$DISPLAY" -config "$E2E_TMP/xorg.conf" -displayfd 4 -nolisten tcp -noreset -logfile "$E2E_TMP/xorg.log" \
+    4>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PID_X=$!
+  e2e_hasta 20 e2e_x_listo || return 1
+  e2e_hasta 10 e2e_x_atiende || return 1
+  local salida
+  salida="$(xrandr --listmonitors | awk 'NR == 2 { print $NF }')"
+  xrandr --setmonitor izquierda "${ancho}/361x${alto}/203+0+0" "$salida" >>"$E2E_TMP/xvfb.log" 2>&1 &&
+    xrandr --setmonitor derecha "${ancho}/361x${alto}/203+${ancho}+0" none >>"$E2E_TMP/xvfb.log" 2>&1
 }
 e2e_x_listo() {
   [ -s "$E2E_TMP/display" ] && return 0
