@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -233,6 +234,51 @@ TEST_F(PantallaClienteNavegador, SinServidorLaPaginaLoDiceYSeReconecta) {
   EXPECT_TRUE(EsperarQue([&] { return !servidores.consultas.isEmpty(); }, 60000));
   p.terminate();
   EXPECT_TRUE(p.waitForFinished(20000));
+}
+
+TEST_F(PantallaClienteNavegador, UnEnlaceAOtroSitioVaAlNavegadorDelSistemaYLaPaginaQueda) {
+  // A page of its own that follows a link to another host as soon as it loads; the system's
+  // browser is a script that records what it was asked to open.
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(carpeta.isValid());
+  QDir(carpeta.path()).mkpath("htdocs");
+  QDir(carpeta.path()).mkpath("bin");
+  {
+    QFile pagina(carpeta.filePath("htdocs/index.html"));
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.write(R"(<html><head><meta charset="utf-8"></head><body><p>Página propia</p><a id="l" href="http://127.0.0.2:9/fuera">fuera</a>)"
+                 R"(<script>setTimeout(function () { document.getElementById("l").click(); }, 200)</script></body></html>)");
+    QFile abrir(carpeta.filePath("bin/xdg-open"));
+    ASSERT_TRUE(abrir.open(QIODevice::WriteOnly));
+    abrir.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/abiertas\"\n");
+    abrir.close();
+    abrir.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  TTCPHttpDaemon propio(carpeta.filePath("htdocs"), servidores.direccion, 8001);
+  propio.start();
+  ASSERT_TRUE(EsperarQue([&] { return propio.Listening.load() && propio.PuertoEscuchado() == 8001; }, 20000));
+
+  bool existe = false;
+  QString ruta;
+  RutaNavegadorPropio(existe, ruta);
+  QProcessEnvironment entorno = x.Entorno();
+  entorno.insert("PATH", carpeta.filePath("bin") + ":" + entorno.value("PATH"));
+  QString texto;
+  for (int ms : {2500, 6000, 15000}) {
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(ruta, ArgumentosNavegador(QStringLiteral("http://%1:8001/").arg(servidores.direccion), QRect(0, 0, 800, 600), false)
+                      << "--volcar-texto" << QString::number(ms));
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(EsperarQue([&] { return p.state() == QProcess::NotRunning; }, ms + 60000));
+    texto = QString::fromUtf8(p.readAllStandardOutput());
+    if (QFile::exists(carpeta.filePath("bin/abiertas"))) break;
+  }
+  (void)propio.Esperar(10000);
+  QFile abiertas(carpeta.filePath("bin/abiertas"));
+  ASSERT_TRUE(abiertas.open(QIODevice::ReadOnly));
+  EXPECT_EQ(abiertas.readAll().trimmed(), QByteArray("http://127.0.0.2:9/fuera"));
+  EXPECT_TRUE(texto.contains(QStringLiteral("Página propia"))) << texto.toStdString();
 }
 
 // --- The login's display step ------------------------------------------------------------------
