@@ -477,6 +477,7 @@ void TfrmMain::MostrarLogin(TfrmLogin* Login) {
     }
   }
   show();
+  AbrirPantallaClienteEnNavegador();
 }
 
 void TfrmMain::showEvent(QShowEvent* evento) {

@@ -107,6 +107,12 @@ public:
   // The start call queued by the first show: splash away, sale cleared, position restored,
   // spooler, seller code.
   void IniciarDespuesDeMostrar();
+  // The customer display that the login opens in the companion browser on the second monitor
+  // (app/umain_navegador.cpp): opened after the window shows, ended by FormDestroy. The process
+  // id, 0 while none runs.
+  void AbrirPantallaClienteEnNavegador();
+  void CerrarPantallaClienteEnNavegador();
+  qint64 ProcesoPantallaCliente() const { return m_procesoPantallaCliente; }
 
   // --- Look ---
   void CargarFuentes();
@@ -566,6 +572,7 @@ private:
   bool m_mostrada = false;
   bool m_cerrado = false;
   bool m_destruido = false;
+  qint64 m_procesoPantallaCliente = 0;
   bool m_servidoresIniciados = false;
   // The pieces beside the window, in the one order CrearPiezas states.
   void CrearPiezas();

@@ -218,6 +218,7 @@ void TfrmMain::DetenerHilosParaReiniciar() {
 void TfrmMain::FormDestroy() {
   if (m_destruido) return;
   m_destruido = true;
+  CerrarPantallaClienteEnNavegador();
   delete m_splash.data();
   RemoverFuentes();
   ImagenFondo = QImage();

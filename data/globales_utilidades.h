@@ -170,10 +170,15 @@ bool VerificarCodigoSupervisor(const QString& Codigo);
 
 // --- Companion browser ----------------------------------------------------------------------
 
-// The browser's path under the program folder; Ruta is empty when the file does not exist.
+// The companion browser "mostrova-navegador" (app/navegador/), built beside the program: its path
+// in the program folder; Ruta is empty when the file does not exist.
 void RutaNavegadorPropio(bool& Existe, QString& Ruta);
-// The browser download window, shown modally; whether the download completed. The companion browser
-// is not included, so the program installs none: the download is logged and fails (tests install one).
+// The folder the companion browser is looked for in instead of the program folder (tests point
+// it at the build's browser); an empty one restores the program folder.
+void EstablecerCarpetaNavegador(const QString& Carpeta);
+// The browser download window, shown modally, offered when the browser is missing; whether the
+// download completed. While no window is installed the download is logged and fails (tests
+// install one).
 void InstalarVentanaDescargarBrowser(std::function<bool()> ventana);
 bool DescargarNavegador();
 // The browser's window: the second monitor when asked and present, else the first monitor less

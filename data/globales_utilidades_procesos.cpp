@@ -31,8 +31,9 @@ void TerminarProgramaPorDefecto() {
     QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-const QString kRutaNavegador = QStringLiteral(
-    "browser/release-builds/mostrova-browser-win32-ia32/mostrova-browser.exe");
+// The companion browser is a program of this project, built beside the program.
+const QString kRutaNavegador = QStringLiteral("mostrova-navegador");
+QString g_carpetaNavegador;  // under g_mutexGanchos; empty: the program folder
 
 }  // namespace
 
@@ -104,8 +105,14 @@ void ReproducirSonido(const QString& Archivo) {
 
 // --- Companion browser ------------------------------------------------------------------------
 
+void EstablecerCarpetaNavegador(const QString& Carpeta) {
+  QMutexLocker l(&g_mutexGanchos);
+  g_carpetaNavegador = Carpeta.isEmpty() || Carpeta.endsWith(u'/') ? Carpeta : Carpeta + u'/';
+}
+
 void RutaNavegadorPropio(bool& Existe, QString& Ruta) {
-  const QString ruta = CarpetaPrograma() + kRutaNavegador;
+  const QString carpeta = Leer(g_carpetaNavegador);
+  const QString ruta = (carpeta.isEmpty() ? CarpetaPrograma() : carpeta) + kRutaNavegador;
   Existe = QFileInfo(ruta).isFile();
   Ruta = Existe ? ruta : QString();
 }

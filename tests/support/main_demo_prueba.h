@@ -102,10 +102,14 @@ protected:
     if (!ConexionGlobal) CrearConexionGlobal();
     ventana = std::make_unique<TfrmMain>(nullptr, QStringList{QStringLiteral("mostrova")});
     ventana->EsperaAlCerrarMs = 0;
+    AntesDeMostrarLogin();
     ventana->MostrarLogin(nullptr);
     QCoreApplication::processEvents();
     EstablecerPausa([](int) {});
   }
+  // Runs once the settings of the login are read and the window made, just before the login
+  // hands over to it: a fixture sets what the hand-over itself reads here.
+  virtual void AntesDeMostrarLogin() {}
   // Loads a stored sale into the main window's sales list and its items, as selecting it there does.
   void CargarVentaEnLaLista(const QString& IdVenta) {
     ASSERT_TRUE(CargarQueryDesdeFS(SelectVentas(true, false) + QStringLiteral("\n") + WhereVentaPorId(IdVenta),
