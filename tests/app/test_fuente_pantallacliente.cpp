@@ -8,10 +8,13 @@
 #include "checkout/ui/ucobrar.h"
 #include "data/globales_textos.h"
 #include "orders/umesa_actual.h"
+#include "payments/ui/ufrmpagar.h"
 #include "printing/ucustomerdisplay.h"
 #include "sale/umostradorventa.h"
 
+#include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -91,6 +94,23 @@ TEST_F(FuentePantallaCliente, LaLineaLosPanelesYElCobroEnEfectivoDeLaVentana) {
             AgregarSimboloMoneda(FormatearImporte(20000 - Total.ADouble())));
   // Once the window is gone the state gives empty texts.
   EXPECT_TRUE(ventana->FuenteCustomerDisplay().Efectivo().Total.isEmpty());
+}
+
+// The card payment shows what the open card window shows; with none open, nothing.
+TEST_F(FuentePantallaCliente, LaTarjetaDeLaVentanaDePagoAbierta) {
+  EXPECT_TRUE(ventana->FuenteCustomerDisplay().Tarjeta().Total.isEmpty());
+  TfrmPagar Pagar(ventana.get());
+  Pagar.TotalAdeudado = Currency(1500);
+  Pagar.show();
+  QCoreApplication::processEvents();
+  Pagar.lblTotal->setText(QStringLiteral("$ 1.500,00"));
+  Pagar.lblDescripcionPago->setText(QStringLiteral("3 cuotas"));
+  const TTarjetaCD t = ventana->FuenteCustomerDisplay().Tarjeta();
+  EXPECT_EQ(t.Total, QStringLiteral("$ 1.500,00"));
+  EXPECT_EQ(t.Tarjeta, Pagar.cbTarjetas->currentText());
+  EXPECT_EQ(t.Cuotas, QStringLiteral("3 cuotas"));
+  Pagar.hide();
+  EXPECT_TRUE(ventana->FuenteCustomerDisplay().Tarjeta().Total.isEmpty());
 }
 
 }  // namespace
