@@ -14,8 +14,8 @@
 #include "sale/umostradorventa.h"
 #include "settings/variables_configuracion.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -61,32 +61,37 @@ void PrepararDatos() {
     CrearTablaBench(QString::fromLatin1(t));
   QStringList s;
   s << QStringLiteral("INSERT INTO Familias (id, sfamilia, itag) VALUES ('f', 'COCINA', 2)");
-  s << QStringLiteral("INSERT INTO Vendedores (id, scodvendedor, sapellido, snombre, bactivo) VALUES ('v', '1', 'GOMEZ', "
-                      "'ANA', 'T')");
+  s << QStringLiteral(
+      "INSERT INTO Vendedores (id, scodvendedor, sapellido, snombre, bactivo) VALUES ('v', '1', 'GOMEZ', "
+      "'ANA', 'T')");
   for (int i = 0; i < kProductos; ++i)
-    s << QStringLiteral("INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, stipoproducto, "
-                        "bactivo, besfraccionado, rtopedescuento, idecimales, itag, itag2, idfamilia) VALUES ('p%1', "
-                        "'C%1', '779%1', 'PRODUCTO %1', %2, 21, 100, 'P', 'T', 'F', 100, 0, %3, %4, 'f')")
+    s << QStringLiteral(
+             "INSERT INTO Productos (id, scodproducto, sean, snombre, rpreciou, rporciva, rstock, stipoproducto, "
+             "bactivo, besfraccionado, rtopedescuento, idecimales, itag, itag2, idfamilia) VALUES ('p%1', "
+             "'C%1', '779%1', 'PRODUCTO %1', %2, 21, 100, 'P', 'T', 'F', 100, 0, %3, %4, 'f')")
              .arg(i)
              .arg(10 + i % 50)
              .arg(i % 3)
              .arg(i % 2);
   for (int p = 0; p < kPedidos; ++p) {
-    s << QStringLiteral("INSERT INTO Pedidos (id, imesa, fcarga, rtotbruto, idvendedor, itipo, iestado, iorigen, "
-                        "icomensales) VALUES ('o%1', %2, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), 100, 'v', 1, 1, 0, 2)")
+    s << QStringLiteral(
+             "INSERT INTO Pedidos (id, imesa, fcarga, rtotbruto, idvendedor, itipo, iestado, iorigen, "
+             "icomensales) VALUES ('o%1', %2, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), 100, 'v', 1, 1, 0, 2)")
              .arg(p)
              .arg(p % 2 ? p : 0);
     for (int i = 1; i <= kItemsPorPedido; ++i) {
-      s << QStringLiteral("INSERT INTO PedidosItems (id, idpedido, idnumlinea, idproducto, scodproducto, stipoproducto, "
-                          "snombre, rcantidad, rpreciou, rneto, rdescuentos, rimpuestos, rporciva, rporcdgr, rtotal, "
-                          "sconcepto, rcostou, idfamilia, bimpreso, icantidadimpreso, iestado, fcarga, icuenta) VALUES "
-                          "('o%1-%2', 'o%1', %2, 'p%3', 'C%3', 'P', 'PRODUCTO %3', 1, 10, 8.26, 0, 1.74, 21, 0, 10, '', "
-                          "5, 'f', 'F', 0, 1, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), 0)")
+      s << QStringLiteral(
+               "INSERT INTO PedidosItems (id, idpedido, idnumlinea, idproducto, scodproducto, stipoproducto, "
+               "snombre, rcantidad, rpreciou, rneto, rdescuentos, rimpuestos, rporciva, rporcdgr, rtotal, "
+               "sconcepto, rcostou, idfamilia, bimpreso, icantidadimpreso, iestado, fcarga, icuenta) VALUES "
+               "('o%1-%2', 'o%1', %2, 'p%3', 'C%3', 'P', 'PRODUCTO %3', 1, 10, 8.26, 0, 1.74, 21, 0, 10, '', "
+               "5, 'f', 'F', 0, 1, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), 0)")
                .arg(p)
                .arg(i)
                .arg((p * kItemsPorPedido + i) % kProductos);
-      s << QStringLiteral("INSERT INTO PedidosStock (id, idpedido, idnumlinea, idproducto, rcantidad) VALUES ('s%1-%2', "
-                          "'o%1', %2, 'p%3', 1)")
+      s << QStringLiteral(
+               "INSERT INTO PedidosStock (id, idpedido, idnumlinea, idproducto, rcantidad) VALUES ('s%1-%2', "
+               "'o%1', %2, 'p%3', 1)")
                .arg(p)
                .arg(i)
                .arg((p * kItemsPorPedido + i) % kProductos);
@@ -97,8 +102,8 @@ void PrepararDatos() {
   const struct {
     const char* tabla;
     TMemTable* t;
-  } tablas[] = {{"Productos", &g_productos},     {"Productosextendido", &g_extendido}, {"Vendedores", &g_vendedores},
-                {"Clientes", &g_clientes},       {"Promociones", &g_promociones},     {"Operadores", &g_operadores}};
+  } tablas[] = {{"Productos", &g_productos}, {"Productosextendido", &g_extendido}, {"Vendedores", &g_vendedores},
+                {"Clientes", &g_clientes},   {"Promociones", &g_promociones},      {"Operadores", &g_operadores}};
   for (const auto& t : tablas) {
     if (!CreaEstructura(QString::fromLatin1(t.tabla), *t.t)) FalloPreparacionBench(QString::fromLatin1(t.tabla));
     CargarTablaEnMemoria(QString::fromLatin1(t.tabla), *t.t);
@@ -161,7 +166,8 @@ int main(int argc, char** argv) {
       FalloPreparacionBench(QStringLiteral("sin producto"));
     (void)mostrador.AgregarProducto(false);
   }
-  if (int(venta.Renglones().size()) != kRenglones) FalloPreparacionBench(QStringLiteral("no se agregaron los renglones"));
+  if (int(venta.Renglones().size()) != kRenglones)
+    FalloPreparacionBench(QStringLiteral("no se agregaron los renglones"));
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -57,9 +57,9 @@ TComandasProducto BuscarComandas(const QString& idProducto) {
     qint64 Tag = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTag"), QStringLiteral("Productos"), Donde);
     // A product without a printer of its own prints where its family prints.
     if (Tag == 0 || Tag == kNoEncontradoCD)
-      Tag = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTag"), QStringLiteral("Familias"),
-                                        QStringLiteral("id = (SELECT idFamilia FROM Productos WHERE ") + Donde +
-                                            QStringLiteral(")"));
+      Tag = ObtenerValorTablaIntDesdeFS(
+          QStringLiteral("iTag"), QStringLiteral("Familias"),
+          QStringLiteral("id = (SELECT idFamilia FROM Productos WHERE ") + Donde + QStringLiteral(")"));
     r.Comanda = double(Tag);
   } catch (...) {
     r.Comanda = 0;
@@ -142,7 +142,7 @@ public:
 private:
   TDocumentoCD& m_d;
   TFuenteCustomerDisplay& m_f;
-  QHash<QString, QList<int>> m_itemsPorPedido;                   // order id -> item rows, table order
+  QHash<QString, QList<int>> m_itemsPorPedido;                    // order id -> item rows, table order
   QHash<QPair<QString, QString>, QList<int>> m_opcionesPorLinea;  // (order id, line) -> stock rows
   QHash<QString, TComandasProducto> m_comandas;
   QHash<QString, std::optional<std::pair<QString, QString>>> m_opcionProducto;  // stock idProducto -> (id, name)
@@ -330,7 +330,8 @@ private:
     m_d.Numero("iestado", iEstado ? iEstado->AsFloat() : iEstadoPedido);
     const auto iCuenta = I.FindField(QStringLiteral("iCuenta"));
     m_d.Numero("icuenta", iCuenta ? iCuenta->AsFloat() : 0.0);
-    if (const auto a = I.FindField(QStringLiteral("bEsAdicional")); a && !a->IsNull()) m_d.Texto("besadicional", a->AsString());
+    if (const auto a = I.FindField(QStringLiteral("bEsAdicional")); a && !a->IsNull())
+      m_d.Texto("besadicional", a->AsString());
     if (const auto p = I.FindField(QStringLiteral("sIDRenglonPadre")); p && !p->IsNull())
       m_d.Texto("sidrenglonpadre", p->AsString());
     m_d.Clave("opcionales").w().IniciarArreglo();
@@ -450,9 +451,7 @@ QString TCustomerDisplay::GenerarJSON(TFuenteCustomerDisplay& Fuente, int Estado
   d.Booleano("mostrarpromocionesenvezdebanner", CDMuestraPromocionesEnVezDeBanner);
 
   switch (EstadoPago) {
-    case 1:
-      d.Texto("mercadopago", Fuente.URLQRMercadoPago());
-      break;
+    case 1: d.Texto("mercadopago", Fuente.URLQRMercadoPago()); break;
     case 2: {
       const TEfectivoCD e = Fuente.Efectivo();
       d.Clave("efectivo").w().IniciarObjeto();
@@ -471,8 +470,7 @@ QString TCustomerDisplay::GenerarJSON(TFuenteCustomerDisplay& Fuente, int Estado
       w.TerminarObjeto();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   w.TerminarObjeto();
 

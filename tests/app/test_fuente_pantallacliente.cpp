@@ -14,9 +14,9 @@
 
 #include <QComboBox>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 
 namespace {
 
@@ -88,7 +88,8 @@ TEST_F(FuentePantallaCliente, LaLineaLosPanelesYElCobroEnEfectivoDeLaVentana) {
   ventana->Accion(QStringLiteral("actMainGrabar"))->trigger();
   QTest::qWait(100);
   ASSERT_FALSE(Efectivo.isEmpty()) << Textos().toStdString();
-  EXPECT_EQ(Efectivo.value(QStringLiteral("total")).toString(), AgregarSimboloMoneda(FormatearImporte(Total.ADouble())));
+  EXPECT_EQ(Efectivo.value(QStringLiteral("total")).toString(),
+            AgregarSimboloMoneda(FormatearImporte(Total.ADouble())));
   EXPECT_EQ(Efectivo.value(QStringLiteral("efectivo")).toString(), AgregarSimboloMoneda(FormatearImporte(20000)));
   EXPECT_EQ(Efectivo.value(QStringLiteral("vuelto")).toString(),
             AgregarSimboloMoneda(FormatearImporte(20000 - Total.ADouble())));

@@ -5,13 +5,13 @@
 #include "tools/nube-local/basenube.h"
 #include "tools/nube-local/modelo.h"
 
+#include <zlib.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <zlib.h>
 
 #include <cmath>
 #include <initializer_list>

@@ -31,8 +31,12 @@ class TFuentePrueba : public TFuenteCustomerDisplay {
 public:
   explicit TFuentePrueba(EntornoPedidos& e, TMemTable& Productos, TMemTable& Clientes, TMemTable& Vendedores,
                          TMemTable& Promociones, TMemTable& Extendidos, TVentaEnCurso& Venta)
-      : m_productos(Productos), m_clientes(Clientes), m_vendedores(Vendedores), m_promociones(Promociones),
-        m_extendidos(Extendidos), m_venta(Venta) {
+      : m_productos(Productos),
+        m_clientes(Clientes),
+        m_vendedores(Vendedores),
+        m_promociones(Promociones),
+        m_extendidos(Extendidos),
+        m_venta(Venta) {
     (void)e;
     m_empresas.AddFieldDef(QStringLiteral("id"), TTipoCampo::Texto, 36);
     m_empresas.CreateTable();
@@ -86,9 +90,9 @@ protected:
     RangoDeMesasHasta = 1;
     const QString Familias = QStringLiteral("Familias");
     QString error;
-    ASSERT_TRUE(EjecutarQuery(Familias,
-                              Modelo::SentenciaCrearTablaDesdeModelo(Familias, QString::fromUtf8(DocumentoModelo(Familias))),
-                              error))
+    ASSERT_TRUE(EjecutarQuery(
+        Familias, Modelo::SentenciaCrearTablaDesdeModelo(Familias, QString::fromUtf8(DocumentoModelo(Familias))),
+        error))
         << error.toStdString();
     Ejecutar(QStringLiteral("INSERT INTO Familias (id, idempresa, sfamilia, itag) VALUES ('%1', "
                             "'33333333-0000-0000-0000-000000000001', 'BEBIDAS', 5)")
@@ -126,14 +130,15 @@ protected:
   // An order row; fCarga is an SQL expression.
   void Pedido(const QString& id, int Mesa, int Origen, int Estado, const QString& fCarga,
               const QString& idCliente = IdCliente(QStringLiteral("2"))) {
-    Ejecutar(QStringLiteral("INSERT INTO Pedidos (id, idempresa, idcliente, imesa, fcarga, rtotbruto, idvendedor, itipo, "
-                            "iestado, sobservacion, iorigen, icomensales) VALUES ('%1', "
-                            "'33333333-0000-0000-0000-000000000001', '%2', %3, %4, 125.5, '%5', 1, %6, 'SIN SAL', %7, 4)")
-                 .arg(id, idCliente)
-                 .arg(Mesa)
-                 .arg(fCarga, QString::fromLatin1(kVendedor))
-                 .arg(Estado)
-                 .arg(Origen));
+    Ejecutar(
+        QStringLiteral("INSERT INTO Pedidos (id, idempresa, idcliente, imesa, fcarga, rtotbruto, idvendedor, itipo, "
+                       "iestado, sobservacion, iorigen, icomensales) VALUES ('%1', "
+                       "'33333333-0000-0000-0000-000000000001', '%2', %3, %4, 125.5, '%5', 1, %6, 'SIN SAL', %7, 4)")
+            .arg(id, idCliente)
+            .arg(Mesa)
+            .arg(fCarga, QString::fromLatin1(kVendedor))
+            .arg(Estado)
+            .arg(Origen));
   }
   void Item(const QString& idPedido, int Linea, const QString& Codigo, double Neto, double Descuentos) {
     Ejecutar(QStringLiteral("INSERT INTO PedidosItems (id, idpedido, idempresa, idnumlinea, idproducto, scodproducto, "
@@ -150,12 +155,13 @@ protected:
                  .arg(QString::fromLatin1(kFamilia)));
   }
   void Opcion(const QString& idPedido, int Linea, const QString& idProducto, double Cantidad) {
-    Ejecutar(QStringLiteral("INSERT INTO PedidosStock (id, idpedido, idempresa, idnumlinea, idproducto, rcantidad) VALUES "
-                            "('%1-%2-%3', '%1', '33333333-0000-0000-0000-000000000001', %2, '%3', %4)")
-                 .arg(idPedido)
-                 .arg(Linea)
-                 .arg(idProducto)
-                 .arg(Cantidad));
+    Ejecutar(
+        QStringLiteral("INSERT INTO PedidosStock (id, idpedido, idempresa, idnumlinea, idproducto, rcantidad) VALUES "
+                       "('%1-%2-%3', '%1', '33333333-0000-0000-0000-000000000001', %2, '%3', %4)")
+            .arg(idPedido)
+            .arg(Linea)
+            .arg(idProducto)
+            .arg(Cantidad));
   }
   // A table order three days old: two items, the first with one option that is an extended
   // product and one that is not.
@@ -217,7 +223,8 @@ TEST_F(DocumentoPantallaCliente, UnaVentaConPedidoDeMesaYCobroEnEfectivoDaElDocu
   const QString Esperado = Dorado("documento.json");
   ASSERT_FALSE(Esperado.isEmpty());
   // The three last-change times are the zero date-time of the local zone, in UTC.
-  const QString Cero = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+  const QString Cero =
+      QDateTime(QDate(1899, 12, 30), QTime(0, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
   EXPECT_EQ(Json.toStdString(), QString(Esperado).replace(QStringLiteral("@CERO@"), Cero).toStdString());
   // Compact, and valid JSON whatever the order of its keys.
   EXPECT_FALSE(Json.contains(u'\n'));
@@ -243,7 +250,10 @@ QStringList Claves(const QJsonObject& o) { return o.keys(); }  // sorted
 TEST_F(DocumentoPantallaCliente, CasosDelDocumento) {
   const std::vector<TCasoDocumento> Casos = {
       {"venta vacia en el mostrador: sin clave de pago, totales por paneles visibles",
-       [](TFuentePrueba& f) { f.Totales = {false, true, false, true}; }, 7,
+       [](TFuentePrueba& f) {
+         f.Totales = {false, true, false, true};
+       },
+       7,
        [](const QJsonObject& o) {
          EXPECT_TRUE(o.value(QStringLiteral("productos")).toArray().isEmpty());
          EXPECT_TRUE(o.value(QStringLiteral("pedidos")).toArray().isEmpty());
@@ -260,8 +270,7 @@ TEST_F(DocumentoPantallaCliente, CasosDelDocumento) {
        [](const QJsonObject& o) {
          EXPECT_EQ(Claves(o.value(QStringLiteral("totales")).toObject()), (QStringList{"promdesc", "total"}));
        }},
-      {"Responsable Inscripto con todos los paneles",
-       [this](TFuentePrueba&) { ElegirCliente(QStringLiteral("3")); }, 7,
+      {"Responsable Inscripto con todos los paneles", [this](TFuentePrueba&) { ElegirCliente(QStringLiteral("3")); }, 7,
        [](const QJsonObject& o) {
          const QJsonObject t = o.value(QStringLiteral("totales")).toObject();
          EXPECT_EQ(Claves(t), (QStringList{"impuestos", "promdesc", "subtotal", "total"}));
@@ -327,7 +336,12 @@ TEST_F(DocumentoPantallaCliente, CasosDelDocumento) {
        },
        7,
        [](const QJsonObject& o) {
-         EXPECT_EQ(o.value(QStringLiteral("promociones")).toArray().at(0).toObject().value(QStringLiteral("texto")).toString(),
+         EXPECT_EQ(o.value(QStringLiteral("promociones"))
+                       .toArray()
+                       .at(0)
+                       .toObject()
+                       .value(QStringLiteral("texto"))
+                       .toString(),
                    QStringLiteral("PROMO \"2X1\" \\ MARTES"));
          EXPECT_EQ(o.value(QStringLiteral("clima")).toObject().value(QStringLiteral("ciudad")).toString(),
                    QString::fromUtf8("San Martín \"Norte\""));
@@ -362,14 +376,10 @@ TEST_F(DocumentoPantallaCliente, LosPedidosQueEntranSegunOrigenEstadoYAntiguedad
     QString fCarga;
     bool Entra;
   } Pedidos[] = {
-      {"mostrador-reciente", 0, 0, 0, Hace1Hora, true},
-      {"kvs-99-listo", 0, 99, 7, Hace1Hora, true},
-      {"web-origen2-estado0", 0, 2, 0, Hace1Hora, false},
-      {"web-origen2-estado1", 0, 2, 1, Hace1Hora, true},
-      {"mostrador-estado2", 0, 1, 2, Hace1Hora, false},
-      {"mostrador-viejo", 0, 0, 1, Hace7Horas, false},
-      {"mesa-de-hace-tres-dias", 7, 0, 3, Hace3Dias, true},
-      {"mesa-origen2-estado0", 8, 2, 0, Hace3Dias, true},
+      {"mostrador-reciente", 0, 0, 0, Hace1Hora, true},     {"kvs-99-listo", 0, 99, 7, Hace1Hora, true},
+      {"web-origen2-estado0", 0, 2, 0, Hace1Hora, false},   {"web-origen2-estado1", 0, 2, 1, Hace1Hora, true},
+      {"mostrador-estado2", 0, 1, 2, Hace1Hora, false},     {"mostrador-viejo", 0, 0, 1, Hace7Horas, false},
+      {"mesa-de-hace-tres-dias", 7, 0, 3, Hace3Dias, true}, {"mesa-origen2-estado0", 8, 2, 0, Hace3Dias, true},
   };
   for (const auto& p : Pedidos) Pedido(QString::fromLatin1(p.id), p.Mesa, p.Origen, p.Estado, p.fCarga);
   QStringList Ids;
@@ -413,8 +423,13 @@ TEST_F(DocumentoPantallaCliente, ItemsDePedidoConSusComanderasOpcionesYColumnasO
 
   // An installation whose products have no second printer column: every "comanda2" is -1.
   Ejecutar(QStringLiteral("ALTER TABLE Productos DROP COLUMN itag2"));
-  for (const QJsonValue& v :
-       Parsear(Generar()).value(QStringLiteral("pedidos")).toArray().at(0).toObject().value(QStringLiteral("items")).toArray())
+  for (const QJsonValue& v : Parsear(Generar())
+                                 .value(QStringLiteral("pedidos"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("items"))
+                                 .toArray())
     EXPECT_EQ(v.toObject().value(QStringLiteral("comanda2")).toDouble(), -1);
 }
 
@@ -424,8 +439,13 @@ TEST_F(DocumentoPantallaCliente, UnaColumnaQueFaltaDaCeroOLlegaAlQueLlama) {
   // iCuenta is read with a presence check; iCantidadImpreso without one.
   Ejecutar(QStringLiteral("ALTER TABLE PedidosItems DROP COLUMN icuenta"));
   OlvidarListasColumnas();
-  const QJsonArray Items =
-      Parsear(Generar()).value(QStringLiteral("pedidos")).toArray().at(0).toObject().value(QStringLiteral("items")).toArray();
+  const QJsonArray Items = Parsear(Generar())
+                               .value(QStringLiteral("pedidos"))
+                               .toArray()
+                               .at(0)
+                               .toObject()
+                               .value(QStringLiteral("items"))
+                               .toArray();
   ASSERT_EQ(Items.size(), 2);
   EXPECT_EQ(Items.at(0).toObject().value(QStringLiteral("icuenta")).toDouble(), 0);
 
@@ -453,8 +473,9 @@ TEST(NumeroCuatroDecimales, SinElLocaleDelProceso) {
   const struct {
     double Valor;
     const char* Texto;
-  } Casos[] = {{2, "2.0000"}, {4.5, "4.5000"}, {-2, "-2.0000"}, {1234567.891, "1234567.8910"}, {-0.00001, "0.0000"},
-               {-99999999, "-99999999.0000"}};
+  } Casos[] = {{2, "2.0000"},        {4.5, "4.5000"},
+               {-2, "-2.0000"},      {1234567.891, "1234567.8910"},
+               {-0.00001, "0.0000"}, {-99999999, "-99999999.0000"}};
   for (const auto& c : Casos) EXPECT_EQ(NumeroCuatroDecimales(c.Valor), QString::fromLatin1(c.Texto)) << c.Valor;
 }
 

@@ -15,10 +15,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <mutex>
@@ -118,7 +118,8 @@ TEST_F(ImagenesPantallaCliente, LasImagenesQueExistenEnOrdenConUnGuidNuevoCadaVe
   EXPECT_EQ(Sin(Primera[0]), Prefijo + QStringLiteral("1.png"));
   EXPECT_EQ(Sin(Primera[1]), Prefijo + QStringLiteral("2.png"));
   EXPECT_EQ(Sin(Primera[2]), Prefijo + QStringLiteral("5.png"));
-  const QRegularExpression Guid(QStringLiteral("^[^?]+\\?[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+  const QRegularExpression Guid(
+      QStringLiteral("^[^?]+\\?[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
   for (const QString& u : Primera) EXPECT_TRUE(Guid.match(u).hasMatch()) << u.toStdString();
   EXPECT_EQ(Sin(FondoPromociones()), Prefijo + QStringLiteral("11.png"));
   EXPECT_TRUE(ImagenesPublicidadSondeadas());
