@@ -131,7 +131,7 @@ public:
   void Detener();
 
 signals:
-  // A probe changed ImagenesPublicidad() or FondoPromociones(): C's feed turns this into a
+  // A probe changed ImagenesPublicidad() or FondoPromociones(): the display feed turns this into a
   // broadcast request with origin "Imagenes de pantalla al cliente".
   void ImagenesCambiadas();
   // A probe ended (changed or not).
