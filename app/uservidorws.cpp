@@ -12,13 +12,12 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 namespace {
 
 // The server reads nothing from its clients: a client that sends more than this is closed.
 constexpr quint64 kMaximoEntrante = 1024;
-// "Try again later": a page that reconnects on its own comes back once a place is free.
-constexpr auto kCerrarLleno = static_cast<QWebSocketProtocol::CloseCode>(1013);
 
 TWebServerSocketServer* g_servidor = nullptr;
 
@@ -132,7 +131,10 @@ void TWebServerSocketServer::Admitir(QWebSocket* Cliente) {
   if (m_clientes.size() >= m_maxConexiones) {
     EscribirLog(QStringLiteral("Servidor WS: límite de %1 conexiones alcanzado, rechazada la de ").arg(m_maxConexiones) +
                 direccion);
-    Cliente->close(kCerrarLleno, QStringLiteral("Demasiadas conexiones"));
+    // 1013 ("try again later") would say it better, but Qt's clients (the LAN connector) read it
+    // as a protocol error: the reason tells it from a refused credential. A page that reconnects
+    // on its own comes back once a place is free.
+    Cliente->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Demasiadas conexiones"));
     return;
   }
   // Messages from clients are never read: no handler is connected to them.

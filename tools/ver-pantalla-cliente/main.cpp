@@ -106,9 +106,13 @@ int main(int argc, char* argv[]) {
     err.flush();
     QCoreApplication::exit(1);
   });
-  QObject::connect(&ws, &QWebSocket::errorOccurred, &app, [&](QAbstractSocket::SocketError) {
+  bool abierto = false;
+  QObject::connect(&ws, &QWebSocket::connected, &app, [&] { abierto = true; });
+  QObject::connect(&ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &app, [&](QAbstractSocket::SocketError) {
     err << QString::fromUtf8("Error: ") << ws.errorString() << '\n';
     err.flush();
+    // A connection never made ends here; one that was open ends when it closes.
+    if (!abierto && !terminado) QCoreApplication::exit(1);
   });
   ws.open(url);
   return app.exec();
