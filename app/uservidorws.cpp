@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -18,6 +19,7 @@ namespace {
 
 // The server reads nothing from its clients: a client that sends more than this is closed.
 constexpr quint64 kMaximoEntrante = 1024;
+constexpr int kEsperaCierreMs = 5000;
 
 TWebServerSocketServer* g_servidor = nullptr;
 
@@ -122,10 +124,13 @@ void TWebServerSocketServer::Admitir(QWebSocket* Cliente) {
   Cliente->setMaxAllowedIncomingMessageSize(kMaximoEntrante);
   Cliente->setMaxAllowedIncomingFrameSize(kMaximoEntrante);
   connect(Cliente, &QWebSocket::disconnected, Cliente, &QObject::deleteLater);
+  // A refused peer that never answers the closing handshake is cut off after a while.
+  const auto cortar = [Cliente] { QTimer::singleShot(kEsperaCierreMs, Cliente, [Cliente] { Cliente->abort(); }); };
   const QString direccion = DireccionDe(Cliente);
   if (!CredencialPantallaValida(Cliente->requestUrl().query(QUrl::FullyEncoded), direccion)) {
     EscribirLog(QStringLiteral("Servidor WS: conexión sin credencial válida rechazada de ") + direccion);
     Cliente->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("No autorizado"));
+    cortar();
     return;
   }
   if (m_clientes.size() >= m_maxConexiones) {
@@ -135,6 +140,7 @@ void TWebServerSocketServer::Admitir(QWebSocket* Cliente) {
     // as a protocol error: the reason tells it from a refused credential. A page that reconnects
     // on its own comes back once a place is free.
     Cliente->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Demasiadas conexiones"));
+    cortar();
     return;
   }
   // Messages from clients are never read: no handler is connected to them.
