@@ -104,7 +104,8 @@ int TWebServerSocketServer::CantidadClientes() const { return int(m_clientes.siz
 
 void TWebServerSocketServer::EnviarATodos(const QString& Texto) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, Texto] { EnviarATodos(Texto); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Texto] { EnviarATodos(Texto); }, Qt::QueuedConnection);
     return;
   }
   for (QWebSocket* c : std::as_const(m_clientes))
@@ -134,8 +135,9 @@ void TWebServerSocketServer::Admitir(QWebSocket* Cliente) {
     return;
   }
   if (m_clientes.size() >= m_maxConexiones) {
-    EscribirLog(QStringLiteral("Servidor WS: límite de %1 conexiones alcanzado, rechazada la de ").arg(m_maxConexiones) +
-                direccion);
+    EscribirLog(
+        QStringLiteral("Servidor WS: límite de %1 conexiones alcanzado, rechazada la de ").arg(m_maxConexiones) +
+        direccion);
     // 1013 ("try again later") would say it better, but Qt's clients (the LAN connector) read it
     // as a protocol error: the reason tells it from a refused credential. A page that reconnects
     // on its own comes back once a place is free.
@@ -178,8 +180,8 @@ void InstalarServidorWS(const QVariantMap& Reemplazos) {
     // The test runners' guard, as for the HTTP server: no run answers the real network.
     if (qEnvironmentVariable("MOSTROVA_SOLO_LOOPBACK") == QLatin1String("1") && !QHostAddress(direccion).isLoopback())
       direccion = QStringLiteral("127.0.0.1");
-    servidor->Iniciar(direccion,
-                      p.value(QStringLiteral("Puerto"), 8080).toInt(), p.value(QStringLiteral("MaxConexiones"), 64).toInt());
+    servidor->Iniciar(direccion, p.value(QStringLiteral("Puerto"), 8080).toInt(),
+                      p.value(QStringLiteral("MaxConexiones"), 64).toInt());
     g_servidor = servidor.release();
     return 0;
   };

@@ -12,6 +12,7 @@
 #include "sync/ucodec.h"
 #include "tests/support/servidor_api_prueba.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QWebSocket>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -90,11 +90,13 @@ protected:
   // Sends a document to every client and waits until the open ones have it.
   void EnviarYEsperar(const QString& Texto) {
     Servidor_.EnviarATodos(Texto);
-    EXPECT_TRUE(EsperarQue([&] {
-      for (const auto& c : Clientes_)
-        if (!c->Cerrado && (c->Mensajes.isEmpty() || c->Mensajes.constLast() != Texto)) return false;
-      return true;
-    }, 10000));
+    EXPECT_TRUE(EsperarQue(
+        [&] {
+          for (const auto& c : Clientes_)
+            if (!c->Cerrado && (c->Mensajes.isEmpty() || c->Mensajes.constLast() != Texto)) return false;
+          return true;
+        },
+        10000));
   }
 
   TWebServerSocketServer Servidor_;
@@ -137,7 +139,8 @@ TEST_F(ServidorPantalla, SoloLaClaveDePantallaOElParLANRecibenElDocumento) {
       EXPECT_EQ(cliente.CodigoCierre, 1008);
       EXPECT_TRUE(cliente.Mensajes.isEmpty());
       EXPECT_EQ(conectados, antes);
-      EXPECT_TRUE(TodoElLog(m_canal).contains(QStringLiteral("rechazada de 127.0.0.1"))) << TodoElLog(m_canal).toStdString();
+      EXPECT_TRUE(TodoElLog(m_canal).contains(QStringLiteral("rechazada de 127.0.0.1")))
+          << TodoElLog(m_canal).toStdString();
     }
   }
   EXPECT_EQ(Servidor_.CantidadClientes(), 3);
@@ -210,7 +213,8 @@ TEST_F(ServidorPantalla, DetenerCierraLosClientesNormalmente) {
 }
 
 TEST_F(ServidorPantalla, ElConectorLANDeOtroPuestoRecibeYDesempaquetaElDocumento) {
-  const QString json = QString::fromUtf8(R"({"productos":[{"nombre":"Café \"doble\"","cantidad":2.0000}],"total":3.0000})");
+  const QString json =
+      QString::fromUtf8(R"({"productos":[{"nombre":"Café \"doble\"","cantidad":2.0000}],"total":3.0000})");
   QMutex m;
   QStringList recibidos;
   TMostrovaLanConnector conector(QStringLiteral("127.0.0.1"));
@@ -222,10 +226,12 @@ TEST_F(ServidorPantalla, ElConectorLANDeOtroPuestoRecibeYDesempaquetaElDocumento
   conector.Iniciar();
   ASSERT_TRUE(EsperarQue([&] { return Servidor_.CantidadClientes() == 1; }, 10000));
   Servidor_.EnviarATodos(Empaquetar(json));
-  const bool llego = EsperarQue([&] {
-    QMutexLocker l(&m);
-    return !recibidos.isEmpty();
-  }, 10000);
+  const bool llego = EsperarQue(
+      [&] {
+        QMutexLocker l(&m);
+        return !recibidos.isEmpty();
+      },
+      10000);
   conector.Detener();
   EXPECT_TRUE(conector.wait(10000));
   ASSERT_TRUE(llego);
@@ -249,7 +255,8 @@ TEST_F(ServidorPantalla, LaHerramientaMuestraElDocumentoDesempaquetado) {
     QProcess p;
     p.start(QStringLiteral(VER_PANTALLA_CLIENTE),
             QStringList{QStringLiteral("ws://127.0.0.1:%1").arg(Servidor_.Puerto()), QStringLiteral("--cantidad"),
-                        QStringLiteral("1")} + c.Argumentos);
+                        QStringLiteral("1")} +
+                c.Argumentos);
     ASSERT_TRUE(p.waitForStarted(10000));
     if (c.Salida == 0) {
       ASSERT_TRUE(EsperarQue([&] { return Servidor_.CantidadClientes() == 1; }, 10000));
@@ -280,12 +287,15 @@ TEST(EsParLAN, SoloElParDelComercio) {
     QString Id, Codigo;
     bool Es;
   } casos[] = {
-      {QStringLiteral("kiosqueraml"), QStringLiteral("9135"), true},  {QStringLiteral("kiosqueraml"), QStringLiteral("9136"), false},
-      {QStringLiteral("kiosquera"), QStringLiteral("9135"), false},   {QStringLiteral("kiosqueraml"), QString(), false},
+      {QStringLiteral("kiosqueraml"), QStringLiteral("9135"), true},
+      {QStringLiteral("kiosqueraml"), QStringLiteral("9136"), false},
+      {QStringLiteral("kiosquera"), QStringLiteral("9135"), false},
+      {QStringLiteral("kiosqueraml"), QString(), false},
       {QString(), QStringLiteral("9135"), false},
   };
   for (int vuelta = 0; vuelta < 12; ++vuelta)  // it counts nothing: never blocked
-    for (const Caso& c : casos) EXPECT_EQ(EsParLAN(c.Id, c.Codigo), c.Es) << c.Id.toStdString() << ' ' << c.Codigo.toStdString();
+    for (const Caso& c : casos)
+      EXPECT_EQ(EsParLAN(c.Id, c.Codigo), c.Es) << c.Id.toStdString() << ' ' << c.Codigo.toStdString();
   EXPECT_FALSE(OrigenBloqueado());
   ServicioLANCodigo.clear();  // no LAN code set: no pair is the LAN pair
   EXPECT_FALSE(EsParLAN(QStringLiteral("kiosqueraml"), QString()));
@@ -308,7 +318,8 @@ TEST_F(SecretoPantalla, SeCreaUnaVezSoloParaElUsuarioYVaEnLasDirecciones) {
   } casos[] = {
       {QStringLiteral("http://127.0.0.1:8000"), QStringLiteral("http://127.0.0.1:8000/?token=") + s},
       {QStringLiteral("http://127.0.0.1:8000/ventas/"), QStringLiteral("http://127.0.0.1:8000/ventas/?token=") + s},
-      {QStringLiteral("http://127.0.0.1:8000/?a=1&token=viejo"), QStringLiteral("http://127.0.0.1:8000/?a=1&token=") + s},
+      {QStringLiteral("http://127.0.0.1:8000/?a=1&token=viejo"),
+       QStringLiteral("http://127.0.0.1:8000/?a=1&token=") + s},
   };
   for (const Caso& c : casos) EXPECT_EQ(DireccionConTokenPantalla(c.Url), c.Con);
 }
@@ -326,7 +337,8 @@ protected:
 TEST_F(ServicioWS, PuertoOcupadoDejaLaFila21YElProgramaSigue) {
   QTcpServer ocupado;
   ASSERT_TRUE(ocupado.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-  InstalarServidorWS({{QStringLiteral("Direccion"), QStringLiteral("127.0.0.1")}, {QStringLiteral("Puerto"), int(ocupado.serverPort())}});
+  InstalarServidorWS({{QStringLiteral("Direccion"), QStringLiteral("127.0.0.1")},
+                      {QStringLiteral("Puerto"), int(ocupado.serverPort())}});
   InstalarServidorHTTP({{QStringLiteral("Direccion"), QStringLiteral("127.0.0.1")}, {QStringLiteral("Puerto"), 0}});
   UsarKVS = true;
   TServiciosPrincipal servicios;
@@ -356,7 +368,8 @@ TEST_F(ServicioWS, IniciarServidoresLoArrancaAvisaCadaClienteYDetenerTodoLosCier
   EXPECT_TRUE(servicios.Activo(NombreServicio::ServidorWS));
   EXPECT_EQ(ws->MaxConexiones(), 64);
   TClientePrueba c;
-  c.Ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(ws->Puerto()).arg(SecretoPantallaCliente().Valor())));
+  c.Ws.open(
+      QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(ws->Puerto()).arg(SecretoPantallaCliente().Valor())));
   ASSERT_TRUE(EsperarQue([&] { return avisos == 1; }, 10000));
   EXPECT_EQ(ws->CantidadClientes(), 1);
   EXPECT_TRUE(servicios.DetenerTodo(10000).isEmpty());
