@@ -359,8 +359,9 @@ bool TServiciosPrincipal::ServidoresRequeridos() {
 }
 
 QVariantMap TServiciosPrincipal::ParametrosServidores(const QString& Nombre) const {
+  // The display websocket listens where the HTTP server does: the installation's LAN address.
   if (Nombre == NombreServicio::ServidorWS)
-    return {{QStringLiteral("Direccion"), QStringLiteral("0.0.0.0")},
+    return {{QStringLiteral("Direccion"), DireccionServidoresLAN()},
             {QStringLiteral("Puerto"), 8080},
             {QStringLiteral("MaxConexiones"), 64}};
   return {{QStringLiteral("Direccion"), DireccionServidoresLAN()},

@@ -193,7 +193,8 @@ TEST_F(ServiciosPrincipal, LosServidoresSeIniciaUnaSolaVezConSusPuertos) {
   S->IniciarServidores();
   EXPECT_EQ(F[NS::ServidorWS]->Inicios, 1);
   EXPECT_EQ(F[NS::ServidorHTTP]->Inicios, 1);
-  EXPECT_EQ(F[NS::ServidorWS]->Parametros.value("Direccion").toString(), "0.0.0.0");
+  EXPECT_EQ(F[NS::ServidorWS]->Parametros.value("Direccion").toString(),
+            F[NS::ServidorHTTP]->Parametros.value("Direccion").toString());
   EXPECT_EQ(F[NS::ServidorWS]->Parametros.value("Puerto").toInt(), 8080);
   EXPECT_EQ(F[NS::ServidorWS]->Parametros.value("MaxConexiones").toInt(), 64);
   EXPECT_EQ(F[NS::ServidorHTTP]->Parametros.value("Puerto").toInt(), 8000);
