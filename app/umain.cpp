@@ -662,6 +662,7 @@ void TfrmMain::CrearPiezas() {
   CrearReloj();
   CrearVenta();
   CrearCobro();
+  EnlazarPantallaCliente();
   CrearPedidos();
   CrearPaneles();
   CrearComandas();
