@@ -464,6 +464,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorHoraPublico", &TAjustes::ServidorHoraPublico, kClaveInstalacion));
   c.push_back(Ajuste("ServidorFavicons", &TAjustes::ServidorFavicons, kClaveInstalacion));
   c.push_back(Ajuste("UrlDescargaActualizacion", &TAjustes::UrlDescargaActualizacion, kClaveInstalacion));
+  c.push_back(Ajuste("UrlImagenesPantallaCliente", &TAjustes::UrlImagenesPantallaCliente, kClaveInstalacion));
   c.push_back(Ajuste("ArchivoCATLS", &TAjustes::ArchivoCATLS));
   // The tax authority's hosts and the CA that verifies them: installation values, so a set-up tool
   // (or the fake authority) points every account of the computer at once.

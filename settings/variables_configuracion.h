@@ -271,6 +271,7 @@ struct TAjustes {
   QString ServidorHoraPublico;                     // host of the public time service
   QString ServidorFavicons;                        // host of the favicon service
   QString UrlDescargaActualizacion;                // where the updater downloads new versions from
+  QString UrlImagenesPantallaCliente;              // folder of the customer display's pictures; empty: none
   QString ArchivoCATLS;                            // CA bundle that verifies TLS servers; empty: the system's
   // The tax authority's hosts (scheme and host, optional port; the services' paths are appended),
   // by default the authority's published ones.
@@ -607,6 +608,7 @@ inline QString& UrlCrearCuenta = Ajustes().UrlCrearCuenta;
 inline QString& ServidorHoraPublico = Ajustes().ServidorHoraPublico;
 inline QString& ServidorFavicons = Ajustes().ServidorFavicons;
 inline QString& UrlDescargaActualizacion = Ajustes().UrlDescargaActualizacion;
+inline QString& UrlImagenesPantallaCliente = Ajustes().UrlImagenesPantallaCliente;
 inline QString& ArchivoCATLS = Ajustes().ArchivoCATLS;
 inline QString& ServidorWSAAProduccion = Ajustes().ServidorWSAAProduccion;
 inline QString& ServidorWSAAHomologacion = Ajustes().ServidorWSAAHomologacion;
