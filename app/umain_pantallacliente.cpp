@@ -11,12 +11,14 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
+#include "platform/excepcion.h"
 #include "platform/upuertoserie.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 #include "payments/clover/uclover.h"
+#include "printing/ucustomerdisplay.h"
 #include "sync/ucodec.h"
 
 #include <QBuffer>
@@ -152,8 +154,16 @@ TCanalPantallaCliente CanalEfectivo() {
   if (!c.HayServidor) c.HayServidor = [] { return false; };
   if (!c.CantidadClientes) c.CantidadClientes = [] { return 0; };
   if (!c.EnviarATodos) c.EnviarATodos = [](const QString&) {};
-  if (!c.GenerarJSON) c.GenerarJSON = [](int, double, double, double, double) { return QString(); };
-  if (!c.DescargarImagenes) c.DescargarImagenes = [] {};
+  const auto fuente = [f = c.Fuente]() -> TFuenteCustomerDisplay& {
+    TFuenteCustomerDisplay* p = f ? f() : nullptr;
+    if (!p) throw Excepcion(QStringLiteral("la ventana principal no está disponible"));
+    return *p;
+  };
+  if (!c.GenerarJSON)
+    c.GenerarJSON = [fuente](int Estado, double Neto, double Descuentos, double Impuestos, double Total) {
+      return TCustomerDisplay::GenerarJSON(fuente(), Estado, Neto, Descuentos, Impuestos, Total);
+    };
+  if (!c.DescargarImagenes) c.DescargarImagenes = [fuente] { (void)TCustomerDisplay::DescargarImagenes(fuente()); };
   return c;
 }
 
@@ -218,6 +228,10 @@ void TfrmMain::EnlazarPantallaCliente() {
   }
   if (Servicios)
     connect(Servicios, &TServiciosPrincipal::ClienteConectadoPantalla, this, [this] { EnviarEstadoCustomerDisplay(); });
+  // Pictures found or gone: the pages get the new addresses at the next tick.
+  connect(&SondaImagenesCD(), &TSondaImagenesCD::ImagenesCambiadas, this, [this] {
+    if (Venta) Venta->BroadcastCustomerDisplay(QStringLiteral("Imagenes de pantalla al cliente"));
+  });
 }
 
 void TfrmMain::EnlazarPantallaCliente(TfrmPagar& Pagar) {

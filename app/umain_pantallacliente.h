@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class TFuenteCustomerDisplay;
 class TVentaEnCurso;
 
 // --- Two lines -----------------------------------------------------------------------------------
@@ -39,8 +40,11 @@ QString CodificarDocumentoPantalla(const QString& Json);
 
 // The pieces the document goes through. Each empty one is the program's own: the running
 // websocket server (ServidorWSEnMarcha(), its CantidadClientes() and EnviarATodos) and
-// TCustomerDisplay's GenerarJSON and DescargarImagenes. Tests replace single ones.
+// TCustomerDisplay's GenerarJSON and DescargarImagenes over Fuente, the main window's side of
+// the document (which the window installs while it exists; none: the document cannot be built,
+// logged as a failure). Tests replace single ones.
 struct TCanalPantallaCliente {
+  std::function<TFuenteCustomerDisplay*()> Fuente;
   std::function<bool()> HayServidor;
   std::function<int()> CantidadClientes;
   std::function<void(const QString& Mensaje)> EnviarATodos;
