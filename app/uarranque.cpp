@@ -65,6 +65,7 @@
 #include "printing/uspooler.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
+#include "app/uservidorws.h"
 #include "app/uservidor_descubrimiento.h"
 #include "app/ulimitedescuento_http.h"
 #include "app/umain_imprimir.h"
@@ -178,6 +179,7 @@ void InstalarApp() {
   InstalarCashlogy();
   InstalarServiciosFondo();
   InstalarServidorHTTP();
+  InstalarServidorWS();
   InstalarServidorDescubrimiento();
   // The main window's network threads reach the outside: only the program starts them.
   TfrmMain::TEnlaces& e = TfrmMain::EnlacesPredeterminados();

@@ -4,6 +4,8 @@
 #include "data/globales_carpetas.h"
 
 #include <QFile>
+#include <QUrl>
+#include <QUrlQuery>
 #include <cerrno>
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -85,4 +87,23 @@ QString TSecretoInstalacion::LeerOCrear(const QString& carpeta, int intentos) {
   }
   if (m_def.AlCrear) m_def.AlCrear(ruta);
   return valor;
+}
+
+TSecretoInstalacion& SecretoPantallaCliente() {
+  static TSecretoInstalacion secreto(
+      TDefSecreto{QStringLiteral("token_pantalla"), QStringLiteral("la clave de la pantalla al cliente"),
+                  [] { return ClaveAlAzar(); }, {}, {}},
+      QString());
+  return secreto;
+}
+
+QString DireccionConTokenPantalla(const QString& Url) {
+  QUrl url(Url);
+  if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
+  QUrlQuery consulta(url);
+  consulta.removeAllQueryItems(QStringLiteral("token"));
+  // The secret is Base64url: nothing in it needs escaping in a query.
+  consulta.addQueryItem(QStringLiteral("token"), SecretoPantallaCliente().Valor());
+  url.setQuery(consulta);
+  return url.toString(QUrl::FullyEncoded);
 }

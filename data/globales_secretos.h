@@ -42,3 +42,11 @@ private:
 // it goes unchanged into a quoted SQL text, a file and a JSON value. Raises "No se puede generar
 // una clave al azar" when the system gives no random bytes.
 QString ClaveAlAzar();
+
+// The customer display's secret: the credential the program's own pages present to the
+// websocket server on port 8080 (parameter "token"). Generated at first use with ClaveAlAzar into
+// the data folder's "token_pantalla", readable by the user alone; never logged.
+TSecretoInstalacion& SecretoPantallaCliente();
+// Url with the display secret in its query as "token" (any "token" already there replaced; an
+// address without a path gets "/"). Raises as SecretoPantallaCliente().Valor() does.
+QString DireccionConTokenPantalla(const QString& Url);

@@ -205,11 +205,18 @@ TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras) 
   return r;
 }
 
+bool EsParLAN(const QString& Id, const QString& Codigo) {
+  if (Id.isEmpty() || Codigo.isEmpty() || ServicioLANCodigo.isEmpty()) return false;
+  // Both compared whatever the first gives, so the time says nothing of which one differed.
+  const bool idIgual = SecretosIguales(Id, ServicioLANId);
+  const bool codigoIgual = SecretosIguales(Codigo, ServicioLANCodigo);
+  return idIgual && codigoIgual;
+}
+
 bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo) {
   if (IdVendedor.isEmpty() || Codigo.isEmpty()) return false;
   if (OrigenBloqueado()) return false;
-  if (!ServicioLANCodigo.isEmpty() && SecretosIguales(IdVendedor, ServicioLANId) && SecretosIguales(Codigo, ServicioLANCodigo))
-    return true;
+  if (EsParLAN(IdVendedor, Codigo)) return true;
   TMemTable vendedores;
   CargarTablaEnMemoria(QStringLiteral("Vendedores"), vendedores);
   bool valido = false;
@@ -229,8 +236,7 @@ bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo) {
 
 bool ValidarParLan(const QString& Id, const QString& Codigo) {
   if (Id.isEmpty() || Codigo.isEmpty() || OrigenBloqueado()) return false;
-  if (!ServicioLANCodigo.isEmpty() && SecretosIguales(Id, ServicioLANId) && SecretosIguales(Codigo, ServicioLANCodigo))
-    return true;
+  if (EsParLAN(Id, Codigo)) return true;
   RegistrarFalloCredencial();
   return false;
 }

@@ -48,6 +48,10 @@ TRespuestaDispositivo VerificarDispositivo(const QStringList& Cabeceras);
 TRespuestaDispositivo VerificarDispositivoContado(const QStringList& Cabeceras);
 // Takes both waiter parameters out of the list and checks them.
 bool ValidarParametrosVendedor(QStringList& Parametros);
+// Whether Id and Codigo are the shop's LAN pair (ServicioLANId, ServicioLANCodigo): false when
+// either is empty or no LAN code is set. Counts nothing and ignores blocking; the checks below
+// and the customer display's server do that around it.
+bool EsParLAN(const QString& Id, const QString& Codigo);
 // False when either is empty; true for the LAN pair, or when the Vendedores row with that id
 // (not deleted) has that pairing code. A database failure raises.
 bool ValidarVendedorApp(const QString& IdVendedor, const QString& Codigo);
