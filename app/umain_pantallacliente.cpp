@@ -4,6 +4,7 @@
 #include "app/uprincipal_cobro.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
+#include "app/uservidorws.h"
 #include "payments/ui/ufrmpagar.h"
 #include "sale/umostradorventa.h"
 
@@ -151,9 +152,14 @@ namespace {
 // The channel with the program's own pieces where a test left a hole.
 TCanalPantallaCliente CanalEfectivo() {
   TCanalPantallaCliente c = CanalPantallaCliente();
-  if (!c.HayServidor) c.HayServidor = [] { return false; };
-  if (!c.CantidadClientes) c.CantidadClientes = [] { return 0; };
-  if (!c.EnviarATodos) c.EnviarATodos = [](const QString&) {};
+  if (!c.HayServidor) c.HayServidor = [] { return ServidorWSEnMarcha() != nullptr; };
+  if (!c.CantidadClientes) c.CantidadClientes = [] {
+    const TWebServerSocketServer* s = ServidorWSEnMarcha();
+    return s ? s->CantidadClientes() : 0;
+  };
+  if (!c.EnviarATodos) c.EnviarATodos = [](const QString& Mensaje) {
+    if (TWebServerSocketServer* s = ServidorWSEnMarcha()) s->EnviarATodos(Mensaje);
+  };
   const auto fuente = [f = c.Fuente]() -> TFuenteCustomerDisplay& {
     TFuenteCustomerDisplay* p = f ? f() : nullptr;
     if (!p) throw Excepcion(QStringLiteral("la ventana principal no está disponible"));

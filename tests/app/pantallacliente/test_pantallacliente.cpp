@@ -6,6 +6,9 @@
 
 #include "app/umain_pantallacliente.h"
 #include "app/ureloj_principal.h"
+#include "app/uservicios_principal.h"
+#include "app/uservidorws.h"
+#include "data/globales_secretos.h"
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
@@ -14,10 +17,12 @@
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
 #include "sync/ucodec.h"
+#include "tests/support/espera_prueba.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QWebSocket>
 
 #include <stdexcept>
 #include <termios.h>
@@ -397,6 +402,72 @@ TEST_F(PantallaClienteReloj, UnaPaginaNuevaRecibeElEstadoYLasImagenesCadaMasDeCi
   EnviarEstadoCustomerDisplay(*venta, 7);
   EXPECT_EQ(sondeos, 2);
   EXPECT_EQ(mensajes_ws.size(), 3);
+}
+
+}  // namespace
+
+// --- Through the real websocket server -----------------------------------------------------------
+
+namespace {
+
+class PantallaClienteWS : public PantallaClienteReloj {
+protected:
+  void SetUp() override {
+    PantallaClienteReloj::SetUp();
+    if (HasFatalFailure()) return;
+    InstalarServidorWS({{QStringLiteral("Direccion"), QStringLiteral("127.0.0.1")}, {QStringLiteral("Puerto"), 0}});
+    servicios = std::make_unique<TServiciosPrincipal>();
+    servicios->RegistrarEvento = [](int, const QString&) { return true; };
+    // The main window's connection handler.
+    QObject::connect(servicios.get(), &TServiciosPrincipal::ClienteConectadoPantalla,
+                     [this] { EnviarEstadoCustomerDisplay(*venta, 7); });
+    servicios->IniciarServidores();
+    ASSERT_TRUE(EsperarQue([] { return ServidorWSEnMarcha() && ServidorWSEnMarcha()->Escuchando(); }, 10000));
+    // Only the document is the test's: the server, the count and the send are the program's.
+    TCanalPantallaCliente& c = CanalPantallaCliente();
+    c.GenerarJSON = [this](int Estado, double, double, double Impuestos, double Total) {
+      ++documentos;
+      return QStringLiteral("{\"estado\":%1,\"impuestos\":%2,\"total\":%3,\"texto\":\"Año \\\"ñ\\\"\"}")
+          .arg(Estado).arg(Impuestos).arg(Total);
+    };
+    c.DescargarImagenes = [this] { ++sondeos; };
+  }
+  void TearDown() override {
+    if (servicios) (void)servicios->DetenerTodo(10000);
+    servicios.reset();
+    QCoreApplication::processEvents();
+    QuitarTodosLosServicios();
+    PantallaClienteReloj::TearDown();
+  }
+  QString Direccion() const {
+    return QStringLiteral("ws://127.0.0.1:%1/?token=%2")
+        .arg(ServidorWSEnMarcha()->Puerto())
+        .arg(SecretoPantallaCliente().Valor());
+  }
+  std::unique_ptr<TServiciosPrincipal> servicios;
+};
+
+TEST_F(PantallaClienteWS, ElClienteRecibeElEstadoAlConectarYCadaPedidoEnElTicSiguiente) {
+  QWebSocket cliente;
+  QStringList recibidos;
+  QObject::connect(&cliente, &QWebSocket::textMessageReceived, [&](const QString& m) { recibidos << m; });
+  cliente.open(QUrl(Direccion()));
+  ASSERT_TRUE(EsperarQue([&] { return !recibidos.isEmpty(); }, 10000));
+  EXPECT_EQ(ServidorWSEnMarcha()->CantidadClientes(), 1);
+  EXPECT_EQ(sondeos, 1);
+  EXPECT_EQ(Decodificar(recibidos.at(0)),
+            QStringLiteral("{\"estado\":7,\"impuestos\":0,\"total\":0,\"texto\":\"Año \\\"ñ\\\"\"}"));
+
+  // A request of the sale reaches the client at the next due tick, with the sale's amounts.
+  venta->TotalImpuestos = Currency(21);
+  venta->TotalVenta = Currency(121);
+  reloj->Avanzar(1000);
+  venta->BroadcastCustomerDisplay(QStringLiteral("Agregar renglón"));
+  Tic(500);
+  ASSERT_TRUE(EsperarQue([&] { return recibidos.size() >= 2; }, 10000));
+  EXPECT_EQ(Decodificar(recibidos.at(1)),
+            QStringLiteral("{\"estado\":7,\"impuestos\":21,\"total\":121,\"texto\":\"Año \\\"ñ\\\"\"}"));
+  cliente.close();
 }
 
 }  // namespace
