@@ -13,6 +13,7 @@
 #include "kit/uformbase.h"
 #include "platform/json.h"
 #include "platform/memtable.h"
+#include "printing/ucustomerdisplay.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -219,6 +220,14 @@ public:
   void RepintarBarraMesas();
   void RepintarMesas();
   void RepintarMesa(int Mesa);
+  // --- The customer display (app/umain_fuentecd.cpp) ---
+  // The open orders of the last display document that carried them.
+  TMemTable tblPedidosKVS;
+  // What the display document reads of this window (TCustomerDisplay::GenerarJSON).
+  TFuenteCustomerDisplay& FuenteCustomerDisplay();
+private:
+  std::unique_ptr<TFuenteCustomerDisplay> m_fuenteCD;
+public:
   // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
   // The sales list, the chosen sale's items and its payments (the sales tab fills them).
   TMemTable sqlqyVentas, sqlqyVentasItems, sqlqyDetallePagos;
