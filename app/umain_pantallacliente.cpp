@@ -23,6 +23,7 @@
 #include "sync/ucodec.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <QCoreApplication>
 
 #include <exception>
@@ -232,6 +233,10 @@ void TfrmMain::EnlazarPantallaCliente() {
     Reloj->VentaEnCurso = [this] { return Venta.get(); };
     Reloj->EjecutarBroadcastCustomerDisplay = [this] { EjecutarBroadcastCustomerDisplay(); };
   }
+  // The document reads this window while it exists.
+  CanalPantallaCliente().Fuente = [p = QPointer<TfrmMain>(this)]() -> TFuenteCustomerDisplay* {
+    return p ? &p->FuenteCustomerDisplay() : nullptr;
+  };
   if (Servicios)
     connect(Servicios, &TServiciosPrincipal::ClienteConectadoPantalla, this, [this] { EnviarEstadoCustomerDisplay(); });
   // Pictures found or gone: the pages get the new addresses at the next tick.
