@@ -225,8 +225,10 @@ public:
   TMemTable tblPedidosKVS;
   // What the display document reads of this window (TCustomerDisplay::GenerarJSON).
   TFuenteCustomerDisplay& FuenteCustomerDisplay();
+
 private:
   std::unique_ptr<TFuenteCustomerDisplay> m_fuenteCD;
+
 public:
   // --- Kitchen orders, their reprints and the pre-bills (app/umain_comandas.cpp) ---
   // The sales list, the chosen sale's items and its payments (the sales tab fills them).

@@ -9,16 +9,17 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 namespace {
 
 // The server reads nothing from its clients: a client that sends more than this is closed.
 constexpr quint64 kMaximoEntrante = 1024;
-// "Try again later": a page that reconnects on its own comes back once a place is free.
-constexpr auto kCerrarLleno = static_cast<QWebSocketProtocol::CloseCode>(1013);
+constexpr int kEsperaCierreMs = 5000;
 
 TWebServerSocketServer* g_servidor = nullptr;
 
@@ -103,7 +104,8 @@ int TWebServerSocketServer::CantidadClientes() const { return int(m_clientes.siz
 
 void TWebServerSocketServer::EnviarATodos(const QString& Texto) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, Texto] { EnviarATodos(Texto); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Texto] { EnviarATodos(Texto); }, Qt::QueuedConnection);
     return;
   }
   for (QWebSocket* c : std::as_const(m_clientes))
@@ -123,16 +125,24 @@ void TWebServerSocketServer::Admitir(QWebSocket* Cliente) {
   Cliente->setMaxAllowedIncomingMessageSize(kMaximoEntrante);
   Cliente->setMaxAllowedIncomingFrameSize(kMaximoEntrante);
   connect(Cliente, &QWebSocket::disconnected, Cliente, &QObject::deleteLater);
+  // A refused peer that never answers the closing handshake is cut off after a while.
+  const auto cortar = [Cliente] { QTimer::singleShot(kEsperaCierreMs, Cliente, [Cliente] { Cliente->abort(); }); };
   const QString direccion = DireccionDe(Cliente);
   if (!CredencialPantallaValida(Cliente->requestUrl().query(QUrl::FullyEncoded), direccion)) {
     EscribirLog(QStringLiteral("Servidor WS: conexión sin credencial válida rechazada de ") + direccion);
     Cliente->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("No autorizado"));
+    cortar();
     return;
   }
   if (m_clientes.size() >= m_maxConexiones) {
-    EscribirLog(QStringLiteral("Servidor WS: límite de %1 conexiones alcanzado, rechazada la de ").arg(m_maxConexiones) +
-                direccion);
-    Cliente->close(kCerrarLleno, QStringLiteral("Demasiadas conexiones"));
+    EscribirLog(
+        QStringLiteral("Servidor WS: límite de %1 conexiones alcanzado, rechazada la de ").arg(m_maxConexiones) +
+        direccion);
+    // 1013 ("try again later") would say it better, but Qt's clients (the LAN connector) read it
+    // as a protocol error: the reason tells it from a refused credential. A page that reconnects
+    // on its own comes back once a place is free.
+    Cliente->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Demasiadas conexiones"));
+    cortar();
     return;
   }
   // Messages from clients are never read: no handler is connected to them.
@@ -170,8 +180,8 @@ void InstalarServidorWS(const QVariantMap& Reemplazos) {
     // The test runners' guard, as for the HTTP server: no run answers the real network.
     if (qEnvironmentVariable("MOSTROVA_SOLO_LOOPBACK") == QLatin1String("1") && !QHostAddress(direccion).isLoopback())
       direccion = QStringLiteral("127.0.0.1");
-    servidor->Iniciar(direccion,
-                      p.value(QStringLiteral("Puerto"), 8080).toInt(), p.value(QStringLiteral("MaxConexiones"), 64).toInt());
+    servidor->Iniciar(direccion, p.value(QStringLiteral("Puerto"), 8080).toInt(),
+                      p.value(QStringLiteral("MaxConexiones"), 64).toInt());
     g_servidor = servidor.release();
     return 0;
   };

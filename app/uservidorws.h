@@ -13,7 +13,8 @@
 // Anyone else is closed at once with code 1008 and logged with its address (never the credential
 // it sent). A wrong credential counts against its address in the HTTP server's failure registry:
 // an address that failed too often is refused for a while even with a right credential. Past
-// "MaxConexiones" clients, one more is closed at once (1013, try again later) and logged.
+// "MaxConexiones" clients, one more is closed at once (1008, reason "Demasiadas conexiones") and
+// logged.
 //
 // Everything runs on the main thread; EnviarATodos called from another thread is carried there.
 

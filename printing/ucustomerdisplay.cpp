@@ -15,6 +15,7 @@
 #include "settings/variables_configuracion.h"
 
 #include <QHash>
+#include <QSet>
 #include <charconv>
 
 namespace {
@@ -56,9 +57,9 @@ TComandasProducto BuscarComandas(const QString& idProducto) {
     qint64 Tag = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTag"), QStringLiteral("Productos"), Donde);
     // A product without a printer of its own prints where its family prints.
     if (Tag == 0 || Tag == kNoEncontradoCD)
-      Tag = ObtenerValorTablaIntDesdeFS(QStringLiteral("iTag"), QStringLiteral("Familias"),
-                                        QStringLiteral("id = (SELECT idFamilia FROM Productos WHERE ") + Donde +
-                                            QStringLiteral(")"));
+      Tag = ObtenerValorTablaIntDesdeFS(
+          QStringLiteral("iTag"), QStringLiteral("Familias"),
+          QStringLiteral("id = (SELECT idFamilia FROM Productos WHERE ") + Donde + QStringLiteral(")"));
     r.Comanda = double(Tag);
   } catch (...) {
     r.Comanda = 0;
@@ -125,6 +126,7 @@ public:
                           "fCarga > strftime('%Y-%m-%dT%H:%M:%S', 'now', '-6 hours')) OR COALESCE(iMesa, 0) <> 0"),
            Pedidos);
     IndexarItems(Items, Stock);
+    PrecargarComandas(Items, Pedidos);
 
     // The lookups move the window's tables: the sale's customer and seller stay where they were.
     TConservarFila FilaVendedores(m_f.Vendedores());
@@ -140,10 +142,64 @@ public:
 private:
   TDocumentoCD& m_d;
   TFuenteCustomerDisplay& m_f;
-  QHash<QString, QList<int>> m_itemsPorPedido;                   // order id -> item rows, table order
+  QHash<QString, QList<int>> m_itemsPorPedido;                    // order id -> item rows, table order
   QHash<QPair<QString, QString>, QList<int>> m_opcionesPorLinea;  // (order id, line) -> stock rows
   QHash<QString, TComandasProducto> m_comandas;
   QHash<QString, std::optional<std::pair<QString, QString>>> m_opcionProducto;  // stock idProducto -> (id, name)
+
+  // The kitchen printers of every product the shown orders name, in two queries instead of up
+  // to three per product. When either query fails (a column or table an older installation
+  // lacks) the products stay unknown here and BuscarComandas asks for each, guarded as always.
+  void PrecargarComandas(TMemTable& Items, TMemTable& Pedidos) {
+    const int cPedido = Items.IndiceCampo(QStringLiteral("idPedido"));
+    const int cProducto = Items.IndiceCampo(QStringLiteral("idProducto"));
+    const int cId = Pedidos.IndiceCampo(QStringLiteral("id"));
+    if (cPedido < 0 || cProducto < 0 || cId < 0) return;
+    QSet<QString> Vistos;
+    QStringList Ids;
+    for (int o = 0; o < Pedidos.RecordCount(); ++o)
+      for (const int f : m_itemsPorPedido.value(Pedidos.ValorEnFila(o, cId).toString())) {
+        const QString id = Items.ValorEnFila(f, cProducto).toString();
+        if (!Vistos.contains(id)) {
+          Vistos.insert(id);
+          Ids << id;
+        }
+      }
+    constexpr int kTramo = 500;
+    for (int i = 0; i < Ids.size(); i += kTramo) PrecargarTramo(Ids.mid(i, kTramo));
+  }
+
+  void PrecargarTramo(const QStringList& Ids) {
+    QStringList Citados;
+    for (const QString& id : Ids) Citados << QuotedStr(id);
+    const QString Lista = Citados.join(u',');
+    TMemTable Tags, Tags2;
+    QString Error;
+    if (!CargarQueryDesdeFS(QStringLiteral("SELECT P.id, P.iTag, F.iTag AS iTagFamilia FROM Productos P LEFT JOIN "
+                                           "Familias F ON F.id = P.idFamilia WHERE P.id IN (") +
+                                Lista + u')',
+                            Tags, &Error) ||
+        !CargarQueryDesdeFS(QStringLiteral("SELECT id, iTag2 FROM Productos WHERE id IN (") + Lista + u')', Tags2,
+                            &Error))
+      return;
+    // A product that is not in the file: no family either, and no second printer.
+    QHash<QString, TComandasProducto> r;
+    for (const QString& id : Ids) r.insert(id, {double(kNoEncontradoCD), double(kNoEncontradoCD)});
+    const auto Entero = [](TMemTable& t, int fila, int c) {
+      const QVariant v = t.ValorEnFila(fila, c);
+      return v.isNull() ? kNoEncontradoCD : v.toLongLong();
+    };
+    for (int f = 0; f < Tags.RecordCount(); ++f) {
+      qint64 Tag = Entero(Tags, f, 1);
+      if (Tag == 0 || Tag == kNoEncontradoCD) Tag = Entero(Tags, f, 2);
+      r[Tags.ValorEnFila(f, 0).toString()].Comanda = double(Tag);
+    }
+    for (int f = 0; f < Tags2.RecordCount(); ++f) {
+      const qint64 Tag2 = Entero(Tags2, f, 1);
+      r[Tags2.ValorEnFila(f, 0).toString()].Comanda2 = Tag2 == 0 ? -1.0 : double(Tag2);
+    }
+    for (auto it = r.cbegin(); it != r.cend(); ++it) m_comandas.insert(it.key(), it.value());
+  }
 
   void IndexarItems(TMemTable& Items, TMemTable& Stock) {
     const int cPedido = Items.IndiceCampo(QStringLiteral("idPedido"));
@@ -224,10 +280,20 @@ private:
     m_d.w().TerminarArreglo().TerminarObjeto();
   }
 
+  // A column of the items table every item reads, found by name once per document (a missing
+  // one raises, as FieldByName does).
+  TCampo ColumnaItem(TMemTable& I, const char* Nombre) {
+    auto it = m_columnasItems.constFind(Nombre);
+    if (it == m_columnasItems.constEnd())
+      it = m_columnasItems.insert(Nombre, I.FieldByName(QString::fromLatin1(Nombre)).Indice());
+    return I.Fields(*it);
+  }
+  QHash<const char*, int> m_columnasItems;
+
   void EscribirItem(const QString& idPedido, const QString& fCargaPedido, double iEstadoPedido, TMemTable& I,
                     TMemTable& Stock) {
-    const auto T = [&](const char* c) { return I.FieldByName(QString::fromLatin1(c)).AsString(); };
-    const auto N = [&](const char* c) { return I.FieldByName(QString::fromLatin1(c)).AsFloat(); };
+    const auto T = [&](const char* c) { return ColumnaItem(I, c).AsString(); };
+    const auto N = [&](const char* c) { return ColumnaItem(I, c).AsFloat(); };
     const QString idProducto = T("idProducto");
     const QString idNumLinea = T("idNumLinea");
     const double rNeto = N("rNeto");
@@ -264,7 +330,8 @@ private:
     m_d.Numero("iestado", iEstado ? iEstado->AsFloat() : iEstadoPedido);
     const auto iCuenta = I.FindField(QStringLiteral("iCuenta"));
     m_d.Numero("icuenta", iCuenta ? iCuenta->AsFloat() : 0.0);
-    if (const auto a = I.FindField(QStringLiteral("bEsAdicional")); a && !a->IsNull()) m_d.Texto("besadicional", a->AsString());
+    if (const auto a = I.FindField(QStringLiteral("bEsAdicional")); a && !a->IsNull())
+      m_d.Texto("besadicional", a->AsString());
     if (const auto p = I.FindField(QStringLiteral("sIDRenglonPadre")); p && !p->IsNull())
       m_d.Texto("sidrenglonpadre", p->AsString());
     m_d.Clave("opcionales").w().IniciarArreglo();
@@ -384,9 +451,7 @@ QString TCustomerDisplay::GenerarJSON(TFuenteCustomerDisplay& Fuente, int Estado
   d.Booleano("mostrarpromocionesenvezdebanner", CDMuestraPromocionesEnVezDeBanner);
 
   switch (EstadoPago) {
-    case 1:
-      d.Texto("mercadopago", Fuente.URLQRMercadoPago());
-      break;
+    case 1: d.Texto("mercadopago", Fuente.URLQRMercadoPago()); break;
     case 2: {
       const TEfectivoCD e = Fuente.Efectivo();
       d.Clave("efectivo").w().IniciarObjeto();
@@ -405,8 +470,7 @@ QString TCustomerDisplay::GenerarJSON(TFuenteCustomerDisplay& Fuente, int Estado
       w.TerminarObjeto();
       break;
     }
-    default:
-      break;
+    default: break;
   }
   w.TerminarObjeto();
 

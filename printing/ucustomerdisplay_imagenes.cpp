@@ -116,7 +116,7 @@ void OlvidarImagenesCD() {
 bool TCustomerDisplay::DescargarImagenes(TFuenteCustomerDisplay& Fuente) {
   TSondaImagenesCD& Sonda = SondaImagenesCD();
   if (Sonda.EnCurso()) {
-    EscribirLog(QStringLiteral("Customer Display: ya se están buscando las imágenes"));
+    EscribirLog(QString::fromUtf8("Customer Display: ya se están buscando las imágenes"));
     return false;
   }
   const QString Base = UrlImagenesPantallaCliente.trimmed();

@@ -9,5 +9,6 @@ void ApuntarConfiguracionANube(const QString& archivo, const TNubeLocal& nube) {
                            {{"UrlApiNube", nube.UrlBase()},
                             {"UrlModelosNube", nube.UrlModelo()},
                             {"ServidorCorreo", nube.UrlSitioWeb()},
-                            {"UrlWebSocketNube", nube.UrlWebSocket()}});
+                            {"UrlWebSocketNube", nube.UrlWebSocket()},
+                            {"UrlImagenesPantallaCliente", nube.UrlImagenesPantallaCliente()}});
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Points the "local" section of a settings file (config.json) at a running stand-in: the cloud's
-// API, its model documents, its web site and its order websocket, the installation values the
-// program reads before any account has logged in. Every other section and key is kept. A file
-// that is not a JSON object is refused (raises Excepcion) rather than replaced. Both nube-local --apuntar-config and the tests
-// that log in from nothing use it, so a test cannot lean on a setting a real installation lacks.
+// API, its model documents, its web site, its order websocket and its customer display pictures,
+// the installation values the program reads before any account has logged in. Every other section
+// and key is kept. A file that is not a JSON object is refused (raises Excepcion) rather than
+// replaced. Both nube-local --apuntar-config and the tests that log in from nothing use it, so a
+// test cannot lean on a setting a real installation lacks.
 
 #include <QString>
 

@@ -5,12 +5,14 @@
 #include "tools/nube-local/basenube.h"
 #include "tools/nube-local/modelo.h"
 
+#include <zlib.h>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -1195,4 +1197,57 @@ QString DemoPedidosWeb() {
   j.TerminarArreglo();
   j.TerminarObjeto();
   return QString::fromUtf8(j.Resultado());
+}
+
+namespace {
+
+void AgregarBloquePng(QByteArray& png, const char* tipo, const QByteArray& datos) {
+  const auto Grande = [](QByteArray& b, quint32 v) {
+    for (int d = 24; d >= 0; d -= 8) b.append(char((v >> d) & 0xFF));
+  };
+  Grande(png, quint32(datos.size()));
+  QByteArray cuerpo = QByteArray(tipo, 4) + datos;
+  png += cuerpo;
+  Grande(png, quint32(crc32(0L, reinterpret_cast<const Bytef*>(cuerpo.constData()), uInt(cuerpo.size()))));
+}
+
+// An RGB picture of two colours: a band of the second across the middle of the first.
+QByteArray PngDeDosColores(int ancho, int alto, quint32 fondo, quint32 banda) {
+  QByteArray filas;
+  filas.reserve((ancho * 3 + 1) * alto);
+  for (int y = 0; y < alto; ++y) {
+    filas.append('\0');  // no filter
+    const quint32 c = (y > alto / 3 && y < 2 * alto / 3) ? banda : fondo;
+    for (int x = 0; x < ancho; ++x) {
+      filas.append(char((c >> 16) & 0xFF));
+      filas.append(char((c >> 8) & 0xFF));
+      filas.append(char(c & 0xFF));
+    }
+  }
+  uLongf largo = compressBound(uLong(filas.size()));
+  QByteArray comprimido(int(largo), '\0');
+  if (compress(reinterpret_cast<Bytef*>(comprimido.data()), &largo, reinterpret_cast<const Bytef*>(filas.constData()),
+               uLong(filas.size())) != Z_OK)
+    return {};
+  comprimido.resize(int(largo));
+  QByteArray cabecera;
+  for (const int v : {ancho, alto})
+    for (int d = 24; d >= 0; d -= 8) cabecera.append(char((quint32(v) >> d) & 0xFF));
+  cabecera.append(char(8));  // bits per sample
+  cabecera.append(char(2));  // RGB
+  cabecera.append(3, '\0');  // deflate, adaptive filters, no interlace
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  AgregarBloquePng(png, "IHDR", cabecera);
+  AgregarBloquePng(png, "IDAT", comprimido);
+  AgregarBloquePng(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+std::map<QString, QByteArray> DemoPantallaCliente() {
+  const QString Empresa = QString::fromLatin1(IdEmpresaDemo) + u'-';
+  return {{Empresa + QStringLiteral("1.png"), PngDeDosColores(640, 360, 0x1565C0, 0xFFC107)},
+          {Empresa + QStringLiteral("2.png"), PngDeDosColores(640, 360, 0x2E7D32, 0xFFFFFF)},
+          {Empresa + QStringLiteral("11.png"), PngDeDosColores(480, 640, 0xF5F5F5, 0xE0E0E0)}};
 }

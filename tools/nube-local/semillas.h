@@ -2,8 +2,10 @@
 // The seeds of the stand-in: the demo account and the variants the tests need (README.md lists
 // them). Each fills a new data file.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 class TBaseNube;
 
@@ -43,3 +45,9 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
 // The demo's web order, as the cloud pushes it (NEW_ORDER's payload text): a delivery
 // (imodoenvio 0) of two demo products ("YERBA MATE 1 KG" x 2, "GASEOSA COLA 2.25 L" x 1).
 QString DemoPedidosWeb();
+
+// The demo company's customer display pictures, as the cloud's storage folder of the account holds
+// them: file name (company id, "-", number, ".png") to PNG bytes, for the advertising pictures 1
+// and 2 and the promotions background 11. The stand-in's web site serves them under
+// TNubeLocal::UrlImagenesPantallaCliente().
+std::map<QString, QByteArray> DemoPantallaCliente();

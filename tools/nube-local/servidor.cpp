@@ -597,6 +597,16 @@ void TNubeLocal::TEstado::Rutas() {
     }
     res.set_content(R"({"enviado":true})", TipoJson);
   });
+  // The customer display's pictures of the account (HEAD answers from the same route).
+  Web.Get(R"(/pantalla-cliente/([^/]+))", [](const httplib::Request& req, httplib::Response& res) {
+    static const std::map<QString, QByteArray> Imagenes = DemoPantallaCliente();
+    const auto it = Imagenes.find(QString::fromStdString(req.matches[1]));
+    if (it == Imagenes.end()) {
+      Fallar(res, 404, QStringLiteral("Imagen no encontrada"), QStringLiteral("NO_ENCONTRADO"));
+      return;
+    }
+    res.set_content(it->second.constData(), size_t(it->second.size()), "image/png");
+  });
   Web.Post(R"(/.*)", desconocida);
   Web.Get(R"(/.*)", desconocida);
 }
@@ -670,6 +680,7 @@ int TNubeLocal::PuertoWeb() const { return m_estado->PuertoWeb; }
 QString TNubeLocal::UrlBase() const { return QStringLiteral("http://127.0.0.1:%1/api/").arg(m_estado->Puerto); }
 QString TNubeLocal::UrlModelo() const { return QStringLiteral("http://127.0.0.1:%1/model/").arg(m_estado->Puerto); }
 QString TNubeLocal::UrlSitioWeb() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_estado->PuertoWeb); }
+QString TNubeLocal::UrlImagenesPantallaCliente() const { return UrlSitioWeb() + QStringLiteral("pantalla-cliente/"); }
 
 void TNubeLocal::VencerTokens() {
   std::lock_guard<std::mutex> g(m_estado->Cerrojo);

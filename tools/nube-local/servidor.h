@@ -8,6 +8,7 @@
 //   nube.UrlBase();                        // "http://127.0.0.1:<port>/api/"   (API base)
 //   nube.UrlModelo();                      // "http://127.0.0.1:<port>/model/" (model base)
 //   nube.UrlSitioWeb();                    // "http://127.0.0.1:<web port>/"   (mail host)
+//   nube.UrlImagenesPantallaCliente();     // its "pantalla-cliente/": the display pictures
 //   ...
 //   nube.Detener();                        // also done by the destructor
 //
@@ -104,6 +105,8 @@ public:
   QString UrlBase() const;
   QString UrlModelo() const;
   QString UrlSitioWeb() const;
+  // The folder of the account's customer display pictures on the web site (semillas.h).
+  QString UrlImagenesPantallaCliente() const;
   int PuertoWebSocket() const;
   QString UrlWebSocket() const;
 

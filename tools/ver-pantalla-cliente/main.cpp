@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("ver-pantalla-cliente"));
   QCommandLineParser p;
-  p.setApplicationDescription(QString::fromUtf8("Muestra los documentos de la pantalla al cliente de un punto de venta."));
+  p.setApplicationDescription(
+      QString::fromUtf8("Muestra los documentos de la pantalla al cliente de un punto de venta."));
   p.addHelpOption();
   p.addPositionalArgument(QStringLiteral("direccion"), QString::fromUtf8("ws://equipo:8080/"));
   const QCommandLineOption token(QStringLiteral("token"), QString::fromUtf8("La clave de la pantalla al cliente."),
@@ -66,7 +67,8 @@ int main(int argc, char* argv[]) {
   }
   if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
   QUrlQuery q(url);
-  if (p.isSet(token)) q.addQueryItem(QStringLiteral("token"), QString::fromLatin1(QUrl::toPercentEncoding(p.value(token))));
+  if (p.isSet(token))
+    q.addQueryItem(QStringLiteral("token"), QString::fromLatin1(QUrl::toPercentEncoding(p.value(token))));
   if (p.isSet(lan)) {
     const QString par = p.value(lan);
     const qsizetype i = par.indexOf(u':');
@@ -106,10 +108,15 @@ int main(int argc, char* argv[]) {
     err.flush();
     QCoreApplication::exit(1);
   });
-  QObject::connect(&ws, &QWebSocket::errorOccurred, &app, [&](QAbstractSocket::SocketError) {
-    err << QString::fromUtf8("Error: ") << ws.errorString() << '\n';
-    err.flush();
-  });
+  bool abierto = false;
+  QObject::connect(&ws, &QWebSocket::connected, &app, [&] { abierto = true; });
+  QObject::connect(&ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &app,
+                   [&](QAbstractSocket::SocketError) {
+                     err << QString::fromUtf8("Error: ") << ws.errorString() << '\n';
+                     err.flush();
+                     // A connection never made ends here; one that was open ends when it closes.
+                     if (!abierto && !terminado) QCoreApplication::exit(1);
+                   });
   ws.open(url);
   return app.exec();
 }
