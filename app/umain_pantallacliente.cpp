@@ -12,19 +12,19 @@
 #include "data/globales_textos.h"
 #include "data/globales_utilidades.h"
 #include "data/reloj.h"
+#include "payments/clover/uclover.h"
 #include "platform/excepcion.h"
 #include "platform/upuertoserie.h"
+#include "printing/ucustomerdisplay.h"
 #include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/uproveedorespago.h"
 #include "settings/variables_configuracion.h"
-#include "payments/clover/uclover.h"
-#include "printing/ucustomerdisplay.h"
 #include "sync/ucodec.h"
 
 #include <QBuffer>
-#include <QPointer>
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <exception>
 
@@ -36,12 +36,13 @@ struct TCierrePuerto {
   ~TCierrePuerto() {
     try {
       Puerto.Cerrar();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
 };
 
-double ValorReal(const TMemTable& T, int Fila, int Campo) { return Campo < 0 ? 0.0 : T.ValorEnFila(Fila, Campo).toDouble(); }
+double ValorReal(const TMemTable& T, int Fila, int Campo) {
+  return Campo < 0 ? 0.0 : T.ValorEnFila(Fila, Campo).toDouble();
+}
 
 QString Mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -154,13 +155,15 @@ namespace {
 TCanalPantallaCliente CanalEfectivo() {
   TCanalPantallaCliente c = CanalPantallaCliente();
   if (!c.HayServidor) c.HayServidor = [] { return ServidorWSEnMarcha() != nullptr; };
-  if (!c.CantidadClientes) c.CantidadClientes = [] {
-    const TWebServerSocketServer* s = ServidorWSEnMarcha();
-    return s ? s->CantidadClientes() : 0;
-  };
-  if (!c.EnviarATodos) c.EnviarATodos = [](const QString& Mensaje) {
-    if (TWebServerSocketServer* s = ServidorWSEnMarcha()) s->EnviarATodos(Mensaje);
-  };
+  if (!c.CantidadClientes)
+    c.CantidadClientes = [] {
+      const TWebServerSocketServer* s = ServidorWSEnMarcha();
+      return s ? s->CantidadClientes() : 0;
+    };
+  if (!c.EnviarATodos)
+    c.EnviarATodos = [](const QString& Mensaje) {
+      if (TWebServerSocketServer* s = ServidorWSEnMarcha()) s->EnviarATodos(Mensaje);
+    };
   const auto fuente = [f = c.Fuente]() -> TFuenteCustomerDisplay& {
     TFuenteCustomerDisplay* p = f ? f() : nullptr;
     if (!p) throw Excepcion(QStringLiteral("la ventana principal no está disponible"));
@@ -228,7 +231,9 @@ void TfrmMain::EnviarEstadoCustomerDisplay() {
 
 void TfrmMain::EnlazarPantallaCliente() {
   if (Mostrador)
-    Mostrador->Ganchos.EnviarACustomerDisplay = [this](const QString& a, const QString& b) { EnviarACustomerDisplay(a, b); };
+    Mostrador->Ganchos.EnviarACustomerDisplay = [this](const QString& a, const QString& b) {
+      EnviarACustomerDisplay(a, b);
+    };
   if (Reloj) {
     Reloj->VentaEnCurso = [this] { return Venta.get(); };
     Reloj->EjecutarBroadcastCustomerDisplay = [this] { EjecutarBroadcastCustomerDisplay(); };

@@ -304,7 +304,8 @@ void TRelojPrincipal::tmrSegundosTimer() {
     Paso("Broadcast", [&] {
       TVentaEnCurso* v = VentaEnCurso ? VentaEnCurso() : nullptr;
       if (!v) return;
-      const TDecisionBroadcast d = DecidirBroadcast(v->SolicitudBroadcast, v->UltimoBroadcast, v->BroadcastLibre, ahora);
+      const TDecisionBroadcast d =
+          DecidirBroadcast(v->SolicitudBroadcast, v->UltimoBroadcast, v->BroadcastLibre, ahora);
       if (d.Enviar) Llamar(EjecutarBroadcastCustomerDisplay);
       if (!d.Enviar && d.NuevaSolicitud) v->SolicitudBroadcast = *d.NuevaSolicitud;
     });

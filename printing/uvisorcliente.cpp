@@ -4,7 +4,9 @@
 
 namespace {
 
-QString Fila(const QString& Texto) { return Texto.left(kColumnasVisor).leftJustified(kColumnasVisor, QLatin1Char(' ')); }
+QString Fila(const QString& Texto) {
+  return Texto.left(kColumnasVisor).leftJustified(kColumnasVisor, QLatin1Char(' '));
+}
 
 bool EsSeparador(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 

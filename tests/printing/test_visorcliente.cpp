@@ -2,8 +2,8 @@
 // terminal's order screen, and when the display document and the picture probe go out.
 #include "printing/uvisorcliente.h"
 
-#include <QByteArray>
 #include <gtest/gtest.h>
+#include <QByteArray>
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(VisorCliente, FilasDelVisor) {
       {"blanco en la columna 20", "ABCDEFGHIJKLMNOPQRS TUVWXYZ12", "", "ABCDEFGHIJKLMNOPQRS", "TUVWXYZ12"},
       {"guiones", "SUPER-EXTRA-GRANDE-DOBLE", "", "SUPER-EXTRA-GRANDE-", "DOBLE"},
       {"tabulador", "ARROZ LARGO FINO\tPAQUETE DE 1KG", "", "ARROZ LARGO FINO", "PAQUETE DE 1KG"},
-      {"el resto pasa de 20", "AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH", "", "AAAA BBBB CCCC DDDD", "EEEE FFFF GGGG HHHH"},
+      {"el resto pasa de 20", "AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH", "", "AAAA BBBB CCCC DDDD",
+       "EEEE FFFF GGGG HHHH"},
       {"una palabra larga", "ABCDEFGHIJKLMNOPQRSTUVWXY", "", "ABCDEFGHIJKLMNOPQRST", "UVWXY"},
       {"una palabra de 45", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghi", "", "ABCDEFGHIJKLMNOPQRST",
        "UVWXYZ0123456789abcd"},
@@ -48,7 +49,8 @@ TEST(VisorCliente, UnByteCadaCaracter) {
   EXPECT_EQ(ReinicioVisor(), QByteArray("\x1b@"));
   const QByteArray t = TextoVisor(ComponerLineasVisor(QStringLiteral("CAFÉ CON LEÑA"), QStringLiteral("$ 1.500,00")));
   ASSERT_EQ(t.size(), 40);
-  EXPECT_EQ(t.left(20), QByteArray("CAF\xc9 CON LE\xd1" "A       "));
+  EXPECT_EQ(t.left(20), QByteArray("CAF\xc9 CON LE\xd1"
+                                   "A       "));
   EXPECT_EQ(t.mid(20), QByteArray("$ 1.500,00          "));
   EXPECT_TRUE(TextoVisor(TLineasVisor()).isEmpty());
 }
@@ -77,8 +79,8 @@ TEST(VisorCliente, CuandoSaleElDocumento) {
     int clientes;
     bool envia;
   } casos[] = {
-      {true, {true, false, false, false}, 1, true},  {true, {false, true, false, false}, 2, true},
-      {true, {false, false, true, false}, 1, true},  {true, {false, false, false, true}, 1, true},
+      {true, {true, false, false, false}, 1, true},   {true, {false, true, false, false}, 2, true},
+      {true, {false, false, true, false}, 1, true},   {true, {false, false, false, true}, 1, true},
       {true, {false, false, false, false}, 3, false}, {false, {true, true, true, true}, 1, false},
       {true, {true, true, true, true}, 0, false},
   };

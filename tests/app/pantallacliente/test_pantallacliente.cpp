@@ -119,7 +119,11 @@ protected:
       ++documentos;
       if (falla) throw std::runtime_error("no such table: PedidosItems");
       return QStringLiteral("{\"estado\":%1,\"neto\":%2,\"descuentos\":%3,\"impuestos\":%4,\"total\":%5}")
-          .arg(Estado).arg(Neto).arg(Descuentos).arg(Impuestos).arg(Total);
+          .arg(Estado)
+          .arg(Neto)
+          .arg(Descuentos)
+          .arg(Impuestos)
+          .arg(Total);
     };
     c.DescargarImagenes = [this] { ++sondeos; };
   }
@@ -339,7 +343,8 @@ TEST_F(PantallaClienteReloj, SinClienteOSinPantallaSoloSeMuevenLosTiempos) {
     int clientes;
     bool servidor;
     bool enUso;
-  } casos[] = {{"sin cliente", 0, true, true}, {"sin servidor", 3, false, true}, {"sin pantalla en uso", 3, true, false}};
+  } casos[] = {
+      {"sin cliente", 0, true, true}, {"sin servidor", 3, false, true}, {"sin pantalla en uso", 3, true, false}};
   for (const Caso& c : casos) {
     Canal(c.clientes);
     if (!c.servidor) CanalPantallaCliente().HayServidor = [] { return false; };
@@ -421,7 +426,9 @@ protected:
     c.GenerarJSON = [this](int Estado, double, double, double Impuestos, double Total) {
       ++documentos;
       return QStringLiteral("{\"estado\":%1,\"impuestos\":%2,\"total\":%3,\"texto\":\"Año \\\"ñ\\\"\"}")
-          .arg(Estado).arg(Impuestos).arg(Total);
+          .arg(Estado)
+          .arg(Impuestos)
+          .arg(Total);
     };
     c.DescargarImagenes = [this] { ++sondeos; };
   }
