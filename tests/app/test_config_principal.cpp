@@ -213,3 +213,41 @@ TEST_F(ConfigPrincipal, AceptarPideActualizarLasPantallasAlCliente) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document whose query fails (the orders section over a missing table) is logged and sends
+// nothing; the sender is free again and the next request goes out.
+TEST_F(ConfigPrincipal, UnaConsultaDelDocumentoQueFallaSeRegistraYElPedidoSiguienteSale) {
+  ASSERT_TRUE(v->Venta);
+  CapturarLog();
+  int envios = 0;
+  TCanalPantallaCliente& c = CanalPantallaCliente();
+  c.HayServidor = [] { return true; };
+  c.CantidadClientes = [] { return 1; };
+  c.EnviarATodos = [&](const QString&) { ++envios; };
+  const bool pantalla = bUsarPantallaAlCliente, kvs = UsarKVS;
+  bUsarPantallaAlCliente = true;
+  UsarKVS = true;
+  Ejecutar("DROP TABLE IF EXISTS PedidosItems");
+  auto Pedir = [&] {
+    v->Venta->UltimoBroadcast = AhoraFH().SumarSegundos(-5);
+    v->Venta->BroadcastCustomerDisplay(QStringLiteral("Prueba"));
+    v->Reloj->tmrSegundosTimer();
+  };
+  Pedir();
+  EXPECT_EQ(envios, 0);
+  EXPECT_TRUE(m_canal[0]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")) ||
+              m_canal[1]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")) ||
+              m_canal[2]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")));
+  EXPECT_TRUE(v->Venta->BroadcastLibre);
+  // Without the orders section the document builds again.
+  UsarKVS = false;
+  Pedir();
+  EXPECT_EQ(envios, 1);
+  bUsarPantallaAlCliente = pantalla;
+  UsarKVS = kvs;
+  c = TCanalPantallaCliente();
+}
+
+}  // namespace
