@@ -52,9 +52,13 @@ TFechaHora& UltimaDescargaImagenes() {
 }
 
 // The sale's amounts as the document takes them, in the payment state given.
+// An empty text (the document could not be written) is no document: the pages would fail to
+// read it, so it is not sent.
 QString DocumentoDeLaVenta(const TCanalPantallaCliente& c, const TVentaEnCurso& v, int Estado) {
-  return c.GenerarJSON(Estado, v.TotalNeto.ADouble(), -(v.TotalDescuentos + v.TotalPromociones).ADouble(),
-                       v.TotalImpuestos.ADouble(), v.TotalVenta.ADouble());
+  const QString json = c.GenerarJSON(Estado, v.TotalNeto.ADouble(), -(v.TotalDescuentos + v.TotalPromociones).ADouble(),
+                                     v.TotalImpuestos.ADouble(), v.TotalVenta.ADouble());
+  if (json.isEmpty()) throw Excepcion(QStringLiteral("el documento de la pantalla al cliente quedó vacío"));
+  return json;
 }
 
 }  // namespace

@@ -374,6 +374,14 @@ TEST_F(PantallaClienteReloj, UnaFallaSeRegistraYElPedidoSiguienteSale) {
   EXPECT_TRUE(Log().Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: no such table: PedidosItems")));
   EXPECT_TRUE(mensajes_ws.isEmpty());
   EXPECT_TRUE(venta->BroadcastLibre);
+  // A document that could not be written (the empty text) is not sent either.
+  CanalPantallaCliente().GenerarJSON = [](int, double, double, double, double) { return QString(); };
+  reloj->Avanzar(1000);
+  venta->BroadcastCustomerDisplay(QStringLiteral("Eliminar renglón"));
+  Tic(500);
+  EXPECT_TRUE(Log().Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: el documento de la pantalla al cliente")));
+  EXPECT_TRUE(mensajes_ws.isEmpty());
+  Canal(1);
   falla = false;
   reloj->Avanzar(1000);
   venta->BroadcastCustomerDisplay(QStringLiteral("Eliminar renglón"));
