@@ -663,6 +663,7 @@ void TfrmMain::CrearPiezas() {
   CrearReloj();
   CrearVenta();
   CrearCobro();
+  EnlazarPantallaCliente();
   CrearPedidos();
   CrearPaneles();
   CrearComandas();

@@ -70,6 +70,7 @@ struct TDriversFiscales;
 class TVentaEnCurso;
 struct TUltimaVentaComanda;
 class TClientePedidosLAN;
+class TfrmPagar;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
@@ -508,6 +509,19 @@ public:
 
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
+
+  // --- The customer display feeds (app/umain_pantallacliente.cpp) ---
+  // The camera, the Clover terminal and the pole display with two lines.
+  void EnviarACustomerDisplay(const QString& Linea1, const QString& Linea2);
+  // The clock's send of the display document, and the whole state to a page that connected.
+  void EjecutarBroadcastCustomerDisplay();
+  void EnviarEstadoCustomerDisplay();
+  // The payment state the document carries (7 while no payment runs).
+  int EstadoCustomerDisplay() const;
+  // The feeds installed into the counter, the clock and the services (the creation's step).
+  void EnlazarPantallaCliente();
+  // The payment entry window's calls into the feeds, before it is shown.
+  void EnlazarPantallaCliente(TfrmPagar& Pagar);
 
 public slots:
   void ConfigurarInterfaz();

@@ -1,4 +1,5 @@
 #include "app/umain_config.h"
+#include "sale/uventaencurso.h"
 
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
@@ -151,8 +152,10 @@ void CargoComboPuntosDeventa(QComboBox* Combo) {
 
 void LlenarEnlacesConfig(TfrmMain& v, TEnlacesConfig& e) {
   QPointer<TfrmMain> p(&v);
-  e.BroadcastCustomerDisplay = [](const QString& Origen) {
-    EscribirLog(QStringLiteral("BroadcastCustomerDisplay desde: ") + Origen);
+  // The settings changed what the displays show: the sale's request, sent at the next tick.
+  e.BroadcastCustomerDisplay = [p](const QString& Origen) {
+    if (p && p->Venta) p->Venta->BroadcastCustomerDisplay(Origen);
+    else EscribirLog(QStringLiteral("BroadcastCustomerDisplay desde: ") + Origen);
   };
   e.HayAsistente = [](const QString& f) { return HayFabricaVentana(f); };
   e.AbrirAsistente = [p](const QString& f) {

@@ -149,6 +149,8 @@ bool TPantallaVenta::LimpiarVenta(bool MantenerMesa) {
     LimpiarPanelPromocion();
     ActualizarCaptionGrabar();
     if (Enlaces.AplicarTema && !pnlFacturador->property("ColorLAN").toBool()) Enlaces.AplicarTema();
+    // The pole display (and the camera, the terminal) back to the idle text.
+    if (Mostrador.Ganchos.EnviarACustomerDisplay) Mostrador.Ganchos.EnviarACustomerDisplay(TextoPredetCD, QString());
     pnlTitulos->hide();
     if (!MantenerMesa) Venta.BroadcastCustomerDisplay(QStringLiteral("Al Limpiar Venta"));
     Paso("Limpia lblInfo");

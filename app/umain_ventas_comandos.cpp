@@ -213,6 +213,7 @@ void TfrmMain::actPagarVentaACreditoExecute() {
       Currency();
   pagar->ReferenciaPago.clear();
   pagar->TotalAdeudado = Currency::DesdeDouble(adeudado);
+  EnlazarPantallaCliente(*pagar);
   if (EjecutarModal(*pagar) != mrOk) return;
   const TResultadoPagoCuenta r = PagarVentaACredito(fila, PagoDeVentana(*pagar), &Tablas.tblMovCaja);
   if (!r.Error.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
 #include "sync/usincronizacion.h"
+#include "sale/uventaencurso.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -301,9 +302,12 @@ void TRelojPrincipal::tmrSegundosTimer() {
       }
     });
     Paso("Broadcast", [&] {
-      const TDecisionBroadcast d = DecidirBroadcast(SolicitudBroadcast, UltimoBroadcast, BroadcastLibre, ahora);
+      TVentaEnCurso* v = VentaEnCurso ? VentaEnCurso() : nullptr;
+      if (!v) return;
+      const TDecisionBroadcast d =
+          DecidirBroadcast(v->SolicitudBroadcast, v->UltimoBroadcast, v->BroadcastLibre, ahora);
       if (d.Enviar) Llamar(EjecutarBroadcastCustomerDisplay);
-      if (!d.Enviar && d.NuevaSolicitud) SolicitudBroadcast = *d.NuevaSolicitud;
+      if (!d.Enviar && d.NuevaSolicitud) v->SolicitudBroadcast = *d.NuevaSolicitud;
     });
     Paso("BarraSincro", [&] { ActualizarBarraSincro(); });
     Paso("lblSincro", [&] { EtiquetaSincro(); });

@@ -30,6 +30,7 @@ class TImagenSVG;
 class TListaImagenesSVG;
 class TMostrovaHeader;
 class tSincronizar;
+class TVentaEnCurso;
 
 // The public IPv4 address of the shop as the internet-time service saw it (shown by the about
 // window); empty while unknown.
@@ -188,10 +189,9 @@ public:
   TFechaHora InicioInicializacion;
   // The wrong-date flag (also read by the checkout).
   bool FechaSistemaIncorrecta = false;
-  // The customer-display request state (the display feed sets them).
-  TFechaHora SolicitudBroadcast;
-  TFechaHora UltimoBroadcast;
-  bool BroadcastLibre = true;
+  // The sale whose customer-display request fields (SolicitudBroadcast, UltimoBroadcast,
+  // BroadcastLibre) the push reads and moves; the window hands it. Empty or null: no push.
+  std::function<TVentaEnCurso*()> VentaEnCurso;
   // Times of the last CAEA start, seller-code prompt, online-store poll; notices on screen.
   TFechaHora UltimoInicioInformarCAEA;
   TFechaHora UltimoPedidoCodigoVendedor;

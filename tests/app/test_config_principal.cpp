@@ -8,6 +8,11 @@
 #include "dialogs/ulogin_logica.h"
 #include "app/umain.h"
 #include "app/umain_config.h"
+#include "app/umain_pantallacliente.h"
+#include "app/ureloj_principal.h"
+#include "sale/uventaencurso.h"
+#include "settings/udatosempresa.h"
+#include "sync/ucodec.h"
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
 #include "data/dmConexion.h"
@@ -172,6 +177,77 @@ TEST_F(ConfigPrincipal, DescargaDeArchivosTerminaConSuAviso) {
   QFile f(CarpetaCacheImagenes() + "logo.png");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("PNGDATOS"));
+}
+
+}  // namespace
+
+namespace {
+
+// OK asks the customer displays for an update as any part of the sale does: the sale's request,
+// which the window's clock sends at its next tick over the window's own document source.
+TEST_F(ConfigPrincipal, AceptarPideActualizarLasPantallasAlCliente) {
+  ASSERT_TRUE(v->Venta);
+  int envios = 0;
+  QString documento;
+  TCanalPantallaCliente& c = CanalPantallaCliente();
+  c.HayServidor = [] { return true; };
+  c.CantidadClientes = [] { return 1; };
+  c.EnviarATodos = [&](const QString& m) {
+    ++envios;
+    QByteArray json;
+    if (DescomprimirGZip(QByteArray::fromBase64(m.toLatin1()), json)) documento = QString::fromUtf8(json);
+  };
+  const bool pantalla = bUsarPantallaAlCliente;
+  v->Venta->UltimoBroadcast = AhoraFH().SumarSegundos(-5);
+  EXPECT_EQ(Abrir(Grabar), 1);
+  EXPECT_EQ(v->Venta->OrigenBroadcast, QStringLiteral("Al cambiar la Configuración"));
+  // The point of sale uses a customer display (the OK read its flags again from its row).
+  bUsarPantallaAlCliente = true;
+  v->Reloj->tmrSegundosTimer();
+  EXPECT_EQ(envios, 1);
+  // The whole document of the window's sale: an empty counter sale.
+  EXPECT_TRUE(documento.startsWith(QLatin1Char('{'))) << documento.toStdString();
+  EXPECT_TRUE(documento.contains(QStringLiteral("\"productos\""))) << documento.toStdString();
+  bUsarPantallaAlCliente = pantalla;
+  c = TCanalPantallaCliente();
+}
+
+}  // namespace
+
+namespace {
+
+// A document whose query fails (the orders section over a missing table) is logged and sends
+// nothing; the sender is free again and the next request goes out.
+TEST_F(ConfigPrincipal, UnaConsultaDelDocumentoQueFallaSeRegistraYElPedidoSiguienteSale) {
+  ASSERT_TRUE(v->Venta);
+  CapturarLog();
+  int envios = 0;
+  TCanalPantallaCliente& c = CanalPantallaCliente();
+  c.HayServidor = [] { return true; };
+  c.CantidadClientes = [] { return 1; };
+  c.EnviarATodos = [&](const QString&) { ++envios; };
+  const bool pantalla = bUsarPantallaAlCliente, kvs = UsarKVS;
+  bUsarPantallaAlCliente = true;
+  UsarKVS = true;
+  Ejecutar("DROP TABLE IF EXISTS PedidosItems");
+  auto Pedir = [&] {
+    v->Venta->UltimoBroadcast = AhoraFH().SumarSegundos(-5);
+    v->Venta->BroadcastCustomerDisplay(QStringLiteral("Prueba"));
+    v->Reloj->tmrSegundosTimer();
+  };
+  Pedir();
+  EXPECT_EQ(envios, 0);
+  EXPECT_TRUE(m_canal[0]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")) ||
+              m_canal[1]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")) ||
+              m_canal[2]->Contiene(QStringLiteral("BroadcastCustomerDisplay ERROR: ")));
+  EXPECT_TRUE(v->Venta->BroadcastLibre);
+  // Without the orders section the document builds again.
+  UsarKVS = false;
+  Pedir();
+  EXPECT_EQ(envios, 1);
+  bUsarPantallaAlCliente = pantalla;
+  UsarKVS = kvs;
+  c = TCanalPantallaCliente();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kit/iconos.h"
 #include "records/registros.h"
+#include "sale/uventaencurso.h"
 #include "settings/udatosempresa.h"
 #include "settings/udefaults.h"
 #include "settings/variables_configuracion.h"
@@ -442,8 +443,11 @@ TEST_F(RelojPrincipal, RelojEtiquetasYPasosPorTiempo) {
 
   reloj.Avanzar(9000);  // second 20, settings now say no LAN
   HacerPedidosEnLAN = false;
-  v.reloj.SolicitudBroadcast = AhoraFH();
-  v.reloj.UltimoBroadcast = AhoraFH().SumarSegundos(-2);
+  TMemTable productos, clientes, vendedores, operadores, promociones, extendido, renglones;
+  TVentaEnCurso venta(TTablasVenta{productos, clientes, vendedores, operadores, promociones, extendido, renglones});
+  v.reloj.VentaEnCurso = [&] { return &venta; };
+  venta.SolicitudBroadcast = AhoraFH();
+  venta.UltimoBroadcast = AhoraFH().SumarSegundos(-2);
   UltimasNotificaciones = AhoraFH();
   v.reloj.tmrSegundosTimer();
   EXPECT_EQ(lanDetener, 1);
