@@ -2,6 +2,7 @@
 #include "app/umain_navegador.h"
 
 #include "app/umain.h"
+#include "app/uservicios_principal.h"
 #include "data/globales.h"
 #include "data/globales_secretos.h"
 #include "data/globales_sistema.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QMutex>
 #include <QScreen>
 
@@ -53,6 +55,12 @@ void InstalarIPLocalPantalla(TIPLocalPantalla IP) {
 
 QString IPLocalPantalla() {
   if (const TIPLocalPantalla f = Leer(g_ip)) return f();
+  // Servers bound to one address answer only there; on every address, the computer's LAN one.
+  const QString servidores = TServiciosPrincipal::DireccionServidoresLAN();
+  const QHostAddress enlazada(servidores);
+  if (!enlazada.isNull() && enlazada != QHostAddress::AnyIPv4 && enlazada != QHostAddress::Any &&
+      enlazada != QHostAddress::AnyIPv6)
+    return servidores;
   return ObtenerIPLocal();
 }
 

@@ -375,6 +375,20 @@ TEST(TerminarNavegadorPropio, SoloTerminaAlNavegador) {
   otro.waitForFinished(5000);
 }
 
+// The page's address names the servers' own address when they are bound to one: there is no other
+// address they answer on. Bound to every address, the computer's LAN address.
+TEST(IPLocalPantalla, LaDireccionDeLosServidoresCuandoEstanEnUna) {
+  const QString antes = DireccionServidorLAN;
+  qunsetenv("MOSTROVA_SOLO_LOOPBACK");
+  DireccionServidorLAN = QStringLiteral("127.0.0.9");
+  EXPECT_EQ(IPLocalPantalla(), QStringLiteral("127.0.0.9"));
+  for (const char* todas : {"0.0.0.0", "", "::"}) {
+    DireccionServidorLAN = QString::fromLatin1(todas);
+    EXPECT_EQ(IPLocalPantalla(), ObtenerIPLocal()) << todas;
+  }
+  DireccionServidorLAN = antes;
+}
+
 }  // namespace
 
 #endif  // MOSTROVA_NAVEGADOR
