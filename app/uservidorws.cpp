@@ -78,6 +78,9 @@ void TWebServerSocketServer::Iniciar(const QString& Direccion, int Puerto, int M
     m_servidor = nullptr;
     throw Excepcion(error.isEmpty() ? QStringLiteral("Puerto no válido: ") + QString::number(Puerto) : error);
   }
+  // The display token exists once the server listens: a person opening the page by hand, or a
+  // viewer, reads it from the data folder before any page has connected.
+  (void)SecretoPantallaCliente().Valor();
 }
 
 void TWebServerSocketServer::Detener() {

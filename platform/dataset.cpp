@@ -77,8 +77,9 @@ bool DoubleDeTexto(const QString& texto, double& valor) {
 
 }  // namespace
 
-QString TCampo::AsString() const {
-  const QVariant v = AsVariant();
+QString TCampo::AsString() const { return TextoDeValorCampo(AsVariant()); }
+
+QString TextoDeValorCampo(const QVariant& v) {
   if (v.isNull()) return QString();
   switch (v.typeId()) {
     case QMetaType::Double: return TextoDeDouble(v.toDouble());

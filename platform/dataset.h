@@ -39,6 +39,10 @@ TDefCampo DefCampoDesdeTipoDeclarado(const QString& nombre, const QString& tipoD
 
 class TDataSet;
 
+// A column's value as text, as a field's AsString gives it (numbers through no locale, booleans
+// "T"/"F"), for reading a row without moving the dataset to it.
+QString TextoDeValorCampo(const QVariant& v);
+
 // A field of the current record of a dataset (a light handle: dataset and position).
 class TCampo {
 public:

@@ -22,6 +22,36 @@ namespace {
 
 constexpr qint64 kNoEncontradoCD = -99999999;
 
+// The window's tables are read by row, never by moving their cursor: a moved cursor is a change
+// their views act on (the sale's customer and seller, the product grid), and one that asks for
+// the display again. A column read here is one the table must have.
+QString Valor(TMemTable& t, int fila, const QString& columna) {
+  const int c = t.IndiceCampo(columna);
+  if (c < 0) throw Excepcion(QStringLiteral("Campo no encontrado: ") + columna);
+  return TextoDeValorCampo(t.ValorEnFila(fila, c));
+}
+
+// The first row of each id of a table, built once per document when first asked.
+class TFilasPorId {
+public:
+  int Fila(TMemTable& t, const QString& id) {
+    if (!m_hecho) {
+      m_hecho = true;
+      const int c = t.Active() ? t.IndiceCampo(QStringLiteral("id")) : -1;
+      if (c >= 0)
+        for (int f = 0; f < t.RecordCount(); ++f) {
+          const QString clave = t.ValorEnFila(f, c).toString();
+          if (!m_filas.contains(clave)) m_filas.insert(clave, f);  // a repeated id: its first row
+        }
+    }
+    return m_filas.value(id, -1);
+  }
+
+private:
+  bool m_hecho = false;
+  QHash<QString, int> m_filas;
+};
+
 // A column that may be missing: its text, empty when missing.
 QString TextoOpcional(TDataSet& t, const QString& columna) {
   const auto c = t.FindField(columna);
@@ -128,11 +158,6 @@ public:
     IndexarItems(Items, Stock);
     PrecargarComandas(Items, Pedidos);
 
-    // The lookups move the window's tables: the sale's customer and seller stay where they were.
-    TConservarFila FilaVendedores(m_f.Vendedores());
-    TConservarFila FilaClientes(m_f.Clientes());
-    TConservarFila FilaProductos(m_f.Productos());
-    TConservarFila FilaExtendidos(m_f.ProductosExtendido());
     for (int i = 0; i < Pedidos.RecordCount(); ++i) {
       Pedidos.MoverA(i);
       EscribirPedido(Pedidos, Items, Stock);
@@ -146,6 +171,7 @@ private:
   QHash<QPair<QString, QString>, QList<int>> m_opcionesPorLinea;  // (order id, line) -> stock rows
   QHash<QString, TComandasProducto> m_comandas;
   QHash<QString, std::optional<std::pair<QString, QString>>> m_opcionProducto;  // stock idProducto -> (id, name)
+  TFilasPorId m_vendedores, m_clientes, m_extendidos, m_productos;
 
   // The kitchen printers of every product the shown orders name, in two queries instead of up
   // to three per product. When either query fails (a column or table an older installation
@@ -214,17 +240,16 @@ private:
 
   QString Mesero(const QString& idVendedor) {
     TMemTable& V = m_f.Vendedores();
-    if (!idVendedor.isEmpty() && V.Active() && !V.IsEmpty() && V.Locate(QStringLiteral("id"), idVendedor))
-      return V.FieldByName(QStringLiteral("sApellido")).AsString() + QStringLiteral(", ") +
-             V.FieldByName(QStringLiteral("sNombre")).AsString();
+    const int f = idVendedor.isEmpty() ? -1 : m_vendedores.Fila(V, idVendedor);
+    if (f >= 0)
+      return Valor(V, f, QStringLiteral("sApellido")) + QStringLiteral(", ") + Valor(V, f, QStringLiteral("sNombre"));
     return QStringLiteral(", ");
   }
 
   QString RazonSocial(const QString& idCliente) {
     TMemTable& C = m_f.Clientes();
-    if (!idCliente.isEmpty() && C.Active() && !C.IsEmpty() && C.Locate(QStringLiteral("id"), idCliente))
-      return C.FieldByName(QStringLiteral("sRazonSocial")).AsString();
-    return {};
+    const int f = idCliente.isEmpty() ? -1 : m_clientes.Fila(C, idCliente);
+    return f >= 0 ? Valor(C, f, QStringLiteral("sRazonSocial")) : QString();
   }
 
   // The option a stock row stands for: an extended row of kind "O" whose product is in the
@@ -235,13 +260,11 @@ private:
     std::optional<std::pair<QString, QString>> r;
     TMemTable& E = m_f.ProductosExtendido();
     TMemTable& P = m_f.Productos();
-    if (E.Active() && !E.IsEmpty() && E.Locate(QStringLiteral("id"), idProducto) &&
-        TextoOpcional(E, QStringLiteral("sTipoExtendido")) == QLatin1String("O")) {
-      const QString idOpcion = E.FieldByName(QStringLiteral("idProducto")).AsString();
-      const bool Hallado = P.Active() && !P.IsEmpty() &&
-                           (P.HasIndex(QStringLiteral("ixdID")) ? P.FindKey(QStringLiteral("ixdID"), idOpcion)
-                                                                : P.Locate(QStringLiteral("id"), idOpcion));
-      if (Hallado) r = std::make_pair(idProducto, P.FieldByName(QStringLiteral("sNombre")).AsString());
+    const int fe = m_extendidos.Fila(E, idProducto);
+    if (fe >= 0 && E.IndiceCampo(QStringLiteral("sTipoExtendido")) >= 0 &&
+        Valor(E, fe, QStringLiteral("sTipoExtendido")) == QLatin1String("O")) {
+      const int fp = m_productos.Fila(P, Valor(E, fe, QStringLiteral("idProducto")));
+      if (fp >= 0) r = std::make_pair(idProducto, Valor(P, fp, QStringLiteral("sNombre")));
     }
     m_opcionProducto.insert(idProducto, r);
     return r;
@@ -351,17 +374,15 @@ private:
 
 void EscribirPromocionesPublicidad(TDocumentoCD& d, TMemTable& Promociones) {
   // The filter goes for good: the display lists every active promotion.
-  Promociones.SetFilter(QString());
-  Promociones.SetFiltered(false);
+  if (!Promociones.Filter().isEmpty()) Promociones.SetFilter(QString());
+  if (Promociones.Filtered()) Promociones.SetFiltered(false);
   if (!Promociones.Active()) return;
-  TConservarFila Fila(Promociones);
   for (int f = 0; f < Promociones.RecordCount(); ++f) {
-    Promociones.MoverA(f);
-    if (Promociones.FieldByName(QStringLiteral("bActivo")).AsString() != QLatin1String("T")) continue;
+    if (Valor(Promociones, f, QStringLiteral("bActivo")) != QLatin1String("T")) continue;
     d.w().IniciarObjeto();
-    d.Texto("descripcion", Promociones.FieldByName(QStringLiteral("sDescripcion")).AsString());
-    d.Texto("vigenciadesde", Promociones.FieldByName(QStringLiteral("fVigenciaDesde")).AsString());
-    d.Texto("vigenciahasta", Promociones.FieldByName(QStringLiteral("fVigenciaHasta")).AsString());
+    d.Texto("descripcion", Valor(Promociones, f, QStringLiteral("sDescripcion")));
+    d.Texto("vigenciadesde", Valor(Promociones, f, QStringLiteral("fVigenciaDesde")));
+    d.Texto("vigenciahasta", Valor(Promociones, f, QStringLiteral("fVigenciaHasta")));
     d.w().TerminarObjeto();
   }
 }

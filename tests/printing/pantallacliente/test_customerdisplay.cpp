@@ -396,7 +396,16 @@ TEST_F(DocumentoPantallaCliente, ItemsDePedidoConSusComanderasOpcionesYColumnasO
   const QString id = QString::fromLatin1(kPedidoMesa);
   Item(id, 3, QStringLiteral("999"), 1, 0);
   Item(id, 4, QStringLiteral("700"), 50, 5);
+  // The lookups read the window's tables by row: a moved cursor would make the sale screen act
+  // (the customer's and seller's views recompute the sale, which asks for the display again).
+  int Movidas = 0;
+  std::vector<std::pair<TMemTable*, int>> Observadores;
+  for (TMemTable* t : {&fuente->Clientes(), &fuente->Vendedores(), &fuente->Productos(), &fuente->ProductosExtendido(),
+                       &fuente->Promociones()})
+    Observadores.emplace_back(t, t->AgregarObservadorCursor([&Movidas] { ++Movidas; }));
   const QJsonArray Pedidos = Parsear(Generar()).value(QStringLiteral("pedidos")).toArray();
+  for (const auto& [t, o] : Observadores) t->QuitarObservadorCursor(o);
+  EXPECT_EQ(Movidas, 0);
   ASSERT_EQ(Pedidos.size(), 1);
   const QJsonObject p = Pedidos.at(0).toObject();
   EXPECT_EQ(p.value(QStringLiteral("mesero")).toString(), QStringLiteral("GOMEZ, ANA"));
