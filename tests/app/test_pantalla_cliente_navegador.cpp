@@ -8,6 +8,7 @@
 
 #include "app/umain.h"
 #include "app/umain_navegador.h"
+#include "app/umain_pantallacliente.h"
 #include "data/globales_retencion.h"
 #include "data/globales_secretos.h"
 #include "data/globales_textos.h"
@@ -35,14 +36,8 @@
 
 namespace {
 
-// What the page is handed: the display document, gzip, then Base64.
-QString Empaquetar(const QByteArray& Json) {
-  QByteArray gz;
-  if (!ComprimirGZip(Json, gz, TNivelCompresion::PorDefecto)) return {};
-  QBuffer b(&gz);
-  b.open(QIODevice::ReadOnly);
-  return StreamABase64(b);
-}
+// What the page is handed: the display document packed as the window's broadcast packs it.
+QString Empaquetar(const QByteArray& Json) { return CodificarDocumentoPantalla(QString::fromUtf8(Json)); }
 
 // A loopback address of this run alone: the page reaches its websocket on port 8080 of the host
 // that served it, and the program serves on 8000, so the two fixed ports must be free there.

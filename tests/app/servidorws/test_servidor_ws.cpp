@@ -1,6 +1,7 @@
 // The customer-display websocket server with real QWebSocket clients on 127.0.0.1: who is
 // admitted, the client limit, what clients send, the service in the window's registry, and its
 // peers (the LAN connector of another point of sale, the viewer tool).
+#include "app/umain_pantallacliente.h"
 #include "app/uservicios_principal.h"
 #include "app/uservidor_http.h"
 #include "app/uservidorws.h"
@@ -50,14 +51,8 @@ struct TClientePrueba {
   }
 };
 
-// The document as the window's broadcast packs it: gzip at the default level, then Base64.
-QString Empaquetar(const QString& Json) {
-  QByteArray gz;
-  EXPECT_TRUE(ComprimirGZip(Json.toUtf8(), gz, TNivelCompresion::PorDefecto));
-  QBuffer b(&gz);
-  b.open(QIODevice::ReadOnly);
-  return StreamABase64(b);
-}
+// The document as the window's broadcast packs it.
+QString Empaquetar(const QString& Json) { return CodificarDocumentoPantalla(Json); }
 
 class ServidorPantalla : public EntornoApi {
 protected:
