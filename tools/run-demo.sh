@@ -23,6 +23,8 @@
 #     with afip-local's certificate, against its homologation or its production services
 #   MOSTROVA_DEMO_SERVICIOS=1                         the cloud's "demo-servicios" seed: the demo's
 #     point of sale serves price-checker terminals on port 9101 (tools/nube-local/README.md)
+#   MOSTROVA_DEMO_PANTALLA=1                          the demo's point of sale 1 shows a customer display,
+#     which the settings window can open on a second monitor by itself
 #   MOSTROVA_PEDIDO_WEB=ARCHIVO|demo|no               the web order the cloud's stand-in pushes once the
 #     program's order connector logs in (default demo: a delivery of two demo products; it arrives
 #     once "Recibir pedidos en este dispositivo" is on); no: none
@@ -79,6 +81,17 @@ if [ "${MOSTROVA_DEMO_SERVICIOS:-0}" = "1" ]; then
   [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" = "1" ] ||
     export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-servicios"
 fi
+# So does the demo whose point of sale shows a customer display.
+pantalla=()
+if [ "${MOSTROVA_DEMO_PANTALLA:-0}" = "1" ]; then
+  if [ -n "$fiscal$fe" ] || [ "$semilla" != demo ]; then
+    echo "MOSTROVA_DEMO_PANTALLA va sola: no con MOSTROVA_DEMO_FISCAL, MOSTROVA_DEMO_FE ni MOSTROVA_DEMO_SERVICIOS" >&2
+    exit 2
+  fi
+  pantalla=(--pantalla-cliente)
+  [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" = "1" ] ||
+    export XDG_DATA_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/mostrova-demo-pantalla"
+fi
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/Mostrova"
 nube="$datos/nube-local"
 afip="$datos/afip-local"
@@ -131,7 +144,7 @@ if [ "${MOSTROVA_SIN_NUBE_LOCAL:-0}" != "1" ]; then
   [ -z "${MOSTROVA_NUBE_SMTP:-}" ] || correo+=(--smtp "$MOSTROVA_NUBE_SMTP")
   [ -z "${MOSTROVA_NUBE_REMITENTE:-}" ] || correo+=(--remitente "$MOSTROVA_NUBE_REMITENTE")
   "$build/tools/nube-local/nube-local" --puerto "${MOSTROVA_PUERTO_NUBE:-0}" --puerto-web "${MOSTROVA_PUERTO_NUBE_WEB:-0}" \
-    --datos "$nube" --semilla "$semilla" "${tipo_pv[@]}" "${pedido_web[@]}" "${correo[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
+    --datos "$nube" --semilla "$semilla" "${tipo_pv[@]}" "${pantalla[@]}" "${pedido_web[@]}" "${correo[@]}" --apuntar-config "$datos/config.json" >"$nube/nube-local.log" 2>&1 &
   pids+=($!)
   esperar_inicio "${pids[-1]}" "$nube/nube-local.log" "nube-local: API" nube-local
   sed -n 's/^nube-local: API \([^ ]*\).*/nube-local: \1 (demo account: see tools\/nube-local\/README.md)/p' "$nube/nube-local.log" | head -1

@@ -1,6 +1,6 @@
 // nube-local: the local stand-in of the cloud service (see README.md).
 //   nube-local [--puerto N] [--puerto-web N] [--puerto-ws N] [--datos CARPETA] [--semilla NOMBRE]
-//              [--sin-mesas] [--tipo-pv N] [--factura-electronica CARPETA [--fe-produccion]]
+//              [--sin-mesas] [--pantalla-cliente] [--tipo-pv N] [--factura-electronica CARPETA [--fe-produccion]]
 //   nube-local --escribir-modelos ARCHIVO     writes the Modelos rows (resources/modelo/modelos.json)
 //   --apuntar-config ARCHIVO                  once listening, points the "local" section of that
 //                                             settings file at this stand-in (other content kept)
@@ -8,6 +8,7 @@
 //                                             of ARCHIVO as they are (for runs against a bad cloud)
 //   --puerto-ws N                             the order websocket's port (0, the default: a free one)
 //   --sin-mesas                               the seed's company without tables and without delivery
+//   --pantalla-cliente                        point of sale 1 shows a customer display
 //   --tipo-pv N                               point of sale 1 of kind N (1 ticket, 2 fiscal printer,
 //                                             3 electronic invoice)
 //   --factura-electronica CARPETA             with --tipo-pv 3: point of sale 1 invoices
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     TNubeLocal nube(valor("--datos", QStringLiteral("nube-local-datos")), valor("--semilla", QStringLiteral("demo")));
     TOpcionesSemilla opciones;
     opciones.SinMesasNiDelivery = args.contains("--sin-mesas");
+    opciones.PantallaAlCliente = args.contains("--pantalla-cliente");
     if (args.contains("--tipo-pv")) opciones.TipoPuntoDeVenta = TipoPuntoDeVentaDeTexto(valor("--tipo-pv", QString()));
     if (args.contains("--factura-electronica")) {
       opciones.FacturaElectronica = valor("--factura-electronica", QString());

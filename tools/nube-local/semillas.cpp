@@ -1003,6 +1003,10 @@ void VerificadorDePrecios(TBaseNube& bd) {
   bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET busarverificadordeprecios = 'T' WHERE idpv = 1"));
 }
 
+void PantallaAlCliente(TBaseNube& bd) {
+  bd.Ejecutar(QStringLiteral("UPDATE \"PuntosVenta\" SET busarpantallaalcliente = 'T' WHERE idpv = 1"));
+}
+
 // The variant without tables and without delivery, over whatever the seed stored: the company's
 // two settings, no riders, and no delivery orders from the web shop either.
 void SinMesasNiDelivery(TBaseNube& bd) {
@@ -1162,6 +1166,7 @@ void CargarSemilla(TBaseNube& bd, const QString& semilla, const TOpcionesSemilla
   if (semilla == "demo-servicios") VerificadorDePrecios(bd);
   if (opciones.SinMesasNiDelivery) SinMesasNiDelivery(bd);
   if (opciones.TipoPuntoDeVenta != 0) TipoDelPuntoDeVenta(bd, opciones.TipoPuntoDeVenta);
+  if (opciones.PantallaAlCliente) PantallaAlCliente(bd);
   if (!opciones.FacturaElectronica.isEmpty()) {
     FacturaElectronica(bd, opciones);
     DemoPendientesFE(bd);

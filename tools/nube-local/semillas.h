@@ -19,6 +19,8 @@ QStringList SemillasConocidas();
 // stored, as a shop without a dining room has it.
 // TipoPuntoDeVenta: when not 0, the kind (itipo) of point of sale 1: 1 ticket, 2 fiscal printer,
 // 3 electronic invoice. Its A invoices go to the demo's customer 3, registered for VAT.
+// PantallaAlCliente: point of sale 1 shows a customer display (the settings window then offers to
+// open it on a second monitor by itself).
 // FacturaElectronica: when not empty, a folder holding the point of sale's certificate and key
 // ("pv.crt", "pv.key", as afip-local writes them), and point of sale 1, which must be of kind 3,
 // invoices electronically with them: homologation, or production with
@@ -27,6 +29,7 @@ QStringList SemillasConocidas();
 struct TOpcionesSemilla {
   bool SinMesasNiDelivery = false;
   int TipoPuntoDeVenta = 0;
+  bool PantallaAlCliente = false;
   QString FacturaElectronica = {};
   bool FacturaElectronicaEnProduccion = false;
 };
