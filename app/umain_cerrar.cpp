@@ -13,6 +13,7 @@
 #include "app/usenales.h"
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
+#include "printing/ucustomerdisplay.h"
 #include "data/globales.h"
 #include "data/reloj.h"
 #include "sale/upedidositemseliminados.h"
@@ -219,6 +220,8 @@ void TfrmMain::FormDestroy() {
   if (m_destruido) return;
   m_destruido = true;
   CerrarPantallaClienteEnNavegador();
+  // A picture probe still running would outlive the application object it reports to.
+  SondaImagenesCD().Detener();
   delete m_splash.data();
   RemoverFuentes();
   ImagenFondo = QImage();

@@ -1,4 +1,5 @@
 #include "app/uservicios_principal.h"
+#include "app/umain_pantallacliente.h"
 #include "app/uarranque.h"
 
 #include "kit/umessagedlg.h"
@@ -354,8 +355,8 @@ void TServiciosPrincipal::IniciarAlInicializar() {
 // --- Embedded servers ---
 
 bool TServiciosPrincipal::ServidoresRequeridos() {
-  return bUsarVentaYPreventaRemota || bUsarPantallaAlCliente || UsarKVS || bUsarVerificadorDePrecios ||
-         iCantidadMeseros > 0;
+  // The pages the websocket feeds, and the waiters' apps, which reach the HTTP server.
+  return PantallasEnUsoActuales().Alguna() || iCantidadMeseros > 0;
 }
 
 QVariantMap TServiciosPrincipal::ParametrosServidores(const QString& Nombre) const {
