@@ -412,6 +412,25 @@ e2e_esperar_consulta() {
 e2e_sin_ventana() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 e2e_esperar_cierre() { e2e_hasta "${2:-20}" e2e_sin_ventana "$1"; }
 
+# Types the text on the window that has the keyboard, then Return: on the sale screen Return
+# searches at once, without the product field's timer.
+e2e_teclear() {
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+}
+
+# Adds products on the sale screen (the main window has the keyboard), each given as "CODE:NAME":
+# the code typed, then a wait for the product's line and for the promotions applied after it.
+e2e_agregar_productos() {
+  local par marca
+  for par in "$@"; do
+    marca="$(e2e_marca)"
+    e2e_teclear "${par%%:*}"
+    e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
+    e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
+  done
+}
+
 # The open box's counters of deleted lines, as "lines|total" (the clearing of a sale adds its lines
 # and total to them).
 E2E_SQL_ELIMINADAS="SELECT CAST(IFNULL(rCanVentasEliminadas,0) AS INTEGER) || '|' || printf('%.2f', IFNULL(rTotVentasEliminadas,0)) FROM Cajas WHERE fCierre IS NULL"

@@ -22,11 +22,6 @@ PESTANA_VENTAS="829 95"
 BOTON_MOSTRAR="912 135"
 LISTA_VENTAS="780 229"
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 consulta() { e2e_consulta "$1"; }
 
 # The ticket's first digit for each document type.
@@ -50,7 +45,7 @@ previas="$(consulta 'SELECT count(*) FROM Ventas')"
 
 # --- The sale: coffee, charged in cash ---
 marca="$(e2e_marca)"
-teclear 7
+e2e_teclear 7
 e2e_esperar_log "$marca" "Producto: CAFE MOLIDO 500 G" 10 || e2e_falla "el código 7 no agregó el café"
 e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del café"
 e2e_cobrar_en_efectivo 50000

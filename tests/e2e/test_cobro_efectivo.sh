@@ -14,11 +14,6 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 consulta() { e2e_consulta "$1"; }
 
 e2e_arrancar
@@ -31,7 +26,7 @@ previas="$(consulta 'SELECT count(*) FROM Ventas')"
 # Three lines: coffee, tea and the seed's pizza, which opens the line editor on its options.
 for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50" "2001:PIZZA MUZZARELLA"; do
   marca="$(e2e_marca)"
-  teclear "${par%%:*}"
+  e2e_teclear "${par%%:*}"
   e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
   e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
 done
@@ -76,7 +71,7 @@ e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada 
 e2e_captura_quieta cobro_e2e
 e2e_activar "$principal"
 marca="$(e2e_marca)"
-teclear 2
+e2e_teclear 2
 e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar"
 e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del azúcar"
 antes="$(e2e_eliminadas)"

@@ -22,11 +22,6 @@ consulta() { e2e_consulta_fe "$1"; }
 esperar_consulta() { e2e_esperar_consulta_fe "$@"; }
 salida_afip() { cat "$E2E_AFIP/afip-local.log" 2>/dev/null || true; }
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 # The fortnight's CAEA as config.json holds it: code|period (the settings of today's fortnight).
 caea_configurado() {
   python3 - "$E2E_DATOS/config.json" "$(date +%d)" <<'EOF'
@@ -50,7 +45,7 @@ vender() {  # the product codes given, each waited for on the sale, then charged
   local par marca
   for par in "$@"; do
     marca="$(e2e_marca)"
-    teclear "${par%%:*}"
+    e2e_teclear "${par%%:*}"
     e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
     e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
   done

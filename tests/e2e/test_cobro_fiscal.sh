@@ -20,11 +20,6 @@ diario="$E2E_DIARIO_FISCAL"
 consulta() { e2e_consulta_fiscal "$1"; }
 esperar_consulta() { e2e_esperar_consulta_fiscal "$@"; }
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 # The journal read as the printer executed it: one line per executed command, "name" alone, or
 # "name number" for the counters' query, whose number is the one the driver reads back after a
 # ticket (the B series' counter: a ticket is asked for by the letter of its document). The answer
@@ -72,12 +67,7 @@ previas="$(consulta 'SELECT count(*) FROM Ventas')"
 # the sale.
 antes="$(ejecutados | wc -l)"
 
-for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
-  marca="$(e2e_marca)"
-  teclear "${par%%:*}"
-  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
-  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
-done
+e2e_agregar_productos "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"
 e2e_activar "$principal"
 
 e2e_cobrar_en_efectivo 10000

@@ -19,10 +19,6 @@ SERVIDOR_IP="127.0.0.2"
 # The main window's "CERRAR CAJA" on the 1366 x 768 screen.
 BOTON_CERRAR_CAJA="627 674"
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
 consulta() { e2e_consulta "$1"; }
 
 elegir_mesa() {
@@ -30,7 +26,7 @@ elegir_mesa() {
   xdotool key F9
   selector="$(e2e_ventana '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas"
   e2e_activar "$selector"
-  if [ "$1" = 0 ]; then xdotool key F9; else teclear "$1"; fi
+  if [ "$1" = 0 ]; then xdotool key F9; else e2e_teclear "$1"; fi
   e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no se cerró al elegir la mesa $1"
 }
 
@@ -66,7 +62,7 @@ e2e_esperar_log "$marca" "CambiarAMesa 5" 10 || e2e_falla "el selector no cambi�
 e2e_activar "$principal"
 for par in "1:YERBA MATE 1 KG" "7:CAFE MOLIDO 500 G"; do
   marca="$(e2e_marca)"
-  teclear "${par%%:*}"
+  e2e_teclear "${par%%:*}"
   e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:} en la mesa 5"
 done
 items="$(e2e_esperar_consulta "SELECT count(*) FROM PedidosItems WHERE idPedido = (SELECT id FROM Pedidos WHERE iMesa = 5)" 2 10)" ||

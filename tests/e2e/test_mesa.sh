@@ -13,11 +13,6 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 consulta() { e2e_consulta "$1"; }
 
 activar() { e2e_activar "$1"; }
@@ -32,7 +27,7 @@ elegir_mesa() {
   if [ "$1" = 0 ]; then
     xdotool key F9
   else
-    teclear "$1"
+    e2e_teclear "$1"
   fi
   e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no se cerró al elegir la mesa $1"
 }
@@ -49,7 +44,7 @@ e2e_esperar_log "$marca" "CambiarAMesa 3" 10 || e2e_falla "el selector no cambi�
 activar "$principal"
 for par in "1:YERBA MATE 1 KG" "7:CAFE MOLIDO 500 G"; do
   marca="$(e2e_marca)"
-  teclear "${par%%:*}"
+  e2e_teclear "${par%%:*}"
   e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:} en la mesa 3"
 done
 # The table's order is written as its lines change.
@@ -80,7 +75,7 @@ e2e_captura mesa
 # The counter holds nothing of the table: the sugar typed now is its only line when F4 clears it.
 case "$(e2e_eliminadas)" in "" | "0|0.00") ;; *) e2e_falla "la caja ya cuenta renglones eliminados: $(e2e_eliminadas)" ;; esac
 marca="$(e2e_marca)"
-teclear 2
+e2e_teclear 2
 e2e_esperar_log "$marca" "Producto: AZUCAR 1 KG" 10 || e2e_falla "el código 2 no agregó el azúcar en el mostrador"
 e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del azúcar"
 activar "$principal"

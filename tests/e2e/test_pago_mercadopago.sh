@@ -19,11 +19,6 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 consulta() { e2e_consulta "$1"; }
 
 # The settings window is 1000 x 700 (window coordinates): the page tabs under its caption, and on
@@ -88,12 +83,7 @@ e2e_esperar_en_archivo "$pagos_log" "PATCH /mercadopago/terminals/v1/setup 200" 
 # The demo account comes with sales of its own: the charge adds one to those.
 previas="$(consulta 'SELECT count(*) FROM Ventas')"
 e2e_activar "$principal"
-for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
-  marca="$(e2e_marca)"
-  teclear "${par%%:*}"
-  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
-  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
-done
+e2e_agregar_productos "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"
 e2e_activar "$principal"
 
 xdotool key F10

@@ -78,16 +78,7 @@ e2e_esperar_principal 180
 [ -s "$E2E_DATOS/token_pantalla" ] || e2e_falla "la carpeta de datos no tiene token_pantalla"
 token="$(cat "$E2E_DATOS/token_pantalla")"
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
-  marca="$(e2e_marca)"
-  teclear "${par%%:*}"
-  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
-  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
-done
+e2e_agregar_productos "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"
 
 # The websocket gives a new client the whole state at once.
 documento="$E2E_TMP/pantalla.json"

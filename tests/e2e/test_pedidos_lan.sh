@@ -21,11 +21,6 @@ LAN_ID="mostrador"
 LAN_CODIGO="2468"
 MAESTRO_IP="127.0.0.2"
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 # --- Two homes: the master's apart, the terminal's the run's own ---------------------------------
 TERMINAL_HOME="$HOME" TERMINAL_XDG="$XDG_DATA_HOME" TERMINAL_RUN="$XDG_RUNTIME_DIR" TERMINAL_DATOS="$E2E_DATOS"
 MAESTRO_HOME="$E2E_TMP/maestro/home" MAESTRO_XDG="$E2E_TMP/maestro/home/.local/share" MAESTRO_RUN="$E2E_TMP/maestro/run"
@@ -149,7 +144,7 @@ if e2e_log_desde "$E2E_MARCA_ARRANQUE" | grep -q "$LAN_CODIGO"; then e2e_falla "
 # With a master, a LAN terminal asks who is serving: the waiter's pairing code (PEREZ of the demo).
 mesero="$(ventana_de "$E2E_PID_PROGRAMA" '^Mesero$' 30)" || e2e_falla "la terminal no pidió el código del mesero"
 e2e_activar "$mesero"
-teclear 1111
+e2e_teclear 1111
 e2e_esperar_cierre '^Mesero$' 10 || e2e_falla "el código 1111 no cerró el pedido del mesero"
 
 # --- A table typed on the terminal and sent to the master ----------------------------------------
@@ -158,13 +153,13 @@ e2e_activar "$principal"
 xdotool key F9
 selector="$(ventana_de "$E2E_PID_PROGRAMA" '^Mesas$' 20)" || e2e_falla "F9 no abrió el selector de mesas"
 e2e_activar "$selector"
-teclear 3
+e2e_teclear 3
 e2e_esperar_cierre '^Mesas$' 10 || e2e_falla "el selector no se cerró al elegir la mesa 3"
 e2e_esperar_log "$marca" "CambiarAMesa 3" 10 || e2e_falla "el selector no cambió a la mesa 3"
 e2e_activar "$principal"
 for par in "1:YERBA MATE 1 KG" "7:CAFE MOLIDO 500 G"; do
   marca="$(e2e_marca)"
-  teclear "${par%%:*}"
+  e2e_teclear "${par%%:*}"
   e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:} en la mesa 3"
 done
 # A LAN terminal keeps the table's lines until they are sent: nothing of it on the master yet.

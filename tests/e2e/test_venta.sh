@@ -16,11 +16,6 @@ source "$E2E_FUENTE/tests/e2e/lib.sh"
 
 e2e_iniciar
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 entrar() {
   e2e_arrancar
   e2e_ingresar "admin@demo" "demo1234"
@@ -33,7 +28,7 @@ entrar() {
 agregar() {
   local codigo="$1" producto="$2" cantidad="$3" marca
   marca="$(e2e_marca)"
-  teclear "$codigo"
+  e2e_teclear "$codigo"
   e2e_esperar_log "$marca" "Producto: $producto" 10 || e2e_falla "el código $codigo no agregó $producto"
   e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código $codigo"
   cantidad_en_log "$marca" "$producto" "$cantidad"
@@ -92,7 +87,7 @@ cantidad_en_log "$marca" "AZUCAR 1 KG" 1.0000
 # The field filters the customers as each key is typed, so Return picks the first match.
 marca="$(e2e_marca)"
 xdotool key F2
-teclear "CUENTA"
+e2e_teclear "CUENTA"
 e2e_esperar_log "$marca" "CambiaLista" 10 || e2e_falla "la elección del cliente no aplicó su lista de precios"
 e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron con el cliente elegido"
 xdotool key Escape

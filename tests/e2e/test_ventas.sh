@@ -21,11 +21,6 @@ PESTANA_VENTAS="829 95"
 BOTON_MOSTRAR="912 135"
 PRIMERA_FILA="780 229"
 
-teclear() {  # the text, then Return: Return searches at once, without the field's timer
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-}
-
 consulta() { e2e_consulta "$1"; }
 
 [ ! -e "$XDG_DATA_HOME" ] || e2e_falla "la carpeta de datos no está vacía"
@@ -48,12 +43,7 @@ stock_cafe="SELECT printf('%.0f', rStock) FROM Productos WHERE sCodProducto = '7
 cafe="$(consulta "$stock_cafe")"
 
 # --- A cash sale: coffee and tea ---
-for par in "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"; do
-  marca="$(e2e_marca)"
-  teclear "${par%%:*}"
-  e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
-  e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
-done
+e2e_agregar_productos "7:CAFE MOLIDO 500 G" "8:TE EN SAQUITOS X 50"
 e2e_cobrar_en_efectivo 50000
 marca="$E2E_MARCA_CONFIRMACION"
 ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20)" ||
