@@ -1,6 +1,7 @@
 // The printer assistant reached from the real main window over the demo account, installed as the
 // start-up installs it: the "Impresoras" command, the settings window's assistant button and the
 // print-job window's button each open it.
+#include "app/umain_imprimir.h"
 #include "printing/ui/uspooler_ui.h"
 #include "printing/ui/uwizprinters.h"
 #include "settings/ui/uConfig.h"
@@ -13,7 +14,22 @@
 
 namespace {
 
-class AsistenteImpresorasMain : public EntornoMainDemo {};
+class AsistenteImpresorasMain : public EntornoMainDemo {
+protected:
+  const QStringList kFabricas{QStringLiteral("TfrmWizprinters"), QStringLiteral("TfrmSpooler"),
+                              QStringLiteral("TfrmQRMesas")};
+  void SetUp() override {
+    for (const QString& f : kFabricas)
+      if (!HayFabricaVentana(f)) nuevas << f;
+    InstalarVentanasImpresion();
+    EntornoMainDemo::SetUp();
+  }
+  void TearDown() override {
+    EntornoMainDemo::TearDown();
+    for (const QString& f : nuevas) InstalarFabricaVentana(f, {});
+  }
+  QStringList nuevas;  // the factories this test installed, removed again
+};
 
 TEST_F(AsistenteImpresorasMain, LosTresCaminosAbrenElAsistente) {
   ASSERT_TRUE(HayFabricaVentana(QStringLiteral("TfrmWizprinters")));
