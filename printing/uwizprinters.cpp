@@ -32,12 +32,9 @@ QString TextoConexion(bool Conecta) { return Conecta ? QStringLiteral("Online") 
 
 QString TextoEstadoImpresora(TEstadoImpresora Estado) {
   switch (Estado) {
-    case TEstadoImpresora::Lista:
-      return QStringLiteral("Lista");
-    case TEstadoImpresora::Imprimiendo:
-      return QStringLiteral("Imprimiendo");
-    case TEstadoImpresora::Error:
-      break;
+    case TEstadoImpresora::Lista: return QStringLiteral("Lista");
+    case TEstadoImpresora::Imprimiendo: return QStringLiteral("Imprimiendo");
+    case TEstadoImpresora::Error: break;
   }
   return QStringLiteral("ERROR");
 }

@@ -21,7 +21,6 @@
 #include <mutex>
 #include <vector>
 
-class QObject;
 enum class TEstadoImpresora;
 
 inline constexpr int kPuertoImpresoraRed = 9100;
@@ -35,8 +34,8 @@ inline constexpr int kSondasBusqueda = 20;
 // Whether a TCP connection to the address on the port opens within msTiempo; it is closed at once.
 // A failure is logged as "No se puede conectar a " + address + " - " + the socket's text and
 // gives false. Never raises.
-bool ProbarConexion(const QString& Direccion, int Puerto = kPuertoImpresoraRed,
-                    int msTiempo = kEsperaProbarConexionMs);
+[[nodiscard]] bool ProbarConexion(const QString& Direccion, int Puerto = kPuertoImpresoraRed,
+                                  int msTiempo = kEsperaProbarConexionMs);
 // "Online" or "Offline".
 QString TextoConexion(bool Conecta);
 

@@ -34,9 +34,9 @@ public:
   QTreeWidget* ListView1 = nullptr;  // "Nombre", "Estado", "Principal", "C1" to "C9"
   TThemeButton* btnRefrescar = nullptr;
   TThemeButton* btnProbar = nullptr;  // "Probar Impresora", shown once a row is selected
-  QLabel* lblNuevos1 = nullptr;      // "Dispositivos Descubiertos:", then the subnet scanned
-  QTreeWidget* lbNuevos = nullptr;   // "Nombre", "Estado"
-  QLabel* lblNuevos = nullptr;       // the scan's progress
+  QLabel* lblNuevos1 = nullptr;       // "Dispositivos Descubiertos:", then the subnet scanned
+  QTreeWidget* lbNuevos = nullptr;    // "Nombre", "Estado"
+  QLabel* lblNuevos = nullptr;        // the scan's progress
   QProgressBar* ProgressBar1 = nullptr;
   TThemeButton* btnBuscar = nullptr;
   TMostrovaLiteFormFooter* Footer = nullptr;

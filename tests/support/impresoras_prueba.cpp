@@ -227,7 +227,8 @@ int TImpresoraIPPPrueba::Copias(const QString& Archivo) const {
 
 TImpresoraRedPrueba::TImpresoraRedPrueba() { Reanudar(); }
 
-TImpresoraRedPrueba::TImpresoraRedPrueba(const QString& Host, int Puerto) : m_host(Host), m_puerto(Puerto), m_elegida(true) {
+TImpresoraRedPrueba::TImpresoraRedPrueba(const QString& Host, int Puerto)
+    : m_host(Host), m_puerto(Puerto), m_elegida(true) {
   Reanudar();
 }
 

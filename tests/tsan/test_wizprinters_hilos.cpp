@@ -8,9 +8,9 @@
 #include "tests/support/impresoras_prueba.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>

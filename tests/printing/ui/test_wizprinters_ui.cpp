@@ -63,7 +63,9 @@ protected:
             &Comandera6, &Comandera7, &Comandera8, &Comandera9};
   }
   // A name the printer system lists whose address refuses every connection.
-  static void RegistrarSinRespuesta() { RegistrarImpresoraIPP(kSinRespuesta, QStringLiteral("ipp://127.0.0.1:1/ipp/print")); }
+  static void RegistrarSinRespuesta() {
+    RegistrarImpresoraIPP(kSinRespuesta, QStringLiteral("ipp://127.0.0.1:1/ipp/print"));
+  }
 
   TfrmWizprinters& Ventana() {
     ventana = std::make_unique<TfrmWizprinters>();
@@ -90,7 +92,8 @@ protected:
   // numbers marked (0 for "Principal").
   static QStringList Esperada(const QString& Nombre, const QString& Estado, std::initializer_list<int> Marcas = {}) {
     QStringList c{Nombre, Estado};
-    for (int k = 0; k <= 9; ++k) c << (std::find(Marcas.begin(), Marcas.end(), k) != Marcas.end() ? QStringLiteral("X") : QString());
+    for (int k = 0; k <= 9; ++k)
+      c << (std::find(Marcas.begin(), Marcas.end(), k) != Marcas.end() ? QStringLiteral("X") : QString());
     return c;
   }
   static QStringList TrabajosRed() {
@@ -138,7 +141,8 @@ TEST_F(Wizprinters, LaVentanaComoSeAbre) {
   TfrmWizprinters& v = Ventana();
   QStringList cabecera;
   for (int k = 0; k < v.ListView1->columnCount(); ++k) cabecera << v.ListView1->headerItem()->text(k);
-  EXPECT_EQ(cabecera, (QStringList{"Nombre", "Estado", "Principal", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"}));
+  EXPECT_EQ(cabecera,
+            (QStringList{"Nombre", "Estado", "Principal", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"}));
   EXPECT_EQ(v.lbNuevos->headerItem()->text(0), QStringLiteral("Nombre"));
   EXPECT_EQ(v.lbNuevos->headerItem()->text(1), QStringLiteral("Estado"));
   EXPECT_EQ(v.lblInstalados->text(), QStringLiteral("Dispositivos Instalados:"));
