@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -114,11 +115,20 @@ protected:
     }
     return QTest::qWaitFor([&] { return !v.Busqueda() && v.btnBuscar->isEnabled(); }, 5000);
   }
-  // Two listeners of the scan on one port: the first takes a port the system gives.
+  // The scan's devices, listeners on one port: the first takes a port the system gives, and the
+  // set is made again on another when that port is taken at a later address.
   struct TRedPrueba {
     explicit TRedPrueba(std::initializer_list<const char*> Hosts) {
-      for (const char* h : Hosts)
-        equipos.push_back(std::make_unique<TImpresoraRedPrueba>(QLatin1String(h), equipos.empty() ? 0 : Puerto()));
+      for (int intento = 0;; ++intento) {
+        try {
+          equipos.clear();
+          for (const char* h : Hosts)
+            equipos.push_back(std::make_unique<TImpresoraRedPrueba>(QLatin1String(h), equipos.empty() ? 0 : Puerto()));
+          return;
+        } catch (const std::runtime_error&) {
+          if (intento == 4) throw;
+        }
+      }
     }
     int Puerto() const { return equipos.front()->Puerto(); }
     TImpresoraRedPrueba& operator[](size_t i) { return *equipos[i]; }
