@@ -2,6 +2,7 @@
 
 #include "data/ganchos.h"
 #include "data/globales_utilidades.h"
+#include "kit/MostrovaHeader.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
 #include "kit/ThemeButton.h"
@@ -128,6 +129,8 @@ void TfrmWizprinters::FormCreate() {
     Footer->Guardar->setText(QStringLiteral("OK"));
     connect(Footer->Guardar, &QAbstractButton::clicked, this, [this] { actOKExecute(); });
   }
+  // Themed here: the print-job window opens it without theming it.
+  AplicarTemaFormulario(this);
 }
 
 void TfrmWizprinters::showEvent(QShowEvent* Evento) {
