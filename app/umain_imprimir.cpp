@@ -21,6 +21,7 @@
 #include "platform/ui/ureporte_ui.h"
 #include "printing/ui/uqrmesas_ui.h"
 #include "printing/ui/uspooler_ui.h"
+#include "printing/ui/uwizprinters.h"
 #include "printing/upresupuesto.h"
 #include "printing/ureimpresionventa_ticket.h"
 #include "printing/uticketcambio.h"
@@ -332,6 +333,9 @@ void TfrmMain::CrearImpresion() {
 
 void InstalarVentanasImpresion() {
   InstalarEjecutorVistaPrevia([](QDialog& d) { return EjecutarModal(d); });
+  // Before the spooler's: a print-job window asks for it when it is made.
+  InstalarFabricaVentana(QStringLiteral("TfrmWizprinters"),
+                         [](QWidget* Padre) -> QWidget* { return new TfrmWizprinters(Padre); });
   InstalarFabricaVentana(QStringLiteral("TfrmSpooler"), [](QWidget* Padre) -> QWidget* {
     auto* v = new TfrmSpooler(Padre);
     if (HayFabricaVentana(QStringLiteral("TfrmWizprinters")))

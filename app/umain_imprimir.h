@@ -71,7 +71,7 @@ private:
   const TMarcoImpresion m;
 };
 
-// Installs the print windows' factories ("TfrmSpooler", whose assistant button opens
-// "TfrmWizprinters" while that factory exists, and "TfrmQRMesas") and the report preview's modal
-// runner (EjecutarModal).
+// Installs the print windows' factories (the printer assistant "TfrmWizprinters", "TfrmSpooler",
+// whose assistant button opens "TfrmWizprinters" while that factory exists, and "TfrmQRMesas")
+// and the report preview's modal runner (EjecutarModal).
 void InstalarVentanasImpresion();

@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -226,13 +227,40 @@ int TImpresoraIPPPrueba::Copias(const QString& Archivo) const {
 
 TImpresoraRedPrueba::TImpresoraRedPrueba() { Reanudar(); }
 
+TImpresoraRedPrueba::TImpresoraRedPrueba(const QString& Host, int Puerto)
+    : m_host(Host), m_puerto(Puerto), m_elegida(true) {
+  Reanudar();
+}
+
 TImpresoraRedPrueba::~TImpresoraRedPrueba() {
   Detener();
+  if (m_relleno >= 0) ::close(m_relleno);
   if (m_reserva >= 0) ::close(m_reserva);
 }
 
 void TImpresoraRedPrueba::Reanudar() {
   if (m_hilo.joinable()) return;
+  if (m_elegida) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_port = htons(quint16(m_puerto));
+    const int si = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+    if (::inet_pton(AF_INET, m_host.toLatin1().constData(), &dir.sin_addr) != 1 ||
+        ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0 || ::listen(s, 16) != 0) {
+      ::close(s);
+      throw std::runtime_error("loopback address and port taken: " + m_host.toStdString() + ":" +
+                               std::to_string(m_puerto));
+    }
+    socklen_t largo = sizeof dir;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
+    m_puerto = ntohs(dir.sin_port);
+    m_escucha = s;
+    m_fin = false;
+    m_hilo = std::thread([this] { Escuchar(); });
+    return;
+  }
   const int desde = m_host.isEmpty() ? 2 : m_host.section(QLatin1Char('.'), 3).toInt();
   // 127.0.0.254 is never taken: tests use its port 9100 as a printer nobody answers.
   const int hasta = m_host.isEmpty() ? 253 : desde;
@@ -300,6 +328,30 @@ void TImpresoraRedPrueba::Escuchar() {
     QMutexLocker l(&m_mutex);
     m_recibidos << leido;
   }
+}
+
+void TImpresoraRedPrueba::Retener() {
+  if (m_escucha < 0 || m_relleno >= 0) return;
+  m_fin = true;
+  if (m_hilo.joinable()) m_hilo.join();
+  // A queue of one, filled by a connection nobody accepts: Linux then drops the next
+  // connections' first packets, and their connect waits for a retry.
+  ::listen(m_escucha, 0);
+  m_relleno = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in dir{};
+  socklen_t largo = sizeof dir;
+  ::getsockname(m_escucha, reinterpret_cast<sockaddr*>(&dir), &largo);
+  if (::connect(m_relleno, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0)
+    throw std::runtime_error("the held listener's queue could not be filled");
+}
+
+void TImpresoraRedPrueba::Soltar() {
+  if (m_relleno < 0) return;
+  ::listen(m_escucha, 16);
+  ::close(m_relleno);
+  m_relleno = -1;
+  m_fin = false;
+  m_hilo = std::thread([this] { Escuchar(); });
 }
 
 QList<QByteArray> TImpresoraRedPrueba::Recibidos() const {

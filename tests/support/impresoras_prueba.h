@@ -58,10 +58,15 @@ private:
 class TImpresoraRedPrueba {
 public:
   TImpresoraRedPrueba();
+  // A listener on an address and port of the test's choosing (Puerto 0: one the system gives),
+  // for a scan over loopback addresses off port 9100, where no other test's printer listens.
+  // Raises std::runtime_error when the address and port are taken.
+  TImpresoraRedPrueba(const QString& Host, int Puerto);
   ~TImpresoraRedPrueba();
 
   // The listener's address ("127.0.0.N"), which is also the printer's name in the network list.
   QString Host() const { return m_host; }
+  int Puerto() const { return m_puerto; }
   // The bytes of each connection that ended, in order.
   QList<QByteArray> Recibidos() const;
   // Waits up to msTiempo until Cantidad connections ended; what Recibidos then holds.
@@ -69,10 +74,18 @@ public:
   // Closes the listener (connections are refused) and opens it again on the same address.
   void Detener();
   void Reanudar();
+  // Holds new connections unanswered (their connect waits, as with a device slow to answer)
+  // until Soltar, which lets them through; the connection that filled the queue is then kept as
+  // an empty one.
+  void Retener();
+  void Soltar();
 
 private:
   void Escuchar();
   QString m_host;
+  int m_puerto = 9100;
+  bool m_elegida = false;  // address and port given by the test: no lock file
+  int m_relleno = -1;      // the connection that keeps the queue full while held
   int m_escucha = -1;
   int m_reserva = -1;  // the address's lock file
   std::atomic<bool> m_fin{false};
