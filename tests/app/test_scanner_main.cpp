@@ -96,23 +96,25 @@ TEST_F(ScannerMain, ElEditorDeProductosLoTomaYLoDevuelve) {
 
 TEST_F(ScannerMain, ElCierreEsperaAlScannerQueTerminaSuLectura) {
   ASSERT_TRUE(EsperarQue([&] { return IconoActivo(); }));
-  // A scanner that waits long for data, stopped by the product editor: no longer the registry's.
+  // A scanner that waits long for data, started again by the window and then switched off: the
+  // restart's short wait leaves it ending its read, and the registry has no scanner any more.
   TTiemposScanner lento = TTiemposScanner::Cortos();
   lento.EsperaDatosMs = 600000;
   EstablecerTiemposScanner(lento);
-  QLineEdit codigo;
-  VentanaPrincipalCatalogo()->DetenerScanner();
-  VentanaPrincipalCatalogo()->IniciarScanner(&codigo);
+  ventana->PantallaVenta->IniciarScanner();
   QPointer<TScannerThread> t = ScannerRegistrado();
   ASSERT_TRUE(t);
   ASSERT_TRUE(EsperarQue([&] { return t->Estado() == kScannerActivo; }));
-  VentanaPrincipalCatalogo()->DetenerScanner();
+  UsarScannerSerial = false;
+  ventana->PantallaVenta->IniciarScanner();
   ASSERT_TRUE(t);
+  EXPECT_TRUE(t->isRunning());
   EXPECT_FALSE(ventana->Servicios->Activo(NombreServicio::Scanner));
+  EXPECT_TRUE(Icono()->isHidden());
 
   // The device sends a byte once the closing is under way; the closing has waited for it.
   std::thread dispositivo([this] {
-    QThread::msleep(300);
+    QThread::msleep(1000);
     Pty.Enviar("x");
   });
   ventana->FormClose();
