@@ -199,6 +199,20 @@ bool TPuertoSerieQt::LeerByte(char& Byte, int TiempoMs) {
   return m_puerto->getChar(&Byte);
 }
 
+TEsperaDatos TPuertoSerieQt::EsperarDatos(int TiempoMs) {
+  if (!EnEsteHilo()) return TEsperaDatos::Fallo;
+  const TDesatender desatender(*this);
+  if (m_puerto->bytesAvailable() > 0) return TEsperaDatos::Hay;
+  m_puerto->clearError();
+  // The bytes the wait brings stay in the port's buffer for the next read.
+  if (m_puerto->waitForReadyRead(std::max(TiempoMs, 0))) return TEsperaDatos::Hay;
+  if (m_puerto->error() == QSerialPort::NoError || m_puerto->error() == QSerialPort::TimeoutError)
+    return TEsperaDatos::Nada;
+  m_error = QStringLiteral("No se puede leer de %1: %2").arg(m_dispositivo, m_puerto->errorString());
+  m_puerto->clearError();
+  return TEsperaDatos::Fallo;
+}
+
 void TPuertoSerieQt::Purgar() {
   if (!EnEsteHilo()) return;
   const TDesatender desatender(*this);

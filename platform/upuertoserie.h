@@ -17,6 +17,10 @@
 // port reports off counts as off.
 enum class TLineaDSR { Encendida, Apagada, Desconocida };
 
+// What a wait for data found: bytes waiting to be read, nothing within the time, or a failure of
+// the port (closed, the device gone), with the reason in Error().
+enum class TEsperaDatos { Hay, Nada, Fallo };
+
 // One serial port, used synchronously by one caller at a time.
 class TPuertoSerie {
 public:
@@ -36,6 +40,12 @@ public:
   virtual bool Escribir(const QByteArray& Bytes) = 0;
   // Reads one byte, waiting at most TiempoMs milliseconds; false on a time-out or a closed port.
   virtual bool LeerByte(char& Byte, int TiempoMs) = 0;
+  // Waits at most TiempoMs for bytes to read, reading none of them. A port that cannot tell
+  // answers Hay while it is open: the read's own time-out then does the waiting.
+  virtual TEsperaDatos EsperarDatos(int TiempoMs) {
+    (void)TiempoMs;
+    return EstaAbierto() ? TEsperaDatos::Hay : TEsperaDatos::Fallo;
+  }
   // Discards what is waiting in both directions.
   virtual void Purgar() = 0;
   virtual TLineaDSR DSR() = 0;

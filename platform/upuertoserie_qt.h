@@ -28,6 +28,7 @@ public:
   QString Dispositivo() const override { return m_dispositivo; }
   bool Escribir(const QByteArray& Bytes) override;
   bool LeerByte(char& Byte, int TiempoMs) override;
+  TEsperaDatos EsperarDatos(int TiempoMs) override;
   void Purgar() override;
   // Unknown when the device cannot report its lines (a pseudo-terminal) or the port is closed.
   TLineaDSR DSR() override;
