@@ -23,6 +23,8 @@
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "printing/ucajondinero.h"
+#include "printing/ui/uscanner_ui.h"
+#include "printing/uscanner.h"
 #include "sale/ucodigosupervisor.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
@@ -212,4 +214,17 @@ void TfrmMain::actMainAbrirCajonDeDineroExecute() {
   (void)AbrirCajonDeDineroEnImpresora(Impresora, AbrirCajonDeDinero);
 }
 
-void TfrmMain::PrepararScannerConsulta(TfrmConsultaDePrecios& Consulta) { (void)Consulta; }
+// The scanner handed to the price check's field before it shows: the running one stopped, a moment
+// for it to let the port go, then a new one typing into the check, reporting to the window's icon.
+void TfrmMain::PrepararScannerConsulta(TfrmConsultaDePrecios& Consulta) {
+  DetenerScanner();
+  Pausar(100);
+  if (UsarScannerSerial && !PuertoScannerSerial.trimmed().isEmpty()) {
+    (void)IniciarScanner(Consulta.edtProducto->EditInterno());
+    AsignarEventoScanner([this](TScannerThread*, int Estado) { Servicios->ActualizarIconoScanner(Estado); });
+    Servicios->ActualizarIconoScanner(ScannerActivo());
+    Servicios->MostrarIconoScanner(true);
+  } else {
+    Servicios->MostrarIconoScanner(false);
+  }
+}

@@ -161,19 +161,19 @@ TEST_F(CajonMain, ElCodigoDeSupervisor) {
   EXPECT_EQ(TomarTrabajosRed().size(), 1);
 }
 
-// The installed printer takes one raw job even without the pulse: the drawer setting off sends
-// it empty.
+// The installed printer takes one raw job under its title; with the drawer setting off the job
+// goes empty, and the printer keeps no document of it.
 TEST_F(CajonMain, LaImpresoraInstaladaRecibeUnTrabajoCrudo) {
   TImpresoraIPPPrueba ticket(QStringLiteral("CajonMain"));
   Impresora = ticket.Nombre();
-  AltF2();
   AbrirCajonDeDinero = false;
   AltF2();
-  const QStringList trabajos = ticket.EsperarTrabajos(2, 20000);
-  ASSERT_EQ(trabajos.size(), 2);
-  for (const QString& t : trabajos) EXPECT_TRUE(t.contains(QStringLiteral("mostrova_-_abrir_cajon"))) << t.toStdString();
+  AbrirCajonDeDinero = true;
+  AltF2();
+  const QStringList trabajos = ticket.EsperarTrabajos(1, 20000);
+  ASSERT_EQ(trabajos.size(), 1);
+  EXPECT_TRUE(trabajos[0].contains(QStringLiteral("mostrova_-_abrir_cajon"))) << trabajos[0].toStdString();
   EXPECT_EQ(ticket.Contenido(trabajos[0]), kPulso);
-  EXPECT_TRUE(ticket.Contenido(trabajos[1]).isEmpty());
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
 }
 

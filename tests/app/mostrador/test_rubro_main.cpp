@@ -72,8 +72,8 @@ protected:
     return resultado;
   }
 
-  // F1 as the cashier presses it, with that amount typed in the dialog.
-  void F1(const char* Monto) {
+  // F1 as the cashier presses it, with that amount typed in the dialog (none: cancelled).
+  void F1(std::optional<const char*> Monto) {
     monto = Monto;
     QAction* a = ventana->Accion(QStringLiteral("actRubro"));
     ASSERT_TRUE(a->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(RubroMain, DosVentasDelMismoRubroSeSumanSoloAgrupadas) {
 // What never becomes a line: a cancelled dialog, a department the window's products lack, a
 // delivery order already in the kitchen (told); a negative amount sells its positive value.
 TEST_F(RubroMain, LoQueAgregaYLoQueNo) {
-  F1(nullptr);
+  F1(std::nullopt);
   EXPECT_EQ(dialogos, 1);
   EXPECT_TRUE(Lineas().empty());
 
