@@ -1,7 +1,7 @@
 // The counter actions of the main window: the department sale (F1), the price check (Ctrl+P), the
 // gift-card code and the cash drawer (Alt+F2). The handlers only join the pieces: what they decide
-// is plain code (sale/uventarubro.h, printing/ucajondinero.h), and the windows they open come from
-// their factories and run through the modal seam.
+// is plain code (sale/uventarubro.h, printing/ucajondinero.h), and every window they open runs
+// through the modal seam.
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
@@ -181,6 +181,8 @@ void TfrmMain::actConsultarPreciosExecute() {
   // The scanner types into the price check while it is open, and into the sale screen again after.
   TAlSalir restaurar([this] {
     RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+    // The check's own thread never outlives its field, whoever restarts the scanner.
+    DetenerScanner();
     Servicios->IniciarScanner();
   });
   PrepararScannerConsulta(*consulta);

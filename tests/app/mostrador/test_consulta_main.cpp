@@ -8,13 +8,20 @@
 #include "app/uventanas_consultaprecios.h"
 #include "backoffice/ui/uconsultadeprecios.h"
 #include "checkout/ui/ucodigogiftcard.h"
+#include "app/uservicios_principal.h"
+#include "kit/MostrovaLite.h"
 #include "kit/uventanas.h"
+#include "printing/uscanner.h"
+#include "settings/variables_configuracion.h"
+#include "tests/support/pty_prueba.h"
 #include "records/giftcards.h"
 #include "sale/uventaencurso.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -45,6 +52,37 @@ protected:
 
   QStringList abiertas;
   TMemTable* productosConsulta = nullptr;
+};
+
+// The serial scanner on a pseudo-terminal, named in the settings before the window starts.
+class ConsultaConScanner : public ConsultaMain {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Valido());
+    m_usar = UsarScannerSerial;
+    m_puerto = PuertoScannerSerial;
+    EstablecerTiemposScanner(TTiemposScanner::Cortos());
+    ConsultaMain::SetUp();
+  }
+  void AntesDeMostrarLogin() override {
+    UsarScannerSerial = true;
+    PuertoScannerSerial = pty.Nombre();
+  }
+  void TearDown() override {
+    DetenerScanner();
+    EXPECT_TRUE(EsperarScanner(10000));
+    ConsultaMain::TearDown();
+    EstablecerTiemposScanner(TTiemposScanner());
+    UsarScannerSerial = m_usar;
+    PuertoScannerSerial = m_puerto;
+  }
+  bool ScannerLeyendo() { return QTest::qWaitFor([] { return ScannerActivo() == kScannerActivo; }, 10000); }
+
+  TPtyPrueba pty;
+
+private:
+  bool m_usar = false;
+  QString m_puerto;
 };
 
 TEST_F(ConsultaMain, LaConsultaPideElPermiso) {
@@ -83,6 +121,36 @@ TEST_F(ConsultaMain, UnaSolaGiftCardPorVenta) {
   EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Usar GiftCard"));
   EXPECT_EQ(mensajes[0].Texto, QString::fromUtf8("Ya hay una GiftCard cargada. Sólo se permite 1 giftcard por venta."));
   ventana->Venta->GiftCardAplicada.reset();
+}
+
+// While the price check is open the scanner types into its field, its icon showing; once it
+// closes the codes go to the sale screen's product field again.
+TEST_F(ConsultaConScanner, ElScannerEscribeEnLaConsultaYLuegoEnLaVenta) {
+  QString enConsulta;
+  bool iconoVisible = false;
+  InstalarEjecutorModal([&](QDialog& d) {
+    auto* c = qobject_cast<TfrmConsultaDePrecios*>(&d);
+    if (!c) return QDialog::Rejected;
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ScannerLeyendo());
+    iconoVisible = ventana->Servicios->Icono(NombreIcono::ScannerSerial).Visible;
+    pty.Enviar("7\r\n");
+    QLineEdit* campo = c->edtProducto->EditInterno();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !campo->text().isEmpty(); }, 10000));
+    enConsulta = campo->text();
+    d.hide();
+    return QDialog::Rejected;
+  });
+  CtrlP();
+  EXPECT_EQ(enConsulta, QStringLiteral("7"));
+  EXPECT_TRUE(iconoVisible);
+  EXPECT_TRUE(ventana->Venta->Renglones().empty());
+
+  ASSERT_TRUE(ScannerLeyendo());
+  pty.Enviar("8\r\n");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->Venta->Renglones().size() == 1; }, 10000));
+  EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
 }
 
 }  // namespace
