@@ -13,6 +13,7 @@
 #include "kit/ugrillaconpie.h"
 #include "kit/MostrovaLite.h"
 #include "kit/MostrovaTheme.h"
+#include "printing/uscanner.h"
 #include "kit/ThemeButton.h"
 #include "kit/iconos.h"
 #include "kit/usplash.h"
@@ -89,6 +90,21 @@ constexpr qint64 kEspacioMinimoDisco = 250000000;
 const char* const kSVGEstado =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><circle cx=\"12\" cy=\"12\" r=\"8\" "
     "fill=\"#000000\"/></svg>";
+// The serial scanner's two pictures: bars while it reads, the same bars struck through in red when
+// its port fails.
+const char* const kSVGScannerActivo =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><g fill=\"#000000\">"
+    "<rect x=\"3\" y=\"5\" width=\"2\" height=\"14\"/><rect x=\"6\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"8\" y=\"5\" width=\"3\" height=\"14\"/><rect x=\"12\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"14\" y=\"5\" width=\"2\" height=\"14\"/><rect x=\"17\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"19\" y=\"5\" width=\"2\" height=\"14\"/></g></svg>";
+const char* const kSVGScannerError =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><g fill=\"#ff0000\">"
+    "<rect x=\"3\" y=\"5\" width=\"2\" height=\"14\"/><rect x=\"6\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"8\" y=\"5\" width=\"3\" height=\"14\"/><rect x=\"12\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"14\" y=\"5\" width=\"2\" height=\"14\"/><rect x=\"17\" y=\"5\" width=\"1\" height=\"14\"/>"
+    "<rect x=\"19\" y=\"5\" width=\"2\" height=\"14\"/></g>"
+    "<line x1=\"2\" y1=\"21\" x2=\"22\" y2=\"3\" stroke=\"#ff0000\" stroke-width=\"2\"/></svg>";
 
 // The synchronisation's side of the window: answers while the window lives.
 class TSincroMain : public TVentanaPrincipalSincro {
@@ -187,7 +203,7 @@ void TfrmMain::FormCreate() {
   CrearPiezas();
 
   for (TImagenSVG* i : {imgPedidosWeb, imgPedidosWebNO, imgPedidosLan, imgPedidosLanNO, imgWifi, imgRedCableada,
-                        imgClover, imgSpooler, imgTimerTask})
+                        imgClover, imgSpooler, imgTimerTask, imgScannerSerial})
     i->hide();
   const qint64 libres = EspacioLibreDisco();
   imgDiscFull->setVisible(libres > 0 && libres < kEspacioMinimoDisco);
@@ -376,6 +392,9 @@ void TfrmMain::ConstruirComponentes() {
   icono(imgRedCableada, "imgRedCableada");
   icono(imgTimerTask, "imgTimerTask");
   icono(imgSpooler, "imgSpooler");
+  icono(imgScannerSerial, "imgScannerSerial");
+  imgScannerSerial->AsignarSVG(ColorearSVG(QString::fromLatin1(kSVGScannerActivo), ObtenerTema().ColorIcono));
+  imgScannerSerial->setToolTip(QStringLiteral("Scanner Serial conectado"));
   icono(imgDiscFull, "imgDiscFull");
   icono(imgLock, "imgLock");
   imgNoInternet->hide();
@@ -572,6 +591,7 @@ void TfrmMain::QuitarSincro() {
   QuitarCuentas();
   QuitarFE();
   QuitarCatalogo();
+  QuitarScanner();
 }
 
 // --- Worker threads -------------------------------------------------------------------------------
@@ -601,6 +621,12 @@ bool TfrmMain::DetenerHilos(int LimiteMs) {
       EscribirLog(QStringLiteral("Un hilo no terminó a tiempo: ") + h->objectName());
       todos = false;
     }
+  }
+  // A scanner stopped before (restarted, handed to the product editor) is no longer the
+  // registry's: it may still be ending its read, holding its port.
+  if (!EsperarScanner(static_cast<int>(std::max<qint64>(0, limite.remainingTime())))) {
+    EscribirLog(QStringLiteral("Un hilo no terminó a tiempo: TScannerThread"));
+    todos = false;
   }
   for (int i = m_hilos.size() - 1; i >= 0; --i)
     if (!m_hilos.at(i) || m_hilos.at(i)->isFinished()) {
@@ -686,6 +712,7 @@ void TfrmMain::CrearPiezas() {
 
 void TfrmMain::CrearServicios() {
   Servicios = new TServiciosPrincipal(this);
+  InstalarScanner();
   connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {
     if (auto* i = findChild<TImagenSVG*>(nombre)) {
       i->setVisible(e.Visible);
@@ -696,6 +723,11 @@ void TfrmMain::CrearServicios() {
       // The CAEA reporting's the same way: running in the theme's colour, failed in red.
       if (nombre == NombreIcono::TimerTask && e.Visible)
         i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenCAEAError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));
+      // The scanner's two pictures: reading, and its port failing.
+      if (nombre == NombreIcono::ScannerSerial && e.Visible)
+        i->AsignarSVG(e.Imagen == kImagenScannerError
+                          ? QString::fromLatin1(kSVGScannerError)
+                          : ColorearSVG(QString::fromLatin1(kSVGScannerActivo), ObtenerTema().ColorIcono));
     }
   });
   connect(Servicios, &TServiciosPrincipal::MensajeWebRecibido, this, [this](const QString& t) {

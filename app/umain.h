@@ -29,6 +29,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QStyleOptionViewItem;
 class QProgressBar;
@@ -269,6 +270,13 @@ public:
   // read of it, installed while it lives and taken out when it closes.
   void CrearCatalogo();
   void QuitarCatalogo();
+  // The serial scanner's side of the window (app/umain_scanner.cpp): the registry's scanner
+  // typing into edtProducto, filled at creation unless something other than a window filled it,
+  // and taken out when the window closes; and the scanner started on another box (the product
+  // editor's code box) with the icon still following its state.
+  void InstalarScanner();
+  void QuitarScanner();
+  void IniciarScannerEn(QLineEdit* Edit);
   // The label scales' side of the window (app/umain_balanzas.cpp): the counter's serial scale,
   // its progress in lblInfo.
   void CrearBalanzas();
@@ -308,6 +316,7 @@ public:
   TImagenSVG* imgRedCableada = nullptr;
   TImagenSVG* imgTimerTask = nullptr;
   TImagenSVG* imgSpooler = nullptr;
+  TImagenSVG* imgScannerSerial = nullptr;
   TImagenSVG* imgDiscFull = nullptr;
   TImagenSVG* imgEmpresaLogo = nullptr;
   TListaImagenesSVG* BGRASVGImageList1 = nullptr;  // minus, plus, delete, edit

@@ -26,10 +26,12 @@
 #include "kit/uventanas.h"
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
+#include "printing/uscanner.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -62,7 +64,15 @@ public:
     m_v->Paneles->FiltrarProductosPorFamilia(Familia);
     return m_v->Paneles->ProductosFiltrados;
   }
-  // The serial scanner is not part of this window yet: the interface's own members log.
+  // The serial scanner handed to a box of the editor, and back.
+  void DetenerScanner() override {
+    if (m_v) ::DetenerScanner();
+    else TVentanaPrincipalCatalogo::DetenerScanner();
+  }
+  void IniciarScanner(QWidget* Edit) override {
+    if (m_v) m_v->IniciarScannerEn(qobject_cast<QLineEdit*>(Edit));
+    else TVentanaPrincipalCatalogo::IniciarScanner(Edit);
+  }
 
 private:
   QPointer<TfrmMain> m_v;

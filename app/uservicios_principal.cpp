@@ -300,7 +300,6 @@ TAvisosServicio TServiciosPrincipal::AvisosPara(const QString& Nombre) {
     };
   } else if (Nombre == NombreServicio::Scanner) {
     a.Estado = [enviar](int e) { enviar([e](TServiciosPrincipal& p) { p.ActualizarIconoScanner(e); }); };
-    a.Dato = [enviar](const QString& c) { enviar([c](TServiciosPrincipal& p) { emit p.CodigoEscaneado(c); }); };
   } else if (Nombre == NombreServicio::Spooler) {
     a.Estado = [enviar](int e) {
       enviar([e](TServiciosPrincipal& p) {

@@ -90,7 +90,8 @@ struct TAvisosServicio {
   std::function<void(int Estado)> Estado;
   // Spooler: the free space of the data folder's disk is low (the disk icon).
   std::function<void(bool Poco)> PocoEspacio;
-  // A text from the device: the code the scanner read, or Clover's pairing code.
+  // A text from the service: Clover's pairing code, the LAN master's discovered address. (The
+  // scanner types its codes into its box itself.)
   std::function<void(const QString& Texto)> Dato;
   // Cashlogy: the operation it was started for has ended.
   std::function<void(bool Exito)> Terminado;
@@ -237,8 +238,6 @@ signals:
   void IconoCambiado(const QString& Icono, const TEstadoIcono& Estado);
   // A page connected to the websocket server: the window sends it the customer-display state.
   void ClienteConectadoPantalla();
-  // A code read by the serial scanner, for the product search box.
-  void CodigoEscaneado(const QString& Codigo);
   void ServicioAbandonado(const QString& Nombre);
   // The cloud connector's messages (any text, a new order's and a changed order's payload).
   void MensajeWebRecibido(const QString& Texto);

@@ -2,7 +2,7 @@
 // What the catalogue's windows need of the main window, as one interface the main window
 // installs when it is created and removes when it closes. Every member is called on the main
 // thread. While nothing is installed every member does nothing but log, and every table is
-// nullptr; so do the members the installed window cannot serve yet (the serial scanner).
+// nullptr.
 
 #include <QString>
 #include <memory>

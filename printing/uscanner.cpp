@@ -210,8 +210,10 @@ void TScannerThread::CambiarEstado(int Nuevo) {
 void TScannerThread::Entregar(const QString& Codigo) {
   // A stopped scanner types nothing more: its box may belong to a window that took over.
   if (DetencionPedida() || !m_destino || !m_destino->Existe()) return;
-  m_destino->PonerTexto(TextoConCodigo(m_destino->Texto(), Codigo));
-  m_destino->PulsarEnter();
+  const std::shared_ptr<TDestinoScanner> destino = m_destino;
+  destino->PonerTexto(TextoConCodigo(destino->Texto(), Codigo));
+  // Nothing of this thread is touched after the Enter: its handling may free it.
+  destino->PulsarEnter();
 }
 
 // --- The unit-level routines ---

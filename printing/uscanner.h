@@ -102,7 +102,10 @@ private:
   void Entregar(const QString& Codigo);
   bool Detenido() const { return m_detener.load() || isInterruptionRequested(); }
 
-  std::unique_ptr<TDestinoScanner> m_destino;   // touched on the main thread only
+  // Touched on the main thread only; shared so that a delivery in progress keeps its box alive
+  // when the Enter it sends ends up freeing this thread (a window opened from the Enter restarts
+  // the scanner and joins the old one).
+  std::shared_ptr<TDestinoScanner> m_destino;
   std::unique_ptr<TPuertoSerie> m_puerto;       // touched by the worker only, once it runs
   const TTiemposScanner m_tiempos;
   const QString m_dispositivo;

@@ -401,10 +401,8 @@ TEST_F(ServiciosPrincipal, IniciarScannerPorAjuste) {
     if (c.Inicia) {
       EXPECT_EQ(F[NS::Scanner]->Parametros.value("Puerto").toString(), "/dev/ttyUSB0");
       EXPECT_EQ(S->Icono(NI::ScannerSerial).Hint, "Scanner desactivado");
-      QSignalSpy codigos(S.get(), &TServiciosPrincipal::CodigoEscaneado);
-      F[NS::Scanner]->Avisos.Dato("7790001");
-      ASSERT_EQ(codigos.count(), 1);
-      EXPECT_EQ(codigos.first().at(0).toString(), "7790001");
+      // The codes go from the scanner into its box: the registry carries only its state.
+      EXPECT_FALSE(F[NS::Scanner]->Avisos.Dato);
     }
   }
 }

@@ -308,3 +308,31 @@ TEST_F(Scanner, ElEditCerradoNoRecibeNada) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Filtro.Pulsadas.empty());
 }
+
+// The Enter's own handling may restart the scanner (a window it opens takes the scanner and gives
+// it back), which joins and frees the thread whose delivery is still sending that Enter.
+TEST_F(Scanner, ElEnterQueReiniciaElScannerNoLoRompe) {
+  class TReinicioEnEnter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return && !Hecho) {
+        Hecho = true;
+        Viejo = ScannerRegistrado();
+        DetenerScanner();
+        Unido = EsperarScanner(10000);
+      }
+      return false;
+    }
+    bool Hecho = false, Unido = false;
+    QPointer<TScannerThread> Viejo;
+  } reinicio;
+  Iniciar();
+  ASSERT_TRUE(EsperarEstados({kScannerActivo}));
+  Edit->installEventFilter(&reinicio);
+  Pty.Enviar("7790001234567\r");
+  ASSERT_TRUE(EsperarQue([&] { return Filtro.Soltadas == 1; }, 10000));
+  EXPECT_TRUE(reinicio.Unido);
+  EXPECT_TRUE(reinicio.Viejo.isNull());
+  ASSERT_EQ(Filtro.Pulsadas.size(), 1u);
+  EXPECT_EQ(Filtro.Pulsadas.front().Texto, QStringLiteral("7790001234567"));
+}
