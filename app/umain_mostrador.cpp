@@ -23,7 +23,6 @@
 #include "platform/excepcion.h"
 #include "platform/memtable.h"
 #include "printing/ucajondinero.h"
-#include "printing/ui/uscanner_ui.h"
 #include "printing/uscanner.h"
 #include "sale/ucodigosupervisor.h"
 #include "sale/umostradorventa.h"
@@ -222,8 +221,7 @@ void TfrmMain::PrepararScannerConsulta(TfrmConsultaDePrecios& Consulta) {
   DetenerScanner();
   Pausar(100);
   if (UsarScannerSerial && !PuertoScannerSerial.trimmed().isEmpty()) {
-    (void)IniciarScanner(Consulta.edtProducto->EditInterno());
-    AsignarEventoScanner([this](TScannerThread*, int Estado) { Servicios->ActualizarIconoScanner(Estado); });
+    IniciarScannerEn(Consulta.edtProducto->EditInterno());
     Servicios->ActualizarIconoScanner(ScannerActivo());
     Servicios->MostrarIconoScanner(true);
   } else {
