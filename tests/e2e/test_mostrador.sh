@@ -128,7 +128,8 @@ ventas="$(e2e_esperar_consulta 'SELECT count(*) FROM Ventas' $((previas + 1)) 20
   e2e_falla "Ventas tiene $ventas filas, no $((previas + 1))"
 venta="$(e2e_consulta 'SELECT id FROM Ventas ORDER BY rowid DESC LIMIT 1')"
 items="$(e2e_consulta "SELECT group_concat(c, ';') FROM (SELECT P.scodproducto || '|' || printf('%g', I.rcantidad) || '|' || printf('%.2f', I.rpreciou) AS c FROM VentasItems I JOIN Productos P ON P.id = I.idproducto WHERE I.idventa = '$venta' ORDER BY P.scodproducto)")"
-[ "$items" = "3001|1|150.00;7|1|6200.00" ] || e2e_falla "la venta guardó '$items', no el rubro a 150 y el café"
+# The seed's cash promotion takes its 10 % off each line: the department's 150 and the coffee's 6,200.
+[ "$items" = "3001|1|135.00;7|1|5580.00" ] || e2e_falla "la venta guardó '$items', no el rubro de 150 y el café con el 10 % del efectivo"
 
 # --- Alt+F2: the ticket printer receives the drawer pulse ---
 e2e_esperar_log "$marca" "LimpiarComponentes" 20 || e2e_falla "la venta cobrada no limpió la pantalla"
