@@ -210,11 +210,11 @@ void TPantallaVenta::ConstruirProductos() {
   };
   sbAgregarProducto = boton("sbAgregarProducto", QStringLiteral("Agregar Producto"));
   sbEditarProducto = boton("sbEditarProducto", QStringLiteral("Editar Producto"));
-  // The price check beside the product field: the window's handler of actConsultarPrecios.
-  sbConsultarPrecios = boton("sbConsultarPrecios", QStringLiteral("Consultar Precios"));
-  sbConsultarPrecios->setToolTip(QStringLiteral("Consultar Precios"));
   // Enabled only once the catalogue's product editor is there (Enlaces.EditarProducto).
   sbEditarProducto->setEnabled(false);
+  // The price check beside them: the window's handler of actConsultarPrecios.
+  sbConsultarPrecios = boton("sbConsultarPrecios", QStringLiteral("Consultar Precios"));
+  sbConsultarPrecios->setToolTip(QStringLiteral("Consultar Precios"));
 
   auto* venta = new QVBoxLayout(Marco.pnlVenta);
   venta->setContentsMargins(0, 0, 0, 0);
