@@ -5,7 +5,6 @@
 #include "app/umain.h"
 #include "app/umain_venta.h"
 #include "app/uservicios_principal.h"
-#include "data/globales.h"
 #include "platform/excepcion.h"
 #include "printing/ui/uscanner_ui.h"
 #include "printing/uscanner.h"

@@ -112,7 +112,8 @@ void TScannerThread::run() {
         const QString codigo = LeerCodigo();
         if (!codigo.isEmpty()) {
           m_codigo = codigo;
-          QMetaObject::invokeMethod(this, [this, codigo] { Entregar(codigo); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, codigo] { Entregar(codigo); }, Qt::QueuedConnection);
           vacias = 0;
           CambiarEstado(kScannerActivo);
         } else if (++vacias > kLecturasVaciasMaximas) {
@@ -190,6 +191,7 @@ void TScannerThread::CerrarPuerto() {
   try {
     if (m_puerto && m_puerto->EstaAbierto()) m_puerto->Cerrar();
   } catch (...) {
+    // A port that fails to close is closed as far as the scanner goes.
   }
 }
 

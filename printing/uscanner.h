@@ -106,7 +106,7 @@ private:
   // when the Enter it sends ends up freeing this thread (a window opened from the Enter restarts
   // the scanner and joins the old one).
   std::shared_ptr<TDestinoScanner> m_destino;
-  std::unique_ptr<TPuertoSerie> m_puerto;       // touched by the worker only, once it runs
+  std::unique_ptr<TPuertoSerie> m_puerto;  // touched by the worker only, once it runs
   const TTiemposScanner m_tiempos;
   const QString m_dispositivo;
   QString m_codigo;  // the last code read (worker only)

@@ -38,8 +38,7 @@ public:
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
       if (e->type() == QEvent::KeyPress)
         Pulsadas.push_back({edit->text(), edit->cursorPosition(), edit->hasSelectedText()});
-      else
-        ++Soltadas;
+      else ++Soltadas;
     }
     return false;
   }
@@ -112,8 +111,8 @@ TEST(TextoConCodigo, PrefijoDeCantidad) {
     const char* Esperado;
   };
   const Caso casos[] = {
-      {"2*", "2*779"},    {"12*", "12*779"}, {"2*5", "779"}, {"", "779"},
-      {"*", "779"},       {"2*3*", "779"},   {"abc", "779"}, {"**", "779"},   {"a**", "779"},
+      {"2*", "2*779"}, {"12*", "12*779"}, {"2*5", "779"}, {"", "779"},    {"*", "779"},
+      {"2*3*", "779"}, {"abc", "779"},    {"**", "779"},  {"a**", "779"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(TextoConCodigo(QString::fromUtf8(c.Texto), QStringLiteral("779")), QString::fromUtf8(c.Esperado))
@@ -132,7 +131,12 @@ TEST_F(Scanner, CortaElFlujoEnCodigos) {
       {"13 dígitos con CR LF en un trozo", "7790001234567\r\n", "7790001234567"},
       {"dos códigos en un trozo: el primero", "7790001111111\r7790002222222\r", "7790001111111"},
       {"sin terminador: la pausa lo cierra", "7790003333333", "7790003333333"},
-      {"bytes de control fuera del código", QByteArray("\x02" "779\x1b" "0004444444\x03\r", 15), "7790004444444"},
+      {"bytes de control fuera del código",
+       QByteArray("\x02"
+                  "779\x1b"
+                  "0004444444\x03\r",
+                  15),
+       "7790004444444"},
       {"CR y LF sin código antes se saltan", "\r\n\n7790005555555\r", "7790005555555"},
   };
   TScannerThread* t = Iniciar();
