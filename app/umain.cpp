@@ -684,7 +684,8 @@ void TfrmMain::CrearPiezas() {
   // the screen; the order store over both; the right-hand panels, which take the screen's
   // promotions into their tab; the kitchen orders over the charge and the counter; the current
   // table over the orders, the charge, the panels and the screen; the printing over the charge;
-  // the sales tab in the panels, over the printing and the charge; the serial scale on the counter.
+  // the sales tab in the panels, over the printing and the charge; the serial scale on the counter;
+  // the counter's actions over the sale, its screen and the panels.
   CrearServicios();
   CrearReloj();
   CrearVenta();
@@ -702,6 +703,7 @@ void TfrmMain::CrearPiezas() {
   InstalarMovimientosCaja(*this);
   CrearCatalogo();
   CrearBalanzas();
+  CrearMostrador();
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);

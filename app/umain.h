@@ -72,6 +72,8 @@ class TVentaEnCurso;
 struct TUltimaVentaComanda;
 class TClientePedidosLAN;
 class TfrmPagar;
+class TDataSet;
+class TfrmConsultaDePrecios;
 
 // ConectadoANube (the cloud answers this session) is with the cloud client, sync/unube.h.
 // Set by the update installation: the close then asks nothing and shows no countdown.
@@ -519,6 +521,23 @@ public:
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
 
+  // --- The counter actions (app/umain_mostrador.cpp) ---
+  // The department sale: the department dialog preset by the sender, the chosen department added
+  // with the typed amount as its price (added to the line's price where identical products share
+  // one line). Sender: F1 (none), a quick-access or customisable-panel button (its product); the
+  // product search's Enter on a department product hands its dataset (its current row preset, the
+  // quantity already typed kept).
+  void actRubroExecute(QObject* Sender);
+  void actRubroExecute(TDataSet& Sender);
+  // The price check on the window's products, with the operator's permission; the serial scanner
+  // types into it while it is open.
+  void actConsultarPreciosExecute();
+  // The gift-card code dialog; one gift card per sale.
+  void actCodigoGiftCardExecute();
+  // Under the supervisor rule: the fiscal printer's drawer (serial, or either printer over HTTP),
+  // then the ticket printer's pulse. A refusal of the JSON printer raises and stops there.
+  void actMainAbrirCajonDeDineroExecute();
+
   // --- The customer display feeds (app/umain_pantallacliente.cpp) ---
   // The camera, the Clover terminal and the pole display with two lines.
   void EnviarACustomerDisplay(const QString& Linea1, const QString& Linea2);
@@ -618,6 +637,10 @@ private:
   void CrearPedidos();
   void CrearMesas();
   void ConstruirBotonesMesa();
+  // The counter actions' handlers and hooks (app/umain_mostrador.cpp).
+  void CrearMostrador();
+  void VentaPorRubro(const QString& Preseleccion, bool DesdeBusqueda);
+  void PrepararScannerConsulta(TfrmConsultaDePrecios& Consulta);
   int m_mesaElegida = 0;
   // The one LAN order client, over the table routines (made on first use; shared, so that the
   // window's other files need not know its type).

@@ -30,6 +30,7 @@
 #include "platform/excepcion.h"
 #include "sale/umostradorventa.h"
 #include "sale/uventaencurso.h"
+#include "settings/variables_configuracion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,6 +435,8 @@ void TfrmMain::ConstruirBotonesMesa() {
           << BotonDeComando(facturador, "sbGuardarPedido", QStringLiteral("Guardar Pedido"),
                             Accion(QStringLiteral("actGuardarPedido")))
           << BotonDeComando(facturador, "sbListDelivery", QStringLiteral("Delivery"), Accion(QStringLiteral("actListDeliveryIcon")))
+          << BotonDeComando(facturador, "sbAbrirCajonDeDinero", QStringLiteral("Abrir Cajón"),
+                            Accion(QStringLiteral("actMainAbrirCajonDeDinero")))
           << BotonDeComando(facturador, "sbImprimirLeyenda", QStringLiteral("Leyenda"),
                             Accion(QStringLiteral("actLeyendaImpresion")));
   // The Payway closing shows only where Payway is configured: the button goes with its command.
@@ -448,6 +451,9 @@ void TfrmMain::ConstruirBotonesMesa() {
   // shows them).
   for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
     findChild<QWidget*>(QString::fromLatin1(n))->hide();
+  // The drawer button only where a drawer opens with the tickets; the settings command keeps it so.
+  findChild<QWidget*>(QStringLiteral("sbAbrirCajonDeDinero"))
+      ->setVisible(AbrirCajonDeDinero || AbrirCajonDeDineroAlternativo);
   // The sale screen's table button runs the table command.
   if (auto* b = qobject_cast<TColorSpeedButton*>(p.sbMesa))
     connect(b, &QAbstractButton::clicked, this, [this] {

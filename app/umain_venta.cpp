@@ -212,6 +212,9 @@ void TPantallaVenta::ConstruirProductos() {
   sbEditarProducto = boton("sbEditarProducto", QStringLiteral("Editar Producto"));
   // Enabled only once the catalogue's product editor is there (Enlaces.EditarProducto).
   sbEditarProducto->setEnabled(false);
+  // The price check beside them: the window's handler of actConsultarPrecios.
+  sbConsultarPrecios = boton("sbConsultarPrecios", QStringLiteral("Consultar Precios"));
+  sbConsultarPrecios->setToolTip(QStringLiteral("Consultar Precios"));
 
   auto* venta = new QVBoxLayout(Marco.pnlVenta);
   venta->setContentsMargins(0, 0, 0, 0);
@@ -368,14 +371,19 @@ void TPantallaVenta::ConstruirBottom() {
     grilla->addWidget(boton(nombre), i / 3, i % 3);
     ++i;
   }
+  // The department sale beside the charge; shown only where a department product exists
+  // (RubroHabilitado).
+  TRoundedColorSpeedButton* rubro = boton("actRubro");
+  rubro->setObjectName(QStringLiteral("sbRubro"));
+  grilla->addWidget(rubro, 0, 3, 2, 1);
   TRoundedColorSpeedButton* grabar = boton("actMainGrabar");
   Negrita(grabar, 1.2);
-  grilla->addWidget(grabar, 0, 3, 2, 1);
+  grilla->addWidget(grabar, 0, 4, 2, 1);
   // The day's closing at the far end, away from the charge; shown with the operator's permission.
   TRoundedColorSpeedButton* cierre = boton("actMainCierreDelDia");
   cierre->setObjectName(QStringLiteral("sbCierreDia"));
-  grilla->addWidget(cierre, 0, 4, 2, 1);
-  for (int c = 0; c < 5; ++c) grilla->setColumnStretch(c, c == 3 ? 2 : 1);
+  grilla->addWidget(cierre, 0, 5, 2, 1);
+  for (int c = 0; c < 6; ++c) grilla->setColumnStretch(c, c == 4 ? 2 : 1);
   izquierda->addWidget(pnlBottom);
 }
 
@@ -423,6 +431,9 @@ void TPantallaVenta::Conectar() {
   });
   connect(qobject_cast<QAbstractButton*>(sbAgregarProducto), &QAbstractButton::clicked, this,
           [this] { sbAgregarProductoClick(); });
+  connect(qobject_cast<QAbstractButton*>(sbConsultarPrecios), &QAbstractButton::clicked, this, [this] {
+    if (Marco.Comandos) (void)Marco.Comandos->EjecutarManejador(QStringLiteral("actConsultarPrecios"));
+  });
   connect(ProductosGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
     if (i.isValid()) Venta.Productos.MoverA(i.row());
     Mostrador.ProductosGridAceptar();

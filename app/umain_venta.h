@@ -122,7 +122,7 @@ public:
   QWidget *sbCambioDeMesa = nullptr, *sbComensales = nullptr;
   TBarraMesas* vsBarraMesas = nullptr;  // the table bar, above the sale's header
   QLineEdit* edtProducto = nullptr;
-  QWidget *sbAgregarProducto = nullptr, *sbEditarProducto = nullptr;
+  QWidget *sbAgregarProducto = nullptr, *sbEditarProducto = nullptr, *sbConsultarPrecios = nullptr;
   QWidget* pnlDetalleProductos = nullptr;
   QWidget* pnlTitulos = nullptr;  // the line titles
   QLabel *lblTitDescuento = nullptr, *lblTitPrecioU = nullptr;

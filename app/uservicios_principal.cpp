@@ -699,6 +699,8 @@ void TServiciosPrincipal::ActualizarIconoScanner(int Estado) {
   }
 }
 
+void TServiciosPrincipal::MostrarIconoScanner(bool Visible) { MostrarIcono(NombreIcono::ScannerSerial, Visible); }
+
 // --- CAEA thread ---
 
 void TServiciosPrincipal::IniciarInformarCAEA() {

@@ -198,6 +198,8 @@ public:
   // Restarts the serial barcode scanner (at creation and after product edits).
   void IniciarScanner();
   void ActualizarIconoScanner(int Estado);
+  // The scanner's icon shown or hidden with its state kept (a window that lends the scanner its box).
+  void MostrarIconoScanner(bool Visible);
 
   void IniciarInformarCAEA();
   void DetenerInformarCAEA();

@@ -1,6 +1,6 @@
 // The open-amount line window on the demo account, as the program's start-up installs it: the
 // factory gives it over the local database's department products with the demo's "VARIOS"
-// preset, the counter's F1 stays off until the command that opens it is built, and the window is
+// preset, the counter's F1 that opens it is on, and the window is
 // rendered to build/capturas/rubros.<locale>.png with an amount from the quick buttons.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
@@ -39,7 +39,8 @@ TEST_F(CapturaRubros, LaVentanaDeRubrosSobreLaDemoEnPNG) {
   ASSERT_TRUE(ventana->Comandos);
   QAction* f1 = ventana->Comandos->Accion(QStringLiteral("actRubro"));
   ASSERT_NE(f1, nullptr);
-  EXPECT_FALSE(f1->isEnabled());
+  // The demo has a department product: the department sale is offered.
+  EXPECT_TRUE(f1->isEnabled());
 
   TMemTable& p = ventana->Tablas.Productos;
   ASSERT_TRUE(p.Locate(QStringLiteral("sCodProducto"), QStringLiteral("3001")));

@@ -67,11 +67,11 @@ TEST_F(VentanaConsultaPrecios, LaFabricaDaLaVentanaSobreLosProductosDeLaPrincipa
   EXPECT_TRUE(v->Footer->Guardar->isHidden());
   EXPECT_TRUE(v->Footer->Eliminar->isHidden());
   EXPECT_EQ(v->Footer->Cancelar->text(), QStringLiteral("OK"));
-  // The command that opens it, with its scanner hand-over, is not built yet: Ctrl+P stays off.
+  // Ctrl+P, the command that opens it, has its handler.
   ASSERT_TRUE(ventana->Comandos);
   QAction* comando = ventana->Comandos->Accion(QStringLiteral("actConsultarPrecios"));
   ASSERT_NE(comando, nullptr);
-  EXPECT_FALSE(comando->isEnabled());
+  EXPECT_TRUE(comando->isEnabled());
 }
 
 TEST_F(VentanaConsultaPrecios, EnterBuscaEnElActoYEscapeYF10Cierran) {
