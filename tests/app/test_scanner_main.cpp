@@ -82,6 +82,9 @@ TEST_F(ScannerMain, ElEditorDeProductosLoTomaYLoDevuelve) {
   EXPECT_EQ(ScannerRegistrado(), nullptr);
   VentanaPrincipalCatalogo()->IniciarScanner(&codigo);
   ASSERT_NE(ScannerRegistrado(), nullptr);
+  // The new thread has the port only once the stopped one let it go: a code sent before would
+  // reach the stopped thread, which delivers nothing.
+  ASSERT_TRUE(EsperarQue([&] { return ScannerRegistrado() && ScannerRegistrado()->Estado() == kScannerActivo; }));
   Pty.Enviar(kEANAceite + "\r");
   ASSERT_TRUE(EsperarQue([&] { return codigo.text() == QString::fromLatin1(kEANAceite); }));
   EXPECT_TRUE(ventana->Venta->Renglones().empty());
@@ -89,6 +92,7 @@ TEST_F(ScannerMain, ElEditorDeProductosLoTomaYLoDevuelve) {
 
   // Back on the sale screen once the editor is done.
   ventana->PantallaVenta->IniciarScanner();
+  ASSERT_TRUE(EsperarQue([&] { return ScannerRegistrado() && ScannerRegistrado()->Estado() == kScannerActivo; }));
   Pty.Enviar(kEANAceite + "\r");
   ASSERT_TRUE(EsperarQue([&] { return ventana->Venta->Renglones().size() == 1; })) << Textos().toStdString();
   EXPECT_EQ(codigo.text(), QString::fromLatin1(kEANAceite));
