@@ -71,6 +71,7 @@ e2e_iniciar() {
   E2E_PID_NUBE=""
   E2E_PID_GESTOR=""
   E2E_PID_X=""
+  E2E_PROCESOS=()
   trap e2e_terminar EXIT
   export QT_QPA_PLATFORM=xcb
   unset QT_QPA_PLATFORMTHEME
@@ -179,7 +180,15 @@ e2e_iniciar_gestor() {
   e2e_falla "el gestor de ventanas no arrancó: $(cat "$E2E_TMP/gestor.log")"
 }
 
+# A process of the run's own (a device or a peer it plays): ended with the run, before the program.
+e2e_proceso_propio() { E2E_PROCESOS+=("$1"); }
+
 e2e_terminar() {
+  local pid
+  for pid in "${E2E_PROCESOS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   if [ -n "$E2E_PID_DEMO" ] && kill -0 "$E2E_PID_DEMO" 2>/dev/null; then
     kill -KILL "$E2E_PID_PROGRAMA" 2>/dev/null || true
     kill -TERM "$E2E_PID_DEMO" 2>/dev/null || true

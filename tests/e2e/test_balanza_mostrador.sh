@@ -17,19 +17,6 @@ e2e_iniciar
 PUERTO="$E2E_TMP/balanza.pty"
 DIARIO="$E2E_TMP/balanza.diario"
 LOG_TIEMPO="$E2E_TMP/log_tiempo.txt"
-PID_BALANZA=""
-PID_OYENTE=""
-terminar_balanza() {
-  local pid
-  for pid in "$PID_BALANZA" "$PID_OYENTE"; do
-    if [ -n "$pid" ]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  e2e_terminar
-}
-trap terminar_balanza EXIT
 
 [ ! -e "$XDG_DATA_HOME" ] || e2e_falla "la carpeta de datos no está vacía"
 
@@ -47,7 +34,7 @@ e2e_senal TERM
 
 # --- The scale on its pseudo-terminal, and the settings naming it ---
 "$BUILD/tests/mostrova_simulador_balanza" peso-enq "$PUERTO" "$DIARIO" >"$E2E_TMP/balanza.log" 2>&1 &
-PID_BALANZA=$!
+e2e_proceso_propio $!
 con_archivo() { [ -s "$1" ]; }
 e2e_hasta 10 con_archivo "$PUERTO" || e2e_falla "el simulador de balanza no abrió su terminal: $(cat "$E2E_TMP/balanza.log")"
 terminal="$(head -1 "$PUERTO")"
@@ -83,7 +70,7 @@ while True:
             f.write(datos)
     c.close()
 PY
-PID_OYENTE=$!
+e2e_proceso_propio $!
 con_socket() { [ -S "$XDG_RUNTIME_DIR/mostrova_log_server" ]; }
 e2e_hasta 10 con_socket || e2e_falla "el oyente del log no abrió su socket: $(cat "$E2E_TMP/oyente.log")"
 

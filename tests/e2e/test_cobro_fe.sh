@@ -42,13 +42,7 @@ EOF
 }
 
 vender() {  # the product codes given, each waited for on the sale, then charged in cash
-  local par marca
-  for par in "$@"; do
-    marca="$(e2e_marca)"
-    e2e_teclear "${par%%:*}"
-    e2e_esperar_log "$marca" "Producto: ${par#*:}" 10 || e2e_falla "el código ${par%%:*} no agregó ${par#*:}"
-    e2e_esperar_promociones "$marca" || e2e_falla "las promociones no se aplicaron después del código ${par%%:*}"
-  done
+  e2e_agregar_productos "$@"
   e2e_activar "$principal"
   e2e_cobrar_en_efectivo 10000
 }

@@ -17,19 +17,6 @@ e2e_iniciar
 ESCANER_NOMBRE="$E2E_TMP/escaner.nombre"
 ESCANER_ENTRADA="$E2E_TMP/escaner.entrada"
 IMPRESORA_DIR="$E2E_TMP/impresora"
-PID_ESCANER=""
-PID_IMPRESORA=""
-terminar_mostrador() {
-  local pid
-  for pid in "$PID_ESCANER" "$PID_IMPRESORA"; do
-    if [ -n "$pid" ]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  e2e_terminar
-}
-trap terminar_mostrador EXIT
 
 entrar() {
   e2e_arrancar
@@ -72,7 +59,7 @@ while True:
             time.sleep(0.05)
             entrada = os.open(ruta_entrada, os.O_RDONLY | os.O_NONBLOCK)
 PY
-PID_ESCANER=$!
+e2e_proceso_propio $!
 con_archivo() { [ -s "$1" ]; }
 e2e_hasta 10 con_archivo "$ESCANER_NOMBRE" || e2e_falla "el escáner no abrió su terminal: $(cat "$E2E_TMP/escaner.log")"
 terminal="$(head -1 "$ESCANER_NOMBRE")"
@@ -80,7 +67,7 @@ escanear() { printf '%s\r\n' "$1" >"$ESCANER_ENTRADA"; }
 
 # --- The ticket printer on the network ---
 "$BUILD/tests/mostrova_impresora_red" "$IMPRESORA_DIR" >"$E2E_TMP/impresora.log" 2>&1 &
-PID_IMPRESORA=$!
+e2e_proceso_propio $!
 impresora_lista() { grep -q "^impresora-red: " "$E2E_TMP/impresora.log"; }
 e2e_hasta 10 impresora_lista || e2e_falla "la impresora de red no arrancó: $(cat "$E2E_TMP/impresora.log")"
 impresora="$(sed -n 's/^impresora-red: //p' "$E2E_TMP/impresora.log" | head -1)"
