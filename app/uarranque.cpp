@@ -34,6 +34,7 @@
 #include "app/ucashlogy_principal.h"
 #include "app/uventanas_buscarventa.h"
 #include "app/uventanas_verventa.h"
+#include "app/uventanas_mantenimiento.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarbac.h"
@@ -160,6 +161,7 @@ void InstalarApp() {
   DeclararServiciosPrincipal();
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
+  InstalarVentanasMantenimiento();
   InstalarVentanasVerVenta();
   InstalarVentanasBuscarVenta();
   InstalarSelectorMesas();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <atomic>
 #include <cmath>
 
 TArchivoConfiguracion* ArchivoConfiguracion = nullptr;
@@ -352,7 +353,34 @@ bool TArchivoConfiguracion::RestaurarTrasFallos(const QString& archivo, const QS
   return restaurado;
 }
 
+namespace {
+std::atomic<bool> g_configuracionDescartada{false};
+}  // namespace
+
+void TArchivoConfiguracion::DescartarConfiguracion() {
+  CriticalSectionArchivoConfiguracion.lock();
+  try {
+    g_configuracionDescartada = true;
+    QStringList archivos{ArchivoConfiguracionRespaldoSimple(), CarpetaDatos() + QStringLiteral("config.temp.json"),
+                         CarpetaDatos() + QStringLiteral("config.backup.json")};
+    for (int i = 1; i <= 5; ++i) archivos << ArchivoConfiguracionCopia(i);
+    // Each on its own: one that cannot go does not keep the others.
+    for (const QString& a : archivos) BorrarSiExiste(a);
+    EscribirLog(QStringLiteral("Configuration discarded: no settings file is written for the rest of the run"));
+  } catch (...) {
+  }
+  CriticalSectionArchivoConfiguracion.unlock();
+}
+
+bool TArchivoConfiguracion::ConfiguracionDescartada() { return g_configuracionDescartada; }
+
+void TArchivoConfiguracion::RestablecerConfiguracionDescartadaDePrueba() { g_configuracionDescartada = false; }
+
 bool TArchivoConfiguracion::GuardarConfig() {
+  if (g_configuracionDescartada) {
+    EscribirLog(QStringLiteral("GuardarConfig skipped: the configuration was wiped in this run"));
+    return true;
+  }
   bool resultado = false;
   const QString archivo = ArchivoConfiguracionPrincipal();
   QString copias[5];

@@ -42,7 +42,8 @@ public:
   // loads. Never raises.
   void CargarConfig();
   // Writes every setting to the file. True when the new file is in place, and also when after
-  // three failed attempts an earlier copy was restored and loaded again. Never raises.
+  // three failed attempts an earlier copy was restored and loaded again. Once
+  // DescartarConfiguracion ran it writes nothing, logs the skip and returns true. Never raises.
   bool GuardarConfig();
   // Opens one file and reads every key of the current section; up to three attempts.
   bool CargarDesdeArchivo(const QString& Archivo);
@@ -80,6 +81,18 @@ public:
   // Tests: called with the name of the temporary file once it is written and before it is
   // checked, so a test can damage it. Empty for normal runs.
   static void EstablecerAlteracionDePrueba(std::function<void(const QString& archivoTemporal)> alteracion);
+
+  // For the data wipe of the settings: from this call on, GuardarConfig writes nothing for the rest
+  // of the run (each skipped save is logged and reports success, since nothing was meant to be
+  // written), and the store's own copies go: the simple backup, the five numbered backups and the
+  // save's two transient files. Without it the next save would write every setting back and the
+  // next start would restore the file from a backup. The live "config.json" is left to the
+  // caller. Waits for a load or save running in another thread. Never raises.
+  static void DescartarConfiguracion();
+  // Whether DescartarConfiguracion ran in this process.
+  static bool ConfiguracionDescartada();
+  // Tests: the store saves again.
+  static void RestablecerConfiguracionDescartadaDePrueba();
 
 private:
   void ElegirSeccion();
