@@ -50,6 +50,8 @@ public:
   QPushButton* btnCerrar = nullptr;
 
 public slots:
+  // The rules applied and the pickers set from today (the clock seam); the constructor runs it.
+  void FormCreate();
   // The rules over the boxes: enables, unchecks what may no longer go, and the "Borrar" command.
   void RevisarChecks();
   // Bound to every box's change.
@@ -61,6 +63,5 @@ protected:
   void showEvent(QShowEvent* Evento) override;
 
 private:
-  void FormCreate();
   QList<QCheckBox*> TodasLasCasillas() const;
 };

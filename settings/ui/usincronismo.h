@@ -41,6 +41,8 @@ public:
   QPushButton* btnCerrar = nullptr;
 
 public slots:
+  // The rules applied and the pickers set from today (the clock seam); the constructor runs it.
+  void FormCreate();
   void RevisarChecks();
   // Bound to every box's change.
   void chkTodasLasVentasChange();
@@ -49,7 +51,4 @@ public slots:
 
 protected:
   void showEvent(QShowEvent* Evento) override;
-
-private:
-  void FormCreate();
 };
