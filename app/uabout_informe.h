@@ -79,9 +79,10 @@ extern QString ComandoAdministradorImpresoras;
 // the user's home folder; the other three have no counterpart here and stay empty.
 void EstablecerComandosHerramientas();
 
-// Starts a command line detached: split into program and arguments as a shell would split
-// words and quotes, but never run through one. False (Error: "No se pudo ejecutar: " + the
-// command, logged) when it is blank or the program cannot be started.
+// Starts a command line detached: split into program and arguments at blanks, double quotes
+// holding an argument with blanks together (three of them for a literal quote), and never run
+// through a shell. False (Error: "No se pudo ejecutar: " + the command, logged) when it is blank
+// or the program cannot be started.
 bool EjecutarApp(const QString& Comando, QString& Error);
 
 // --- Log -----------------------------------------------------------------------------------------

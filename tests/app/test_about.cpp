@@ -301,8 +301,8 @@ TEST_F(VentanaAcercaDe, LosLanzadoresSinInterpreteYElQueNoArranca) {
   const QString salida = carpeta.filePath("llamada.txt");
   Escribir(programa, GuionGrabador(salida), true);
   TfrmAbout v;
-  // Words and quotes split as a shell would, with nothing of the shell's own run.
-  ComandoTerminal = "\"" + programa + "\" \"dos palabras\" $HOME ';' echo";
+  // Split at blanks, double quotes holding words together, and nothing of a shell's own run.
+  ComandoTerminal = "\"" + programa + "\" \"dos palabras\" $HOME ; echo";
   v.imgTerminalClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(salida); }, 20000));
   EXPECT_EQ(LeerLineas(salida), QStringList({"dos palabras", "$HOME", ";", "echo"}));
@@ -384,7 +384,9 @@ TEST_F(VentanaAcercaDe, LasVentanasQueAbrePorSuNombre) {
       // Without its factory nothing opens.
       (v.*c.Click)();
       EXPECT_TRUE(abiertos.isEmpty()) << c.Fabrica;
-      if (nombre == "TfrmDiagnostico") EXPECT_FALSE(v.btnDiagnostico->isEnabled());
+      if (nombre == "TfrmDiagnostico") {
+        EXPECT_FALSE(v.btnDiagnostico->isEnabled());
+      }
     }
     QPointer<QWidget> creada;
     InstalarFabricaVentana(nombre, [&, nombre](QWidget* Padre) {
@@ -399,7 +401,9 @@ TEST_F(VentanaAcercaDe, LasVentanasQueAbrePorSuNombre) {
     // Freed once closed.
     EXPECT_TRUE(creada.isNull()) << c.Fabrica;
     EXPECT_EQ(temas.contains({nombre, true}), c.Encabezado) << c.Fabrica;
-    if (nombre == "TfrmDiagnostico") EXPECT_TRUE(v.btnDiagnostico->isEnabled());
+    if (nombre == "TfrmDiagnostico") {
+      EXPECT_TRUE(v.btnDiagnostico->isEnabled());
+    }
   }
   // The company data window is this program's own.
   abiertos.clear();
