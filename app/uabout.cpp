@@ -377,7 +377,8 @@ void TfrmAbout::TimerTimer() {
   lblAlmacenamientoTotal->setText(TamanoEnTexto(TamanoTotalDisco()));
   lblAlmacenamientoLibre->setText(TamanoEnTexto(AlmacenamientoLibre));
   lblDireccionIPV4->setText(ip);
-  lblDireccionIPPublica->setText(DireccionIPPublica);
+  // Empty until the internet-time thread has read it.
+  lblDireccionIPPublica->setText(DireccionIPPublica.isEmpty() ? QStringLiteral("--") : DireccionIPPublica);
 
   bool escuchando = false;
   try {

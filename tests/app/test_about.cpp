@@ -268,6 +268,16 @@ TEST_F(VentanaAcercaDe, InformeSobreUnSistemaDePrueba) {
     EXPECT_EQ(v.lblTiempoSistema->text(), QStringLiteral("--"));
     EXPECT_EQ(v.lblMemoriaTotal->text(), TamanoEnTexto(0));
   }
+  // The public address once the internet-time thread has read it.
+  const QString publica = DireccionIPPublica;
+  DireccionIPPublica.clear();
+  TfrmAbout v;
+  v.TimerTimer();
+  EXPECT_EQ(v.lblDireccionIPPublica->text(), QStringLiteral("--"));
+  DireccionIPPublica = QStringLiteral("203.0.113.7");
+  v.TimerTimer();
+  EXPECT_EQ(v.lblDireccionIPPublica->text(), QStringLiteral("203.0.113.7"));
+  DireccionIPPublica = publica;
 }
 
 TEST_F(VentanaAcercaDe, LaVentanaAlCrearse) {
