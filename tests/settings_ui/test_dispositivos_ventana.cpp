@@ -7,6 +7,7 @@
 #include "data/ganchos.h"
 #include "data/globales_esquema.h"
 #include "kit/MostrovaLite.h"
+#include "kit/ThemeButton.h"
 #include "platform/sqlbd_pruebas.h"
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/entorno.h"
@@ -109,7 +110,8 @@ TEST_F(VentanaDispositivos, ElegirUnPendientePreguntaYGuardaLaRespuesta) {
     Elegir(v.lbAsociados, 0);
     mensajes.clear();
     respuesta = c.Respuesta;
-    Elegir(v.lbPendientes, 0);
+    // A pending row filed again comes after the others.
+    Elegir(v.lbPendientes, Lineas(v.lbPendientes).indexOf(QStringLiteral("AA:03")));
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(mensajes[0].Titulo, QStringLiteral("Dispositivos"));
     EXPECT_EQ(mensajes[0].Texto, QStringLiteral("¿Asociar dispositivo AA:03?"));
