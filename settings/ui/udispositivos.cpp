@@ -76,6 +76,8 @@ TfrmDispositivos::TfrmDispositivos(QWidget* parent) : TfrmBase(parent) {
   connect(lbRechazados, &QListWidget::itemSelectionChanged, this,
           [this] { SeleccionCambiada(&TfrmDispositivos::lbRechazadosSelectionChange); });
 
+  // The operator comes for the pending devices.
+  lbPendientes->setFocus();
   resize(900, 520);
   AplicarTemaFormulario(this);
   FormCreate();

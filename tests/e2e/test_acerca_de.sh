@@ -50,8 +50,8 @@ dispositivos="$(e2e_ventana '^Dispositivos$' 30)" || e2e_falla "el menú no abri
 e2e_activar "$dispositivos"
 e2e_pantalla_quieta || true
 
-# The pending list has the keyboard: Down selects its first line, which asks at once.
-xdotool key Down
+# The pending list has the keyboard, on its first line: Space selects it, which asks at once.
+xdotool key space
 otra_ventana() {
   local w
   for w in $(xdotool search --onlyvisible --name '^Dispositivos$' 2>/dev/null || true); do
@@ -60,7 +60,10 @@ otra_ventana() {
   return 1
 }
 pregunta=""
-e2e_hasta 20 otra_ventana || e2e_falla "elegir el pendiente no preguntó si asociarlo"
+e2e_hasta 20 otra_ventana || {
+  e2e_captura e2e_dispositivos
+  e2e_falla "elegir el pendiente no preguntó si asociarlo"
+}
 e2e_activar "$pregunta"
 e2e_pantalla_quieta || true
 e2e_captura e2e_dispositivos_pregunta
