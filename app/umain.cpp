@@ -4,6 +4,7 @@
 #include "app/uarranque.h"
 #include "app/umain_http.h"
 #include "app/umain_config.h"
+#include "app/uabout.h"
 #include "app/umain_ayuda.h"
 #include "app/umain_caja_mov.h"
 
@@ -708,6 +709,7 @@ void TfrmMain::CrearPiezas() {
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
   InstalarComandoConfiguracion(*this);
+  InstalarComandoAcercaDe(*this);
 }
 
 void TfrmMain::CrearServicios() {

@@ -228,6 +228,9 @@ public:
   QStringList DetenerTodo(int msMaximo);
 
   bool Activo(const QString& Nombre) const;
+  // Whether the service answers now: its own Listo (the HTTP daemon: its listener is bound),
+  // else Activo; false when it is not installed or the probe raises.
+  bool Listo(const QString& Nombre) const;
   TEstadoIcono Icono(const QString& Nombre) const;
   QHash<QString, TEstadoIcono> Iconos() const { return Iconos_; }
 
@@ -252,7 +255,6 @@ private:
                     QString* Error = nullptr);
   // Asks and waits; false when it did not end within the time.
   bool Detener(const QString& Nombre, int Milisegundos);
-  bool Listo(const QString& Nombre) const;
   // Keeps the service as it is, starts it, stops it or restarts it with new parameters.
   void Ajustar(const QString& Nombre, bool Requerido, const QVariantMap& Parametros);
   TAvisosServicio AvisosPara(const QString& Nombre);

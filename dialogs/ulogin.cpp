@@ -57,13 +57,12 @@ std::optional<TConfirmacionLimpieza> MostrarLimpiarDatos(QWidget* padre) {
 QString ProgramaSoporte() { return CarpetaPrograma() + QStringLiteral("support"); }
 
 QString TextoCrearCuenta() {
-#ifdef MOSTROVA_SITIO_WEB
-  return QStringLiteral("Para usar Mostrova cree una cuenta en ") + QStringLiteral(MOSTROVA_SITIO_WEB) +
-         QStringLiteral(" y luego ingrese con su usuario y contraseña.");
-#else
+  const QString sitio = SitioWebMostrova();
+  if (!sitio.isEmpty())
+    return QStringLiteral("Para usar Mostrova cree una cuenta en ") + sitio +
+           QStringLiteral(" y luego ingrese con su usuario y contraseña.");
   return QStringLiteral("Para usar Mostrova cree una cuenta en el sitio web de Mostrova y luego ingrese con su usuario y "
                         "contraseña.");
-#endif
 }
 
 QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& sugerencia, QStyle::StandardPixmap icono) {
@@ -76,6 +75,14 @@ QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& s
 }
 
 }  // namespace
+
+QString SitioWebMostrova() {
+#ifdef MOSTROVA_SITIO_WEB
+  return QStringLiteral(MOSTROVA_SITIO_WEB);
+#else
+  return QString();
+#endif
+}
 
 void InstalarVentanaRecuperarBackup(TVentanaRecuperarBackup Ventana) { g_ventanaRecuperar = std::move(Ventana); }
 

@@ -23,6 +23,10 @@ class TThemeButton;
 
 // The restore window for the account named by RealmLogin; its modal result. Installed by
 // tests; without one the settings' restore window is shown.
+// The maker's web-site address this build was configured with (MOSTROVA_SITIO_WEB); empty when
+// the build names none. The login's "No tengo cuenta" and the about window's link show it.
+QString SitioWebMostrova();
+
 using TVentanaRecuperarBackup = std::function<int(QWidget* Padre)>;
 void InstalarVentanaRecuperarBackup(TVentanaRecuperarBackup Ventana);
 

@@ -458,6 +458,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("CUITSoftwareHouse", &TAjustes::CUITSoftwareHouse));
   c.push_back(Ajuste("ServidorHoraInternet", &TAjustes::ServidorHoraInternet, kClaveInstalacion));
   c.push_back(Ajuste("ServidorFavicon", &TAjustes::ServidorFavicon, kClaveInstalacion));
+  c.push_back(Ajuste("UrlDescargaSoporteRemoto", &TAjustes::UrlDescargaSoporteRemoto, kClaveInstalacion));
   c.push_back(Ajuste("ServidorCorreo", &TAjustes::ServidorCorreo, kClaveInstalacion));
   c.push_back(Ajuste("UrlCrearCuenta", &TAjustes::UrlCrearCuenta, kClaveInstalacion));
   c.push_back(Texto("PrefijoProxyImagenes", &PrefijoProxyImagenes, QString(), kClaveInstalacion));

@@ -257,6 +257,7 @@ struct TAjustes {
   // the public time service (internet clock check)
   QString ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
   QString ServidorFavicon = QStringLiteral("https://www.google.com"); // the favicon service of the web-app buttons
+  QString UrlDescargaSoporteRemoto;                // the remote-support download page (about window); none when empty
   // the card terminal's cloud API in its sandbox
   QString CloverUrlSandbox = QStringLiteral("https://apisandbox.dev.clover.com/");
   // the card terminal's cloud API in production
@@ -596,6 +597,7 @@ inline QString& UrlApiNube = Ajustes().UrlApiNube;
 inline QString& UrlModelosNube = Ajustes().UrlModelosNube;
 inline QString& ServidorHoraInternet = Ajustes().ServidorHoraInternet;
 inline QString& ServidorFavicon = Ajustes().ServidorFavicon;
+inline QString& UrlDescargaSoporteRemoto = Ajustes().UrlDescargaSoporteRemoto;
 inline QString& CloverUrlSandbox = Ajustes().CloverUrlSandbox;
 inline QString& CloverUrlProduccion = Ajustes().CloverUrlProduccion;
 inline QString& CliSiTefServidorSSL1 = Ajustes().CliSiTefServidorSSL1;
