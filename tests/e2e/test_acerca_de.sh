@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The options menu's maintenance windows on the demo account, with "Usar KVS" on so that the HTTP
-# server starts, on a loopback address of this run alone (DireccionServidorLAN): a waiters' device
+# server starts, on a loopback address of this run alone (DireccionServidorLAN). "Acerca de..."
+# opens the about window; four clicks on the version as the demo admin show the hidden tabs, and
+# the "Herramientas" tab is the screenshot e2e_acerca_de.png. Then a waiters' device
 # registers over HTTP with curl and "me" answers it pending; "Autorizacion de Dispositivos" (the
 # options menu's "Dispositivos") lists it, selecting it asks "¿Asociar dispositivo ...?", Return
 # answers Yes; read back from whitelist it is authorised, pending_devices no longer holds it and
@@ -26,6 +28,36 @@ e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 http_listo() { (exec 3<>"/dev/tcp/$DIRECCION/8000") 2>/dev/null; }
 e2e_hasta 60 http_listo || e2e_falla "el servidor HTTP no atiende en $DIRECCION:8000"
+
+# --- "Acerca de...": the last live entry of the options menu, Up from none -----------------------------
+# In the about window (760 x 560, window coordinates) the version's two labels lie under the logos,
+# across the whole width.
+VERSION="380 262"
+e2e_activar "$principal"
+xdotool key --clearmodifiers ctrl+o
+menu=""
+e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
+xdotool key Up
+e2e_pantalla_quieta 2 || true
+xdotool key Return
+acerca="$(e2e_ventana '^Acerca de$' 30)" || {
+  e2e_captura e2e_acerca_de
+  e2e_falla "el menú no abrió Acerca de"
+}
+e2e_activar "$acerca"
+e2e_pantalla_quieta || true
+e2e_captura e2e_acerca_de_general
+# shellcheck disable=SC2086
+for _ in 1 2 3 4; do xdotool mousemove --window "$acerca" $VERSION click 1; done
+e2e_pantalla_quieta || true
+# The fifth tab, shown by the fourth click: the tab bar has the keyboard.
+antes_de_herramientas="$(e2e_huella_pantalla)"
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+e2e_hasta 10 e2e_distinta "$antes_de_herramientas" || e2e_falla "las pestañas no cambiaron"
+e2e_pantalla_quieta || true
+e2e_captura e2e_acerca_de
+xdotool key Escape
+e2e_esperar_cierre '^Acerca de$' 10 || e2e_falla "Escape no cerró Acerca de"
 
 # --- A device registers itself and waits -------------------------------------------------------------
 registro="$(curl -sS --max-time 60 -H 'Content-Type: application/json' \
