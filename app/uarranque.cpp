@@ -33,6 +33,7 @@
 #include "payments/ui/ufrmconfirmarclover.h"
 #include "app/ucashlogy_principal.h"
 #include "app/uventanas_buscarventa.h"
+#include "app/uventanas_dispositivos.h"
 #include "app/uventanas_verventa.h"
 #include "app/uventanas_mantenimiento.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
@@ -172,6 +173,7 @@ void InstalarApp() {
   InstalarVentanasImpresion();
   InstalarVentanasConsultaPrecios();
   InstalarVentanasListas();
+  InstalarVentanasDispositivos();
   InstalarSpooler();
   InstalarHiloPagosQR();
   TfrmMain::InstalarServicioPedidosYa();
