@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,16 @@ protected:
   static bool HerramientasVisibles(TfrmAbout& v) {
     const bool h = v.pgMain->isTabVisible(v.pgMain->indexOf(v.tsHerramientas));
     EXPECT_EQ(h, v.pgMain->isTabVisible(v.pgMain->indexOf(v.tsRegistro)));
+    if (h) {
+      // Shown in the tab bar too, not only in the tab widget's model.
+      QCoreApplication::processEvents();
+      QTabBar* barra = v.pgMain->tabBar();
+      for (QWidget* w : {v.tsHerramientas, v.tsRegistro}) {
+        const QRect r = barra->tabRect(v.pgMain->indexOf(w));
+        EXPECT_TRUE(r.isValid() && barra->rect().contains(r))
+            << "pestaña fuera de la barra: " << r.x() << "," << r.width() << " en " << barra->width();
+      }
+    }
     return h;
   }
 
