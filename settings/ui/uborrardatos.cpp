@@ -1,4 +1,5 @@
 #include "settings/ui/uborrardatos.h"
+#include "settings/ui/udialogos_mantenimiento.h"
 
 #include "data/ganchos.h"
 #include "data/globales.h"
@@ -15,74 +16,48 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
-
-QCheckBox* Casilla(QWidget* Padre, const char* Nombre, const QString& Texto) {
-  auto* c = new QCheckBox(Texto, Padre);
-  c->setObjectName(QString::fromLatin1(Nombre));
-  return c;
-}
-
-// A button that runs the command and follows its enabled state.
-QPushButton* BotonDeAccion(QWidget* Padre, const char* Nombre, QAction* Accion) {
-  auto* b = new QPushButton(Accion->text(), Padre);
-  b->setObjectName(QString::fromLatin1(Nombre));
-  b->setEnabled(Accion->isEnabled());
-  QObject::connect(b, &QPushButton::clicked, Accion, &QAction::trigger);
-  QObject::connect(Accion, &QAction::changed, b, [b, Accion] { b->setEnabled(Accion->isEnabled()); });
-  return b;
-}
-
-}  // namespace
-
 TfrmBorrarDatos::TfrmBorrarDatos(QWidget* Padre) : QDialog(Padre) {
   setObjectName(QStringLiteral("frmBorrarDatos"));
   setWindowTitle(QStringLiteral("Borrar Datos"));
   auto* v = new QVBoxLayout(this);
-  lblTitulo = new QLabel(QStringLiteral("Borrar Datos"), this);
-  lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-  QFont grande = lblTitulo->font();
-  grande.setPointSizeF(grande.pointSizeF() * 1.4);
-  grande.setBold(true);
-  lblTitulo->setFont(grande);
+  lblTitulo = TituloMantenimiento(this, QStringLiteral("Borrar Datos"));
   v->addWidget(lblTitulo);
-  lblAdvertencia = new QLabel(QStringLiteral("Realice esta acción solamente si sabe lo que esta haciendo. Los datos "
-                                             "eliminados no pueden ser recuperados."),
-                              this);
-  lblAdvertencia->setObjectName(QStringLiteral("lblAdvertencia"));
-  lblAdvertencia->setWordWrap(true);
+  lblAdvertencia =
+      TextoMantenimiento(this, "lblAdvertencia",
+                         QStringLiteral("Realice esta acción solamente si sabe lo que esta haciendo. Los datos "
+                                        "eliminados no pueden ser recuperados."));
   v->addWidget(lblAdvertencia);
 
   const QString ventas = QStringLiteral("Todos los comprobantes de ventas");
   const QString anteriores = QStringLiteral("Anteriores a la fecha");
-  chkTodasLasVentas = Casilla(this, "chkTodasLasVentas", ventas);
+  chkTodasLasVentas = CasillaMantenimiento(this, "chkTodasLasVentas", ventas);
   v->addWidget(chkTodasLasVentas);
   // The pending CAEA sales up to a day: the box and its picker on one line.
   auto* pendientes = new QHBoxLayout;
-  chkTodasLasVentasPendientes = Casilla(this, "chkTodasLasVentasPendientes", ventas);
+  chkTodasLasVentasPendientes = CasillaMantenimiento(this, "chkTodasLasVentasPendientes", ventas);
   chkTodasLasVentasPendientes->setToolTip(anteriores);
-  dtpHasta = new QDateEdit(this);
-  dtpHasta->setObjectName(QStringLiteral("dtpHasta"));
-  dtpHasta->setCalendarPopup(true);
-  dtpHasta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  dtpHasta = FechaMantenimiento(this, "dtpHasta");
   dtpHasta->setToolTip(anteriores);
   pendientes->addWidget(chkTodasLasVentasPendientes);
   pendientes->addWidget(dtpHasta);
   pendientes->addStretch(1);
   v->addLayout(pendientes);
-  chkTodasLasVentasManuales = Casilla(this, "chkTodasLasVentasManuales", QStringLiteral("Todos los comprobantes de ventas manuales"));
-  chkTodasLasCompras = Casilla(this, "chkTodasLasCompras", QStringLiteral("Todos los comprobantes de compras"));
-  chkTodasLasComprasManuales =
-      Casilla(this, "chkTodasLasComprasManuales", QStringLiteral("Todos los comprobantes de compras manuales"));
-  chkTodosLosComprobantesDeStock =
-      Casilla(this, "chkTodosLosComprobantesDeStock", QStringLiteral("Todos los comprobantes de ajustes de stock"));
-  chkStockEnFecha = Casilla(this, "chkStockEnFecha", QStringLiteral("Stock en Fecha"));
-  chkTodasLasFamilias = Casilla(this, "chkTodasLasFamilias", QStringLiteral("Todos las familias"));
-  chkTodosLosProductos = Casilla(this, "chkTodosLosProductos", QStringLiteral("Todos los productos"));
-  chkTodosLosClientes = Casilla(this, "chkTodosLosClientes", QStringLiteral("Todos los clientes"));
-  chkTodosLosProveedores = Casilla(this, "chkTodosLosProveedores", QStringLiteral("Todos los proveedores"));
-  chkRegistro = Casilla(this, "chkRegistro", QStringLiteral("Registro"));
-  chkConfiguracion = Casilla(this, "chkConfiguracion", QStringLiteral("Configuración"));
+  chkTodasLasVentasManuales = CasillaMantenimiento(this, "chkTodasLasVentasManuales",
+                                                   QStringLiteral("Todos los comprobantes de ventas manuales"));
+  chkTodasLasCompras =
+      CasillaMantenimiento(this, "chkTodasLasCompras", QStringLiteral("Todos los comprobantes de compras"));
+  chkTodasLasComprasManuales = CasillaMantenimiento(this, "chkTodasLasComprasManuales",
+                                                    QStringLiteral("Todos los comprobantes de compras manuales"));
+  chkTodosLosComprobantesDeStock = CasillaMantenimiento(this, "chkTodosLosComprobantesDeStock",
+                                                        QStringLiteral("Todos los comprobantes de ajustes de stock"));
+  chkStockEnFecha = CasillaMantenimiento(this, "chkStockEnFecha", QStringLiteral("Stock en Fecha"));
+  chkTodasLasFamilias = CasillaMantenimiento(this, "chkTodasLasFamilias", QStringLiteral("Todos las familias"));
+  chkTodosLosProductos = CasillaMantenimiento(this, "chkTodosLosProductos", QStringLiteral("Todos los productos"));
+  chkTodosLosClientes = CasillaMantenimiento(this, "chkTodosLosClientes", QStringLiteral("Todos los clientes"));
+  chkTodosLosProveedores =
+      CasillaMantenimiento(this, "chkTodosLosProveedores", QStringLiteral("Todos los proveedores"));
+  chkRegistro = CasillaMantenimiento(this, "chkRegistro", QStringLiteral("Registro"));
+  chkConfiguracion = CasillaMantenimiento(this, "chkConfiguracion", QStringLiteral("Configuración"));
   for (QCheckBox* c : {chkTodasLasVentasManuales, chkTodasLasCompras, chkTodasLasComprasManuales,
                        chkTodosLosComprobantesDeStock, chkStockEnFecha, chkTodasLasFamilias, chkTodosLosProductos,
                        chkTodosLosClientes, chkTodosLosProveedores, chkRegistro, chkConfiguracion})
@@ -90,12 +65,13 @@ TfrmBorrarDatos::TfrmBorrarDatos(QWidget* Padre) : QDialog(Padre) {
 
   actBorrar = CrearAccion(this, QStringLiteral("actBorrar"), QStringLiteral("Borrar"), {});
   actBorrar->setEnabled(false);
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cerrar"), {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cerrar"), {QKeySequence(Qt::Key_Escape)});
   auto* botones = new QHBoxLayout;
   botones->addStretch(1);
-  btnBorrar = BotonDeAccion(this, "btnBorrar", actBorrar);
+  btnBorrar = BotonDeAccion(this, "btnBorrar", actBorrar->text(), actBorrar);
   btnBorrar->setDefault(true);
-  btnCerrar = BotonDeAccion(this, "btnCerrar", actCancelar);
+  btnCerrar = BotonDeAccion(this, "btnCerrar", actCancelar->text(), actCancelar);
   btnCerrar->setAutoDefault(false);
   botones->addWidget(btnBorrar);
   botones->addWidget(btnCerrar);
@@ -109,10 +85,10 @@ TfrmBorrarDatos::TfrmBorrarDatos(QWidget* Padre) : QDialog(Padre) {
 }
 
 QList<QCheckBox*> TfrmBorrarDatos::TodasLasCasillas() const {
-  return {chkTodasLasVentas,          chkTodasLasVentasPendientes,    chkTodasLasVentasManuales,
-          chkTodasLasCompras,         chkTodasLasComprasManuales,     chkTodosLosComprobantesDeStock,
-          chkStockEnFecha,            chkTodasLasFamilias,            chkTodosLosProductos,
-          chkTodosLosClientes,        chkTodosLosProveedores,         chkRegistro,
+  return {chkTodasLasVentas,   chkTodasLasVentasPendientes, chkTodasLasVentasManuales,
+          chkTodasLasCompras,  chkTodasLasComprasManuales,  chkTodosLosComprobantesDeStock,
+          chkStockEnFecha,     chkTodasLasFamilias,         chkTodosLosProductos,
+          chkTodosLosClientes, chkTodosLosProveedores,      chkRegistro,
           chkConfiguracion};
 }
 

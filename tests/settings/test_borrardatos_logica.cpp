@@ -1,6 +1,7 @@
 // What the data wipe and the re-synchronisation windows decide without a window: the rules over
 // the wipe's boxes, the steps a set of boxes runs, the bounds of a picked day, and the settings
 // store that stays silent once its configuration was wiped.
+#include "tests/settings/archivo_config_prueba.h"
 #include "tests/support/entorno.h"
 
 #include "data/globales.h"
@@ -165,17 +166,11 @@ TEST(SincronismoLogica, LimitesDelDiaYMarcas) {
 
 namespace {
 
-class ConfiguracionBorrada : public EntornoDatos {
+class ConfiguracionBorrada : public EntornoArchivoConfig {
 protected:
-  void SetUp() override {
-    EntornoDatos::SetUp();
-    CapturarLog();
-    EstablecerClaveCifradoTextos(QStringLiteral("frase-de-las-pruebas"));
-  }
   void TearDown() override {
     TArchivoConfiguracion::RestablecerConfiguracionDescartadaDePrueba();
-    EstablecerClaveCifradoTextos(QString());
-    EntornoDatos::TearDown();
+    EntornoArchivoConfig::TearDown();
   }
   static QByteArray Leer(const QString& archivo) {
     QFile f(archivo);
