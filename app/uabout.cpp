@@ -337,8 +337,11 @@ void TfrmAbout::FormCreate(TComandosPrincipales* Comandos) {
   // The diagnostics window belongs to another subsystem; while it is not there the button waits.
   btnDiagnostico->setEnabled(HayFabricaVentana(QStringLiteral("TfrmDiagnostico")));
 
-  pgMain->setTabVisible(pgMain->indexOf(tsHerramientas), false);
-  pgMain->setTabVisible(pgMain->indexOf(tsRegistro), false);
+  // Hidden is not enough: the tab widget's Ctrl+Tab walks every enabled tab, shown or not.
+  for (QWidget* w : {tsHerramientas, tsRegistro}) {
+    pgMain->setTabVisible(pgMain->indexOf(w), false);
+    pgMain->setTabEnabled(pgMain->indexOf(w), false);
+  }
   Timer->start();
 }
 
@@ -420,8 +423,10 @@ void TfrmAbout::lblVersionClick() {
 }
 
 void TfrmAbout::MostrarHerramientas() {
-  pgMain->setTabVisible(pgMain->indexOf(tsHerramientas), true);
-  pgMain->setTabVisible(pgMain->indexOf(tsRegistro), true);
+  for (QWidget* w : {tsHerramientas, tsRegistro}) {
+    pgMain->setTabEnabled(pgMain->indexOf(w), true);
+    pgMain->setTabVisible(pgMain->indexOf(w), true);
+  }
 }
 
 void TfrmAbout::lblURLClick() {

@@ -136,6 +136,13 @@ TEST_F(AcercaDeMain, CuatroClicsEnLaVersionSoloConElPermisoDeConfiguracion) {
       QTest::mouseClick(v.lblVersion, Qt::LeftButton);
       EXPECT_EQ(v.ClicksVersion(), 3);
       EXPECT_FALSE(HerramientasVisibles(v));
+      // Nor does the keyboard's walk through the tabs reach them while hidden.
+      for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(v.pgMain, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_NE(v.pgMain->currentWidget(), v.tsHerramientas);
+        EXPECT_NE(v.pgMain->currentWidget(), v.tsRegistro);
+      }
+      v.pgMain->setCurrentWidget(v.tsGeneral);
       QTest::mouseClick(v.lblVersion1, Qt::LeftButton);
       EXPECT_EQ(HerramientasVisibles(v), permitido) << permitido;
       QTest::mouseClick(v.lblVersion, Qt::LeftButton);

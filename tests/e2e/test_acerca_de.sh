@@ -32,7 +32,7 @@ e2e_hasta 60 http_listo || e2e_falla "el servidor HTTP no atiende en $DIRECCION:
 # --- "Acerca de...": the last live entry of the options menu, Up from none -----------------------------
 # In the about window (760 x 560, window coordinates) the version's two labels lie under the logos,
 # across the whole width.
-VERSION="380 262"
+VERSION="380 347"
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
