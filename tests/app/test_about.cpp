@@ -465,7 +465,9 @@ TEST_F(VentanaAcercaDe, ElRegistroDeLaEjecucion) {
   FechaHoraInicioPrograma = TFechaHora::Desde(2026, 3, 9, 10, 0);
   v.tsRegistroShow();
   EXPECT_TRUE(v.mRegistro->toPlainText().contains("Initialization"));
-  // A line just logged, still held back by the logger, is there after "Recargar".
+  // A line just logged, still held back by the logger, is there after "Recargar" (the tab is
+  // enabled as the fourth click on the version would).
+  v.pgMain->setTabEnabled(v.pgMain->indexOf(v.tsRegistro), true);
   EscribirLog(QStringLiteral("línea recién escrita del registro"));
   QTest::mouseClick(v.btnRecargarRegistro, Qt::LeftButton);
   EXPECT_TRUE(v.mRegistro->toPlainText().contains(QStringLiteral("línea recién escrita del registro")));
