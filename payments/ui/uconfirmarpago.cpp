@@ -45,9 +45,10 @@ QList<QPixmap> CuadrosTapToPay() {
 
 std::shared_ptr<TUnidadConfirmacion> UnidadConfirmacion(const QString& Proveedor) {
   static QMutex mutex;
-  static QHash<QString, std::shared_ptr<TUnidadConfirmacion>> unidades;
+  // Never destroyed: a worker still ending while the program exits may hold its unit.
+  static auto* unidades = new QHash<QString, std::shared_ptr<TUnidadConfirmacion>>;
   QMutexLocker l(&mutex);
-  auto& unidad = unidades[Proveedor];
+  auto& unidad = (*unidades)[Proveedor];
   if (!unidad) unidad = std::make_shared<TUnidadConfirmacion>();
   return unidad;
 }

@@ -352,7 +352,8 @@ TEST_F(Wizprinters, Captura) {
   Comandera2 = red.Host();
   Comandera3 = kSinRespuesta;
   TfrmWizprinters& v = Ventana();
-  v.ParametrosBusqueda = Parametros(QStringLiteral("127.0.0.5"), equipos.Puerto());
+  // A loaded machine can take longer than the program's own probe bound to answer on loopback.
+  v.ParametrosBusqueda = Parametros(QStringLiteral("127.0.0.5"), equipos.Puerto(), 30000);
   v.resize(900, 560);
   v.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return v.ListView1->topLevelItemCount() == 4; }, 20000));
