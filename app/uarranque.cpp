@@ -34,6 +34,7 @@
 #include "app/ucashlogy_principal.h"
 #include "app/uventanas_buscarventa.h"
 #include "app/uventanas_dispositivos.h"
+#include "app/uventanas_wifi.h"
 #include "app/uventanas_verventa.h"
 #include "app/uventanas_mantenimiento.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
@@ -174,6 +175,7 @@ void InstalarApp() {
   InstalarVentanasConsultaPrecios();
   InstalarVentanasListas();
   InstalarVentanasDispositivos();
+  InstalarVentanasWifi();
   InstalarSpooler();
   InstalarHiloPagosQR();
   TfrmMain::InstalarServicioPedidosYa();

@@ -62,6 +62,13 @@ QString TamanoEnTexto(qint64 Bytes, const QLocale& locale);
 // command interpreter), waits for it to end and returns its standard output trimmed; empty when
 // the program cannot be started.
 QString EjecutarComandoShell(const QString& Programa, const QStringList& Argumentos);
+// The same, writing Entrada (as UTF-8) to the program's standard input and closing it, so that a
+// secret reaches the tool without showing among its arguments, which any local user can read in
+// /proc. Nothing of the call is logged. When given, Iniciado tells whether the program started
+// (an empty output does not: a tool may print nothing) and Errores receives its standard error,
+// trimmed (where a tool such as nmcli writes why it failed).
+QString EjecutarComandoShell(const QString& Programa, const QStringList& Argumentos, const QString& Entrada,
+                             bool* Iniciado = nullptr, QString* Errores = nullptr);
 
 // --- Local network -----------------------------------------------------------------------------
 

@@ -57,6 +57,32 @@ QString EjecutarComandoShell(const QString& Programa, const QStringList& Argumen
   }
 }
 
+QString EjecutarComandoShell(const QString& Programa, const QStringList& Argumentos, const QString& Entrada,
+                             bool* Iniciado, QString* Errores) {
+  if (Iniciado) *Iniciado = false;
+  if (Errores) Errores->clear();
+  try {
+    QProcess proceso;
+    proceso.start(Programa, Argumentos);
+    if (!proceso.waitForStarted()) return QString();
+    if (Iniciado) *Iniciado = true;
+    // A tool that ends without reading its input must not stop the write: the pipe is closed
+    // either way and the output is read after it ends.
+    const QByteArray bytes = Entrada.toUtf8();
+    if (!bytes.isEmpty()) {
+      proceso.write(bytes);
+      while (proceso.bytesToWrite() > 0 && proceso.state() == QProcess::Running)
+        if (!proceso.waitForBytesWritten(1000)) break;
+    }
+    proceso.closeWriteChannel();
+    proceso.waitForFinished(-1);
+    if (Errores) *Errores = QString::fromUtf8(proceso.readAllStandardError()).trimmed();
+    return QString::fromUtf8(proceso.readAllStandardOutput()).trimmed();
+  } catch (...) {
+    return QString();
+  }
+}
+
 // --- Local network -------------------------------------------------------------------------------
 
 QString ObtenerListaIPLocales(int Familia) {
