@@ -15,8 +15,8 @@ std::atomic<int> g_hilosEnCurso{0};
 }  // namespace
 
 QStringList ArgumentosListarRedesWifi() {
-  return {QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("IN-USE,SIGNAL,SSID"), QStringLiteral("device"),
-          QStringLiteral("wifi"), QStringLiteral("list")};
+  return {QStringLiteral("-t"),     QStringLiteral("-f"),   QStringLiteral("IN-USE,SIGNAL,SSID"),
+          QStringLiteral("device"), QStringLiteral("wifi"), QStringLiteral("list")};
 }
 
 QStringList ArgumentosConectarWifi(const QString& Nombre) {
@@ -59,7 +59,8 @@ TEstadoWifi LeerRedesWifi(const QString& Salida) {
     if (campos.size() < 3) continue;
     // The name is kept as broadcast: blanks at its ends belong to it.
     const QString& nombre = campos.at(2);
-    if (nombre.isEmpty()) continue;
+    // A hidden network has no name; some versions of the tool print "--" in its place.
+    if (nombre.isEmpty() || nombre == QLatin1String("--")) continue;
     const bool enUso = campos.at(0).trimmed() == QLatin1String("*");
     bool esNumero = false;
     int senal = campos.at(1).trimmed().toInt(&esNumero);
@@ -113,10 +114,13 @@ TRedesWifiThread::TRedesWifiThread(QObject* Destino, std::function<void(const TE
   ++g_hilosEnCurso;
   setStackSize(4u * 1024u * 1024u);
   // The object lives on the main thread, so the end is handled there, after the work ended.
-  connect(this, &QThread::finished, this, [this] {
-    if (Destino_ && AlTerminar_) AlTerminar_(Estado_);
-    deleteLater();
-  }, Qt::QueuedConnection);
+  connect(
+      this, &QThread::finished, this,
+      [this] {
+        if (Destino_ && AlTerminar_) AlTerminar_(Estado_);
+        deleteLater();
+      },
+      Qt::QueuedConnection);
 }
 
 TRedesWifiThread::~TRedesWifiThread() { --g_hilosEnCurso; }

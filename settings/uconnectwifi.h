@@ -55,9 +55,9 @@ struct TEstadoWifi {
 // The fields of one terse line: split at every ":" not escaped, with "\:" read back as ":" and
 // "\\" as "\".
 QStringList PartirLineaTerse(const QString& Linea);
-// The answer of the list command. Hidden networks (no name) are skipped; a name seen twice (two
-// access points) is listed once with its strongest signal, and in use when either row is; a line
-// without its three fields is skipped; a signal that is not a number counts as 0.
+// The answer of the list command. Hidden networks (no name, or "--") are skipped; a name seen
+// twice (two access points) is listed once with its strongest signal, and in use when either row
+// is; a line without its three fields is skipped; a signal that is not a number counts as 0.
 TEstadoWifi LeerRedesWifi(const QString& Salida);
 
 // --- Running the tool ---------------------------------------------------------------------------

@@ -107,7 +107,8 @@ Tfrmconnectwifi::Tfrmconnectwifi(QWidget* parent) : TfrmBase(parent) {
   tmrRefresh->setInterval(kRefrescoMs);
 
   actGrabar = CrearAccion(this, QStringLiteral("actGrabar"), QStringLiteral("OK"), {QKeySequence(Qt::Key_F10)});
-  actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
+  actCancelar =
+      CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});
   connect(actGrabar, &QAction::triggered, this, &Tfrmconnectwifi::actGrabarExecute);
   connect(actCancelar, &QAction::triggered, this, &Tfrmconnectwifi::actCancelarExecute);
   EnlazarFooter(Footer, actGrabar, actCancelar);
@@ -189,10 +190,8 @@ void Tfrmconnectwifi::MostrarRedes(const TEstadoWifi& Estado) {
       }
     }
   }
-  if (WifiConectado)
-    MostrarConectado();
-  else if (!lvRedes->selectedItems().isEmpty())
-    MostrarDesconectado();
+  if (WifiConectado) MostrarConectado();
+  else if (!lvRedes->selectedItems().isEmpty()) MostrarDesconectado();
 }
 
 void Tfrmconnectwifi::lvRedesSelectItem() {
@@ -249,9 +248,10 @@ void Tfrmconnectwifi::sbDesconectarClick() {
   TBotonOcupado ocupado(sbDesconectar, tmrRefresh);
   const QString nombre = RedWifiElegida;
   if (nombre.isEmpty() || !WifiConectado) return;
-  const int respuesta = MostrarMensaje(
-      kTituloAplicacion, QStringLiteral("Esta seguro de desconectarse y borrar la red [") + nombre + QStringLiteral("]?"),
-      TTipoDialogo::Confirmacion, TBotonDialogo::Ok | TBotonDialogo::Cancelar);
+  const int respuesta =
+      MostrarMensaje(kTituloAplicacion,
+                     QStringLiteral("Esta seguro de desconectarse y borrar la red [") + nombre + QStringLiteral("]?"),
+                     TTipoDialogo::Confirmacion, TBotonDialogo::Ok | TBotonDialogo::Cancelar);
   if (respuesta != mrOk) return;
   m_aviso->Mostrar(QStringLiteral("Desconectando de la red"));
   const TResultadoNmcli r = BorrarRedWifi(nombre);

@@ -3,9 +3,9 @@
 // and whether it started is told apart from an empty output.
 #include "data/globales_sistema.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 TEST(ComandoConEntrada, LaEntradaLlegaPorLaEntradaEstandar) {
   bool iniciado = false;

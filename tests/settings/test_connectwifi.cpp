@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 TEST(WifiNmcli, ListasDeArgumentos) {
-  EXPECT_EQ(ArgumentosListarRedesWifi(),
-            QStringList({"-t", "-f", "IN-USE,SIGNAL,SSID", "device", "wifi", "list"}));
+  EXPECT_EQ(ArgumentosListarRedesWifi(), QStringList({"-t", "-f", "IN-USE,SIGNAL,SSID", "device", "wifi", "list"}));
   const QString raro = QStringLiteral("Bar \"Lo de Tito\"; rm -rf ~");
   EXPECT_EQ(ArgumentosConectarWifi(raro), QStringList({"--ask", "device", "wifi", "connect", raro}));
   EXPECT_EQ(EntradaClaveWifi(QStringLiteral(" clave con blancos ")), QStringLiteral(" clave con blancos \n"));
@@ -38,23 +37,28 @@ TEST(WifiNmcli, CamposTerse) {
 }
 
 TEST(WifiNmcli, LecturaDeLaLista) {
-  const TEstadoWifi e = LeerRedesWifi(QStringLiteral(" :40:Bar\n"
-                                                     " :62:Casa\\:Sur\n"
-                                                     " :50:\n"              // hidden network
-                                                     "*:70:Oficina\r\n"
-                                                     " :85:Bar\n"           // a second access point
-                                                     "basura\n"
-                                                     " :x:Sin señal\n"
-                                                     " :30: Blancos \n"
-                                                     "\n"));
+  const TEstadoWifi e =
+      LeerRedesWifi(QStringLiteral(" :40:Bar\n"
+                                   " :62:Casa\\:Sur\n"
+                                   " :50:\n"    // hidden network
+                                   " :45:--\n"  // hidden, as older versions print it
+                                   "*:70:Oficina\r\n"
+                                   " :85:Bar\n"  // a second access point
+                                   "basura\n"
+                                   " :x:Sin señal\n"
+                                   " :30: Blancos \n"
+                                   "\n"));
   ASSERT_EQ(e.Redes.size(), 5);
   struct Esperada {
     const char* nombre;
     int intensidad;
     bool enUso;
   };
-  const Esperada esperadas[] = {{"Bar", 85, false}, {"Casa:Sur", 62, false}, {"Oficina", 70, true},
-                                {"Sin señal", 0, false}, {" Blancos ", 30, false}};
+  const Esperada esperadas[] = {{"Bar", 85, false},
+                                {"Casa:Sur", 62, false},
+                                {"Oficina", 70, true},
+                                {"Sin señal", 0, false},
+                                {" Blancos ", 30, false}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(e.Redes[i].Nombre, QString::fromUtf8(esperadas[i].nombre));

@@ -125,11 +125,12 @@ protected:
   std::optional<QString> clave;
 };
 
-const QByteArray kListaConectada = " :40:Bar\n"
-                                   " :62:Casa\\:Sur\n"
-                                   " :50:\n"
-                                   "*:70:Oficina\n"
-                                   " :85:Bar\n";
+const QByteArray kListaConectada =
+    " :40:Bar\n"
+    " :62:Casa\\:Sur\n"
+    " :50:\n"
+    "*:70:Oficina\n"
+    " :85:Bar\n";
 
 }  // namespace
 
