@@ -33,6 +33,7 @@
 #include "payments/ui/ufrmconfirmarclover.h"
 #include "app/ucashlogy_principal.h"
 #include "app/uventanas_buscarventa.h"
+#include "app/uventanas_diagnostico.h"
 #include "app/uventanas_dispositivos.h"
 #include "app/uventanas_verventa.h"
 #include "app/uventanas_mantenimiento.h"
@@ -174,6 +175,7 @@ void InstalarApp() {
   InstalarVentanasConsultaPrecios();
   InstalarVentanasListas();
   InstalarVentanasDispositivos();
+  InstalarVentanasDiagnostico();
   InstalarSpooler();
   InstalarHiloPagosQR();
   TfrmMain::InstalarServicioPedidosYa();
