@@ -46,7 +46,7 @@ e2e_activar "$acerca"
 e2e_pantalla_quieta || true
 # shellcheck disable=SC2086
 xdotool mousemove --window "$acerca" $DIAGNOSTICO click 1
-diagnostico="$(e2e_ventana '^Diagn.stico$' 30)" || {
+diagnostico="$(e2e_ventana '^Diagn.*stico$' 30)" || {
   e2e_captura e2e_diagnostico
   e2e_falla "el botón Diagnostico no abrió la ventana"
 }
@@ -58,7 +58,7 @@ marca="$(e2e_marca)"
 xdotool key F10
 otra_ventana() {
   local w
-  for w in $(xdotool search --onlyvisible --name '^Diagn.stico$' 2>/dev/null || true); do
+  for w in $(xdotool search --onlyvisible --name '^Diagn.*stico$' 2>/dev/null || true); do
     [ "$w" != "$diagnostico" ] && { pregunta="$w"; return 0; }
   done
   return 1
@@ -96,7 +96,7 @@ case "$nota" in "NC 1.00") ;; *) e2e_falla "la nota de crédito de prueba no es 
 
 # Escape closes it, and the about window after it.
 xdotool key Escape
-e2e_esperar_cierre '^Diagn.stico$' 10 || e2e_falla "Escape no cerró el diagnóstico"
+e2e_esperar_cierre '^Diagn.*stico$' 10 || e2e_falla "Escape no cerró el diagnóstico"
 e2e_activar "$acerca"
 xdotool key Escape
 e2e_esperar_cierre '^Acerca de$' 10 || e2e_falla "Escape no cerró Acerca de"
