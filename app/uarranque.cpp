@@ -33,6 +33,7 @@
 #include "payments/ui/ufrmconfirmarclover.h"
 #include "app/ucashlogy_principal.h"
 #include "app/uventanas_buscarventa.h"
+#include "app/uventanas_diagnostico.h"
 #include "app/uventanas_dispositivos.h"
 #include "app/uventanas_wifi.h"
 #include "app/uventanas_verventa.h"
@@ -176,6 +177,7 @@ void InstalarApp() {
   InstalarVentanasListas();
   InstalarVentanasDispositivos();
   InstalarVentanasWifi();
+  InstalarVentanasDiagnostico();
   InstalarSpooler();
   InstalarHiloPagosQR();
   TfrmMain::InstalarServicioPedidosYa();

@@ -177,6 +177,13 @@ public:
   // two accessors from creation to closing; both report their progress in lblInfo.
   std::unique_ptr<TDriversFiscales> DriversFiscales;
   void actMainGrabarExecute();
+  // The diagnosis's test document (app/umain_diagnostico.cpp): the first product at quantity 1
+  // and price 1.0000 charged in test mode, as a sale or, with NotaDeCredito, as its return
+  // (TipoOperacion 1). True when the test charge succeeded and stored its document.
+  // NoPermitirVentasSinStock, the test mode
+  // and TipoOperacion are as before afterwards, however it ended. Refused (false, logged) while
+  // the sale on screen holds lines or belongs to a table or a delivery. Never raises.
+  bool EmitirComprobanteDePrueba(bool NotaDeCredito);
   // The Clover status icon: the terminal's identity when it is connected and ready, else why not.
   void imgCloverClick();
   // The customisable panel's payment buttons (the card button's hint holds the plan's id).

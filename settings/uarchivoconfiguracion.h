@@ -30,6 +30,8 @@
 #include <variant>
 #include <vector>
 
+struct TClaveConfiguracion;
+
 class TArchivoConfiguracion {
 public:
   TArchivoConfiguracion();
@@ -70,6 +72,9 @@ public:
   QString LeerTextoInstalacion(const QString& Nombre, const QString& Defecto) const;
   // An installation value into "local", and into the current section when it holds its own.
   void EscribirValorInstalacion(const QString& Nombre, const QString& Valor);
+  // The name a catalogue key is read under: its own, or its alias when the file holds only the
+  // alias (for an installation value: in neither the current section nor "local").
+  QString NombreDeLectura(const TClaveConfiguracion& Clave) const;
 
   // The document; exists only inside one load, default-file creation or save.
   std::unique_ptr<TJSONConfig> Config;
@@ -95,6 +100,7 @@ public:
   static void RestablecerConfiguracionDescartadaDePrueba();
 
 private:
+  bool TieneClaveEnSeccion(const QString& Seccion, const QString& Nombre) const;
   void ElegirSeccion();
   void CalcularAnchoPanelIzquierdo();
   bool IntentoDeGuardado(const QString& archivo, const QString& temporal, const QString& respaldo,
@@ -187,6 +193,10 @@ struct TClaveConfiguracion {
   TVariableClave Variable;
   TDefectoClave Defecto;
   unsigned Marcas = 0;
+  // An older name of the same setting: read when the file holds the key under neither its own name
+  // (in the sections the key is read from) and holds the alias; never written, so a file saved
+  // once keeps the own name only. Empty: none.
+  QString Alias;
   // Replaces the plain reading of the key.
   std::function<void(TArchivoConfiguracion&, const TClaveConfiguracion&)> Leer;
   // Runs after the key is read.

@@ -462,9 +462,6 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("ServidorCorreo", &TAjustes::ServidorCorreo, kClaveInstalacion));
   c.push_back(Ajuste("UrlCrearCuenta", &TAjustes::UrlCrearCuenta, kClaveInstalacion));
   c.push_back(Texto("PrefijoProxyImagenes", &PrefijoProxyImagenes, QString(), kClaveInstalacion));
-  c.push_back(Ajuste("ServidorHoraPublico", &TAjustes::ServidorHoraPublico, kClaveInstalacion));
-  c.push_back(Ajuste("ServidorFavicons", &TAjustes::ServidorFavicons, kClaveInstalacion));
-  c.push_back(Ajuste("UrlDescargaActualizacion", &TAjustes::UrlDescargaActualizacion, kClaveInstalacion));
   c.push_back(Ajuste("UrlImagenesPantallaCliente", &TAjustes::UrlImagenesPantallaCliente, kClaveInstalacion));
   c.push_back(Ajuste("ArchivoCATLS", &TAjustes::ArchivoCATLS));
   // The tax authority's hosts and the CA that verifies them: installation values, so a set-up tool
@@ -521,6 +518,10 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlApiPedidosYa", &TAjustes::UrlApiPedidosYa, kClaveInstalacion));
   c.push_back(Ajuste("ClientSecretPedidosYA", &TAjustes::ClientSecretPedidosYA, kClaveInstalacion | kClaveSecreta));
   AgregarReglas(c);
+  // Names earlier files used for three of these settings: still read, never written.
+  Buscar(c, "ServidorHoraInternet").Alias = QStringLiteral("ServidorHoraPublico");
+  Buscar(c, "ServidorFavicon").Alias = QStringLiteral("ServidorFavicons");
+  Buscar(c, "UrlActualizaciones").Alias = QStringLiteral("UrlDescargaActualizacion");
   return c;
 }
 

@@ -127,10 +127,21 @@ double TArchivoConfiguracion::LeerDecimal(const QString& Nombre, double Defecto)
   return Config ? Config->GetValue(Ruta(Seccion, Nombre), Defecto) : Defecto;
 }
 
-bool TArchivoConfiguracion::TieneClave(const QString& Nombre) const {
+bool TArchivoConfiguracion::TieneClaveEnSeccion(const QString& NombreSeccion, const QString& Nombre) const {
   if (!Config) return false;
-  const TJsonValor* seccion = JsonMiembro(Config->JSON(), Seccion);
+  const TJsonValor* seccion = JsonMiembro(Config->JSON(), NombreSeccion);
   return seccion && JsonMiembro(*seccion, Nombre) != nullptr;
+}
+
+bool TArchivoConfiguracion::TieneClave(const QString& Nombre) const { return TieneClaveEnSeccion(Seccion, Nombre); }
+
+QString TArchivoConfiguracion::NombreDeLectura(const TClaveConfiguracion& k) const {
+  if (k.Alias.isEmpty()) return k.Nombre;
+  const bool instalacion = (k.Marcas & kClaveInstalacion) != 0;
+  const auto presente = [&](const QString& nombre) {
+    return TieneClave(nombre) || (instalacion && TieneClaveEnSeccion(QStringLiteral("local"), nombre));
+  };
+  return !presente(k.Nombre) && presente(k.Alias) ? k.Alias : k.Nombre;
 }
 
 QString TArchivoConfiguracion::LeerTextoInstalacion(const QString& Nombre, const QString& Defecto) const {
@@ -159,26 +170,27 @@ void TArchivoConfiguracion::EscribirNumero(const QString& Nombre, double Valor) 
 
 void TArchivoConfiguracion::LeerConfiguracion() {
   for (const TClaveConfiguracion& k : CatalogoClaves()) {
+    const QString nombre = NombreDeLectura(k);
     if (k.Leer) {
       k.Leer(*this, k);
     } else if (auto v = std::get_if<bool*>(&k.Variable)) {
-      **v = LeerInterruptor(k.Nombre, std::get<bool>(k.Defecto));
+      **v = LeerInterruptor(nombre, std::get<bool>(k.Defecto));
     } else if (auto v = std::get_if<QString*>(&k.Variable)) {
-      const QString leido = (k.Marcas & kClaveInstalacion) ? LeerTextoInstalacion(k.Nombre, std::get<QString>(k.Defecto))
-                                                           : LeerTexto(k.Nombre, std::get<QString>(k.Defecto));
+      const QString leido = (k.Marcas & kClaveInstalacion) ? LeerTextoInstalacion(nombre, std::get<QString>(k.Defecto))
+                                                           : LeerTexto(nombre, std::get<QString>(k.Defecto));
       **v = (k.Marcas & kClaveSecreta) ? RevelarValor(leido) : leido;
     } else if (auto v = std::get_if<int*>(&k.Variable)) {
       // A number of the installation (the LAN discovery's port) is read as its texts are.
       const int defecto = std::get<int>(k.Defecto);
-      **v = (k.Marcas & kClaveInstalacion) && Config && !TieneClave(k.Nombre)
-                ? Config->GetValue(Ruta(QStringLiteral("local"), k.Nombre), defecto)
-                : LeerEntero(k.Nombre, defecto);
+      **v = (k.Marcas & kClaveInstalacion) && Config && !TieneClave(nombre)
+                ? Config->GetValue(Ruta(QStringLiteral("local"), nombre), defecto)
+                : LeerEntero(nombre, defecto);
     } else if (auto v = std::get_if<double*>(&k.Variable)) {
-      **v = LeerDecimal(k.Nombre, std::get<double>(k.Defecto));
+      **v = LeerDecimal(nombre, std::get<double>(k.Defecto));
     } else if (auto v = std::get_if<TFechaHora*>(&k.Variable)) {
-      if (const auto f = TextoConfigAFechaHora(LeerTexto(k.Nombre, QString()))) **v = *f;
+      if (const auto f = TextoConfigAFechaHora(LeerTexto(nombre, QString()))) **v = *f;
     } else if (auto v = std::get_if<QStringList*>(&k.Variable)) {
-      **v = TextoALista(LeerTexto(k.Nombre, QString()));
+      **v = TextoALista(LeerTexto(nombre, QString()));
     }
     if (k.DespuesDeLeer) k.DespuesDeLeer(*this);
   }

@@ -269,9 +269,6 @@ struct TAjustes {
   QString UrlConsultaContribuyente;                // base address of the outside taxpayer lookup; empty: no lookup
   QString ServidorCorreo;                          // host of the outgoing mail service
   QString UrlCrearCuenta;                          // web page where a new account is created
-  QString ServidorHoraPublico;                     // host of the public time service
-  QString ServidorFavicons;                        // host of the favicon service
-  QString UrlDescargaActualizacion;                // where the updater downloads new versions from
   QString UrlImagenesPantallaCliente;              // folder of the customer display's pictures; empty: none
   QString ArchivoCATLS;                            // CA bundle that verifies TLS servers; empty: the system's
   // The tax authority's hosts (scheme and host, optional port; the services' paths are appended),
@@ -607,9 +604,6 @@ inline QString& UrlActualizaciones = Ajustes().UrlActualizaciones;
 inline QString& UrlConsultaContribuyente = Ajustes().UrlConsultaContribuyente;
 inline QString& ServidorCorreo = Ajustes().ServidorCorreo;
 inline QString& UrlCrearCuenta = Ajustes().UrlCrearCuenta;
-inline QString& ServidorHoraPublico = Ajustes().ServidorHoraPublico;
-inline QString& ServidorFavicons = Ajustes().ServidorFavicons;
-inline QString& UrlDescargaActualizacion = Ajustes().UrlDescargaActualizacion;
 inline QString& UrlImagenesPantallaCliente = Ajustes().UrlImagenesPantallaCliente;
 inline QString& ArchivoCATLS = Ajustes().ArchivoCATLS;
 inline QString& ServidorWSAAProduccion = Ajustes().ServidorWSAAProduccion;

@@ -352,6 +352,70 @@ TEST_F(ArchivoConfiguracionAlmacen, PuertoDeDescubrimientoEsDeLaInstalacion) {
   }
 }
 
+// Three settings were once stored under a second name each. A file holding only the older name
+// (in the account's section or in "local") is read into the setting; where both names are there
+// the setting's own wins; a save writes the own name only (the older one keeps its old text, and
+// the own name wins from then on).
+TEST_F(ArchivoConfiguracionAlmacen, NombresAnterioresDeTresAjustesSeLeenYNoSeEscriben) {
+  struct Ajuste {
+    const char* nombre;
+    const char* anterior;
+    QString* variable;
+  };
+  const Ajuste ajustes[] = {{"ServidorHoraInternet", "ServidorHoraPublico", &ServidorHoraInternet},
+                            {"ServidorFavicon", "ServidorFavicons", &ServidorFavicon},
+                            {"UrlActualizaciones", "UrlDescargaActualizacion", &UrlActualizaciones}};
+  struct TGuardados {
+    QString hora = ServidorHoraInternet, favicon = ServidorFavicon, actualizaciones = UrlActualizaciones;
+    ~TGuardados() {
+      ServidorHoraInternet = hora;
+      ServidorFavicon = favicon;
+      UrlActualizaciones = actualizaciones;
+    }
+  } guardados;
+  struct Caso {
+    const char* nombre;
+    const char* seccion;      // where the keys are written
+    bool conNombrePropio;     // the own name is there too
+    const char* leido;
+  };
+  const Caso casos[] = {{"solo el anterior, en la cuenta", "prueba", false, "http://127.0.0.1:7/anterior"},
+                        {"solo el anterior, en local", "local", false, "http://127.0.0.1:7/anterior"},
+                        {"los dos", "prueba", true, "http://127.0.0.1:8/propio"},
+                        {"los dos, en local", "local", true, "http://127.0.0.1:8/propio"}};
+  for (const Ajuste& a : ajustes) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(a.nombre) + " / " + c.nombre);
+      QByteArray miembros = QByteArray("\"") + a.anterior + "\": \"http://127.0.0.1:7/anterior\"";
+      if (c.conNombrePropio) miembros = QByteArray("\"") + a.nombre + "\": \"http://127.0.0.1:8/propio\", " + miembros;
+      const QByteArray texto = QByteArray(c.seccion) == "local"
+                                   ? "{\"local\": {" + miembros + "}, \"prueba\": {}}"
+                                   : "{\"prueba\": {" + miembros + "}}";
+      EscribirArchivo(Principal(), texto);
+      for (int i = 1; i <= 5; ++i) QFile::remove(ArchivoConfiguracionCopia(i));
+      QFile::remove(ArchivoConfiguracionRespaldoSimple());
+      *a.variable = QStringLiteral("sin leer");
+      Cargar();
+      EXPECT_EQ(*a.variable, QString::fromLatin1(c.leido));
+      // A change saved goes under the own name; the older name keeps its old text, untouched.
+      *a.variable = QStringLiteral("http://127.0.0.1:9/nuevo");
+      ASSERT_TRUE(Guardar());
+      const TJsonDocumento doc = LeerJSONEstricto(Principal());
+      const QString seccionGuardada =
+          QLatin1String(JsonMiembro(*JsonMiembro(doc, "prueba"), a.nombre) ? "prueba" : "local");
+      EXPECT_EQ(Valor(doc, seccionGuardada, a.nombre), QStringLiteral("http://127.0.0.1:9/nuevo"));
+      EXPECT_EQ(Valor(doc, QString::fromLatin1(c.seccion), a.anterior), QStringLiteral("http://127.0.0.1:7/anterior"));
+      for (const char* seccion : {"prueba", "local"})
+        if (QLatin1String(seccion) != QLatin1String(c.seccion))
+          EXPECT_EQ(JsonMiembro(*JsonMiembro(doc, seccion), a.anterior), nullptr) << seccion;
+      // Read back from what was saved: the own name wins over the older one.
+      *a.variable = QStringLiteral("sin leer");
+      Cargar();
+      EXPECT_EQ(*a.variable, QStringLiteral("http://127.0.0.1:9/nuevo"));
+    }
+  }
+}
+
 // --- The keys -------------------------------------------------------------------------------------
 
 class ArchivoConfiguracionClaves : public EntornoConfiguracion {

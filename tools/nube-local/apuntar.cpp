@@ -9,6 +9,7 @@ void ApuntarConfiguracionANube(const QString& archivo, const TNubeLocal& nube) {
                            {{"UrlApiNube", nube.UrlBase()},
                             {"UrlModelosNube", nube.UrlModelo()},
                             {"ServidorCorreo", nube.UrlSitioWeb()},
+                            {"ServidorHoraInternet", nube.UrlSitioWeb()},
                             {"UrlWebSocketNube", nube.UrlWebSocket()},
                             {"UrlImagenesPantallaCliente", nube.UrlImagenesPantallaCliente()}});
 }

@@ -597,6 +597,25 @@ void TNubeLocal::TEstado::Rutas() {
     }
     res.set_content(R"({"enviado":true})", TipoJson);
   });
+  // The public time service's one call, so that the program's internet clock check and the
+  // diagnosis never leave the machine: the stand-in's own clock and the caller's address.
+  Web.Get("/api/timezone/Etc/utc", [](const httplib::Request& req, httplib::Response& res) {
+    const QString utc = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'000+00:00'"));
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    w.StartObject();
+    w.Key("abbreviation");
+    w.String("UTC");
+    w.Key("timezone");
+    w.String("Etc/UTC");
+    w.Key("utc_datetime");
+    const QByteArray texto = utc.toUtf8();
+    w.String(texto.constData(), rapidjson::SizeType(texto.size()));
+    w.Key("client_ip");
+    w.String(req.remote_addr.c_str(), rapidjson::SizeType(req.remote_addr.size()));
+    w.EndObject();
+    res.set_content(sb.GetString(), sb.GetSize(), TipoJson);
+  });
   // The customer display's pictures of the account (HEAD answers from the same route).
   Web.Get(R"(/pantalla-cliente/([^/]+))", [](const httplib::Request& req, httplib::Response& res) {
     static const std::map<QString, QByteArray> Imagenes = DemoPantallaCliente();
