@@ -38,6 +38,7 @@
 #include "app/uventanas_wifi.h"
 #include "app/uventanas_verventa.h"
 #include "app/uventanas_mantenimiento.h"
+#include "app/uventanas_descargarbrowser.h"
 #include "payments/ui/ufrmconfirmarcashlogy.h"
 #include "payments/ui/ufrmconfirmarmp.h"
 #include "payments/ui/ufrmconfirmarbac.h"
@@ -165,6 +166,7 @@ void InstalarApp() {
   InstalarAnchoPantallaConfiguracion();
   InstalarVentanasCaja();
   InstalarVentanasMantenimiento();
+  InstalarVentanasDescargarBrowser();
   InstalarVentanasVerVenta();
   InstalarVentanasBuscarVenta();
   InstalarSelectorMesas();

@@ -91,7 +91,8 @@ bool BorrarArchivosDeCarpeta(const QString& Carpeta, const QString& Mascara, con
 // a zip that could not be completed is removed.
 bool ComprimirArchivos(const QStringList& Archivos, const QString& Destino);
 // Extracts every entry of the zip into Carpeta. A zip with an entry whose name is absolute or
-// climbs out with ".." is refused whole: nothing is written. Never raises.
+// climbs out with ".." is refused whole: nothing is written. An entry made on a Unix system keeps
+// its owner's execute bit (for the owner only; group and others get nothing). Never raises.
 bool DescomprimirZip(const QString& Archivo, const QString& Carpeta);
 // Whether an entry name of a zip stays inside the folder it is extracted into: not empty, not
 // absolute (no leading separator, no drive letter) and no ".." part ('\' counts as '/').

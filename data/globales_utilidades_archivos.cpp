@@ -39,14 +39,18 @@ QString NombreEntradaNormalizado(const QString& nombre) {
   return r;
 }
 
-// Unix permissions of an entry made on a Unix system (the browser package's executable among
-// them); nothing for entries made elsewhere.
+// An entry made on a Unix system keeps its execute bit (the browser package's executable needs
+// it to start), for the owner only: the extracted files stay the user's alone, as the program's
+// 077 umask makes every file it writes. Entries made elsewhere keep the plain read-write file.
 void AplicarPermisos(const QString& ruta, const QuaZipFileInfo64& info) {
   constexpr quint16 kSistemaUnix = 3;
   if ((info.versionCreated >> 8) != kSistemaUnix) return;
-  const QFile::Permissions permisos = info.getPermissions();
-  if (permisos == QFile::Permissions()) return;
-  QFile::setPermissions(ruta, permisos | QFile::ReadOwner | QFile::WriteOwner);
+  // The Unix mode is the upper half of the external attributes.
+  const quint32 modo = info.externalAttr >> 16;
+  constexpr quint32 kEjecucionDueno = 0100;
+  QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+  if (modo & kEjecucionDueno) permisos |= QFile::ExeOwner | QFile::ExeUser;
+  QFile::setPermissions(ruta, permisos);
 }
 
 bool ExtraerEntrada(QuaZip& zip, const QuaZipFileInfo64& info, const QString& ruta) {

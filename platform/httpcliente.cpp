@@ -3,6 +3,7 @@
 #include "platform/excepcion.h"
 #include "platform/httpcliente_pruebas.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
@@ -29,16 +30,41 @@ struct TEstadoTransferencia {
   TRespuestaHttp* respuesta;
   qint64 maximo = 0;
   bool excedido = false;
+  QFile* archivo = nullptr;      // the destination file, when the body goes there
+  bool errorEscritura = false;
+  qint64 recibidos = 0;          // body bytes of the current answer
+  const std::function<bool(qint64, qint64)>* progreso = nullptr;
+  bool cancelado = false;
 };
 
 size_t RecibirCuerpo(char* datos, size_t tam, size_t n, void* usuario) {
   auto* estado = static_cast<TEstadoTransferencia*>(usuario);
-  if (estado->maximo > 0 && estado->respuesta->Cuerpo.size() + qint64(tam * n) > estado->maximo) {
+  const qint64 bytes = qint64(tam * n);
+  if (estado->maximo > 0 && estado->recibidos + bytes > estado->maximo) {
     estado->excedido = true;
     return 0;  // libcurl ends the transfer with a write error
   }
-  estado->respuesta->Cuerpo.append(datos, qsizetype(tam * n));
+  if (estado->archivo) {
+    if (estado->archivo->write(datos, bytes) != bytes) {
+      estado->errorEscritura = true;
+      return 0;
+    }
+  } else {
+    estado->respuesta->Cuerpo.append(datos, qsizetype(bytes));
+  }
+  estado->recibidos += bytes;
   return tam * n;
+}
+
+// libcurl's progress call: the caller's report, with the announced length of this answer's body.
+int InformarProgreso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* estado = static_cast<TEstadoTransferencia*>(usuario);
+  const QByteArray largo = estado->respuesta->Codigo != 0 ? estado->respuesta->Cabecera("Content-Length") : QByteArray();
+  bool ok = false;
+  const qint64 total = largo.trimmed().toLongLong(&ok);
+  if ((*estado->progreso)(ok && total >= 0 ? total : -1, estado->recibidos)) return 0;
+  estado->cancelado = true;
+  return 1;  // libcurl ends the transfer (CURLE_ABORTED_BY_CALLBACK)
 }
 
 size_t RecibirCabecera(char* datos, size_t tam, size_t n, void* usuario) {
@@ -52,6 +78,12 @@ size_t RecibirCabecera(char* datos, size_t tam, size_t n, void* usuario) {
     estado->respuesta->Codigo = primero < 0 ? 0 : linea.mid(primero + 1, segundo < 0 ? -1 : segundo - primero - 1).toInt();
     estado->respuesta->TextoEstado = segundo < 0 ? QString() : QString::fromLatin1(linea.mid(segundo + 1)).trimmed();
     estado->respuesta->Cabeceras.clear();
+    // The body that counts is the last answer's.
+    estado->recibidos = 0;
+    if (estado->archivo && estado->archivo->size() > 0) {
+      estado->archivo->resize(0);
+      estado->archivo->seek(0);
+    }
     return tam * n;
   }
   const int dosPuntos = linea.indexOf(':');
@@ -232,9 +264,29 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   CURL* c = curl.get();
 
   TRespuestaHttp respuesta;
-  const qint64 maximo = peticion.TamanoMaximo > 0 ? std::min(peticion.TamanoMaximo, kTamanoMaximoRespuestaHttp)
-                                                   : kTamanoMaximoRespuestaHttp;
+  const bool aArchivo = !peticion.ArchivoDestino.isEmpty();
+  const qint64 tope = aArchivo ? kTamanoMaximoDescargaHttp : kTamanoMaximoRespuestaHttp;
+  const qint64 maximo = peticion.TamanoMaximo > 0 ? std::min(peticion.TamanoMaximo, tope) : tope;
   TEstadoTransferencia estado{&respuesta, maximo};
+  QFile archivo(peticion.ArchivoDestino);
+  // A failed exchange leaves no partial file behind.
+  struct TQuitarArchivo {
+    QFile* f;
+    bool conservar = false;
+    ~TQuitarArchivo() {
+      if (f && !conservar) {
+        f->close();
+        f->remove();
+      }
+    }
+  } quitar{aArchivo ? &archivo : nullptr};
+  if (aArchivo) {
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw Excepcion(QStringLiteral("No se puede escribir %1: %2").arg(peticion.ArchivoDestino, archivo.errorString()),
+                      TTipoFallo::General, 0, TEnvioFallido::NoEnviada);
+    estado.archivo = &archivo;
+  }
+  if (peticion.Progreso) estado.progreso = &peticion.Progreso;
   const QByteArray textoUrl = peticion.Url.toUtf8();
 
   std::unique_ptr<curl_slist, TLiberarLista> cabeceras;
@@ -261,6 +313,11 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &estado);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, RecibirCabecera);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &estado);
+  if (estado.progreso) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, InformarProgreso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &estado);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(peticion.TiempoConexionMs));
   if (peticion.TiempoTotalMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(peticion.TiempoTotalMs));
   if (peticion.TiempoLecturaMs > 0) {
@@ -304,6 +361,14 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   const CURLcode rc = curl_easy_perform(c);
   if (rc == CURLE_OK) {
     if (provocado) LanzarFalloProvocado(*provocado, host, puerto);
+    if (aArchivo) {
+      if (!archivo.flush()) estado.errorEscritura = true;
+      archivo.close();
+      if (estado.errorEscritura || archivo.error() != QFileDevice::NoError)
+        throw Excepcion(QStringLiteral("No se puede escribir %1: %2").arg(peticion.ArchivoDestino, archivo.errorString()),
+                        TTipoFallo::General, 0, TEnvioFallido::PudoLlegar);
+      quitar.conservar = true;
+    }
     return respuesta;
   }
   // A failure before this hop's request was written still leaves an earlier hop that was
@@ -317,6 +382,12 @@ TRespuestaHttp THttpCliente::Enviar(const TPeticionHttp& peticion) const {
   if (!destino.Rechazado.isEmpty())
     throw Excepcion(QStringLiteral("La dirección %1 de %2 no está permitida.").arg(destino.Rechazado, host),
                     TTipoFallo::Conexion, 0, antesDeEnviar(true));
+  if (estado.cancelado)
+    throw Excepcion(QStringLiteral("La transferencia de %1 fue cancelada.").arg(host), TTipoFallo::Conexion, 0,
+                    TEnvioFallido::PudoLlegar);
+  if (estado.errorEscritura)
+    throw Excepcion(QStringLiteral("No se puede escribir %1: %2").arg(peticion.ArchivoDestino, archivo.errorString()),
+                    TTipoFallo::General, 0, TEnvioFallido::PudoLlegar);
   if (estado.excedido || rc == CURLE_FILESIZE_EXCEEDED)
     throw Excepcion(QStringLiteral("La respuesta de %1 supera el máximo de %2 bytes.").arg(host).arg(maximo),
                     TTipoFallo::Conexion, 0, TEnvioFallido::PudoLlegar);

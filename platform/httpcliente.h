@@ -12,7 +12,9 @@
 //     TiempoAgotadoLectura    "Read timed out from <host>:<port>."
 //     Conexion                "Connect to <host>:<port> failed.", "Error de comunicación con <host>: ...",
 //                             "La respuesta de <host> supera el máximo de <n> bytes." (TamanoMaximo),
-//                             "La dirección <ip> de <host> no está permitida." (AdmitirDestino)
+//                             "La dirección <ip> de <host> no está permitida." (AdmitirDestino),
+//                             "La transferencia de <host> fue cancelada." (Progreso answered false)
+//     General                 "No se puede escribir <file>: ..." (ArchivoDestino)
 //   PeticionNoEnviada (platform/excepcion.h) tells the failures that end the exchange before the
 //   request is written: the first two kinds, and the Conexion failures of a refused connection,
 //   of a destination AdmitirDestino refused, of a failed TLS handshake or of a URL libcurl cannot
@@ -43,17 +45,29 @@ struct TPeticionHttp {
   // or the system's. Verification itself is never turned off.
   QString ArchivoCA;
   // Bytes of body accepted; beyond them the exchange fails. 0 takes kTamanoMaximoRespuestaHttp,
-  // and no request takes more than that.
+  // and no request takes more than that (kTamanoMaximoDescargaHttp with ArchivoDestino).
   qint64 TamanoMaximo = 0;
   // When set, asked with the numeric address and port of every connection before a request
   // (each redirect's too) is sent on it; false ends the exchange unsent (kind Conexion). No
   // proxy is used then, so the address asked about is the one the request goes to.
   std::function<bool(const QString& Ip, int Puerto)> AdmitirDestino;
+  // When set, called on the sending thread while the answer arrives (also while it is silent,
+  // about once a second): the body's announced length (-1 when the answer names none) and the
+  // body bytes received so far. Answering false aborts the exchange (kind Conexion, "La
+  // transferencia de <host> fue cancelada.").
+  std::function<bool(qint64 Total, qint64 Recibido)> Progreso;
+  // When set, the body is written into this file as it arrives instead of into Cuerpo, so a large
+  // download is never held in memory: the file is created (replaced) when the exchange starts and
+  // holds the body of the answer that came, whatever its status (the caller reads Codigo); when
+  // the exchange fails it is removed. TamanoMaximo 0 then takes kTamanoMaximoDescargaHttp.
+  QString ArchivoDestino;
 };
 
 // The largest answer body any request takes: above the largest page the cloud sends, far below
 // what would exhaust the program's memory.
 inline constexpr qint64 kTamanoMaximoRespuestaHttp = 64LL * 1024 * 1024;
+// The largest body a request with a destination file takes.
+inline constexpr qint64 kTamanoMaximoDescargaHttp = 2LL * 1024 * 1024 * 1024;
 
 struct TRespuestaHttp {
   int Codigo = 0;

@@ -6,6 +6,7 @@
 #include "data/globales_fiscal.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
+#include "settings/udescarganavegador.h"
 #include "settings/uservicios.h"
 
 #include <QRegularExpression>
@@ -453,6 +454,7 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlActualizaciones", &TAjustes::UrlActualizaciones, kClaveInstalacion));
   c.push_back(Ajuste("CloverUrlSandbox", &TAjustes::CloverUrlSandbox, kClaveInstalacion));
   c.push_back(Ajuste("CloverUrlProduccion", &TAjustes::CloverUrlProduccion, kClaveInstalacion));
+  c.push_back(Texto("UrlDescargaNavegador", &UrlDescargaNavegador, QString(), kClaveInstalacion));
   c.push_back(Ajuste("CliSiTefServidorSSL1", &TAjustes::CliSiTefServidorSSL1, kClaveInstalacion));
   c.push_back(Ajuste("CliSiTefServidorSSL2", &TAjustes::CliSiTefServidorSSL2, kClaveInstalacion));
   c.push_back(Ajuste("CUITSoftwareHouse", &TAjustes::CUITSoftwareHouse));

@@ -265,3 +265,45 @@ TEST_F(UtilidadesArchivos, ArchivoClaveValorEntreBloquesYSinSaltoFinal) {
   QString p, s;
   EXPECT_FALSE(BuscarEnArchivoClaveValor(Ruta(QStringLiteral("no-existe.txt")), QStringLiteral("x"), p, s));
 }
+
+TEST_F(UtilidadesArchivos, DescomprimirConservaSoloLaEjecucionDelDueno) {
+  using P = QFileDevice;
+  const QString zip = Ruta("permisos.zip");
+  struct Entrada {
+    const char* nombre;
+    QFile::Permissions permisos;
+    bool ejecutable;
+  };
+  const QFile::Permissions grupoYOtros =
+      P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
+  const Entrada entradas[] = {
+      {"mostrova-navegador", P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther |
+                                 P::ExeOther, true},
+      {"lib/datos.txt", P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther, false},
+      // Execution granted to others only is not the owner's.
+      {"ajeno.sh", P::ReadOwner | P::WriteOwner | P::ExeGroup | P::ExeOther, false},
+      {"todo.sh", grupoYOtros | P::ReadOwner | P::WriteOwner | P::ExeOwner, true},
+  };
+  {
+    QuaZip z(zip);
+    ASSERT_TRUE(z.open(QuaZip::mdCreate));
+    for (const Entrada& e : entradas) {
+      QuaZipNewInfo info{QString::fromLatin1(e.nombre)};
+      info.setPermissions(e.permisos);
+      QuaZipFile f(&z);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly, info));
+      f.write("x");
+      f.close();
+    }
+    z.close();
+  }
+  ASSERT_TRUE(DescomprimirZip(zip, Ruta("programa")));
+  for (const Entrada& e : entradas) {
+    const QFileInfo extraido(Ruta("programa/") + QString::fromLatin1(e.nombre));
+    ASSERT_TRUE(extraido.isFile()) << e.nombre;
+    EXPECT_EQ(extraido.isExecutable(), e.ejecutable) << e.nombre;
+    EXPECT_TRUE(extraido.permissions() & P::ReadOwner) << e.nombre;
+    EXPECT_TRUE(extraido.permissions() & P::WriteOwner) << e.nombre;
+    EXPECT_EQ(extraido.permissions() & grupoYOtros, QFile::Permissions()) << e.nombre;
+  }
+}

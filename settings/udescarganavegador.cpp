@@ -1,0 +1,3 @@
+#include "settings/udescarganavegador.h"
+
+QString UrlDescargaNavegador;
