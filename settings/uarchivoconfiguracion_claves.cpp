@@ -6,7 +6,6 @@
 #include "data/globales_fiscal.h"
 #include "platform/httpcliente.h"
 #include "settings/udatosempresa.h"
-#include "settings/udescarganavegador.h"
 #include "settings/uservicios.h"
 
 #include <QRegularExpression>
@@ -454,13 +453,13 @@ std::vector<TClaveConfiguracion> ConstruirCatalogo() {
   c.push_back(Ajuste("UrlActualizaciones", &TAjustes::UrlActualizaciones, kClaveInstalacion));
   c.push_back(Ajuste("CloverUrlSandbox", &TAjustes::CloverUrlSandbox, kClaveInstalacion));
   c.push_back(Ajuste("CloverUrlProduccion", &TAjustes::CloverUrlProduccion, kClaveInstalacion));
-  c.push_back(Texto("UrlDescargaNavegador", &UrlDescargaNavegador, QString(), kClaveInstalacion));
   c.push_back(Ajuste("CliSiTefServidorSSL1", &TAjustes::CliSiTefServidorSSL1, kClaveInstalacion));
   c.push_back(Ajuste("CliSiTefServidorSSL2", &TAjustes::CliSiTefServidorSSL2, kClaveInstalacion));
   c.push_back(Ajuste("CUITSoftwareHouse", &TAjustes::CUITSoftwareHouse));
   c.push_back(Ajuste("ServidorHoraInternet", &TAjustes::ServidorHoraInternet, kClaveInstalacion));
   c.push_back(Ajuste("ServidorFavicon", &TAjustes::ServidorFavicon, kClaveInstalacion));
   c.push_back(Ajuste("UrlDescargaSoporteRemoto", &TAjustes::UrlDescargaSoporteRemoto, kClaveInstalacion));
+  c.push_back(Ajuste("UrlDescargaNavegador", &TAjustes::UrlDescargaNavegador, kClaveInstalacion));
   c.push_back(Ajuste("ServidorCorreo", &TAjustes::ServidorCorreo, kClaveInstalacion));
   c.push_back(Ajuste("UrlCrearCuenta", &TAjustes::UrlCrearCuenta, kClaveInstalacion));
   c.push_back(Texto("PrefijoProxyImagenes", &PrefijoProxyImagenes, QString(), kClaveInstalacion));

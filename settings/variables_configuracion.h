@@ -258,6 +258,7 @@ struct TAjustes {
   QString ServidorHoraInternet = QStringLiteral("https://worldtimeapi.org");
   QString ServidorFavicon = QStringLiteral("https://www.google.com"); // the favicon service of the web-app buttons
   QString UrlDescargaSoporteRemoto;                // the remote-support download page (about window); none when empty
+  QString UrlDescargaNavegador;                    // the maker's folder of the companion browser's signed package
   // the card terminal's cloud API in its sandbox
   QString CloverUrlSandbox = QStringLiteral("https://apisandbox.dev.clover.com/");
   // the card terminal's cloud API in production
@@ -595,6 +596,7 @@ inline QString& UrlModelosNube = Ajustes().UrlModelosNube;
 inline QString& ServidorHoraInternet = Ajustes().ServidorHoraInternet;
 inline QString& ServidorFavicon = Ajustes().ServidorFavicon;
 inline QString& UrlDescargaSoporteRemoto = Ajustes().UrlDescargaSoporteRemoto;
+inline QString& UrlDescargaNavegador = Ajustes().UrlDescargaNavegador;
 inline QString& CloverUrlSandbox = Ajustes().CloverUrlSandbox;
 inline QString& CloverUrlProduccion = Ajustes().CloverUrlProduccion;
 inline QString& CliSiTefServidorSSL1 = Ajustes().CliSiTefServidorSSL1;

@@ -9,7 +9,7 @@
 #include "platform/firma.h"
 #include "platform/httpcliente.h"
 #include "settings/udefaults.h"
-#include "settings/udescarganavegador.h"
+#include "settings/variables_configuracion.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -8,7 +8,7 @@
 #include "app/uventanas_descargarbrowser.h"
 #include "data/globales_utilidades.h"
 #include "kit/uventanas.h"
-#include "settings/udescarganavegador.h"
+#include "settings/variables_configuracion.h"
 #include "settings/ui/udescargarbrowser.h"
 
 #include <QAction>

@@ -405,9 +405,11 @@ TEST_F(ArchivoConfiguracionAlmacen, NombresAnterioresDeTresAjustesSeLeenYNoSeEsc
           QLatin1String(JsonMiembro(*JsonMiembro(doc, "prueba"), a.nombre) ? "prueba" : "local");
       EXPECT_EQ(Valor(doc, seccionGuardada, a.nombre), QStringLiteral("http://127.0.0.1:9/nuevo"));
       EXPECT_EQ(Valor(doc, QString::fromLatin1(c.seccion), a.anterior), QStringLiteral("http://127.0.0.1:7/anterior"));
-      for (const char* seccion : {"prueba", "local"})
-        if (QLatin1String(seccion) != QLatin1String(c.seccion))
+      for (const char* seccion : {"prueba", "local"}) {
+        if (QLatin1String(seccion) != QLatin1String(c.seccion)) {
           EXPECT_EQ(JsonMiembro(*JsonMiembro(doc, seccion), a.anterior), nullptr) << seccion;
+        }
+      }
       // Read back from what was saved: the own name wins over the older one.
       *a.variable = QStringLiteral("sin leer");
       Cargar();

@@ -2,7 +2,7 @@
 // while the account names none of its own, and saved there.
 #include "data/globales_cifrado.h"
 #include "settings/uarchivoconfiguracion.h"
-#include "settings/udescarganavegador.h"
+#include "settings/variables_configuracion.h"
 #include "tests/support/entorno.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 
 #include "data/globales_utilidades.h"
 #include "kit/ThemeButton.h"
-#include "settings/udescarganavegador.h"
+#include "settings/variables_configuracion.h"
 
 #include <QAction>
 #include <QDir>

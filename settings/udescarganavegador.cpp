@@ -1,3 +1,0 @@
-#include "settings/udescarganavegador.h"
-
-QString UrlDescargaNavegador;
