@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -185,7 +186,13 @@ bool DescargarNavegador();
 // The browser's window: the second monitor when asked and present, else the first monitor less
 // a strip of Reserva pixels at its top. Monitores lists the primary monitor first.
 QRect GeometriaNavegador(const QList<QRect>& Monitores, int Reserva, bool SegundoMonitor);
-QStringList ArgumentosNavegador(const QString& Url, const QRect& Geometria, bool PantallaCompleta);
+QStringList ArgumentosNavegador(const QRect& Geometria, bool PantallaCompleta);
+// The page's address reaches the browser in its environment, not on its command line: the
+// customer display's address carries its token, and any local user can read a program's
+// arguments, while its environment is its owner's alone.
+inline constexpr char kVariableUrlNavegador[] = "MOSTROVA_NAVEGADOR_URL";
+QProcessEnvironment EntornoNavegador(const QString& Url,
+                                     QProcessEnvironment Base = QProcessEnvironment::systemEnvironment());
 // The launch itself, given the monitors (AbrirNavegador of globales_ui reads them from the
 // screens): offers the download when the browser is missing, starts it detached and returns
 // its process id; 0 when nothing was started.

@@ -145,9 +145,8 @@ QRect GeometriaNavegador(const QList<QRect>& Monitores, int Reserva, bool Segund
   return QRect(0, Reserva, pantalla.width(), pantalla.height() - Reserva);
 }
 
-QStringList ArgumentosNavegador(const QString& Url, const QRect& Geometria, bool PantallaCompleta) {
+QStringList ArgumentosNavegador(const QRect& Geometria, bool PantallaCompleta) {
   QStringList argumentos{
-      QStringLiteral("--url=") + Url,
       QStringLiteral("--width=") + QString::number(Geometria.width()),
       QStringLiteral("--height=") + QString::number(Geometria.height()),
       QStringLiteral("--x=") + QString::number(Geometria.left()),
@@ -155,6 +154,11 @@ QStringList ArgumentosNavegador(const QString& Url, const QRect& Geometria, bool
   };
   if (PantallaCompleta) argumentos << QStringLiteral("--fullscreen=true");
   return argumentos;
+}
+
+QProcessEnvironment EntornoNavegador(const QString& Url, QProcessEnvironment Base) {
+  Base.insert(QString::fromLatin1(kVariableUrlNavegador), Url);
+  return Base;
 }
 
 qint64 AbrirNavegadorEnMonitores(const QString& Url, int Reserva, bool PantallaCompleta, bool SegundoMonitor,
@@ -169,7 +173,11 @@ qint64 AbrirNavegadorEnMonitores(const QString& Url, int Reserva, bool PantallaC
   }
   const QRect geometria = GeometriaNavegador(Monitores, Reserva, SegundoMonitor);
   qint64 pid = 0;
-  if (!QProcess::startDetached(ruta, ArgumentosNavegador(Url, geometria, PantallaCompleta), QString(), &pid)) {
+  QProcess proceso;
+  proceso.setProgram(ruta);
+  proceso.setArguments(ArgumentosNavegador(geometria, PantallaCompleta));
+  proceso.setProcessEnvironment(EntornoNavegador(Url));
+  if (!proceso.startDetached(&pid)) {
     EscribirLogError(QStringLiteral("AbrirNavegador/") + ruta + QStringLiteral(" ERROR: no se puede iniciar"));
     return 0;
   }

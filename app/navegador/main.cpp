@@ -1,6 +1,6 @@
 // mostrova-navegador: the program's companion browser. It shows one page, frameless, at the
-// geometry the program asks for (ArgumentosNavegador), keeps its profile in the browser folders
-// the retention clears, and hands links to other hosts to the system's browser.
+// geometry the program asks for (ArgumentosNavegador; the address comes in its environment),
+// keeps its profile in the browser folders the retention clears, and hands links to other hosts to the system's browser.
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("mostrova-navegador"));
 
-  const TOpcionesNavegador opciones = LeerOpcionesNavegador(QApplication::arguments());
+  const TOpcionesNavegador opciones = LeerOpcionesNavegador(QApplication::arguments(), TomarUrlDelEntorno());
   if (!opciones.Error.isEmpty()) {
     std::fprintf(stderr, "mostrova-navegador: %s\n", opciones.Error.toUtf8().constData());
     return 2;

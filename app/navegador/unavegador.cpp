@@ -20,8 +20,15 @@ QString Valor(const QStringList& a, int& i, const QString& nombre, bool& encontr
 
 }  // namespace
 
-TOpcionesNavegador LeerOpcionesNavegador(const QStringList& Argumentos) {
+QString TomarUrlDelEntorno() {
+  const QString url = qEnvironmentVariable("MOSTROVA_NAVEGADOR_URL");
+  qunsetenv("MOSTROVA_NAVEGADOR_URL");
+  return url;
+}
+
+TOpcionesNavegador LeerOpcionesNavegador(const QStringList& Argumentos, const QString& UrlEntorno) {
   TOpcionesNavegador o;
+  if (!UrlEntorno.isEmpty()) o.Url = QUrl(UrlEntorno);
   int ancho = -1, alto = -1, x = 0, y = 0;
   auto entero = [&](const QString& texto, const char* nombre, int& destino) {
     bool ok = false;
@@ -50,7 +57,7 @@ TOpcionesNavegador LeerOpcionesNavegador(const QStringList& Argumentos) {
     }
   }
   if (o.Error.isEmpty() && (!o.Url.isValid() || o.Url.isRelative()))
-    o.Error = QStringLiteral("Falta la dirección de la página (--url=)");
+    o.Error = QStringLiteral("Falta la dirección de la página (--url= o MOSTROVA_NAVEGADOR_URL)");
   if (ancho > 0 && alto > 0) o.Geometria = QRect(x, y, ancho, alto);
   return o;
 }

@@ -52,12 +52,18 @@ void Escribir(const QString& Ruta, const QByteArray& Contenido, bool Ejecutable 
   if (Ejecutable) f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// A program that writes its arguments, one a line, to the file given as its first argument or,
-// as the companion browser, beside itself; written to a side file and renamed, so a reader sees
-// the whole list or nothing.
+// A program that writes its arguments, one a line, to the file given; written to a side file and
+// renamed, so a reader sees the whole list or nothing.
 QByteArray GuionGrabador(const QString& Salida) {
   return "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + Salida.toUtf8() + ".tmp' && mv '" + Salida.toUtf8() + ".tmp' '" +
          Salida.toUtf8() + "'\n";
+}
+
+// A companion browser that writes the address it was given (its environment's) and then its
+// arguments.
+QByteArray GuionNavegadorGrabador(const QString& Salida) {
+  return "#!/bin/sh\nprintf '%s\\n' \"url=$MOSTROVA_NAVEGADOR_URL\" \"$@\" > '" + Salida.toUtf8() + ".tmp' && mv '" +
+         Salida.toUtf8() + ".tmp' '" + Salida.toUtf8() + "'\n";
 }
 
 QStringList LeerLineas(const QString& Ruta) {
@@ -330,7 +336,7 @@ TEST_F(VentanaAcercaDe, LosLanzadoresSinInterpreteYElQueNoArranca) {
 TEST_F(VentanaAcercaDe, LosServiciosSeAbrenEnElNavegadorPropioConElToken) {
   QTemporaryDir programa;
   const QString salida = programa.filePath("navegador.txt");
-  Escribir(programa.filePath("mostrova-navegador"), GuionGrabador(salida), true);
+  Escribir(programa.filePath("mostrova-navegador"), GuionNavegadorGrabador(salida), true);
   EstablecerCarpetaNavegador(programa.path());
   UsarKVS = true;
   TfrmAbout v;
@@ -348,14 +354,16 @@ TEST_F(VentanaAcercaDe, LosServiciosSeAbrenEnElNavegadorPropioConElToken) {
   ASSERT_FALSE(token.isEmpty());
   const QStringList args = LeerLineas(salida);
   ASSERT_FALSE(args.isEmpty());
-  EXPECT_EQ(args.first(), "--url=http://" + ip + ":8000/kvs/?token=" + token);
+  EXPECT_EQ(args.first(), "url=http://" + ip + ":8000/kvs/?token=" + token);
+  // The token is in no argument, where any local user could read it.
+  for (const QString& a : args.mid(1)) EXPECT_FALSE(a.contains(token)) << a.toStdString();
   // Nothing reached the desktop's browser.
   EXPECT_TRUE(abiertas.isEmpty());
 
   QFile::remove(salida);
   v.lblDireccionIPV4Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(salida); }, 20000));
-  EXPECT_EQ(LeerLineas(salida).value(0), "--url=http://" + ip + ":8000/?token=" + token);
+  EXPECT_EQ(LeerLineas(salida).value(0), "url=http://" + ip + ":8000/?token=" + token);
 }
 
 TEST_F(VentanaAcercaDe, LasPaginasDelFabricanteEnElNavegadorDelSistema) {

@@ -22,6 +22,8 @@
 #include "tools/impresora-fiscal-local/http_hasar.h"
 #include "tools/impresora-fiscal-local/simulador.h"
 
+#include <QTest>
+
 namespace {
 
 class CobroFiscal : public EntornoCobroCompleto {
@@ -293,7 +295,9 @@ TEST_F(CobroFiscal, UnPSPVaALaImpresoraAlternativa) {
   ASSERT_EQ(ventas.size(), 1);
   EXPECT_EQ(ventas[0].value(QStringLiteral("idtipodoc")).toString(), QStringLiteral("PSP"));
   EXPECT_EQ(ventas[0].value(QStringLiteral("idnumdoc")).toInt(), 1);
-  ASSERT_TRUE(alternativa.EsperarTexto(40));
+  // The slip's first bytes arrive before the rest: waited for up to its closing line.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return alternativa.TextoRecibido().contains("SOLICITE SU FACTURA"); }, 20000))
+      << alternativa.TextoRecibido().constData();
   const QByteArray texto = alternativa.TextoRecibido();
   EXPECT_TRUE(texto.contains("COMPROBANTE NO VALIDO")) << texto.constData();
   EXPECT_TRUE(texto.contains("Nro:         1")) << texto.constData();

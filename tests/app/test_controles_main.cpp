@@ -157,8 +157,11 @@ TEST_F(ControlesMain, LaAyudaIniciaElTourYLasAplicacionesWebSeAbren) {
   EXPECT_EQ(h->btnWebApps1->text(), QStringLiteral("Panel"));
   EXPECT_EQ(h->btnWebApps2->text(), QStringLiteral("Reportes"));
   EXPECT_FALSE(h->btnWebApps3->isVisible());
+  // The program's own browser is not beside the tests: its download is offered and declined.
+  Responder([](QDialog&) { return int(mrCancel); });
   QTest::mouseClick(h->btnWebApps1, Qt::LeftButton);
   QTest::mouseClick(h->btnWebApps2, Qt::LeftButton);
+  EXPECT_EQ(this->abiertas, (QStringList{QStringLiteral("TfrmDescargarBrowser"), QStringLiteral("TfrmDescargarBrowser")}));
   EXPECT_EQ(abiertas, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1/panel")),
                                    QUrl(QStringLiteral("https://127.0.0.1/reportes"))}));
 }

@@ -123,9 +123,9 @@ protected:
     QString salida;
     for (int ms : {2500, 6000, 15000}) {
       QProcess p;
-      p.setProcessEnvironment(x.Entorno());
+      p.setProcessEnvironment(EntornoNavegador(Url, x.Entorno()));
       p.setProgram(ruta);
-      p.setArguments(ArgumentosNavegador(Url, QRect(0, 0, 1024, 600), false)
+      p.setArguments(ArgumentosNavegador(QRect(0, 0, 1024, 600), false)
                      << QStringLiteral("--volcar-texto") << QString::number(ms));
       p.start();
       EXPECT_TRUE(p.waitForStarted(10000));
@@ -219,9 +219,9 @@ TEST_F(PantallaClienteNavegador, SinServidorLaPaginaLoDiceYSeReconecta) {
   QString ruta;
   RutaNavegadorPropio(existe, ruta);
   QProcess p;
-  p.setProcessEnvironment(x.Entorno());
+  p.setProcessEnvironment(EntornoNavegador(url, x.Entorno()));
   const int antes = rechazadas;
-  p.start(ruta, ArgumentosNavegador(url, QRect(0, 0, 800, 600), false));
+  p.start(ruta, ArgumentosNavegador(QRect(0, 0, 800, 600), false));
   ASSERT_TRUE(p.waitForStarted(10000));
   ASSERT_TRUE(EsperarQue([&] { return rechazadas > antes; }, 60000));
   caido.close();
@@ -261,8 +261,8 @@ TEST_F(PantallaClienteNavegador, UnEnlaceAOtroSitioVaAlNavegadorDelSistemaYLaPag
   QString texto;
   for (int ms : {2500, 6000, 15000}) {
     QProcess p;
-    p.setProcessEnvironment(entorno);
-    p.start(ruta, ArgumentosNavegador(QStringLiteral("http://%1:8001/").arg(servidores.direccion), QRect(0, 0, 800, 600), false)
+    p.setProcessEnvironment(EntornoNavegador(QStringLiteral("http://%1:8001/").arg(servidores.direccion), entorno));
+    p.start(ruta, ArgumentosNavegador(QRect(0, 0, 800, 600), false)
                       << "--volcar-texto" << QString::number(ms));
     ASSERT_TRUE(p.waitForStarted(10000));
     ASSERT_TRUE(EsperarQue([&] { return p.state() == QProcess::NotRunning; }, ms + 60000));
@@ -325,7 +325,9 @@ TEST_F(PantallaClienteLogin, AbreLaPantallaEnElSegundoMonitorConSuTokenYLaCierra
   const QStringList linea = LineaDeOrdenes(pid);
   ASSERT_FALSE(linea.isEmpty());
   EXPECT_EQ(QFileInfo(linea.first()).fileName(), QStringLiteral("mostrova-navegador"));
-  EXPECT_EQ(linea.mid(1), ArgumentosNavegador(direccion, QRect(1280, 0, 640, 480), false));
+  EXPECT_EQ(linea.mid(1), ArgumentosNavegador(QRect(1280, 0, 640, 480), false));
+  // The token is on no command line: any local user can read one.
+  EXPECT_FALSE(linea.join(QLatin1Char(' ')).contains(token));
 
   // The page the program serves reaches the display socket with that credential.
   ASSERT_TRUE(EsperarQue([&] { return !servidores.consultas.isEmpty(); }, 60000));

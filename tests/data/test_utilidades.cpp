@@ -207,9 +207,15 @@ TEST_F(Utilidades, GeometriaYArgumentosDelNavegador) {
   EXPECT_EQ(GeometriaNavegador(dos, 40, true), QRect(1920, 0, 1280, 1024));
   EXPECT_EQ(GeometriaNavegador(dos, 0, false), QRect(0, 0, 1920, 1080));
 
-  EXPECT_EQ(ArgumentosNavegador("https://app.ejemplo/x?a=1&b=2", QRect(0, 40, 1920, 1040), false),
-            QStringList({"--url=https://app.ejemplo/x?a=1&b=2", "--width=1920", "--height=1040", "--x=0", "--y=40"}));
-  EXPECT_EQ(ArgumentosNavegador("u", QRect(1920, 0, 1280, 1024), true).last(), QString("--fullscreen=true"));
+  EXPECT_EQ(ArgumentosNavegador(QRect(0, 40, 1920, 1040), false),
+            QStringList({"--width=1920", "--height=1040", "--x=0", "--y=40"}));
+  EXPECT_EQ(ArgumentosNavegador(QRect(1920, 0, 1280, 1024), true).last(), QString("--fullscreen=true"));
+  // The address, token and all, goes in the environment only.
+  QProcessEnvironment base;
+  base.insert("PATH", "/usr/bin");
+  const QProcessEnvironment e = EntornoNavegador("http://127.0.0.1:8000/?token=abc", base);
+  EXPECT_EQ(e.value(kVariableUrlNavegador), QString("http://127.0.0.1:8000/?token=abc"));
+  EXPECT_EQ(e.value("PATH"), QString("/usr/bin"));
 }
 
 TEST_F(Utilidades, SinNavegadorSeOfreceLaDescargaYNoSeLanzaNada) {

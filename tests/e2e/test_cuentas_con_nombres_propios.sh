@@ -37,7 +37,8 @@ for ruta in sorted(glob.glob("config*")):
                       "ServidorWSMTXCAHomologacion", "UrlApiPayway", "UrlApiYappy", "UrlApiUnicobros",
                       "UrlApiMercadoPago", "UrlPointMercadoPago", "UrlApiBind", "BindClaveSuscripcion",
                       "CloverUrlSandbox", "CloverUrlProduccion", "UrlCreditoAfiliados", "CashlogyIP",
-                      "CashlogyPuerto", "UrlApiPedidosYa", "UrlApiTiendaNube", "UrlImagenesPantallaCliente"):
+                      "CashlogyPuerto", "UrlApiPedidosYa", "UrlApiTiendaNube", "UrlImagenesPantallaCliente",
+                      "ServidorHoraInternet"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY

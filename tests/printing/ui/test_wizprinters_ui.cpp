@@ -345,7 +345,12 @@ TEST_F(Wizprinters, Captura) {
   TImpresoraRedPrueba red;
   TImpresoraIPPPrueba ipp(QStringLiteral("TicketMostrador"));
   RegistrarSinRespuesta();
-  TRedPrueba equipos({"127.0.0.3", "127.0.0.9"});
+  // The network printer takes whichever loopback address is free (runs side by side take the
+  // first ones), and a device at the network list's address is not new: the scan's devices keep
+  // clear of it.
+  const bool libres = red.Host() != QLatin1String("127.0.0.3") && red.Host() != QLatin1String("127.0.0.9");
+  TRedPrueba equipos(libres ? std::initializer_list<const char*>{"127.0.0.3", "127.0.0.9"}
+                            : std::initializer_list<const char*>{"127.0.0.11", "127.0.0.13"});
   Impresoras = {red.Host(), QStringLiteral("127.0.0.254")};
   Impresora = ipp.Nombre();
   Comandera1 = red.Host();
