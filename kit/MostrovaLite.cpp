@@ -357,3 +357,13 @@ void TMostrovaLiteListBox::SeleccionarItemActual() {
   Text = dato.Texto;
   emit OnSelectItem(this, dato);
 }
+
+void ApilarEncabezadoCuerpoPie(QWidget* Ventana, TMostrovaLiteFormHeader* Encabezado, QLayout* Cuerpo,
+                               TMostrovaLiteFormFooter* Pie, int EstiramientoCuerpo) {
+  auto* principal = new QVBoxLayout(Ventana);
+  principal->setContentsMargins(0, 0, 0, 0);
+  principal->setSpacing(0);
+  principal->addWidget(Encabezado);
+  principal->addLayout(Cuerpo, EstiramientoCuerpo);
+  principal->addWidget(Pie);
+}

@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QListWidgetItem;
 class TThemeButton;
@@ -53,6 +54,11 @@ public:
 protected:
   void paintEvent(QPaintEvent* evento) override;
 };
+
+// Lays a dialog out as its header, body and footer, edge to edge and without gaps; the body takes
+// EstiramientoCuerpo of the spare height (0: none).
+void ApilarEncabezadoCuerpoPie(QWidget* Ventana, TMostrovaLiteFormHeader* Encabezado, QLayout* Cuerpo,
+                               TMostrovaLiteFormFooter* Pie, int EstiramientoCuerpo = 1);
 
 class TLiteSpinEdit : public QLineEdit {
   Q_OBJECT

@@ -91,12 +91,7 @@ TfrmColorPicker::TfrmColorPicker(QWidget* parent) : TfrmBase(parent) {
   cuerpo->setSpacing(16);
   cuerpo->addWidget(Shape1);
   cuerpo->addLayout(grilla);
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  principal->setSpacing(0);
-  principal->addWidget(Header);
-  principal->addLayout(cuerpo);
-  principal->addWidget(Footer);
+  ApilarEncabezadoCuerpoPie(this, Header, cuerpo, Footer, 0);
 
   actOK = CrearAccion(this, QStringLiteral("actOK"), QStringLiteral("OK"),
                       {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F10)});

@@ -95,12 +95,7 @@ Tfrmconnectwifi::Tfrmconnectwifi(QWidget* parent) : TfrmBase(parent) {
   cuerpo->addWidget(lvRedes, 1);
   cuerpo->addWidget(pnlConectado);
   cuerpo->addWidget(pnlDesconectado);
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  principal->setSpacing(0);
-  principal->addWidget(Header);
-  principal->addLayout(cuerpo, 1);
-  principal->addWidget(Footer);
+  ApilarEncabezadoCuerpoPie(this, Header, cuerpo, Footer);
 
   tmrRefresh = new QTimer(this);
   tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));

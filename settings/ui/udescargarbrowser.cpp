@@ -216,12 +216,7 @@ TfrmDescargarBrowser::TfrmDescargarBrowser(QWidget* parent) : TfrmBase(parent) {
   cuerpo->addWidget(lblStatus);
   cuerpo->addLayout(barra);
   cuerpo->addStretch(1);
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  principal->setSpacing(0);
-  principal->addWidget(Header);
-  principal->addLayout(cuerpo, 1);
-  principal->addWidget(Footer);
+  ApilarEncabezadoCuerpoPie(this, Header, cuerpo, Footer);
 
   resize(520, 240);
   AplicarTemaFormulario(this);

@@ -53,12 +53,7 @@ TfrmDispositivos::TfrmDispositivos(QWidget* parent) : TfrmBase(parent) {
   cuerpo->setContentsMargins(16, 16, 16, 16);
   cuerpo->setSpacing(12);
   for (QGroupBox* g : {gbPendientes, gbAsociados, gbRechazados}) cuerpo->addWidget(g, 1);
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  principal->setSpacing(0);
-  principal->addWidget(Header);
-  principal->addLayout(cuerpo, 1);
-  principal->addWidget(Footer);
+  ApilarEncabezadoCuerpoPie(this, Header, cuerpo, Footer);
 
   actGuardar = CrearAccion(this, QStringLiteral("actGuardar"), QStringLiteral("Guardar"), {QKeySequence(Qt::Key_F10)});
   actCancelar = CrearAccion(this, QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), {QKeySequence(Qt::Key_Escape)});

@@ -258,6 +258,21 @@ e2e_ventana() {
   done
 }
 
+# Like e2e_ventana, for a second window of the same title: the first shown one whose id is not
+# Excluida (a question titled as the window that asks it).
+e2e_otra_ventana() {
+  local patron="$1" excluida="$2" segundos="${3:-60}" w fin
+  fin="$(e2e_plazo "$segundos")"
+  while :; do
+    for w in $(xdotool search --onlyvisible --name "$patron" 2>/dev/null || true); do
+      [ "$w" != "$excluida" ] && { echo "$w"; return 0; }
+    done
+    kill -0 "$E2E_PID_PROGRAMA" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
+  done
+}
+
 # True while the X keyboard focus is on the window (the top-level window holding the focus).
 e2e_con_teclado() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
 

@@ -84,15 +84,7 @@ e2e_pantalla_quieta || true
 
 # The pending list has the keyboard, on its first line: Space selects it, which asks at once.
 xdotool key space
-otra_ventana() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Dispositivos$' 2>/dev/null || true); do
-    [ "$w" != "$dispositivos" ] && { pregunta="$w"; return 0; }
-  done
-  return 1
-}
-pregunta=""
-e2e_hasta 20 otra_ventana || {
+pregunta="$(e2e_otra_ventana '^Dispositivos$' "$dispositivos" 20)" || {
   e2e_captura e2e_dispositivos
   e2e_falla "elegir el pendiente no preguntó si asociarlo"
 }

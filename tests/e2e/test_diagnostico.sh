@@ -56,15 +56,7 @@ e2e_pantalla_quieta || true
 # --- "Probar" asks first; Return answers Yes ---------------------------------------------------------
 marca="$(e2e_marca)"
 xdotool key F10
-otra_ventana() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Diagn.*stico$' 2>/dev/null || true); do
-    [ "$w" != "$diagnostico" ] && { pregunta="$w"; return 0; }
-  done
-  return 1
-}
-pregunta=""
-e2e_hasta 20 otra_ventana || {
+pregunta="$(e2e_otra_ventana '^Diagn.*stico$' "$diagnostico" 20)" || {
   e2e_captura e2e_diagnostico
   e2e_falla "Probar no preguntó antes de emitir los comprobantes"
 }
