@@ -56,14 +56,9 @@ TResultadosDiagnostico EjecutarChequeosDiagnostico(const TPasosDiagnostico& Paso
   return r;
 }
 
-QString UrlHoraInternetDiagnostico() {
-  const QString base = DireccionServicio(ServidorHoraInternet);
-  return base.isEmpty() ? QString() : base + QStringLiteral("/api/timezone/Etc/utc");
-}
-
 bool ProbarConexionInternet() {
   TPeticionHttp p;
-  p.Url = UrlHoraInternetDiagnostico();
+  p.Url = UrlHoraInternet();
   if (p.Url.isEmpty()) return false;
   p.TiempoConexionMs = 10000;
   p.TiempoLecturaMs = 20000;

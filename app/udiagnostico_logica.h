@@ -43,10 +43,7 @@ TResultadosDiagnostico EjecutarChequeosDiagnostico(const TPasosDiagnostico& Paso
 
 // --- The checks that need no main window (any thread) ---
 
-// The time service's address the internet clock check reads: DireccionServicio(ServidorHoraInternet)
-// + "/api/timezone/Etc/utc"; empty when the setting is empty.
-QString UrlHoraInternetDiagnostico();
-// A GET of that address answered 200 (the client's CA bundle verifies an HTTPS server). False
+// A GET of the internet clock's address (UrlHoraInternet, sync/uhilos_red.h) answered 200 (the client's CA bundle verifies an HTTPS server). False
 // without a setting. Raises the client's transport and status failures.
 bool ProbarConexionInternet();
 // The cloud login with UsuarioLogin and ClaveLogin (ObtenerToken): true with a token, false with

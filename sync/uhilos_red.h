@@ -103,6 +103,8 @@ private:
 
 // Whole minutes between the internet time and the program's clock above 30: the date is wrong.
 bool DesfaseEsFechaIncorrecta(qint64 desfaseMs);
+// The time service's UTC resource on ServidorHoraInternet; empty while no server is set.
+QString UrlHoraInternet();
 
 class TCheckInternetTime : public QThread {
 public:

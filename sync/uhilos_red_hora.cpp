@@ -11,8 +11,13 @@
 
 bool DesfaseEsFechaIncorrecta(qint64 desfaseMs) { return std::llabs(desfaseMs) / 60000 > 30; }
 
+QString UrlHoraInternet() {
+  const QString base = DireccionServicio(ServidorHoraInternet);
+  return base.isEmpty() ? QString() : base + QStringLiteral("/api/timezone/Etc/utc");
+}
+
 TCheckInternetTime::TCheckInternetTime(QObject* parent)
-    : QThread(parent), Url(DireccionServicio(ServidorHoraInternet) + QStringLiteral("/api/timezone/Etc/utc")) {
+    : QThread(parent), Url(UrlHoraInternet()) {
   setStackSize(kPilaHilosRed);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/sqlbd_pruebas.h"
 #include "sale/uventaencurso.h"
 #include "settings/variables_configuracion.h"
+#include "sync/uhilos_red.h"
 
 #include <QAction>
 #include <QDir>
@@ -93,11 +94,11 @@ TEST(OrdenDiagnostico, CadaChequeoFallaSoloYLaNotaDeCreditoSigueALaFactura) {
 TEST(OrdenDiagnostico, LaDireccionDelServicioDeHoraEsLaDelRelojDeInternet) {
   const QString antes = ServidorHoraInternet;
   ServidorHoraInternet = QStringLiteral("127.0.0.1:4433/");
-  EXPECT_EQ(UrlHoraInternetDiagnostico(), QStringLiteral("https://127.0.0.1:4433/api/timezone/Etc/utc"));
+  EXPECT_EQ(UrlHoraInternet(), QStringLiteral("https://127.0.0.1:4433/api/timezone/Etc/utc"));
   ServidorHoraInternet = QStringLiteral("http://127.0.0.1:8080");
-  EXPECT_EQ(UrlHoraInternetDiagnostico(), QStringLiteral("http://127.0.0.1:8080/api/timezone/Etc/utc"));
+  EXPECT_EQ(UrlHoraInternet(), QStringLiteral("http://127.0.0.1:8080/api/timezone/Etc/utc"));
   ServidorHoraInternet = QStringLiteral("  ");
-  EXPECT_TRUE(UrlHoraInternetDiagnostico().isEmpty());
+  EXPECT_TRUE(UrlHoraInternet().isEmpty());
   EXPECT_FALSE(ProbarConexionInternet());
   ServidorHoraInternet = antes;
 }
