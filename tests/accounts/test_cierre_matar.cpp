@@ -46,7 +46,7 @@ TEST_F(CierreMatar, MatadoEnCualquierMomentoNoDejaCajasAMedias) {
   std::uniform_int_distribution<int> espera(20, 400);
   for (int ronda = 0; ronda < 6; ++ronda) {
     QProcess hijo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = EntornoHijoDePrueba();
     env.insert(QLatin1String(kBase), archivo);
     env.insert(QLatin1String(kClave), ClaveBaseDatos());
     hijo.setProcessEnvironment(env);

@@ -66,7 +66,7 @@ TEST_F(LogAlGuardar, UnProcesoMatadoTrasGuardarConservaLasLineasDelGuardadoYDelE
     SCOPED_TRACE(caso.Salida);
     const QString archivo = Carpeta() + (caso.Fallo ? QStringLiteral("/hijo-fallo.log") : QStringLiteral("/hijo.log"));
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment entorno = EntornoHijoDePrueba();
     entorno.insert(QStringLiteral("MOSTROVA_LOG_HIJO"), archivo);
     entorno.insert(QStringLiteral("MOSTROVA_LOG_HIJO_FALLO"), caso.Fallo ? QStringLiteral("1") : QStringLiteral("0"));
     hijo.setProcessEnvironment(entorno);

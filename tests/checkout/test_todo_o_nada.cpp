@@ -183,7 +183,7 @@ TEST_F(TodoONada, UnProcesoMatadoMientrasGuardaDejaSoloVentasEnteras) {
     SCOPED_TRACE(vez);
     LiberarConexionGlobal();
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment entorno = EntornoHijoDePrueba();
     entorno.insert(QStringLiteral("MOSTROVA_COBRO_BD"), archivo);
     entorno.insert(QStringLiteral("MOSTROVA_COBRO_CLAVE"), clave);
     hijo.setProcessEnvironment(entorno);

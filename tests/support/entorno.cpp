@@ -18,6 +18,12 @@ bool TCanalMemoria::Contiene(const QString& fragmento) const {
   return false;
 }
 
+QProcessEnvironment EntornoHijoDePrueba() {
+  QProcessEnvironment r = QProcessEnvironment::systemEnvironment();
+  r.insert(QStringLiteral("TMPDIR"), QDir::homePath());
+  return r;
+}
+
 void EntornoDatos::SetUp() {
   m_dir = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(m_dir->isValid());

@@ -6,6 +6,7 @@
 #include "tests/support/ajustes_prueba.h"
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,6 +61,10 @@ protected:
 // relative to it: a file's bytes, "<carpeta>" for a folder, "<enlace> " + target for a link. What
 // lies inside the folders named in SinContenido (such as the log, which grows while the test
 // runs) is left out; the folders themselves are not.
+// The environment for a child test process that the test kills: its temporary folders go inside
+// this test's own folder (TMPDIR), so they are removed with it although the child never cleans up.
+QProcessEnvironment EntornoHijoDePrueba();
+
 QMap<QString, QByteArray> FotoCarpeta(const QString& Carpeta, const QStringList& SinContenido = {});
 
 // Fixes the clock at a moment that moves only when the test says so.
