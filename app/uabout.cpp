@@ -3,6 +3,7 @@
 #include "app/uabout_informe.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "app/umain_navegador.h"
 #include "app/ureloj_principal.h"
 #include "app/uservicios_principal.h"
 #include "data/ganchos.h"
@@ -389,14 +390,16 @@ void TfrmAbout::TimerTimer() {
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("TfrmAbout: ") + MensajeDe(e));
   }
+  // Servers bound to one address answer only there: both of a service's links name it.
+  const QString unica = DireccionUnicaServidores();
   for (const TServicioAcercaDe& s : ServiciosAcercaDe()) {
     auto* img = findChild<QToolButton*>(QStringLiteral("img") + s.Clave);
     auto* estado = findChild<QLabel*>(QStringLiteral("lblEstado") + s.Clave);
     auto* url1 = findChild<QLabel*>(QStringLiteral("lblUrl") + s.Clave + QStringLiteral("1"));
     auto* url2 = findChild<QLabel*>(QStringLiteral("lblUrl") + s.Clave + QStringLiteral("2"));
     if (!img || !estado || !url1 || !url2) continue;
-    const QString porNombre = DireccionServicio(equipo, s.Ruta);
-    const QString porIP = DireccionServicio(ip, s.Ruta);
+    const QString porNombre = DireccionServicio(unica.isEmpty() ? equipo : unica, s.Ruta);
+    const QString porIP = DireccionServicio(unica.isEmpty() ? ip : unica, s.Ruta);
     url1->setText(QStringLiteral("URL: ") + porNombre);
     url1->setToolTip(porNombre);
     url2->setText(QStringLiteral("URL: ") + porIP);
@@ -459,7 +462,7 @@ void TfrmAbout::AbrirServicio(QWidget* Origen) {
   if (Origen) AbrirEnNavegadorPropio(Origen->toolTip());
 }
 
-void TfrmAbout::lblDireccionIPV4Click() { AbrirEnNavegadorPropio(DireccionServicio(ObtenerIPLocal(), QString())); }
+void TfrmAbout::lblDireccionIPV4Click() { AbrirEnNavegadorPropio(DireccionServicio(IPLocalPantalla(), QString())); }
 
 void TfrmAbout::EjecutarApp(const QString& Comando) {
   QString error;

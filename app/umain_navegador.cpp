@@ -56,12 +56,17 @@ void InstalarIPLocalPantalla(TIPLocalPantalla IP) {
 QString IPLocalPantalla() {
   if (const TIPLocalPantalla f = Leer(g_ip)) return f();
   // Servers bound to one address answer only there; on every address, the computer's LAN one.
+  const QString unica = DireccionUnicaServidores();
+  return unica.isEmpty() ? ObtenerIPLocal() : unica;
+}
+
+QString DireccionUnicaServidores() {
   const QString servidores = TServiciosPrincipal::DireccionServidoresLAN();
   const QHostAddress enlazada(servidores);
   if (!enlazada.isNull() && enlazada != QHostAddress::AnyIPv4 && enlazada != QHostAddress::Any &&
       enlazada != QHostAddress::AnyIPv6)
     return servidores;
-  return ObtenerIPLocal();
+  return {};
 }
 
 QString DireccionPantallaSecundaria(int Tipo, const QString& IP) {

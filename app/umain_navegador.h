@@ -20,6 +20,9 @@ QList<QRect> MonitoresEquipo();
 using TIPLocalPantalla = std::function<QString()>;
 void InstalarIPLocalPantalla(TIPLocalPantalla IP);
 QString IPLocalPantalla();
+// The one address the embedded servers are bound to (the LAN servers' setting), empty when they
+// listen on every address.
+QString DireccionUnicaServidores();
 
 // The page the second monitor shows, before its credential is added: "http://" + IP + ":8000"
 // (the customer display) when Tipo is 0, else the remote sale page at ":8000/ventas/".

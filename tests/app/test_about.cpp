@@ -247,11 +247,25 @@ TEST_F(VentanaAcercaDe, ServiciosSegunLoPedidoYElServidorHTTP) {
     for (QLabel* l : {estado, Control<QLabel>(v, "lblUrl" + clave + "1"), Control<QLabel>(v, "lblUrl" + clave + "2")})
       EXPECT_EQ(l->palette().color(QPalette::WindowText), ColorDesdeTColor(c.Color)) << l->objectName().toStdString();
   }
-  // The addresses by computer name and by IPv4 address, and the plain one in the hints.
-  EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS1")->text(), "URL: http://" + equipo + ":8000/kvs/");
-  EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS2")->text(), "URL: http://" + ip + ":8000/kvs/");
-  EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS2")->toolTip(), "http://" + ip + ":8000/kvs/");
-  EXPECT_EQ(Control<QToolButton>(v, "imgCD")->toolTip(), "http://" + ip + ":8000");
+  // Servers on every address: the addresses by computer name and by IPv4 address, and the plain
+  // one in the hints. The tests' loopback-only rule would bind them to 127.0.0.1; lifted here.
+  {
+    const QByteArray soloLoopback = qgetenv("MOSTROVA_SOLO_LOOPBACK");
+    qunsetenv("MOSTROVA_SOLO_LOOPBACK");
+    DireccionServidorLAN = QStringLiteral("0.0.0.0");
+    v.TimerTimer();
+    qputenv("MOSTROVA_SOLO_LOOPBACK", soloLoopback);
+    EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS1")->text(), "URL: http://" + equipo + ":8000/kvs/");
+    EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS2")->text(), "URL: http://" + ip + ":8000/kvs/");
+    EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS2")->toolTip(), "http://" + ip + ":8000/kvs/");
+    EXPECT_EQ(Control<QToolButton>(v, "imgCD")->toolTip(), "http://" + ip + ":8000");
+  }
+  // Servers pinned to one address answer only there: both links name it.
+  DireccionServidorLAN = QStringLiteral("127.0.0.7");
+  v.TimerTimer();
+  EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS1")->text(), "URL: http://127.0.0.7:8000/kvs/");
+  EXPECT_EQ(Control<QLabel>(v, "lblUrlKVS2")->text(), "URL: http://127.0.0.7:8000/kvs/");
+  EXPECT_EQ(Control<QToolButton>(v, "imgCD")->toolTip(), "http://127.0.0.7:8000");
   // The timer runs again after each refresh.
   EXPECT_TRUE(v.Timer->isActive());
   EXPECT_EQ(v.Timer->interval(), 3000);
@@ -339,10 +353,12 @@ TEST_F(VentanaAcercaDe, LosServiciosSeAbrenEnElNavegadorPropioConElToken) {
   Escribir(programa.filePath("mostrova-navegador"), GuionNavegadorGrabador(salida), true);
   EstablecerCarpetaNavegador(programa.path());
   UsarKVS = true;
+  // The servers answer on this address alone, so the links open it.
+  DireccionServidorLAN = QStringLiteral("127.0.0.7");
   TfrmAbout v;
   v.show();
   QCoreApplication::processEvents();
-  const QString ip = ObtenerIPLocal();
+  const QString ip = QStringLiteral("127.0.0.7");
   QLabel* etiqueta = Control<QLabel>(v, "lblUrlKVS2");
   ASSERT_NE(etiqueta, nullptr);
   // The label shows no token; the address it opens carries it.
