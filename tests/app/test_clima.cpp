@@ -3,6 +3,7 @@
 #include "app/uclima.h"
 
 #include "kit/MostrovaTheme.h"
+#include "kit/iconos.h"
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
 #include "tests/support/entorno.h"
@@ -11,7 +12,6 @@
 #include "tools/nube-local/semillas.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QSvgRenderer>
@@ -25,15 +25,8 @@ QByteArray Respuesta(const QByteArray& lineaDeEstado, const QByteArray& cuerpo) 
          QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo;
 }
 
-// The picture at 64 x 64 on a transparent canvas.
-QImage Pintar(const QString& Svg) {
-  QImage imagen(64, 64, QImage::Format_ARGB32);
-  imagen.fill(Qt::transparent);
-  QSvgRenderer r(Svg.toUtf8());
-  QPainter p(&imagen);
-  r.render(&p);
-  return imagen;
-}
+// The picture at 64 x 64 as the window's images draw it.
+QImage Pintar(const QString& Svg) { return DibujarSVG(Svg, QSize(64, 64)).toImage(); }
 
 }  // namespace
 
@@ -74,9 +67,9 @@ TEST(IconosClima, ElFondoDesapareceYElDibujoTomaElColorDeLaFuente) {
     SCOPED_TRACE(i);
     const QString svg = SVGClima(iconos, i, QColor(Qt::white));
     EXPECT_FALSE(svg.contains(QLatin1String(kColorFondoIconoClima)));
-    // The top of the round background, above every drawing.
-    EXPECT_GT(qAlpha(Pintar(iconos.at(i)).pixel(32, 5)), 0);
-    EXPECT_EQ(qAlpha(Pintar(svg).pixel(32, 5)), 0);
+    // The right of the round background, clear of every drawing.
+    EXPECT_GT(qAlpha(Pintar(iconos.at(i)).pixel(59, 32)), 0);
+    EXPECT_EQ(qAlpha(Pintar(svg).pixel(59, 32)), 0);
   }
   const QString nube = SVGClima(iconos, 19, QColor(Qt::white));
   EXPECT_FALSE(nube.contains(QLatin1String("#000000")));
