@@ -8,12 +8,17 @@
 
 TFechaHora UltimaActualizacionClima;
 
-tOpenClima::tOpenClima(const TLugarClima& Lugar, QObject* Propietario) : QThread(Propietario), m_lugar(Lugar) {
+tOpenClima::tOpenClima(const TLugarClima& Lugar, QObject* Propietario)
+    : QThread(nullptr), m_lugar(Lugar), m_propietario(Propietario) {
   setObjectName(QStringLiteral("tOpenClima"));
-  // finished is raised on this thread's own end; the call runs later on the owner's thread.
-  connect(this, &QThread::finished, Propietario ? Propietario : this, [this] {
-    if (OnComplete) OnComplete(this);
-    deleteLater();
+  // finished is raised on this thread's own end; both calls run later on the main thread.
+  if (Propietario)
+    connect(this, &QThread::finished, Propietario, [this] {
+      if (OnComplete) OnComplete(this);
+      deleteLater();
+    }, Qt::QueuedConnection);
+  connect(this, &QThread::finished, this, [this] {
+    if (!m_propietario) deleteLater();
   }, Qt::QueuedConnection);
 }
 

@@ -8,6 +8,7 @@
 #include "sync/ullamadas.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -20,9 +21,10 @@ extern TFechaHora UltimaActualizacionClima;
 // One fetch of the weather, on a thread of its own. The place is copied on the main thread when
 // the thread is made; the thread touches only its own fields. When run ends, whatever happened
 // (every failure is caught and logged), OnComplete runs on the owner's thread as a queued call
-// with the thread as Sender, and the thread object is then freed: the owner never waits on a
-// blocking call into its own thread, so a close that joins the thread cannot hang. If the owner
-// goes first, the thread object goes with it (the owner must have joined it).
+// with the thread as Sender, and the thread object then frees itself: the owner never waits on a
+// blocking call into its own thread, so a close that joins the thread cannot hang. The owner is
+// no parent: if it goes first (a close that gave up waiting), the thread frees itself when it ends
+// and calls nothing.
 class tOpenClima : public QThread {
   Q_OBJECT
 public:
@@ -38,6 +40,7 @@ protected:
 
 private:
   const TLugarClima m_lugar;
+  QPointer<QObject> m_propietario;
 };
 
 // The icon index the list can show: the given one, or the list's last (48, not available) when

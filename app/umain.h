@@ -51,6 +51,7 @@ class TServiciosPrincipal;
 class TRelojPrincipal;
 class TCheckAPIConnection;
 class TCheckInternetTime;
+class tOpenClima;
 class TArchivosThread;
 class TMostradorVenta;
 class TMotorPromociones;
@@ -370,6 +371,8 @@ public:
   QPointer<TCheckInternetTime> HiloHoraInternet;
   QPointer<TCheckAPIConnection> HiloConexionApi;
   QPointer<TArchivosThread> HiloArchivos;
+  // The weather fetch under way (app/umain_clima.cpp): no second one starts meanwhile.
+  QPointer<tOpenClima> HiloClima;
   // The internet-time and cloud-reachability threads (window creation).
   void IniciarHilosRed();
   // The file-download thread (after login; it ends by itself after its pass).

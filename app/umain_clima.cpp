@@ -10,12 +10,6 @@
 #include "kit/iconos.h"
 
 #include <QLabel>
-#include <QPointer>
-
-namespace {
-// The fetch under way: the hourly rule and the command start no second one meanwhile.
-QPointer<tOpenClima> g_hiloClima;
-}  // namespace
 
 void InstalarClima(TfrmMain& v) {
   v.BGRASVGImageListClima = new TListaImagenesSVG(&v);
@@ -32,7 +26,7 @@ void InstalarClima(TfrmMain& v) {
 
 void TfrmMain::actConfigActualizarClimaExecute() {
   if (!HayLugarClima(LugarClimaSucursal())) return;
-  if (g_hiloClima) return;
+  if (HiloClima) return;
   if (!Enlaces.IniciarClima) {
     EscribirLog(QStringLiteral("Sin instalar: IniciarClima"));
     return;
@@ -41,10 +35,10 @@ void TfrmMain::actConfigActualizarClimaExecute() {
 }
 
 void TfrmMain::IniciarHiloClima() {
-  if (g_hiloClima) return;
+  if (HiloClima) return;
   auto* h = new tOpenClima(LugarClimaSucursal(), this);
   h->OnComplete = [this](QObject* Sender) { ClimaOnComplete(Sender); };
-  g_hiloClima = h;
+  HiloClima = h;
   // A close asks it to stop: the fetch is abandoned within about a second.
   RegistrarHilo(h, [h] { h->requestInterruption(); });
   h->start();

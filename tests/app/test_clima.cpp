@@ -8,6 +8,7 @@
 #include "sync/unube.h"
 #include "tests/support/entorno.h"
 #include "tests/support/servidor_crudo.h"
+#include "tests/support/servidor_http.h"
 #include "tests/sync/nube_prueba.h"
 #include "tools/nube-local/semillas.h"
 
@@ -17,6 +18,9 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -183,4 +187,43 @@ TEST_F(HiloClima, UnaFallaTerminaConLosValoresIniciales) {
     EXPECT_EQ(fin.datos.Icono, 0);
     EXPECT_TRUE(fin.liberado);
   }
+}
+
+// An owner gone while the cloud keeps the fetch waiting: the thread ends on its own, calls
+// nothing, and frees itself.
+TEST_F(HiloClima, SinPropietarioSeLiberaAlTerminarSinLlamarANadie) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool llego = false, soltar = false;
+  TServidorHttpPrueba servidor;
+  servidor.Servidor().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& r) {
+    std::unique_lock<std::mutex> l(m);
+    llego = true;
+    cv.notify_all();
+    cv.wait_for(l, std::chrono::seconds(60), [&] { return soltar; });
+    r.set_content(R"({"data":{"main":{"temp":5}}})", "application/json");
+  });
+  servidor.Iniciar();
+  EstablecerIntentarLoginOnline(false);
+  EstablecerTokenApi(QStringLiteral("tok-1"));
+  UrlApiNube = servidor.Url(QStringLiteral("/api/"));
+  auto* propietario = new QObject;
+  bool llamado = false;
+  auto* h = new tOpenClima({QStringLiteral("La Plata"), QStringLiteral("ARGENTINA"), 0, 0}, propietario);
+  QPointer<tOpenClima> vigia(h);
+  h->OnComplete = [&llamado](QObject*) { llamado = true; };
+  h->start();
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    std::lock_guard<std::mutex> l(m);
+    return llego;
+  }, 30000));
+  delete propietario;
+  {
+    std::lock_guard<std::mutex> l(m);
+    soltar = true;
+  }
+  cv.notify_all();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return vigia.isNull(); }, 30000));
+  EXPECT_FALSE(llamado);
+  servidor.Detener();
 }

@@ -58,7 +58,7 @@ protected:
 
   // The fetch under way has ended and its completion event has run.
   bool EsperarFin() {
-    return QTest::qWaitFor([&] { return ventana->findChild<tOpenClima*>() == nullptr; }, 30000);
+    return QTest::qWaitFor([&] { return ventana->HiloClima.isNull(); }, 30000);
   }
   void Actualizar() {
     ventana->Accion(QStringLiteral("actConfigActualizarClima"))->trigger();
@@ -129,7 +129,7 @@ TEST_F(ClimaMain, ElLugarDecideSiHayPedidoYDeQueForma) {
   ventana->Accion(QStringLiteral("actConfigActualizarClima"))->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(iniciados, 0);
-  EXPECT_EQ(ventana->findChild<tOpenClima*>(), nullptr);
+  EXPECT_TRUE(ventana->HiloClima.isNull());
 
   sLocalidad = QStringLiteral("LP");
   rLatitud = -34.9214;
@@ -234,7 +234,7 @@ TEST_F(ClimaMain, CerrarDuranteUnPedidoLoEspera) {
   UrlApiNube = servidor.Url(QStringLiteral("/api/"));
   const TPantalla antes = Pantalla();
   ventana->Accion(QStringLiteral("actConfigActualizarClima"))->trigger();
-  QPointer<tOpenClima> hilo = ventana->findChild<tOpenClima*>();
+  QPointer<tOpenClima> hilo = ventana->HiloClima;
   ASSERT_TRUE(hilo);
   ASSERT_TRUE(QTest::qWaitFor([&] {
     std::lock_guard<std::mutex> l(m);
