@@ -196,6 +196,7 @@ void InstalarApp() {
   e.IniciarHilosCreacion = [](TfrmMain& v) { v.IniciarHilosRed(); };
   e.IniciarHilosLogin = [](TfrmMain& v) { v.IniciarHiloArchivos(); };
   e.IniciarFavicon = [](TfrmMain& v, int Boton, const QString& Direccion) { v.IniciarFaviconWebApp(Boton, Direccion); };
+  e.IniciarClima = [](TfrmMain& v) { v.IniciarHiloClima(); };
 }
 
 // Where two folders that do not see each other meet, the root joins them.

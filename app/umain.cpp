@@ -7,6 +7,7 @@
 #include "app/uabout.h"
 #include "app/umain_ayuda.h"
 #include "app/umain_caja_mov.h"
+#include "app/uclima.h"
 
 #include "backoffice/ui/upestanaventas.h"
 #include "dialogs/ulogin.h"
@@ -342,6 +343,8 @@ void TfrmMain::ConstruirComponentes() {
   lblFecha->setMinimumWidth(lblFecha->fontMetrics().horizontalAdvance(QString::fromUtf8("Miércoles, 30 de Septiembre")));
   reloj->addWidget(lblReloj);
   reloj->addWidget(lblFecha, 1);
+  ConstruirClima(pnlAccesoRapido);
+  reloj->addWidget(pnlClima);
   derecha->addLayout(reloj);
   pnlBotonesRapidos = panel("pnlBotonesRapidos");
   derecha->addWidget(pnlBotonesRapidos, 1);
@@ -405,6 +408,13 @@ void TfrmMain::ConstruirComponentes() {
   lblFecha1 = etiqueta("lblFecha1", estado);
   lblReloj1->hide();
   lblFecha1->hide();
+  // The second clock's weather, placed on its panel by the right-hand tabs.
+  lbltempactual1 = etiqueta("lbltempactual1", estado);
+  lbltempactual1->hide();
+  imgClima1 = new TImagenSVG(estado);
+  imgClima1->setObjectName(QStringLiteral("imgClima1"));
+  imgClima1->setFixedSize(40, 40);
+  imgClima1->hide();
   imgEmpresaLogo = new TImagenSVG(pnlCliente);
   imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
   imgEmpresaLogo->hide();
@@ -708,6 +718,7 @@ void TfrmMain::CrearPiezas() {
   InstalarCierresFiscales(*Comandos);
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
+  InstalarClima(*this);
   InstalarComandoConfiguracion(*this);
   InstalarComandoAcercaDe(*this);
 }
@@ -767,6 +778,50 @@ void TfrmMain::CrearReloj() {
   Comandos->InstalarManejador(QStringLiteral("actConfigSincronizar"), [this] { Reloj->actConfigSincronizarExecute(); });
 }
 
+// The weather beside the first clock: the icon, the temperature, and a column with the place,
+// the description and the day's minimum and maximum.
+void TfrmMain::ConstruirClima(QWidget* Padre) {
+  pnlClima = new QWidget(Padre);
+  pnlClima->setObjectName(QStringLiteral("pnlClima"));
+  auto* fila = new QHBoxLayout(pnlClima);
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->setSpacing(6);
+  auto etiqueta = [this](const char* nombre) {
+    auto* l = new QLabel(pnlClima);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+  };
+  imgClima = new TImagenSVG(pnlClima);
+  imgClima->setObjectName(QStringLiteral("imgClima"));
+  imgClima->setFixedSize(40, 40);
+  fila->addWidget(imgClima);
+  lbltempactual = etiqueta("lbltempactual");
+  QFont ft = lbltempactual->font();
+  ft.setPointSizeF(ft.pointSizeF() * 1.6);
+  lbltempactual->setFont(ft);
+  fila->addWidget(lbltempactual);
+  auto* columna = new QVBoxLayout;
+  columna->setSpacing(0);
+  lblLocalidad = etiqueta("lblLocalidad");
+  lblClima = etiqueta("lblClima");
+  auto* extremos = new QHBoxLayout;
+  extremos->setSpacing(6);
+  lbltempmin = etiqueta("lbltempmin");
+  lbltempmax = etiqueta("lbltempmax");
+  extremos->addWidget(lbltempmin);
+  extremos->addWidget(lbltempmax);
+  extremos->addStretch(1);
+  // A long place or description clips rather than widening the right-hand panel.
+  for (QLabel* l : {lblLocalidad, lblClima}) {
+    l->setMinimumWidth(1);
+    l->setMaximumWidth(170);
+  }
+  columna->addWidget(lblLocalidad);
+  columna->addWidget(lblClima);
+  columna->addLayout(extremos);
+  fila->addLayout(columna);
+}
+
 void TfrmMain::CrearPaneles() {
   TMarcoPaneles m;
   m.Ventana = this;
@@ -778,6 +833,9 @@ void TfrmMain::CrearPaneles() {
   m.lblFecha = lblFecha;
   m.lblReloj1 = lblReloj1;
   m.lblFecha1 = lblFecha1;
+  m.pnlClima = pnlClima;
+  m.lbltempactual1 = lbltempactual1;
+  m.imgClima1 = imgClima1;
   m.ImagenFondo = &ImagenFondo;
   m.PantallaVenta = PantallaVenta;
   m.Venta = Venta.get();
@@ -991,11 +1049,12 @@ void TfrmMain::IniciarFaviconWebApp(int Boton, const QString& Direccion) {
 void DeclararEnlacesPrincipal() {
   using E = TfrmMain::TEnlaces;
   // The network threads only the program starts: without them the window never reads the internet
-  // time, checks the cloud, downloads its files or fetches the web-app buttons' icons.
+  // time, checks the cloud, downloads its files, fetches the web-app buttons' icons or the weather.
   constexpr auto R = TNecesidadGancho::Requerido;
   DeclararEnlace("IniciarHilosCreacion", R, &E::IniciarHilosCreacion);
   DeclararEnlace("IniciarHilosLogin", R, &E::IniciarHilosLogin);
   DeclararEnlace("IniciarFavicon", R, &E::IniciarFavicon);
+  DeclararEnlace("IniciarClima", R, &E::IniciarClima);
   // Each window serves these from its own pieces when the slot is empty (tests replace them), and
   // the operator adaptation's extra step has nothing to add yet.
   constexpr auto O = TNecesidadGancho::Opcional;

@@ -51,6 +51,7 @@ class TServiciosPrincipal;
 class TRelojPrincipal;
 class TCheckAPIConnection;
 class TCheckInternetTime;
+class tOpenClima;
 class TArchivosThread;
 class TMostradorVenta;
 class TMotorPromociones;
@@ -327,6 +328,28 @@ public:
   TImagenSVG* imgDiscFull = nullptr;
   TImagenSVG* imgEmpresaLogo = nullptr;
   TListaImagenesSVG* BGRASVGImageList1 = nullptr;  // minus, plus, delete, edit
+  // --- The weather (app/umain_clima.cpp) ---
+  // Beside the first clock (pnlClima holds the five labels and imgClima); lbltempactual1 and
+  // imgClima1 on the second clock's panel. Empty until the first fetch that brought a temperature.
+  QWidget* pnlClima = nullptr;
+  QLabel* lblLocalidad = nullptr;
+  QLabel* lbltempactual = nullptr;
+  QLabel* lbltempmin = nullptr;
+  QLabel* lbltempmax = nullptr;
+  QLabel* lblClima = nullptr;
+  QLabel* lbltempactual1 = nullptr;
+  TImagenSVG* imgClima = nullptr;
+  TImagenSVG* imgClima1 = nullptr;
+  TListaImagenesSVG* BGRASVGImageListClima = nullptr;  // the 49 weather icons (app/uiconosclima.cpp)
+  // "Actualizar Clima": with a locality or both coordinates, a fetch through Enlaces.IniciarClima
+  // (none while one still runs); otherwise nothing.
+  void actConfigActualizarClimaExecute();
+  // The fetch's thread (tOpenClima, app/uclima.h), registered with the window's threads.
+  void IniciarHiloClima();
+  void ConstruirClima(QWidget* Padre);
+  // The ended fetch's result on screen. Nothing for a Sender that is no tOpenClima or a
+  // temperature still "--"; otherwise the labels, hints, icons and the last-fetch time.
+  void ClimaOnComplete(QObject* Sender);
   QImage ImagenFondo;
 
   // The window's actions by object name, in any case (the commands' module creates them). A name
@@ -348,6 +371,8 @@ public:
   QPointer<TCheckInternetTime> HiloHoraInternet;
   QPointer<TCheckAPIConnection> HiloConexionApi;
   QPointer<TArchivosThread> HiloArchivos;
+  // The weather fetch under way (app/umain_clima.cpp): no second one starts meanwhile.
+  QPointer<tOpenClima> HiloClima;
   // The internet-time and cloud-reachability threads (window creation).
   void IniciarHilosRed();
   // The file-download thread (after login; it ends by itself after its pass).
@@ -380,6 +405,7 @@ public:
     std::function<void(TfrmMain&)> IniciarHilosCreacion;    // internet time, cloud reachability
     std::function<void(TfrmMain&)> IniciarHilosLogin;       // file download
     std::function<void(TfrmMain&, int, const QString&)> IniciarFavicon;  // web-app button i, address
+    std::function<void(TfrmMain&)> IniciarClima;            // the weather fetch from the cloud
     std::function<void(TfrmMain&)> LimpiarVenta;            // the sale screen's clearing
     std::function<void(TfrmMain&)> CargarPanelAccesoRapido;
     std::function<void(TfrmMain&)> CargarNotificaciones;

@@ -65,8 +65,11 @@ public:
   TMemTable& Empresas() override { return m.Tablas.Empresas; }
   TMemTable& tblPedidosKVS() override { return m.tblPedidosKVS; }
 
-  // The window has no weather labels yet.
-  TClimaCD Clima() override { return {}; }
+  // The weather panel's captions as the first clock shows them.
+  TClimaCD Clima() override {
+    auto texto = [](const QLabel* l) { return l ? l->text() : QString(); };
+    return {texto(m.lblLocalidad), texto(m.lbltempmin), texto(m.lbltempmax), texto(m.lbltempactual), texto(m.lblClima)};
+  }
 
   QString URLQRMercadoPago() override { return ::URLQRMercadoPago(); }
 

@@ -10,6 +10,7 @@
 #include "app/uinterfaz_operador.h"
 #include "app/umain_notificaciones.h"
 #include "app/umain_venta.h"
+#include "app/uclima.h"
 #include "app/ureloj_principal.h"
 #include "data/globales.h"
 #include "data/ui/globales_ui.h"
@@ -32,6 +33,9 @@
 #include <cmath>
 
 namespace {
+// The height of the second clock's weather line (its 40-pixel icon and a margin).
+constexpr int kAltoClimaPanel8 = 44;
+
 int EnPantalla(const QWidget* w, double Pixeles) {
   const double ppp = w && w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
   return int(std::nearbyint(Pixeles * ppp / 96.0));
@@ -98,6 +102,10 @@ void TPanelesPrincipal::ConstruirPestanias() {
   mover(Marco.lblFecha, tabAccesosRapidos);
   reloj->addWidget(Marco.lblReloj);
   reloj->addWidget(Marco.lblFecha, 1);
+  if (Marco.pnlClima) {
+    mover(Marco.pnlClima, tabAccesosRapidos);
+    reloj->addWidget(Marco.pnlClima);
+  }
   Notificaciones = new TNotificacionesPrincipal(tabAccesosRapidos);
   reloj->addWidget(Notificaciones->sbMostrarNotificaciones);
   if (pv && pv->sbMostrarPromociones) {
@@ -148,16 +156,32 @@ void TPanelesPrincipal::ConstruirPestanias() {
 
   auto* v2 = new QVBoxLayout(tabPanelPersonalizable);
   v2->setContentsMargins(0, 4, 0, 0);
+  Panel8 = new QWidget(tabPanelPersonalizable);
+  Panel8->setObjectName(QStringLiteral("Panel8"));
+  auto* capa8 = new QVBoxLayout(Panel8);
   auto* reloj1 = new QHBoxLayout;
-  mover(Marco.lblReloj1, tabPanelPersonalizable);
-  mover(Marco.lblFecha1, tabPanelPersonalizable);
+  mover(Marco.lblReloj1, Panel8);
+  mover(Marco.lblFecha1, Panel8);
   QFont f = Marco.lblReloj->font();
   Marco.lblReloj1->setFont(f);
   reloj1->addWidget(Marco.lblReloj1);
   reloj1->addWidget(Marco.lblFecha1, 1);
   Marco.lblReloj1->show();
   Marco.lblFecha1->show();
-  v2->addLayout(reloj1);
+  capa8->addLayout(reloj1);
+  // The weather's line under the clock: out of the layout, placed by Panel8Resize.
+  if (Marco.lbltempactual1 && Marco.imgClima1) {
+    capa8->setContentsMargins(0, 0, 0, kAltoClimaPanel8);
+    mover(Marco.lbltempactual1, Panel8);
+    mover(Marco.imgClima1, Panel8);
+    Marco.lbltempactual1->setFont(f);
+    Marco.lbltempactual1->show();
+    Marco.imgClima1->show();
+    Panel8->installEventFilter(this);
+  } else {
+    capa8->setContentsMargins(0, 0, 0, 0);
+  }
+  v2->addWidget(Panel8);
   PanelPersonalizable1 = new TPanelPersonalizable(tabPanelPersonalizable);
   PanelPersonalizable1->setObjectName(QStringLiteral("PanelPersonalizable1"));
   v2->addWidget(PanelPersonalizable1, 1);
@@ -299,8 +323,18 @@ void TPanelesPrincipal::pnlAccesoRapidoResize() {
   imgPropaganda->setMaximumWidth(qMax(0, ancho));
 }
 
+void TPanelesPrincipal::Panel8Resize() {
+  if (!Panel8 || !Marco.lbltempactual1 || !Marco.imgClima1) return;
+  const TPosicionesPanel8 p = PosicionesPanel8(Panel8->width());
+  const int arriba = Panel8->height() - kAltoClimaPanel8;
+  Marco.imgClima1->move(p.ImagenIzquierda, arriba + (kAltoClimaPanel8 - Marco.imgClima1->height()) / 2);
+  Marco.lbltempactual1->adjustSize();
+  Marco.lbltempactual1->move(p.TemperaturaIzquierda, arriba + (kAltoClimaPanel8 - Marco.lbltempactual1->height()) / 2);
+}
+
 bool TPanelesPrincipal::eventFilter(QObject* Objeto, QEvent* Evento) {
-  if (Objeto == sbBotonesRapidos && Evento->type() == QEvent::Resize) pnlBotonesRapidosResize();
+  if (Objeto == Panel8 && Evento->type() == QEvent::Resize) Panel8Resize();
+  else if (Objeto == sbBotonesRapidos && Evento->type() == QEvent::Resize) pnlBotonesRapidosResize();
   else if (Objeto == Marco.pnlAccesoRapido && Evento->type() == QEvent::Resize) pnlAccesoRapidoResize();
   else if (Objeto == pnlBotones && Evento->type() == QEvent::Paint && HayImagenFondo()) {
     // The window's background picture, stretched to the box.

@@ -47,6 +47,9 @@ struct TMarcoPaneles {
   QLabel* lblFecha = nullptr;
   QLabel* lblReloj1 = nullptr;  // the second clock, on the customisable panel's tab
   QLabel* lblFecha1 = nullptr;
+  QWidget* pnlClima = nullptr;        // the weather beside the first clock, moved to its row
+  QLabel* lbltempactual1 = nullptr;   // the second clock's weather, placed by Panel8Resize
+  TImagenSVG* imgClima1 = nullptr;
   const QImage* ImagenFondo = nullptr;  // the picture behind the buttons; null or empty: none
   TPantallaVenta* PantallaVenta = nullptr;
   TVentaEnCurso* Venta = nullptr;
@@ -90,6 +93,10 @@ public:
   TPanelPersonalizable* PanelPersonalizable1 = nullptr;
   TNotificacionesPrincipal* Notificaciones = nullptr;
   TImagenSVG* imgPropaganda = nullptr;
+  // The second clock's panel: the clock and the date on top, the weather's temperature and icon
+  // below them at the places Panel8Resize gives.
+  QWidget* Panel8 = nullptr;
+  void Panel8Resize();
 
   // --- The quick-access panel ---
   int VistaAccesoRapido = kVistaFavoritos;

@@ -1,12 +1,16 @@
 #include "sync/ullamadas.h"
 
 #include "data/globales.h"
+#include "data/globales_textos.h"
+#include "settings/udatosempresa.h"
 #include "platform/httpcliente.h"
 #include "platform/json.h"
 #include "settings/variables_configuracion.h"
 #include "sync/unube.h"
 #include "sync/unube_comun.h"
 
+#include <QUrl>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -110,6 +114,109 @@ void ObtenerBilletes() {
     Billetes = QString::fromUtf8(JsonSerializar(doc));
     BilletesUltimoDescargado = Hoy();
   });
+}
+
+// --- The weather --------------------------------------------------------------------------------
+
+TLugarClima LugarClimaSucursal() { return {sLocalidad, sPais, rLatitud, rLongitud}; }
+
+bool HayLugarClima(const TLugarClima& Lugar) {
+  return !Lugar.Localidad.trimmed().isEmpty() || (Lugar.Latitud != 0 && Lugar.Longitud != 0);
+}
+
+QString TextoLugarClima(const TLugarClima& Lugar) {
+  QString lugar = Lugar.Localidad;
+  if (!Lugar.Pais.isEmpty()) lugar += QLatin1Char(',') + Lugar.Pais;
+  return lugar;
+}
+
+QString RutaClima(const TLugarClima& Lugar) {
+  const QString lugar = TextoLugarClima(Lugar);
+  // A blank locality with a country would ask for ",ARGENTINA": the coordinates say more.
+  if (lugar.size() < 6 || Lugar.Localidad.trimmed().isEmpty())
+    return QStringLiteral("WeatherCaches/getWeatherData?lat=") + FormatearNumeroSQL(Lugar.Latitud) +
+           QStringLiteral("&lon=") + FormatearNumeroSQL(Lugar.Longitud);
+  return QStringLiteral("WeatherCaches/getWeatherData?city=") + QString::fromLatin1(QUrl::toPercentEncoding(lugar));
+}
+
+int IndiceIconoClima(const QString& Codigo) {
+  struct TCodigo {
+    const char* Codigos[6];
+    int Indice;
+  };
+  static const TCodigo tabla[] = {
+      {{"01d"}, 32},
+      {{"01n"}, 31},
+      {{"02d"}, 18},
+      {{"02n"}, 29},
+      {{"03d", "03n", "04d", "04n", "50d", "50n"}, 19},
+      {{"09d", "09n"}, 6},
+      {{"10d", "10n"}, 5},
+      {{"11d", "11n"}, 0},
+      {{"13d", "13n"}, 43},
+  };
+  for (const TCodigo& t : tabla)
+    for (const char* c : t.Codigos)
+      if (c && Codigo == QLatin1String(c)) return t.Indice;
+  return 48;
+}
+
+namespace {
+
+// The member path's value, or null where any step is missing or of another type.
+const TJsonValor* MiembroObjeto(const TJsonValor* v, const char* clave) {
+  return v && v->IsObject() ? JsonMiembro(*v, clave) : nullptr;
+}
+
+// A number's whole degrees, truncated toward zero; nothing for a value that is no number.
+bool GradosEnteros(const TJsonValor* v, QString& Texto) {
+  if (!v || !v->IsNumber()) return false;
+  const double grados = v->GetDouble();
+  if (!std::isfinite(grados) || std::fabs(grados) > 1e6) return false;
+  Texto = QString::number(static_cast<qint64>(std::trunc(grados)));
+  return true;
+}
+
+}  // namespace
+
+void LeerRespuestaClima(const QByteArray& Cuerpo, TDatosClima& Datos) {
+  TJsonDocumento doc;
+  QString error;
+  if (!JsonParsear(Cuerpo, doc, &error)) throw Excepcion(QStringLiteral("Error de JSON: ") + error);
+  Datos.Icono = 48;
+  const TJsonValor* datos = doc.IsObject() ? JsonMiembro(doc, "data") : nullptr;
+  const TJsonValor* weather = MiembroObjeto(datos, "weather");
+  const TJsonValor* primero = weather && weather->IsArray() && !weather->Empty() ? &(*weather)[0] : nullptr;
+  if (const TJsonValor* d = MiembroObjeto(primero, "description"); d && d->IsString())
+    Datos.Descripcion = JsonValorComoTexto(*d);
+  if (const TJsonValor* i = MiembroObjeto(primero, "icon"); i && i->IsString())
+    Datos.Icono = IndiceIconoClima(JsonValorComoTexto(*i));
+  const TJsonValor* principal = MiembroObjeto(datos, "main");
+  QString grados;
+  if (GradosEnteros(MiembroObjeto(principal, "temp"), grados)) Datos.Temperatura = grados;
+  if (GradosEnteros(MiembroObjeto(principal, "temp_min"), grados)) Datos.Minima = QStringLiteral("Min: ") + grados;
+  if (GradosEnteros(MiembroObjeto(principal, "temp_max"), grados)) Datos.Maxima = QStringLiteral("Max: ") + grados;
+  if (const TJsonValor* n = MiembroObjeto(datos, "name"); n && n->IsString()) Datos.Ubicacion = JsonValorComoTexto(*n);
+}
+
+TDatosClima ObtenerClima(const TLugarClima& Lugar, const std::function<bool()>& Continuar) {
+  QString errorLogin;
+  AsegurarToken(errorLogin);
+  TPeticionHttp p = PeticionNube("GET", UrlBaseApi() + RutaClima(Lugar));
+  AgregarCabecerasJson(p);
+  AgregarAutorizacion(p, TokenApi());
+  if (Continuar) p.Progreso = [Continuar](qint64, qint64) { return Continuar(); };
+  const TRespuestaHttp r = THttpCliente().Enviar(p);
+  if (RazonNombreNoResuelto(r)) FallarNombreNoResuelto(r);
+  if (EsNoAutorizado(r)) {
+    // The next fetch logs in again.
+    EstablecerTokenApi(QString());
+    FallarNoAutorizada(r);
+  }
+  if (r.Codigo < 200 || r.Codigo > 299) throw Excepcion(TextoEstadoInesperado(r.Codigo));
+  TDatosClima datos;
+  LeerRespuestaClima(r.Cuerpo, datos);
+  return datos;
 }
 
 QString UrlEnvioComprobante() {

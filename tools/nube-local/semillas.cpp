@@ -2,6 +2,7 @@
 
 #include "data/globales_stock.h"
 #include "platform/excepcion.h"
+#include "platform/json.h"
 #include "tools/nube-local/basenube.h"
 #include "tools/nube-local/modelo.h"
 
@@ -1255,4 +1256,28 @@ std::map<QString, QByteArray> DemoPantallaCliente() {
   return {{Empresa + QStringLiteral("1.png"), PngDeDosColores(640, 360, 0x1565C0, 0xFFC107)},
           {Empresa + QStringLiteral("2.png"), PngDeDosColores(640, 360, 0x2E7D32, 0xFFFFFF)},
           {Empresa + QStringLiteral("11.png"), PngDeDosColores(480, 640, 0xF5F5F5, 0xE0E0E0)}};
+}
+
+QByteArray DemoClima(const QString& Ciudad, const QString& Latitud, const QString& Longitud) {
+  constexpr double kLatitudDemo = -34.9214, kLongitudDemo = -57.9544;
+  bool okLat = false, okLon = false;
+  const double lat = Latitud.toDouble(&okLat), lon = Longitud.toDouble(&okLon);
+  const bool porCiudad = Ciudad.trimmed().compare(QStringLiteral("La Plata,ARGENTINA"), Qt::CaseInsensitive) == 0;
+  const bool porCoordenadas =
+      okLat && okLon && std::fabs(lat - kLatitudDemo) <= 0.01 && std::fabs(lon - kLongitudDemo) <= 0.01;
+  if (!porCiudad && !porCoordenadas) return QByteArrayLiteral("{}");
+  TEscritorJson j;
+  j.IniciarObjeto().Clave(QStringLiteral("data")).IniciarObjeto();
+  j.Clave(QStringLiteral("name")).Texto(QStringLiteral("La Plata"));
+  j.Clave(QStringLiteral("weather")).IniciarArreglo().IniciarObjeto();
+  j.Clave(QStringLiteral("description")).Texto(QStringLiteral("nubes dispersas"));
+  j.Clave(QStringLiteral("icon")).Texto(QStringLiteral("03d"));
+  j.TerminarObjeto().TerminarArreglo();
+  j.Clave(QStringLiteral("main")).IniciarObjeto();
+  j.Clave(QStringLiteral("temp")).NumeroExacto(QStringLiteral("23.9"));
+  j.Clave(QStringLiteral("temp_min")).NumeroExacto(QStringLiteral("18.2"));
+  j.Clave(QStringLiteral("temp_max")).NumeroExacto(QStringLiteral("26.7"));
+  j.TerminarObjeto();
+  j.TerminarObjeto().TerminarObjeto();
+  return j.Resultado();
 }

@@ -54,3 +54,11 @@ QString DemoPedidosWeb();
 // and 2 and the promotions background 11. The stand-in's web site serves them under
 // TNubeLocal::UrlImagenesPantallaCliente().
 std::map<QString, QByteArray> DemoPantallaCliente();
+
+// The weather cache's answer for the demo: for the demo branch's place, "La Plata,ARGENTINA"
+// (its locality and country, letter case ignored), or for La Plata's coordinates (within a
+// hundredth of a degree of -34.9214, -57.9544), a reply of the weather service's shape
+// ({"data": {"name", "weather": [{"description", "icon"}], "main": {"temp", "temp_min",
+// "temp_max"}}}); "{}" for any other place. Ciudad, Latitud, Longitud: the query's values, empty
+// when absent.
+QByteArray DemoClima(const QString& Ciudad, const QString& Latitud, const QString& Longitud);

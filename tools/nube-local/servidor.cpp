@@ -471,6 +471,12 @@ void TNubeLocal::TEstado::Rutas() {
     if (!Autorizado(req, res)) return;
     Responder(req, res, R"({"token":"clima-nube-local"})");
   });
+  // The weather cache, by city or by coordinates, from the seed's one place (DemoClima).
+  Api.Get("/api/WeatherCaches/getWeatherData", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!Autorizado(req, res)) return;
+    Responder(req, res,
+              DemoClima(Q(req.get_param_value("city")), Q(req.get_param_value("lat")), Q(req.get_param_value("lon"))));
+  });
   // The company's Clover cloud token: 404 unless the caller's own company has Clover data.
   Api.Get("/api/Empresas/cloverGetToken", [this](const httplib::Request& req, httplib::Response& res) {
     TSesion s;
