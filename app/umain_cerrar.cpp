@@ -10,6 +10,7 @@
 #include "kit/uaviso.h"
 #include "kit/usplash.h"
 #include "app/ureloj_principal.h"
+#include "app/umain_sesion.h"
 #include "app/usenales.h"
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
@@ -74,32 +75,8 @@ bool TfrmMain::FormCloseQuery() {
     }
   }
 
-  if (puedeCerrar && PedirCodigoDeSupervisorAlSalir) {
-    CalcularSupervisores();
-    if (HayOperadoresConCodigoSupervisor && !OperadorEsSupervisor) {
-      TSolicitudTexto s;
-      s.Titulo = QStringLiteral("Código de Supervisor");
-      s.Texto = QStringLiteral("Para poder salir de Mostrova, ingrese el código de Supervisor:");
-      s.Oculto = true;
-      s.Entrada = TTipoEntrada::CodigoNumerico;
-      const std::optional<QString> codigo = PedirTextoModal(s);
-      if (!codigo) {
-        puedeCerrar = false;
-      } else {
-        bool valido = false;
-        try {
-          valido = VerificarCodigoSupervisor(*codigo);
-        } catch (const std::exception& e) {
-          EscribirLog(QStringLiteral("VerificarCodigoSupervisor: ") + QString::fromUtf8(e.what()));
-        }
-        if (!valido) {
-          MensajeModal(QStringLiteral("Error"), QStringLiteral("El código de supervisor ingresado no es válido."),
-                       TTipoMensaje::Error);
-          puedeCerrar = false;
-        }
-      }
-    }
-  }
+  // Leaving the program asks the supervisor's code as leaving the session does.
+  if (puedeCerrar && !AutorizaSalida(*this)) puedeCerrar = false;
   if (!puedeCerrar) return false;
 
   const double total = TotalDeLaVenta();
