@@ -52,8 +52,9 @@ bool TfrmMain::FormCloseQuery() {
     configuracion.GuardarConfig();
   }
   const int renglones = Tablas.tblRenglones.Active() ? Tablas.tblRenglones.RecordCount() : 0;
-  if (CerrandoPorSenal) {
-    // Nobody is at the screen to answer: the lines on it are counted as deleted, as any close does.
+  if (CerrandoPorSenal || CerrandoParaReiniciar) {
+    // Nobody is at the screen to answer, or the restart already asked: the lines on it are
+    // counted as deleted, as any close does.
     const double total = TotalDeLaVenta();
     if (renglones > 0) SumarVentasEliminadasCaja(renglones, total);
     RemoverFuentes();
@@ -170,6 +171,9 @@ void TfrmMain::DetenerTodosLosHilos(const std::function<void(const char*, const 
 
 void TfrmMain::DetenerHilosParaReiniciar() {
   EscribirLog(QStringLiteral("Reinicio: deteniendo los hilos de la ventana principal"));
+  // The program ends next through the message loop, which closes this window: its close must not
+  // ask the operator again and keep the old instance open beside the new one.
+  CerrandoParaReiniciar = true;
   // The cloud order connector first: its connection is closed before the new instance opens its
   // own, and the second lets the close reach the cloud.
   if (Servicios) {

@@ -3,6 +3,7 @@
 // window; the tour's step list also over plain widgets, without a main window.
 #include "tests/support/capturas_prueba.h"
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/textos_gtest.h"
 
 #include "app/uarranque.h"
 #include "app/ucomandos.h"
@@ -14,6 +15,7 @@
 #include "data/globales_cifrado.h"
 #include "data/globales_utilidades.h"
 #include "kit/MostrovaHeader.h"
+#include "kit/ThemeButton.h"
 #include "kit/uonboarding.h"
 #include "settings/uarchivoconfiguracion.h"
 #include "settings/variables_configuracion.h"
@@ -167,14 +169,15 @@ protected:
   }
   QWidget* Control(const char* Nombre) { return ventana->findChild<QWidget*>(QString::fromLatin1(Nombre)); }
 
-  // The restart: its reason, and the new instance it would start (none is started).
+  // The restart: its reason, and the new instance it would start (none is started); ending the
+  // program closes the window, as the end of the message loop does.
   void GrabarReinicios() {
     TGanchosReinicio g = GanchosReinicioPrograma();
     g.IniciarPrograma = [this](const QString&, const QStringList&) {
       ++instancias;
       return true;
     };
-    g.TerminarPrograma = [] {};
+    g.TerminarPrograma = [this] { cerrada = ventana->close(); };
     InstalarGanchosReinicio(g);
     auto previo = ventana->Comandos->Reiniciar;
     ventana->Comandos->Reiniciar = [this, previo](const QString& Motivo) {
@@ -210,6 +213,7 @@ protected:
   QList<int> esperas;
   QStringList motivos;
   int instancias = 0;
+  bool cerrada = false;
   bool comandaAntes = false, mostrarComandasAntes = false;
   int mesasAntes = 0;
 };
@@ -315,6 +319,9 @@ TEST_F(SesionMain, CerrarSesionOlvidaLaClaveYReinicia) {
   EXPECT_EQ(esperas, QList<int>{1000});
   EXPECT_EQ(motivos, QStringList{QStringLiteral("Cerrar Sesion")});
   EXPECT_EQ(instancias, 1);
+  // The old instance ends without asking again whether to leave.
+  EXPECT_TRUE(cerrada);
+  EXPECT_EQ(mensajes.size(), 1u) << Textos().toStdString();
 }
 
 // Cancel on the question, or the supervisor's code cancelled or wrong: nothing is saved, recorded
@@ -359,7 +366,7 @@ TEST_F(SesionMain, CerrarSesionSinConfirmarOSinSupervisorNoHaceNada) {
     ventana->Accion(QStringLiteral("actConfigCerrarSesion"))->trigger();
     ASSERT_EQ(int(pedidos.size()), c.PedidosDeCodigo);
     if (!pedidos.empty()) {
-      EXPECT_EQ(pedidos[0].Texto, QString::fromLatin1(kPedidoCodigoSupervisorSalir));
+      EXPECT_EQ(pedidos[0].Texto, QString::fromUtf8(kPedidoCodigoSupervisorSalir));
       EXPECT_TRUE(pedidos[0].Oculto);
     }
     if (*c.Mensaje) {

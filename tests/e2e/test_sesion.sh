@@ -47,9 +47,9 @@ principal="$E2E_PRINCIPAL"
 # branch's weather once the start has fetched it.)
 
 # --- The guided tour --------------------------------------------------------------------------------
-# The header's "?" lies at the header's right, left of the options and exit buttons (window
-# coordinates at 1366 x 768).
-AYUDA="1243 25"
+# The header's "?" follows the options button, right of the middle of the header (window
+# coordinates of the main window as it opens).
+AYUDA="698 35"
 e2e_activar "$principal"
 e2e_pantalla_quieta || true
 # shellcheck disable=SC2086
