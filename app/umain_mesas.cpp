@@ -463,7 +463,8 @@ void TfrmMain::ConstruirBotonesMesa() {
     findChild<QWidget*>(QString::fromLatin1(n))->hide();
   // The kitchen-order reprint only where a kitchen printer is set and the station shows it; the
   // interface and the settings command keep it so.
-  findChild<QWidget*>(QStringLiteral("sbImpirmirComanda"))->setVisible(UsarImpresoraPOSComanda && MostrarImprimirComandas);
+  findChild<QWidget*>(QStringLiteral("sbImpirmirComanda"))
+      ->setVisible(UsarImpresoraPOSComanda && MostrarImprimirComandas);
   // The drawer button only where a drawer opens with the tickets; the settings command keeps it so.
   findChild<QWidget*>(QStringLiteral("sbAbrirCajonDeDinero"))
       ->setVisible(AbrirCajonDeDinero || AbrirCajonDeDineroAlternativo);

@@ -35,7 +35,8 @@ void actConfigCerrarSesionExecute(TfrmMain& v) {
   lastpass.clear();
   {
     TArchivoConfiguracion configuracion;
-    if (!configuracion.GuardarConfig()) EscribirLogError(QStringLiteral("Cerrar Sesion: no se guardó la configuración"));
+    if (!configuracion.GuardarConfig())
+      EscribirLogError(QStringLiteral("Cerrar Sesion: no se guardó la configuración"));
   }
 
   // No synchronisation is left half done by the restart.

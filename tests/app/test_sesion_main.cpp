@@ -72,9 +72,9 @@ QStringList NombresDeControles(const TOnboardingList& Lista) {
 // The first nine steps are listed whatever their control's state; the five optional buttons only
 // while shown, each alone; steps are plain (no alignment, no data, no second text).
 TEST(TourPrincipal, LosPasosFijosSiempreYLosOpcionalesSoloVisibles) {
-  const QStringList fijos = {"sbEditarProducto", "sbAgregarProducto", "sbCambiarCliente", "lblClienteRazonSocial",
-                             "edtProducto",      "edtProducto",       "edtProducto",      "btnMainGrabar",
-                             "pnlSincro"};
+  const QStringList fijos = {"sbEditarProducto",      "sbAgregarProducto", "sbCambiarCliente",
+                             "lblClienteRazonSocial", "edtProducto",       "edtProducto",
+                             "edtProducto",           "btnMainGrabar",     "pnlSincro"};
   struct Caso {
     const char* Nombre;
     QStringList Ocultos;
@@ -84,14 +84,17 @@ TEST(TourPrincipal, LosPasosFijosSiempreYLosOpcionalesSoloVisibles) {
   const Caso casos[] = {
       {"sin mesas ni delivery", kOpcionales, {}, fijos},
       {"todos los botones", {}, {}, fijos + kOpcionales},
-      {"solo la comanda", {"sbMesa", "sbHacerDelivery", "sbListDelivery", "sbListPedidos"}, {},
+      {"solo la comanda",
+       {"sbMesa", "sbHacerDelivery", "sbListDelivery", "sbListPedidos"},
+       {},
        fijos + QStringList{"sbImpirmirComanda"}},
-      {"un opcional que no existe", {}, {"sbHacerDelivery"},
+      {"un opcional que no existe",
+       {},
+       {"sbHacerDelivery"},
        fijos + QStringList{"sbMesa", "sbImpirmirComanda", "sbListDelivery", "sbListPedidos"}},
       // A hidden or missing fixed control keeps its place: the tour passes over it when shown.
       {"paso 3 oculto", {"sbCambiarCliente"}, {}, fijos + kOpcionales},
-      {"sin boton cobrar", kOpcionales, {"btnMainGrabar"},
-       fijos.mid(0, 7) + QStringList{"-", "pnlSincro"}},
+      {"sin boton cobrar", kOpcionales, {"btnMainGrabar"}, fijos.mid(0, 7) + QStringList{"-", "pnlSincro"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nombre);
@@ -111,8 +114,8 @@ TEST(TourPrincipal, LosTextosDeLosPasos) {
   const QList<TPasoTourPrincipal>& pasos = PasosTourPrincipal();
   ASSERT_EQ(pasos.size(), 14);
   EXPECT_EQ(pasos[5].Texto, QString::fromUtf8("Tip 1: Escriba la cantidad, un asterisco y el codigo del producto: "
-                                               "\"5*100\" y luego la tecla \"Enter\", esto agrega 5 unidades del "
-                                               "producto código 100."));
+                                              "\"5*100\" y luego la tecla \"Enter\", esto agrega 5 unidades del "
+                                              "producto código 100."));
   EXPECT_EQ(pasos[6].Texto, QString::fromUtf8("Tip 2: Escriba el signo pesos, un monto, un asterisco y el codigo del "
                                               "producto: \"$1000*100\" y luego la tecla \"Enter\", esto agrega $1000 "
                                               "en unidades del producto código 100."));
@@ -206,7 +209,8 @@ protected:
     for (const QString& k : ClavesRecordadas()) ASSERT_FALSE(k.isEmpty());
   }
   static int FilasLogout() {
-    return ObtenerValorQueryDesdeFS(QStringLiteral("SELECT count(*) FROM Registro WHERE code = 1 AND message = 'Logout'"))
+    return ObtenerValorQueryDesdeFS(
+               QStringLiteral("SELECT count(*) FROM Registro WHERE code = 1 AND message = 'Logout'"))
         .toInt();
   }
 
@@ -330,8 +334,9 @@ TEST_F(SesionMain, CerrarSesionSinConfirmarOSinSupervisorNoHaceNada) {
   if (!ExisteTablaCampo(QStringLiteral("Operadores"), QStringLiteral("iCodigoSupervisor")))
     Ejecutar("ALTER TABLE Operadores ADD COLUMN iCodigoSupervisor INTEGER");
   Ejecutar("UPDATE Operadores SET iCodigoSupervisor = NULL");
-  Ejecutar("INSERT INTO Operadores (id, sOperador, iCodigoSupervisor) VALUES "
-           "('00000000-0000-0000-0000-0000000000e1', 'jefe', 4321)");
+  Ejecutar(
+      "INSERT INTO Operadores (id, sOperador, iCodigoSupervisor) VALUES "
+      "('00000000-0000-0000-0000-0000000000e1', 'jefe', 4321)");
   RecordarClave();
   const QStringList recordadas = ClavesRecordadas();
   GrabarReinicios();
