@@ -10,6 +10,7 @@
 #include "data/ui/globales_ui.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
@@ -20,6 +21,24 @@ namespace {
 
 // The tour of the main window, kept so that the window's resize can place it again.
 QPointer<TfrmOnboarding> g_tour;
+
+// Watches the main window while a tour is open (it is the tour's child, so it goes with the
+// tour): a resized or moved window has its controls elsewhere, and the bubble follows them.
+class TSeguirVentanaTour : public QObject {
+public:
+  TSeguirVentanaTour(TfrmMain& Ventana, TfrmOnboarding* Tour) : QObject(Tour), m_ventana(&Ventana) {
+    Ventana.installEventFilter(this);
+  }
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+    if (Objeto == m_ventana && (Evento->type() == QEvent::Resize || Evento->type() == QEvent::Move) &&
+        m_ventana->Comandos && m_ventana->Comandos->RecolocarTour)
+      m_ventana->Comandos->RecolocarTour();
+    return false;
+  }
+
+private:
+  QPointer<TfrmMain> m_ventana;
+};
 
 }  // namespace
 
@@ -84,6 +103,7 @@ TfrmOnboarding* btnHelpClick(TfrmMain& v) {
   tour->PropietarioDeLista = true;
   AgregarPasosTourPrincipal(*tour->Pasos, [&v](const QString& Nombre) { return v.findChild<QWidget*>(Nombre); });
   g_tour = tour;
+  new TSeguirVentanaTour(v, tour);
   tour->PasoActual = 0;
   tour->MostrarPaso();
   return tour;

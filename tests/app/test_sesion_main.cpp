@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <map>
@@ -258,6 +259,16 @@ TEST_F(SesionMain, LaAyudaRecorreLaPantallaDeVenta) {
     p.drawPixmap(tour->pos() - ventana->mapToGlobal(QPoint(0, 0)), tour->grab());
   }
   EXPECT_TRUE(GuardarCaptura(imagen, QStringLiteral("tour")));
+
+  // The window resized, the bubble follows its control.
+  tour->move(0, 0);
+  ventana->resize(1200, 700);
+  QCoreApplication::processEvents();
+  QWidget* primero = tour->Pasos->Paso(0)->Control;
+  const QRect pantalla = primero->screen() ? primero->screen()->geometry() : QRect();
+  EXPECT_EQ(tour->pos(), TfrmOnboarding::Ubicar(QRect(primero->mapToGlobal(QPoint(0, 0)), primero->size()),
+                                                tour->size(), pantalla, false, false)
+                             .Posicion);
 
   // A second press starts the tour again, in place of the first.
   QPointer<TfrmOnboarding> anterior(tour);
