@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 const QList<TPasoTourPrincipal>& PasosTourPrincipal() {
-  // Step 8 points at the bottom bar's charge button under either of its names.
+  // The charge step points at the bottom bar's charge button under either of its names.
   static const QList<TPasoTourPrincipal> pasos = {
       {u"sbEditarProducto"_s, false,
        u"Para editar un producto haga clic en el botón Editar Producto. Abrirá el editor para el último producto "

@@ -94,7 +94,7 @@ TEST(TourPrincipal, LosPasosFijosSiempreYLosOpcionalesSoloVisibles) {
        {"sbHacerDelivery"},
        fijos + QStringList{"sbMesa", "sbImpirmirComanda", "sbListDelivery", "sbListPedidos"}},
       // A hidden or missing fixed control keeps its place: the tour passes over it when shown.
-      {"paso 3 oculto", {"sbCambiarCliente"}, {}, fijos + kOpcionales},
+      {"cliente oculto", {"sbCambiarCliente"}, {}, fijos + kOpcionales},
       {"sin boton cobrar", kOpcionales, {"btnMainGrabar"}, fijos.mid(0, 7) + QStringList{"-", "pnlSincro"}},
   };
   for (const Caso& c : casos) {
@@ -129,7 +129,8 @@ TEST(TourPrincipal, LosTextosDeLosPasos) {
   for (int i = 0; i < pasos.size(); ++i) EXPECT_EQ(pasos[i].SoloVisible, i >= 9) << i;
 }
 
-// The tour window passes over the hidden third step to the fourth, counted among all of them.
+// The tour window passes over the hidden customer button to the customer caption, counted among
+// all the steps.
 TEST(TourPrincipal, LaVentanaSaltaElPasoOculto) {
   TControlesTour controles({QStringLiteral("sbCambiarCliente")});
   controles.padre.show();
