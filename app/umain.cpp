@@ -6,6 +6,7 @@
 #include "app/umain_config.h"
 #include "app/uabout.h"
 #include "app/umain_ayuda.h"
+#include "app/umain_sesion.h"
 #include "app/umain_caja_mov.h"
 #include "app/uclima.h"
 
@@ -457,6 +458,7 @@ void TfrmMain::ConfigurarInterfaz() {
   if (PantallaVenta) PantallaVenta->LlenarControles(c);
   if (Paneles) Paneles->LlenarControles(c);
   if (PestanaVentas) c.dbgVentas = PestanaVentas->dbgVentas;
+  c.sbImpirmirComanda = findChild<QWidget*>(QStringLiteral("sbImpirmirComanda"));
   TomarAcciones(c, this);
   c.RepintarBarraMesas = [this] {
     try {
@@ -721,6 +723,7 @@ void TfrmMain::CrearPiezas() {
   InstalarClima(*this);
   InstalarComandoConfiguracion(*this);
   InstalarComandoAcercaDe(*this);
+  InstalarComandosSesion(*this);
 }
 
 void TfrmMain::CrearServicios() {

@@ -144,6 +144,9 @@ public:
   // ends once it is closed.
   void CerrarPorSenal();
   bool CerrandoPorSenal = false;
+  // Set once a restart stopped the window's threads: the close that ends this instance asks
+  // nothing more (what the restart needed was asked before it).
+  bool CerrandoParaReiniciar = false;
 
   // --- In-memory tables ---
 private:

@@ -10,6 +10,7 @@
 #include "kit/uaviso.h"
 #include "kit/usplash.h"
 #include "app/ureloj_principal.h"
+#include "app/umain_sesion.h"
 #include "app/usenales.h"
 #include "app/uservicios_principal.h"
 #include "kit/uventanas.h"
@@ -51,8 +52,9 @@ bool TfrmMain::FormCloseQuery() {
     configuracion.GuardarConfig();
   }
   const int renglones = Tablas.tblRenglones.Active() ? Tablas.tblRenglones.RecordCount() : 0;
-  if (CerrandoPorSenal) {
-    // Nobody is at the screen to answer: the lines on it are counted as deleted, as any close does.
+  if (CerrandoPorSenal || CerrandoParaReiniciar) {
+    // Nobody is at the screen to answer, or the restart already asked: the lines on it are
+    // counted as deleted, as any close does.
     const double total = TotalDeLaVenta();
     if (renglones > 0) SumarVentasEliminadasCaja(renglones, total);
     RemoverFuentes();
@@ -74,32 +76,8 @@ bool TfrmMain::FormCloseQuery() {
     }
   }
 
-  if (puedeCerrar && PedirCodigoDeSupervisorAlSalir) {
-    CalcularSupervisores();
-    if (HayOperadoresConCodigoSupervisor && !OperadorEsSupervisor) {
-      TSolicitudTexto s;
-      s.Titulo = QStringLiteral("Código de Supervisor");
-      s.Texto = QStringLiteral("Para poder salir de Mostrova, ingrese el código de Supervisor:");
-      s.Oculto = true;
-      s.Entrada = TTipoEntrada::CodigoNumerico;
-      const std::optional<QString> codigo = PedirTextoModal(s);
-      if (!codigo) {
-        puedeCerrar = false;
-      } else {
-        bool valido = false;
-        try {
-          valido = VerificarCodigoSupervisor(*codigo);
-        } catch (const std::exception& e) {
-          EscribirLog(QStringLiteral("VerificarCodigoSupervisor: ") + QString::fromUtf8(e.what()));
-        }
-        if (!valido) {
-          MensajeModal(QStringLiteral("Error"), QStringLiteral("El código de supervisor ingresado no es válido."),
-                       TTipoMensaje::Error);
-          puedeCerrar = false;
-        }
-      }
-    }
-  }
+  // Leaving the program asks the supervisor's code as leaving the session does.
+  if (puedeCerrar && !AutorizaSalida(*this)) puedeCerrar = false;
   if (!puedeCerrar) return false;
 
   const double total = TotalDeLaVenta();
@@ -193,6 +171,9 @@ void TfrmMain::DetenerTodosLosHilos(const std::function<void(const char*, const 
 
 void TfrmMain::DetenerHilosParaReiniciar() {
   EscribirLog(QStringLiteral("Reinicio: deteniendo los hilos de la ventana principal"));
+  // The program ends next through the message loop, which closes this window: its close must not
+  // ask the operator again and keep the old instance open beside the new one.
+  CerrandoParaReiniciar = true;
   // The cloud order connector first: its connection is closed before the new instance opens its
   // own, and the second lets the close reach the cloud.
   if (Servicios) {

@@ -12,6 +12,7 @@
 #include "accounts/uventanaprincipalcuentas.h"
 #include "app/ucomandos.h"
 #include "app/umain.h"
+#include "kit/MostrovaHeader.h"
 #include "kit/uventanas.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
@@ -20,6 +21,7 @@
 #include "platform/excepcion.h"
 #include "platform/ui/ureporte_ui.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -96,9 +98,19 @@ void InstalarComandosCuentas(TfrmMain& Ventana) {
   QPointer<TfrmMain> p(&Ventana);
   Ventana.Comandos->InstalarManejador(QStringLiteral("actConfigCambiarPass"), [p] {
     if (!p) return;
-    TfrmChangePass v(p);
-    RegistrarVistaPantalla(QStringLiteral("changepass"), QStringLiteral("Cambiar Contraseña"));
-    EjecutarModal(v);
-    RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+    int resultado = QDialog::Rejected;
+    {
+      TfrmChangePass v(p);
+      AplicarTemaFormulario(&v);
+      RegistrarVistaPantalla(QStringLiteral("changepass"), QStringLiteral("Cambiar Pass"));
+      resultado = EjecutarModal(v);
+      RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
+    }
+    // The new password is the cloud's from now on: the data follows at once, unless the operator
+    // synchronises by hand.
+    if (!p || resultado != QDialog::Accepted) return;
+    QAction* manual = p->Accion(QStringLiteral("actSincronizacionManual"));
+    if (manual && manual->isChecked()) return;
+    if (p->Comandos) p->Comandos->EjecutarManejador(QStringLiteral("actConfigSincronizar"));
   });
 }

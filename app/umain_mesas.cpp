@@ -431,6 +431,8 @@ void TfrmMain::ConstruirBotonesMesa() {
   botones << BotonDeComando(facturador, "sbSepararCuenta", QStringLiteral("Separar"), Accion(QStringLiteral("actSepararCuenta")))
           << BotonDeComando(facturador, "sbImpirmirCierreDeMesa", QStringLiteral("Cerrar Mesa"),
                             Accion(QStringLiteral("actMainCierreDeMesa")))
+          << BotonDeComando(facturador, "sbImpirmirComanda", QStringLiteral("Comanda"),
+                            Accion(QStringLiteral("actMainReImprimirComanda")))
           << BotonDeComando(facturador, "sbListPedidos", QStringLiteral("Pedidos"), Accion(QStringLiteral("actListPedidosIcon")))
           << BotonDeComando(facturador, "sbGuardarPedido", QStringLiteral("Guardar Pedido"),
                             Accion(QStringLiteral("actGuardarPedido")))
@@ -445,12 +447,24 @@ void TfrmMain::ConstruirBotonesMesa() {
   sbPayway->setVisible(payway->isVisible());
   connect(payway, &QAction::changed, sbPayway, [sbPayway, payway] { sbPayway->setVisible(payway->isVisible()); });
   botones << sbPayway;
+  // The delivery order from the sale in progress shows where its command does.
+  QAction* hacerDelivery = Accion(QStringLiteral("actMainHacerDelivery"));
+  TRoundedColorSpeedButton* sbHacerDelivery =
+      BotonDeComando(facturador, "sbHacerDelivery", QStringLiteral("Hacer Delivery"), hacerDelivery);
+  sbHacerDelivery->setVisible(hacerDelivery->isVisible());
+  connect(hacerDelivery, &QAction::changed, sbHacerDelivery,
+          [sbHacerDelivery, hacerDelivery] { sbHacerDelivery->setVisible(hacerDelivery->isVisible()); });
+  botones << sbHacerDelivery;
   for (QWidget* w : botones)
     if (w) fila->insertWidget(++indice, w);
   // Like the move button, the split and the table's pre-bill show only on a table (the switch
   // shows them).
   for (const char* n : {"sbSepararCuenta", "sbImpirmirCierreDeMesa"})
     findChild<QWidget*>(QString::fromLatin1(n))->hide();
+  // The kitchen-order reprint only where a kitchen printer is set and the station shows it; the
+  // interface and the settings command keep it so.
+  findChild<QWidget*>(QStringLiteral("sbImpirmirComanda"))
+      ->setVisible(UsarImpresoraPOSComanda && MostrarImprimirComandas);
   // The drawer button only where a drawer opens with the tickets; the settings command keeps it so.
   findChild<QWidget*>(QStringLiteral("sbAbrirCajonDeDinero"))
       ->setVisible(AbrirCajonDeDinero || AbrirCajonDeDineroAlternativo);

@@ -29,7 +29,8 @@ principal="$E2E_PRINCIPAL"
 http_listo() { (exec 3<>"/dev/tcp/$DIRECCION/8000") 2>/dev/null; }
 e2e_hasta 60 http_listo || e2e_falla "el servidor HTTP no atiende en $DIRECCION:8000"
 
-# --- "Acerca de...": the last live entry of the options menu, Up from none -----------------------------
+# --- "Acerca de...": the one before the last live entry of the options menu ("Cerrar Sesión"), Up twice
+# from none ------------------------------------------------------------------------------------------
 # In the about window (760 x 560, window coordinates) the version's two labels lie under the logos,
 # across the whole width.
 VERSION="380 347"
@@ -37,7 +38,7 @@ e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
 e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
-xdotool key Up
+xdotool key Up Up
 e2e_pantalla_quieta 2 || true
 xdotool key Return
 acerca="$(e2e_ventana '^Acerca de$' 30)" || {

@@ -31,14 +31,15 @@ case "$hora" in http://127.0.0.1:*) ;; *) e2e_falla "config.json no apunta el se
 
 ventas_antes="$(consulta "SELECT count(*) FROM Ventas")"
 
-# --- "Acerca de...": the last live entry of the options menu, Up from none -----------------------------
+# --- "Acerca de...": the one before the last live entry of the options menu ("Cerrar Sesión"), Up twice
+# from none ------------------------------------------------------------------------------------------
 # In the about window (window coordinates) the "Diagnostico" button lies centred under the version.
 DIAGNOSTICO="378 411"
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
 e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
-xdotool key Up
+xdotool key Up Up
 e2e_pantalla_quieta 2 || true
 xdotool key Return
 acerca="$(e2e_ventana '^Acerca de$' 30)" || e2e_falla "el menú no abrió Acerca de"
