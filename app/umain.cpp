@@ -19,6 +19,7 @@
 #include "kit/iconos.h"
 #include "kit/usplash.h"
 #include "app/uactualizador.h"
+#include "app/umain_actualizar.h"
 #include "app/ucomandos.h"
 #include "kit/uchangelog.h"
 #include "app/umain_fiscal.h"
@@ -251,6 +252,7 @@ void TfrmMain::FormCreate() {
   // The updater announces a newer package through the header's notice.
   TConfiguracionActualizador actualizador = ConfiguracionActualizadorPrograma();
   QPointer<TfrmMain> yo(this);
+  actualizador.Depuracion = &onDebug;
   actualizador.NuevaVersionDisponible = [yo] {
     if (yo) QMetaObject::invokeMethod(yo, [yo] { if (yo && yo->Reloj) yo->Reloj->AvisoNuevaVersion(); }, Qt::QueuedConnection);
   };
@@ -710,6 +712,7 @@ void TfrmMain::CrearPiezas() {
   InstalarAyudaYWebApps(*this);
   InstalarComandoConfiguracion(*this);
   InstalarComandoAcercaDe(*this);
+  InstalarComandosActualizar(*this);
 }
 
 void TfrmMain::CrearServicios() {
