@@ -127,7 +127,9 @@ TEST_F(Actualizador, LaRevisionCreeSoloUnManifiestoFirmadoPorLaClaveDelPrograma)
     EXPECT_EQ(a.VersionEnLinea(), QString::fromLatin1(c.versionEnLinea));
     EXPECT_EQ(a.UltimoCodigoHttp(), c.codigo);
     EXPECT_EQ(!sitio.Pedidos().empty(), c.pide);
-    if (!c.nueva) EXPECT_FALSE(a.DescargarNuevaVersion()) << "sin versión nueva verificada no se descarga";
+    if (!c.nueva) {
+      EXPECT_FALSE(a.DescargarNuevaVersion()) << "sin versión nueva verificada no se descarga";
+    }
   }
 }
 

@@ -246,7 +246,7 @@ TEST_F(Actualizar, UnaInstalacionFallidaDejaElProgramaAbiertoYSuCierrePregunta) 
   mensajes.clear();
   EXPECT_FALSE(ventana->FormCloseQuery());
   ASSERT_FALSE(mensajes.empty());
-  EXPECT_TRUE(mensajes.at(0).Texto.startsWith(kPreguntaSalir)) << mensajes.at(0).Texto;
+  EXPECT_TRUE(mensajes.at(0).Texto.startsWith(kPreguntaSalir)) << mensajes.at(0).Texto.toStdString();
 }
 
 TEST_F(Actualizar, LaOfertaEsperaAQueTermineLaSincronizacion) {
