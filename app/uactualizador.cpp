@@ -211,7 +211,8 @@ QByteArray TraerDelSitio(const QString& Url, const std::atomic<bool>& Detener, i
   p.Progreso = [&Detener](qint64, qint64) { return !Detener; };
   const TRespuestaHttp r = THttpCliente().Enviar(p);
   Codigo = r.Codigo;
-  if (r.Codigo != 200) throw Excepcion(QStringLiteral("HTTP ") + QString::number(r.Codigo) + QStringLiteral(" en ") + Url);
+  if (r.Codigo != 200)
+    throw Excepcion(QStringLiteral("HTTP ") + QString::number(r.Codigo) + QStringLiteral(" en ") + Url);
   return r.Cuerpo;
 }
 
@@ -364,8 +365,7 @@ bool TActualizador::HayNuevaVersion() {
   m_codigoHttp = r.Codigo;
   if (!r.Manifiesto) return Fallo(QStringLiteral("no se pudo leer el sitio: ") + r.Error);
   const std::optional<int> comparacion = CompararVersiones(r.Manifiesto->Version, NumeroDeVersion(VersionActual()));
-  if (!comparacion)
-    return Fallo(QStringLiteral("la versión en ejecución no se puede comparar: ") + VersionActual());
+  if (!comparacion) return Fallo(QStringLiteral("la versión en ejecución no se puede comparar: ") + VersionActual());
   m_versionEnLinea = r.Manifiesto->Version;
   Depurar(QStringLiteral("versión en línea ") + m_versionEnLinea + QStringLiteral(", en ejecución ") + VersionActual());
   if (*comparacion <= 0) return false;
@@ -383,7 +383,8 @@ bool TActualizador::DescargarNuevaVersion() {
   Depurar(QStringLiteral("descargando ") + m.Paquete);
   TResultadoDescarga r;
   EsperarEnHilo([&r, c, m, this] {
-    r = DescargarPaquete(c, m, m_detener, [this](qint64 Total, qint64 Recibido) { emit ProgresoDescarga(Total, Recibido); });
+    r = DescargarPaquete(c, m, m_detener,
+                         [this](qint64 Total, qint64 Recibido) { emit ProgresoDescarga(Total, Recibido); });
   });
   m_codigoHttp = r.Codigo;
   m_paqueteInvalido = r.Invalido;
@@ -408,19 +409,23 @@ void TActualizador::RevisionSilenciosa() {
   m_hiloSilencioso = QThread::create([resultado, c, this] { *resultado = RevisarSitio(c, m_detener); });
   m_hiloSilencioso->setObjectName(QStringLiteral("TActualizadorRevisionThread"));
   m_hiloSilencioso->setStackSize(kPilaHilo);
-  connect(m_hiloSilencioso, &QThread::finished, this, [this, resultado] {
-    m_hiloSilencioso->deleteLater();
-    m_hiloSilencioso = nullptr;
-    bool nueva = false;
-    if (resultado->Manifiesto) {
-      const std::optional<int> c = CompararVersiones(resultado->Manifiesto->Version, NumeroDeVersion(VersionActual()));
-      nueva = c && *c > 0;
-      Depurar(QStringLiteral("revisión silenciosa: versión en línea ") + resultado->Manifiesto->Version);
-    } else {
-      Depurar(QStringLiteral("revisión silenciosa sin resultado: ") + resultado->Error);
-    }
-    if (nueva && m_config.NuevaVersionDisponible) m_config.NuevaVersionDisponible();
-    emit RevisionSilenciosaTerminada();
-  }, Qt::QueuedConnection);
+  connect(
+      m_hiloSilencioso, &QThread::finished, this,
+      [this, resultado] {
+        m_hiloSilencioso->deleteLater();
+        m_hiloSilencioso = nullptr;
+        bool nueva = false;
+        if (resultado->Manifiesto) {
+          const std::optional<int> c =
+              CompararVersiones(resultado->Manifiesto->Version, NumeroDeVersion(VersionActual()));
+          nueva = c && *c > 0;
+          Depurar(QStringLiteral("revisión silenciosa: versión en línea ") + resultado->Manifiesto->Version);
+        } else {
+          Depurar(QStringLiteral("revisión silenciosa sin resultado: ") + resultado->Error);
+        }
+        if (nueva && m_config.NuevaVersionDisponible) m_config.NuevaVersionDisponible();
+        emit RevisionSilenciosaTerminada();
+      },
+      Qt::QueuedConnection);
   m_hiloSilencioso->start();
 }

@@ -30,14 +30,14 @@ struct TConfiguracionActualizador {
   QString Ejecutable;           // the program file started after the installation
   QString CarpetaPrograma;      // the folder whose files the package replaces
   QString CarpetaActualizaciones = QStringLiteral("update");
-  QString CarpetaLocal;         // the data folder; the package is kept in its "update/"
+  QString CarpetaLocal;  // the data folder; the package is kept in its "update/"
   QString ArchivoVersiones = QStringLiteral("update.ini");
   qint64 LimiteVersiones = 1000000;
   qint64 LimiteDescargas = 10000000;
   bool MostrarDialogos = true;
   // The PEM public key that verifies the manifest; empty: every update is refused.
   QByteArray ClavePublica;
-  std::function<void()> NuevaVersionDisponible;   // raised by the quiet check, on the main thread
+  std::function<void()> NuevaVersionDisponible;    // raised by the quiet check, on the main thread
   std::function<void(const QString&)> Depuracion;  // the updater's debug lines
 };
 
@@ -58,9 +58,9 @@ inline constexpr qint64 kTamanoMaximoManifiesto = 64 * 1024;
 extern bool ActualizacionDescargada;
 
 struct TManifiestoActualizacion {
-  QString Version;     // the online version
-  QString Paquete;     // the package's file name
-  QByteArray SHA256;   // 64 lower-case hexadecimal digits
+  QString Version;    // the online version
+  QString Paquete;    // the package's file name
+  QByteArray SHA256;  // 64 lower-case hexadecimal digits
 };
 
 // Reads the manifest's section "[Mostrova]": Version (numbers separated by dots), Paquete (a bare

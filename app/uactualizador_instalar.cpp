@@ -13,11 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,7 +28,8 @@ std::atomic<int> g_renombres{0};
 // A rename within one file system: atomic, and the destination must be free (it always is here).
 bool RenombrarSinFallo(const QString& Origen, const QString& Destino, QString& Error) {
   if (::rename(QFile::encodeName(Origen).constData(), QFile::encodeName(Destino).constData()) == 0) return true;
-  Error = Origen + QStringLiteral(" -> ") + Destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+  Error =
+      Origen + QStringLiteral(" -> ") + Destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
   return false;
 }
 
@@ -58,9 +59,9 @@ bool CarpetaEscribible(const QString& Carpeta) {
 
 // One file of the package on its way into the program folder.
 struct TMovimiento {
-  QString Nuevo;      // in the staging folder
-  QString Destino;    // in the program folder
-  QString Respaldo;   // where the old file went; empty when there was none
+  QString Nuevo;     // in the staging folder
+  QString Destino;   // in the program folder
+  QString Respaldo;  // where the old file went; empty when there was none
   bool Colocado = false;
 };
 
@@ -101,8 +102,7 @@ bool TActualizador::InstalarNuevaVersion() {
       return Fallo(QStringLiteral("instalación: no se puede crear la carpeta de preparación junto a ") + programa);
     const QString nuevo = preparacion.filePath(QStringLiteral("nuevo"));
     const QString respaldo = preparacion.filePath(QStringLiteral("respaldo"));
-    if (!DescomprimirZip(zip, nuevo))
-      return Fallo(QStringLiteral("instalación: no se pudo descomprimir ") + zip);
+    if (!DescomprimirZip(zip, nuevo)) return Fallo(QStringLiteral("instalación: no se pudo descomprimir ") + zip);
 
     QStringList archivos;
     for (QDirIterator it(nuevo, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();)
@@ -118,7 +118,8 @@ bool TActualizador::InstalarNuevaVersion() {
       for (auto i = hechos.rbegin(); i != hechos.rend(); ++i) {
         QString e;
         if (i->Colocado && !RenombrarSinFallo(i->Destino, i->Nuevo, e) && !QFile::remove(i->Destino))
-          EscribirLogError(QStringLiteral("Actualizador ERROR: no se pudo retirar ") + i->Destino + QStringLiteral(": ") + e);
+          EscribirLogError(QStringLiteral("Actualizador ERROR: no se pudo retirar ") + i->Destino +
+                           QStringLiteral(": ") + e);
         if (!i->Respaldo.isEmpty() && !RenombrarSinFallo(i->Respaldo, i->Destino, e)) {
           // The old file stays in the staging folder, which is then kept for whoever repairs it.
           preparacion.setAutoRemove(false);
@@ -136,7 +137,8 @@ bool TActualizador::InstalarNuevaVersion() {
       mov.Destino = QDir(programa).filePath(relativo);
       // The folders the new file needs, remembered to be removed if the installation is undone.
       QStringList faltan;
-      for (QString c = QFileInfo(mov.Destino).absolutePath(); c != programa && !Existe(c); c = QFileInfo(c).absolutePath())
+      for (QString c = QFileInfo(mov.Destino).absolutePath(); c != programa && !Existe(c);
+           c = QFileInfo(c).absolutePath())
         faltan.prepend(c);
       for (const QString& c : faltan) {
         if (!QDir().mkdir(c)) return deshacer(QStringLiteral("no se puede crear la carpeta ") + c);

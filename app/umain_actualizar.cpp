@@ -126,9 +126,12 @@ void ActualizarSistemaDesdeFS(TfrmMain& v) {
   // The new version runs already: this one ends through the window's close, which asks nothing
   // now. Queued, after the clock's tick has returned.
   QPointer<TfrmMain> p(&v);
-  QMetaObject::invokeMethod(&v, [p] {
-    if (p) p->close();
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &v,
+      [p] {
+        if (p) p->close();
+      },
+      Qt::QueuedConnection);
 }
 
 void InstalarComandosActualizar(TfrmMain& v) {

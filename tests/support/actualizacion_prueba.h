@@ -52,7 +52,9 @@ public:
     EscribirArchivo(Programa("intacto.txt"), "no listado");
   }
 
-  QString Ruta(const QString& Relativa = {}) const { return Relativa.isEmpty() ? m_dir.path() : m_dir.filePath(Relativa); }
+  QString Ruta(const QString& Relativa = {}) const {
+    return Relativa.isEmpty() ? m_dir.path() : m_dir.filePath(Relativa);
+  }
   QString Programa(const QString& Relativa = {}) const {
     return Relativa.isEmpty() ? Ruta(QStringLiteral("programa")) : Ruta(QStringLiteral("programa/") + Relativa);
   }
@@ -87,10 +89,11 @@ public:
     for (size_t i = 0; i < Entradas.size(); ++i) {
       const QString origen = Ruta(QStringLiteral("trabajo/e%1-%2").arg(m_zips).arg(i));
       EscribirArchivo(origen, Entradas[i].Contenido);
-      script += QStringLiteral("i = zipfile.ZipInfo(%1)\ni.external_attr = (0o%2 << 16)\n"
-                               "z.writestr(i, open(%3, 'rb').read())\n")
-                    .arg(Python(Entradas[i].Nombre), Entradas[i].Ejecutable ? QStringLiteral("100755") : QStringLiteral("100644"),
-                         Python(origen));
+      script += QStringLiteral(
+                    "i = zipfile.ZipInfo(%1)\ni.external_attr = (0o%2 << 16)\n"
+                    "z.writestr(i, open(%3, 'rb').read())\n")
+                    .arg(Python(Entradas[i].Nombre),
+                         Entradas[i].Ejecutable ? QStringLiteral("100755") : QStringLiteral("100644"), Python(origen));
     }
     script += QStringLiteral("z.close()\n");
     QProcess p;
@@ -171,7 +174,8 @@ public:
   static void EscribirArchivo(const QString& Ruta, const QByteArray& Datos, bool Ejecutable = false) {
     QDir().mkpath(QFileInfo(Ruta).absolutePath());
     QFile f(Ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + Ruta.toStdString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw std::runtime_error("cannot write " + Ruta.toStdString());
     f.write(Datos);
     f.close();
     if (Ejecutable) f.setPermissions(f.permissions() | QFile::ExeOwner);

@@ -7,9 +7,9 @@
 #include "app/uactualizador.h"
 #include "app/uactualizador_pruebas.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,10 +20,17 @@ TEST(VersionesActualizacion, SeComparanNumeroANumero) {
     std::optional<int> esperado;
   };
   const Caso casos[] = {
-      {"2.3.10.0", "2.3.9.0", 1},  {"2.3.9.0", "2.3.10.0", -1}, {"2.3", "2.3.0.0", 0},
-      {"2.3.0.1", "2.3", 1},       {"10", "9.99", 1},           {"2.03", "2.3", 0},
-      {"99999999999999999999", "99999999999999999998", 1},      {"2.x", "2.3", std::nullopt},
-      {"2.3", "", std::nullopt},   {"2..3", "2.3", std::nullopt}, {"-1", "0", std::nullopt},
+      {"2.3.10.0", "2.3.9.0", 1},
+      {"2.3.9.0", "2.3.10.0", -1},
+      {"2.3", "2.3.0.0", 0},
+      {"2.3.0.1", "2.3", 1},
+      {"10", "9.99", 1},
+      {"2.03", "2.3", 0},
+      {"99999999999999999999", "99999999999999999998", 1},
+      {"2.x", "2.3", std::nullopt},
+      {"2.3", "", std::nullopt},
+      {"2..3", "2.3", std::nullopt},
+      {"-1", "0", std::nullopt},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -42,8 +49,8 @@ TEST(ManifiestoActualizacion, SoloUnManifiestoCompletoSeLee) {
   };
   const Caso casos[] = {
       {"completo", "[Mostrova]\nVersion=2.3.10.0\nPaquete=LINUXx64.zip\nSHA256=" + hash + "\n", true, "LINUXx64.zip"},
-      {"sin paquete toma el del programa", "; firmado\r\n[mostrova]\r\nversion = 2.4\r\nsha256=" + hash.toUpper() + "\r\n",
-       true, "PREDETERMINADO.zip"},
+      {"sin paquete toma el del programa",
+       "; firmado\r\n[mostrova]\r\nversion = 2.4\r\nsha256=" + hash.toUpper() + "\r\n", true, "PREDETERMINADO.zip"},
       {"otra sección", "[Otra]\nVersion=2.4\nSHA256=" + hash + "\n", false, ""},
       {"versión con letras", "[Mostrova]\nVersion=2.4b\nSHA256=" + hash + "\n", false, ""},
       {"sin versión", "[Mostrova]\nSHA256=" + hash + "\n", false, ""},
@@ -90,7 +97,8 @@ protected:
 TEST_F(Actualizador, LaRevisionCreeSoloUnManifiestoFirmadoPorLaClaveDelPrograma) {
   const QByteArray paquete = sitio.PaqueteNuevo();
   const auto otra = FirmaPrueba::TParClaves::Generar(sitio.Ruta("claves"), QStringLiteral("otra"));
-  const QByteArray nuevo = TSitioActualizacionPrueba::Manifiesto("2.3.10.0", TSitioActualizacionPrueba::Sha256(paquete));
+  const QByteArray nuevo =
+      TSitioActualizacionPrueba::Manifiesto("2.3.10.0", TSitioActualizacionPrueba::Sha256(paquete));
   struct Caso {
     const char* nombre;
     QByteArray manifiesto;  // empty: none served
@@ -234,8 +242,7 @@ TEST_F(Actualizador, UnPaqueteQueNoSePuedeInstalarNoTocaNada) {
     if (c.alterarTrasDescargar) TSitioActualizacionPrueba::EscribirArchivo(a.ArchivoDescargado(), "otra cosa");
     if (c.soloLectura) QFile::setPermissions(sitio.Programa(), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(a.InstalarNuevaVersion());
-    if (c.soloLectura)
-      QFile::setPermissions(sitio.Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (c.soloLectura) QFile::setPermissions(sitio.Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(sitio.ContenidoPrograma(), antes);
     EXPECT_EQ(sitio.JuntoAlPrograma(), QStringList{QStringLiteral("programa")});
     EXPECT_FALSE(QFileInfo::exists(sitio.Ruta("fuera.txt")));
