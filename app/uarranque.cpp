@@ -1,4 +1,5 @@
 #include "app/uarranque.h"
+#include "app/uactualizador.h"
 #include "app/uservicio_clover.h"
 #include "app/uservicios_fondo.h"
 
@@ -161,6 +162,7 @@ namespace {
 // (the network spooler and the HTTP server) and its network threads.
 void InstalarApp() {
   DeclararGanchosActualizador();
+  InstalarActualizadorPrograma();
   DeclararEnlacesPrincipal();
   DeclararServiciosPrincipal();
   InstalarAnchoPantallaConfiguracion();

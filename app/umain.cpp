@@ -21,6 +21,7 @@
 #include "kit/iconos.h"
 #include "kit/usplash.h"
 #include "app/uactualizador.h"
+#include "app/umain_actualizar.h"
 #include "app/ucomandos.h"
 #include "kit/uchangelog.h"
 #include "app/umain_fiscal.h"
@@ -253,6 +254,7 @@ void TfrmMain::FormCreate() {
   // The updater announces a newer package through the header's notice.
   TConfiguracionActualizador actualizador = ConfiguracionActualizadorPrograma();
   QPointer<TfrmMain> yo(this);
+  actualizador.Depuracion = &onDebug;
   actualizador.NuevaVersionDisponible = [yo] {
     if (yo) QMetaObject::invokeMethod(yo, [yo] { if (yo && yo->Reloj) yo->Reloj->AvisoNuevaVersion(); }, Qt::QueuedConnection);
   };
@@ -724,6 +726,7 @@ void TfrmMain::CrearPiezas() {
   InstalarComandoConfiguracion(*this);
   InstalarComandoAcercaDe(*this);
   InstalarComandosSesion(*this);
+  InstalarComandosActualizar(*this);
 }
 
 void TfrmMain::CrearServicios() {

@@ -17,3 +17,7 @@ QByteArray ClavePublicaPaquetes();
 // signature that does not match. Never raises.
 bool VerificarFirmaArchivo(const QString& Archivo, const QByteArray& Firma, const QByteArray& ClavePublicaPem,
                            QString& Error);
+// The same check over bytes in memory (a manifest fetched whole), with the same refusals; the
+// mismatch's cause reads as for a file. Never raises.
+bool VerificarFirma(const QByteArray& Datos, const QByteArray& Firma, const QByteArray& ClavePublicaPem,
+                    QString& Error);

@@ -71,6 +71,32 @@ TEST_F(FirmaPaquete, TodoLoQueNoEsLaFirmaDelFabricanteSeRechaza) {
   }
 }
 
+TEST_F(FirmaPaquete, LosBytesEnMemoriaVerificanComoElArchivo) {
+  const QByteArray bytes = FirmaPrueba::LeerArchivo(paquete);
+  QByteArray alterados = bytes;
+  alterados[5] = 'X';
+  struct Caso {
+    const char* nombre;
+    QByteArray datos;
+    QByteArray firma;
+    QByteArray clave;
+    bool valida;
+    const char* causa;
+  };
+  const Caso casos[] = {
+      {"los bytes firmados", bytes, firma, par.ClavePublica, true, ""},
+      {"bytes alterados", alterados, firma, par.ClavePublica, false, "no corresponde"},
+      {"sin bytes", {}, firma, par.ClavePublica, false, "no corresponde"},
+      {"sin firma", bytes, {}, par.ClavePublica, false, "0 bytes"},
+      {"sin clave", bytes, firma, {}, false, "no tiene clave"},
+  };
+  for (const Caso& c : casos) {
+    QString error;
+    EXPECT_EQ(VerificarFirma(c.datos, c.firma, c.clave, error), c.valida) << c.nombre;
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.causa))) << c.nombre << ": " << error.toStdString();
+  }
+}
+
 TEST(FirmaPaqueteCompilada, SinClaveConfiguradaNadaVerifica) {
   // The test build is configured without MOSTROVA_CLAVE_PUBLICA_PAQUETES.
   const QByteArray clave = ClavePublicaPaquetes();
