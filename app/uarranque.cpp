@@ -284,8 +284,8 @@ void InstalarGanchosPrograma() {
 
 void InformarGanchosRequeridosVacios() {
   const QStringList vacios = GanchosRequeridosVacios();
-  if (vacios.isEmpty()) return;
-  EscribirLog(QStringLiteral("Ganchos requeridos sin instalar (aún no construidos): ") + vacios.join(QStringLiteral(", ")));
+  EscribirLog(QStringLiteral("Ganchos requeridos sin instalar (aún no construidos): ") +
+              (vacios.isEmpty() ? QStringLiteral("ninguno") : vacios.join(QStringLiteral(", "))));
 }
 
 void FinalizarGlobales() {

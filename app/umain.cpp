@@ -347,6 +347,10 @@ void TfrmMain::ConstruirComponentes() {
   reloj->addWidget(lblReloj);
   reloj->addWidget(lblFecha, 1);
   ConstruirClima(pnlAccesoRapido);
+  // The weather takes the room the clock leaves and is clipped where there is none, so the window
+  // still fits a screen 1024 pixels wide; until a fetch brought one it takes no room at all.
+  pnlClima->setMinimumWidth(1);
+  pnlClima->hide();
   reloj->addWidget(pnlClima);
   derecha->addLayout(reloj);
   pnlBotonesRapidos = panel("pnlBotonesRapidos");

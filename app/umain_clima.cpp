@@ -65,4 +65,5 @@ void TfrmMain::ClimaOnComplete(QObject* Sender) {
       SVGClima(BGRASVGImageListClima ? BGRASVGImageListClima->Imagenes : QStringList(), d.Icono, ColorFuenteModo);
   imgClima->AsignarSVG(svg);
   imgClima1->AsignarSVG(svg);
+  if (pnlClima) pnlClima->show();
 }

@@ -55,8 +55,8 @@ protected:
 }  // namespace
 
 TEST_F(Cableado, LosGanchosRequeridosVaciosSonLosQueElReadmeDaPorNoConstruidos) {
+  // Empty once every required hook is built; the marks themselves are checked by the reading.
   const QStringList readme = ListaDelReadme(QStringLiteral("ganchos-requeridos"));
-  EXPECT_FALSE(readme.isEmpty());
   EXPECT_EQ(readme.size(), QSet<QString>(readme.begin(), readme.end()).size()) << "README repite un nombre";
   EXPECT_EQ(Lista(GanchosRequeridosVacios()), Lista(readme))
       << "la lista de ganchos requeridos vacíos del README no es la del arranque";

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -44,14 +45,15 @@ QStringList ArchivosQueDeclaran() {
 }
 
 // The README's names between "<!-- ganchos-requeridos -->" and its end mark.
-QStringList RequeridosDelReadme() {
+// Nothing when the README or its marks are missing; an empty list when every hook is built.
+std::optional<QStringList> RequeridosDelReadme() {
   QFile f(kFuentes + QStringLiteral("/README.md"));
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
   const QString texto = QString::fromUtf8(f.readAll());
   const QString inicio = QStringLiteral("<!-- ganchos-requeridos -->");
   const qsizetype i = texto.indexOf(inicio);
   const qsizetype j = texto.indexOf(QStringLiteral("<!-- /ganchos-requeridos -->"));
-  if (i < 0 || j <= i) return {};
+  if (i < 0 || j <= i) return std::nullopt;
   QStringList nombres;
   static const QRegularExpression nombre(QStringLiteral("`([A-Za-z0-9_.]+)`"));
   for (auto m = nombre.globalMatch(texto.mid(i + inicio.size(), j - i - inicio.size())); m.hasNext();)
@@ -97,8 +99,9 @@ TEST_F(CableadoDeclaraciones, CadaArchivoQueDeclaraGanchosLoAlcanzanLosInstalado
 }
 
 TEST(CableadoPrograma, ElProgramaInformaAlArrancarLosGanchosQueElReadmeDaPorNoConstruidos) {
-  const QStringList readme = RequeridosDelReadme();
-  ASSERT_FALSE(readme.isEmpty()) << "README.md sin la lista de ganchos requeridos";
+  const std::optional<QStringList> lista = RequeridosDelReadme();
+  ASSERT_TRUE(lista) << "README.md sin la lista de ganchos requeridos";
+  const QStringList readme = *lista;
   QTemporaryDir casa;
   ASSERT_TRUE(casa.isValid());
   auto programa = IniciarPrograma(QStringLiteral(MOSTROVA_EJECUTABLE), casa.path());
@@ -118,7 +121,9 @@ TEST(CableadoPrograma, ElProgramaInformaAlArrancarLosGanchosQueElReadmeDaPorNoCo
   };
   QTRY_VERIFY_WITH_TIMEOUT(leer(), 30000);
   TerminarPrograma(*programa);
-  QStringList vacios = linea.mid(linea.indexOf(marca) + marca.size()).trimmed().split(QStringLiteral(", "));
+  // The program names none when every hook is installed.
+  const QString resto = linea.mid(linea.indexOf(marca) + marca.size()).trimmed();
+  QStringList vacios = resto == QStringLiteral("ninguno") ? QStringList() : resto.split(QStringLiteral(", "));
   vacios.sort();
   EXPECT_EQ(vacios.join(QStringLiteral(", ")).toStdString(), readme.join(QStringLiteral(", ")).toStdString())
       << "el programa no informa la lista de ganchos requeridos vacíos del README";

@@ -512,7 +512,7 @@ e2e_menu_nuevo() {
 }
 
 # The product list opened from the options menu (Ctrl+O) with the arrow keys: "Stock" is the menu's
-# sixth live entry, "Listado de Productos" the eighth of Stock. $1 is the main window; E2E_LISTA is
+# seventh live entry, "Listado de Productos" the eighth of Stock. $1 is the main window; E2E_LISTA is
 # set to the list's window, active and settled.
 e2e_abrir_listado_productos() {
   local opciones
@@ -521,7 +521,7 @@ e2e_abrir_listado_productos() {
   menu=""
   e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
   opciones="$menu"
-  xdotool key Down Down Down Down Down Down Right
+  xdotool key Down Down Down Down Down Down Down Right
   e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Stock no se abrió"
   xdotool key Down Down Down Down Down Down Down Return
   E2E_LISTA="$(e2e_ventana '^Listado de Productos$' 30)" || e2e_falla "el menú no abrió el Listado de Productos"

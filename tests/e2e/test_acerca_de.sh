@@ -69,14 +69,14 @@ me() { curl -sS --max-time 60 -H "x-device-mac: $MAC" "http://$DIRECCION:8000/ap
 antes="$(me)" || e2e_falla "me no respondió"
 case "$antes" in *'pending'*) ;; *) e2e_falla "me no dice pendiente al dispositivo recién registrado: $antes" ;; esac
 
-# --- "Autorizacion de Dispositivos": the ninth live entry of the options menu is "Dispositivos",
+# --- "Autorizacion de Dispositivos": the tenth live entry of the options menu is "Dispositivos",
 # whose first entry is the command ----------------------------------------------------------------
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
 e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
 opciones="$menu"
-xdotool key Down Down Down Down Down Down Down Down Down Right
+xdotool key Down Down Down Down Down Down Down Down Down Down Right
 e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Dispositivos no se abrió"
 xdotool key Return
 dispositivos="$(e2e_ventana '^Dispositivos$' 30)" || e2e_falla "el menú no abrió Autorizacion de Dispositivos"

@@ -36,13 +36,13 @@ yerba="$(stock_de 1)"
 aceite="$(stock_de 5)"
 [ -n "$yerba" ] && [ -n "$aceite" ] || e2e_falla "la demo no bajó sus productos"
 
-# --- The options menu: "Compras" is its eighth live entry, "Nueva Compra" the first of Compras ---
+# --- The options menu: "Compras" is its ninth live entry, "Nueva Compra" the first of Compras ---
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
 e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
 opciones="$menu"
-xdotool key Down Down Down Down Down Down Down Down Right
+xdotool key Down Down Down Down Down Down Down Down Down Right
 e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Compras no se abrió"
 xdotool key Return
 compra="$(e2e_ventana '^Nueva Compra$' 30)" || e2e_falla "el menú no abrió Nueva Compra"

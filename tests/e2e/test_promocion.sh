@@ -41,13 +41,13 @@ consulta() { e2e_consulta "$1"; }
 [ "$(consulta "SELECT count(*) FROM Productos WHERE sCodProducto = '13' AND DeletedOn IS NULL")" = 1 ] ||
   e2e_falla "la demo no bajó el agua mineral"
 
-# --- The options menu: "Stock" is its sixth live entry; in it the list's row is walked to ---
+# --- The options menu: "Stock" is its seventh live entry; in it the list's row is walked to ---
 e2e_activar "$principal"
 xdotool key --clearmodifiers ctrl+o
 menu=""
 e2e_hasta 10 e2e_menu_nuevo || e2e_falla "Ctrl+O no abrió el menú de opciones"
 opciones="$menu"
-xdotool key Down Down Down Down Down Down Right
+xdotool key Down Down Down Down Down Down Down Right
 e2e_hasta 10 e2e_menu_nuevo "$opciones" || e2e_falla "el submenú Stock no se abrió"
 stock="$menu"
 # The entries live before it depend on the commands this build offers: Down until its row is the
