@@ -73,12 +73,14 @@ QString HintIconoEstado(const QString& Icono) {
 TReporteIcono ReportePedidosWeb(const TEstadoPedidosWeb& e) {
   const QString informacion = QString::fromUtf8("Información");
   if (!e.ConectorPresente) {
-    if (e.UsarCarritoWEB) return {QStringLiteral("Error"), QStringLiteral("No hay conector a la nube"), TTipoMensaje::Error};
+    if (e.UsarCarritoWEB)
+      return {QStringLiteral("Error"), QStringLiteral("No hay conector a la nube"), TTipoMensaje::Error};
     return {informacion, QStringLiteral("El carrito web esta deshabilitado en las opciones de este dispositivo."),
             TTipoMensaje::Informacion};
   }
   // The caption alone tells the failure, as the other icons' "not ready" reports do.
-  if (!e.Conectado) return {QStringLiteral("Error"), QStringLiteral("NO estamos conectados a la nube."), TTipoMensaje::Informacion};
+  if (!e.Conectado)
+    return {QStringLiteral("Error"), QStringLiteral("NO estamos conectados a la nube."), TTipoMensaje::Informacion};
   QString texto = QStringLiteral("Mostrova Pedidos WEB Conectado \n");
   if (e.Delivery) texto += QStringLiteral(" - Delivery\n");
   if (e.PickUp) texto += QStringLiteral(" - Pick Up\n");
@@ -119,9 +121,8 @@ void TfrmMain::SoporteTecnico() { IniciarHerramienta(kProgramaSoporte); }
 
 void TfrmMain::MenuItem63Click() {
   const QList<int32_t> abiertos = ProcesosDelUsuario(kProcesoSoporteRemoto);
-  if (!abiertos.isEmpty() &&
-      MensajeModal(QString::fromUtf8("Confirmación"), kPreguntaCerrarSoporteRemoto, TTipoMensaje::Pregunta,
-                   TJuegoBotones::SiNo) == TBoton::Si) {
+  if (!abiertos.isEmpty() && MensajeModal(QString::fromUtf8("Confirmación"), kPreguntaCerrarSoporteRemoto,
+                                          TTipoMensaje::Pregunta, TJuegoBotones::SiNo) == TBoton::Si) {
     for (const int32_t pid : abiertos)
       if (!PedirFinProcesoDelUsuario(pid, kProcesoSoporteRemoto))
         EscribirLog(QStringLiteral("Soporte remoto: el proceso %1 ya no estaba en ejecución").arg(pid));
@@ -145,7 +146,8 @@ void InstalarIconosYSoporte(TfrmMain& v) {
   v.Comandos->InstalarManejador(QStringLiteral("miSoporteRemoto"), [p] {
     if (p) p->MenuItem63Click();
   });
-  if (QAction* a = v.Comandos->Accion(QStringLiteral("SoporteTecnico"))) a->setVisible(ExisteProgramaSoporte(kProgramaSoporte));
+  if (QAction* a = v.Comandos->Accion(QStringLiteral("SoporteTecnico")))
+    a->setVisible(ExisteProgramaSoporte(kProgramaSoporte));
   if (QAction* a = v.Comandos->Accion(QStringLiteral("miSoporteRemoto")))
     a->setVisible(ExisteProgramaSoporte(kProgramaSoporteRemoto));
 }

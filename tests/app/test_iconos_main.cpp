@@ -3,6 +3,7 @@
 // holds one, and the icons that open a window (the Wi-Fi chooser, the print-job window).
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/modales_prueba.h"
+#include "tests/support/textos_gtest.h"
 
 #include "app/umain_iconos.h"
 #include "app/umain_imprimir.h"
@@ -10,8 +11,8 @@
 #include "app/uventanas_wifi.h"
 #include "kit/iconos.h"
 #include "printing/ui/uspooler_ui.h"
-#include "settings/ui/uconnectwifi.h"
 #include "settings/udatosempresa.h"
+#include "settings/ui/uconnectwifi.h"
 
 #include <QTest>
 
@@ -85,11 +86,14 @@ protected:
   // running until it is stopped, reporting through the notices it was given.
   void InstalarConector() {
     InstalarServicio(NombreServicio::ConectorWeb, TServicio{[this](const QVariantMap&, const TAvisosServicio& a) {
-                                                               avisos = a;
-                                                               activo = true;
-                                                               return 0;
-                                                             },
-                                                             [this] { activo = false; }, {}, [this] { return activo; }, {}});
+                                                              avisos = a;
+                                                              activo = true;
+                                                              return 0;
+                                                            },
+                                                            [this] { activo = false; },
+                                                            {},
+                                                            [this] { return activo; },
+                                                            {}});
   }
   bool IconoConectado() const { return ventana->Servicios->Icono(NombreIcono::PedidosWeb).Visible; }
 

@@ -5,6 +5,7 @@
 // temporary program folder that record how they were started.
 #include "tests/support/candado_programa.h"
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/textos_gtest.h"
 
 #include "app/ucomandos.h"
 #include "app/umain_iconos.h"
@@ -92,7 +93,8 @@ TEST_F(SoporteMain, SoporteTecnicoIniciaElProgramaDeSoporte) {
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
 
   // A tool that cannot be run is told by its name, as an error.
-  ASSERT_TRUE(QFile::setPermissions(carpeta.filePath(kProgramaSoporte), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(
+      QFile::setPermissions(carpeta.filePath(kProgramaSoporte), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   Entrada("SoporteTecnico")->trigger();
   ASSERT_EQ(mensajes.size(), 1u);
   EXPECT_EQ(mensajes[0].Texto, QStringLiteral("No se pudo ejecutar: support"));
@@ -138,8 +140,9 @@ TEST_F(SoporteMain, SoporteRemotoOfreceCerrarElProgramaAbierto) {
   Entrada("miSoporteRemoto")->trigger();
   ASSERT_EQ(mensajes.size(), 1u) << Textos().toStdString();
   EXPECT_EQ(mensajes[0].Titulo, QString::fromUtf8("Confirmación"));
-  EXPECT_EQ(mensajes[0].Texto, QString::fromUtf8("La aplicación esta en ejecución, si no hay un operador trabajando por "
-                                                 "acceso remoto, le recomendamos cerrarla. Lo hacemos?"));
+  EXPECT_EQ(mensajes[0].Texto,
+            QString::fromUtf8("La aplicación esta en ejecución, si no hay un operador trabajando por "
+                              "acceso remoto, le recomendamos cerrarla. Lo hacemos?"));
   EXPECT_EQ(mensajes[0].Tipo, TTipoMensaje::Pregunta);
   EXPECT_EQ(mensajes[0].Botones, TJuegoBotones::SiNo);
   EXPECT_EQ(Registrado(1), QStringList{Arranque(kProgramaSoporteRemoto)});

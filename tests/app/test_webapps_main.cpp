@@ -3,10 +3,11 @@
 // button's address, in the strip of the primary monitor below the header, and the button keeps the
 // browser's process id.
 #include "tests/support/main_demo_prueba.h"
+#include "tests/support/textos_gtest.h"
 
+#include "data/globales_utilidades.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/MostrovaTheme.h"
-#include "data/globales_utilidades.h"
 
 #include <QFile>
 #include <QGuiApplication>

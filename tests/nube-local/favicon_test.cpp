@@ -4,14 +4,15 @@
 #include "platform/json.h"
 #include "settings/variables_configuracion.h"
 #include "sync/uhilos_red.h"
+#include "tests/support/textos_gtest.h"
 #include "tools/nube-local/apuntar.h"
 #include "tools/nube-local/servidor.h"
 
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 namespace {
 
