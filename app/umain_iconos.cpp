@@ -12,6 +12,7 @@
 #include "kit/MostrovaHeader.h"
 #include "kit/iconos.h"
 #include "kit/uventanas.h"
+#include "platform/excepcion.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
@@ -105,13 +106,14 @@ void TfrmMain::imgWifiClick() {
   if (!ventana) return;
   AplicarTemaFormulario(ventana);
   RegistrarVistaPantalla(QStringLiteral("frmConnectWifi"), QStringLiteral("Conectar a WIFI"));
-  // The window is freed and the main view reported back however it ends, also when it raised.
+  // A click's handler raises nothing into the event loop: a window that fails is logged, then
+  // freed, and the main view reported back as after any close.
   try {
     (void)EjecutarModal(*ventana);
+  } catch (const std::exception& e) {
+    EscribirLogError(QStringLiteral("imgWifiClick: ") + MensajeDe(e));
   } catch (...) {
-    w.reset();
-    RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
-    throw;
+    EscribirLogError(QStringLiteral("imgWifiClick: error desconocido"));
   }
   w.reset();
   RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));

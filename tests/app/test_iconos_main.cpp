@@ -15,6 +15,7 @@
 #include "settings/ui/uconnectwifi.h"
 
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -192,6 +193,17 @@ TEST_F(IconosEstado, WifiYTrabajosDeImpresionAbrenSusVentanas) {
   EXPECT_TRUE(ventana->findChildren<Tfrmconnectwifi*>().isEmpty());
   EXPECT_TRUE(ventana->findChildren<TfrmSpooler*>().isEmpty());
   EXPECT_TRUE(mensajes.empty()) << Textos().toStdString();
+
+  // A Wi-Fi window that fails is logged and freed; the click raises nothing into the event loop.
+  CapturarLog();
+  modales.Responder([](QDialog&) -> int { throw std::runtime_error("sin adaptador"); });
+  QTest::mouseClick(ventana->imgWifi, Qt::LeftButton, {}, QPoint(10, 10));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ventana->findChildren<Tfrmconnectwifi*>().isEmpty());
+  bool registrado = false;
+  for (const auto& canal : m_canal)
+    registrado = registrado || (canal && canal->Contiene(QStringLiteral("sin adaptador")));
+  EXPECT_TRUE(registrado);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(NubeLocalFavicon, ElIconoDeUnaAplicacionWebSeBajaDelSitio) {
   {
     QFile f(config);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"local": {"ServidorFavicon": "https://www.google.com", "Zoom": "150"}})");
+    f.write(R"({"local": {"ServidorFavicon": "https://iconos.ejemplo", "Zoom": "150"}})");
   }
   ApuntarConfiguracionANube(config, nube);
   QFile f(config);
