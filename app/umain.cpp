@@ -6,6 +6,7 @@
 #include "app/umain_config.h"
 #include "app/uabout.h"
 #include "app/umain_ayuda.h"
+#include "app/umain_iconos.h"
 #include "app/umain_sesion.h"
 #include "app/umain_caja_mov.h"
 #include "app/uclima.h"
@@ -211,7 +212,6 @@ void TfrmMain::FormCreate() {
     i->hide();
   const qint64 libres = EspacioLibreDisco();
   imgDiscFull->setVisible(libres > 0 && libres < kEspacioMinimoDisco);
-  imgDiscFull->setToolTip(QStringLiteral("Poco espacio en disco"));
 
   ConectadoANube = true;
 
@@ -237,7 +237,6 @@ void TfrmMain::FormCreate() {
 
   imgLock->show();
   imgLock->setFixedWidth(20);
-  imgLock->setToolTip(QStringLiteral("Conexión segura"));
 
   if (Enlaces.IniciarHilosCreacion) Enlaces.IniciarHilosCreacion(*this);
 
@@ -389,6 +388,7 @@ void TfrmMain::ConstruirComponentes() {
     i->setObjectName(QString::fromLatin1(nombre));
     i->setFixedSize(20, 20);
     i->AsignarSVG(QString::fromLatin1(kSVGEstado));
+    i->setToolTip(HintIconoEstado(i->objectName()));
     barra->addWidget(i);
   };
   icono(imgPedidosWeb, "imgPedidosWeb");
@@ -405,7 +405,6 @@ void TfrmMain::ConstruirComponentes() {
   icono(imgSpooler, "imgSpooler");
   icono(imgScannerSerial, "imgScannerSerial");
   imgScannerSerial->AsignarSVG(ColorearSVG(QString::fromLatin1(kSVGScannerActivo), ObtenerTema().ColorIcono));
-  imgScannerSerial->setToolTip(QStringLiteral("Scanner Serial conectado"));
   icono(imgDiscFull, "imgDiscFull");
   icono(imgLock, "imgLock");
   imgNoInternet->hide();
@@ -727,6 +726,7 @@ void TfrmMain::CrearPiezas() {
   connect(MostrovaLiteHeaderMain, &TMostrovaHeader::OnHeaderClick, Comandos, &TComandosPrincipales::HeaderClick);
   InstalarAyudaYWebApps(*this);
   InstalarClima(*this);
+  InstalarIconosYSoporte(*this);
   InstalarComandoConfiguracion(*this);
   InstalarComandoAcercaDe(*this);
   InstalarComandosSesion(*this);
@@ -739,7 +739,8 @@ void TfrmMain::CrearServicios() {
   connect(Servicios, &TServiciosPrincipal::IconoCambiado, this, [this](const QString& nombre, const ::TEstadoIcono& e) {
     if (auto* i = findChild<TImagenSVG*>(nombre)) {
       i->setVisible(e.Visible);
-      i->setToolTip(e.Hint);
+      // A report without a hint of its own leaves the icon's.
+      i->setToolTip(e.Hint.isEmpty() ? HintIconoEstado(nombre) : e.Hint);
       // The spooler's one picture: the theme's icon colour for jobs, pure red for an error.
       if (nombre == NombreIcono::Spooler && e.Visible)
         i->AsignarSVG(ColorearSVG(i->SVG(), e.Imagen == kImagenSpoolerError ? QColor(255, 0, 0) : ObtenerTema().ColorIcono));

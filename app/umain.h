@@ -557,6 +557,21 @@ public:
   // The PIN-pad icon's click: whether the SiTef connector is there and its PIN pad answered.
   void imgCliSiTefClick();
 
+  // --- The status icons' reports and the support tools (app/umain_iconos.cpp) ---
+  // The web-orders icons' click: whether the cloud order connector is there and logged in, and
+  // the channels it takes orders for.
+  void imgPedidosWebClick();
+  // The Wi-Fi icon's click: the Wi-Fi chooser, modal.
+  void imgWifiClick();
+  // "Soporte Técnico": the local support program beside the program.
+  void SoporteTecnico();
+  // "Soporte Remoto": while the full remote-support program runs, the operator may have it ended
+  // first; then the remote-support client starts.
+  void MenuItem63Click();
+  // A web-app button of the header (app/umain_ayuda.cpp): its address (the hint) in the
+  // companion browser below the header; the browser's process id into the button's Tag.
+  void btnWebApps1Click(QWidget* Sender);
+
   // --- The counter actions (app/umain_mostrador.cpp) ---
   // The department sale: the department dialog preset by the sender, the chosen department added
   // with the typed amount as its price (added to the line's price where identical products share

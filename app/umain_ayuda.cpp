@@ -109,21 +109,17 @@ TfrmOnboarding* btnHelpClick(TfrmMain& v) {
   return tour;
 }
 
-void AbrirWebApp(TfrmMain& v, QWidget* Boton) {
-  if (!Boton) return;
-  const QString direccion = Boton->toolTip();
+void TfrmMain::btnWebApps1Click(QWidget* Sender) {
+  if (!Sender) return;
+  const QString direccion = Sender->toolTip();
   if (direccion.isEmpty()) return;
-  // Below the header bar, on the primary monitor.
-  const int reserva =
-      v.MostrovaLiteHeaderMain
-          ? v.MostrovaLiteHeaderMain->mapToGlobal(QPoint(0, v.MostrovaLiteHeaderMain->height() + 40)).y()
-          : 40;
+  // The browser's window starts at the header bar's left edge, 40 pixels below the header, on
+  // the primary monitor. A browser that is missing is offered for download; declined, nothing
+  // opens.
+  const int reserva = (MostrovaLiteHeaderMain ? MostrovaLiteHeaderMain->height() : 0) + 40;
   const qint64 proceso = AbrirNavegador(direccion, reserva, false, false);
-  AsignarTag(Boton, int(proceso));
-  if (proceso != 0) return;
-  // Without the program's own browser the shop's web app still opens, in the desktop's browser.
-  if (!AbrirDireccion(QUrl(direccion)))
-    EscribirLogError(QStringLiteral("No se pudo abrir la aplicación web: ") + direccion);
+  AsignarTag(Sender, int(proceso));
+  if (proceso == 0) EscribirLog(QStringLiteral("No se abrió la aplicación web: ") + direccion);
 }
 
 void InstalarAyudaYWebApps(TfrmMain& v) {
@@ -143,6 +139,6 @@ void InstalarAyudaYWebApps(TfrmMain& v) {
         static_cast<QAbstractButton*>(h->btnWebApps3)})
     if (b)
       QObject::connect(b, &QAbstractButton::clicked, &v, [p, b] {
-        if (p) AbrirWebApp(*p, b);
+        if (p) p->btnWebApps1Click(b);
       });
 }

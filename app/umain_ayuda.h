@@ -1,7 +1,7 @@
 #pragma once
 // The header bar's help and web-app buttons of the main window: "?" starts the guided tour of the
-// sale screen, each web-app button opens its address in the program's browser (or, where the
-// program's own browser is not installed, in the desktop's).
+// sale screen, each web-app button opens its address in the program's browser
+// (TfrmMain::btnWebApps1Click).
 
 #include <QList>
 #include <QString>
@@ -33,6 +33,3 @@ void InstalarAyudaYWebApps(TfrmMain& Ventana);
 TfrmOnboarding* btnHelpClick(TfrmMain& Ventana);
 // The tour open on the main window, nullptr when none.
 TfrmOnboarding* TourPrincipal();
-// Opens the address a web-app button holds (its hint); the browser's process id goes to the
-// button's Tag (0 when the desktop's browser took it).
-void AbrirWebApp(TfrmMain& Ventana, QWidget* Boton);

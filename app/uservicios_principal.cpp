@@ -311,7 +311,7 @@ TAvisosServicio TServiciosPrincipal::AvisosPara(const QString& Nombre) {
     };
     a.PocoEspacio = [enviar](bool poco) {
       enviar([poco](TServiciosPrincipal& p) {
-        p.FijarIcono(NombreIcono::DiscoLleno, poco, poco ? QStringLiteral("Poco espacio en disco") : QString());
+        p.FijarIcono(NombreIcono::DiscoLleno, poco, QStringLiteral("Disco casi lleno"));
       });
     };
   } else if (Nombre == NombreServicio::ServidorWS) {

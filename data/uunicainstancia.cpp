@@ -94,6 +94,57 @@ int ContarProcesos(const QString& Ejecutable) {
   return cantidad;
 }
 
+namespace {
+
+// The process's name, as /proc/<pid>/comm holds it; empty when the process is gone.
+QString NombreProceso(int32_t pid) {
+  QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLocal8Bit(f.readAll()).trimmed();
+}
+
+// Whether the process has ended and waits for its parent to collect it: the state letter after
+// the name in /proc/<pid>/stat ("pid (name) Z ..."), read after the last ')' since a name may hold
+// one. A process whose state cannot be read counts as ended.
+bool ProcesoTerminado(int32_t pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const QByteArray linea = f.readAll();
+  const qsizetype cierra = linea.lastIndexOf(')');
+  if (cierra < 0 || cierra + 2 >= linea.size()) return true;
+  const char estado = linea.at(cierra + 2);
+  return estado == 'Z' || estado == 'X';
+}
+
+bool EsProcesoDelUsuarioLlamado(int32_t pid, const QString& Nombre) {
+  if (pid <= 0 || pid == PidPropio() || !MismoUsuario(pid)) return false;
+  // The kernel keeps the first 15 bytes of the executable's name.
+  const QString nombre = NombreProceso(pid);
+  if (nombre.isEmpty() || nombre.compare(Nombre.left(15), Qt::CaseInsensitive) != 0) return false;
+  return !ProcesoTerminado(pid);
+}
+
+}  // namespace
+
+QList<int32_t> ProcesosDelUsuario(const QString& Nombre) {
+  QList<int32_t> procesos;
+  if (Nombre.isEmpty()) return procesos;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return procesos;
+  while (dirent* entrada = ::readdir(proc)) {
+    bool esPid = false;
+    const int pid = QByteArray(entrada->d_name).toInt(&esPid);
+    if (esPid && EsProcesoDelUsuarioLlamado(int32_t(pid), Nombre)) procesos << int32_t(pid);
+  }
+  ::closedir(proc);
+  return procesos;
+}
+
+bool PedirFinProcesoDelUsuario(int32_t PID, const QString& Nombre) {
+  if (!EsProcesoDelUsuarioLlamado(PID, Nombre)) return false;
+  return ::kill(pid_t(PID), SIGTERM) == 0;
+}
+
 bool TerminarProceso(int32_t PID) {
   if (PID == PidPropio() || !EsCopiaDelPrograma(PID)) return false;
   // Ended at once, as the copy would be by a power loss: the database survives that.

@@ -11,6 +11,7 @@
 // a running copy of this program under the same user is stale: the guard takes it over at once.
 // The guard never ends a process that is not a copy of this program run by the same user.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -60,5 +61,12 @@ bool TerminarProceso(int32_t PID);
 int ContarProcesos(const QString& Ejecutable);
 // Whether the process is a running copy of this program's executable run by the same user.
 bool EsCopiaDelPrograma(int32_t PID);
+// The running processes of this user (zombies left out) whose name, as /proc/<pid>/comm gives
+// it, is Nombre with letter case ignored (the kernel keeps the first 15 characters of a name).
+// Empty when there is none or /proc cannot be read; never this process.
+QList<int32_t> ProcesosDelUsuario(const QString& Nombre);
+// Asks the process to end (SIGTERM) when it is one ProcesosDelUsuario(Nombre) would list now:
+// true when the request was sent. Any other process is left alone.
+bool PedirFinProcesoDelUsuario(int32_t PID, const QString& Nombre);
 // This program's executable (as /proc/self/exe names it).
 QString EjecutableDelPrograma();

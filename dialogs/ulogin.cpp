@@ -10,6 +10,7 @@
 #include "data/dmConexion.h"
 #include "data/ganchos_declarados.h"
 #include "data/globales.h"
+#include "data/globales_soporte.h"
 #include "dialogs/ubackups.h"
 #include "settings/uservicios.h"
 #include "settings/variables_configuracion.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QToolButton>
@@ -52,9 +52,6 @@ std::optional<TConfirmacionLimpieza> MostrarLimpiarDatos(QWidget* padre) {
   if (ventana.exec() != mrOk) return std::nullopt;
   return TConfirmacionLimpieza{ventana.Edit1->text(), ventana.chkBorrarConfiguracion->isChecked()};
 }
-
-// The Linux counterpart of the Windows remote-support tool, in the program folder.
-QString ProgramaSoporte() { return CarpetaPrograma() + QStringLiteral("support"); }
 
 QString TextoCrearCuenta() {
   const QString sitio = SitioWebMostrova();
@@ -441,9 +438,7 @@ void TfrmLogin::imgWipeDataClick() {
 void TfrmLogin::imgLogoDblClick() { SoporteTecnico(); }
 
 void TfrmLogin::SoporteTecnico() {
-  const QString programa = ProgramaSoporte();
-  const QFileInfo info(programa);
-  if (info.isFile() && info.isExecutable() && QProcess::startDetached(programa, {}, CarpetaPrograma())) return;
+  if (IniciarProgramaSoporte(kProgramaSoporte)) return;
   EscribirLog(QStringLiteral("Soporte técnico: no disponible en esta plataforma"));
   MensajeModal(kTituloSoporteNoDisponible, kSoporteNoDisponible, TTipoMensaje::Informacion);
 }

@@ -157,13 +157,14 @@ TEST_F(ControlesMain, LaAyudaIniciaElTourYLasAplicacionesWebSeAbren) {
   EXPECT_EQ(h->btnWebApps1->text(), QStringLiteral("Panel"));
   EXPECT_EQ(h->btnWebApps2->text(), QStringLiteral("Reportes"));
   EXPECT_FALSE(h->btnWebApps3->isVisible());
-  // The program's own browser is not beside the tests: its download is offered and declined.
+  // The program's own browser is not beside the tests: its download is offered and declined, and
+  // then nothing opens, in the desktop's browser neither.
   Responder([](QDialog&) { return int(mrCancel); });
   QTest::mouseClick(h->btnWebApps1, Qt::LeftButton);
   QTest::mouseClick(h->btnWebApps2, Qt::LeftButton);
   EXPECT_EQ(this->abiertas, (QStringList{QStringLiteral("TfrmDescargarBrowser"), QStringLiteral("TfrmDescargarBrowser")}));
-  EXPECT_EQ(abiertas, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1/panel")),
-                                   QUrl(QStringLiteral("https://127.0.0.1/reportes"))}));
+  EXPECT_TRUE(abiertas.isEmpty());
+  EXPECT_EQ(h->btnWebApps1->property("Tag").toInt(), 0);
 }
 
 // The sale screen's command buttons: each one whose command has a handler runs it.

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Not a test: the second copy of the program the tests start. It says it is ready and waits
@@ -221,4 +223,70 @@ TEST_F(UnicaInstancia, ContarProcesosCuentaSoloLasCopiasDeEseEjecutable) {
 
   primera.reset();
   EXPECT_EQ(ContarProcesos(copia), 1);
+}
+
+// The lookup by process name that the remote-support entry uses, over real processes: copies of
+// sleep under names of this run's own (the twin run in the other locale has its own), so that no
+// other process of the user can be taken for them.
+TEST_F(UnicaInstancia, LosProcesosDelUsuarioSeBuscanPorSuNombreSinMirarMayusculas) {
+  const QString nombre = QStringLiteral("Tv%1").arg(::getpid());
+  const QString largo = nombre + QStringLiteral("AyudanteLargo");  // beyond the kernel's 15 characters
+  struct TDormido {
+    QProcess proceso;
+    int32_t Pid() const { return int32_t(proceso.processId()); }
+  };
+  auto dormir = [&](const QString& carpeta, const QString& archivo, const char* segundos, TDormido& d) {
+    const QString programa = Carpeta() + u'/' + carpeta + u'/' + archivo;
+    QDir().mkpath(QFileInfo(programa).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), programa));
+    d.proceso.start(programa, {QString::fromLatin1(segundos)});
+    ASSERT_TRUE(d.proceso.waitForStarted(30000));
+  };
+  TDormido igual, mayusculas, otro;
+  dormir(QStringLiteral("a"), nombre, "600", igual);
+  dormir(QStringLiteral("b"), nombre.toUpper(), "600", mayusculas);
+  dormir(QStringLiteral("c"), largo, "600", otro);
+  if (HasFatalFailure()) return;
+
+  QList<int32_t> esperados{igual.Pid(), mayusculas.Pid()};
+  std::sort(esperados.begin(), esperados.end());
+  QList<int32_t> hallados = ProcesosDelUsuario(nombre.toLower());
+  std::sort(hallados.begin(), hallados.end());
+  EXPECT_EQ(hallados, esperados);
+  // A longer name is found by its whole name, cut as the kernel cuts it, and never by a prefix.
+  EXPECT_EQ(ProcesosDelUsuario(largo), QList<int32_t>{otro.Pid()});
+  EXPECT_TRUE(ProcesosDelUsuario(nombre.left(nombre.size() - 1)).isEmpty());
+
+  // Only a process of that name is asked to end.
+  EXPECT_FALSE(PedirFinProcesoDelUsuario(otro.Pid(), nombre));
+  EXPECT_FALSE(PedirFinProcesoDelUsuario(int32_t(::getpid()), QCoreApplication::applicationName()));
+  EXPECT_EQ(otro.proceso.state(), QProcess::Running);
+  EXPECT_TRUE(PedirFinProcesoDelUsuario(igual.Pid(), nombre));
+  ASSERT_TRUE(igual.proceso.waitForFinished(30000));
+  EXPECT_EQ(igual.proceso.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(ProcesosDelUsuario(nombre), QList<int32_t>{mayusculas.Pid()});
+
+  // One that has ended and waits to be collected by its parent is not running any more.
+  const QByteArray programa = QFile::encodeName(Carpeta() + QStringLiteral("/a/") + nombre);
+  const pid_t terminado = ::fork();
+  ASSERT_GE(terminado, 0);
+  if (terminado == 0) {
+    ::execl(programa.constData(), programa.constData(), "0", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto estado = [&] {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(terminado));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (int i = 0; i < 3000 && !estado().contains(") Z "); ++i) ::usleep(10000);
+  EXPECT_TRUE(estado().contains(") Z ")) << estado().constData();
+  EXPECT_EQ(ProcesosDelUsuario(nombre), QList<int32_t>{mayusculas.Pid()});
+  EXPECT_FALSE(PedirFinProcesoDelUsuario(int32_t(terminado), nombre));
+  int status = 0;
+  EXPECT_EQ(::waitpid(terminado, &status, 0), terminado);
+
+  for (TDormido* d : {&mayusculas, &otro}) {
+    d->proceso.kill();
+    d->proceso.waitForFinished(30000);
+  }
 }

@@ -11,5 +11,6 @@ void ApuntarConfiguracionANube(const QString& archivo, const TNubeLocal& nube) {
                             {"ServidorCorreo", nube.UrlSitioWeb()},
                             {"ServidorHoraInternet", nube.UrlSitioWeb()},
                             {"UrlWebSocketNube", nube.UrlWebSocket()},
-                            {"UrlImagenesPantallaCliente", nube.UrlImagenesPantallaCliente()}});
+                            {"UrlImagenesPantallaCliente", nube.UrlImagenesPantallaCliente()},
+                            {"ServidorFavicon", nube.UrlSitioWeb()}});
 }

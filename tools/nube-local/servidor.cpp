@@ -1,4 +1,5 @@
 #include "tools/nube-local/rutas_cuentas.h"
+#include "tools/nube-local/rutas_favicon.h"
 #include "tools/nube-local/rutas_stock.h"
 #include "tools/nube-local/rutas_token.h"
 #include "tools/nube-local/servidor.h"
@@ -632,6 +633,8 @@ void TNubeLocal::TEstado::Rutas() {
     }
     res.set_content(it->second.constData(), size_t(it->second.size()), "image/png");
   });
+  // The web-app buttons' icons.
+  RegistrarRutaFavicon(Web);
   Web.Post(R"(/.*)", desconocida);
   Web.Get(R"(/.*)", desconocida);
 }
