@@ -345,13 +345,13 @@ void TfrmMain::ConstruirComponentes() {
   lblFecha->setMinimumWidth(lblFecha->fontMetrics().horizontalAdvance(QString::fromUtf8("Miércoles, 30 de Septiembre")));
   reloj->addWidget(lblReloj);
   reloj->addWidget(lblFecha, 1);
+  derecha->addLayout(reloj);
+  // The weather under the clock: beside it the clock's row leaves no room on a window 1024 pixels
+  // wide. Until a fetch brought one it takes no room at all, and a narrow panel clips it.
   ConstruirClima(pnlAccesoRapido);
-  // The weather takes the room the clock leaves and is clipped where there is none, so the window
-  // still fits a screen 1024 pixels wide; until a fetch brought one it takes no room at all.
   pnlClima->setMinimumWidth(1);
   pnlClima->hide();
-  reloj->addWidget(pnlClima);
-  derecha->addLayout(reloj);
+  derecha->addWidget(pnlClima);
   pnlBotonesRapidos = panel("pnlBotonesRapidos");
   derecha->addWidget(pnlBotonesRapidos, 1);
   Splitter->addWidget(pnlAccesoRapido);

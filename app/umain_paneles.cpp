@@ -102,10 +102,6 @@ void TPanelesPrincipal::ConstruirPestanias() {
   mover(Marco.lblFecha, tabAccesosRapidos);
   reloj->addWidget(Marco.lblReloj);
   reloj->addWidget(Marco.lblFecha, 1);
-  if (Marco.pnlClima) {
-    mover(Marco.pnlClima, tabAccesosRapidos);
-    reloj->addWidget(Marco.pnlClima);
-  }
   Notificaciones = new TNotificacionesPrincipal(tabAccesosRapidos);
   reloj->addWidget(Notificaciones->sbMostrarNotificaciones);
   if (pv && pv->sbMostrarPromociones) {
@@ -113,6 +109,10 @@ void TPanelesPrincipal::ConstruirPestanias() {
     reloj->addWidget(pv->sbMostrarPromociones);
   }
   v1->addLayout(reloj);
+  if (Marco.pnlClima) {
+    mover(Marco.pnlClima, tabAccesosRapidos);
+    v1->addWidget(Marco.pnlClima);
+  }
   // The quick-access buttons: a scroll box inside pnlBotonesRapidos, whose visibility the
   // promotions and notices panels switch.
   QWidget* rapidos = Marco.pnlBotonesRapidos;

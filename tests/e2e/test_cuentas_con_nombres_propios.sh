@@ -38,7 +38,7 @@ for ruta in sorted(glob.glob("config*")):
                       "UrlApiMercadoPago", "UrlPointMercadoPago", "UrlApiBind", "BindClaveSuscripcion",
                       "CloverUrlSandbox", "CloverUrlProduccion", "UrlCreditoAfiliados", "CashlogyIP",
                       "CashlogyPuerto", "UrlApiPedidosYa", "UrlApiTiendaNube", "UrlImagenesPantallaCliente",
-                      "ServidorHoraInternet"):
+                      "ServidorHoraInternet", "ServidorFavicon"):
             d["local"].pop(clave, None)
     print(ruta, json.dumps(d, sort_keys=True, ensure_ascii=False))
 PY

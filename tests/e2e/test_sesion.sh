@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The operator's session on the demo account, as `make run` starts it: the login with "Recordar en
-# este equipo" ticked; the header's help button opens the guided tour on its first step
-# (e2e_tour.png); "Cerrar Sesión" from the options menu, answered OK, ends the program and starts
-# a new instance, which shows the login again (e2e_sesion_login.png) with no remembered password:
-# config.json's "lastpass" is empty. The run ends the new instance by its own process id.
+# este equipo" ticked; the clock panel shows the demo branch's weather (e2e_clima.png); the
+# header's help button opens the guided tour on its first step (e2e_tour.png); "Cerrar Sesión"
+# from the options menu, answered OK, ends the program and starts a new instance, which shows the
+# login again (e2e_sesion_login.png) with no remembered password: config.json's "lastpass" is
+# empty. The run ends the new instance by its own process id.
 #   test_sesion.sh SOURCE_DIR BUILD_DIR
 E2E_FUENTE="$(cd "$1" && pwd)"
 BUILD="$(cd "$2" && pwd)"
@@ -43,8 +44,14 @@ e2e_esperar_principal 180
 principal="$E2E_PRINCIPAL"
 
 # --- The weather on the clock panel ---------------------------------------------------------------
-# (The weather's check and its screenshot e2e_clima.png go here: the clock panel showing the demo
-# branch's weather once the start has fetched it.)
+# The clock's first tick finds no fetch yet and asks the cloud for the demo branch's place (its
+# locality and country: the city form); the stand-in prints the requests it answered.
+nube_log="$E2E_DATOS/nube-local/nube-local.log"
+e2e_esperar_en_archivo "$nube_log" "GET /api/WeatherCaches/getWeatherData 200" 60 ||
+  e2e_falla "el programa no pidió el clima de la sucursal: $(tail -n 20 "$nube_log" 2>/dev/null)"
+e2e_activar "$principal"
+e2e_pantalla_quieta || true
+e2e_captura e2e_clima
 
 # --- The guided tour --------------------------------------------------------------------------------
 # The header's "?" follows the options button, right of the middle of the header (window
