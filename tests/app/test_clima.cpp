@@ -110,21 +110,13 @@ TEST(Panel8, PosicionesDeLaTemperaturaYElIcono) {
 
 namespace {
 
+// The stand-in with the demo account; the client logs in on its first call.
 class HiloClima : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     CapturarLog();
     ASSERT_NO_FATAL_FAILURE(IniciarNube("demo"));
-    EstablecerIntentarLoginOnline(true);
-    EstablecerCredencialesNube(QStringLiteral("admin@demo"), QString::fromLatin1(ClaveDemo));
-    EstablecerTokenApi(QString());
-  }
-  void TearDown() override {
-    EstablecerIntentarLoginOnline(false);
-    EstablecerCredencialesNube(QString(), QString());
-    EstablecerTokenApi(QString());
-    EntornoNube::TearDown();
   }
   // One thread run to its completion event: what the event got, and whether the thread object was
   // freed after it.

@@ -3,6 +3,7 @@
 // and "Soporte Remoto" offers to end a running remote-support program (a real process of that name,
 // started and ended here) before it starts the quick-support client. The tools are scripts of a
 // temporary program folder that record how they were started.
+#include "tests/support/espera_prueba.h"
 #include "tests/support/candado_programa.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
@@ -50,17 +51,7 @@ protected:
   QString Registro() const { return carpeta.filePath(QStringLiteral("registro")); }
   // The record once it holds Lineas lines (the tools run detached).
   QStringList Registrado(int Lineas) {
-    QStringList lineas;
-    (void)QTest::qWaitFor(
-        [&] {
-          QFile f(Registro());
-          lineas.clear();
-          if (f.open(QIODevice::ReadOnly))
-            lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-          return lineas.size() >= Lineas;
-        },
-        10000);
-    return lineas;
+    return EsperarLineasArchivo(Registro(), Lineas);
   }
   QString Arranque(const QString& Nombre) const {
     return Nombre + QStringLiteral("||") + QDir(carpeta.path()).canonicalPath();

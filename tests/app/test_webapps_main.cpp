@@ -2,6 +2,7 @@
 // companion browser (a script of a temporary folder that records how it was started) with the
 // button's address, in the strip of the primary monitor below the header, and the button keeps the
 // browser's process id.
+#include "tests/support/espera_prueba.h"
 #include "tests/support/main_demo_prueba.h"
 #include "tests/support/textos_gtest.h"
 
@@ -37,17 +38,7 @@ protected:
   }
   QString Registro() const { return carpeta.filePath(QStringLiteral("registro")); }
   QStringList Registrado(int Lineas) {
-    QStringList lineas;
-    (void)QTest::qWaitFor(
-        [&] {
-          QFile f(Registro());
-          lineas.clear();
-          if (f.open(QIODevice::ReadOnly))
-            lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-          return lineas.size() >= Lineas;
-        },
-        10000);
-    return lineas;
+    return EsperarLineasArchivo(Registro(), Lineas);
   }
 
   QTemporaryDir carpeta;

@@ -4,8 +4,8 @@
 #include "platform/json.h"
 #include "settings/variables_configuracion.h"
 #include "sync/uhilos_red.h"
+#include "tests/nube-local/apuntar_prueba.h"
 #include "tests/support/textos_gtest.h"
-#include "tools/nube-local/apuntar.h"
 #include "tools/nube-local/servidor.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +22,10 @@ TEST(NubeLocalFavicon, ElIconoDeUnaAplicacionWebSeBajaDelSitio) {
   TNubeLocal nube(dir.path());
   ASSERT_GT(nube.Iniciar(), 0);
 
-  const QString config = dir.path() + QStringLiteral("/config.json");
-  {
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"local": {"ServidorFavicon": "https://iconos.ejemplo", "Zoom": "150"}})");
-  }
-  ApuntarConfiguracionANube(config, nube);
-  QFile f(config);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  TJsonDocumento d;
-  ASSERT_TRUE(JsonParsear(f.readAll(), d));
-  const TJsonValor* local = JsonMiembro(d, "local");
-  ASSERT_NE(local, nullptr);
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("ServidorFavicon")), nube.UrlSitioWeb());
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("Zoom")), QStringLiteral("150"));
+  const TLocalApuntado local =
+      ApuntarLocal(nube, dir.path(), QStringLiteral("ServidorFavicon"), QStringLiteral("https://iconos.ejemplo"));
+  EXPECT_EQ(local.Valor, nube.UrlSitioWeb());
+  EXPECT_EQ(local.Zoom, QStringLiteral("150"));
 
   // The thread of a web-app button, on the address the settings now hold.
   const QString antes = ServidorFavicon;

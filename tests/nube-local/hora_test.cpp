@@ -4,13 +4,13 @@
 #include "platform/json.h"
 #include "settings/variables_configuracion.h"
 #include "sync/uhilos_red.h"
-#include "tools/nube-local/apuntar.h"
+#include "tests/nube-local/apuntar_prueba.h"
 #include "tools/nube-local/servidor.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,21 +21,10 @@ TEST(NubeLocalHora, ElRelojDeInternetLeeLaRutaDeHoraDelSitio) {
   ASSERT_GT(nube.Iniciar(), 0);
 
   // --apuntar-config writes the web site as the installation's time service, keeping the rest.
-  const QString config = dir.path() + QStringLiteral("/config.json");
-  {
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"local": {"ServidorHoraInternet": "https://worldtimeapi.org", "Zoom": "150"}})");
-  }
-  ApuntarConfiguracionANube(config, nube);
-  QFile f(config);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  TJsonDocumento d;
-  ASSERT_TRUE(JsonParsear(f.readAll(), d));
-  const TJsonValor* local = JsonMiembro(d, "local");
-  ASSERT_NE(local, nullptr);
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("ServidorHoraInternet")), nube.UrlSitioWeb());
-  EXPECT_EQ(JsonTexto(*local, QStringLiteral("Zoom")), QStringLiteral("150"));
+  const TLocalApuntado local = ApuntarLocal(nube, dir.path(), QStringLiteral("ServidorHoraInternet"),
+                                            QStringLiteral("https://worldtimeapi.org"));
+  EXPECT_EQ(local.Valor, nube.UrlSitioWeb());
+  EXPECT_EQ(local.Zoom, QStringLiteral("150"));
 
   const QString antes = ServidorHoraInternet;
   ServidorHoraInternet = nube.UrlSitioWeb();

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 
@@ -19,4 +21,20 @@ inline bool EsperarQue(const std::function<bool()>& Condicion, int Ms = 5000) {
     QThread::msleep(5);
   }
   return true;
+}
+
+// The non-empty lines of a file that another process writes, once it holds at least Lineas of
+// them or the time is up (then whatever it holds).
+inline QStringList EsperarLineasArchivo(const QString& Ruta, int Lineas, int Ms = 10000) {
+  QStringList lineas;
+  (void)EsperarQue(
+      [&] {
+        QFile f(Ruta);
+        lineas.clear();
+        if (f.open(QIODevice::ReadOnly))
+          lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lineas.size() >= Lineas;
+      },
+      Ms);
+  return lineas;
 }

@@ -123,21 +123,13 @@ TEST(RespuestaClima, CodigosDeIcono) {
 
 namespace {
 
+// The stand-in with the demo account; the client logs in on its first call.
 class ClimaNube : public EntornoNube {
 protected:
   void SetUp() override {
     EntornoDatos::SetUp();
     CapturarLog();
     ASSERT_NO_FATAL_FAILURE(IniciarNube("demo"));
-    EstablecerIntentarLoginOnline(true);
-    EstablecerCredencialesNube(QStringLiteral("admin@demo"), QString::fromLatin1(ClaveDemo));
-    EstablecerTokenApi(QString());
-  }
-  void TearDown() override {
-    EstablecerIntentarLoginOnline(false);
-    EstablecerCredencialesNube(QString(), QString());
-    EstablecerTokenApi(QString());
-    EntornoNube::TearDown();
   }
   int PeticionesClima() const {
     int n = 0;
