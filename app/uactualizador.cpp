@@ -364,7 +364,7 @@ bool TActualizador::HayNuevaVersion() {
   EsperarEnHilo([&r, c, this] { r = RevisarSitio(c, m_detener); });
   m_codigoHttp = r.Codigo;
   if (!r.Manifiesto) return Fallo(QStringLiteral("no se pudo leer el sitio: ") + r.Error);
-  const std::optional<int> comparacion = CompararVersiones(r.Manifiesto->Version, NumeroDeVersion(VersionActual()));
+  const std::optional<int> comparacion = CompararConActual(r.Manifiesto->Version);
   if (!comparacion) return Fallo(QStringLiteral("la versión en ejecución no se puede comparar: ") + VersionActual());
   m_versionEnLinea = r.Manifiesto->Version;
   Depurar(QStringLiteral("versión en línea ") + m_versionEnLinea + QStringLiteral(", en ejecución ") + VersionActual());
@@ -416,8 +416,7 @@ void TActualizador::RevisionSilenciosa() {
         m_hiloSilencioso = nullptr;
         bool nueva = false;
         if (resultado->Manifiesto) {
-          const std::optional<int> c =
-              CompararVersiones(resultado->Manifiesto->Version, NumeroDeVersion(VersionActual()));
+          const std::optional<int> c = CompararConActual(resultado->Manifiesto->Version);
           nueva = c && *c > 0;
           Depurar(QStringLiteral("revisión silenciosa: versión en línea ") + resultado->Manifiesto->Version);
         } else {

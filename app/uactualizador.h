@@ -133,6 +133,11 @@ signals:
   void RevisionSilenciosaTerminada();
 
 private:
+  // The version against the running one (1 newer, 0 the same, -1 older); nothing when either is
+  // not numbers.
+  std::optional<int> CompararConActual(const QString& Version) const {
+    return CompararVersiones(Version, NumeroDeVersion(VersionActual()));
+  }
   void Depurar(const QString& Texto) const;
   bool Fallo(const QString& Causa) const;
   // Runs the job on a worker thread and waits for it in a local event loop.

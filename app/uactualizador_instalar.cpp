@@ -80,7 +80,7 @@ bool TActualizador::InstalarNuevaVersion() {
       return Fallo(QStringLiteral("instalación: no hay un paquete descargado"));
     const TManifiestoActualizacion m = *m_manifiesto;
     const QString zip = m_archivoDescargado;
-    const std::optional<int> comparacion = CompararVersiones(m.Version, NumeroDeVersion(VersionActual()));
+    const std::optional<int> comparacion = CompararConActual(m.Version);
     if (!comparacion || *comparacion <= 0)
       return Fallo(QStringLiteral("instalación: la versión ") + m.Version + QStringLiteral(" no es más nueva que ") +
                    VersionActual());

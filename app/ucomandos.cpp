@@ -597,6 +597,14 @@ void TComandosPrincipales::AbrirVentana(const TComandoVentana& Comando) {
   if (reporta) RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
 }
 
+void TComandosPrincipales::DetenerSincroConEspera() {
+  const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (DetenerSincro) DetenerSincro();
+  if (Esperar) Esperar(1000);
+  if (cursor) QApplication::restoreOverrideCursor();
+}
+
 // --- Frame commands ------------------------------------------------------------------------------
 
 void TComandosPrincipales::actMainPantallaCompletaExecute() {
@@ -702,10 +710,7 @@ void TComandosPrincipales::actMainCierreDelDiaExecute() {
     TokenNube = QStringLiteral("login failed");
     lastuser.clear();
     lastpass.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (DetenerSincro) DetenerSincro();
-    if (Esperar) Esperar(1000);
-    QApplication::restoreOverrideCursor();
+    DetenerSincroConEspera();
     if (Reiniciar) Reiniciar(QStringLiteral("Forzar Login en Cierre de caja"));
     return;
   }

@@ -215,6 +215,13 @@ public:
   QPointer<QWidget> pnlListProductos, pnlListClientes, pnlDetalleProductos, pnlFacturador;
   QPointer<QWidget> pnlOculto, pnlAccesoRapido, pnlLeftClient, pnlClient;
 
+  // A window by the command pattern: created from its factory over the main window, themed, its
+  // view reported while it is shown, freed after; a window that raises is freed and the raise
+  // passed on.
+  void AbrirVentana(const TComandoVentana& Comando);
+  // Before a restart: the synchronisation stopped and a second left to it, under the hourglass.
+  void DetenerSincroConEspera();
+
 private:
   void CrearAcciones();
   void CrearMenus();
@@ -224,7 +231,6 @@ private:
   bool DisponiblePropio(const QString& Nombre) const;
   void PausarConEventos(int Milisegundos);
 
-  void AbrirVentana(const TComandoVentana& Comando);
   void actMainPantallaCompletaExecute();
   void actMainSalirExecute();
   void actMainModoOfflineExecute();

@@ -11,15 +11,12 @@
 #include "data/uunicainstancia.h"
 #include "kit/MostrovaHeader.h"
 #include "kit/iconos.h"
-#include "kit/uventanas.h"
 #include "platform/excepcion.h"
 #include "settings/udatosempresa.h"
 #include "settings/variables_configuracion.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QPointer>
-#include <memory>
 
 namespace {
 
@@ -96,27 +93,17 @@ void TfrmMain::imgPedidosWebClick() {
 }
 
 void TfrmMain::imgWifiClick() {
-  const QString fabrica = QStringLiteral("Tfrmconnectwifi");
-  if (!HayFabricaVentana(fabrica)) {
-    EscribirLog(QStringLiteral("Sin ventana para imgWifi"));
-    return;
-  }
-  std::unique_ptr<QWidget> w(CrearVentana(fabrica, this));
-  auto* ventana = qobject_cast<QDialog*>(w.get());
-  if (!ventana) return;
-  AplicarTemaFormulario(ventana);
-  RegistrarVistaPantalla(QStringLiteral("frmConnectWifi"), QStringLiteral("Conectar a WIFI"));
-  // A click's handler raises nothing into the event loop: a window that fails is logged, then
-  // freed, and the main view reported back as after any close.
+  static const TComandoVentana kWifi{"imgWifi", "Tfrmconnectwifi", "frmConnectWifi", "Conectar a WIFI", false};
+  if (!Comandos) return;
+  // A click's handler raises nothing into the event loop: a window that fails is logged (the
+  // opener has freed it and reported the main view back).
   try {
-    (void)EjecutarModal(*ventana);
+    Comandos->AbrirVentana(kWifi);
   } catch (const std::exception& e) {
     EscribirLogError(QStringLiteral("imgWifiClick: ") + MensajeDe(e));
   } catch (...) {
     EscribirLogError(QStringLiteral("imgWifiClick: error desconocido"));
   }
-  w.reset();
-  RegistrarVistaPantalla(QStringLiteral("main"), QStringLiteral("Main"));
 }
 
 void TfrmMain::SoporteTecnico() { IniciarHerramienta(kProgramaSoporte); }

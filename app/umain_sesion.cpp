@@ -3,17 +3,15 @@
 
 #include "app/ucomandos.h"
 #include "app/umain.h"
-#include "app/ureloj_principal.h"
 #include "data/ganchos.h"
 #include "data/globales.h"
 #include "data/globales_eventos.h"
 #include "sale/ucodigosupervisor.h"
 #include "settings/uarchivoconfiguracion.h"
+#include "settings/uconfig_logica.h"
 #include "settings/udefaults.h"
 #include "settings/variables_configuracion.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QPointer>
 
 bool AutorizaSalida(TfrmMain& v) {
@@ -23,9 +21,7 @@ bool AutorizaSalida(TfrmMain& v) {
 }
 
 void actConfigCerrarSesionExecute(TfrmMain& v) {
-  QString titulo = QCoreApplication::applicationName();
-  if (titulo.isEmpty()) titulo = QStringLiteral("Mostrova");
-  if (MensajeModal(titulo, QStringLiteral("¿Está seguro de salir de su sesión?"), TTipoMensaje::Confirmacion,
+  if (MensajeModal(kTituloAplicacion, QStringLiteral("¿Está seguro de salir de su sesión?"), TTipoMensaje::Confirmacion,
                    TJuegoBotones::OkCancelar) != TBoton::Ok)
     return;
   if (!AutorizaSalida(v)) return;
@@ -40,11 +36,7 @@ void actConfigCerrarSesionExecute(TfrmMain& v) {
   }
 
   // No synchronisation is left half done by the restart.
-  const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-  if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (v.Reloj) v.Reloj->DetenerSincro();
-  if (v.Comandos && v.Comandos->Esperar) v.Comandos->Esperar(1000);
-  if (cursor) QApplication::restoreOverrideCursor();
+  if (v.Comandos) v.Comandos->DetenerSincroConEspera();
 
   (void)InsertarRegistro(1, QStringLiteral("Logout"));
   EscribirLogOperacion(UsuarioLogin, QStringLiteral("CerrarSesion"), true);
